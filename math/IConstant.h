@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/Serialization/ITypeSerializable.h"
+
+namespace Orvex::Math
+{
+
+// A value without a variable (possibly computed from other constants); serializable with its
+// class id and clonable. GetValue, GetClassId and Clone leave the object unchanged. Clone is deep
+// and the caller owns the copy, destroying it through the virtual destructor.
+class IConstant : public virtual Serialization::ITypeSerializable
+{
+public:
+    // Every constant class is registered under (class id, InterfaceId) as well as its class id.
+    static constexpr const char* InterfaceId = "{EAD44198-7EE3-4880-BC12-476597EF40AA}";
+    static const char* GetInterfaceId() { return InterfaceId; }
+
+    virtual float GetValue() const = 0;
+    virtual IConstant* Clone() const = 0;
+};
+
+} // namespace Orvex::Math
