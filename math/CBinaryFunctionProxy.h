@@ -14,6 +14,7 @@ class CBinaryFunctionProxy : public virtual IBinaryFunction
 {
 public:
     static constexpr const char* ClassId = "{3F409A8F-20F5-4531-80DA-99441215C125}";
+    static const char* GetStaticClassId() { return ClassId; }
 
     // owned 1: the proxy deletes the target. A null target means the shared average, borrowed.
     explicit CBinaryFunctionProxy(const IBinaryFunction* target = nullptr, int owned = 0);

@@ -13,6 +13,7 @@ class CFunctionProxy : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = "{709DCE8B-8C2B-44c4-AF00-EF02D7F53121}";
+    static const char* GetStaticClassId() { return ClassId; }
 
     // owned 1: the proxy deletes the target. A null target means the shared identity, borrowed.
     explicit CFunctionProxy(const IFunction* target = nullptr, int owned = 0);

@@ -46,6 +46,7 @@ template <float (*F)(float, float)> class TBinaryFunction : public IBinaryFuncti
 {
 public:
     static constexpr const char* ClassId = Detail::TBinaryFunctionTraits<F>::ClassId;
+    static const char* GetStaticClassId() { return ClassId; }
 
     // The process-wide object of a shared instance (all but Module and Distance), built on first
     // use (thread-safe) and destroyed at unload. Borrow it or clone it; never delete it.

@@ -54,6 +54,7 @@ template <float (*F)(float)> class TFunction : public virtual IFunction
 {
 public:
     static constexpr const char* ClassId = Detail::TFunctionTraits<F>::ClassId;
+    static const char* GetStaticClassId() { return ClassId; }
 
     // The process-wide object of a shared instance (all but TodB and FromdB), built on first use
     // (thread-safe) and destroyed at unload. Borrow it or clone it; never delete it.
