@@ -1,0 +1,98 @@
+#include "core/System/CEvent.h"
+
+#include "WaitTiming.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using Orvex::System::CEvent;
+
+TEST(CEventTest, SetSatisfiesEveryWaitUntilReset)
+{
+    CEvent event(false);
+    EXPECT_TRUE(event.Set());
+    for (int timeout : {-1, 0, 5000, -1})
+    {
+        bool result = false;
+        EXPECT_LT(ElapsedMs([&] { result = event.Wait(timeout); }), 2000) << timeout;
+        EXPECT_TRUE(result);
+    }
+    EXPECT_TRUE(event.Reset());
+    EXPECT_GE(ElapsedMs([&] { event.Wait(60); }), 60);
+}
+
+TEST(CEventTest, ConstructedSignalledSatisfiesWaits)
+{
+    CEvent event(true);
+    EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(-1)); }), 2000);
+}
+
+TEST(CEventTest, InfiniteWaitAfterResetBlocksUntilTheNextSet)
+{
+    CEvent event(false);
+    event.Set();
+    event.Reset();
+    std::atomic<bool> released(false);
+    std::thread waiter(
+        [&]
+        {
+            EXPECT_TRUE(event.Wait(-1));
+            released = true;
+        });
+    GiveOtherThreadsTime();
+    EXPECT_FALSE(released.load());
+    event.Set();
+    waiter.join();
+    EXPECT_TRUE(released.load());
+}
+
+TEST(CEventTest, SetReleasesEveryWaiter)
+{
+    CEvent event(false);
+    std::atomic<int> released(0);
+    std::thread first(
+        [&]
+        {
+            event.Wait(-1);
+            ++released;
+        });
+    std::thread second(
+        [&]
+        {
+            event.Wait(-1);
+            ++released;
+        });
+    GiveOtherThreadsTime();
+    EXPECT_EQ(0, released.load());
+    event.Set();
+    first.join();
+    second.join();
+    EXPECT_EQ(2, released.load());
+}
+
+TEST(CEventTest, TimedWaitOnClearEventAnswersTrueAfterTheFullTimeout)
+{
+    CEvent event(false);
+    bool result = false;
+    EXPECT_LT(ElapsedMs([&] { result = event.Wait(0); }), 1000);
+    EXPECT_TRUE(result); // running out of time answers like a Set
+    EXPECT_GE(ElapsedMs([&] { result = event.Wait(80); }), 80) << "flag left clear by Wait(0)";
+    EXPECT_TRUE(result);
+}
+
+TEST(CEventTest, SetEndsATimedWaitEarly)
+{
+    CEvent event(false);
+    std::thread setter(
+        [&]
+        {
+            GiveOtherThreadsTime();
+            event.Set();
+        });
+    bool result = false;
+    EXPECT_LT(ElapsedMs([&] { result = event.Wait(20000); }), 10000);
+    EXPECT_TRUE(result);
+    setter.join();
+}
