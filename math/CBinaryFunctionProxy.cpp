@@ -1,0 +1,102 @@
+#include "math/CBinaryFunctionProxy.h"
+
+#include "core/Runtime/TClassRegistration.h"
+#include "core/Serialization/CTypeSerializer.h"
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "core/Serialization/TRuntimeDeSerializer.h"
+#include "math/CReadDepthGuard.h"
+#include "math/TBinaryFunction.h"
+
+namespace Orvex::Math
+{
+
+namespace
+{
+const Runtime::TClassRegistration<CBinaryFunctionProxy, IBinaryFunction> registration;
+
+const IBinaryFunction* GetDefaultSurface()
+{
+    return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance();
+}
+} // namespace
+
+CBinaryFunctionProxy::CBinaryFunctionProxy(const IBinaryFunction* target, int owned)
+    : m_target(target, owned)
+{
+    if (target == nullptr)
+        SetDefaultTarget();
+}
+
+CBinaryFunctionProxy::CBinaryFunctionProxy(const CBinaryFunctionProxy& other)
+    : Serialization::ISerialize(), Serialization::IDeSerialize(), Serialization::ISerializable(),
+      Serialization::ITypeSerializable(), IBinaryFunction(), m_target(other.m_target)
+{
+}
+
+CBinaryFunctionProxy::~CBinaryFunctionProxy() = default;
+
+bool CBinaryFunctionProxy::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    return stream.WriteObject("value", Serialization::CTypeSerializer(m_target.Get()));
+}
+
+const char* CBinaryFunctionProxy::GetClassId() const
+{
+    return ClassId;
+}
+
+float CBinaryFunctionProxy::Evaluate(float x, float y) const
+{
+    return m_target->Evaluate(x, y);
+}
+
+IBinaryFunction* CBinaryFunctionProxy::Clone() const
+{
+    return new CBinaryFunctionProxy(*this);
+}
+
+bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    CReadDepthGuard depth;
+    if (!depth.IsWithinLimit())
+    {
+        SetDefaultTarget();
+        return false;
+    }
+    Serialization::TRuntimeDeSerializer<IBinaryFunction> reader;
+    const bool read = stream.ReadObject("value", reader);
+    IBinaryFunction* object = reader.GetObject();
+    if (read && object != nullptr)
+    {
+        m_target.Set(object, 1);
+    }
+    else
+    {
+        // A failed read leaves nothing behind; a stored null still gets the default target.
+        if (!read)
+            delete object;
+        SetDefaultTarget();
+    }
+    return read;
+}
+
+void CBinaryFunctionProxy::SetTarget(const IBinaryFunction* target, int owned)
+{
+    if (target == nullptr)
+        SetDefaultTarget();
+    else
+        m_target.Set(target, owned);
+}
+
+const IBinaryFunction& CBinaryFunctionProxy::GetTarget() const
+{
+    return *m_target.Get();
+}
+
+void CBinaryFunctionProxy::SetDefaultTarget()
+{
+    m_target.Set(GetDefaultSurface(), 0);
+}
+
+} // namespace Orvex::Math
