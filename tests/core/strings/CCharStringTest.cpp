@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Orvex::Core;
 
 TEST(CCharStringTest, EmptyStringsReadAsEmptyTextWithOrWithoutBuffer)
@@ -447,17 +449,14 @@ public:
                 return;
             }
         }
-        // A locale built by an earlier run is reused.
+        // The C library remembers a failed look-up: build the locale before the one attempt.
         const std::string folder = std::string(ORVEX_TEST_BINARY_DIR) + "/locales";
-        setenv("LOCPATH", folder.c_str(), 1);
-        if (Use("de_DE.UTF-8"))
-        {
-            return;
-        }
+        const std::string built = folder + "/de_DE.UTF-8";
         const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
-                                    folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0)
+                                    built + "' >/dev/null 2>&1";
+        if (access((built + "/LC_NUMERIC").c_str(), R_OK) == 0 || std::system(command.c_str()) == 0)
         {
+            setenv("LOCPATH", folder.c_str(), 1);
             Use("de_DE.UTF-8");
         }
     }
