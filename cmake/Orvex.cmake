@@ -43,7 +43,13 @@ function(orvex_test)
     target_compile_definitions(${T_NAME} PRIVATE
         ORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         ORVEX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    gtest_discover_tests(${T_NAME}
-        PROPERTIES LABELS "${T_LABELS}"
-        DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
+    # Labels are set by a script of our own after discovery: a list passed through the PROPERTIES
+    # of gtest_discover_tests reaches the tests as separate words, and only its first is a label.
+    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+    file(WRITE "${label_script}"
+        "if(${T_NAME}_TESTS)\n"
+        "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()
