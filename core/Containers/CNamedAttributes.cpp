@@ -1,5 +1,6 @@
 #include "core/Containers/CNamedAttributes.h"
 
+#include "core/Core/CFilePath.h"
 #include "core/Core/StringFunctions.h"
 
 #include <cmath>
@@ -213,6 +214,18 @@ CNamedAttributes::GetColorAttribute(const char* name, const unsigned char defaul
     const unsigned long rgb = ParseHex(value + 1);
     return {static_cast<unsigned char>((rgb >> 16) & 0xFF),
             static_cast<unsigned char>((rgb >> 8) & 0xFF), static_cast<unsigned char>(rgb & 0xFF)};
+}
+
+char* CNamedAttributes::GetPathAttribute(const char* name, const char* basePath) const
+{
+    const char* value = GetAttribute(name);
+    if (value == nullptr)
+        return nullptr;
+    Core::CFilePath path(basePath);
+    path.AppendComponent(value);
+    path.Normalize();
+    char* text = path.Detach();
+    return text != nullptr ? text : CopyText("");
 }
 
 bool CNamedAttributes::ReplaceVariables(Core::CCharString& text, char delimiter) const

@@ -51,6 +51,10 @@ public:
     std::array<unsigned char, 3> GetColorAttribute(const char* name,
                                                    const unsigned char defaultColor[3]) const;
 
+    // basePath with the value appended as a path component, normalized; a new[] text the caller
+    // frees, or null when the name is absent.
+    char* GetPathAttribute(const char* name, const char* basePath) const;
+
     // Replaces every delimiter-name-delimiter whose name is an attribute of this set by its value;
     // see SubstituteNames. False, with text unchanged, when nothing was replaced.
     bool ReplaceVariables(Core::CCharString& text, char delimiter) const;

@@ -297,3 +297,31 @@ TEST(NamedAttributes, ManyNamesStayReachable)
     EXPECT_STREQ(set.GetAttribute("name499"), "1497");
     EXPECT_EQ(set.GetAttribute("name497"), nullptr);
 }
+
+TEST(NamedAttributes, PathGetterJoinsAndNormalizesUnderTheBasePath)
+{
+    struct Case
+    {
+        const char* basePath;
+        const char* value;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/a/b/", "c//d", "/a/b/c/d"},
+        {"/a/b", "c", "/a/b/c"},
+        {"/skins", "/abs/f.png", "/skins/abs/f.png"}, // an absolute value is still appended
+        {"/skins", "sub\\f.png", "/skins/sub/f.png"},
+        {"", "f.png", "f.png"},
+        {nullptr, "f.png", "f.png"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const CNamedAttributes set = MakeSet({{"image", c.value}});
+        std::unique_ptr<char[]> path(set.GetPathAttribute("image", c.basePath));
+        ASSERT_NE(path, nullptr) << c.value;
+        EXPECT_STREQ(path.get(), c.path)
+            << (c.basePath ? c.basePath : "(null)") << " + " << c.value;
+    }
+    EXPECT_EQ(CNamedAttributes().GetPathAttribute("image", "/a"), nullptr);
+}
