@@ -2,12 +2,12 @@
 
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Serialization/CMemDataObject.h"
-#include "core/Serialization/CXmlBaseDataObject.h"
+#include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/TSerializableNamedValue.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,22 +89,18 @@ TEST(NamedAttributesSerializer, RoundTripsThroughXmlTextInEveryForm)
     for (int mode : {CXmlBaseDataObject::eElementMode, CXmlBaseDataObject::eTypedMode,
                      CXmlBaseDataObject::eAttributeMode})
     {
-        TiXmlDocument written;
-        written.LinkEndChild(new TiXmlElement("Attributes"));
-        {
-            CXmlBaseDataObject stream(written.RootElement(), mode);
-            ASSERT_TRUE(CNamedAttributesSerializer(&set).Serialize(stream)) << "mode " << mode;
-        }
-        TiXmlPrinter printer;
-        written.Accept(&printer);
+        CXmlDataObject written("Attributes", mode);
+        ASSERT_TRUE(CNamedAttributesSerializer(&set).Serialize(written)) << "mode " << mode;
+        char* raw = nullptr;
+        ASSERT_TRUE(written.SaveToString(raw));
+        const std::unique_ptr<char[]> text(raw);
 
-        TiXmlDocument parsed;
-        parsed.Parse(printer.CStr());
-        ASSERT_FALSE(parsed.Error()) << printer.CStr();
-        CXmlBaseDataObject stream(parsed.RootElement(), mode);
+        CXmlDataObject parsed("Attributes", mode);
+        ASSERT_TRUE(parsed.LoadFromString(text.get(), static_cast<int>(std::strlen(text.get()))))
+            << text.get();
         CNamedAttributes read;
-        EXPECT_TRUE(CNamedAttributesDeSerializer(&read).DeSerialize(stream)) << printer.CStr();
-        EXPECT_EQ(PairsOf(read), kThree) << printer.CStr();
+        EXPECT_TRUE(CNamedAttributesDeSerializer(&read).DeSerialize(parsed)) << text.get();
+        EXPECT_EQ(PairsOf(read), kThree) << text.get();
     }
 }
 
