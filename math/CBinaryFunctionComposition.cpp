@@ -1,0 +1,94 @@
+#include "math/CBinaryFunctionComposition.h"
+
+#include "core/Runtime/TClassRegistration.h"
+#include "core/Serialization/CTypeSerializer.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "math/CReadDepthGuard.h"
+#include "math/ReadTypedMember.h"
+#include "math/TBinaryFunction.h"
+#include "math/TFunction.h"
+
+namespace Orvex::Math
+{
+
+namespace
+{
+const Runtime::TClassRegistration<CBinaryFunctionComposition, IBinaryFunction> registration;
+
+const IFunction* SharedIdentity()
+{
+    return TFunction<&FunctionsLibrary::Identity>::GetInstance();
+}
+
+const IBinaryFunction* SharedAverage()
+{
+    return TBinaryFunction<&FunctionsLibrary::Average>::GetInstance();
+}
+} // namespace
+
+CBinaryFunctionComposition::CBinaryFunctionComposition()
+    : function(SharedIdentity(), 0), binaryFunction(SharedAverage(), 0)
+{
+}
+
+CBinaryFunctionComposition::CBinaryFunctionComposition(const IFunction* function,
+                                                       const IBinaryFunction* binaryFunction,
+                                                       int owned)
+    : function(function, owned), binaryFunction(binaryFunction, owned)
+{
+}
+
+CBinaryFunctionComposition::~CBinaryFunctionComposition() = default;
+
+bool CBinaryFunctionComposition::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteObject("function", Serialization::CTypeSerializer(function.Get()));
+    if (!stream.WriteObject("binaryFunction", Serialization::CTypeSerializer(binaryFunction.Get())))
+        result = false;
+    return result;
+}
+
+const char* CBinaryFunctionComposition::GetClassId() const
+{
+    return ClassId;
+}
+
+float CBinaryFunctionComposition::Evaluate(float x, float y) const
+{
+    const float s = binaryFunction->Evaluate(x, y);
+    return function->Evaluate(s);
+}
+
+IBinaryFunction* CBinaryFunctionComposition::Clone() const
+{
+    return new CBinaryFunctionComposition(*this);
+}
+
+bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    CReadDepthGuard depth;
+    if (!depth.IsWithinLimit())
+    {
+        function.Set(SharedIdentity(), 0);
+        binaryFunction.Set(SharedAverage(), 0);
+        return false;
+    }
+
+    IFunction* curve = nullptr;
+    bool result = ReadTypedMember(stream, "function", curve);
+    if (curve != nullptr)
+        function.Set(curve, 1);
+    else
+        function.Set(SharedIdentity(), 0);
+
+    IBinaryFunction* surface = nullptr;
+    if (!ReadTypedMember(stream, "binaryFunction", surface))
+        result = false;
+    if (surface != nullptr)
+        binaryFunction.Set(surface, 1);
+    else
+        binaryFunction.Set(SharedAverage(), 0);
+    return result;
+}
+
+} // namespace Orvex::Math
