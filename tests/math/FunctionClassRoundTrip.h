@@ -191,14 +191,20 @@ inline void ExpectFunctionClassRoundTrips(const FunctionClassCase& row)
     EXPECT_STREQ(created->GetClassId(), row.classId);
     for (EFunctionKind other :
          {EFunctionKind::Curve, EFunctionKind::Surface, EFunctionKind::Constant})
+    {
         if (other != row.kind)
+        {
             EXPECT_EQ(Orvex::Runtime::CreateObject(row.classId, InterfaceIdOf(other)), nullptr);
+        }
+    }
     std::string lowerCaseId(row.classId);
     for (char& c : lowerCaseId)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lowerCaseId != row.classId)
+    {
         EXPECT_EQ(Orvex::Runtime::CreateObject(lowerCaseId.c_str(), InterfaceIdOf(row.kind)),
                   nullptr);
+    }
 
     std::unique_ptr<ITypeSerializable> made(row.make ? row.make() : nullptr);
     const ITypeSerializable& original = made ? *made : *created;
