@@ -1,0 +1,323 @@
+#include "core/Serialization/CXmlBaseDataObject.h"
+
+#include "core/CoreUtilities/Base64.h"
+#include "core/Serialization/IDeSerialize.h"
+#include "core/Serialization/ISerialize.h"
+#include "core/Serialization/XmlNames.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace Orvex
+{
+namespace Serialization
+{
+
+namespace
+{
+
+const char kNameAttribute[] = "name";
+
+// Stream extraction in the classic locale, whatever the process locale: leading white space is
+// skipped and the longest leading value is taken; the destination changes only when a value was
+// taken (an int out of range, or a bool other than 0 and 1, takes none).
+template <class T> void ParseClassic(const char* text, T& value)
+{
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    T parsed{};
+    if (in >> parsed)
+        value = parsed;
+}
+
+// General notation with the given significant digits, as printf's %.Ng in the classic locale.
+bool FormatGeneral(double value, int digits, char* text, std::size_t room)
+{
+    const std::to_chars_result result =
+        std::to_chars(text, text + room - 1, value, std::chars_format::general, digits);
+    if (result.ec != std::errc())
+        return false;
+    *result.ptr = '\0';
+    return true;
+}
+
+char* CopyText(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+} // namespace
+
+CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int mode)
+    : element(element), mode(mode)
+{
+}
+
+CXmlBaseDataObject::~CXmlBaseDataObject() {}
+
+TiXmlElement* CXmlBaseDataObject::FindChild(const char* name) const
+{
+    if (element == nullptr || name == nullptr)
+        return nullptr;
+    if (mode == eTypedMode)
+    {
+        for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement())
+        {
+            const char* key = child->Attribute(kNameAttribute);
+            if (key != nullptr && std::strcmp(key, name) == 0)
+                return child;
+        }
+        return nullptr;
+    }
+    const std::string tag = XmlNameFromKey(name);
+    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        if (tag == child->Value())
+            return child;
+    }
+    return nullptr;
+}
+
+const char* CXmlBaseDataObject::FindValueText(const char* name, bool& found) const
+{
+    found = false;
+    if (element == nullptr || name == nullptr)
+        return nullptr;
+    if (mode == eAttributeMode)
+    {
+        const char* text = element->Attribute(XmlNameFromKey(name).c_str());
+        found = text != nullptr;
+        return text;
+    }
+    const TiXmlElement* child = FindChild(name);
+    if (child == nullptr)
+        return nullptr;
+    found = true;
+    const TiXmlNode* first = child->FirstChild();
+    return first != nullptr && first->ToText() != nullptr ? first->Value() : nullptr;
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+{
+    bool found = false;
+    const char* text = FindValueText(name, found);
+    if (text == nullptr)
+        return false;
+    ParseClassic(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
+{
+    bool found = false;
+    const char* text = FindValueText(name, found);
+    if (text == nullptr)
+        return false;
+    ParseClassic(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
+{
+    bool found = false;
+    const char* text = FindValueText(name, found);
+    if (text == nullptr)
+        return false;
+    ParseClassic(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
+{
+    bool found = false;
+    const char* text = FindValueText(name, found);
+    if (text == nullptr)
+        return false;
+    ParseClassic(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+{
+    if (!HasItem(name))
+        return false;
+    bool found = false;
+    const char* value = FindValueText(name, found);
+    text = CopyText(value != nullptr ? value : "");
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, void*& data, int& size) const
+{
+    if (!HasItem(name))
+        return false;
+    bool found = false;
+    const char* value = FindValueText(name, found);
+    // An empty block is printed as an element without text.
+    int decodedSize = 0;
+    unsigned char* decoded =
+        CoreUtilities::Base64Decode(value != nullptr ? value : "", decodedSize);
+    if (decoded == nullptr)
+        return false;
+    data = decoded;
+    size = decodedSize;
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) const
+{
+    TiXmlElement* child = FindChild(name);
+    if (child == nullptr)
+        return false;
+    CXmlBaseDataObject nested(child, mode);
+    return object.DeSerialize(nested);
+}
+
+bool CXmlBaseDataObject::HasItem(const char* name) const
+{
+    if (element == nullptr || name == nullptr)
+        return false;
+    if (mode == eAttributeMode && element->Attribute(XmlNameFromKey(name).c_str()) != nullptr)
+        return true;
+    return FindChild(name) != nullptr;
+}
+
+bool CXmlBaseDataObject::WriteValueText(const char* name, const char* typedTag, const char* text)
+{
+    if (element == nullptr || name == nullptr)
+        return false;
+    if (mode != eTypedMode)
+        return WriteString(name, text);
+    RemoveItem(name);
+    TiXmlElement* child = new TiXmlElement(typedTag);
+    child->SetAttribute(kNameAttribute, name);
+    child->LinkEndChild(new TiXmlText(text));
+    element->LinkEndChild(child);
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
+{
+    return WriteValueText(name, "BOOL", value ? "1" : "0");
+}
+
+bool CXmlBaseDataObject::WriteInt(const char* name, const int& value)
+{
+    char text[16];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof(text) - 1, value);
+    if (result.ec != std::errc())
+        return false;
+    *result.ptr = '\0';
+    return WriteValueText(name, "INTEGER", text);
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
+{
+    char text[32];
+    if (!FormatGeneral(static_cast<double>(value), 11, text, sizeof(text)))
+        return false;
+    return WriteValueText(name, "FLOAT", text);
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
+{
+    char text[48];
+    if (!FormatGeneral(value, 20, text, sizeof(text)))
+        return false;
+    return WriteValueText(name, "DOUBLE", text);
+}
+
+bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
+{
+    if (element == nullptr || name == nullptr)
+        return false;
+    if (text == nullptr)
+        text = "";
+    RemoveItem(name);
+    if (mode == eAttributeMode)
+    {
+        element->SetAttribute(XmlNameFromKey(name).c_str(), text);
+        return true;
+    }
+    TiXmlElement* child;
+    if (mode == eTypedMode)
+    {
+        child = new TiXmlElement("STRING");
+        child->SetAttribute(kNameAttribute, name);
+    }
+    else
+        child = new TiXmlElement(XmlNameFromKey(name).c_str());
+    child->LinkEndChild(new TiXmlText(text));
+    element->LinkEndChild(child);
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteData(const char* name, const void* data, int size)
+{
+    if (element == nullptr || name == nullptr || size < 0 || (data == nullptr && size != 0))
+        return false;
+    char* encoded = CoreUtilities::Base64Encode(static_cast<const unsigned char*>(data),
+                                                static_cast<unsigned int>(size));
+    if (encoded == nullptr)
+        return false;
+    const bool written = WriteValueText(name, "DATA", encoded);
+    delete[] encoded;
+    return written;
+}
+
+bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
+{
+    if (element == nullptr || name == nullptr)
+        return false;
+    RemoveItem(name);
+    TiXmlElement* child;
+    if (mode == eTypedMode)
+    {
+        child = new TiXmlElement("OBJECT");
+        child->SetAttribute(kNameAttribute, name);
+    }
+    else
+        child = new TiXmlElement(XmlNameFromKey(name).c_str());
+    element->LinkEndChild(child);
+    CXmlBaseDataObject nested(child, mode);
+    return object.Serialize(nested);
+}
+
+bool CXmlBaseDataObject::RemoveItem(const char* name)
+{
+    if (element == nullptr)
+        return false;
+    if (name == nullptr)
+        return true;
+    if (mode == eAttributeMode)
+        element->RemoveAttribute(XmlNameFromKey(name).c_str());
+    TiXmlElement* child = FindChild(name);
+    if (child != nullptr)
+        element->RemoveChild(child);
+    return true;
+}
+
+void CXmlBaseDataObject::Clear()
+{
+    if (element == nullptr)
+        return;
+    element->Clear();
+    if (mode == eAttributeMode)
+    {
+        while (const TiXmlAttribute* attribute = element->FirstAttribute())
+            element->RemoveAttribute(attribute->Name());
+    }
+}
+
+} // namespace Serialization
+} // namespace Orvex

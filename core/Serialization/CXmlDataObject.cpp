@@ -1,0 +1,190 @@
+#include "core/Serialization/CXmlDataObject.h"
+
+#include "core/Serialization/XmlNesting.h"
+
+#include <tinyxml.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace Orvex
+{
+namespace Serialization
+{
+
+namespace
+{
+
+bool ReadWholeFile(const char* path, std::string& content)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char chunk[65536];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        content.append(chunk, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+// Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
+void NormaliseLineEnds(std::string& text)
+{
+    std::string::size_type out = 0;
+    for (std::string::size_type in = 0; in < text.size(); ++in)
+    {
+        if (text[in] == '\r')
+        {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n')
+                ++in;
+        }
+        else
+            text[out++] = text[in];
+    }
+    text.resize(out);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A new file beside target, created exclusively with the permissions a plain create would give.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    static std::atomic<unsigned> counter(0);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" +
+                    std::to_string(counter++) + "-" + std::to_string(now.tv_nsec);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+CXmlDataObject::CXmlDataObject(const char* rootName, int mode)
+    : CXmlDocHolder(rootName), CXmlBaseDataObject(GetRootElement(), mode)
+{
+}
+
+CXmlDataObject::~CXmlDataObject() {}
+
+bool CXmlDataObject::SaveFile(const char* path) const
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    TiXmlPrinter printer;
+    if (!GetDocument().Accept(&printer))
+        return false;
+
+    // Replace what a link points to, not the link.
+    std::string target(path);
+    char resolved[PATH_MAX];
+    struct stat existing;
+    if (::lstat(path, &existing) == 0 && S_ISLNK(existing.st_mode) &&
+        ::realpath(path, resolved) != nullptr)
+        target = resolved;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return false;
+    bool written = WriteAll(fd, printer.CStr(), printer.Size());
+    if (written && exists)
+        written = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    if (written)
+        written = ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (written)
+        written = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written)
+        ::unlink(temporary.c_str());
+    return written;
+}
+
+bool CXmlDataObject::LoadFile(const char* path)
+{
+    GetDocument().Clear();
+    SetElement(nullptr);
+    std::string content;
+    if (path == nullptr || !ReadWholeFile(path, content))
+        return false;
+    NormaliseLineEnds(content);
+    return LoadText(content.c_str(), content.size());
+}
+
+bool CXmlDataObject::SaveToString(char*& text) const
+{
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    if (!GetDocument().Accept(&printer))
+        return false;
+    const std::size_t size = printer.Size();
+    char* copy = new char[size + 1];
+    std::memcpy(copy, printer.CStr(), size);
+    copy[size] = '\0';
+    text = copy;
+    return true;
+}
+
+bool CXmlDataObject::LoadFromString(const char* text, int length)
+{
+    GetDocument().Clear();
+    SetElement(nullptr);
+    if (text == nullptr || length < 0)
+        return false;
+    // The reader needs a terminated text; it stops at an embedded NUL as a stream would.
+    const std::string copy(text, static_cast<std::size_t>(length));
+    return LoadText(copy.c_str(), copy.size());
+}
+
+bool CXmlDataObject::LoadText(const char* text, std::size_t length)
+{
+    if (!IsXmlNestingWithin(text, length, MaxNesting))
+        return false;
+    TiXmlDocument& document = GetDocument();
+    document.ClearError();
+    document.Parse(text);
+    TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    if (root == nullptr)
+    {
+        document.Clear();
+        return false;
+    }
+    SetElement(root);
+    return true;
+}
+
+} // namespace Serialization
+} // namespace Orvex
