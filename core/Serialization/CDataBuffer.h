@@ -21,7 +21,7 @@ public:
     static constexpr const char* ClassId = "{E39EF26D-BED5-40a7-8E3F-F563B4FC5CCE}";
     static const char* GetStaticClassId() { return ClassId; }
 
-    // Type -1 with an uninitialised block of size bytes (none for 0).
+    // Type -1 with a zeroed block of size bytes (none for 0).
     explicit CDataBuffer(int size = 0);
     ~CDataBuffer() override;
     CDataBuffer(const CDataBuffer&) = delete;

@@ -12,7 +12,7 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8,
 
 CTypedBytes::CTypedBytes(int size)
     : size(size > 0 ? size : 0), type(eDataTypeNone),
-      data(size > 0 ? new unsigned char[size] : nullptr)
+      data(size > 0 ? new unsigned char[size]() : nullptr)
 {
 }
 

@@ -115,6 +115,9 @@ bool CXmlDataObject::SaveFile(const char* path) const
         ::realpath(path, resolved) != nullptr)
         target = resolved;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // A file that could not be opened for writing is not replaced either.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return false;
 
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);

@@ -44,7 +44,7 @@ bool IsPlainXmlKey(const char* key)
 std::string XmlNameFromKey(const char* key)
 {
     if (key == nullptr)
-        return std::string();
+        key = "";
     if (IsPlainXmlKey(key))
         return std::string(key);
     static const char kHex[] = "0123456789abcdef";

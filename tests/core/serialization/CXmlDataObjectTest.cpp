@@ -1,6 +1,8 @@
 #include "TestObjects.h"
 
+#include "core/Containers/CNamedAttributes.h"
 #include "core/Serialization/CMemDataObject.h"
+#include "core/Serialization/CNamedAttributesSerializer.h"
 #include "core/Serialization/CXmlDataObject.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +317,25 @@ TEST(CXmlDataObjectTest, KeysThatAreNoXmlNamesRoundTrip)
     CXmlDataObject xml("Root", 0);
     xml.WriteInt("0", 1);
     EXPECT_EQ(std::string(kDeclaration) + "<Root><_-30>1</_-30></Root>", Print(xml));
+}
+
+TEST(CXmlDataObjectTest, NamedAttributesSurviveAPrintedDocument)
+{
+    Orvex::Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("id", "knob");
+    attributes.SetAttribute("param_id", "gain");
+    for (int mode = 0; mode <= 2; ++mode)
+    {
+        CXmlDataObject xml("Root", mode);
+        ASSERT_TRUE(xml.WriteObject("attributes", CNamedAttributesSerializer(&attributes)));
+        CXmlDataObject loaded("Root", mode);
+        ASSERT_TRUE(Load(loaded, Print(xml))) << Print(xml);
+        Orvex::Containers::CNamedAttributes read;
+        CNamedAttributesDeSerializer reader(&read);
+        ASSERT_TRUE(loaded.ReadObject("attributes", reader)) << mode;
+        EXPECT_STREQ("knob", read.GetAttribute("id")) << mode;
+        EXPECT_STREQ("gain", read.GetAttribute("param_id")) << mode;
+    }
 }
 
 TEST(CXmlDataObjectTest, FailedLoadLeavesNoStreamElement)

@@ -236,3 +236,61 @@ TEST(StreamRoundTripTest, EveryTypeComesBackFromEveryForm)
         ExpectSameState(written, read, kind.name);
     }
 }
+
+// Damaged documents (bytes changed, cut short, markup inserted) load or fail, and whatever loads
+// is read without a fault; the sanitizers watch for the rest.
+TEST(StreamRoundTripTest, DamagedDocumentsAreReadWithoutFaults)
+{
+    CState written;
+    CState::Fill(written);
+    unsigned seed = 12345;
+    const auto next = [&seed]()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffffu;
+    };
+    const char inserts[] = "<>/=\"'&;!?[]- 0-9AZaz\xc3\xff";
+    int loaded = 0;
+    for (int mode = 0; mode <= 2; ++mode)
+    {
+        CXmlDataObject xml("Preset", mode);
+        xml.WriteObject("state", written);
+        char* printed = nullptr;
+        ASSERT_TRUE(xml.SaveToString(printed));
+        const std::string original = printed;
+        delete[] printed;
+        for (int round = 0; round < 150; ++round)
+        {
+            std::string text = original;
+            const int edits = 1 + static_cast<int>(next() % 4);
+            for (int e = 0; e < edits; ++e)
+            {
+                const std::size_t at = next() % text.size();
+                switch (next() % 4)
+                {
+                case 0:
+                    text[at] = inserts[next() % (sizeof(inserts) - 1)];
+                    break;
+                case 1:
+                    text.erase(at, 1 + next() % 8);
+                    break;
+                case 2:
+                    text.insert(at, 1, inserts[next() % (sizeof(inserts) - 1)]);
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+                }
+                if (text.empty())
+                    text = "<";
+            }
+            CXmlDataObject damaged("Preset", mode);
+            if (!damaged.LoadFromString(text.data(), static_cast<int>(text.size())))
+                continue;
+            ++loaded;
+            CState read;
+            read.DeSerialize(damaged);
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}
