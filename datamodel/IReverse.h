@@ -8,9 +8,9 @@ class IEventProvider;
 namespace Orvex::DataModel
 {
 
-// A direction switch: viewers map their low position to the high end of the range, links invert
-// what they pass on. The reverse-changed provider is notified only when the flag changes; it
-// belongs to the object. Used on the thread that owns the object.
+// Something whose mapping can be turned around (links, connections, viewer mappings). The
+// reverse-changed provider belongs to the object and is notified when the flag changes, on the
+// thread that changed it.
 class IReverse
 {
 public:
