@@ -11,11 +11,8 @@ namespace Orvex::DataModel::Objects
 namespace
 {
 
-const char* OutOfBoundsText()
-{
-    static const Core::CCharString text("Out Of Bounds");
-    return text.GetString();
-}
+// A literal, so that it stays valid even for converters used while statics are destroyed.
+const char* const OutOfBoundsText = "Out Of Bounds";
 
 } // namespace
 
@@ -47,7 +44,7 @@ void CEnumToText::SetTexts(const char* texts, int first)
 
 void CEnumToText::ValueToText(float value, char*& text)
 {
-    const char* label = OutOfBoundsText();
+    const char* label = OutOfBoundsText;
     // The rounded value is clamped to the int range before the conversion; NaN has no label.
     const double rounded = static_cast<double>(value) + 0.5;
     if (!std::isnan(rounded))
