@@ -129,6 +129,10 @@ TEST(Aggregates, SetCountDeletesOwnedEntriesItDropsAndAddsNullOnes)
     sum->SetFunctionAt(0, new CCountingCurve(10.0f));
     EXPECT_EQ(LiveCounted(), before + 4);
     EXPECT_EQ(sum->Evaluate(1.0f), 15.0f);
+    sum->SetCount(-1); // counts as 0
+    EXPECT_EQ(sum->GetCount(), 0);
+    EXPECT_EQ(LiveCounted(), before + 1);
+    EXPECT_EQ(sum->Evaluate(1.0f), 0.0f);
     sum.reset();
     EXPECT_EQ(LiveCounted(), before + 1);
 }

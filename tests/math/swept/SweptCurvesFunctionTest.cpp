@@ -293,4 +293,20 @@ TEST(SweptCurvesFunction, ClonesAreDeepAndIndependent)
     EXPECT_EQ(clone->Evaluate(-0.5f, 2.0f), 9.0f); // t = 3.5: 4.5 * 2
 }
 
+TEST(SweptCurvesFunction, AClearedHistoryIsARinglessStateThatReadsBack)
+{
+    const auto history = MakeHistory(4, 3);
+    history->Clear();
+    EXPECT_EQ(history->GetCapacity(), 0);
+    EXPECT_EQ(history->GetPointsCount(), 0);
+    EXPECT_EQ(history->GetCurrentIndex(), -1);
+    EXPECT_EQ(history->Evaluate(0.0f, 2.0f), -1.0f); // the default curve stays
+    EXPECT_FALSE(history->AddCurve(10.0f, CCountingCurve(1.0f)));
+    CMemDataObject stream;
+    ASSERT_TRUE(history->Serialize(stream));
+    CSweptCurvesFunction read;
+    EXPECT_TRUE(read.DeSerialize(stream));
+    EXPECT_EQ(read.Evaluate(0.0f, 2.0f), -1.0f);
+}
+
 } // namespace
