@@ -1,0 +1,123 @@
+#include "core/System/CThread.h"
+
+#include <errno.h>
+
+namespace Orvex
+{
+namespace System
+{
+
+CThread::CThread(TThreadFunction function, void* userData, bool start)
+    : handle(), userData(userData), function(function), hasThread(false), running(false)
+{
+    if (start)
+    {
+        Start();
+    }
+}
+
+CThread::~CThread()
+{
+    EndBeforeDestruction();
+}
+
+void CThread::EndBeforeDestruction()
+{
+    if (IsCurrentThread())
+    {
+        std::lock_guard<std::mutex> state(stateLock);
+        pthread_detach(handle);
+        hasThread = false;
+        return;
+    }
+    Join(-1);
+}
+
+int CThread::Start()
+{
+    std::lock_guard<std::mutex> joining(joinLock);
+    pthread_t previous;
+    bool reclaim;
+    {
+        std::lock_guard<std::mutex> state(stateLock);
+        if (hasThread && running.load())
+        {
+            return EBUSY;
+        }
+        previous = handle;
+        reclaim = hasThread;
+    }
+    if (reclaim)
+    {
+        // The previous thread has left its function: reclaim it before replacing the handle.
+        pthread_join(previous, nullptr);
+        std::lock_guard<std::mutex> state(stateLock);
+        hasThread = false;
+    }
+    // The new thread may ask IsCurrentThread at once; it waits on the state lock until the
+    // handle has been stored.
+    std::lock_guard<std::mutex> state(stateLock);
+    running.store(true);
+    int result = pthread_create(&handle, nullptr, &CThread::Entry, this);
+    if (result != 0)
+    {
+        running.store(false);
+        return result;
+    }
+    hasThread = true;
+    return 0;
+}
+
+int CThread::Cancel()
+{
+    std::lock_guard<std::mutex> state(stateLock);
+    if (!hasThread)
+    {
+        return ESRCH;
+    }
+    return pthread_cancel(handle);
+}
+
+bool CThread::IsCurrentThread() const
+{
+    std::lock_guard<std::mutex> state(stateLock);
+    return hasThread && pthread_equal(pthread_self(), handle) != 0;
+}
+
+void CThread::Join(int timeoutMs)
+{
+    if (timeoutMs != -1)
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> joining(joinLock);
+    pthread_t target;
+    {
+        std::lock_guard<std::mutex> state(stateLock);
+        if (!hasThread || pthread_equal(pthread_self(), handle) != 0)
+        {
+            return;
+        }
+        target = handle;
+    }
+    pthread_join(target, nullptr);
+    std::lock_guard<std::mutex> state(stateLock);
+    hasThread = false;
+}
+
+void* CThread::Entry(void* argument)
+{
+    CThread* thread = static_cast<CThread*>(argument);
+    if (thread != nullptr)
+    {
+        if (thread->function != nullptr)
+        {
+            thread->function(thread->userData);
+        }
+        thread->running.store(false);
+    }
+    return nullptr;
+}
+
+} // namespace System
+} // namespace Orvex

@@ -1,0 +1,134 @@
+#include "core/System/CThread.h"
+#include "core/System/CCommandThread.h"
+
+#include "ThreadTestFakes.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+using Orvex::System::CCommandThread;
+using Orvex::System::CThread;
+using OrvexTest::CFunctionCommand;
+using OrvexTest::CGate;
+
+namespace
+{
+
+struct BlockingWork
+{
+    CGate release;
+    std::atomic<int> runs{0};
+    std::atomic<bool> finished{false};
+
+    static int Run(void* userData)
+    {
+        BlockingWork* work = static_cast<BlockingWork*>(userData);
+        ++work->runs;
+        work->release.Wait();
+        work->finished = true;
+        return 42;
+    }
+};
+
+} // namespace
+
+TEST(CThreadTest, NullFunctionThreadEndsAtOnce)
+{
+    CThread thread(nullptr, nullptr, true);
+    thread.Join(-1);
+    EXPECT_FALSE(thread.IsCurrentThread());
+}
+
+TEST(CThreadTest, OnlyAnUnlimitedJoinWaits)
+{
+    BlockingWork work;
+    CThread thread(&BlockingWork::Run, &work, true);
+    auto before = std::chrono::steady_clock::now();
+    thread.Join(2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(work.finished.load());
+    work.release.Open();
+    thread.Join(-1);
+    EXPECT_TRUE(work.finished.load());
+    thread.Join(-1); // already joined: returns at once
+}
+
+TEST(CThreadTest, StartingWhileTheThreadRunsIsRefusedAndStartingAfterItEndedRunsAgain)
+{
+    BlockingWork work;
+    CThread thread(&BlockingWork::Run, &work, false);
+    ASSERT_EQ(thread.Start(), 0);
+    EXPECT_EQ(thread.Start(), EBUSY);
+    work.release.Open();
+    ASSERT_TRUE(OrvexTest::WaitUntil([&] { return work.finished.load(); }));
+    // Ended but not joined: the old thread is reclaimed and a new one runs.
+    ASSERT_EQ(thread.Start(), 0);
+    thread.Join(-1);
+    EXPECT_EQ(work.runs.load(), 2);
+}
+
+TEST(CThreadTest, CancelWithoutThreadFails)
+{
+    CThread thread(nullptr, nullptr, false);
+    EXPECT_EQ(thread.Cancel(), ESRCH);
+}
+
+TEST(CThreadTest, DestroyingWhileTheFunctionRunsWaitsForIt)
+{
+    BlockingWork work;
+    std::thread opener;
+    {
+        CThread thread(&BlockingWork::Run, &work, true);
+        ASSERT_TRUE(OrvexTest::WaitUntil([&] { return work.runs.load() == 1; }));
+        opener = std::thread(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                work.release.Open();
+            });
+    }
+    EXPECT_TRUE(work.finished.load());
+    opener.join();
+}
+
+TEST(CCommandThreadTest, IsCurrentThreadOnlyInsideItsCommand)
+{
+    std::atomic<int> inside{-1};
+    CCommandThread* threadPointer = nullptr;
+    CGate ready;
+    CCommandThread thread(new CFunctionCommand(
+                              [&]
+                              {
+                                  ready.Wait();
+                                  inside = threadPointer->IsCurrentThread() ? 1 : 0;
+                              }),
+                          1, true);
+    threadPointer = &thread;
+    ready.Open();
+    thread.Join(-1);
+    EXPECT_EQ(inside.load(), 1);
+    EXPECT_FALSE(thread.IsCurrentThread());
+}
+
+TEST(CCommandThreadTest, DeletesItsCommandOnlyWhenOwned)
+{
+    for (int owned : {1, 0})
+    {
+        std::atomic<int> runs{0};
+        std::atomic<int> deletions{0};
+        CFunctionCommand* command = new CFunctionCommand([&] { ++runs; }, &deletions);
+        {
+            CCommandThread thread(command, owned, true);
+            thread.Join(-1);
+        }
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(deletions.load(), owned == 1 ? 1 : 0) << "owned " << owned;
+        if (owned != 1)
+        {
+            delete command;
+        }
+    }
+}
