@@ -1,0 +1,443 @@
+#include "audio/plugin/CAudioPluginDefaultSettings.h"
+
+#include "audio/plugin/CopyMIDICCSettings.h"
+#include "audio/plugin/IAudioPluginDataPath.h"
+#include "audio/plugin/PluginFolders.h"
+#include "core/Core/CAutoLock.h"
+#include "core/Core/CFilePath.h"
+#include "core/Serialization/CXmlDataObject.h"
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "core/Serialization/TVectorDeSerializer.h"
+#include "core/Serialization/TVectorSerializer.h"
+
+#include <memory>
+
+namespace Orvex
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+using Containers::IConstVector;
+using Containers::IVector;
+using DataModel::Objects::IConstParamInfo;
+
+namespace
+{
+
+const char* const ClassId = "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}";
+const char* const ListItemName = "item";
+const int FileVersion = 3;
+
+// Gives the first count settings the range of their descriptions, with controller numbers
+// counted from the first channel and number: after 127 the number starts again at 0 on the next
+// channel, and after channel 16 the channel starts again at 1.
+void AssignMappings(IVector<IMIDICCSetting>& settings, const IConstVector<IConstParamInfo>& infos,
+                    int count, int channel, int number)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        IMIDICCSetting& setting = settings.GetMutableAt(i);
+        const IConstParamInfo& info = infos.GetAt(i);
+        setting.SetChannel(channel);
+        setting.SetEnabled(false);
+        setting.SetControlNumber(number);
+        setting.SetMin(info.GetMin());
+        setting.SetMax(info.GetMax());
+        if (++number == 128)
+        {
+            number = 0;
+            if (++channel == 17)
+            {
+                channel = 1;
+            }
+        }
+    }
+}
+
+int Smaller(int a, int b)
+{
+    return a < b ? a : b;
+}
+
+char* CopyText(const char* text)
+{
+    return Core::CCharString(text).Duplicate();
+}
+
+bool IsAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+char* PluginDataFolder()
+{
+    char* folder = nullptr;
+    GetPluginDataFolderPath(folder);
+    return folder;
+}
+
+} // namespace
+
+CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* dataPaths)
+    : CAudioPluginDefaultSettings(dataPaths, std::unique_ptr<char[]>(PluginDataFolder()).get())
+{
+}
+
+CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* dataPaths,
+                                                         const char* dataFolder)
+    : dataPaths(dataPaths), dataFolder(dataFolder), outputRefreshRate(50.0),
+      defaultOutputRefreshRate(50.0)
+{
+    char* defaultSkin = nullptr;
+    GetDefaultSkinFile(defaultSkin);
+    skinFile.Attach(defaultSkin);
+}
+
+CAudioPluginDefaultSettings::~CAudioPluginDefaultSettings() {}
+
+const char* CAudioPluginDefaultSettings::GetClassId() const
+{
+    return ClassId;
+}
+
+void CAudioPluginDefaultSettings::CopyDescriptions(const IVector<IConstParamInfo>& source,
+                                                   TDescriptions& target)
+{
+    const int count = source.GetCount();
+    target.SetSize(count, true);
+    for (int i = 0; i < count; ++i)
+    {
+        target.GetElement(i).CopyFrom(source.GetAt(i));
+    }
+}
+
+void CAudioPluginDefaultSettings::SetParameterInfos(const IVector<IConstParamInfo>& inputs,
+                                                    const IVector<IConstParamInfo>& outputs)
+{
+    {
+        Core::CAutoLock guard(inputCCLock);
+        CopyDescriptions(inputs, inputParamDescriptions);
+        inputCCSettings.SetSize(inputParamDescriptions.GetCount(), true);
+        MakeDefaultInputCCSettings(inputCCSettings);
+    }
+    {
+        Core::CAutoLock guard(outputCCLock);
+        CopyDescriptions(outputs, outputParamDescriptions);
+        outputCCSettings.SetSize(outputParamDescriptions.GetCount(), true);
+        MakeDefaultOutputCCSettings(outputCCSettings);
+    }
+    int outputCount = 0;
+    {
+        Core::CAutoLock guard(outputCCLock);
+        outputCount = outputParamDescriptions.GetCount();
+    }
+    {
+        Core::CAutoLock guard(automationLock);
+        automationOutputSettings.SetSize(outputCount, true);
+        MakeDefaultAutomationOutputSettings(automationOutputSettings);
+    }
+}
+
+void CAudioPluginDefaultSettings::MakeDefaultInputCCSettings(IVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock guard(inputCCLock);
+    const int count = Smaller(settings.GetCount(), inputParamDescriptions.GetCount());
+    // Up to 128 parameters fit on one controller bank listening on any channel.
+    if (count <= 128)
+    {
+        AssignMappings(settings, inputParamDescriptions, count, 0, 0);
+    }
+    else
+    {
+        AssignMappings(settings, inputParamDescriptions, count, 1, 0);
+    }
+}
+
+void CAudioPluginDefaultSettings::MakeDefaultOutputCCSettings(IVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock guard(outputCCLock);
+    const int count = Smaller(settings.GetCount(), outputParamDescriptions.GetCount());
+    AssignMappings(settings, outputParamDescriptions, count, 1, 1);
+}
+
+void CAudioPluginDefaultSettings::MakeDefaultAutomationOutputSettings(
+    IVector<IAutomationSetting>& settings)
+{
+    int outputCount = 0;
+    {
+        Core::CAutoLock guard(outputCCLock);
+        outputCount = outputParamDescriptions.GetCount();
+    }
+    Core::CAutoLock guard(automationLock);
+    const int count = Smaller(settings.GetCount(), outputCount);
+    for (int i = 0; i < count; ++i)
+    {
+        settings.GetMutableAt(i).SetEnabled(false);
+    }
+}
+
+void CAudioPluginDefaultSettings::ResetToDefaults()
+{
+    {
+        char* defaultSkin = nullptr;
+        GetDefaultSkinFile(defaultSkin);
+        Core::CAutoLock guard(skinFileLock);
+        skinFile.Attach(defaultSkin);
+    }
+    MakeDefaultInputCCSettings(inputCCSettings);
+    MakeDefaultOutputCCSettings(outputCCSettings);
+    MakeDefaultAutomationOutputSettings(automationOutputSettings);
+    outputRefreshRate.store(defaultOutputRefreshRate.load());
+}
+
+void CAudioPluginDefaultSettings::Load()
+{
+    const char* path = dataPaths != nullptr ? dataPaths->GetGlobalPreferencesFilePath() : "";
+    if (path == nullptr || path[0] == '\0')
+    {
+        return;
+    }
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eElementMode);
+    ResetToDefaults();
+    if (document.LoadFile(path))
+    {
+        DeSerialize(document);
+    }
+}
+
+void CAudioPluginDefaultSettings::Save()
+{
+    const char* path = dataPaths != nullptr ? dataPaths->GetGlobalPreferencesFilePath() : "";
+    if (path == nullptr || path[0] == '\0')
+    {
+        return;
+    }
+    Serialization::CXmlDataObject document("GlobalSettings",
+                                           Serialization::CXmlDataObject::eElementMode);
+    Serialize(document);
+    document.SaveFile(path);
+}
+
+bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteInt("version", FileVersion);
+    {
+        Core::CAutoLock guard(skinFileLock);
+        Core::CFilePath stored(skinFile.GetString());
+        // Without an absolute data folder every path would count as lying inside it.
+        if (IsAbsolute(dataFolder.GetString()))
+        {
+            stored.MakeRelative(dataFolder.GetString());
+        }
+        result = stream.WriteString("skinFile", stored.GetString()) && result;
+    }
+    {
+        Core::CAutoLock guard(inputCCLock);
+        result = stream.WriteObject("inputCCSettings",
+                                    Serialization::TVectorSerializer<CMIDICCSettings::TVector>(
+                                        inputCCSettings.GetVector(), ListItemName)) &&
+                 result;
+    }
+    {
+        Core::CAutoLock guard(outputCCLock);
+        result = stream.WriteObject("outputCCSettings",
+                                    Serialization::TVectorSerializer<CMIDICCSettings::TVector>(
+                                        outputCCSettings.GetVector(), ListItemName)) &&
+                 result;
+    }
+    {
+        Core::CAutoLock guard(automationLock);
+        result = stream.WriteObject("outputAutomationSettings",
+                                    Serialization::TVectorSerializer<CAutomationSettings::TVector>(
+                                        automationOutputSettings.GetVector(), ListItemName)) &&
+                 result;
+    }
+    result = stream.WriteDouble("outputRefreshRate", outputRefreshRate.load()) && result;
+    return result;
+}
+
+bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int version = 0;
+    bool result = stream.ReadInt("version", version);
+
+    char* storedSkin = nullptr;
+    if (stream.ReadString("skinFile", storedSkin))
+    {
+        Core::CFilePath path;
+        path.Attach(storedSkin);
+        const bool absolute = IsAbsolute(path.GetString());
+        if (!absolute && IsAbsolute(dataFolder.GetString()))
+        {
+            path.MakeAbsolute(dataFolder.GetString());
+        }
+        // A relative skin file with no data folder to resolve it against is not taken.
+        if (IsAbsolute(path.GetString()) || path.GetString()[0] == '\0')
+        {
+            Core::CAutoLock guard(skinFileLock);
+            skinFile.SetString(path.GetString());
+        }
+    }
+    else
+    {
+        result = false;
+    }
+
+    {
+        Core::CAutoLock guard(inputCCLock);
+        Serialization::TVectorDeSerializer<CMIDICCSettings::TVector> reader(
+            inputCCSettings.GetVector(), ListItemName);
+        result = stream.ReadObject("inputCCSettings", reader) && result;
+    }
+    {
+        Core::CAutoLock guard(outputCCLock);
+        Serialization::TVectorDeSerializer<CMIDICCSettings::TVector> reader(
+            outputCCSettings.GetVector(), ListItemName);
+        result = stream.ReadObject("outputCCSettings", reader) && result;
+    }
+    if (version < 2)
+    {
+        MakeDefaultAutomationOutputSettings(automationOutputSettings);
+    }
+    else
+    {
+        Core::CAutoLock guard(automationLock);
+        Serialization::TVectorDeSerializer<CAutomationSettings::TVector> reader(
+            automationOutputSettings.GetVector(), ListItemName);
+        result = stream.ReadObject("outputAutomationSettings", reader) && result;
+    }
+    if (version < 3)
+    {
+        outputRefreshRate.store(GetDefaultOutputRefreshRate());
+    }
+    else
+    {
+        double rate = outputRefreshRate.load();
+        result = stream.ReadDouble("outputRefreshRate", rate) && result;
+        outputRefreshRate.store(rate);
+    }
+    return result;
+}
+
+void CAudioPluginDefaultSettings::SetSkinFile(const char* path)
+{
+    Core::CAutoLock guard(skinFileLock);
+    skinFile.SetString(path);
+}
+
+void CAudioPluginDefaultSettings::SetInputCCSettings(const IConstVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock guard(inputCCLock);
+    CopyMIDICCSettings(settings, inputCCSettings);
+    inputCCSettingsChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetOutputCCSettings(const IConstVector<IMIDICCSetting>& settings)
+{
+    Core::CAutoLock guard(outputCCLock);
+    CopyMIDICCSettings(settings, outputCCSettings);
+    outputCCSettingsChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetAutomationOutputSettings(
+    const IConstVector<IAutomationSetting>& settings)
+{
+    Core::CAutoLock guard(automationLock);
+    const int count = Smaller(settings.GetCount(), automationOutputSettings.GetCount());
+    for (int i = 0; i < count; ++i)
+    {
+        automationOutputSettings.GetMutableAt(i).SetEnabled(settings.GetAt(i).IsEnabled());
+    }
+    automationOutputSettingsChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetOutputRefreshRate(double hz)
+{
+    const double current = outputRefreshRate.load();
+    if (!(hz < current || hz > current))
+    {
+        return;
+    }
+    outputRefreshRate.store(hz);
+    outputRefreshRateChanged.Notify();
+}
+
+void CAudioPluginDefaultSettings::GetSkinFile(char*& path)
+{
+    Core::CAutoLock guard(skinFileLock);
+    path = skinFile.Duplicate();
+}
+
+void CAudioPluginDefaultSettings::GetInputCCSettings(IVector<IMIDICCSetting>& target)
+{
+    Core::CAutoLock guard(inputCCLock);
+    CopyMIDICCSettings(inputCCSettings, target);
+}
+
+void CAudioPluginDefaultSettings::GetOutputCCSettings(IVector<IMIDICCSetting>& target)
+{
+    Core::CAutoLock guard(outputCCLock);
+    CopyMIDICCSettings(outputCCSettings, target);
+}
+
+void CAudioPluginDefaultSettings::GetAutomationOutputSettings(IVector<IAutomationSetting>& target)
+{
+    Core::CAutoLock guard(automationLock);
+    const int count = Smaller(target.GetCount(), automationOutputSettings.GetCount());
+    for (int i = 0; i < count; ++i)
+    {
+        target.GetMutableAt(i).SetEnabled(automationOutputSettings.GetAt(i).IsEnabled());
+    }
+}
+
+double CAudioPluginDefaultSettings::GetOutputRefreshRate()
+{
+    return outputRefreshRate.load();
+}
+
+void CAudioPluginDefaultSettings::GetDefaultSkinFile(char*& path)
+{
+    path = CopyText(dataPaths != nullptr ? dataPaths->GetDefaultSkinFilePath() : "");
+}
+
+void CAudioPluginDefaultSettings::SetDefaultOutputRefreshRate(double hz)
+{
+    defaultOutputRefreshRate.store(hz);
+}
+
+double CAudioPluginDefaultSettings::GetDefaultOutputRefreshRate()
+{
+    return defaultOutputRefreshRate.load();
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetInputCCSettingsChangedEventProvider()
+{
+    return inputCCSettingsChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetOutputCCSettingsChangedEventProvider()
+{
+    return outputCCSettingsChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetAutomationOutputSettingsChangedEventProvider()
+{
+    return automationOutputSettingsChanged;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetExtraEventProvider()
+{
+    return extraEvent;
+}
+
+Core::IEventProvider& CAudioPluginDefaultSettings::GetOutputRefreshRateChangedEventProvider()
+{
+    return outputRefreshRateChanged;
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Orvex

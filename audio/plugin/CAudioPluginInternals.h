@@ -1,0 +1,24 @@
+#pragma once
+
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+
+namespace Orvex
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+// The plug-in core the adapter creates for each effect instance: the base over the process-wide
+// static configuration (GetStaticSettings).
+class CAudioPluginInternals : public CAudioPluginInternalsBase
+{
+public:
+    // filter: owned, not null; gui: owned, may be null; productInfo: copied, may be null.
+    CAudioPluginInternals(DSP::IFilter* filter, double defaultOutputRefreshRate, IPluginGUI* gui,
+                          const DataModel::Objects::CProductInfo* productInfo);
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Orvex

@@ -1,0 +1,91 @@
+#include "audio/plugin/CAudioPluginXMLPresets.h"
+
+#include "audio/plugin/CAudioPluginInternalsBase.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+namespace Orvex
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+namespace
+{
+
+const char* const PresetPrefix = "Preset";
+
+// The index of an element named "Preset" + decimal index (no sign, no leading zero), below
+// limit; -1 for any other name.
+int PresetIndexOf(const char* name, int limit)
+{
+    const size_t prefixLength = std::strlen(PresetPrefix);
+    if (name == nullptr || std::strncmp(name, PresetPrefix, prefixLength) != 0)
+    {
+        return -1;
+    }
+    const char* digits = name + prefixLength;
+    if (digits[0] == '\0' || (digits[0] == '0' && digits[1] != '\0'))
+    {
+        return -1;
+    }
+    long long index = 0;
+    for (const char* c = digits; *c != '\0'; ++c)
+    {
+        if (*c < '0' || *c > '9')
+        {
+            return -1;
+        }
+        index = index * 10 + (*c - '0');
+        if (index >= limit)
+        {
+            return -1;
+        }
+    }
+    return static_cast<int>(index);
+}
+
+// The number of presets the bank offers: the stored count, bounded by the presets present.
+int CountPresets(const Serialization::CXmlDataObject& document)
+{
+    int storedCount = 0;
+    if (!document.ReadInt("PresetCount", storedCount) || storedCount <= 0)
+    {
+        return 0;
+    }
+    const TiXmlElement* root = document.GetRootElement();
+    int count = 0;
+    for (const TiXmlElement* child = root != nullptr ? root->FirstChildElement() : nullptr;
+         child != nullptr; child = child->NextSiblingElement())
+    {
+        const int index = PresetIndexOf(child->Value(), storedCount);
+        if (index >= count)
+        {
+            count = index + 1;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+CAudioPluginXMLPresets::CAudioPluginXMLPresets(CAudioPluginInternalsBase* internals)
+{
+    const int count = internals != nullptr ? CountPresets(internals->GetPresetsDocument()) : 0;
+    if (count <= 0)
+    {
+        return;
+    }
+    items.SetSize(count, true);
+    for (int i = 0; i < count; ++i)
+    {
+        items.data[i].Set(internals, i);
+    }
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Orvex

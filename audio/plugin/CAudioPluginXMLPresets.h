@@ -1,0 +1,33 @@
+#pragma once
+
+#include "audio/plugin/CAudioPluginXMLPreset.h"
+#include "core/Containers/IVector.h"
+#include "core/Core/TDynamicVector.h"
+#include "core/CoreUtilities/TDynamicCollection.h"
+
+namespace Orvex
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+class CAudioPluginInternalsBase;
+
+// The bank of the preset file loaded into an instance's preset document: "PresetCount" presets,
+// preset i read from the element "Preset" + i. The stored count is outside input: it is bounded
+// by the presets the document actually holds (the highest "Preset" + i present, plus one), so
+// a count larger than the elements gives no extra presets. Sized once; used on the instance's
+// main thread.
+class CAudioPluginXMLPresets
+    : public Orvex::CoreUtilities::TDynamicCollection<
+          CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
+          Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>>
+{
+public:
+    explicit CAudioPluginXMLPresets(CAudioPluginInternalsBase* internals);
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Orvex
