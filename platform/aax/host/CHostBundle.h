@@ -1,0 +1,63 @@
+#pragma once
+
+// A plug-in bundle loaded the way a host loads one: the module is opened with dlopen, its six
+// entry points are resolved by name, ACFStartup is called, and ACFRegisterPlugin fills the
+// host's collection with the bundle's effect descriptions. Unloading asks ACFCanUnloadNow,
+// calls ACFShutdown and closes the module. Every instance made from the bundle must be destroyed
+// before it is unloaded. Used on the host's main thread.
+
+#include "AAX_ACF.h"
+#include "platform/aax/host/CHostCollection.h"
+
+#include <memory>
+#include <string>
+
+namespace AAXHost
+{
+
+class CHostBundle
+{
+public:
+    CHostBundle();
+    ~CHostBundle();
+    CHostBundle(const CHostBundle&) = delete;
+    CHostBundle& operator=(const CHostBundle&) = delete;
+
+    // path: a ".aaxplugin" bundle folder (its module is Contents/x86_64-linux/<name>.so) or the
+    // module file itself. On failure error says why in one line and nothing stays loaded.
+    bool Load(const std::string& path, std::string& error);
+    // Answers the bundle's ACFCanUnloadNow; the bundle is unloaded in any case.
+    AAX_Result Unload();
+    bool IsLoaded() const { return handle != nullptr; }
+
+    // The module file's path.
+    const std::string& GetModulePath() const { return modulePath; }
+    const CHostCollection& GetCollection() const { return *collection; }
+    // The effect at index; null when there is none.
+    const CHostCollection::CEffect* GetEffect(int index = 0) const;
+    AAX_Result GetRegisterResult() const { return registerResult; }
+
+    // The resolved entry points, for hosts that call them again.
+    ACFCanUnloadNowProc GetCanUnloadNow() const { return canUnloadNow; }
+    ACFGetClassFactoryProc GetClassFactory() const { return getClassFactory; }
+    ACFRegisterComponentProc GetRegisterComponent() const { return registerComponent; }
+    ACFRegisterPluginProc GetRegisterPlugin() const { return registerPlugin; }
+    AAX_IUnknown* GetHostObject() const;
+
+private:
+    class CHostObject;
+
+    void* handle;
+    std::string modulePath;
+    std::unique_ptr<CHostObject> hostObject;
+    std::unique_ptr<CHostCollection> collection;
+    AAX_Result registerResult;
+    ACFStartupProc startup;
+    ACFShutdownProc shutdown;
+    ACFCanUnloadNowProc canUnloadNow;
+    ACFGetClassFactoryProc getClassFactory;
+    ACFRegisterComponentProc registerComponent;
+    ACFRegisterPluginProc registerPlugin;
+};
+
+} // namespace AAXHost

@@ -1,0 +1,822 @@
+#include "platform/aax/host/CHostInstance.h"
+
+#include "AAX_Errors.h"
+#include "AAX_IEffectGUI.h"
+#include "AAX_IEffectParameters.h"
+#include "AAX_IHostAutomationDelegate.h"
+#include "AAX_IHostController.h"
+#include "AAX_SPlugInChunk.h"
+#include "platform/aax/host/CHostBundle.h"
+
+#include <string.h>
+
+namespace AAXHost
+{
+
+// Reference counts of the host's service objects only guard against misuse: the instance owns
+// them and they live as long as it.
+class CHostInstance::CController : public AAX_IHostController
+{
+public:
+    explicit CController(CHostInstance& owner) : owner(owner) {}
+    uint32_t AddRef() override { return ++references; }
+    uint32_t Release() override { return --references; }
+    AAX_Result QueryInterface(AAX_CTypeID, void** out) override
+    {
+        *out = nullptr;
+        return AAX_ERROR_UNIMPLEMENTED;
+    }
+    AAX_Result GetSampleRate(AAX_CSampleRate* rate) const override
+    {
+        if (rate == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        *rate = owner.sampleRate;
+        return AAX_SUCCESS;
+    }
+    AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const override
+    {
+        if (format == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        *format = owner.inputFormat;
+        return AAX_SUCCESS;
+    }
+    AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const override
+    {
+        if (format == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        *format = owner.outputFormat;
+        return AAX_SUCCESS;
+    }
+    AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size) override
+    {
+        return owner.PostPacket(field, data, size);
+    }
+    AAX_Result SetSignalLatency(int32_t samples) override
+    {
+        owner.latency = samples;
+        return AAX_SUCCESS;
+    }
+    AAX_Result GetSignalLatency(int32_t* samples) const override
+    {
+        if (samples == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        *samples = owner.latency;
+        return AAX_SUCCESS;
+    }
+    AAX_Result GetNextMIDIPacket(AAX_CFieldIndex* port, AAX_CMidiPacket* packet) override
+    {
+        std::lock_guard<std::mutex> hold(owner.transferLock);
+        if (owner.transfers.empty() || port == nullptr || packet == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        *port = owner.transfers.front().first;
+        *packet = owner.transfers.front().second;
+        owner.transfers.erase(owner.transfers.begin());
+        return AAX_SUCCESS;
+    }
+    ~CController() override = default;
+
+private:
+    CHostInstance& owner;
+    uint32_t references = 1;
+};
+
+class CHostInstance::CAutomation : public AAX_IHostAutomationDelegate
+{
+public:
+    uint32_t AddRef() override { return ++references; }
+    uint32_t Release() override { return --references; }
+    AAX_Result QueryInterface(AAX_CTypeID, void** out) override
+    {
+        *out = nullptr;
+        return AAX_ERROR_UNIMPLEMENTED;
+    }
+    AAX_Result RegisterParameter(AAX_CParamID id) override
+    {
+        return Record(CAutomationEvent::Register, id, 0.0);
+    }
+    AAX_Result UnregisterParameter(AAX_CParamID id) override
+    {
+        return Record(CAutomationEvent::Unregister, id, 0.0);
+    }
+    AAX_Result PostSetValueRequest(AAX_CParamID id, double value) const override
+    {
+        return Record(CAutomationEvent::SetRequest, id, value);
+    }
+    AAX_Result PostCurrentValue(AAX_CParamID id, double value) const override
+    {
+        return Record(CAutomationEvent::CurrentValue, id, value);
+    }
+    AAX_Result PostTouchRequest(AAX_CParamID id) override
+    {
+        return Record(CAutomationEvent::Touch, id, 0.0);
+    }
+    AAX_Result PostReleaseRequest(AAX_CParamID id) override
+    {
+        return Record(CAutomationEvent::ReleaseRequest, id, 0.0);
+    }
+    AAX_Result GetTouchState(AAX_CParamID id, AAX_CBoolean* touched) override
+    {
+        if (id == nullptr || touched == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        *touched = touchedIDs.count(id) != 0 ? 1 : 0;
+        return AAX_SUCCESS;
+    }
+    ~CAutomation() override = default;
+
+    // Set requests are kept in order; a later request for the same parameter does not replace an
+    // earlier one, so every request is answered.
+    std::vector<std::pair<std::string, double>> TakeRequests()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<std::pair<std::string, double>> taken;
+        taken.swap(requests);
+        return taken;
+    }
+    std::vector<CAutomationEvent> GetEvents() const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return events;
+    }
+    void ClearEvents()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        events.clear();
+    }
+    bool IsRegistered(const char* id) const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return registered.count(id) != 0;
+    }
+    bool IsTouched(const char* id) const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return touchedIDs.count(id) != 0;
+    }
+    bool GetPosted(const char* id, double& value) const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        auto found = posted.find(id);
+        if (found == posted.end())
+        {
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
+
+private:
+    AAX_Result Record(CAutomationEvent::EKind kind, AAX_CParamID id, double value) const
+    {
+        if (id == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        // A long render with automation output would grow the log without bound: keep the
+        // latest events only.
+        if (events.size() >= kMaxEvents)
+        {
+            events.erase(events.begin(), events.begin() + kMaxEvents / 2);
+        }
+        events.push_back({kind, id, value});
+        switch (kind)
+        {
+        case CAutomationEvent::Register:
+            registered.insert(id);
+            break;
+        case CAutomationEvent::Unregister:
+            registered.erase(id);
+            touchedIDs.erase(id);
+            break;
+        case CAutomationEvent::Touch:
+            touchedIDs.insert(id);
+            break;
+        case CAutomationEvent::ReleaseRequest:
+            touchedIDs.erase(id);
+            break;
+        case CAutomationEvent::SetRequest:
+            requests.emplace_back(id, value);
+            break;
+        case CAutomationEvent::CurrentValue:
+            posted[id] = value;
+            break;
+        }
+        return AAX_SUCCESS;
+    }
+
+    static constexpr size_t kMaxEvents = 100000;
+    mutable std::mutex lock;
+    mutable std::vector<CAutomationEvent> events;
+    mutable std::set<std::string> registered;
+    mutable std::set<std::string> touchedIDs;
+    mutable std::vector<std::pair<std::string, double>> requests;
+    mutable std::map<std::string, double> posted;
+    uint32_t references = 1;
+};
+
+class CHostInstance::CHostObject : public AAX_IUnknown
+{
+public:
+    CHostObject(CController& controller, CAutomation& automation)
+        : controller(controller), automation(automation)
+    {
+    }
+    uint32_t AddRef() override { return ++references; }
+    uint32_t Release() override { return --references; }
+    AAX_Result QueryInterface(AAX_CTypeID id, void** out) override
+    {
+        if (out == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        if (id == kAAX_IID_HostController)
+        {
+            controller.AddRef();
+            *out = static_cast<AAX_IHostController*>(&controller);
+            return AAX_SUCCESS;
+        }
+        if (id == kAAX_IID_HostAutomationDelegate)
+        {
+            automation.AddRef();
+            *out = static_cast<AAX_IHostAutomationDelegate*>(&automation);
+            return AAX_SUCCESS;
+        }
+        *out = nullptr;
+        return AAX_ERROR_UNIMPLEMENTED;
+    }
+    ~CHostObject() override = default;
+
+private:
+    CController& controller;
+    CAutomation& automation;
+    uint32_t references = 1;
+};
+
+// A MIDI node: the input node's buffer holds the packets queued for the current call; the output
+// node collects what the plug-in posts.
+class CHostInstance::CMIDINode : public AAX_IMIDINode
+{
+public:
+    AAX_CMidiStream* GetNodeBuffer() override
+    {
+        stream.count = uint32_t(current.size());
+        stream.packets = current.empty() ? nullptr : current.data();
+        return &stream;
+    }
+    AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) override
+    {
+        if (packet == nullptr)
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        posted.push_back(*packet);
+        return AAX_SUCCESS;
+    }
+
+    void Queue(const AAX_CMidiPacket& packet)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        queued.push_back(packet);
+    }
+    // At the start of a render call: the queued packets become the node's buffer.
+    void BeginCall()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        current.swap(queued);
+        queued.clear();
+    }
+    void EndCall() { current.clear(); }
+    std::vector<AAX_CMidiPacket> TakePosted()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<AAX_CMidiPacket> taken;
+        taken.swap(posted);
+        return taken;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<AAX_CMidiPacket> queued;
+    std::vector<AAX_CMidiPacket> current;
+    std::vector<AAX_CMidiPacket> posted;
+    AAX_CMidiStream stream{0, nullptr};
+};
+
+class CHostInstance::CViewContainer : public AAX_IViewContainer
+{
+public:
+    CViewContainer(void* view, AAX_EViewContainer_Type type, std::vector<AAX_Point>& sizes)
+        : sizes(sizes), view(view), type(type)
+    {
+    }
+    AAX_EViewContainer_Type GetType() override { return type; }
+    void* GetPtr() override { return view; }
+    AAX_Result SetViewSize(AAX_Point& size) override
+    {
+        sizes.push_back(size);
+        return AAX_SUCCESS;
+    }
+
+private:
+    std::vector<AAX_Point>& sizes;
+    void* view;
+    AAX_EViewContainer_Type type;
+};
+
+CHostInstance::CHostInstance(const CHostBundle& bundle, int effectIndex, int componentIndex)
+    : bundle(bundle), component(nullptr), effect(nullptr), sampleRate(44100.0),
+      inputFormat(AAX_eStemFormat_None), outputFormat(AAX_eStemFormat_None), latency(0),
+      controller(), automation(), midiIn(std::make_unique<CMIDINode>()),
+      midiOut(std::make_unique<CMIDINode>()), parameters(nullptr), gui(nullptr), bufferLength(0)
+{
+    controller = std::make_unique<CController>(*this);
+    automation = std::make_unique<CAutomation>();
+    hostObject = std::make_unique<CHostObject>(*controller, *automation);
+    if (const CHostCollection::CEffect* found = bundle.GetEffect(effectIndex))
+    {
+        effect = found->descriptor;
+        const auto& components = effect->GetComponents();
+        if (componentIndex >= 0 && componentIndex < int(components.size()))
+        {
+            component = components[size_t(componentIndex)];
+            inputFormat =
+                component->GetProperty(AAX_eProperty_InputStemFormat, AAX_eStemFormat_None);
+            outputFormat =
+                component->GetProperty(AAX_eProperty_OutputStemFormat, AAX_eStemFormat_None);
+        }
+    }
+}
+
+CHostInstance::~CHostInstance()
+{
+    Destroy();
+}
+
+void CHostInstance::SetStemFormats(AAX_EStemFormat input, AAX_EStemFormat output)
+{
+    inputFormat = input;
+    outputFormat = output;
+}
+
+int CHostInstance::GetInputChannelCount() const
+{
+    return AAX_StemFormatChannelCount(inputFormat);
+}
+
+int CHostInstance::GetOutputChannelCount() const
+{
+    return AAX_StemFormatChannelCount(outputFormat);
+}
+
+int32_t CHostInstance::GetLatency() const
+{
+    return latency;
+}
+
+bool CHostInstance::Create(std::string& error)
+{
+    Destroy();
+    if (!bundle.IsLoaded() || effect == nullptr || component == nullptr)
+    {
+        error = "the bundle has no such effect component";
+        return false;
+    }
+    if (component->GetProcessProc() == nullptr)
+    {
+        error = "the effect has no render procedure";
+        return false;
+    }
+    auto create = reinterpret_cast<AAX_CCreateEffectParametersProc>(
+        effect->GetProcPtr(kAAX_ProcPtrID_Create_EffectParameters));
+    if (create == nullptr)
+    {
+        error = "the effect has no effect-parameters procedure";
+        return false;
+    }
+
+    // The field block: private data is zero until the plug-in posts to it.
+    fieldBlock.assign(size_t(component->GetFieldBlockSize()), nullptr);
+    privateFields.clear();
+    for (const auto& field : component->GetFields())
+    {
+        if (field.kind == EFieldKind::PrivateData)
+        {
+            privateFields.push_back({field.index, std::vector<unsigned char>(size_t(field.size))});
+        }
+    }
+    for (auto& field : privateFields)
+    {
+        fieldBlock[size_t(field.index)] = field.bytes.data();
+    }
+
+    parameters = create();
+    if (parameters == nullptr)
+    {
+        error = "the plug-in could not create an instance";
+        return false;
+    }
+    for (auto& field : privateFields)
+    {
+        parameters->ResetFieldData(field.index, field.bytes.data(), uint32_t(field.bytes.size()));
+    }
+    const AAX_Result initialized = parameters->Initialize(hostObject.get());
+    if (initialized != AAX_SUCCESS)
+    {
+        error =
+            "the plug-in failed to initialise an instance (" + std::to_string(initialized) + ")";
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+void CHostInstance::Destroy()
+{
+    CloseGUI();
+    if (parameters != nullptr)
+    {
+        parameters->Uninitialize();
+        parameters->Release();
+        parameters = nullptr;
+    }
+    std::lock_guard<std::mutex> hold(packetLock);
+    pendingPackets.clear();
+}
+
+AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size)
+{
+    if (data == nullptr && size != 0)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    for (const auto& mine : privateFields)
+    {
+        if (mine.index == field)
+        {
+            if (size > mine.bytes.size())
+            {
+                return AAX_ERROR_INVALID_FIELD_INDEX;
+            }
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            std::lock_guard<std::mutex> hold(packetLock);
+            pendingPackets.push_back({field, std::vector<unsigned char>(bytes, bytes + size)});
+            return AAX_SUCCESS;
+        }
+    }
+    return AAX_ERROR_INVALID_FIELD_INDEX;
+}
+
+void CHostInstance::ApplyPendingPackets()
+{
+    std::vector<CPendingPacket> packets;
+    {
+        std::lock_guard<std::mutex> hold(packetLock);
+        packets.swap(pendingPackets);
+    }
+    for (const auto& packet : packets)
+    {
+        for (auto& field : privateFields)
+        {
+            if (field.index == packet.index && !packet.bytes.empty())
+            {
+                memcpy(field.bytes.data(), packet.bytes.data(), packet.bytes.size());
+            }
+        }
+    }
+}
+
+AAX_Result CHostInstance::SetParameterNormalized(const char* id, double normalizedValue)
+{
+    if (parameters == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    const AAX_Result result = parameters->UpdateParameterNormalizedValue(
+        id, normalizedValue, AAX_eUpdateSource_Unspecified);
+    if (result != AAX_SUCCESS)
+    {
+        return result;
+    }
+    return parameters->GenerateCoefficients();
+}
+
+int CHostInstance::DeliverAutomation()
+{
+    if (parameters == nullptr)
+    {
+        return 0;
+    }
+    int delivered = 0;
+    // Answering a request may make the plug-in ask again (a framework listener reacting to the
+    // change): keep going until the queue stays empty, within reason.
+    for (int round = 0; round < 16; ++round)
+    {
+        auto requests = automation->TakeRequests();
+        if (requests.empty())
+        {
+            break;
+        }
+        for (const auto& request : requests)
+        {
+            parameters->UpdateParameterNormalizedValue(request.first.c_str(), request.second,
+                                                       AAX_eUpdateSource_Unspecified);
+            ++delivered;
+        }
+        parameters->GenerateCoefficients();
+    }
+    return delivered;
+}
+
+std::vector<CAutomationEvent> CHostInstance::GetAutomationEvents() const
+{
+    return automation->GetEvents();
+}
+
+void CHostInstance::ClearAutomationEvents()
+{
+    automation->ClearEvents();
+}
+
+bool CHostInstance::IsRegistered(const char* id) const
+{
+    return automation->IsRegistered(id);
+}
+
+bool CHostInstance::IsTouched(const char* id) const
+{
+    return automation->IsTouched(id);
+}
+
+bool CHostInstance::GetPostedValue(const char* id, double& normalizedValue) const
+{
+    return automation->GetPosted(id, normalizedValue);
+}
+
+void CHostInstance::QueueMIDIInput(const AAX_CMidiPacket& packet)
+{
+    midiIn->Queue(packet);
+}
+
+std::vector<AAX_CMidiPacket> CHostInstance::TakeMIDIOutput()
+{
+    return midiOut->TakePosted();
+}
+
+void CHostInstance::QueueMIDITransfer(AAX_CFieldIndex port, const AAX_CMidiPacket& packet)
+{
+    std::lock_guard<std::mutex> hold(transferLock);
+    transfers.emplace_back(port, packet);
+}
+
+void CHostInstance::PrepareFields(const float* const* inputs, float* const* outputs, int32_t length)
+{
+    ApplyPendingPackets();
+    midiIn->BeginCall();
+    bufferLength = length;
+    const int inputCount = GetInputChannelCount();
+    const int outputCount = GetOutputChannelCount();
+    inputPointers.assign(size_t(inputCount), nullptr);
+    outputPointers.assign(size_t(outputCount), nullptr);
+    for (int c = 0; c < inputCount; ++c)
+    {
+        // The interface's input buffers are writable float pointers; the plug-in only reads them.
+        inputPointers[size_t(c)] = const_cast<float*>(inputs[c]);
+    }
+    for (int c = 0; c < outputCount; ++c)
+    {
+        outputPointers[size_t(c)] = outputs[c];
+    }
+    for (const auto& field : component->GetFields())
+    {
+        void*& slot = fieldBlock[size_t(field.index)];
+        switch (field.kind)
+        {
+        case EFieldKind::PrivateData:
+            break;
+        case EFieldKind::AudioIn:
+            slot = inputPointers.data();
+            break;
+        case EFieldKind::AudioOut:
+            slot = outputPointers.data();
+            break;
+        case EFieldKind::AudioBufferLength:
+            slot = &bufferLength;
+            break;
+        case EFieldKind::MIDINode:
+            slot = field.midiType == AAX_eMIDINodeType_LocalInput
+                       ? static_cast<AAX_IMIDINode*>(midiIn.get())
+                       : static_cast<AAX_IMIDINode*>(midiOut.get());
+            break;
+        }
+    }
+}
+
+void CHostInstance::Render(const float* const* inputs, float* const* outputs, int32_t length)
+{
+    RenderTogether({{this, inputs, outputs}}, length);
+}
+
+void CHostInstance::RenderTogether(const std::vector<CRenderTarget>& targets, int32_t length)
+{
+    std::vector<void**> blocks;
+    AAX_CProcessProc proc = nullptr;
+    for (const auto& target : targets)
+    {
+        CHostInstance& instance = *target.instance;
+        if (instance.parameters == nullptr || instance.component == nullptr)
+        {
+            continue;
+        }
+        instance.PrepareFields(target.inputs, target.outputs, length);
+        blocks.push_back(instance.fieldBlock.data());
+        proc = instance.component->GetProcessProc();
+    }
+    if (proc != nullptr && !blocks.empty())
+    {
+        proc(blocks.data(), blocks.data() + blocks.size());
+    }
+    for (const auto& target : targets)
+    {
+        target.instance->midiIn->EndCall();
+    }
+}
+
+const void* CHostInstance::GetPrivateData(AAX_CFieldIndex field) const
+{
+    for (const auto& mine : privateFields)
+    {
+        if (mine.index == field)
+        {
+            return mine.bytes.data();
+        }
+    }
+    return nullptr;
+}
+
+AAX_Result CHostInstance::SaveChunk(AAX_CTypeID chunkID, std::vector<unsigned char>& chunk)
+{
+    chunk.clear();
+    if (parameters == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    uint32_t size = 0;
+    AAX_Result result = parameters->GetChunkSize(chunkID, &size);
+    if (result != AAX_SUCCESS)
+    {
+        return result;
+    }
+    std::vector<unsigned char> stored(AAX_kChunkHeaderSize + size, 0);
+    auto* header = reinterpret_cast<AAX_SPlugInChunk*>(stored.data());
+    header->size = int32_t(size);
+    header->chunkID = chunkID;
+    result = parameters->GetChunk(chunkID, header);
+    if (result != AAX_SUCCESS)
+    {
+        return result;
+    }
+    // A plug-in that declares more data than the host allocated for it is refused.
+    if (header->size < 0 || uint32_t(header->size) > size)
+    {
+        return AAX_ERROR_INCORRECT_CHUNK_SIZE;
+    }
+    stored.resize(AAX_kChunkHeaderSize + size_t(header->size));
+    chunk.swap(stored);
+    return AAX_SUCCESS;
+}
+
+AAX_Result CHostInstance::RestoreChunk(const std::vector<unsigned char>& chunk)
+{
+    if (parameters == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    if (chunk.size() < AAX_kChunkHeaderSize)
+    {
+        return AAX_ERROR_MALFORMED_CHUNK;
+    }
+    // The header is copied so that the data size always tells what the host really holds.
+    std::vector<unsigned char> copy(chunk);
+    auto* header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
+    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
+    return parameters->SetChunk(header->chunkID, header);
+}
+
+AAX_Result CHostInstance::CompareChunk(const std::vector<unsigned char>& chunk, bool& equal)
+{
+    equal = false;
+    if (parameters == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    if (chunk.size() < AAX_kChunkHeaderSize)
+    {
+        return AAX_ERROR_MALFORMED_CHUNK;
+    }
+    std::vector<unsigned char> copy(chunk);
+    auto* header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
+    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
+    AAX_CBoolean same = 0;
+    const AAX_Result result = parameters->CompareActiveChunk(header, &same);
+    equal = same != 0;
+    return result;
+}
+
+bool CHostInstance::OpenGUI(std::string& error)
+{
+    if (gui != nullptr)
+    {
+        return true;
+    }
+    if (parameters == nullptr || effect == nullptr)
+    {
+        error = "no instance to open an editor for";
+        return false;
+    }
+    auto create = reinterpret_cast<AAX_CCreateEffectGUIProc>(
+        effect->GetProcPtr(kAAX_ProcPtrID_Create_EffectGUI));
+    if (create == nullptr)
+    {
+        error = "the effect has no editor procedure";
+        return false;
+    }
+    viewSizes.clear();
+    gui = create();
+    if (gui == nullptr)
+    {
+        error = "the plug-in could not create its editor";
+        return false;
+    }
+    const AAX_Result initialized = gui->Initialize(parameters);
+    if (initialized != AAX_SUCCESS)
+    {
+        error = "the plug-in failed to initialise its editor (" + std::to_string(initialized) + ")";
+        CloseGUI();
+        return false;
+    }
+    return true;
+}
+
+AAX_Result CHostInstance::GetViewSize(AAX_Point& size) const
+{
+    if (gui == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    return gui->GetViewSize(&size);
+}
+
+AAX_Result CHostInstance::AttachView(void* nativeView, AAX_EViewContainer_Type type)
+{
+    if (gui == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    DetachView();
+    viewContainer = std::make_unique<CViewContainer>(nativeView, type, viewSizes);
+    return gui->SetViewContainer(viewContainer.get());
+}
+
+AAX_Result CHostInstance::DetachView()
+{
+    if (gui == nullptr || viewContainer == nullptr)
+    {
+        return AAX_SUCCESS;
+    }
+    const AAX_Result result = gui->SetViewContainer(nullptr);
+    viewContainer.reset();
+    return result;
+}
+
+std::vector<AAX_Point> CHostInstance::GetViewSizeRequests() const
+{
+    return viewSizes;
+}
+
+void CHostInstance::CloseGUI()
+{
+    if (gui == nullptr)
+    {
+        return;
+    }
+    DetachView();
+    gui->Uninitialize();
+    gui->Release();
+    gui = nullptr;
+}
+
+} // namespace AAXHost

@@ -1,0 +1,181 @@
+#pragma once
+
+// One effect instance run the way a host runs it: made by the description's creation procedure,
+// initialised with a host object that offers the controller (sample rate, stem formats, packets
+// to the algorithm's private data, latency, MIDI transfers) and the automation delegate (touch,
+// set request, release), rendered by calling the render procedure with field blocks, stored and
+// restored as chunks, and shown through the GUI creation procedure and a view container.
+//
+// Threads: Render runs on the caller's thread (the host's audio thread); everything else on the
+// host's main thread. Packets posted by the plug-in reach the algorithm's fields at the start of
+// the next Render. Set requests from the plug-in wait until DeliverAutomation, which answers
+// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients.
+
+#include "AAX_IMIDINode.h"
+#include "AAX_IViewContainer.h"
+#include "platform/aax/host/CHostCollection.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class AAX_IEffectParameters;
+class AAX_IEffectGUI;
+
+namespace AAXHost
+{
+
+class CHostBundle;
+
+struct CAutomationEvent
+{
+    enum EKind
+    {
+        Register,
+        Unregister,
+        Touch,
+        SetRequest,
+        CurrentValue,
+        ReleaseRequest
+    };
+    EKind kind;
+    std::string id;
+    double value;
+};
+
+class CHostInstance
+{
+public:
+    // The instance of effect effectIndex's component componentIndex of a loaded bundle, which
+    // must outlive it.
+    explicit CHostInstance(const CHostBundle& bundle, int effectIndex = 0, int componentIndex = 0);
+    ~CHostInstance();
+    CHostInstance(const CHostInstance&) = delete;
+    CHostInstance& operator=(const CHostInstance&) = delete;
+
+    // Before Create: the rate (default 44100) and stem formats (default: the component's).
+    void SetSampleRate(double rate) { sampleRate = rate; }
+    void SetStemFormats(AAX_EStemFormat input, AAX_EStemFormat output);
+
+    // Creates the effect-parameters object and initialises it. error says why on failure.
+    bool Create(std::string& error);
+    // Closes the editor, uninitialises and releases the effect-parameters object.
+    void Destroy();
+
+    AAX_IEffectParameters* GetParameters() const { return parameters; }
+    const CHostComponentDescriptor* GetComponent() const { return component; }
+    int GetInputChannelCount() const;
+    int GetOutputChannelCount() const;
+    int32_t GetLatency() const;
+
+    // A change made on the host's side (automation playback, the host's own controls).
+    AAX_Result SetParameterNormalized(const char* id, double normalizedValue);
+    // Answers the plug-in's pending set requests; the number delivered.
+    int DeliverAutomation();
+    std::vector<CAutomationEvent> GetAutomationEvents() const;
+    void ClearAutomationEvents();
+    bool IsRegistered(const char* id) const;
+    bool IsTouched(const char* id) const;
+    // The last value the plug-in posted as current; false when it posted none.
+    bool GetPostedValue(const char* id, double& normalizedValue) const;
+
+    // MIDI received by the input node in the next Render.
+    void QueueMIDIInput(const AAX_CMidiPacket& packet);
+    // What the plug-in posted to its output node since the last call.
+    std::vector<AAX_CMidiPacket> TakeMIDIOutput();
+    // MIDI for the plug-in's DoMIDITransfers.
+    void QueueMIDITransfer(AAX_CFieldIndex port, const AAX_CMidiPacket& packet);
+
+    // One render call for this instance: inputs and outputs hold one buffer per host channel.
+    void Render(const float* const* inputs, float* const* outputs, int32_t length);
+    struct CRenderTarget
+    {
+        CHostInstance* instance;
+        const float* const* inputs;
+        float* const* outputs;
+    };
+    // One render call for several instances of the same component.
+    static void RenderTogether(const std::vector<CRenderTarget>& targets, int32_t length);
+
+    // The bytes of a private data field as the algorithm sees them; null for other fields.
+    const void* GetPrivateData(AAX_CFieldIndex field) const;
+
+    // A chunk as the host stores it: header and data. GetChunkSize, allocation, GetChunk.
+    AAX_Result SaveChunk(AAX_CTypeID chunkID, std::vector<unsigned char>& chunk);
+    // Hands a stored chunk back (header and data; the data size is taken from the length).
+    AAX_Result RestoreChunk(const std::vector<unsigned char>& chunk);
+    AAX_Result CompareChunk(const std::vector<unsigned char>& chunk, bool& equal);
+
+    // The editor: created by the GUI procedure and initialised; then a view may be attached.
+    bool OpenGUI(std::string& error);
+    AAX_IEffectGUI* GetGUI() const { return gui; }
+    AAX_Result GetViewSize(AAX_Point& size) const;
+    // Hands the editor a view container over nativeView of the given kind.
+    AAX_Result AttachView(void* nativeView,
+                          AAX_EViewContainer_Type type = AAX_eViewContainer_Type_NSView);
+    AAX_Result DetachView();
+    // Sizes the editor asked its containers for, in order, since the editor was opened.
+    std::vector<AAX_Point> GetViewSizeRequests() const;
+    void CloseGUI();
+
+private:
+    class CHostObject;
+    class CController;
+    class CAutomation;
+    class CMIDINode;
+    class CViewContainer;
+    struct CPrivateField
+    {
+        AAX_CFieldIndex index;
+        std::vector<unsigned char> bytes;
+    };
+    struct CPendingPacket
+    {
+        AAX_CFieldIndex index;
+        std::vector<unsigned char> bytes;
+    };
+
+    AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
+    void PrepareFields(const float* const* inputs, float* const* outputs, int32_t length);
+    void ApplyPendingPackets();
+
+    const CHostBundle& bundle;
+    const CHostComponentDescriptor* component;
+    const CHostEffectDescriptor* effect;
+    double sampleRate;
+    AAX_EStemFormat inputFormat;
+    AAX_EStemFormat outputFormat;
+    int32_t latency;
+
+    std::unique_ptr<CHostObject> hostObject;
+    std::unique_ptr<CController> controller;
+    std::unique_ptr<CAutomation> automation;
+    std::unique_ptr<CMIDINode> midiIn;
+    std::unique_ptr<CMIDINode> midiOut;
+    std::unique_ptr<CViewContainer> viewContainer;
+
+    AAX_IEffectParameters* parameters;
+    AAX_IEffectGUI* gui;
+
+    // The field block and what its pointers point to.
+    std::vector<void*> fieldBlock;
+    std::vector<CPrivateField> privateFields;
+    std::vector<float*> inputPointers;
+    std::vector<float*> outputPointers;
+    std::vector<float> silence;
+    std::vector<float> scratch;
+    int32_t bufferLength;
+
+    std::vector<AAX_Point> viewSizes;
+
+    mutable std::mutex packetLock;
+    std::vector<CPendingPacket> pendingPackets;
+
+    mutable std::mutex transferLock;
+    std::vector<std::pair<AAX_CFieldIndex, AAX_CMidiPacket>> transfers;
+};
+
+} // namespace AAXHost
