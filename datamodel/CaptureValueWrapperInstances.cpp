@@ -4,12 +4,15 @@
 #include "core/Core/IEnable.h"
 #include "core/Core/IRefreshTime.h"
 #include "datamodel/Controls/CParamControl.h"
+#include "datamodel/Controls/ICurveViewer.h"
 #include "datamodel/Controls/IParamViewer.h"
 #include "datamodel/IReverse.h"
 #include "datamodel/Objects/CCaptureParam.h"
 #include "datamodel/Objects/CCaptureParamConnection.h"
 #include "datamodel/Objects/CCaptureParamLink.h"
+#include "datamodel/Objects/CCaptureParamTimerProxy.h"
 #include "datamodel/Objects/CCaptureSurfaceFromCurveOverTime.h"
+#include "datamodel/Objects/CConstCaptureParamTimerProxy.h"
 #include "datamodel/Objects/CCurveFromParamOverTime.h"
 #include "datamodel/Objects/IParamInfo.h"
 
@@ -51,5 +54,12 @@ template class TCaptureValueWrapper<Controls::IParamViewerConfig, Objects::ICons
                                     Objects::CParamInfo, int, int, Core::IEventProvider>;
 template class TCaptureValueWrapper<Controls::IParamViewerConfig, Objects::IConstParamInfo,
                                     Objects::CParamInfo, float, float, Core::IEventProvider>;
+
+template class TCaptureValueWrapper<Controls::ICurveViewer, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+template class TCaptureValueWrapper<Objects::CCaptureParamTimerProxy, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+template class TCaptureValueWrapper<Objects::CConstCaptureParamTimerProxy, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel

@@ -27,6 +27,8 @@ class IReverse;
 namespace Orvex::DataModel::Objects
 {
 class CCaptureParam;
+class CCaptureParamTimerProxy;
+class CConstCaptureParamTimerProxy;
 class CCaptureParamConnection;
 class CCaptureParamLink;
 class CCaptureSurfaceFromCurveOverTime;
@@ -38,6 +40,7 @@ class IParamInfo;
 namespace Orvex::DataModel::Controls
 {
 class CParamControl;
+class ICurveViewer;
 class IParamViewer;
 class IParamViewerConfig;
 } // namespace Orvex::DataModel::Controls
@@ -85,6 +88,12 @@ typedef TParamCaptureValueWrapper<Controls::IParamViewerConfig, int, int>
     CParamViewerConfigIntCaptureValueWrapper;
 typedef TParamCaptureValueWrapper<Controls::IParamViewerConfig, float, float>
     CParamViewerConfigFloatCaptureValueWrapper;
+typedef TParamCaptureValueWrapper<Controls::ICurveViewer, bool, bool>
+    CCurveViewerOrientationWrapper;
+typedef TParamCaptureValueWrapper<Objects::CCaptureParamTimerProxy, bool, bool>
+    CParamTimerProxyPausedWrapper;
+typedef TParamCaptureValueWrapper<Objects::CConstCaptureParamTimerProxy, bool, bool>
+    CConstParamTimerProxyPausedWrapper;
 
 extern template class TCaptureValueWrapper<Core::IEnable, Objects::IConstParamInfo,
                                            Objects::CParamInfo, bool, bool, Core::IEventProvider>;
@@ -123,5 +132,14 @@ extern template class TCaptureValueWrapper<Controls::IParamViewerConfig, Objects
                                            Objects::CParamInfo, int, int, Core::IEventProvider>;
 extern template class TCaptureValueWrapper<Controls::IParamViewerConfig, Objects::IConstParamInfo,
                                            Objects::CParamInfo, float, float, Core::IEventProvider>;
+
+extern template class TCaptureValueWrapper<Controls::ICurveViewer, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<Objects::CCaptureParamTimerProxy,
+                                           Objects::IConstParamInfo, Objects::CParamInfo, bool,
+                                           bool, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<Objects::CConstCaptureParamTimerProxy,
+                                           Objects::IConstParamInfo, Objects::CParamInfo, bool,
+                                           bool, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel
