@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/Core/ICapture.h"
+#include "core/Core/TArgCommand.h"
+#include "core/Core/TArgCommandWrapper.h"
+#include "core/Core/TCommand.h"
+#include "core/Core/TIValue.h"
+#include "datamodel/TConstCaptureValueMTProxy.h"
+#include "datamodel/TICaptureObjectProxy.h"
+
+namespace Orvex::DataModel
+{
+
+// The writable multi-thread proxy of plain values (TObject = TICaptureObject<V, Info>): writes
+// and captures made on the consumer thread are forwarded to the source on the source thread, and
+// the call waits until the source has run them. A write shows at once; when the source stores
+// something else (a parameter clamps), the proxy publishes the source's value in a later update.
+// A null text is written as "".
+template <class TObject, class TConstObject, class Info, class V, class Holder>
+class TCaptureValueMTProxy : public TConstCaptureValueMTProxy<TConstObject, Info, V, Holder>,
+                             public virtual TICaptureObjectProxy<TConstObject, TObject>
+{
+public:
+    typedef TConstCaptureValueMTProxy<TConstObject, Info, V, Holder> TBase;
+
+    TCaptureValueMTProxy(TObject& source, System::IThreadInvoker& consumerInvoker,
+                         System::IThreadInvoker& sourceInvoker)
+        : TBase(source, consumerInvoker, sourceInvoker), writableSource(&source)
+    {
+    }
+
+    void BeginCapture() override
+    {
+        const bool was = this->captured.exchange(true);
+        this->sourceInvoker->InvokeSync(
+            new Core::TCommand<Core::ICapture>(writableSource, &Core::ICapture::BeginCapture),
+            true);
+        if (!was)
+        {
+            this->beginCapture.Notify();
+        }
+    }
+
+    void EndCapture() override
+    {
+        const bool was = this->captured.exchange(false);
+        this->sourceInvoker->InvokeSync(
+            new Core::TCommand<Core::ICapture>(writableSource, &Core::ICapture::EndCapture), true);
+        if (was)
+        {
+            this->endCapture.Notify();
+        }
+    }
+
+    // The value reaches the source also when the proxy already shows it.
+    void SetValue(V value) override
+    {
+        value = Forwarded(value);
+        const bool changed = this->current.Replace(value);
+        typedef Core::TArgCommand<Core::TIValue<V>, V> TSetter;
+        this->sourceInvoker->InvokeSync(
+            new Core::TArgCommandWrapper<TSetter>(
+                TSetter(writableSource, &Core::TIValue<V>::SetValue), value),
+            true);
+        if (changed)
+        {
+            this->valueChanged.Notify();
+        }
+    }
+
+private:
+    static float Forwarded(float value) { return value; }
+    static const char* Forwarded(const char* text) { return text != nullptr ? text : ""; }
+
+    TObject* writableSource;
+};
+
+} // namespace Orvex::DataModel
