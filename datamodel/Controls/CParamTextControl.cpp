@@ -1,6 +1,7 @@
 #include "datamodel/Controls/CParamTextControl.h"
 
 #include "core/Core/StringFunctions.h"
+#include "datamodel/CaptureValueConversion.h"
 
 #include <cmath>
 
@@ -38,8 +39,8 @@ void CParamTextControl::SetValue(const char* typed)
     SetText(typed);
     if (used > 0)
     {
-        // Clamped in double precision, so that a number beyond the float range never reaches a
-        // float conversion; NaN is taken as lying above the range.
+        // Clamped in double precision, and converted without overflow should the range itself be
+        // unbounded; NaN is taken as lying above the range.
         const Objects::IConstParamInfo& info = controlled->GetInfo();
         const double min = info.GetMin();
         const double max = info.GetMax();
@@ -53,7 +54,7 @@ void CParamTextControl::SetValue(const char* typed)
         }
         if (!std::isnan(number))
         {
-            controlled->SetValue(static_cast<float>(number));
+            controlled->SetValue(CaptureValueToFloat(number));
         }
     }
     NotifyValueChanged();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using Orvex::DataModel::Controls::CParamTextControl;
@@ -184,4 +185,19 @@ TEST(CParamTextControlTest, CapturesGoToTheParameter)
     other.param.BeginCapture();
     EXPECT_TRUE(control.IsCaptured());
     other.param.EndCapture();
+}
+
+TEST(CParamTextControlTest, UnboundedRangeTakesNumbersBeyondTheFloatRange)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    CCaptureParam param;
+    param.GetInfo().SetMin(-infinity);
+    param.GetInfo().SetMax(infinity);
+    CParamTextControl control(param);
+    control.SetValue("1e300");
+    EXPECT_EQ(param.GetValue(), infinity);
+    control.SetValue("-1e300");
+    EXPECT_EQ(param.GetValue(), -infinity);
+    control.SetValue("2.5");
+    EXPECT_EQ(param.GetValue(), 2.5f);
 }
