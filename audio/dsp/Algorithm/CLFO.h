@@ -1,0 +1,78 @@
+#pragma once
+
+#include "audio/dsp/Algorithm/CCircularAudioBuffer.h"
+#include "audio/dsp/Algorithm/CLFOSettings.h"
+
+namespace Orvex::Audio::DSP::Algorithm
+{
+
+// A wavetable low-frequency oscillator read with linear interpolation. The position counts table
+// entries; reading adds the phase offset and moves the position on by step. The position grows
+// within a block and is wrapped into 0 .. N once per block. Audio-thread operations allocate
+// nothing.
+class CLFO
+{
+public:
+    // A table of size entries (rounded up to a power of two), all 0; step, offset and position 0.
+    explicit CLFO(int size);
+    virtual ~CLFO() = default;
+
+    CLFO(const CLFO&) = delete;
+    CLFO& operator=(const CLFO&) = delete;
+
+    // entry i = low + (sin(i * 2 pi / N) + 1) / 2 * (high - low).
+    void FillSine(float low, float high);
+    // 0 at entry 0, 1 at N/4, -1 at 3N/4, back towards 0.
+    void FillTriangle();
+    // step = N * frequency / sampleRate, phase offset = N * phase; nothing at sampleRate 0. A step
+    // that is not a finite number is taken as 0.
+    void SetFrequency(const CLFOSettings& settings, double sampleRate);
+    void Wrap();
+    // Moves on by a number of table entries, then wraps.
+    void Advance(int entries);
+    // Moves on as count samples would (count * step entries), then wraps.
+    void SkipSamples(int count);
+    void ResetPosition() { position = 0.0; }
+
+    // The value at the current position plus offset; then the position moves on by one step.
+    float Read()
+    {
+        const double p = static_cast<double>(phaseOffset) + position;
+        position += step;
+        return ReadAt(p);
+    }
+
+    // The interpolated table value at p entries. A p outside the int range (only possible for
+    // nonsensical settings) reads entry 0.
+    float ReadAt(double p) const
+    {
+        int i = 0;
+        float fraction = 0.0f;
+        if (p > -2147483648.0 && p < 2147483647.0)
+        {
+            i = static_cast<int>(p);
+            fraction = static_cast<float>(p - i);
+        }
+        const float* entries = table.GetData();
+        const int mask = table.GetMask();
+        const float a = entries[i & mask];
+        return a + (entries[(i + 1) & mask] - a) * fraction;
+    }
+
+    int GetSize() const { return table.GetSize(); }
+    const CCircularAudioBuffer& GetTable() const { return table; }
+    double GetStep() const { return step; }
+    float GetPhaseOffset() const { return phaseOffset; }
+    double GetPosition() const { return position; }
+    void SetPosition(double newPosition) { position = newPosition; }
+    // Takes the other's step and phase offset (not its table or position).
+    void CopySettingsFrom(const CLFO& other);
+
+private:
+    double step;
+    float phaseOffset;
+    CCircularAudioBuffer table;
+    double position;
+};
+
+} // namespace Orvex::Audio::DSP::Algorithm

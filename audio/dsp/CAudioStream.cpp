@@ -1,0 +1,55 @@
+#include "audio/dsp/CAudioStream.h"
+
+namespace Orvex::Audio::DSP
+{
+
+CAudioStream::CAudioStream() : data(nullptr), offset(0), length(0), stride(1), ownsData(false) {}
+
+CAudioStream::CAudioStream(float* data, int length, int stride, int offset, bool ownsData)
+    : data(data), offset(offset), length(length), stride(stride), ownsData(ownsData)
+{
+}
+
+CAudioStream::~CAudioStream()
+{
+    if (ownsData)
+    {
+        delete[] data;
+    }
+}
+
+const float* CAudioStream::GetConstBuffer() const
+{
+    return data != nullptr ? data + offset : nullptr;
+}
+
+float* CAudioStream::GetBuffer() const
+{
+    return data != nullptr ? data + offset : nullptr;
+}
+
+int CAudioStream::GetLength() const
+{
+    return stride != 0 ? length / stride : length;
+}
+
+int CAudioStream::GetStride() const
+{
+    return stride;
+}
+
+void CAudioStream::Set(float* newData, int newLength, int newStride, int newOffset,
+                       bool newOwnsData)
+{
+    if (ownsData && data != newData)
+    {
+        delete[] data;
+    }
+    data = newData;
+    length = newLength;
+    stride = newStride;
+    offset = newOffset;
+    ownsData = newOwnsData;
+}
+
+} // namespace Orvex::Audio::DSP

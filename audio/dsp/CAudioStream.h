@@ -1,0 +1,38 @@
+#pragma once
+
+#include "audio/dsp/IAudioStream.h"
+
+namespace Orvex::Audio::DSP
+{
+
+// A view on float memory: length floats spanned from data + offset, every stride-th one a sample.
+// With ownsData the stream frees data (array delete) when destroyed or re-pointed. Not copyable,
+// so owned memory has one owner.
+class CAudioStream : public IAudioStream
+{
+public:
+    CAudioStream();
+    CAudioStream(float* data, int length, int stride = 1, int offset = 0, bool ownsData = false);
+    ~CAudioStream() override;
+
+    CAudioStream(const CAudioStream&) = delete;
+    CAudioStream& operator=(const CAudioStream&) = delete;
+
+    const float* GetConstBuffer() const override;
+    float* GetBuffer() const override;
+    // length / stride, or length when the stride is 0.
+    int GetLength() const override;
+    int GetStride() const override;
+
+    // Re-points the view; owned memory held before is freed first (unless it is the same).
+    void Set(float* data, int length, int stride = 1, int offset = 0, bool ownsData = false);
+
+private:
+    float* data;
+    int offset;
+    int length;
+    int stride;
+    bool ownsData;
+};
+
+} // namespace Orvex::Audio::DSP

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "audio/dsp/IFilter.h"
+#include "core/CoreUtilities/TDynamicCollection.h"
+#include "datamodel/Objects/CCurveInfo.h"
+#include "datamodel/Objects/CParamInfo.h"
+#include "datamodel/Objects/CStringInfo.h"
+#include "datamodel/Objects/CSurfaceInfo.h"
+
+#include <cstdint>
+
+namespace Orvex::Audio::DSP
+{
+
+// The base of the mono "core" effects: owns the description collections, the sample rate, the
+// tail length and the latency, and implements block and tail processing, sample-rate changes and
+// reset through the protected hooks below. A filter publishes nothing unless it overrides the
+// output getters (which here answer shared empty objects). The audio-thread operations allocate
+// nothing.
+class CBaseCoreDSPFilter : public virtual IFilter
+{
+public:
+    using CParamInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo,
+                                                          DataModel::Objects::IConstParamInfo>;
+    using CStringInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CStringInfo,
+                                                           DataModel::Objects::IConstStringInfo>;
+    using CCurveInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo,
+                                                          DataModel::Objects::IConstCurveInfo>;
+    using CSurfaceInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CSurfaceInfo,
+                                                            DataModel::Objects::IConstSurfaceInfo>;
+
+    CBaseCoreDSPFilter();
+    CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other);
+    CBaseCoreDSPFilter& operator=(const CBaseCoreDSPFilter&) = delete;
+
+    void SetSampleRate(double sampleRate, bool& applyDefaults) override;
+    void NoOperation() override;
+    const Containers::IVector<DataModel::Objects::IConstParamInfo>&
+    GetConstParamInfos() const override;
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetParamInfos() override;
+    void SetParamValues(const Containers::IConstValueVector<float>& values) override;
+    int GetTailLength() const override;
+    int GetLatency() const override;
+    void Process(const CProcessBlock& block) override;
+    bool ProcessTail(const CProcessBlock& block) override;
+    IOutputDataSync* GetOutputDataSync() override;
+    void Reset() override;
+
+    const Containers::IVector<DataModel::Objects::IConstParamInfo>&
+    GetConstOutputParamInfos() const override;
+    Containers::IVector<DataModel::Objects::IConstParamInfo>& GetOutputParamInfos() override;
+    const Containers::IConstValueVector<float>& GetOutputParamValues() const override;
+    const Containers::IVector<DataModel::Objects::IConstStringInfo>&
+    GetConstStringInfos() const override;
+    Containers::IVector<DataModel::Objects::IConstStringInfo>& GetStringInfos() override;
+    const Containers::IConstValueVector<const char*>& GetStringValues() const override;
+    const Containers::IVector<DataModel::Objects::IConstCurveInfo>&
+    GetConstCurveInfos() const override;
+    Containers::IVector<DataModel::Objects::IConstCurveInfo>& GetCurveInfos() override;
+    const Containers::IConstValueVector<const Math::IFunction&>& GetCurves() const override;
+    Containers::IVector<Core::IDirty>& GetCurveDirtyFlags() override;
+    const Containers::IVector<DataModel::Objects::IConstSurfaceInfo>&
+    GetConstSurfaceInfos() const override;
+    Containers::IVector<DataModel::Objects::IConstSurfaceInfo>& GetSurfaceInfos() override;
+    const Containers::IConstValueVector<const Math::IBinaryFunction&>& GetSurfaces() const override;
+    Containers::IVector<Core::IDirty>& GetSurfaceDirtyFlags() override;
+    const ILegacyPresets& GetPresets() const override;
+
+    double GetSampleRate() const { return sampleRate; }
+    int64_t GetSamplesSinceProcess() const { return samplesSinceProcess; }
+
+protected:
+    // Called once the tail is over: count samples pass without output.
+    virtual void SkipSamples(int count);
+    virtual void ResetProcessing();
+    virtual void ResetOutputs();
+    // Right after the rate is stored; may clear applyDefaults.
+    virtual void OnSampleRateChanged(bool& applyDefaults);
+    // Clears the processing state when the rate changes.
+    virtual void ResetState();
+    virtual void OnBlockProcessed(const CProcessBlock& block);
+    // The effect's sample loop (audio thread).
+    virtual void ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
+                              Containers::IVector<IAudioStream>& outputs, int length,
+                              IParamsVariations* variations);
+
+    // For the effect's constructor: the input collection becomes copies of infos, in order.
+    void
+    SetInputParamInfos(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& infos);
+
+    double sampleRate;
+    int tailLength;
+    int latency;
+    CParamInfos inputParamInfos;
+    CParamInfos outputParamInfos;
+    CStringInfos stringInfos;
+    CCurveInfos curveInfos;
+    CSurfaceInfos surfaceInfos;
+    int64_t samplesSinceProcess;
+};
+
+} // namespace Orvex::Audio::DSP

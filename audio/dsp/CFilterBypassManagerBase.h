@@ -1,0 +1,52 @@
+#pragma once
+
+#include "audio/dsp/CAudioStreamCollection.h"
+#include "audio/dsp/CProcessBlock.h"
+
+namespace Orvex::Audio::DSP
+{
+
+class IFilter;
+
+// The fade state and work of the bypass switch: bypassed, the input goes straight to the output;
+// switching cross-fades between the input and the filter's output. While bypassed the filter
+// still runs its tail processing into scratch channels, so its state decays and its oscillators
+// move on. Process, ProcessTail and SetBypass run on the audio thread; SetSampleRate and
+// SetFadeTime at initialisation.
+class CFilterBypassManagerBase
+{
+public:
+    explicit CFilterBypassManagerBase(CAudioStreamCollection* scratch);
+    virtual ~CFilterBypassManagerBase() = default;
+
+    CFilterBypassManagerBase(const CFilterBypassManagerBase&) = delete;
+    CFilterBypassManagerBase& operator=(const CFilterBypassManagerBase&) = delete;
+
+    // Ends any fade: fully processed when active, fully bypassed otherwise.
+    void SetSampleRate(double sampleRate);
+    // A step of 0 (no sample rate or no fade time) makes switches immediate.
+    void SetFadeTime(float milliseconds);
+    void SetBypass(bool bypass);
+
+    void Process(IFilter& filter, const CProcessBlock& block);
+    // Answers the filter's own result.
+    bool ProcessTail(IFilter& filter, const CProcessBlock& block);
+
+    bool IsFading() const { return fading; }
+    bool IsActive() const { return active; }
+    float GetMix() const { return mix; }
+    float GetStep() const { return step; }
+
+private:
+    // One scratch channel per filter output, each length samples; grows, never shrinks.
+    void SizeScratch(IFilter& filter, int length);
+
+    CAudioStreamCollection* scratch;
+    double sampleRate;
+    bool fading;
+    float mix;
+    float step;
+    bool active;
+};
+
+} // namespace Orvex::Audio::DSP

@@ -1,0 +1,33 @@
+#pragma once
+
+// The six functions that tie the plug-in layers to this effect, and the only code that differs
+// between the two deliverables: the stereo build (ORVEX_PHASER_MONO 0) and the mono build
+// (ORVEX_PHASER_MONO 1) differ in the product name, the product id and the filter created. Each
+// deliverable links the definition library of its own build. Called by the plug-in-format
+// adapter on the host's main thread.
+
+namespace Orvex::Audio::DSP
+{
+class IFilter;
+}
+namespace Orvex::Audio::Plugin
+{
+class IPluginGUI;
+}
+namespace Orvex::DataModel::Objects
+{
+class CProductInfo;
+}
+
+// The plug-in's product information: one object per process, built when the module loads and
+// owned by the module.
+Orvex::DataModel::Objects::CProductInfo* PluginGetProductInfo();
+bool PluginHasMonoComponent();
+// A four-character code.
+int PluginGetAAXProductId();
+// Hz.
+double PluginGetDefaultOutputRefreshRate();
+// A new editor object, owned by the caller.
+Orvex::Audio::Plugin::IPluginGUI* PluginCreateGUI();
+// A new filter, owned by the caller: a stereo pair of phasers, or one phaser in the mono build.
+Orvex::Audio::DSP::IFilter* PluginCreateFilter();

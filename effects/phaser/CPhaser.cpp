@@ -1,0 +1,419 @@
+#include "effects/phaser/CPhaser.h"
+
+#include "audio/dsp/CDenormalGuard.h"
+#include "audio/dsp/CLegacyPresets.h"
+#include "audio/dsp/CParamsValues.h"
+#include "audio/dsp/CProcessInfo.h"
+#include "audio/dsp/IParamsVariations.h"
+#include "core/Core/TLookupTable.h"
+#include "core/CoreUtilities/TCollection.h"
+#include "datamodel/Objects/CEnumToText.h"
+#include "datamodel/Objects/CParamValueToText.h"
+#include "datamodel/Objects/CProductInfo.h"
+#include "math/FunctionsLibrary.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace PluginsFilters
+{
+
+namespace
+{
+
+using Orvex::Audio::DSP::Algorithm::CLFO;
+using Orvex::Audio::DSP::Algorithm::CLFOSettings;
+using Orvex::DataModel::Objects::CEnumToText;
+using Orvex::DataModel::Objects::CParamInfo;
+using Orvex::DataModel::Objects::CParamValueToText;
+using Orvex::DataModel::Objects::IConstParamInfo;
+using CParamInfoCollection = Orvex::CoreUtilities::TCollection<CParamInfo, IConstParamInfo>;
+using CDecibelTable =
+    Orvex::Core::TLookupTable<float, Orvex::Core::TLinearInterpolator<float, float>>;
+
+const char* const makerNotice = "(c) Skarvel Audio. All rights reserved.";
+
+CParamValueToText* Format(const char* format)
+{
+    return new CParamValueToText(format, false, "{value}");
+}
+
+// The nine descriptions, built on the first construction of a phaser and shared by all.
+const CParamInfoCollection& ParamDescriptions()
+{
+    static const CParamInfo infos[CPhaser::ParamCount] = {
+        CParamInfo(IConstParamInfo::TypeFloat, -20.0f, 20.0f, 0.0f, "Gain", "dB", "",
+                   Format("%+.1f")),
+        CParamInfo(IConstParamInfo::TypeFloat, 0.0f, 100.0f, 100.0f, "Dry", "%", "",
+                   Format("%.0f")),
+        CParamInfo(IConstParamInfo::TypeFloat, -100.0f, 100.0f, 0.0f, "Wet", "%", "",
+                   Format("%+.0f")),
+        CParamInfo(IConstParamInfo::TypeFloat, -100.0f, 100.0f, 0.0f, "Feedback", "%", "",
+                   Format("%+.0f")),
+        CParamInfo(IConstParamInfo::TypeFloat, 0.0f, 32.0f, 4.0f, "Stages", "",
+                   "Number of phasing stages", Format("%.0f")),
+        CParamInfo(IConstParamInfo::TypeFloat, 0.0f, 100.0f, 70.0f, "Depth", "%", "",
+                   Format("%.0f")),
+        // No converter given: the description makes its own ("%.2f").
+        CParamInfo(IConstParamInfo::TypeFloat, 0.0f, 20.0f, 0.4f, "Rate", "Hz", ""),
+        CParamInfo(IConstParamInfo::TypeInteger, 0.0f, 1.0f, 0.0f, "Shape", "",
+                   "0: Sine, 1:Triangle", new CEnumToText("Sine;Triangle", 0)),
+        CParamInfo(IConstParamInfo::TypeFloat, 0.0f, 100.0f, 0.0f, "Phase", "%", "",
+                   Format("%.0f")),
+    };
+    static const CParamInfoCollection collection(CPhaser::ParamCount, infos);
+    return collection;
+}
+
+const CDecibelTable& DecibelTable()
+{
+    static const CDecibelTable table(1024, &Orvex::Math::FunctionsLibrary::FromdB, -60.0f, 60.0f);
+    return table;
+}
+
+// Zero and denormals (all exponent bits clear) become +0. The test is a branch, not a blend, so
+// that it stays off the cascade's chain of dependent operations; it is almost never taken.
+inline float Flush(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (__builtin_expect((bits & 0x7F800000u) == 0, 0))
+    {
+        return 0.0f;
+    }
+    return value;
+}
+
+const float silentSample = 0.0f;
+
+} // namespace
+
+CPhaser::CPhaser()
+    : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
+      currentLfo(nullptr), paramSets(), feedbackState(0.0f), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
+{
+    const CParamInfoCollection& descriptions = ParamDescriptions();
+    SetInputParamInfos(descriptions);
+    sineLfo.FillSine(-1.0f, 1.0f);
+    triangleLfo.FillTriangle();
+    currentLfo = &sineLfo;
+    // Until the first update the parameters stand at their defaults.
+    Orvex::Audio::DSP::CParamsValues defaults(ParamCount, nullptr);
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        defaults.SetValueAt(i, descriptions.GetAt(i).GetDefault());
+    }
+    StoreParamSet(defaults, 0);
+    UpdateDerivedValues();
+    DecibelTable();
+}
+
+CPhaser::CPhaser(const CPhaser& other)
+    : IFilter(), CBaseCoreDSPFilter(other), dryGain(other.dryGain), wetGain(other.wetGain),
+      depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
+      stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
+      feedbackState(other.feedbackState), allpassInputs(), allpassOutputs(), triangleLfo(TableSize),
+      sineLfo(TableSize)
+{
+    std::memcpy(paramSets, other.paramSets, sizeof paramSets);
+    std::memcpy(allpassInputs, other.allpassInputs, sizeof allpassInputs);
+    std::memcpy(allpassOutputs, other.allpassOutputs, sizeof allpassOutputs);
+    sineLfo.FillSine(-1.0f, 1.0f);
+    triangleLfo.FillTriangle();
+    currentLfo = other.currentLfo == &other.triangleLfo ? &triangleLfo : &sineLfo;
+    // Without the rate and phase offset the copy's oscillator would stand still until the next
+    // parameter update.
+    currentLfo->CopySettingsFrom(*other.currentLfo);
+}
+
+Orvex::Audio::DSP::IFilter* CPhaser::Clone() const
+{
+    return new CPhaser(*this);
+}
+
+const Orvex::DataModel::Objects::IConstProductInfo& CPhaser::GetInfo() const
+{
+    static const Orvex::DataModel::Objects::CProductInfo info("Phaser", "2.0", makerNotice,
+                                                              "Analog Phaser Effect");
+    return info;
+}
+
+void CPhaser::SetParamValues(const Orvex::Containers::IConstValueVector<float>& values)
+{
+    if (sampleRate == 0.0)
+    {
+        return;
+    }
+    StoreParamSet(values, 0);
+    UpdateDerivedValues();
+}
+
+Orvex::Audio::DSP::IProcessInfo& CPhaser::GetProcessInfo()
+{
+    static Orvex::Audio::DSP::CProcessInfo info(1, 1, nullptr, nullptr);
+    return info;
+}
+
+const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
+{
+    using Orvex::Audio::DSP::CLegacyPreset;
+    using Orvex::Audio::DSP::CParamsValues;
+    struct SPresetRow
+    {
+        int type;
+        const char* name;
+        float values[ParamCount];
+    };
+    static const SPresetRow rows[] = {
+        {0, "Crunch", {-3.0f, 28.0f, -84.0f, -47.0f, 28.0f, 82.0f, 0.1f, 0.0f, 0.0f}},
+        {0, "Vibe", {-3.0f, 50.0f, 67.0f, 39.0f, 32.0f, 30.0f, 5.0f, 0.0f, 0.0f}},
+        {0, "Mod", {-3.0f, 100.0f, -60.0f, 50.0f, 8.0f, 83.0f, 8.0f, 1.0f, 0.0f}},
+        {0, "Treble", {-3.0f, 0.0f, 80.0f, -80.0f, 5.0f, 79.0f, 0.24f, 0.0f, 0.0f}},
+        {0, "Voice", {-3.0f, 57.0f, -43.0f, -27.0f, 22.0f, 18.0f, 10.0f, 0.0f, 0.0f}},
+        {0, "Deep Phase", {-3.0f, 96.0f, -100.0f, -84.0f, 23.0f, 72.0f, 0.48f, 1.0f, 0.0f}},
+        {0, "Bath", {-3.0f, 0.0f, -60.0f, 80.0f, 20.0f, 74.0f, 0.1f, 0.0f, 0.0f}},
+        {0, "No Effect", {0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+        // A mask: the parameters marked 1 are drawn at random.
+        {1, "Random", {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f}},
+    };
+    static const Orvex::Audio::DSP::CLegacyPresets presets = []
+    {
+        constexpr int count = sizeof rows / sizeof rows[0];
+        const CParamsValues values[count] = {
+            CParamsValues(ParamCount, rows[0].values), CParamsValues(ParamCount, rows[1].values),
+            CParamsValues(ParamCount, rows[2].values), CParamsValues(ParamCount, rows[3].values),
+            CParamsValues(ParamCount, rows[4].values), CParamsValues(ParamCount, rows[5].values),
+            CParamsValues(ParamCount, rows[6].values), CParamsValues(ParamCount, rows[7].values),
+            CParamsValues(ParamCount, rows[8].values),
+        };
+        const CLegacyPreset list[count] = {
+            CLegacyPreset(rows[0].type, values[0], rows[0].name, ""),
+            CLegacyPreset(rows[1].type, values[1], rows[1].name, ""),
+            CLegacyPreset(rows[2].type, values[2], rows[2].name, ""),
+            CLegacyPreset(rows[3].type, values[3], rows[3].name, ""),
+            CLegacyPreset(rows[4].type, values[4], rows[4].name, ""),
+            CLegacyPreset(rows[5].type, values[5], rows[5].name, ""),
+            CLegacyPreset(rows[6].type, values[6], rows[6].name, ""),
+            CLegacyPreset(rows[7].type, values[7], rows[7].name, ""),
+            CLegacyPreset(rows[8].type, values[8], rows[8].name, ""),
+        };
+        return Orvex::Audio::DSP::CLegacyPresets(count, list);
+    }();
+    return presets;
+}
+
+float CPhaser::DecibelsToGain(float decibels)
+{
+    return DecibelTable().Lookup(decibels);
+}
+
+void CPhaser::SkipSamples(int count)
+{
+    ClearState();
+    // The sweep moves on at its rate, so that it is where it would have been had the block been
+    // processed.
+    currentLfo->SkipSamples(count);
+}
+
+void CPhaser::OnSampleRateChanged(bool&) {}
+
+void CPhaser::ResetState()
+{
+    ClearState();
+    currentLfo->ResetPosition();
+}
+
+void CPhaser::ClearState()
+{
+    feedbackState = 0.0f;
+    for (int j = 0; j < MaxStages; ++j)
+    {
+        allpassInputs[j] = 0.0f;
+        allpassOutputs[j] = 0.0f;
+    }
+}
+
+void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
+{
+    if (values.GetCount() != ParamCount)
+    {
+        return;
+    }
+    float* set = paramSets[order];
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        set[i] = values.GetValueAt(i);
+    }
+    // Percentages are kept as fractions.
+    set[ParamDry] *= 0.01f;
+    set[ParamWet] *= 0.01f;
+    set[ParamFeedback] *= 0.01f;
+    set[ParamDepth] *= 0.01f;
+    set[ParamPhase] *= 0.01f;
+}
+
+void CPhaser::UpdateDerivedValues()
+{
+    const float* set = paramSets[0];
+    const float g = DecibelsToGain(set[ParamGain]);
+    dryGain = g * set[ParamDry];
+    wetGain = g * set[ParamWet];
+    feedback = set[ParamFeedback];
+    depth = set[ParamDepth];
+    // A negative or NaN stage count (out of the parameter's range) runs no stage, so no stage
+    // index falls outside the state arrays.
+    float stages = set[ParamStages];
+    if (!(stages >= 0.0f))
+    {
+        stages = 0.0f;
+    }
+    if (stages >= static_cast<float>(MaxStages))
+    {
+        stageCount = MaxStages;
+        stageFraction = 0.0f;
+    }
+    else
+    {
+        stageCount = static_cast<int>(stages);
+        stageFraction = stages - static_cast<float>(stageCount);
+    }
+    CLFO* selected = set[ParamShape] == 1.0f ? &triangleLfo : &sineLfo;
+    if (selected != currentLfo)
+    {
+        selected->SetPosition(currentLfo->GetPosition());
+        currentLfo = selected;
+    }
+    const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+    currentLfo->SetFrequency(settings, sampleRate);
+}
+
+void CPhaser::ProcessAudio(
+    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
+    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
+    Orvex::Audio::DSP::IParamsVariations* variations)
+{
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
+    {
+        return;
+    }
+    int orders = 0;
+    if (variations != nullptr)
+    {
+        orders = variations->GetVariationCount();
+        orders = orders > 3 ? 3 : (orders < 0 ? 0 : orders);
+    }
+    for (int d = 0; d < orders; ++d)
+    {
+        StoreParamSet(variations->GetVariation(d), d);
+    }
+    if (orders > 0)
+    {
+        UpdateDerivedValues();
+    }
+
+    const Orvex::Audio::DSP::IAudioStream& input = inputs.GetAt(0);
+    Orvex::Audio::DSP::IAudioStream& output = outputs.GetMutableAt(0);
+    const float* in = input.GetConstBuffer();
+    int inStride = input.GetStride();
+    if (in == nullptr)
+    {
+        in = &silentSample;
+        inStride = 0;
+    }
+    // An output without a write buffer is processed into a local sink: the state still moves.
+    float sink = 0.0f;
+    float* out = output.GetBuffer();
+    int outStride = output.GetStride();
+    if (out == nullptr)
+    {
+        out = &sink;
+        outStride = 0;
+    }
+
+    const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
+    if (orders > 1)
+    {
+        RunCascade<true>(in, inStride, out, outStride, length, orders);
+    }
+    else
+    {
+        RunCascade<false>(in, inStride, out, outStride, length, orders);
+    }
+    currentLfo->Wrap();
+}
+
+template <bool Ramp>
+void CPhaser::RunCascade(const float* in, int inStride, float* out, int outStride, int length,
+                         int orders)
+{
+    float* const ys = allpassOutputs;
+    float* const xs = allpassInputs;
+    float state = feedbackState;
+    float dry = dryGain;
+    float wet = wetGain;
+    float c0 = depth;
+    float fb = feedback;
+    float fraction = stageFraction;
+    int n = stageCount;
+    CLFO* lfo = currentLfo;
+    double position = lfo->GetPosition();
+    double step = lfo->GetStep();
+    double offset = lfo->GetPhaseOffset();
+
+    for (int k = 0; k < length; ++k)
+    {
+        const float x = *in;
+        const double p = offset + position;
+        position += step;
+        const float c = lfo->ReadAt(p) * c0;
+
+        float t = Flush(state * fb + x);
+        for (int j = 0; j < n; ++j)
+        {
+            const float w = Flush((ys[j] - t) * c + xs[j]);
+            ys[j] = w;
+            xs[j] = t;
+            t = w;
+        }
+        if (fraction != 0.0f)
+        {
+            const float w = Flush((ys[n] - t) * c + xs[n]);
+            ys[n] = w;
+            xs[n] = t;
+            t = t + (w - t) * fraction;
+        }
+        state = t;
+        *out = x * dry + t * wet;
+        in += inStride;
+        out += outStride;
+
+        if (Ramp)
+        {
+            // The next sample sees every parameter one sample further along its polynomial.
+            for (int s = orders - 2; s >= 0; --s)
+            {
+                for (int i = 0; i < ParamCount; ++i)
+                {
+                    paramSets[s][i] += paramSets[s + 1][i];
+                }
+            }
+            lfo->SetPosition(position);
+            UpdateDerivedValues();
+            dry = dryGain;
+            wet = wetGain;
+            c0 = depth;
+            fb = feedback;
+            fraction = stageFraction;
+            n = stageCount;
+            lfo = currentLfo;
+            position = lfo->GetPosition();
+            step = lfo->GetStep();
+            offset = lfo->GetPhaseOffset();
+        }
+    }
+    feedbackState = state;
+    lfo->SetPosition(position);
+}
+
+} // namespace PluginsFilters

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "audio/dsp/Algorithm/CLFO.h"
+#include "audio/dsp/CBaseCoreDSPFilter.h"
+
+namespace PluginsFilters
+{
+
+// The mono analog-style phaser: a cascade of up to 32 first-order allpass stages whose common
+// coefficient follows a sine or triangle oscillator, fed back on itself, mixed with the dry
+// signal and scaled by an output gain. One input and one output channel; no published outputs,
+// no tail, no latency. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
+// Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
+class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
+{
+public:
+    enum
+    {
+        ParamGain = 0,
+        ParamDry,
+        ParamWet,
+        ParamFeedback,
+        ParamStages,
+        ParamDepth,
+        ParamRate,
+        ParamShape,
+        ParamPhase,
+        ParamCount
+    };
+    static constexpr int MaxStages = 32;
+    static constexpr int TableSize = 4096;
+
+    CPhaser();
+    // The copy takes the parameters and the filter state; its oscillators are built afresh (their
+    // read position restarts at 0) with the current oscillator's rate and phase offset.
+    CPhaser(const CPhaser& other);
+    CPhaser& operator=(const CPhaser&) = delete;
+
+    Orvex::Audio::DSP::IFilter* Clone() const override;
+    const Orvex::DataModel::Objects::IConstProductInfo& GetInfo() const override;
+    // Ignored until a sample rate is set; a vector of any size but 9 is ignored.
+    void SetParamValues(const Orvex::Containers::IConstValueVector<float>& values) override;
+    Orvex::Audio::DSP::IProcessInfo& GetProcessInfo() override;
+    const Orvex::Audio::DSP::ILegacyPresets& GetPresets() const override;
+
+    // Read-only views of the derived state, for inspection.
+    float GetDryGain() const { return dryGain; }
+    float GetWetGain() const { return wetGain; }
+    float GetDepth() const { return depth; }
+    float GetFeedback() const { return feedback; }
+    int GetStageCount() const { return stageCount; }
+    float GetStageFraction() const { return stageFraction; }
+    const Orvex::Audio::DSP::Algorithm::CLFO& GetCurrentLfo() const { return *currentLfo; }
+    // The current value of a parameter, percentages as fractions (set 0).
+    float GetParamSetValue(int index) const { return paramSets[0][index]; }
+
+    // Gain in dB to a gain factor through the shared decibel table (-60 .. 60 dB, clamped; NaN
+    // reads as -60 dB).
+    static float DecibelsToGain(float decibels);
+
+protected:
+    void SkipSamples(int count) override;
+    void OnSampleRateChanged(bool& applyDefaults) override;
+    void ResetState() override;
+    void
+    ProcessAudio(const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
+                 Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
+                 Orvex::Audio::DSP::IParamsVariations* variations) override;
+
+private:
+    void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
+    void UpdateDerivedValues();
+    void ClearState();
+    // The sample loop; Ramp advances the parameters after every sample.
+    template <bool Ramp>
+    void RunCascade(const float* in, int inStride, float* out, int outStride, int length,
+                    int orders);
+
+    float dryGain;
+    float wetGain;
+    float depth;
+    float feedback;
+    int stageCount;
+    float stageFraction;
+    Orvex::Audio::DSP::Algorithm::CLFO* currentLfo;
+    float paramSets[3][ParamCount];
+    float feedbackState;
+    float allpassInputs[MaxStages];
+    float allpassOutputs[MaxStages];
+    Orvex::Audio::DSP::Algorithm::CLFO triangleLfo;
+    Orvex::Audio::DSP::Algorithm::CLFO sineLfo;
+};
+
+} // namespace PluginsFilters

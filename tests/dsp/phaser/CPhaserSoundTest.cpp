@@ -1,0 +1,220 @@
+#include "PhaserRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace DSPTests;
+using PluginsFilters::CPhaser;
+
+namespace
+{
+
+// A phaser whose coefficient stands still at depth x the table value at the phase offset.
+Params SteadyAllpass(float stages)
+{
+    Params p = PlainParams();
+    p[CPhaser::ParamStages] = stages;
+    p[CPhaser::ParamDepth] = 70.0f;
+    p[CPhaser::ParamPhase] = 25.0f; // the sine table's peak: coefficient 0.7
+    return p;
+}
+
+} // namespace
+
+TEST(CPhaserSoundTest, NoEffectPassesTheInputThrough)
+{
+    SPhaserRig rig;
+    rig.Set(PresetParams(7));
+    const std::vector<float> input = Sine(4096, 440.0, 48000.0, 0.8f);
+    const std::vector<float> output = rig.Run(input);
+    // The decibel table's interpolation at 0 dB is within 1e-3 of unity.
+    const float gain = CPhaser::DecibelsToGain(0.0f);
+    EXPECT_NEAR(1.0f, gain, 1e-3f);
+    for (size_t k = 0; k < input.size(); ++k)
+    {
+        ASSERT_FLOAT_EQ(input[k] * gain, output[k]) << k;
+    }
+}
+
+TEST(CPhaserSoundTest, DepthZeroMakesEveryStageAOneSampleDelay)
+{
+    const float stages[] = {1.0f, 4.0f, 17.0f, 32.0f};
+    for (float n : stages)
+    {
+        SPhaserRig rig;
+        Params p = PlainParams();
+        p[CPhaser::ParamStages] = n;
+        p[CPhaser::ParamRate] = 3.0f;
+        rig.Set(p);
+        const std::vector<float> output = rig.Run(Impulse(64), 16);
+        for (int k = 0; k < 64; ++k)
+        {
+            const float expected = k == static_cast<int>(n) ? CPhaser::DecibelsToGain(0.0f) : 0.0f;
+            ASSERT_FLOAT_EQ(expected, output[k]) << n << " stages, sample " << k;
+        }
+    }
+}
+
+TEST(CPhaserSoundTest, FractionalStagesMixAPartialStage)
+{
+    SPhaserRig rig;
+    Params p = PlainParams();
+    p[CPhaser::ParamStages] = 4.5f;
+    rig.Set(p);
+    EXPECT_EQ(4, rig.phaser.GetStageCount());
+    EXPECT_FLOAT_EQ(0.5f, rig.phaser.GetStageFraction());
+    const std::vector<float> output = rig.Run(Impulse(16));
+    const float g = CPhaser::DecibelsToGain(0.0f);
+    for (int k = 0; k < 16; ++k)
+    {
+        const float expected = (k == 4 || k == 5) ? 0.5f * g : 0.0f;
+        EXPECT_FLOAT_EQ(expected, output[k]) << k;
+    }
+
+    // 32 or more: 32 whole stages and no partial one.
+    p[CPhaser::ParamStages] = 40.0f;
+    rig.Set(p);
+    EXPECT_EQ(32, rig.phaser.GetStageCount());
+    EXPECT_FLOAT_EQ(0.0f, rig.phaser.GetStageFraction());
+}
+
+TEST(CPhaserSoundTest, ZeroStagesLeaveTheFeedbackSum)
+{
+    struct SCase
+    {
+        float feedback;
+        float expected[4];
+    };
+    // Impulse in, wet only: the "cascade" is the feedback loop t = state * feedback + x.
+    const SCase cases[] = {
+        {0.0f, {1, 0, 0, 0}},
+        {100.0f, {1, 1, 1, 1}},
+        {-100.0f, {1, -1, 1, -1}},
+        {50.0f, {1, 0.5f, 0.25f, 0.125f}},
+    };
+    for (const SCase& c : cases)
+    {
+        SPhaserRig rig;
+        Params p = PlainParams();
+        p[CPhaser::ParamFeedback] = c.feedback;
+        rig.Set(p);
+        const std::vector<float> output = rig.Run(Impulse(4));
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_NEAR(c.expected[k] * CPhaser::DecibelsToGain(0.0f), output[k], 1e-6f)
+                << c.feedback << " " << k;
+        }
+    }
+}
+
+TEST(CPhaserSoundTest, NegativeWetSubtractsTheCascade)
+{
+    // Output = dry + wet x cascade, with the cascade independent of the wet setting.
+    Params p = PlainParams();
+    p[CPhaser::ParamDry] = 100.0f;
+    p[CPhaser::ParamFeedback] = 40.0f;
+    p[CPhaser::ParamStages] = 6.0f;
+    p[CPhaser::ParamDepth] = 70.0f;
+    p[CPhaser::ParamRate] = 2.0f;
+    const std::vector<float> input = Sine(2048, 1000.0, 48000.0, 0.5f);
+    std::vector<float> outputs[3];
+    const float wets[3] = {-100.0f, 0.0f, 100.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        SPhaserRig rig;
+        p[CPhaser::ParamWet] = wets[i];
+        rig.Set(p);
+        outputs[i] = rig.Run(input);
+    }
+    for (size_t k = 0; k < input.size(); ++k)
+    {
+        ASSERT_NEAR(outputs[1][k] - outputs[0][k], outputs[2][k] - outputs[1][k], 1e-5f) << k;
+    }
+    // With depth 0 and one stage: y[n] = x[n] - x[n-1].
+    SPhaserRig rig;
+    Params simple = PlainParams();
+    simple[CPhaser::ParamDry] = 100.0f;
+    simple[CPhaser::ParamWet] = -100.0f;
+    simple[CPhaser::ParamStages] = 1.0f;
+    rig.Set(simple);
+    const std::vector<float> output = rig.Run(input);
+    const float g = CPhaser::DecibelsToGain(0.0f);
+    for (size_t k = 1; k < input.size(); ++k)
+    {
+        ASSERT_FLOAT_EQ(g * input[k] - g * input[k - 1], output[k]) << k;
+    }
+}
+
+TEST(CPhaserSoundTest, SteadyCascadeIsAllpass)
+{
+    const double frequencies[] = {60.0, 700.0, 3000.0, 12000.0};
+    const float stages[] = {1.0f, 4.0f, 32.0f};
+    for (float n : stages)
+    {
+        for (double f : frequencies)
+        {
+            SPhaserRig rig;
+            rig.Set(SteadyAllpass(n));
+            const std::vector<float> input = Sine(48000, f, 48000.0, 0.5f);
+            const std::vector<float> output = rig.Run(input);
+            // Skip the settling time; compare whole periods' worth of samples.
+            const double in = Rms(input, 24000);
+            const double out = Rms(output, 24000) / CPhaser::DecibelsToGain(0.0f);
+            EXPECT_NEAR(1.0, out / in, 0.01) << n << " stages at " << f << " Hz";
+        }
+    }
+}
+
+TEST(CPhaserSoundTest, OutputGainFollowsTheDecibelTable)
+{
+    EXPECT_NEAR(10.0f, CPhaser::DecibelsToGain(20.0f), 0.02f);
+    EXPECT_NEAR(0.1f, CPhaser::DecibelsToGain(-20.0f), 2e-4f);
+    EXPECT_FLOAT_EQ(CPhaser::DecibelsToGain(60.0f), CPhaser::DecibelsToGain(1e30f));
+    // A gain that is not a number reads the bottom of the table.
+    const float nanGain = CPhaser::DecibelsToGain(std::nanf(""));
+    EXPECT_NEAR(0.001f, nanGain, 1e-5f);
+
+    SPhaserRig rig;
+    Params p = PlainParams();
+    p[CPhaser::ParamGain] = 20.0f;
+    rig.Set(p);
+    EXPECT_NEAR(10.0f, rig.phaser.GetWetGain(), 0.02f);
+    EXPECT_FLOAT_EQ(0.0f, rig.phaser.GetDryGain());
+}
+
+TEST(CPhaserSoundTest, InPlaceProcessingMatchesSeparateBuffers)
+{
+    Params p = PresetParams(1);
+    SPhaserRig separate;
+    separate.Set(p);
+    SPhaserRig inPlace;
+    inPlace.Set(p);
+    std::vector<float> signal = Sine(1024, 300.0, 48000.0, 0.7f);
+    const std::vector<float> expected = separate.Run(signal);
+
+    Orvex::Audio::DSP::CAudioStream stream(signal.data(), 1024);
+    Orvex::Audio::DSP::CAudioStreams set(1, &stream, false);
+    inPlace.phaser.Process(Orvex::Audio::DSP::CProcessBlock{&set, &set, 1024, nullptr, 0});
+    EXPECT_EQ(expected, signal);
+}
+
+TEST(CPhaserSoundTest, InterleavedStreamsUseTheirStrides)
+{
+    SPhaserRig rig;
+    Params p = PlainParams();
+    p[CPhaser::ParamStages] = 1.0f;
+    rig.Set(p);
+    float samples[8] = {1, 100, 2, 100, 3, 100, 4, 100};
+    float out[8] = {0};
+    Orvex::Audio::DSP::CAudioStream in(samples, 8, 2);
+    Orvex::Audio::DSP::CAudioStream outStream(out, 8, 2, 1);
+    Orvex::Audio::DSP::CAudioStreams inputs(1, &in, false);
+    Orvex::Audio::DSP::CAudioStreams outputs(1, &outStream, false);
+    rig.phaser.Process(Orvex::Audio::DSP::CProcessBlock{&inputs, &outputs, 4, nullptr, 0});
+    const float g = CPhaser::DecibelsToGain(0.0f);
+    EXPECT_FLOAT_EQ(0.0f, out[1]);
+    EXPECT_FLOAT_EQ(1.0f * g, out[3]);
+    EXPECT_FLOAT_EQ(3.0f * g, out[7]);
+    EXPECT_FLOAT_EQ(0.0f, out[0]);
+}
