@@ -1,9 +1,10 @@
 #pragma once
 
 // Fakes shared by the plug-in core's tests: host-side parameters, a timer pumped by hand, a
-// temporary folder, a static configuration over paths the test chooses, and an editor object and
+// static configuration over paths the test chooses, and an editor object and
 // plug-in model that record what they are given.
 
+#include "TestFiles.h"
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
 #include "audio/plugin/CAudioPluginFilePathsBase.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
@@ -18,16 +19,10 @@
 #include "datamodel/Objects/CCaptureParam.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <ftw.h>
-#include <unistd.h>
 
 namespace Orvex::Audio::Plugin::Tests
 {
@@ -111,46 +106,6 @@ public:
     }
     std::vector<std::pair<int, Core::ICommand*>> timers;
 };
-
-// A fresh folder under /tmp, removed with everything in it at the end of the test.
-class CTempFolder
-{
-public:
-    CTempFolder()
-    {
-        char pattern[] = "/tmp/orvex-plugin-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made != nullptr ? made : "";
-    }
-    ~CTempFolder()
-    {
-        if (!path.empty())
-            nftw(path.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
-    }
-    std::string Path(const std::string& relative) const { return path + "/" + relative; }
-
-    std::string path;
-
-private:
-    static int Remove(const char* file, const struct stat*, int, struct FTW*)
-    {
-        return ::remove(file);
-    }
-};
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path);
-    out << text;
-}
 
 // Data paths the test chooses.
 class CTestFilePaths : public CAudioPluginFilePathsBase
