@@ -142,9 +142,16 @@ public:
     }
     CAudioPluginDefaultSettings* GetDefaultSettings() override
     {
-        return withDefaults ? &defaults : nullptr;
+        if (!withDefaults)
+            return nullptr;
+        return &defaults;
     }
-    IAudioPluginDataPath* GetDataPaths() override { return withPaths ? &paths : nullptr; }
+    IAudioPluginDataPath* GetDataPaths() override
+    {
+        if (!withPaths)
+            return nullptr;
+        return &paths;
+    }
 
     CTestFilePaths paths;
     CAudioPluginDefaultSettings defaults;
