@@ -137,7 +137,7 @@ void CAudioPluginDefaultSettings::SetParameterInfos(const IVector<IConstParamInf
     {
         Core::CAutoLock guard(automationLock);
         automationOutputSettings.SetSize(outputCount, true);
-        MakeDefaultAutomationOutputSettings(automationOutputSettings);
+        DisableAutomation(automationOutputSettings, outputCount);
     }
 }
 
@@ -166,12 +166,20 @@ void CAudioPluginDefaultSettings::MakeDefaultOutputCCSettings(IVector<IMIDICCSet
 void CAudioPluginDefaultSettings::MakeDefaultAutomationOutputSettings(
     IVector<IAutomationSetting>& settings)
 {
+    // The output count is read first, so that the automation lock is never held while the
+    // output lock is taken.
     int outputCount = 0;
     {
         Core::CAutoLock guard(outputCCLock);
         outputCount = outputParamDescriptions.GetCount();
     }
     Core::CAutoLock guard(automationLock);
+    DisableAutomation(settings, outputCount);
+}
+
+void CAudioPluginDefaultSettings::DisableAutomation(IVector<IAutomationSetting>& settings,
+                                                    int outputCount)
+{
     const int count = Smaller(settings.GetCount(), outputCount);
     for (int i = 0; i < count; ++i)
     {

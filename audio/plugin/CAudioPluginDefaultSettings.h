@@ -83,6 +83,8 @@ private:
         TDescriptions;
 
     void ResetToDefaults();
+    static void DisableAutomation(Containers::IVector<IAutomationSetting>& settings,
+                                  int outputCount);
     static void CopyDescriptions(const Containers::IVector<DataModel::Objects::IConstParamInfo>&,
                                  TDescriptions& target);
 
