@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 namespace AAXHost
@@ -140,6 +141,12 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
         return false;
     }
 
+    // The bundle finds its data folder from its own path: give it an absolute one.
+    if (char* absolute = realpath(module.c_str(), nullptr))
+    {
+        module = absolute;
+        free(absolute);
+    }
     handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {

@@ -1,0 +1,336 @@
+#include "aax/AAXPlugin/CAAXPluginAudioProcessor.h"
+
+#include "AAX_IMIDINode.h"
+#include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
+#include "audio/dsp/CAudioStreams.h"
+#include "audio/dsp/CProcessBlock.h"
+#include "audio/dsp/IFilter.h"
+#include "audio/dsp/IOutputDataSync.h"
+#include "audio/dsp/IProcessInfo.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+#include "datamodel/Controls/GetResponseCurve.h"
+#include "math/IFunction.h"
+
+#include <math.h>
+#include <string.h>
+
+namespace OrvexExt::AAXPlugin
+{
+
+using namespace Orvex::Audio;
+
+namespace
+{
+
+float ResponseCurveValue(int type, float x)
+{
+    const Orvex::Math::IFunction* positionToValue = nullptr;
+    const Orvex::Math::IFunction* valueToPosition = nullptr;
+    Orvex::DataModel::Controls::GetResponseCurve(type, positionToValue, valueToPosition);
+    return positionToValue != nullptr ? positionToValue->Evaluate(x) : x;
+}
+
+int FilterParamCount(DSP::IFilter& filter)
+{
+    return filter.GetParamInfos().GetCount();
+}
+
+} // namespace
+
+CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals* core,
+                                                   CAAXPluginParamsAdapter* inputParams,
+                                                   CAAXPluginConstParamsAdapter* outputParams)
+    : core(core), inputParams(inputParams), outputParams(outputParams), hostInputChannels(0),
+      hostOutputChannels(0), inputStreams(nullptr), outputStreams(nullptr), inputStreamCount(0),
+      outputStreamCount(0), variations(2, FilterParamCount(*core->GetFilter())),
+      previousValues(FilterParamCount(*core->GetFilter()), nullptr), rampInLastBlock(true),
+      zeroSample(0.0f), scratchSample(0.0f)
+{
+    DSP::IProcessInfo& info = core->GetFilter()->GetProcessInfo();
+    inputStreamCount = info.GetInputs().GetCount();
+    outputStreamCount = info.GetOutputs().GetCount();
+    if (inputStreamCount > 0)
+    {
+        inputStreams = new DSP::CAudioStream[size_t(inputStreamCount)];
+    }
+    if (outputStreamCount > 0)
+    {
+        outputStreams = new DSP::CAudioStream[size_t(outputStreamCount)];
+    }
+}
+
+CAAXPluginAudioProcessor::~CAAXPluginAudioProcessor()
+{
+    delete[] inputStreams;
+    delete[] outputStreams;
+}
+
+void CAAXPluginAudioProcessor::SetHostChannelCounts(int inputs, int outputs)
+{
+    hostInputChannels = inputs;
+    hostOutputChannels = outputs;
+}
+
+void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
+{
+    bool applyDefaults = true;
+    core->SetSampleRate(sampleRate, applyDefaults);
+    const int count = FilterParamCount(*core->GetFilter());
+    for (int i = 0; i < count && i + 1 < inputParams->GetCount(); ++i)
+    {
+        previousValues.SetValueAt(i, inputParams->GetAt(i + 1).GetValue());
+    }
+}
+
+void CAAXPluginAudioProcessor::Process(void* const* fields)
+{
+    DSP::IFilter& filter = *core->GetFilter();
+    const int32_t length = *static_cast<const int32_t*>(fields[eFieldBufferLength]);
+    float* const* hostInputs = static_cast<float* const*>(fields[eFieldAudioIn]);
+    float* const* hostOutputs = static_cast<float* const*>(fields[eFieldAudioOut]);
+
+    ApplyMIDIInput(static_cast<AAX_IMIDINode*>(fields[eFieldMIDIIn]));
+
+    // Ramps: a changed parameter runs from its previous value to the new one across the block.
+    variations.SetVariationCount(2);
+    DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
+    DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
+    for (int i = 0; i < FilterParamCount(filter) && i + 1 < inputParams->GetCount(); ++i)
+    {
+        const float newValue = inputParams->GetAt(i + 1).GetValue();
+        const float oldValue = previousValues.GetValueAt(i);
+        start.SetValueAt(i, newValue);
+        increment.SetValueAt(i, 0.0f);
+        if (newValue != oldValue && length != 0)
+        {
+            start.SetValueAt(i, oldValue);
+            previousValues.SetValueAt(i, newValue);
+            const float difference = newValue - oldValue;
+            increment.SetValueAt(i, float(double(difference) / double(length)));
+        }
+    }
+    variations.TrimZeroOrders();
+    if (variations.GetVariationCount() < 2)
+    {
+        // Once after a ramp the filter settles on the final values; after that it gets none.
+        variations.SetVariationCount(rampInLastBlock ? 1 : 0);
+        rampInLastBlock = false;
+    }
+    else
+    {
+        rampInLastBlock = true;
+    }
+
+    core->GetBypassManager().SetBypass(inputParams->GetAt(0).GetValue() > 0.5f);
+
+    // Streams over the host's buffers; filter channels the host lacks read silence and write
+    // into a scratch sample.
+    zeroSample = 0.0f;
+    scratchSample = 0.0f;
+    const int inputs = inputStreamCount;
+    const int outputs = outputStreamCount;
+    const int hostInputsUsed = hostInputChannels < inputs ? hostInputChannels : inputs;
+    const int hostOutputsUsed = hostOutputChannels < outputs ? hostOutputChannels : outputs;
+    for (int c = 0; c < inputs; ++c)
+    {
+        if (c < hostInputsUsed)
+        {
+            inputStreams[c].Set(hostInputs[c], length, 1);
+        }
+        else
+        {
+            inputStreams[c].Set(&zeroSample, length, 0);
+        }
+    }
+    for (int c = 0; c < outputs; ++c)
+    {
+        if (c < hostOutputsUsed)
+        {
+            outputStreams[c].Set(hostOutputs[c], length, 1);
+        }
+        else
+        {
+            outputStreams[c].Set(&scratchSample, length, 0);
+        }
+    }
+
+    bool silent = true;
+    for (int c = 0; c < hostInputsUsed && silent; ++c)
+    {
+        const float* samples = hostInputs[c];
+        for (int32_t s = 0; s < length; ++s)
+        {
+            if (fabs(double(samples[s])) > 1e-10)
+            {
+                silent = false;
+                break;
+            }
+        }
+    }
+
+    DSP::CAudioStreams inputSet(inputs, inputStreams, false);
+    DSP::CAudioStreams outputSet(outputs, outputStreams, false);
+    const DSP::CProcessBlock block = {&inputSet, &outputSet, length, &variations, 0};
+    if (silent && inputs != 0)
+    {
+        core->GetBypassManager().ProcessTail(filter, block);
+    }
+    else
+    {
+        core->GetBypassManager().Process(filter, block);
+    }
+    core->CountProcessedSamples(length);
+
+    if (outputs == 0 && hostOutputChannels > 0)
+    {
+        for (int c = 0; c < hostOutputChannels; ++c)
+        {
+            if (c < hostInputChannels)
+            {
+                memmove(hostOutputs[c], hostInputs[c], sizeof(float) * size_t(length));
+            }
+            else
+            {
+                memset(hostOutputs[c], 0, sizeof(float) * size_t(length));
+            }
+        }
+    }
+
+    DSP::IOutputDataSync* sync = core->GetOutputDataSync();
+    if (sync->IsDataDue())
+    {
+        sync->ResetCounter();
+        PublishOutputs(static_cast<AAX_IMIDINode*>(fields[eFieldMIDIOut]));
+    }
+}
+
+void CAAXPluginAudioProcessor::ApplyMIDIInput(AAX_IMIDINode* node)
+{
+    if (node == nullptr)
+    {
+        return;
+    }
+    const AAX_CMidiStream* stream = node->GetNodeBuffer();
+    if (stream == nullptr || stream->packets == nullptr)
+    {
+        return;
+    }
+    Plugin::CMIDICCMessage message;
+    bool seen = false;
+    Orvex::Containers::IVector<Plugin::IMIDICCSetting>& settings =
+        core->GetMIDIController().GetInputCCSettings();
+    for (uint32_t p = 0; p < stream->count; ++p)
+    {
+        const AAX_CMidiPacket& packet = stream->packets[p];
+        if ((packet.data[0] & 0xF0) != 0xB0)
+        {
+            continue;
+        }
+        const int channel = (packet.data[0] & 0x0F) + 1;
+        const int controller = packet.data[1] & 0x7F;
+        const int value = packet.data[2] & 0x7F;
+        message.SetChannel(channel);
+        message.SetControlNumber(controller);
+        message.SetValue(value);
+        seen = true;
+        const int count = settings.GetCount() < inputParams->GetCount() ? settings.GetCount()
+                                                                        : inputParams->GetCount();
+        for (int i = 0; i < count; ++i)
+        {
+            const Plugin::IMIDICCSetting& setting = settings.GetAt(i);
+            if (!setting.IsEnabled() ||
+                (setting.GetChannel() != 0 && setting.GetChannel() != channel) ||
+                setting.GetControlNumber() != controller)
+            {
+                continue;
+            }
+            const float x = float(value) * (1.0f / 127.0f);
+            const float y = ResponseCurveValue(setting.GetCurve(), x);
+            const float min = setting.GetMin();
+            const float max = setting.GetMax();
+            inputParams->GetMutableAt(i).SetValue(min + (max - min) * y);
+        }
+    }
+    if (seen)
+    {
+        core->GetMIDIController().GetLastMessage().SetMessage(message, true);
+    }
+}
+
+void CAAXPluginAudioProcessor::PublishOutputs(AAX_IMIDINode* node)
+{
+    DSP::IFilter& filter = *core->GetFilter();
+    filter.Reset();
+    Plugin::CMIDIController& midi = core->GetMIDIController();
+    const Orvex::Containers::IVector<Plugin::IAutomationSetting>& automation =
+        midi.GetAutomationOutputSettings();
+    const Orvex::Containers::IVector<Plugin::IMIDICCSetting>& midiOutput =
+        midi.GetOutputCCSettings();
+    const Orvex::Containers::IConstValueVector<float>& values = filter.GetOutputParamValues();
+    const int count = filter.GetOutputParamInfos().GetCount();
+    for (int i = 0; i < count && i < outputParams->GetCount(); ++i)
+    {
+        const float value = values.GetValueAt(i);
+        if (i < automation.GetCount() && automation.GetAt(i).IsEnabled())
+        {
+            outputParams->GetMutableAt(i).SetValue(value);
+        }
+        else
+        {
+            outputParams->GetElement(i).UpdateFromProcessor(value);
+        }
+        if (node == nullptr || i >= midiOutput.GetCount() || !midiOutput.GetAt(i).IsEnabled())
+        {
+            continue;
+        }
+        const Plugin::IMIDICCSetting& setting = midiOutput.GetAt(i);
+        const float min = setting.GetMin();
+        const float max = setting.GetMax();
+        float x = value - min;
+        if (max != min)
+        {
+            x = x / (max - min);
+        }
+        x = x > 1.0f ? 1.0f : x;
+        x = x < 0.0f ? 0.0f : x;
+        const float y = ResponseCurveValue(setting.GetCurve(), x);
+        float scaled = y * 127.0f + 0.5f;
+        scaled = scaled > 127.0f ? 127.0f : scaled;
+        scaled = scaled < 0.0f ? 0.0f : scaled;
+        // Channel 0 means any channel for input mappings; an output goes on a real channel.
+        int channel = setting.GetChannel();
+        channel = channel < 1 ? 1 : (channel > 16 ? 16 : channel);
+        AAX_CMidiPacket packet{};
+        packet.timestamp = 0;
+        packet.length = 3;
+        packet.data[0] = uint8_t(0xB0 + channel - 1);
+        packet.data[1] = uint8_t(setting.GetControlNumber() & 0x7F);
+        packet.data[2] = uint8_t(scaled);
+        packet.data[3] = 0;
+        packet.isImmediate = false;
+        node->PostMIDIPacket(&packet);
+    }
+    core->PublishOutputData();
+}
+
+} // namespace OrvexExt::AAXPlugin
+
+void AAXPluginRenderAudio(void** const* instancesBegin, void** const* instancesEnd)
+{
+    using OrvexExt::AAXPlugin::CAAXPluginAudioProcessor;
+    for (void** const* instance = instancesBegin; instance < instancesEnd; ++instance)
+    {
+        void** fields = *instance;
+        if (fields == nullptr || fields[OrvexExt::AAXPlugin::eFieldProcessor] == nullptr)
+        {
+            continue;
+        }
+        // The private data field holds the processor's address, posted at initialisation.
+        CAAXPluginAudioProcessor* processor = nullptr;
+        memcpy(&processor, fields[OrvexExt::AAXPlugin::eFieldProcessor], sizeof(processor));
+        if (processor != nullptr)
+        {
+            processor->Process(fields);
+        }
+    }
+}

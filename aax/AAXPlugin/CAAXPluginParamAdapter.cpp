@@ -1,0 +1,147 @@
+#include "aax/AAXPlugin/CAAXPluginParamAdapter.h"
+
+#include "AAX_ITaperDelegate.h"
+#include "aax/AAXPlugin/CAAXPluginParameter.h"
+#include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
+
+namespace OrvexExt::AAXPlugin
+{
+
+CAAXPluginParamAdapter::CAAXPluginParamAdapter()
+    : index(0), hostParameter(nullptr), descriptions(nullptr), captured(false), value(0.0f)
+{
+}
+
+CAAXPluginParamAdapter::~CAAXPluginParamAdapter() = default;
+
+void CAAXPluginParamAdapter::Init(TParamInfos* infos, int32_t position, const char* id)
+{
+    descriptions = infos;
+    index = position;
+    identifier.SetString(id);
+    value.store(GetInfo().GetDefault());
+}
+
+void CAAXPluginParamAdapter::SetIdentifier(const char* id)
+{
+    identifier.SetString(id);
+}
+
+Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetValueChangedEventProvider()
+{
+    return valueChanged;
+}
+
+float CAAXPluginParamAdapter::GetValue() const
+{
+    return value.load();
+}
+
+const Orvex::DataModel::IConstObjectInfo& CAAXPluginParamAdapter::GetObjectInfo() const
+{
+    return descriptions->GetAt(index);
+}
+
+const Orvex::DataModel::Objects::IConstParamInfo& CAAXPluginParamAdapter::GetInfo() const
+{
+    return descriptions->GetAt(index);
+}
+
+void CAAXPluginParamAdapter::SetValue(float newValue)
+{
+    if (newValue == value.load() || hostParameter == nullptr)
+    {
+        return;
+    }
+    value.store(newValue);
+    hostParameter->SetValue(newValue);
+    valueChanged.Notify();
+}
+
+void CAAXPluginParamAdapter::BeginCapture()
+{
+    if (captured.exchange(true))
+    {
+        return;
+    }
+    if (hostParameter != nullptr)
+    {
+        hostParameter->Touch();
+    }
+    captureBegun.Notify();
+}
+
+void CAAXPluginParamAdapter::EndCapture()
+{
+    if (!captured.exchange(false))
+    {
+        return;
+    }
+    if (hostParameter != nullptr)
+    {
+        hostParameter->Release();
+    }
+    captureEnded.Notify();
+}
+
+bool CAAXPluginParamAdapter::IsCaptured() const
+{
+    return captured.load();
+}
+
+Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetBeginCaptureEventProvider()
+{
+    return captureBegun;
+}
+
+Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetEndCaptureEventProvider()
+{
+    return captureEnded;
+}
+
+void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
+{
+    if (hostParameter == nullptr)
+    {
+        return;
+    }
+    const AAX_ITaperDelegate<float>& taper = hostParameter->GetTaperDelegate();
+    const float cached = value.load();
+    if (normalizedValue == taper.RealToNormalized(cached))
+    {
+        return;
+    }
+    const float real = taper.NormalizedToReal(normalizedValue);
+    if (real == cached)
+    {
+        return;
+    }
+    value.store(real);
+    valueChanged.Notify();
+}
+
+void CAAXPluginParamAdapter::UpdateFromProcessor(float newValue)
+{
+    if (newValue == value.load() || hostParameter == nullptr)
+    {
+        return;
+    }
+    value.store(newValue);
+    hostParameter->UpdateNormalizedValue(
+        hostParameter->GetTaperDelegate().RealToNormalized(newValue));
+    valueChanged.Notify();
+}
+
+void CAAXPluginParamsAdapter::Fill(CAAXPluginParamAdapter::TParamInfos& infos, int32_t firstNumber)
+{
+    const int count = infos.GetCount();
+    SetSize(count, false);
+    for (int i = 0; i < count; ++i)
+    {
+        Orvex::Core::CCharString id;
+        id.Format("P%d", firstNumber + i);
+        GetElement(i).Init(&infos, i, id.GetString());
+    }
+}
+
+} // namespace OrvexExt::AAXPlugin

@@ -1,0 +1,74 @@
+#pragma once
+
+// A host parameter as the framework sees it: a float capture object over one parameter
+// description. It caches the value, which the audio thread reads while the main thread (host
+// automation, editor controls, presets) and the audio thread (MIDI input, output publishing)
+// write it; the cache is therefore atomic, and the events are locked providers notified on the
+// thread that changed the value. A change made on the framework's side goes to the host as
+// touch, set request and release; the host's answer comes back through UpdateFromHost.
+
+#include "core/Containers/IVector.h"
+#include "core/Core/CCharString.h"
+#include "core/System/CMTEventProvider.h"
+#include "datamodel/Objects/IConstParamInfo.h"
+#include "datamodel/TICaptureObject.h"
+
+#include <atomic>
+
+namespace OrvexExt::AAXPlugin
+{
+
+class CAAXPluginParameter;
+
+class CAAXPluginParamAdapter
+    : public virtual Orvex::DataModel::TICaptureObject<float,
+                                                       Orvex::DataModel::Objects::IConstParamInfo>
+{
+public:
+    typedef Orvex::Containers::IVector<Orvex::DataModel::Objects::IConstParamInfo> TParamInfos;
+
+    CAAXPluginParamAdapter();
+    ~CAAXPluginParamAdapter() override;
+    CAAXPluginParamAdapter(const CAAXPluginParamAdapter&) = delete;
+    CAAXPluginParamAdapter& operator=(const CAAXPluginParamAdapter&) = delete;
+
+    // Binds the adapter to description index of descriptions (borrowed) under the host
+    // identifier; the cached value becomes the description's default.
+    void Init(TParamInfos* descriptions, int32_t index, const char* identifier);
+    void SetIdentifier(const char* identifier);
+    const char* GetIdentifier() const { return identifier.GetString(); }
+    // Set when the host parameter is made, cleared when it goes.
+    void SetHostParameter(CAAXPluginParameter* parameter) { hostParameter = parameter; }
+    CAAXPluginParameter* GetHostParameter() const { return hostParameter; }
+
+    Orvex::Core::IEventProvider& GetValueChangedEventProvider() override;
+    float GetValue() const override;
+    const Orvex::DataModel::IConstObjectInfo& GetObjectInfo() const override;
+    const Orvex::DataModel::Objects::IConstParamInfo& GetInfo() const override;
+    // A different value with a host parameter: cached, sent to the host, announced.
+    void SetValue(float value) override;
+    void BeginCapture() override;
+    void EndCapture() override;
+    bool IsCaptured() const override;
+    Orvex::Core::IEventProvider& GetBeginCaptureEventProvider() override;
+    Orvex::Core::IEventProvider& GetEndCaptureEventProvider() override;
+
+    // The host's new normalised value: cached and announced when it really changes the value.
+    void UpdateFromHost(double normalizedValue);
+    // Audio thread, for outputs published without automation: cached, given to the host
+    // parameter as its current value (no automation request) and announced.
+    void UpdateFromProcessor(float value);
+
+private:
+    int32_t index;
+    CAAXPluginParameter* hostParameter;
+    TParamInfos* descriptions;
+    Orvex::System::CMTEventProvider valueChanged;
+    Orvex::System::CMTEventProvider captureBegun;
+    Orvex::System::CMTEventProvider captureEnded;
+    std::atomic<bool> captured;
+    std::atomic<float> value;
+    Orvex::Core::CCharString identifier;
+};
+
+} // namespace OrvexExt::AAXPlugin

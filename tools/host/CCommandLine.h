@@ -1,0 +1,64 @@
+#pragma once
+
+// The command line of phaser-host:
+//   phaser-host describe BUNDLE
+//   phaser-host render BUNDLE IN.wav OUT.wav [options]
+// Options of render, applied in this order before the first block:
+//   --load-chunk FILE      restore a chunk saved with --save-chunk
+//   --preset-file FILE     load a preset file (.preset)
+//   --preset NAME          load a factory preset of the bundle
+//   --set NAME=VALUE       set a parameter (VALUE as the plug-in reads its texts, "12" or "12 dB")
+//   --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file
+//   --block N              samples per render call (default 512)
+//   --save-chunk FILE      after rendering, save the instance's parameter chunk
+// Parameters are named by their names or identifiers, ignoring case.
+
+#include <string>
+#include <vector>
+
+namespace PhaserHost
+{
+
+struct CParameterSetting
+{
+    std::string name;
+    std::string value;
+};
+
+struct CParameterRamp
+{
+    std::string name;
+    std::string from;
+    std::string to;
+};
+
+struct CCommandLine
+{
+    enum ECommand
+    {
+        None,
+        Help,
+        Describe,
+        Render
+    };
+
+    ECommand command = None;
+    std::string bundle;
+    std::string input;
+    std::string output;
+    std::string preset;
+    std::string presetFile;
+    std::string loadChunk;
+    std::string saveChunk;
+    std::vector<CParameterSetting> settings;
+    std::vector<CParameterRamp> ramps;
+    int blockSize = 512;
+
+    // False, with a one-line reason in error, for a command line that does not parse.
+    bool Parse(const std::vector<std::string>& arguments, std::string& error);
+};
+
+// The usage text.
+const char* GetUsage();
+
+} // namespace PhaserHost

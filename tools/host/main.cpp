@@ -1,0 +1,43 @@
+// phaser-host: describes the effect of a plug-in bundle and renders WAV files through it, loading
+// the bundle as a host does. Errors are one line on stderr and a non-zero exit status.
+
+#include "tools/host/CCommandLine.h"
+#include "tools/host/CRenderSession.h"
+#include "tools/host/DescribeEffect.h"
+
+#include <stdio.h>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    PhaserHost::CCommandLine line;
+    std::string error;
+    if (!line.Parse(arguments, error))
+    {
+        fprintf(stderr, "phaser-host: %s\n", error.c_str());
+        return 2;
+    }
+    switch (line.command)
+    {
+    case PhaserHost::CCommandLine::Describe:
+        if (!PhaserHost::DescribeEffect(line.bundle, stdout, error))
+        {
+            fprintf(stderr, "phaser-host: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    case PhaserHost::CCommandLine::Render:
+    {
+        PhaserHost::CRenderSession session;
+        if (!session.Run(line, error))
+        {
+            fprintf(stderr, "phaser-host: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    default:
+        fputs(PhaserHost::GetUsage(), stdout);
+        return 0;
+    }
+}
