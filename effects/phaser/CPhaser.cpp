@@ -261,31 +261,42 @@ void CPhaser::UpdateDerivedValues()
     wetGain = g * set[ParamWet];
     feedback = set[ParamFeedback];
     depth = set[ParamDepth];
+    StagesFrom(set[ParamStages], stageCount, stageFraction);
+    double position = currentLfo->GetPosition();
+    SelectOscillator(set[ParamShape], position);
+    const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+    currentLfo->SetFrequency(settings, sampleRate);
+}
+
+void CPhaser::StagesFrom(float stages, int& count, float& fraction)
+{
     // A negative or NaN stage count (out of the parameter's range) runs no stage, so no stage
     // index falls outside the state arrays.
-    float stages = set[ParamStages];
     if (!(stages >= 0.0f))
     {
         stages = 0.0f;
     }
     if (stages >= static_cast<float>(MaxStages))
     {
-        stageCount = MaxStages;
-        stageFraction = 0.0f;
+        count = MaxStages;
+        fraction = 0.0f;
     }
     else
     {
-        stageCount = static_cast<int>(stages);
-        stageFraction = stages - static_cast<float>(stageCount);
+        count = static_cast<int>(stages);
+        fraction = stages - static_cast<float>(count);
     }
-    CLFO* selected = set[ParamShape] == 1.0f ? &triangleLfo : &sineLfo;
+}
+
+void CPhaser::SelectOscillator(float shape, double position)
+{
+    CLFO* selected = shape == 1.0f ? &triangleLfo : &sineLfo;
     if (selected != currentLfo)
     {
-        selected->SetPosition(currentLfo->GetPosition());
+        // The phase runs on across a change of shape.
+        selected->SetPosition(position);
         currentLfo = selected;
     }
-    const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
-    currentLfo->SetFrequency(settings, sampleRate);
 }
 
 void CPhaser::ProcessAudio(
@@ -334,84 +345,157 @@ void CPhaser::ProcessAudio(
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     if (orders > 1)
     {
-        RunCascade<true>(in, inStride, out, outStride, length, orders);
+        RunRamp(in, inStride, out, outStride, length, orders);
     }
     else
     {
-        RunCascade<false>(in, inStride, out, outStride, length, orders);
+        RunSteady(in, inStride, out, outStride, length);
     }
     currentLfo->Wrap();
 }
 
-template <bool Ramp>
-void CPhaser::RunCascade(const float* in, int inStride, float* out, int outStride, int length,
-                         int orders)
+// One sample through the feedback sum and the cascade; answers the cascade's output. Each stage
+// is y[n] = x[n-1] + c (y[n-1] - x[n]).
+inline float CPhaser::RunStages(float x, float c, float state, float fb, int count, float fraction)
 {
     float* const ys = allpassOutputs;
     float* const xs = allpassInputs;
-    float state = feedbackState;
-    float dry = dryGain;
-    float wet = wetGain;
-    float c0 = depth;
-    float fb = feedback;
-    float fraction = stageFraction;
-    int n = stageCount;
-    CLFO* lfo = currentLfo;
-    double position = lfo->GetPosition();
-    double step = lfo->GetStep();
-    double offset = lfo->GetPhaseOffset();
+    float t = Flush(state * fb + x);
+    for (int j = 0; j < count; ++j)
+    {
+        const float w = Flush((ys[j] - t) * c + xs[j]);
+        ys[j] = w;
+        xs[j] = t;
+        t = w;
+    }
+    if (fraction != 0.0f)
+    {
+        const float w = Flush((ys[count] - t) * c + xs[count]);
+        ys[count] = w;
+        xs[count] = t;
+        t = t + (w - t) * fraction;
+    }
+    return t;
+}
 
+void CPhaser::RunSteady(const float* in, int inStride, float* out, int outStride, int length)
+{
+    const float dry = dryGain;
+    const float wet = wetGain;
+    const float c0 = depth;
+    const float fb = feedback;
+    const float fraction = stageFraction;
+    const int count = stageCount;
+    CLFO* const lfo = currentLfo;
+    const double step = lfo->GetStep();
+    const double offset = lfo->GetPhaseOffset();
+    double position = lfo->GetPosition();
+    float state = feedbackState;
     for (int k = 0; k < length; ++k)
     {
         const float x = *in;
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
+        const float t = RunStages(x, c, state, fb, count, fraction);
+        state = t;
+        *out = x * dry + t * wet;
+        in += inStride;
+        out += outStride;
+    }
+    feedbackState = state;
+    lfo->SetPosition(position);
+}
 
-        float t = Flush(state * fb + x);
-        for (int j = 0; j < n; ++j)
+void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, int length,
+                      int orders)
+{
+    // After every sample each parameter moves one sample along its polynomial and the derived
+    // values follow. A derived value whose parameters do not move keeps its value, so only the
+    // moving ones are recomputed: the result is the same as recomputing all of them.
+    bool moves[ParamCount];
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        moves[i] = false;
+        for (int s = 1; s < orders; ++s)
         {
-            const float w = Flush((ys[j] - t) * c + xs[j]);
-            ys[j] = w;
-            xs[j] = t;
-            t = w;
+            moves[i] = moves[i] || paramSets[s][i] != 0.0f;
         }
-        if (fraction != 0.0f)
-        {
-            const float w = Flush((ys[n] - t) * c + xs[n]);
-            ys[n] = w;
-            xs[n] = t;
-            t = t + (w - t) * fraction;
-        }
+    }
+    const bool gainMoves = moves[ParamGain];
+    const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
+    const bool oscillatorMoves = moves[ParamShape] || moves[ParamRate] || moves[ParamPhase];
+    const CDecibelTable& decibels = DecibelTable();
+    const float* const set = paramSets[0];
+
+    float g = decibels.Lookup(set[ParamGain]);
+    float dry = dryGain;
+    float wet = wetGain;
+    float c0 = depth;
+    float fb = feedback;
+    float fraction = stageFraction;
+    int count = stageCount;
+    CLFO* lfo = currentLfo;
+    double step = lfo->GetStep();
+    double offset = lfo->GetPhaseOffset();
+    double position = lfo->GetPosition();
+    float state = feedbackState;
+    for (int k = 0; k < length; ++k)
+    {
+        const float x = *in;
+        const double p = offset + position;
+        position += step;
+        const float c = lfo->ReadAt(p) * c0;
+        const float t = RunStages(x, c, state, fb, count, fraction);
         state = t;
         *out = x * dry + t * wet;
         in += inStride;
         out += outStride;
 
-        if (Ramp)
+        for (int s = orders - 2; s >= 0; --s)
         {
-            // The next sample sees every parameter one sample further along its polynomial.
-            for (int s = orders - 2; s >= 0; --s)
+            for (int i = 0; i < ParamCount; ++i)
             {
-                for (int i = 0; i < ParamCount; ++i)
-                {
-                    paramSets[s][i] += paramSets[s + 1][i];
-                }
+                paramSets[s][i] += paramSets[s + 1][i];
             }
-            lfo->SetPosition(position);
-            UpdateDerivedValues();
-            dry = dryGain;
-            wet = wetGain;
-            c0 = depth;
-            fb = feedback;
-            fraction = stageFraction;
-            n = stageCount;
+        }
+        if (gainMoves)
+        {
+            g = decibels.Lookup(set[ParamGain]);
+        }
+        if (mixMoves)
+        {
+            dry = g * set[ParamDry];
+            wet = g * set[ParamWet];
+        }
+        if (moves[ParamFeedback])
+        {
+            fb = set[ParamFeedback];
+        }
+        if (moves[ParamDepth])
+        {
+            c0 = set[ParamDepth];
+        }
+        if (moves[ParamStages])
+        {
+            StagesFrom(set[ParamStages], count, fraction);
+        }
+        if (oscillatorMoves)
+        {
+            SelectOscillator(set[ParamShape], position);
             lfo = currentLfo;
-            position = lfo->GetPosition();
+            const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+            lfo->SetFrequency(settings, sampleRate);
             step = lfo->GetStep();
             offset = lfo->GetPhaseOffset();
         }
     }
+    dryGain = dry;
+    wetGain = wet;
+    depth = c0;
+    feedback = fb;
+    stageFraction = fraction;
+    stageCount = count;
     feedbackState = state;
     lfo->SetPosition(position);
 }

@@ -70,11 +70,16 @@ protected:
 private:
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    // Whole stages run and the weight of one further, partial stage.
+    static void StagesFrom(float stages, int& count, float& fraction);
+    // Shape exactly 1 selects the triangle; a new oscillator takes over the position.
+    void SelectOscillator(float shape, double position);
     void ClearState();
-    // The sample loop; Ramp advances the parameters after every sample.
-    template <bool Ramp>
-    void RunCascade(const float* in, int inStride, float* out, int outStride, int length,
-                    int orders);
+    // The sample loops (audio thread): parameters constant over the block, or moving along
+    // their polynomials after every sample.
+    float RunStages(float x, float c, float state, float fb, int count, float fraction);
+    void RunSteady(const float* in, int inStride, float* out, int outStride, int length);
+    void RunRamp(const float* in, int inStride, float* out, int outStride, int length, int orders);
 
     float dryGain;
     float wetGain;

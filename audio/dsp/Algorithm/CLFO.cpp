@@ -51,21 +51,6 @@ void CLFO::FillTriangle()
     }
 }
 
-void CLFO::SetFrequency(const CLFOSettings& settings, double sampleRate)
-{
-    if (sampleRate == 0.0)
-    {
-        return;
-    }
-    const int n = table.GetSize();
-    step = n * settings.frequency / sampleRate;
-    if (!std::isfinite(step))
-    {
-        step = 0.0;
-    }
-    phaseOffset = static_cast<float>(n) * settings.phase;
-}
-
 void CLFO::Wrap()
 {
     const double n = table.GetSize();

@@ -3,6 +3,8 @@
 #include "audio/dsp/Algorithm/CCircularAudioBuffer.h"
 #include "audio/dsp/Algorithm/CLFOSettings.h"
 
+#include <cmath>
+
 namespace Orvex::Audio::DSP::Algorithm
 {
 
@@ -25,8 +27,21 @@ public:
     // 0 at entry 0, 1 at N/4, -1 at 3N/4, back towards 0.
     void FillTriangle();
     // step = N * frequency / sampleRate, phase offset = N * phase; nothing at sampleRate 0. A step
-    // that is not a finite number is taken as 0.
-    void SetFrequency(const CLFOSettings& settings, double sampleRate);
+    // that is not a finite number is taken as 0. Inline: a ramp calls it at every sample.
+    void SetFrequency(const CLFOSettings& settings, double sampleRate)
+    {
+        if (sampleRate == 0.0)
+        {
+            return;
+        }
+        const int n = table.GetSize();
+        step = n * settings.frequency / sampleRate;
+        if (!std::isfinite(step))
+        {
+            step = 0.0;
+        }
+        phaseOffset = static_cast<float>(n) * settings.phase;
+    }
     void Wrap();
     // Moves on by a number of table entries, then wraps.
     void Advance(int entries);
