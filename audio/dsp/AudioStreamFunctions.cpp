@@ -13,11 +13,19 @@ int Smallest(int a, int b)
     return a < b ? a : b;
 }
 
+// Where a stream may be written: its write buffer, unless it has none or its stride is 0. A
+// stride-0 stream is one float standing for a whole channel, such as the shared zero given for
+// channels the host does not supply; writing a channel into it would change every read of it.
+float* WritableBuffer(const IAudioStream& stream)
+{
+    return stream.GetStride() != 0 ? stream.GetBuffer() : nullptr;
+}
+
 } // namespace
 
 void CopyAudioStream(const IAudioStream& source, IAudioStream& destination, int count)
 {
-    float* out = destination.GetBuffer();
+    float* out = WritableBuffer(destination);
     if (out == nullptr)
     {
         return;
@@ -80,7 +88,7 @@ bool CrossFadeAudioStreams(const Containers::IConstVector<IAudioStream>& a,
         }
         // An output without a write buffer still follows the ramp, into a local sink.
         float sink = 0.0f;
-        float* out = streamOut.GetBuffer();
+        float* out = WritableBuffer(streamOut);
         int strideOut = streamOut.GetStride();
         if (out == nullptr)
         {
@@ -116,7 +124,7 @@ void ZeroAudioStreams(Containers::IVector<IAudioStream>& streams)
     for (int c = 0; c < channels; ++c)
     {
         IAudioStream& stream = streams.GetMutableAt(c);
-        float* out = stream.GetBuffer();
+        float* out = WritableBuffer(stream);
         if (out == nullptr)
         {
             continue;

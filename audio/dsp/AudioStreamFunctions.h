@@ -7,7 +7,8 @@ namespace Orvex::Audio::DSP
 {
 
 // The loops over channel sets used by the filter base and the bypass manager. All run on the
-// audio thread and allocate nothing. A stream without a write buffer is never written.
+// audio thread and allocate nothing. A stream without a write buffer, or with a stride of 0 (one
+// float standing for a channel, such as a shared zero), is never written.
 
 // Copies count samples, each side with its own stride. Nothing happens when the destination has
 // no write buffer, or when both sides are the same buffer with the same stride. A source without

@@ -70,6 +70,14 @@ const CLegacyPresets& EmptyPresets()
 CBaseCoreDSPFilter::CBaseCoreDSPFilter()
     : sampleRate(0.0), tailLength(0), latency(0), samplesSinceProcess(0)
 {
+    // The shared answers are built with the first filter, never on the audio thread.
+    EmptyParamValues();
+    EmptyStringValues();
+    EmptyCurves();
+    EmptySurfaces();
+    EmptyCurveDirtyFlags();
+    EmptySurfaceDirtyFlags();
+    EmptyPresets();
 }
 
 CBaseCoreDSPFilter::CBaseCoreDSPFilter(const CBaseCoreDSPFilter& other)

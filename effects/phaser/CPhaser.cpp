@@ -98,6 +98,11 @@ CPhaser::CPhaser()
     sineLfo.FillSine(-1.0f, 1.0f);
     triangleLfo.FillTriangle();
     currentLfo = &sineLfo;
+    // The shared objects are built here, never on the audio thread.
+    GetInfo();
+    GetProcessInfo();
+    GetPresets();
+    DecibelTable();
     // Until the first update the parameters stand at their defaults.
     Orvex::Audio::DSP::CParamsValues defaults(ParamCount, nullptr);
     for (int i = 0; i < ParamCount; ++i)
@@ -106,7 +111,6 @@ CPhaser::CPhaser()
     }
     StoreParamSet(defaults, 0);
     UpdateDerivedValues();
-    DecibelTable();
 }
 
 CPhaser::CPhaser(const CPhaser& other)
@@ -332,11 +336,12 @@ void CPhaser::ProcessAudio(
         in = &silentSample;
         inStride = 0;
     }
-    // An output without a write buffer is processed into a local sink: the state still moves.
+    // An output without a write buffer, or a stride-0 one (a single float such as a shared zero),
+    // is processed into a local sink: the state still moves.
     float sink = 0.0f;
     float* out = output.GetBuffer();
     int outStride = output.GetStride();
-    if (out == nullptr)
+    if (out == nullptr || outStride == 0)
     {
         out = &sink;
         outStride = 0;

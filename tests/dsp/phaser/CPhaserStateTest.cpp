@@ -297,4 +297,14 @@ TEST(CPhaserStateTest, MissingStreamsAreHandled)
     const double before = rig.phaser.GetCurrentLfo().GetPosition();
     rig.phaser.Process(Orvex::Audio::DSP::CProcessBlock{&silent, &silent, 64, nullptr, 0});
     EXPECT_NE(before, rig.phaser.GetCurrentLfo().GetPosition());
+
+    // A shared zero given as the output (stride 0) keeps reading 0 for whoever uses it as input.
+    float sharedZero = 0.0f;
+    std::vector<float> signal(64, 0.5f);
+    Orvex::Audio::DSP::CAudioStream in(signal.data(), 64);
+    Orvex::Audio::DSP::CAudioStream zero(&sharedZero, 64, 0);
+    Orvex::Audio::DSP::CAudioStreams inputs(1, &in, false);
+    Orvex::Audio::DSP::CAudioStreams zeroOutputs(1, &zero, false);
+    rig.phaser.Process(Orvex::Audio::DSP::CProcessBlock{&inputs, &zeroOutputs, 64, nullptr, 0});
+    EXPECT_EQ(0.0f, sharedZero);
 }

@@ -149,3 +149,23 @@ TEST(AudioStreamFunctionsTest, ZeroUsesEachStreamsOwnLengthAndStride)
     CEmptyStreams silence(2, 16);
     ZeroAudioStreams(silence);
 }
+
+TEST(AudioStreamFunctionsTest, SharedZeroChannelIsNeverWritten)
+{
+    // One zero float stands for every channel the host does not supply, as input and as output.
+    float sharedZero = 0.0f;
+    SChannels signal(1, 4, 0.5f);
+    CAudioStream* zeroArray = new CAudioStream[1];
+    zeroArray[0].Set(&sharedZero, 4, 0);
+    CAudioStreams zeroChannels(1, zeroArray, true);
+
+    CopyAudioStreams(signal.streams, zeroChannels, 4);
+    EXPECT_EQ(0.0f, sharedZero);
+    float mix = 0.0f;
+    CrossFadeAudioStreams(zeroChannels, signal.streams, zeroChannels, 4, mix, 0.25f);
+    EXPECT_EQ(0.0f, sharedZero);
+    EXPECT_FLOAT_EQ(1.0f, mix);
+    sharedZero = 0.0f;
+    ZeroAudioStreams(zeroChannels);
+    EXPECT_EQ(0.0f, sharedZero);
+}
