@@ -1,0 +1,114 @@
+#pragma once
+
+// What the adapter's tests share: the two bundles loaded once per process through the host
+// stand-in, exactly as a host loads them, with their global settings kept in the build folder,
+// and small helpers to render and to load state documents.
+
+#include "AAX_Errors.h"
+#include "AAX_IEffectParameters.h"
+#include "AAX_SPlugInChunk.h"
+#include "platform/aax/host/CHostBundle.h"
+#include "platform/aax/host/CHostInstance.h"
+#include "platform/aax/host/CHostString.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace AAXTest
+{
+
+constexpr AAX_CTypeID kControlsChunk = AAX_FourCC('e', 'l', 'c', 'k');
+constexpr AAX_CTypeID kStateChunk = AAX_FourCC('s', 'k', 'r', 'v');
+
+inline const char* BundlePath(bool mono)
+{
+    return mono ? ORVEX_MONO_BUNDLE : ORVEX_STEREO_BUNDLE;
+}
+
+// The bundle of one build, loaded on first use and kept until the process ends.
+inline AAXHost::CHostBundle& Bundle(bool mono)
+{
+    static std::unique_ptr<AAXHost::CHostBundle> bundles[2];
+    std::unique_ptr<AAXHost::CHostBundle>& bundle = bundles[mono ? 1 : 0];
+    if (!bundle)
+    {
+        // The plug-in keeps its global settings under the user's configuration folder.
+        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        bundle = std::make_unique<AAXHost::CHostBundle>();
+        std::string error;
+        if (!bundle->Load(BundlePath(mono), error))
+        {
+            ADD_FAILURE() << error;
+        }
+    }
+    return *bundle;
+}
+
+// An initialised instance of a build at a sample rate.
+inline std::unique_ptr<AAXHost::CHostInstance> MakeInstance(bool mono = false,
+                                                            double rate = 48000.0)
+{
+    auto instance = std::make_unique<AAXHost::CHostInstance>(Bundle(mono));
+    instance->SetSampleRate(rate);
+    std::string error;
+    EXPECT_TRUE(instance->Create(error)) << error;
+    return instance;
+}
+
+// Buffers for one instance: one vector per host channel.
+struct CBuffers
+{
+    CBuffers(int inputs, int outputs, int length, float value = 0.0f)
+        : in(size_t(inputs), std::vector<float>(size_t(length), value)),
+          out(size_t(outputs), std::vector<float>(size_t(length), 0.0f))
+    {
+        for (auto& channel : in)
+        {
+            inPointers.push_back(channel.data());
+        }
+        for (auto& channel : out)
+        {
+            outPointers.push_back(channel.data());
+        }
+    }
+    std::vector<std::vector<float>> in;
+    std::vector<std::vector<float>> out;
+    std::vector<const float*> inPointers;
+    std::vector<float*> outPointers;
+};
+
+inline void Render(AAXHost::CHostInstance& instance, CBuffers& buffers, int length)
+{
+    instance.Render(buffers.inPointers.data(), buffers.outPointers.data(), length);
+}
+
+// A state chunk holding a document text.
+inline std::vector<unsigned char> StateChunk(const std::string& text)
+{
+    std::vector<unsigned char> chunk(AAX_kChunkHeaderSize + text.size() + 1, 0);
+    reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->chunkID = kStateChunk;
+    memcpy(chunk.data() + AAX_kChunkHeaderSize, text.data(), text.size());
+    return chunk;
+}
+
+inline double Normalized(AAXHost::CHostInstance& instance, const char* id)
+{
+    double value = -1.0;
+    EXPECT_EQ(AAX_SUCCESS, instance.GetParameters()->GetParameterNormalizedValue(id, &value));
+    return value;
+}
+
+inline std::string ValueText(AAXHost::CHostInstance& instance, const char* id)
+{
+    AAXHost::CHostString text;
+    instance.GetParameters()->GetParameterValueString(id, &text, 32);
+    return text.Str();
+}
+
+} // namespace AAXTest
