@@ -3,6 +3,7 @@
 // The linear taper over [minimum, maximum]. RealPrecision is the rounding of real values: -1
 // leaves them unrounded (the only precision this interface's plug-ins use).
 
+#include "AAX.h"
 #include "AAX_ITaperDelegate.h"
 
 template <typename T, int32_t RealPrecision = -1>

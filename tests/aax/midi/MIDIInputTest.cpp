@@ -1,0 +1,97 @@
+#include "tests/aax/AAXTestSupport.h"
+
+namespace
+{
+
+using AAXHost::CAutomationEvent;
+
+// A state document whose own MIDI input mappings (not the global defaults) map controller 7:
+// on channel 3 to Gain (-20 to +20 dB) and on any channel to Dry (0 to 50 %).
+const char kMappedState[] =
+    "<Preset><version>2</version><progName>MIDI</progName>"
+    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
+    "<settingCount>10</settingCount>"
+    "<setting1><channel>3</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
+    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
+    "</MIDIInputSettings></Preset>";
+
+AAX_CMidiPacket Packet(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    AAX_CMidiPacket packet{};
+    packet.length = 3;
+    packet.data[0] = status;
+    packet.data[1] = data1;
+    packet.data[2] = data2;
+    return packet;
+}
+
+class MIDIInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instance = AAXTest::MakeInstance();
+        ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+        instance->DeliverAutomation();
+        instance->ClearAutomationEvents();
+    }
+
+    void RenderWith(const std::vector<AAX_CMidiPacket>& packets)
+    {
+        for (const AAX_CMidiPacket& packet : packets)
+        {
+            instance->QueueMIDIInput(packet);
+        }
+        AAXTest::CBuffers buffers(2, 2, 64, 0.1f);
+        AAXTest::Render(*instance, buffers, 64);
+    }
+
+    std::unique_ptr<AAXHost::CHostInstance> instance;
+};
+
+TEST_F(MIDIInput, AControlChangeSetsEveryMatchingMapping)
+{
+    // Channel 3 (status B2), controller 7, value 127: both mappings match.
+    RenderWith({Packet(0xB2, 7, 127)});
+    const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+    ASSERT_EQ(6u, events.size());
+    EXPECT_EQ(CAutomationEvent::Touch, events[0].kind);
+    EXPECT_EQ("P1", events[1].id);
+    EXPECT_EQ(CAutomationEvent::SetRequest, events[1].kind);
+    EXPECT_EQ(1.0, events[1].value);
+    EXPECT_EQ(CAutomationEvent::ReleaseRequest, events[2].kind);
+    EXPECT_EQ("P2", events[4].id);
+    EXPECT_EQ(0.5, events[4].value);
+    instance->DeliverAutomation();
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P1"));
+    EXPECT_EQ(0.5, AAXTest::Normalized(*instance, "P2"));
+}
+
+TEST_F(MIDIInput, OtherChannelsControllersAndMessagesAreSkipped)
+{
+    // Channel 5 reaches only the any-channel mapping; controller 8 and a note-on reach none.
+    RenderWith({Packet(0xB4, 7, 0), Packet(0xB2, 8, 127), Packet(0x92, 7, 127)});
+    const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+    ASSERT_EQ(3u, events.size());
+    EXPECT_EQ("P2", events[1].id);
+    EXPECT_EQ(0.0, events[1].value);
+    instance->DeliverAutomation();
+    EXPECT_EQ(0.5, AAXTest::Normalized(*instance, "P1"));
+    EXPECT_EQ(0.0, AAXTest::Normalized(*instance, "P2"));
+}
+
+TEST_F(MIDIInput, MappingsFollowTheInstanceState)
+{
+    // Back to the global defaults, where nothing is mapped.
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk("<Preset><version>2</version></Preset>")));
+    instance->DeliverAutomation();
+    instance->ClearAutomationEvents();
+    RenderWith({Packet(0xB2, 7, 127)});
+    EXPECT_TRUE(instance->GetAutomationEvents().empty());
+    EXPECT_TRUE(instance->TakeMIDIOutput().empty());
+}
+
+} // namespace

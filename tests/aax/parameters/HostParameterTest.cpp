@@ -1,0 +1,234 @@
+#include "tests/aax/AAXTestSupport.h"
+
+#include "AAX_IEffectGUI.h"
+
+namespace
+{
+
+using AAXHost::CAutomationEvent;
+using AAXHost::CHostString;
+
+class HostParameters : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instance = AAXTest::MakeInstance();
+        parameters = instance->GetParameters();
+    }
+
+    std::unique_ptr<AAXHost::CHostInstance> instance;
+    AAX_IEffectParameters* parameters = nullptr;
+};
+
+TEST_F(HostParameters, BypassFirstThenTheFilterParametersInOrder)
+{
+    const char* names[] = {"Bypass", "Gain",  "Dry",  "Wet",   "Feedback",
+                           "Stages", "Depth", "Rate", "Shape", "Phase"};
+    int32_t count = 0;
+    ASSERT_EQ(AAX_SUCCESS, parameters->GetNumberOfParameters(&count));
+    ASSERT_EQ(10, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        CHostString id;
+        CHostString name;
+        ASSERT_EQ(AAX_SUCCESS, parameters->GetParameterIDFromIndex(i, &id));
+        EXPECT_EQ(i == 0 ? std::string("MasterBypassID") : "P" + std::to_string(i), id.Str());
+        EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterName(id.Get(), &name));
+        EXPECT_EQ(names[i], name.Str());
+        EXPECT_TRUE(instance->IsRegistered(id.Get())) << id.Str();
+        int32_t index = -2;
+        EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterIndex(id.Get(), &index));
+        EXPECT_EQ(i, index);
+    }
+    CHostString bypass;
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetMasterBypassParameter(&bypass));
+    EXPECT_EQ("MasterBypassID", bypass.Str());
+}
+
+TEST_F(HostParameters, UnknownIdentifiersAnswerTheirCodes)
+{
+    CHostString text("kept");
+    int32_t index = 5;
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, parameters->GetParameterIndex("p1", &index));
+    EXPECT_EQ(-1, index);
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, parameters->GetParameterIndex(nullptr, &index));
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterName("nope", &text));
+    EXPECT_EQ("", text.Str());
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, parameters->GetParameterIDFromIndex(10, &text));
+    EXPECT_EQ("", text.Str());
+    AAX_CBoolean automatable = 1;
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID,
+              parameters->GetParameterIsAutomatable("nope", &automatable));
+    EXPECT_EQ(0, automatable);
+    int32_t steps = 0;
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID,
+              parameters->GetParameterNumberOfSteps("nope", &steps));
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID,
+              parameters->UpdateParameterNormalizedValue("nope", 0.5, 0));
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, parameters->SetParameterNormalizedValue("nope", 0.5));
+    int32_t info = 3;
+    EXPECT_EQ(AAX_ERROR_UNIMPLEMENTED, parameters->GetParameterValueInfo("P1", 0, &info));
+    EXPECT_EQ(0, info);
+    EXPECT_EQ(AAX_ERROR_UNIMPLEMENTED, parameters->GetCurveData(0, nullptr, 0, nullptr));
+}
+
+TEST_F(HostParameters, StepsAndKindsFollowTheDescriptions)
+{
+    struct CCase
+    {
+        const char* id;
+        int32_t steps;
+        AAX_EParameterType type;
+    };
+    const CCase cases[] = {
+        {"MasterBypassID", 2, AAX_eParameterType_Discrete},
+        {"P1", int32_t(AAX_kContinuousSteps), AAX_eParameterType_Continuous},
+        {"P8", 2, AAX_eParameterType_Discrete}, // Shape: an integer from 0 to 1
+    };
+    for (const CCase& c : cases)
+    {
+        int32_t steps = 0;
+        AAX_EParameterType type = -1;
+        AAX_CBoolean automatable = 0;
+        EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterNumberOfSteps(c.id, &steps));
+        EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterType(c.id, &type));
+        EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterIsAutomatable(c.id, &automatable));
+        EXPECT_EQ(c.steps, steps) << c.id;
+        EXPECT_EQ(c.type, type) << c.id;
+        EXPECT_EQ(1, automatable) << c.id;
+    }
+    double normalizedDefault = -1.0;
+    EXPECT_EQ(AAX_SUCCESS,
+              parameters->GetParameterDefaultNormalizedValue("P1", &normalizedDefault));
+    EXPECT_EQ(0.5, normalizedDefault);
+}
+
+TEST_F(HostParameters, TextsConvertThroughTheDescriptions)
+{
+    struct CCase
+    {
+        const char* text;
+        AAX_Result result;
+        double normalized;
+    };
+    // Gain runs from -20 to +20 dB.
+    const CCase cases[] = {
+        {"10", AAX_SUCCESS, 0.75},
+        {" 5", AAX_SUCCESS, 0.625},
+        {"12 dB", AAX_SUCCESS, 0.8},
+        {"25", AAX_ERROR_INVALID_STRING_CONVERSION, 1.0},
+        {"xyz", AAX_ERROR_INVALID_STRING_CONVERSION, -1.0},
+    };
+    for (const CCase& c : cases)
+    {
+        double normalized = -1.0;
+        EXPECT_EQ(c.result,
+                  parameters->GetParameterValueFromString("P1", &normalized, CHostString(c.text)))
+            << c.text;
+        EXPECT_NEAR(c.normalized, normalized, 1e-9) << c.text;
+    }
+    CHostString text;
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterStringFromValue("P1", 0.75, &text, 32));
+    EXPECT_EQ("+10.0", text.Str());
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterStringFromValue("P1", 0.75, &text, 3));
+    EXPECT_EQ("+10", text.Str());
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterStringFromValue("P8", 1.0, &text, 32));
+    EXPECT_EQ("Triangle", text.Str());
+    EXPECT_EQ("+0.0", AAXTest::ValueText(*instance, "P1"));
+    // A name of one line longer than the limit comes back whole.
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetParameterNameOfLength("P4", &text, 3));
+    EXPECT_EQ("Feedback", text.Str());
+}
+
+TEST_F(HostParameters, PluginSideChangesAreTouchSetAndReleaseUntilTheHostAnswers)
+{
+    instance->ClearAutomationEvents();
+    ASSERT_EQ(AAX_SUCCESS, parameters->SetParameterNormalizedValue("P2", 0.25));
+    const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+    ASSERT_EQ(3u, events.size());
+    EXPECT_EQ(CAutomationEvent::Touch, events[0].kind);
+    EXPECT_EQ(CAutomationEvent::SetRequest, events[1].kind);
+    EXPECT_EQ(0.25, events[1].value);
+    EXPECT_EQ(CAutomationEvent::ReleaseRequest, events[2].kind);
+    for (const CAutomationEvent& event : events)
+    {
+        EXPECT_EQ("P2", event.id);
+    }
+    // The value changes only when the host answers the request.
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P2"));
+    EXPECT_EQ(1, instance->DeliverAutomation());
+    EXPECT_EQ(0.25, AAXTest::Normalized(*instance, "P2"));
+    double posted = -1.0;
+    EXPECT_TRUE(instance->GetPostedValue("P2", posted));
+    EXPECT_EQ(0.25, posted);
+}
+
+TEST_F(HostParameters, RelativeChangesStopAtTheEnds)
+{
+    ASSERT_EQ(AAX_SUCCESS, parameters->SetParameterNormalizedRelative("P1", 0.75));
+    instance->DeliverAutomation();
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P1"));
+    ASSERT_EQ(AAX_SUCCESS, parameters->UpdateParameterNormalizedRelative("P1", -3.0));
+    EXPECT_EQ(0.0, AAXTest::Normalized(*instance, "P1"));
+    int32_t changes = -1;
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetNumberOfChanges(&changes));
+    EXPECT_EQ(2, changes);
+}
+
+TEST_F(HostParameters, BypassTravelsAsAFloatPacketAndTheProcessorByAddress)
+{
+    AAXTest::CBuffers buffers(2, 2, 16);
+    AAXTest::Render(*instance, buffers, 16);
+    const void* processorField = instance->GetPrivateData(1);
+    ASSERT_NE(nullptr, processorField);
+    void* processor = nullptr;
+    memcpy(&processor, processorField, sizeof(processor));
+    EXPECT_NE(nullptr, processor);
+
+    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized("MasterBypassID", 1.0));
+    AAXTest::Render(*instance, buffers, 16);
+    float bypass = 0.0f;
+    memcpy(&bypass, instance->GetPrivateData(0), sizeof(bypass));
+    EXPECT_EQ(1.0f, bypass);
+}
+
+TEST_F(HostParameters, TheEditorObjectIsHandedOverAsPointerSizedCustomData)
+{
+    void* editor = nullptr;
+    uint32_t written = 99;
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetCustomData(AAX_FourCC('i', 'g', 'u', 'i'), sizeof(editor),
+                                                     &editor, &written));
+    EXPECT_EQ(sizeof(editor), written);
+    EXPECT_NE(nullptr, editor);
+    // A field of another size cannot hold the address: nothing is written.
+    uint32_t small = 0;
+    EXPECT_EQ(AAX_ERROR_NULL_OBJECT,
+              parameters->GetCustomData(AAX_FourCC('i', 'g', 'u', 'i'), 4, &small, &written));
+    EXPECT_EQ(0u, written);
+    EXPECT_EQ(0u, small);
+    EXPECT_EQ(AAX_SUCCESS,
+              parameters->GetCustomData(AAX_FourCC('o', 't', 'h', 'r'), 4, &small, &written));
+    EXPECT_EQ(0u, written);
+
+    std::string error;
+    ASSERT_TRUE(instance->OpenGUI(error)) << error;
+    AAX_Point size{-1.0f, -1.0f};
+    EXPECT_EQ(AAX_SUCCESS, instance->GetViewSize(size));
+    EXPECT_EQ(AAX_ERROR_NULL_OBJECT, instance->GetGUI()->GetViewSize(nullptr));
+    int view = 0;
+    EXPECT_EQ(AAX_SUCCESS, instance->AttachView(&view));
+    EXPECT_EQ(AAX_SUCCESS, instance->DetachView());
+    instance->CloseGUI();
+}
+
+TEST(HostParameterLifetime, DestroyedParametersUnregister)
+{
+    auto instance = AAXTest::MakeInstance();
+    ASSERT_TRUE(instance->IsRegistered("P5"));
+    instance->Destroy();
+    EXPECT_FALSE(instance->IsRegistered("P5"));
+    EXPECT_FALSE(instance->IsRegistered("MasterBypassID"));
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "tests/aax/processor/CRecordingFilter.h"
+
+#include "AAX_IAutomationDelegate.h"
+#include "AAX_IMIDINode.h"
+#include "aax/AAXPlugin/CAAXPluginAudioProcessor.h"
+#include "aax/AAXPlugin/CAAXPluginParameter.h"
+#include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
+#include "audio/plugin/CAudioPluginInternals.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using OrvexExt::AAXPlugin::CAAXPluginAudioProcessor;
+using OrvexExt::AAXPlugin::CAAXPluginConstParamsAdapter;
+using OrvexExt::AAXPlugin::CAAXPluginParameter;
+using OrvexExt::AAXPlugin::CAAXPluginParamsAdapter;
+
+// The core keeps its global settings under the user's configuration folder.
+const bool configured = setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1) == 0;
+
+struct CRequest
+{
+    std::string kind;
+    std::string id;
+    double value;
+};
+
+class CRecordingAutomation : public AAX_IAutomationDelegate
+{
+public:
+    AAX_Result RegisterParameter(AAX_CParamID) override { return 0; }
+    AAX_Result UnregisterParameter(AAX_CParamID) override { return 0; }
+    AAX_Result PostSetValueRequest(AAX_CParamID id, double value) const override
+    {
+        requests.push_back({"set", id, value});
+        return 0;
+    }
+    AAX_Result PostCurrentValue(AAX_CParamID id, double value) const override
+    {
+        requests.push_back({"current", id, value});
+        return 0;
+    }
+    AAX_Result PostTouchRequest(AAX_CParamID id) override
+    {
+        requests.push_back({"touch", id, 0.0});
+        return 0;
+    }
+    AAX_Result PostReleaseRequest(AAX_CParamID id) override
+    {
+        requests.push_back({"release", id, 0.0});
+        return 0;
+    }
+    AAX_Result GetTouchState(AAX_CParamID, AAX_CBoolean*) override { return 0; }
+
+    mutable std::vector<CRequest> requests;
+};
+
+class CTestNode : public AAX_IMIDINode
+{
+public:
+    AAX_CMidiStream* GetNodeBuffer() override
+    {
+        stream.count = uint32_t(incoming.size());
+        stream.packets = incoming.data();
+        return &stream;
+    }
+    AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) override
+    {
+        posted.push_back(*packet);
+        return 0;
+    }
+
+    std::vector<AAX_CMidiPacket> incoming;
+    std::vector<AAX_CMidiPacket> posted;
+
+private:
+    AAX_CMidiStream stream{0, nullptr};
+};
+
+AAX_CMidiPacket Packet(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    AAX_CMidiPacket packet{};
+    packet.length = 3;
+    packet.data[0] = status;
+    packet.data[1] = data1;
+    packet.data[2] = data2;
+    return packet;
+}
+
+class AudioProcessor : public ::testing::Test
+{
+protected:
+    AudioProcessor()
+        : filter(new CRecordingFilter()), core(filter, 50.0, nullptr, nullptr),
+          processor(&core, &inputs, &outputs)
+    {
+        inputs.Fill(core.GetInputParamInfos(), 0);
+        outputs.Fill(core.GetOutputParamInfos(), core.GetInputParamInfos().GetCount());
+        for (int i = 0; i < inputs.GetCount(); ++i)
+        {
+            hostParameters.push_back(
+                std::make_unique<CAAXPluginParameter>(inputs.GetElement(i), ""));
+        }
+        for (int i = 0; i < outputs.GetCount(); ++i)
+        {
+            hostParameters.push_back(
+                std::make_unique<CAAXPluginParameter>(outputs.GetElement(i), "OUT:"));
+            hostParameters.back()->SetAutomationDelegate(&automation);
+        }
+        processor.SetHostChannelCounts(1, 1);
+        processor.SetSampleRate(48000.0);
+        core.InitConnections(&inputs, &outputs);
+        automation.requests.clear();
+    }
+    ~AudioProcessor() override { core.ReleaseConnections(); }
+
+    void Render(int length)
+    {
+        in.assign(size_t(length), 0.5f);
+        out.assign(size_t(length), 0.0f);
+        float* inputChannels[1] = {in.data()};
+        float* outputChannels[1] = {out.data()};
+        int32_t samples = length;
+        CAAXPluginAudioProcessor* address = &processor;
+        void* fields[7] = {nullptr,  &address,   inputChannels, outputChannels,
+                           &samples, &midiInput, &midiOutput};
+        void** instances[1] = {fields};
+        AAXPluginRenderAudio(instances, instances + 1);
+    }
+
+    Orvex::Audio::Plugin::IMIDICCSetting& OutputMapping(int index)
+    {
+        return core.GetMIDIController().GetOutputCCSettings().GetMutableAt(index);
+    }
+
+    CRecordingFilter* filter;
+    Orvex::Audio::Plugin::CAudioPluginInternals core;
+    CAAXPluginParamsAdapter inputs;
+    CAAXPluginConstParamsAdapter outputs;
+    CAAXPluginAudioProcessor processor;
+    CRecordingAutomation automation;
+    std::vector<std::unique_ptr<CAAXPluginParameter>> hostParameters;
+    CTestNode midiInput;
+    CTestNode midiOutput;
+    std::vector<float> in;
+    std::vector<float> out;
+};
+
+TEST_F(AudioProcessor, AChangeIsRampedThenGivenOnceThenNotAtAll)
+{
+    Render(100);
+    Render(100);
+    inputs.GetMutableAt(1).SetValue(3.0f);
+    Render(100);
+    Render(100);
+    Render(100);
+    const std::vector<CRecordingFilter::TBlock> expected = {
+        {{1.0f, 0.0f}},                // after initialisation: the values once
+        {},                            // nothing changed
+        {{1.0f, 0.0f}, {0.02f, 0.0f}}, // from 1 to 3 over 100 samples
+        {{3.0f, 0.0f}},                // the final values once
+        {},
+    };
+    EXPECT_EQ(expected, filter->blocks);
+    EXPECT_EQ(in, out);
+}
+
+TEST_F(AudioProcessor, ABlockWithoutSamplesRampsNothing)
+{
+    Render(100);
+    inputs.GetMutableAt(2).SetValue(-1.0f);
+    // An empty block counts as silent: the filter's tail processing runs, not its processing.
+    Render(0);
+    Render(50);
+    ASSERT_EQ(2u, filter->blocks.size());
+    const CRecordingFilter::TBlock ramp = {{1.0f, 0.0f}, {0.0f, -1.0f / 50.0f}};
+    EXPECT_EQ(ramp, filter->blocks[1]);
+}
+
+TEST_F(AudioProcessor, ANewSampleRateStartsFromTheCurrentValues)
+{
+    Render(100);
+    inputs.GetMutableAt(1).SetValue(7.0f);
+    processor.SetSampleRate(44100.0);
+    Render(100);
+    ASSERT_EQ(2u, filter->blocks.size());
+    EXPECT_LE(filter->blocks[1].size(), 1u);
+}
+
+TEST_F(AudioProcessor, OutputsGoToTheHostAsAutomationOrAsCurrentValues)
+{
+    core.GetMIDIController().GetAutomationOutputSettings().GetMutableAt(0).SetEnabled(true);
+    core.GetMIDIController().GetAutomationOutputSettings().GetMutableAt(1).SetEnabled(false);
+    filter->SetOutput(0, 4.0f);
+    filter->SetOutput(1, 6.0f);
+    const int resets = filter->resets;
+    // The first block after the sample rate is due at once; the next one is not.
+    Render(100);
+    Render(100);
+    EXPECT_EQ(resets + 1, filter->resets);
+    ASSERT_EQ(4u, automation.requests.size());
+    EXPECT_EQ("touch", automation.requests[0].kind);
+    EXPECT_EQ("P3", automation.requests[0].id);
+    EXPECT_EQ("set", automation.requests[1].kind);
+    EXPECT_DOUBLE_EQ(0.4, automation.requests[1].value);
+    EXPECT_EQ("release", automation.requests[2].kind);
+    EXPECT_EQ("current", automation.requests[3].kind);
+    EXPECT_EQ("P4", automation.requests[3].id);
+    EXPECT_DOUBLE_EQ(0.6, automation.requests[3].value);
+    EXPECT_EQ(4.0f, outputs.GetAt(0).GetValue());
+    EXPECT_EQ(6.0f, outputs.GetAt(1).GetValue());
+}
+
+TEST_F(AudioProcessor, OutputMappingsSendControlChanges)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        OutputMapping(i).SetEnabled(true);
+        OutputMapping(i).SetControlNumber(20 + i);
+        OutputMapping(i).SetCurve(6);
+        OutputMapping(i).SetMin(0.0f);
+        OutputMapping(i).SetMax(10.0f);
+    }
+    OutputMapping(0).SetChannel(5);
+    // Channel 0 stands for any channel in a mapping; a sent message goes on channel 1.
+    OutputMapping(1).SetChannel(0);
+    struct CCase
+    {
+        float value;
+        uint8_t data;
+    };
+    const CCase cases[] = {{10.0f, 127}, {5.0f, 64}, {-1.0f, 0}, {12.0f, 127}, {0.0f, 0}};
+    for (const CCase& c : cases)
+    {
+        filter->SetOutput(0, c.value);
+        filter->SetOutput(1, c.value);
+        midiOutput.posted.clear();
+        // One publishing period at 48 kHz and 50 Hz.
+        Render(960);
+        ASSERT_EQ(2u, midiOutput.posted.size()) << "value " << c.value;
+        const AAX_CMidiPacket& first = midiOutput.posted[0];
+        EXPECT_EQ(3u, first.length);
+        EXPECT_EQ(0u, first.timestamp);
+        EXPECT_FALSE(first.isImmediate);
+        EXPECT_EQ(0xB4, first.data[0]);
+        EXPECT_EQ(20, first.data[1]);
+        EXPECT_EQ(c.data, first.data[2]) << "value " << c.value;
+        EXPECT_EQ(0xB0, midiOutput.posted[1].data[0]);
+        EXPECT_EQ(21, midiOutput.posted[1].data[1]);
+        EXPECT_EQ(c.data, midiOutput.posted[1].data[2]) << "value " << c.value;
+    }
+}
+
+TEST_F(AudioProcessor, InputControlChangesSetTheirParametersAndTheLastMessage)
+{
+    Orvex::Audio::Plugin::IMIDICCSetting& mapping =
+        core.GetMIDIController().GetInputCCSettings().GetMutableAt(1);
+    mapping.SetEnabled(true);
+    mapping.SetChannel(0);
+    mapping.SetControlNumber(1);
+    mapping.SetCurve(6);
+    mapping.SetMin(0.0f);
+    mapping.SetMax(10.0f);
+
+    midiInput.incoming = {Packet(0xB2, 1, 127), Packet(0x92, 1, 100)};
+    Render(64);
+    EXPECT_EQ(10.0f, inputs.GetAt(1).GetValue());
+    Orvex::Audio::Plugin::CMIDICCMessage& last = core.GetMIDIController().GetLastMessage();
+    EXPECT_EQ(3, last.GetChannel());
+    EXPECT_EQ(1, last.GetControlNumber());
+    EXPECT_EQ(127, last.GetValue());
+
+    const unsigned changes = last.GetChangeCount();
+    midiInput.incoming = {Packet(0x92, 1, 50)};
+    Render(64);
+    EXPECT_EQ(changes, last.GetChangeCount());
+    EXPECT_EQ(10.0f, inputs.GetAt(1).GetValue());
+}
+
+} // namespace
