@@ -17,7 +17,8 @@ namespace Orvex::DataModel
 // away while posts are still queued. Each run calls the owner's command unless the owner has
 // cancelled; posting allocates nothing. The invoker never owns it: it deletes itself once it is
 // cancelled and every queued post has run. A queue that is dropped without running its posts
-// keeps it alive (a small leak, never a call into a destroyed owner).
+// leaves it alive, kept in a list of cancelled commands: memory is held, but nothing ever calls
+// into the destroyed owner.
 class CCancellableCommand : public virtual Core::ICommand
 {
 public:
