@@ -2,7 +2,7 @@
 
 #include "core/Core/CFilePath.h"
 
-#include <stdlib.h>
+#include <sysdir.h>
 
 namespace Orvex
 {
@@ -14,23 +14,14 @@ namespace Plugin
 void GetUserPreferencesFolderPath(char*& path)
 {
     path = nullptr;
-    const char* config = getenv("XDG_CONFIG_HOME");
-    const char* home = getenv("HOME");
-    Core::CCharString library;
-    if (config != nullptr && config[0] == '/')
-    {
-        library.SetString(config);
-    }
-    else if (home != nullptr && home[0] == '/')
-    {
-        library.SetString(home);
-        library.Append("/.config");
-    }
-    else
+    char library[PATH_MAX];
+    const sysdir_search_path_enumeration_state state =
+        sysdir_start_search_path_enumeration(SYSDIR_DIRECTORY_LIBRARY, SYSDIR_DOMAIN_MASK_USER);
+    if (sysdir_get_next_search_path_enumeration(state, library) == 0)
     {
         return;
     }
-    Core::CFilePath folder(library.GetString());
+    Core::CFilePath folder(library);
     folder.AppendComponent("Preferences");
     path = folder.Detach();
 }

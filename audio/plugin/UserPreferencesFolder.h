@@ -7,11 +7,11 @@ namespace Audio
 namespace Plugin
 {
 
-// The user's Preferences folder: the user library folder with "Preferences" appended. The
-// library folder is $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config when $HOME
-// is absolute. path is a new array (delete[]) or null when there is no such folder. Any thread.
+// The user's Preferences folder: the first user-domain Library folder the system gives, with
+// "Preferences" appended. path is a new array (delete[]) or null when the system gives no
+// folder. Any thread.
 //
-// Stands in for the toolkit's own lookup until the platform layer offers one.
+// Stands in for the toolkit's own lookup until the toolkit exists.
 void GetUserPreferencesFolderPath(char*& path);
 
 } // namespace Plugin
