@@ -1,0 +1,23 @@
+#include "audio/plugin/PluginCaptureValueWrapperInstances.h"
+
+#include "audio/plugin/IConstMIDICCMessage.h"
+#include "audio/plugin/IMIDICCSetting.h"
+
+namespace Orvex::DataModel
+{
+
+template class TCaptureValueWrapper<Core::TValue<bool, Core::CEventProvider>,
+                                    Objects::IConstParamInfo, Objects::CParamInfo, bool, bool,
+                                    Core::IEventProvider>;
+template class TCaptureValueWrapper<Core::TValue<double, Core::CEventProvider>,
+                                    Objects::IConstParamInfo, Objects::CParamInfo, double, double,
+                                    Core::IEventProvider>;
+template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, int, int, Core::IEventProvider>;
+template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, float, float, Core::IEventProvider>;
+template class TConstCaptureValueWrapper<Audio::Plugin::IConstMIDICCMessage,
+                                         Objects::IConstParamInfo, Objects::CParamInfo, int,
+                                         Core::IEventProvider>;
+
+} // namespace Orvex::DataModel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "audio/plugin/TValue.h"
+#include "datamodel/CaptureValueWrapperInstances.h"
+
+namespace Orvex::Audio::Plugin
+{
+class IConstMIDICCMessage;
+class IMIDICCSetting;
+} // namespace Orvex::Audio::Plugin
+
+namespace Orvex::Audio::Plugin
+{
+
+// The wrappers the plug-in user interface builds over the plug-in core's values, settings and
+// messages, built once in the plug-in library. The object's providers are taken as plain event
+// providers, so the settings' locked setting-changed providers fit the same wrappers.
+typedef DataModel::TParamCaptureValueWrapper<Core::TValue<bool, Core::CEventProvider>, bool, bool>
+    CBoolValueCaptureValueWrapper;
+typedef DataModel::TParamCaptureValueWrapper<Core::TValue<double, Core::CEventProvider>, double,
+                                             double>
+    CDoubleValueCaptureValueWrapper;
+typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, int, int>
+    CMIDICCSettingIntCaptureValueWrapper;
+// The response curve: the setting answers its index as an int.
+typedef CMIDICCSettingIntCaptureValueWrapper CMIDICCSettingCurveCaptureValueWrapper;
+typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, float, float>
+    CMIDICCSettingFloatCaptureValueWrapper;
+typedef DataModel::TConstParamCaptureValueWrapper<IConstMIDICCMessage, int>
+    CConstMIDICCMessageCaptureValueWrapper;
+
+} // namespace Orvex::Audio::Plugin
+
+namespace Orvex::DataModel
+{
+
+extern template class TCaptureValueWrapper<Core::TValue<bool, Core::CEventProvider>,
+                                           Objects::IConstParamInfo, Objects::CParamInfo, bool,
+                                           bool, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<Core::TValue<double, Core::CEventProvider>,
+                                           Objects::IConstParamInfo, Objects::CParamInfo, double,
+                                           double, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, int, int, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, float, float, Core::IEventProvider>;
+extern template class TConstCaptureValueWrapper<Audio::Plugin::IConstMIDICCMessage,
+                                                Objects::IConstParamInfo, Objects::CParamInfo, int,
+                                                Core::IEventProvider>;
+
+} // namespace Orvex::DataModel
