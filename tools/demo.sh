@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The demo: installs what the build needs, builds the two plug-in bundles and the host tool
+# (Release), makes a demo input with sox and renders it through the stereo build with the
+# factory preset "Deep Phase". The files land in out/demo/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+"$root/.ci/install-packages"
+
+export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE= \
+    -DORVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target phaser-stereo phaser-mono phaser-host
+
+out="$root/out/demo"
+mkdir -p "$out"
+# Eight seconds of two slightly detuned sawtooth chords, one per channel: rich in harmonics, so
+# the phaser's moving notches are easy to hear.
+sox -q -n -r 44100 -c 2 -b 24 "$out/demo-input.wav" \
+    synth 8 sawtooth 110 sawtooth 110.4 synth 8 sawtooth mix 165 sawtooth mix 164.7 \
+    gain -10 fade q 0.05 8 0.5
+"$build/tools/host/phaser-host" render "$build/phaser-stereo.aaxplugin" \
+    "$out/demo-input.wav" "$out/demo-output.wav" --preset "Deep Phase"
+echo "Rendered $out/demo-output.wav from $out/demo-input.wav"
