@@ -34,6 +34,24 @@ struct MTProxyFixture : public ::testing::Test
     CPumpedInvoker sourceThread;
 };
 
+// A source thread that has stopped: synchronous calls are refused (and their commands deleted).
+class CStoppedInvoker : public virtual Orvex::System::IThreadInvoker
+{
+public:
+    bool InvokeSync(Orvex::Core::ICommand* command, bool deleteAfter) override
+    {
+        if (deleteAfter)
+        {
+            delete command;
+        }
+        return false;
+    }
+    bool InvokeAsync(Orvex::Core::ICommand* command, bool deleteAfter) override
+    {
+        return InvokeSync(command, deleteAfter);
+    }
+};
+
 } // namespace
 
 TEST_F(MTProxyFixture, AValueThatComesBackBeforeTheUpdateIsNeverShown)
@@ -219,5 +237,16 @@ TEST_F(MTProxyFixture, UpdatesQueuedForADestroyedProxyNeverReachIt)
     EXPECT_EQ(consumer.Pump(), 3);
     param.SetValue(6);
     curve.SetValue(CScaledCurve(3));
+    EXPECT_EQ(consumer.Pending(), 0);
+}
+
+TEST_F(MTProxyFixture, ACurveProxyOverAStoppedSourceThreadStillHasAValue)
+{
+    CCaptureCurve source;
+    source.SetValue(CScaledCurve(3));
+    CStoppedInvoker stopped;
+    CCurveMTProxy proxy(source, consumer, stopped);
+    EXPECT_FLOAT_EQ(proxy.GetValue().Evaluate(1), 3);
+    source.SetValue(CScaledCurve(4));
     EXPECT_EQ(consumer.Pending(), 0);
 }
