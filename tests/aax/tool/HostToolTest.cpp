@@ -119,6 +119,16 @@ TEST(HostToolRender, APresetAndItsSavedChunkRenderTheSame)
         << error;
     ASSERT_TRUE(RunTool({"render", bundle, InputFile(), second, "--load-chunk", chunk}, error))
         << error;
+    // The saved chunk holds the factory preset's values (Stages 32, Rate 5 Hz) and the change.
+    std::vector<unsigned char> saved;
+    ASSERT_TRUE(PhaserHost::ReadFileBytes(chunk, saved));
+    auto instance = AAXTest::MakeInstance();
+    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(saved));
+    instance->DeliverAutomation();
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P5"));
+    EXPECT_NEAR(0.25, AAXTest::Normalized(*instance, "P7"), 1e-7);
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P8"));
+
     const CWavFile a = Read(first);
     const CWavFile b = Read(second);
     ASSERT_EQ(2, a.GetChannelCount());

@@ -1,8 +1,8 @@
-// phaser-presetbank OUTDIR: writes the effect's factory presets into OUTDIR as the preset bank
-// "factory.presets" the plug-in core offers (items "PresetCount" and "Preset0"...), and as one
+// phaser-presets OUTDIR: writes the effect's factory presets as files a host can load, one
 // ".preset" file per preset under OUTDIR/Factory, each the same state document a user preset
-// file holds. The presets come from the effect's built-in table; a preset that draws random
-// values when applied has no fixed state and stays in the table only.
+// file holds. The presets come from the effect's built-in table, which the plug-in itself
+// offers in its editor; a preset that draws random values when applied has no fixed state and
+// gets no file.
 
 #include "audio/dsp/ILegacyPresets.h"
 #include "core/Containers/IVector.h"
@@ -74,25 +74,6 @@ struct CPreset
     std::vector<float> values;
 };
 
-class CBank : public Orvex::Serialization::ISerialize
-{
-public:
-    explicit CBank(const std::vector<CPreset>& presets) : presets(presets) {}
-    bool Serialize(IWriteDataStream& stream) const override
-    {
-        bool ok = stream.WriteInt("PresetCount", int(presets.size()));
-        for (size_t i = 0; i < presets.size(); ++i)
-        {
-            const CPresetDocument document(presets[i].name.c_str(), presets[i].values);
-            ok = stream.WriteObject(("Preset" + std::to_string(i)).c_str(), document) && ok;
-        }
-        return ok;
-    }
-
-private:
-    const std::vector<CPreset>& presets;
-};
-
 // A file name for a preset name: path separators and control characters become '_'.
 std::string FileName(const std::string& name)
 {
@@ -113,7 +94,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        fprintf(stderr, "usage: phaser-presetbank OUTDIR\n");
+        fprintf(stderr, "usage: phaser-presets OUTDIR\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -141,13 +122,6 @@ int main(int argc, char** argv)
         presets.push_back(entry);
     }
 
-    Orvex::Serialization::CXmlDataObject bank("Presets", 0);
-    const std::string bankPath = folder + "/factory.presets";
-    if (!CBank(presets).Serialize(bank) || !bank.SaveFile(bankPath.c_str()))
-    {
-        fprintf(stderr, "phaser-presetbank: cannot write %s\n", bankPath.c_str());
-        return 1;
-    }
     for (const CPreset& preset : presets)
     {
         Orvex::Serialization::CXmlDataObject document("Preset", 0);
@@ -155,7 +129,7 @@ int main(int argc, char** argv)
         if (!CPresetDocument(preset.name.c_str(), preset.values).Serialize(document) ||
             !document.SaveFile(path.c_str()))
         {
-            fprintf(stderr, "phaser-presetbank: cannot write %s\n", path.c_str());
+            fprintf(stderr, "phaser-presets: cannot write %s\n", path.c_str());
             return 1;
         }
     }
