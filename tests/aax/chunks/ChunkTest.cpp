@@ -213,6 +213,23 @@ TEST(StateChunk, CarriesTheStateDocumentAndDeclaresWhatItWrites)
     EXPECT_TRUE(equal);
 }
 
+TEST(StateChunk, AStateThatGrewSinceTheSizeRequestIsNotWritten)
+{
+    auto instance = AAXTest::MakeInstance();
+    AAX_IEffectParameters& parameters = *instance->GetParameters();
+    uint32_t size = 0;
+    ASSERT_EQ(AAX_SUCCESS, parameters.GetChunkSize(kStateChunk, &size));
+    ASSERT_GT(size, 0u);
+    // A longer program name makes a longer document than the host allocated for.
+    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(
+                               "<Preset><version>2</version><progName>A much longer program "
+                               "name than before</progName></Preset>")));
+    std::vector<unsigned char> buffer(AAX_kChunkHeaderSize + size, 0xEE);
+    auto* chunk = reinterpret_cast<AAX_SPlugInChunk*>(buffer.data());
+    EXPECT_EQ(AAX_ERROR_INCORRECT_CHUNK_SIZE, parameters.GetChunk(kStateChunk, chunk));
+    EXPECT_EQ(0xEE, buffer.back());
+}
+
 TEST(StateChunk, DataWithoutADocumentIsRefused)
 {
     const std::vector<std::string> texts = {"", "not xml", "<Other><version>2</version></Other>"};

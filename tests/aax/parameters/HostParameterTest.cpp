@@ -231,4 +231,32 @@ TEST(HostParameterLifetime, DestroyedParametersUnregister)
     EXPECT_FALSE(instance->IsRegistered("MasterBypassID"));
 }
 
+TEST(HostParameterLifetime, TheFrameworkSideOutlivesTheHostParameters)
+{
+    // After Uninitialize the framework may still set its parameters (a state load): with the
+    // host parameters gone, nothing reaches them.
+    auto instance = AAXTest::MakeInstance();
+    ASSERT_EQ(AAX_SUCCESS, instance->GetParameters()->Uninitialize());
+    EXPECT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(
+                               "<Preset><version>2</version><bypass>1</bypass></Preset>")));
+    AAXTest::CBuffers buffers(2, 2, 32, 0.5f);
+    AAXTest::Render(*instance, buffers, 32);
+}
+
+TEST(HostParameterLifetime, AnInstanceReleasedWithoutUninitializeCleansUp)
+{
+    const auto* effect = AAXTest::Bundle(false).GetEffect();
+    ASSERT_NE(nullptr, effect);
+    auto create = reinterpret_cast<AAX_CCreateEffectParametersProc>(
+        effect->descriptor->GetProcPtr(kAAX_ProcPtrID_Create_EffectParameters));
+    AAX_IEffectParameters* parameters = create();
+    ASSERT_NE(nullptr, parameters);
+    // A host object without services: the instance still makes its parameters.
+    EXPECT_EQ(AAX_SUCCESS, parameters->Initialize(AAXTest::Bundle(false).GetHostObject()));
+    int32_t count = 0;
+    EXPECT_EQ(AAX_SUCCESS, parameters->GetNumberOfParameters(&count));
+    EXPECT_EQ(10, count);
+    EXPECT_EQ(0u, parameters->Release());
+}
+
 } // namespace
