@@ -35,6 +35,15 @@ template <class T> void ParseClassic(const char* text, T& value)
         value = parsed;
 }
 
+// The number and bool reads: false without a text, else the text parsed as ParseClassic does.
+template <class T> bool ParseValueText(const char* text, T& value)
+{
+    if (text == nullptr)
+        return false;
+    ParseClassic(text, value);
+    return true;
+}
+
 // General notation with the given significant digits, as printf's %.Ng in the classic locale.
 bool FormatGeneral(double value, int digits, char* text, std::size_t room)
 {
@@ -110,41 +119,25 @@ const char* CXmlBaseDataObject::FindValueText(const char* name, bool& found) con
 bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
 {
     bool found = false;
-    const char* text = FindValueText(name, found);
-    if (text == nullptr)
-        return false;
-    ParseClassic(text, value);
-    return true;
+    return ParseValueText(FindValueText(name, found), value);
 }
 
 bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
 {
     bool found = false;
-    const char* text = FindValueText(name, found);
-    if (text == nullptr)
-        return false;
-    ParseClassic(text, value);
-    return true;
+    return ParseValueText(FindValueText(name, found), value);
 }
 
 bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
 {
     bool found = false;
-    const char* text = FindValueText(name, found);
-    if (text == nullptr)
-        return false;
-    ParseClassic(text, value);
-    return true;
+    return ParseValueText(FindValueText(name, found), value);
 }
 
 bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
 {
     bool found = false;
-    const char* text = FindValueText(name, found);
-    if (text == nullptr)
-        return false;
-    ParseClassic(text, value);
-    return true;
+    return ParseValueText(FindValueText(name, found), value);
 }
 
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
@@ -192,17 +185,31 @@ bool CXmlBaseDataObject::HasItem(const char* name) const
     return FindChild(name) != nullptr;
 }
 
+TiXmlElement* CXmlBaseDataObject::AppendChild(const char* name, const char* typedTag)
+{
+    TiXmlElement* child;
+    if (mode == eTypedMode)
+    {
+        child = new TiXmlElement(typedTag);
+        child->SetAttribute(kNameAttribute, name);
+    }
+    else
+        child = new TiXmlElement(XmlNameFromKey(name).c_str());
+    element->LinkEndChild(child);
+    return child;
+}
+
 bool CXmlBaseDataObject::WriteValueText(const char* name, const char* typedTag, const char* text)
 {
     if (element == nullptr || name == nullptr)
         return false;
-    if (mode != eTypedMode)
-        return WriteString(name, text);
     RemoveItem(name);
-    TiXmlElement* child = new TiXmlElement(typedTag);
-    child->SetAttribute(kNameAttribute, name);
-    child->LinkEndChild(new TiXmlText(text));
-    element->LinkEndChild(child);
+    if (mode == eAttributeMode)
+    {
+        element->SetAttribute(XmlNameFromKey(name).c_str(), text);
+        return true;
+    }
+    AppendChild(name, typedTag)->LinkEndChild(new TiXmlText(text));
     return true;
 }
 
@@ -239,27 +246,7 @@ bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
 
 bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
 {
-    if (element == nullptr || name == nullptr)
-        return false;
-    if (text == nullptr)
-        text = "";
-    RemoveItem(name);
-    if (mode == eAttributeMode)
-    {
-        element->SetAttribute(XmlNameFromKey(name).c_str(), text);
-        return true;
-    }
-    TiXmlElement* child;
-    if (mode == eTypedMode)
-    {
-        child = new TiXmlElement("STRING");
-        child->SetAttribute(kNameAttribute, name);
-    }
-    else
-        child = new TiXmlElement(XmlNameFromKey(name).c_str());
-    child->LinkEndChild(new TiXmlText(text));
-    element->LinkEndChild(child);
-    return true;
+    return WriteValueText(name, "STRING", text != nullptr ? text : "");
 }
 
 bool CXmlBaseDataObject::WriteData(const char* name, const void* data, int size)
@@ -280,16 +267,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
     if (element == nullptr || name == nullptr)
         return false;
     RemoveItem(name);
-    TiXmlElement* child;
-    if (mode == eTypedMode)
-    {
-        child = new TiXmlElement("OBJECT");
-        child->SetAttribute(kNameAttribute, name);
-    }
-    else
-        child = new TiXmlElement(XmlNameFromKey(name).c_str());
-    element->LinkEndChild(child);
-    CXmlBaseDataObject nested(child, mode);
+    CXmlBaseDataObject nested(AppendChild(name, "OBJECT"), mode);
     return object.Serialize(nested);
 }
 

@@ -76,6 +76,11 @@ private:
     // The value text of the item, or null when it has none; found tells whether the item exists
     // as looked up by the value reads (in mode 2, as an attribute).
     const char* FindValueText(const char* name, bool& found) const;
+    // Adds a child element for the item: in mode 1 typedTag with the key as its name attribute,
+    // else named by the key.
+    TiXmlElement* AppendChild(const char* name, const char* typedTag);
+    // Replaces the item with a value text: an attribute in mode 2, else a child element holding
+    // the text.
     bool WriteValueText(const char* name, const char* typedTag, const char* text);
 
     TiXmlElement* element;
