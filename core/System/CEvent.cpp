@@ -2,8 +2,6 @@
 
 #include "core/System/WaitDeadline.h"
 
-#include <errno.h>
-
 namespace Orvex
 {
 namespace System
@@ -41,25 +39,7 @@ bool CEvent::Reset()
 bool CEvent::Wait(int timeoutMs)
 {
     pthread_mutex_lock(&mutex);
-    int result = 0;
-    if (!signalled)
-    {
-        if (timeoutMs < 0)
-        {
-            while (!signalled && result == 0)
-                result = pthread_cond_wait(&condition, &mutex);
-        }
-        else
-        {
-            // A wake-up that finds the flag clear is spurious (or a Set undone by Reset):
-            // keep waiting until the same deadline.
-            const timespec deadline = WaitDeadline(MonotonicNow(), timeoutMs);
-            while (!signalled && result == 0)
-                result = pthread_cond_timedwait(&condition, &mutex, &deadline);
-            if (result == ETIMEDOUT)
-                result = 0;
-        }
-    }
+    const int result = WaitForFlag(condition, mutex, signalled, timeoutMs);
     pthread_mutex_unlock(&mutex);
     return result == 0;
 }

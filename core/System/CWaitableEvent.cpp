@@ -2,8 +2,6 @@
 
 #include "core/System/WaitDeadline.h"
 
-#include <errno.h>
-
 namespace Orvex
 {
 namespace System
@@ -38,24 +36,15 @@ bool CWaitableEvent::Wait(int timeoutMs)
     {
         signalled = false;
     }
-    else if (timeoutMs < 0)
-    {
-        // The pthread signal may wake more than one waiter: only the first to get the mutex
-        // finds the flag set, the others wait again.
-        while (!signalled && result == 0)
-            result = pthread_cond_wait(&condition, &mutex);
-        if (result == 0)
-            signalled = false;
-    }
     else
     {
-        // A Set that ends a timed wait is left pending: the next wait of any kind returns at
-        // once and takes it, so a waiter that loops on timed waits never misses a signal.
-        const timespec deadline = WaitDeadline(MonotonicNow(), timeoutMs);
-        while (!signalled && result == 0)
-            result = pthread_cond_timedwait(&condition, &mutex, &deadline);
-        if (result == ETIMEDOUT)
-            result = 0;
+        result = WaitForFlag(condition, mutex, signalled, timeoutMs);
+        // The pthread signal may wake more than one waiter: only the first to get the mutex
+        // finds the flag set and takes it, the others wait again. A Set that ends a timed wait
+        // is left pending instead: the next wait of any kind returns at once and takes it, so a
+        // waiter that loops on timed waits never misses a signal.
+        if (timeoutMs < 0 && result == 0)
+            signalled = false;
     }
     pthread_mutex_unlock(&mutex);
     return result == 0;

@@ -1,5 +1,7 @@
 #include "core/System/WaitDeadline.h"
 
+#include <errno.h>
+
 namespace Orvex
 {
 namespace System
@@ -32,6 +34,25 @@ timespec WaitDeadline(const timespec& now, int timeoutMs)
         deadline.tv_sec += 1;
     }
     return deadline;
+}
+
+int WaitForFlag(pthread_cond_t& condition, pthread_mutex_t& mutex, const bool& flag, int timeoutMs)
+{
+    if (flag)
+        return 0;
+    int result = 0;
+    if (timeoutMs < 0)
+    {
+        while (!flag && result == 0)
+            result = pthread_cond_wait(&condition, &mutex);
+        return result;
+    }
+    // A wake-up that finds the flag clear is spurious (or a set undone since): keep waiting
+    // until the same deadline.
+    const timespec deadline = WaitDeadline(MonotonicNow(), timeoutMs);
+    while (!flag && result == 0)
+        result = pthread_cond_timedwait(&condition, &mutex, &deadline);
+    return result == ETIMEDOUT ? 0 : result;
 }
 
 } // namespace System
