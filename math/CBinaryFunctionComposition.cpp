@@ -74,20 +74,9 @@ bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStrea
         return false;
     }
 
-    IFunction* curve = nullptr;
-    bool result = ReadTypedMember(stream, "function", curve);
-    if (curve != nullptr)
-        function.Set(curve, 1);
-    else
-        function.Set(SharedIdentity(), 0);
-
-    IBinaryFunction* surface = nullptr;
-    if (!ReadTypedMember(stream, "binaryFunction", surface))
+    bool result = ReadOwnedMember(stream, "function", function, SharedIdentity());
+    if (!ReadOwnedMember(stream, "binaryFunction", binaryFunction, SharedAverage()))
         result = false;
-    if (surface != nullptr)
-        binaryFunction.Set(surface, 1);
-    else
-        binaryFunction.Set(SharedAverage(), 0);
     return result;
 }
 

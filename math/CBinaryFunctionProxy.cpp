@@ -4,8 +4,8 @@
 #include "core/Serialization/CTypeSerializer.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
-#include "core/Serialization/TRuntimeDeSerializer.h"
 #include "math/CReadDepthGuard.h"
+#include "math/ReadTypedMember.h"
 #include "math/TBinaryFunction.h"
 
 namespace Orvex::Math
@@ -64,21 +64,8 @@ bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& str
         SetDefaultTarget();
         return false;
     }
-    Serialization::TRuntimeDeSerializer<IBinaryFunction> reader;
-    const bool read = stream.ReadObject("value", reader);
-    IBinaryFunction* object = reader.GetObject();
-    if (read && object != nullptr)
-    {
-        m_target.Set(object, 1);
-    }
-    else
-    {
-        // A failed read leaves nothing behind; a stored null still gets the default target.
-        if (!read)
-            delete object;
-        SetDefaultTarget();
-    }
-    return read;
+    // A failed read leaves nothing behind; a stored null still gets the default target.
+    return ReadOwnedMember(stream, "value", m_target, GetDefaultSurface());
 }
 
 void CBinaryFunctionProxy::SetTarget(const IBinaryFunction* target, int owned)

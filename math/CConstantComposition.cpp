@@ -67,12 +67,7 @@ bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& str
         return false;
     }
 
-    IFunction* curve = nullptr;
-    bool result = ReadTypedMember(stream, "function", curve);
-    if (curve != nullptr)
-        function.Set(curve, 1);
-    else
-        function.Set(SharedIdentity(), 0);
+    bool result = ReadOwnedMember(stream, "function", function, SharedIdentity());
 
     IConstant* constant = nullptr;
     if (!ReadTypedMember(stream, "constFunction", constant))

@@ -4,8 +4,8 @@
 #include "core/Serialization/CTypeSerializer.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
-#include "core/Serialization/TRuntimeDeSerializer.h"
 #include "math/CReadDepthGuard.h"
+#include "math/ReadTypedMember.h"
 #include "math/TFunction.h"
 
 namespace Orvex::Math
@@ -63,21 +63,8 @@ bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
         SetDefaultTarget();
         return false;
     }
-    Serialization::TRuntimeDeSerializer<IFunction> reader;
-    const bool read = stream.ReadObject("value", reader);
-    IFunction* object = reader.GetObject();
-    if (read && object != nullptr)
-    {
-        m_target.Set(object, 1);
-    }
-    else
-    {
-        // A failed read leaves nothing behind; a stored null still gets the default target.
-        if (!read)
-            delete object;
-        SetDefaultTarget();
-    }
-    return read;
+    // A failed read leaves nothing behind; a stored null still gets the default target.
+    return ReadOwnedMember(stream, "value", m_target, GetDefaultCurve());
 }
 
 void CFunctionProxy::SetTarget(const IFunction* target, int owned)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Core/TOwnership.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/TRuntimeDeSerializer.h"
 
@@ -20,6 +21,22 @@ bool ReadTypedMember(const Serialization::IReadDataStream& stream, const char* n
         delete member;
         member = nullptr;
     }
+    return read;
+}
+
+// Reads the typed member name as ReadTypedMember does into holder, which then owns the object
+// read; after a failed read or a stored null it borrows fallback instead. Answers the read's
+// result.
+template <class T>
+bool ReadOwnedMember(const Serialization::IReadDataStream& stream, const char* name,
+                     Core::TOwnership<const T>& holder, const T* fallback)
+{
+    T* member = nullptr;
+    const bool read = ReadTypedMember(stream, name, member);
+    if (member != nullptr)
+        holder.Set(member, 1);
+    else
+        holder.Set(fallback, 0);
     return read;
 }
 
