@@ -5,8 +5,6 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 
-#include <cstring>
-
 namespace Orvex
 {
 namespace Serialization
@@ -17,151 +15,123 @@ namespace
 const Runtime::TClassRegistration<CDataBuffer> registration;
 }
 
-CDataBuffer::CDataBuffer(int size) : bytes(size), object(nullptr) {}
+CDataBuffer::CDataBuffer(int size) : typedValue(size) {}
 
-CDataBuffer::~CDataBuffer()
-{
-    ReleaseObject();
-}
-
-void CDataBuffer::ReleaseObject()
-{
-    delete object;
-    object = nullptr;
-}
+CDataBuffer::~CDataBuffer() = default;
 
 bool CDataBuffer::GetBool(bool& value) const
 {
-    return bytes.GetBool(value);
+    return typedValue.GetBool(value);
 }
 
 bool CDataBuffer::GetInt(int& value) const
 {
-    return bytes.GetInt(value);
+    return typedValue.GetInt(value);
 }
 
 bool CDataBuffer::GetFloat(float& value) const
 {
-    return bytes.GetFloat(value);
+    return typedValue.GetFloat(value);
 }
 
 bool CDataBuffer::GetDouble(double& value) const
 {
-    return bytes.GetDouble(value);
+    return typedValue.GetDouble(value);
 }
 
 bool CDataBuffer::GetString(char*& text) const
 {
-    return bytes.GetString(text);
+    return typedValue.GetString(text);
 }
 
 bool CDataBuffer::GetData(void*& data, int& size) const
 {
-    return bytes.GetData(data, size);
+    return typedValue.GetData(data, size);
 }
 
 bool CDataBuffer::GetObject(IDeSerialize& target) const
 {
-    if (bytes.GetType() != eDataTypeObject || object == nullptr)
-        return false;
-    return target.DeSerialize(*object);
+    const CMemDataObject* nested = typedValue.GetNestedObject();
+    return nested != nullptr && target.DeSerialize(*nested);
 }
 
 bool CDataBuffer::SetBool(const bool& value)
 {
-    ReleaseObject();
-    const unsigned char byte = value ? 1 : 0;
-    bytes.Store(eDataTypeBool, &byte, 1);
-    return true;
+    return typedValue.SetBool(value);
 }
 
 bool CDataBuffer::SetInt(const int& value)
 {
-    ReleaseObject();
-    bytes.Store(eDataTypeInt, &value, sizeof(value));
-    return true;
+    return typedValue.SetInt(value);
 }
 
 bool CDataBuffer::SetFloat(const float& value)
 {
-    ReleaseObject();
-    bytes.Store(eDataTypeFloat, &value, sizeof(value));
-    return true;
+    return typedValue.SetFloat(value);
 }
 
 bool CDataBuffer::SetDouble(const double& value)
 {
-    ReleaseObject();
-    bytes.Store(eDataTypeDouble, &value, sizeof(value));
-    return true;
+    return typedValue.SetDouble(value);
 }
 
 bool CDataBuffer::SetString(const char* text)
 {
-    ReleaseObject();
-    if (text == nullptr)
-        bytes.Reset(eDataTypeString);
-    else
-        bytes.Store(eDataTypeString, text, static_cast<int>(std::strlen(text)) + 1);
-    return true;
+    return typedValue.SetString(text);
 }
 
 bool CDataBuffer::SetData(const void* data, int size)
 {
-    ReleaseObject();
-    bytes.Store(eDataTypeData, data, size);
-    return true;
+    return typedValue.SetData(data, size);
 }
 
 bool CDataBuffer::SetObject(const ISerialize& source)
 {
     CMemDataObject* nested = new CMemDataObject();
     source.Serialize(*nested);
-    ReleaseObject();
-    bytes.Reset(eDataTypeObject);
-    object = nested;
+    typedValue.SetNestedObject(nested);
     return true;
 }
 
 bool CDataBuffer::IsEqualBool(const bool& value) const
 {
-    return bytes.IsEqualBool(value);
+    return typedValue.IsEqualBool(value);
 }
 
 bool CDataBuffer::IsEqualInt(const int& value) const
 {
-    return bytes.IsEqualInt(value);
+    return typedValue.IsEqualInt(value);
 }
 
 bool CDataBuffer::IsEqualFloat(const float& value) const
 {
-    return bytes.IsEqualFloat(value);
+    return typedValue.IsEqualFloat(value);
 }
 
 bool CDataBuffer::IsEqualDouble(const double& value) const
 {
-    return bytes.IsEqualDouble(value);
+    return typedValue.IsEqualDouble(value);
 }
 
 bool CDataBuffer::IsEqualString(const char* text) const
 {
-    return bytes.IsEqualString(text);
+    return typedValue.IsEqualString(text);
 }
 
 bool CDataBuffer::IsEqualData(const void* data, int size) const
 {
-    return bytes.IsEqualData(data, size);
+    return typedValue.IsEqualData(data, size);
 }
 
 bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 {
-    const int type = bytes.GetType();
-    const bool typeWritten = stream.WriteInt("type", type);
+    const bool typeWritten = stream.WriteInt("type", typedValue.GetType());
     bool valueWritten;
-    if (type == eDataTypeObject && object != nullptr)
-        valueWritten = stream.WriteObject("value", *object);
+    const CMemDataObject* nested = typedValue.GetNestedObject();
+    if (nested != nullptr)
+        valueWritten = stream.WriteObject("value", *nested);
     else
-        valueWritten = stream.WriteData("value", bytes.GetBytes(), bytes.GetSize());
+        valueWritten = stream.WriteData("value", typedValue.GetBytes(), typedValue.GetSize());
     return typeWritten && valueWritten;
 }
 
@@ -180,9 +150,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
             delete nested;
             return false;
         }
-        ReleaseObject();
-        bytes.Reset(eDataTypeObject);
-        object = nested;
+        typedValue.SetNestedObject(nested);
         return true;
     }
 
@@ -202,8 +170,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
         delete[] block;
         return false;
     }
-    ReleaseObject();
-    bytes.Adopt(type, block, size);
+    typedValue.Adopt(type, block, size);
     return true;
 }
 

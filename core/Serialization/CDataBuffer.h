@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Serialization/CTypedBytes.h"
 #include "core/Serialization/IDataHolder.h"
 #include "core/Serialization/ISerializable.h"
+#include "core/Serialization/TTypedValue.h"
 
 namespace Orvex
 {
@@ -27,8 +27,8 @@ public:
     CDataBuffer(const CDataBuffer&) = delete;
     CDataBuffer& operator=(const CDataBuffer&) = delete;
 
-    int GetType() const { return bytes.GetType(); }
-    int GetSize() const { return bytes.GetSize(); }
+    int GetType() const { return typedValue.GetType(); }
+    int GetSize() const { return typedValue.GetSize(); }
 
     bool GetBool(bool& value) const override;
     bool GetInt(int& value) const override;
@@ -64,10 +64,7 @@ public:
     virtual const char* GetClassId() const;
 
 private:
-    void ReleaseObject();
-
-    CTypedBytes bytes;
-    CMemDataObject* object; // held for type 0 only
+    TTypedValue<CMemDataObject> typedValue;
 };
 
 } // namespace Serialization
