@@ -59,17 +59,8 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
     // The whole ring, in ring position order; an empty slot is a typed member with "isNull" true.
     if (!stream.WriteObject("values", TVectorSerializer<CCurvesVector>(curves, "value")))
         result = false;
-    if (!stream.WriteObject("times", TVectorSerializer<CFloatVector>(times, "time")))
-        result = false;
-    if (!stream.WriteInt("currentIndex", currentIndex))
-        result = false;
-    if (!stream.WriteInt("mask", mask))
-        result = false;
-    if (!stream.WriteInt("pointsCount", pointsCount))
-        result = false;
-    if (!stream.WriteFloat("duration", duration))
-        result = false;
-    if (!stream.WriteFloat("pointsPerSecond", pointsPerSecond))
+    if (!SweptRing::WriteState(stream, times, currentIndex, mask, pointsCount, duration,
+                               pointsPerSecond))
         result = false;
     if (!stream.WriteObject("defaultValue", Serialization::CTypeSerializer(defaultCurve)))
         result = false;
@@ -139,18 +130,8 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
             delete readers.data[i].GetObject();
     }
 
-    TDynamicVectorDeSerializer<CFloatVector> timesList(times, "time");
-    if (!stream.ReadObject("times", timesList))
-        result = false;
-    if (!stream.ReadInt("currentIndex", currentIndex))
-        result = false;
-    if (!stream.ReadInt("mask", mask))
-        result = false;
-    if (!stream.ReadInt("pointsCount", pointsCount))
-        result = false;
-    if (!stream.ReadFloat("duration", duration))
-        result = false;
-    if (!stream.ReadFloat("pointsPerSecond", pointsPerSecond))
+    if (!SweptRing::ReadState(stream, times, currentIndex, mask, pointsCount, duration,
+                              pointsPerSecond))
         result = false;
 
     IFunction* curve = nullptr;

@@ -32,17 +32,8 @@ bool CSweptValues::Serialize(Serialization::IWriteDataStream& stream) const
     // The whole ring, in ring position order, positions without a sample included.
     if (!stream.WriteObject("values", TVectorSerializer<CFloatVector>(values, "value")))
         result = false;
-    if (!stream.WriteObject("times", TVectorSerializer<CFloatVector>(times, "time")))
-        result = false;
-    if (!stream.WriteInt("currentIndex", currentIndex))
-        result = false;
-    if (!stream.WriteInt("mask", mask))
-        result = false;
-    if (!stream.WriteInt("pointsCount", pointsCount))
-        result = false;
-    if (!stream.WriteFloat("duration", duration))
-        result = false;
-    if (!stream.WriteFloat("pointsPerSecond", pointsPerSecond))
+    if (!SweptRing::WriteState(stream, times, currentIndex, mask, pointsCount, duration,
+                               pointsPerSecond))
         result = false;
     if (!stream.WriteFloat("defaultValue", defaultValue))
         result = false;
@@ -90,19 +81,9 @@ bool CSweptValues::DeSerialize(const Serialization::IReadDataStream& stream)
     TDynamicVectorDeSerializer<CFloatVector> valuesList(values, "value");
     if (!stream.ReadObject("values", valuesList))
         result = false;
-    TDynamicVectorDeSerializer<CFloatVector> timesList(times, "time");
-    if (!stream.ReadObject("times", timesList))
-        result = false;
     // A missing item keeps the field as it was; the check below decides whether it fits.
-    if (!stream.ReadInt("currentIndex", currentIndex))
-        result = false;
-    if (!stream.ReadInt("mask", mask))
-        result = false;
-    if (!stream.ReadInt("pointsCount", pointsCount))
-        result = false;
-    if (!stream.ReadFloat("duration", duration))
-        result = false;
-    if (!stream.ReadFloat("pointsPerSecond", pointsPerSecond))
+    if (!SweptRing::ReadState(stream, times, currentIndex, mask, pointsCount, duration,
+                              pointsPerSecond))
         result = false;
     if (!stream.ReadFloat("defaultValue", defaultValue))
         result = false;

@@ -1,5 +1,10 @@
 #include "math/SweptRing.h"
 
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "core/Serialization/TDynamicVectorDeSerializer.h"
+#include "core/Serialization/TVectorSerializer.h"
+
 #include <cmath>
 
 namespace Orvex::Math::SweptRing
@@ -113,6 +118,42 @@ void UpdatePointsPerSecond(const float* times, int currentIndex, int mask, int p
         return;
     const float oldest = times[(currentIndex - pointsCount + 1) & mask];
     pointsPerSecond = static_cast<float>(pointsCount - 1) / (times[currentIndex] - oldest);
+}
+
+bool WriteState(Serialization::IWriteDataStream& stream, const CTimesVector& times,
+                int currentIndex, int mask, int pointsCount, float duration, float pointsPerSecond)
+{
+    bool result =
+        stream.WriteObject("times", Serialization::TVectorSerializer<CTimesVector>(times, "time"));
+    if (!stream.WriteInt("currentIndex", currentIndex))
+        result = false;
+    if (!stream.WriteInt("mask", mask))
+        result = false;
+    if (!stream.WriteInt("pointsCount", pointsCount))
+        result = false;
+    if (!stream.WriteFloat("duration", duration))
+        result = false;
+    if (!stream.WriteFloat("pointsPerSecond", pointsPerSecond))
+        result = false;
+    return result;
+}
+
+bool ReadState(const Serialization::IReadDataStream& stream, CTimesVector& times, int& currentIndex,
+               int& mask, int& pointsCount, float& duration, float& pointsPerSecond)
+{
+    Serialization::TDynamicVectorDeSerializer<CTimesVector> timesList(times, "time");
+    bool result = stream.ReadObject("times", timesList);
+    if (!stream.ReadInt("currentIndex", currentIndex))
+        result = false;
+    if (!stream.ReadInt("mask", mask))
+        result = false;
+    if (!stream.ReadInt("pointsCount", pointsCount))
+        result = false;
+    if (!stream.ReadFloat("duration", duration))
+        result = false;
+    if (!stream.ReadFloat("pointsPerSecond", pointsPerSecond))
+        result = false;
+    return result;
 }
 
 } // namespace Orvex::Math::SweptRing

@@ -1,5 +1,13 @@
 #pragma once
 
+#include "core/Core/TDynamicVector.h"
+
+namespace Orvex::Serialization
+{
+class IReadDataStream;
+class IWriteDataStream;
+} // namespace Orvex::Serialization
+
 namespace Orvex::Math
 {
 
@@ -59,6 +67,20 @@ bool Advance(const float* times, int capacity, int mask, int& currentIndex, int&
 // (pointsCount - 1) / (newest time - oldest time), once the ring holds two or more points.
 void UpdatePointsPerSecond(const float* times, int currentIndex, int mask, int pointsCount,
                            float& pointsPerSecond);
+
+using CTimesVector =
+    Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+
+// The items both histories store after their values, in this order: "times" (the whole ring, as
+// items "time"), "currentIndex", "mask", "pointsCount", "duration" and "pointsPerSecond". Every
+// item is attempted; false when any write failed.
+bool WriteState(Serialization::IWriteDataStream& stream, const CTimesVector& times,
+                int currentIndex, int mask, int pointsCount, float duration, float pointsPerSecond);
+
+// Reads back what WriteState writes. Every item is attempted and a missing one keeps its field
+// as it was (the caller checks the state with IsUsableState); false when any read failed.
+bool ReadState(const Serialization::IReadDataStream& stream, CTimesVector& times, int& currentIndex,
+               int& mask, int& pointsCount, float& duration, float& pointsPerSecond);
 
 } // namespace SweptRing
 
