@@ -371,7 +371,10 @@ TEST(CMessageLoopTest, RemovingATimerFromAnotherThreadWhileItsTickChangesTimersD
             ICommand* command = &helper;
             loop.RemoveTimer(command, false);
         });
-    for (int round = 0; round < 200; ++round)
+    // At least 200 rounds, and on a busy machine more, until some tick has overlapped a removal.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0;
+         round < 200 || (runs.load() == 0 && std::chrono::steady_clock::now() < deadline); ++round)
     {
         loop.AddTimer(0, &busy);
         std::this_thread::yield();
