@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/Core/ICapture.h"
 #include "core/Core/TArgCommand.h"
 #include "core/Core/TArgCommandWrapper.h"
-#include "core/Core/TCommand.h"
 #include "core/Core/TIValue.h"
 #include "datamodel/TConstObjectMTProxy.h"
 #include "datamodel/TICaptureObjectProxy.h"
@@ -28,28 +26,8 @@ public:
     {
     }
 
-    void BeginCapture() override
-    {
-        const bool was = this->captured.exchange(true);
-        this->sourceInvoker->InvokeSync(
-            new Core::TCommand<Core::ICapture>(writableSource, &Core::ICapture::BeginCapture),
-            true);
-        if (!was)
-        {
-            this->beginCapture.Notify();
-        }
-    }
-
-    void EndCapture() override
-    {
-        const bool was = this->captured.exchange(false);
-        this->sourceInvoker->InvokeSync(
-            new Core::TCommand<Core::ICapture>(writableSource, &Core::ICapture::EndCapture), true);
-        if (was)
-        {
-            this->endCapture.Notify();
-        }
-    }
+    void BeginCapture() override { this->ForwardBeginCapture(*writableSource); }
+    void EndCapture() override { this->ForwardEndCapture(*writableSource); }
 
     void SetValue(const F& value) override
     {
