@@ -1,0 +1,462 @@
+// The audio thread's promise, checked inside the real bundle: once a block size has been seen,
+// rendering allocates nothing and takes no lock but the core's output lock, once per publishing
+// period. The executable replaces operator new and delete, counts malloc through the address
+// sanitizer's hooks when it runs under it, and wraps pthread_mutex_lock; the bundle's references
+// to these resolve to the executable's exported definitions. Counting is armed on the rendering
+// thread only, and only around the call of the render procedure: the host stand-in's own work
+// (field blocks, packets) happens outside it. The render procedure is called with a field block
+// and MIDI nodes of the test's own, which allocate nothing either.
+
+#include "tests/aax/AAXTestSupport.h"
+
+#include "AAX_IMIDINode.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <math.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <new>
+
+namespace
+{
+
+// --- Counting ---------------------------------------------------------------------------------
+
+thread_local bool tArmed = false;
+std::atomic<long> gNewCount(0);
+std::atomic<long> gNewFromPlugInCount(0);
+std::atomic<long> gMallocCount(0);
+
+// Locks are recorded into a fixed table, so that recording allocates nothing.
+struct CLockRecord
+{
+    const void* mutex;
+    bool fromHost;
+};
+constexpr int kMaxLockRecords = 1 << 16;
+CLockRecord gLocks[kMaxLockRecords];
+std::atomic<int> gLockCount(0);
+
+// The executable's code segments: the host stand-in, the test and what they inline. A caller
+// outside them is the bundle (or a shared library the bundle called).
+struct CCodeRange
+{
+    uintptr_t begin;
+    uintptr_t end;
+};
+CCodeRange gExecutable[8];
+int gExecutableRanges = 0;
+
+int FindExecutable(dl_phdr_info* info, size_t, void*)
+{
+    // The first object is the executable itself.
+    for (int i = 0; i < info->dlpi_phnum && gExecutableRanges < 8; ++i)
+    {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0)
+        {
+            const uintptr_t begin = uintptr_t(info->dlpi_addr + segment.p_vaddr);
+            gExecutable[gExecutableRanges++] = {begin, begin + uintptr_t(segment.p_memsz)};
+        }
+    }
+    return 1;
+}
+
+bool FromExecutable(const void* caller)
+{
+    const uintptr_t address = uintptr_t(caller);
+    for (int i = 0; i < gExecutableRanges; ++i)
+    {
+        if (address >= gExecutable[i].begin && address < gExecutable[i].end)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CountNew(const void* caller)
+{
+    if (tArmed)
+    {
+        gNewCount.fetch_add(1);
+        if (!FromExecutable(caller))
+        {
+            gNewFromPlugInCount.fetch_add(1);
+        }
+    }
+}
+
+void CountLock(const void* mutex, const void* caller)
+{
+    if (tArmed)
+    {
+        const int slot = gLockCount.fetch_add(1);
+        if (slot < kMaxLockRecords)
+        {
+            gLocks[slot] = {mutex, FromExecutable(caller)};
+        }
+    }
+}
+
+void* Allocate(size_t size, const void* caller)
+{
+    CountNew(caller);
+    return malloc(size != 0 ? size : 1);
+}
+
+void* AllocateAligned(size_t size, std::align_val_t alignment, const void* caller)
+{
+    CountNew(caller);
+    void* block = nullptr;
+    const size_t align = size_t(alignment) < sizeof(void*) ? sizeof(void*) : size_t(alignment);
+    return posix_memalign(&block, align, size != 0 ? size : 1) == 0 ? block : nullptr;
+}
+
+void* AllocateOrThrow(void* block)
+{
+    if (block == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+} // namespace
+
+// Weak: present only when the address sanitizer is linked in.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*))
+    __attribute__((weak));
+
+// clang-format off
+void* operator new(size_t n) { return AllocateOrThrow(Allocate(n, __builtin_return_address(0))); }
+void* operator new[](size_t n) { return AllocateOrThrow(Allocate(n, __builtin_return_address(0))); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n, __builtin_return_address(0)); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n, __builtin_return_address(0)); }
+void* operator new(size_t n, std::align_val_t a) { return AllocateOrThrow(AllocateAligned(n, a, __builtin_return_address(0))); }
+void* operator new[](size_t n, std::align_val_t a) { return AllocateOrThrow(AllocateAligned(n, a, __builtin_return_address(0))); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a, __builtin_return_address(0)); }
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a, __builtin_return_address(0)); }
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
+void operator delete[](void* p, size_t) noexcept { free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+// clang-format on
+
+// The next definition is the C library's, or the sanitizer's wrapper of it.
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
+{
+    typedef int (*TLock)(pthread_mutex_t*);
+    static const TLock next = reinterpret_cast<TLock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    CountLock(mutex, __builtin_return_address(0));
+    return next(mutex);
+}
+
+namespace
+{
+
+void CountMalloc(const volatile void*, size_t)
+{
+    if (tArmed)
+    {
+        gMallocCount.fetch_add(1);
+    }
+}
+
+void IgnoreFree(const volatile void*) {}
+
+// What one stretch of armed rendering did.
+struct CCounts
+{
+    long news;
+    long newsFromPlugIn;
+    long mallocs;
+    int locks;
+};
+
+void ResetCounts()
+{
+    if (gExecutableRanges == 0)
+    {
+        dl_iterate_phdr(FindExecutable, nullptr);
+    }
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                               __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+    (void)hooked;
+    gNewCount = 0;
+    gNewFromPlugInCount = 0;
+    gMallocCount = 0;
+    gLockCount = 0;
+}
+
+CCounts Counts()
+{
+    return {gNewCount.load(), gNewFromPlugInCount.load(), gMallocCount.load(), gLockCount.load()};
+}
+
+// A MIDI node that allocates nothing: a fixed buffer of input packets, output packets counted.
+class CFixedMIDINode : public AAX_IMIDINode
+{
+public:
+    AAX_CMidiStream* GetNodeBuffer() override
+    {
+        stream.packets = stream.count != 0 ? packets : nullptr;
+        return &stream;
+    }
+    AAX_Result PostMIDIPacket(AAX_CMidiPacket*) override
+    {
+        ++posted;
+        return AAX_SUCCESS;
+    }
+    void Queue(uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        AAX_CMidiPacket& packet = packets[stream.count++];
+        packet = {};
+        packet.length = 3;
+        packet.data[0] = status;
+        packet.data[1] = data1;
+        packet.data[2] = data2;
+    }
+    void Clear() { stream.count = 0; }
+
+private:
+    AAX_CMidiPacket packets[16];
+    AAX_CMidiStream stream{0, nullptr};
+    int posted = 0;
+};
+
+const int kMaxLength = 1024;
+
+// One instance rendered through the bundle's render procedure with a field block of the test's
+// own: the processor's address is taken from the private data the host stand-in keeps.
+class CDirectRenderer
+{
+public:
+    explicit CDirectRenderer(AAXHost::CHostInstance& instance)
+        : instance(instance), in(2, std::vector<float>(kMaxLength, 0.0f)),
+          out(2, std::vector<float>(kMaxLength, 0.0f)), length(0)
+    {
+        // A first host call delivers the packets posted at initialisation, the processor's
+        // address among them.
+        AAXTest::CBuffers buffers(2, 2, 16, 0.0f);
+        AAXTest::Render(instance, buffers, 16);
+        for (int c = 0; c < 2; ++c)
+        {
+            inPointers[c] = in[size_t(c)].data();
+            outPointers[c] = out[size_t(c)].data();
+        }
+        const AAXHost::CHostComponentDescriptor& component = *instance.GetComponent();
+        fields.assign(size_t(component.GetFieldBlockSize()), nullptr);
+        for (const AAXHost::CFieldDescription& field : component.GetFields())
+        {
+            void*& slot = fields[size_t(field.index)];
+            switch (field.kind)
+            {
+            case AAXHost::EFieldKind::PrivateData:
+                slot = const_cast<void*>(instance.GetPrivateData(field.index));
+                break;
+            case AAXHost::EFieldKind::AudioIn:
+                slot = inPointers;
+                break;
+            case AAXHost::EFieldKind::AudioOut:
+                slot = outPointers;
+                break;
+            case AAXHost::EFieldKind::AudioBufferLength:
+                slot = &length;
+                break;
+            case AAXHost::EFieldKind::MIDINode:
+                slot = field.midiType == AAX_eMIDINodeType_LocalInput
+                           ? static_cast<AAX_IMIDINode*>(&midiIn)
+                           : static_cast<AAX_IMIDINode*>(&midiOut);
+                break;
+            }
+        }
+        process = component.GetProcessProc();
+    }
+
+    // One block of a sine (or of silence) with the MIDI queued before; armed counts it.
+    void Render(int32_t blockLength, bool silent, bool armed)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int k = 0; k < blockLength; ++k)
+            {
+                in[size_t(c)][size_t(k)] =
+                    silent ? 0.0f : 0.3f * sinf(float(position + k) * 0.01f * float(c + 1));
+            }
+        }
+        position += blockLength;
+        length = blockLength;
+        void** block = fields.data();
+        tArmed = armed;
+        process(&block, &block + 1);
+        tArmed = false;
+        midiIn.Clear();
+    }
+
+    AAXHost::CHostInstance& instance;
+    std::vector<std::vector<float>> in;
+    std::vector<std::vector<float>> out;
+    float* inPointers[2];
+    float* outPointers[2];
+    int32_t length;
+    int position = 0;
+    std::vector<void*> fields;
+    CFixedMIDINode midiIn;
+    CFixedMIDINode midiOut;
+    AAX_CProcessProc process = nullptr;
+};
+
+const char kGain[] = "P1";
+const char kRate[] = "P7";
+const char kBypass[] = "MasterBypassID";
+// 48 kHz published at the default 50 Hz.
+const int kPublishingPeriod = 960;
+
+TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
+{
+    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    CDirectRenderer renderer(*instance);
+    const void* outputLock = nullptr;
+    int publications = 0;
+    bool bypassed = false;
+
+    // Longer blocks first and then shorter ones: a size is new to the filter only once.
+    for (int length : {1, 64, 333, 1024, 256, 32})
+    {
+        // Not counted: the first blocks at this size, through a bypass cross-fade and back.
+        for (double bypass : {1.0, 0.0})
+        {
+            ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, bypass));
+            for (int warm = 0; warm < 480 / length + 2; ++warm)
+            {
+                renderer.Render(length, false, false);
+            }
+        }
+
+        ResetCounts();
+        int samplesSincePublication = 0;
+        bool publishedInRun = false;
+        const int blocks = std::max(150, 3 * kPublishingPeriod / length + 1);
+        const int bypassEvery = std::max(40, 1000 / length);
+        for (int b = 0; b < blocks; ++b)
+        {
+            // Between blocks, on the host's side: ramped changes, bypass switches, MIDI.
+            if (b % 7 == 0)
+            {
+                instance->SetParameterNormalized(kGain, (b / 7) % 2 != 0 ? 0.8 : 0.3);
+            }
+            if (b % 11 == 0)
+            {
+                instance->SetParameterNormalized(kRate, (b / 11) % 2 != 0 ? 0.9 : 0.2);
+            }
+            if (b % bypassEvery == bypassEvery / 2)
+            {
+                bypassed = !bypassed;
+                instance->SetParameterNormalized(kBypass, bypassed ? 1.0 : 0.0);
+            }
+            if (b % 3 == 0)
+            {
+                // Controller 20 on channel 1 is not mapped: it only becomes the last message.
+                renderer.midiIn.Queue(0xB0, 20, uint8_t(b % 128));
+                renderer.midiIn.Queue(0x90, 60, 100);
+            }
+            const int locksBefore = gLockCount.load();
+            renderer.Render(length, b % 5 == 4, true);
+            const int locks = gLockCount.load() - locksBefore;
+            samplesSincePublication += length;
+
+            ASSERT_LE(locks, 1) << "block " << b << " of " << length;
+            if (locks == 1)
+            {
+                const CLockRecord& lock = gLocks[locksBefore];
+                outputLock = outputLock != nullptr ? outputLock : lock.mutex;
+                ASSERT_EQ(outputLock, lock.mutex) << "block " << b << " of " << length;
+                // Published once the period is complete: within the block that completes it.
+                if (publishedInRun)
+                {
+                    ASSERT_GE(samplesSincePublication, kPublishingPeriod)
+                        << "block " << b << " of " << length;
+                    ASSERT_LT(samplesSincePublication, kPublishingPeriod + length)
+                        << "block " << b << " of " << length;
+                }
+                publishedInRun = true;
+                samplesSincePublication = 0;
+                ++publications;
+            }
+        }
+        const CCounts counts = Counts();
+        EXPECT_EQ(0, counts.news) << "blocks of " << length;
+        EXPECT_EQ(0, counts.mallocs) << "blocks of " << length;
+        EXPECT_TRUE(publishedInRun) << "blocks of " << length;
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int k = 0; k < length; ++k)
+            {
+                ASSERT_TRUE(std::isfinite(renderer.out[size_t(c)][size_t(k)]));
+            }
+        }
+    }
+    EXPECT_GT(publications, 6);
+}
+
+// A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
+const char kMappedState[] =
+    "<Preset><version>2</version><progName>MIDI</progName>"
+    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
+    "<settingCount>10</settingCount>"
+    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
+    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
+    "</MIDIInputSettings></Preset>";
+
+TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
+{
+    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    instance->DeliverAutomation();
+    CDirectRenderer renderer(*instance);
+    const int length = 128;
+    renderer.midiIn.Queue(0xB0, 7, 1);
+    renderer.Render(length, false, false);
+    instance->DeliverAutomation();
+
+    // A mapped change goes to the host as touch, set request and release; the host stand-in's
+    // own bookkeeping of these allocates and locks, so only calls from the bundle count here.
+    const int blocks = 200;
+    ResetCounts();
+    for (int b = 0; b < blocks; ++b)
+    {
+        renderer.midiIn.Queue(uint8_t(0xB0 + b % 16), 7, uint8_t((b * 5) % 128));
+        renderer.Render(length, false, true);
+        // The host answers between blocks, as automation; the next block ramps to the value.
+        instance->DeliverAutomation();
+    }
+    const CCounts counts = Counts();
+    EXPECT_EQ(0, counts.newsFromPlugIn);
+    ASSERT_LT(counts.locks, kMaxLockRecords);
+    int plugInLocks = 0;
+    for (int i = 0; i < counts.locks; ++i)
+    {
+        plugInLocks += gLocks[i].fromHost ? 0 : 1;
+    }
+    // Besides the output lock once per period (every 8th block of 128 samples), each parameter
+    // a change moves announces it through its adapter's locked event provider, on this thread.
+    EXPECT_EQ(blocks / 8 + 2 * blocks, plugInLocks);
+    EXPECT_NEAR(double((199 * 5) % 128) / 127.0, AAXTest::Normalized(*instance, kGain), 1e-6);
+}
+
+} // namespace
