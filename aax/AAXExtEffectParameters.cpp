@@ -32,6 +32,32 @@ double Clamp01(double value)
     return value;
 }
 
+// The parameter's answer, stored where the caller gives somewhere to store it.
+template <class T, class Read>
+AAX_Result ReadParameter(const AAX_IParameter* parameter, T* out, Read read)
+{
+    if (parameter == nullptr)
+    {
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    }
+    if (out != nullptr)
+    {
+        *out = read(*parameter);
+    }
+    return AAX_SUCCESS;
+}
+
+// Runs action on the parameter.
+template <class P, class Action> AAX_Result WithParameter(P* parameter, Action action)
+{
+    if (parameter == nullptr)
+    {
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    }
+    action(*parameter);
+    return AAX_SUCCESS;
+}
+
 } // namespace
 
 AAXExtEffectParameters::AAXExtEffectParameters()
@@ -127,16 +153,9 @@ AAX_Result AAXExtEffectParameters::GetParameterIsAutomatable(AAX_CParamID id,
 
 AAX_Result AAXExtEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, int32_t* steps) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    if (steps != nullptr)
-    {
-        *steps = int32_t(parameter->GetNumberOfSteps());
-    }
-    return AAX_SUCCESS;
+    return ReadParameter(parameters.GetParameter(id), steps,
+                         [](const AAX_IParameter& parameter)
+                         { return int32_t(parameter.GetNumberOfSteps()); });
 }
 
 AAX_Result AAXExtEffectParameters::GetParameterName(AAX_CParamID id, AAX_IString* name) const
@@ -199,57 +218,30 @@ AAX_Result AAXExtEffectParameters::GetParameterNameOfLength(AAX_CParamID id, AAX
 AAX_Result AAXExtEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id,
                                                                       double* value) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    if (value != nullptr)
-    {
-        *value = parameter->GetNormalizedDefaultValue();
-    }
-    return AAX_SUCCESS;
+    return ReadParameter(parameters.GetParameter(id), value,
+                         [](const AAX_IParameter& parameter)
+                         { return parameter.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAXExtEffectParameters::SetParameterDefaultNormalizedValue(AAX_CParamID id, double value)
 {
-    AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    parameter->SetNormalizedDefaultValue(value);
-    return AAX_SUCCESS;
+    return WithParameter(parameters.GetParameter(id), [=](AAX_IParameter& parameter)
+                         { parameter.SetNormalizedDefaultValue(value); });
 }
 
 AAX_Result AAXExtEffectParameters::GetParameterType(AAX_CParamID id, AAX_EParameterType* type) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    if (type != nullptr)
-    {
-        *type = parameter->GetType();
-    }
-    return AAX_SUCCESS;
+    return ReadParameter(parameters.GetParameter(id), type,
+                         [](const AAX_IParameter& parameter) { return parameter.GetType(); });
 }
 
 AAX_Result
 AAXExtEffectParameters::GetParameterOrientation(AAX_CParamID id,
                                                 AAX_EParameterOrientation* orientation) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    if (orientation != nullptr)
-    {
-        *orientation = parameter->GetOrientation();
-    }
-    return AAX_SUCCESS;
+    return ReadParameter(parameters.GetParameter(id), orientation,
+                         [](const AAX_IParameter& parameter)
+                         { return parameter.GetOrientation(); });
 }
 
 AAX_Result AAXExtEffectParameters::GetParameter(AAX_CParamID id, AAX_IParameter** parameter)
@@ -327,38 +319,21 @@ AAX_Result AAXExtEffectParameters::GetParameterStringFromValue(AAX_CParamID id, 
 AAX_Result AAXExtEffectParameters::GetParameterValueString(AAX_CParamID id, AAX_IString* text,
                                                            int32_t maxLength) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    parameter->GetValueStringOfLength(maxLength, text);
-    return AAX_SUCCESS;
+    return WithParameter(parameters.GetParameter(id), [=](const AAX_IParameter& parameter)
+                         { parameter.GetValueStringOfLength(maxLength, text); });
 }
 
 AAX_Result AAXExtEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value) const
 {
-    const AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    if (value != nullptr)
-    {
-        *value = parameter->GetNormalizedValue();
-    }
-    return AAX_SUCCESS;
+    return ReadParameter(parameters.GetParameter(id), value,
+                         [](const AAX_IParameter& parameter)
+                         { return parameter.GetNormalizedValue(); });
 }
 
 AAX_Result AAXExtEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
 {
-    AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    parameter->SetNormalizedValue(value);
-    return AAX_SUCCESS;
+    return WithParameter(parameters.GetParameter(id),
+                         [=](AAX_IParameter& parameter) { parameter.SetNormalizedValue(value); });
 }
 
 AAX_Result AAXExtEffectParameters::SetParameterNormalizedRelative(AAX_CParamID id, double delta)
@@ -373,24 +348,14 @@ AAX_Result AAXExtEffectParameters::SetParameterNormalizedRelative(AAX_CParamID i
 
 AAX_Result AAXExtEffectParameters::TouchParameter(AAX_CParamID id)
 {
-    AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    parameter->Touch();
-    return AAX_SUCCESS;
+    return WithParameter(parameters.GetParameter(id),
+                         [](AAX_IParameter& parameter) { parameter.Touch(); });
 }
 
 AAX_Result AAXExtEffectParameters::ReleaseParameter(AAX_CParamID id)
 {
-    AAX_IParameter* parameter = parameters.GetParameter(id);
-    if (parameter == nullptr)
-    {
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    }
-    parameter->Release();
-    return AAX_SUCCESS;
+    return WithParameter(parameters.GetParameter(id),
+                         [](AAX_IParameter& parameter) { parameter.Release(); });
 }
 
 AAX_Result AAXExtEffectParameters::UpdateParameterTouch(AAX_CParamID, AAX_CBoolean)
