@@ -325,15 +325,15 @@ const char kBypass[] = "MasterBypassID";
 // 48 kHz published at the default 50 Hz.
 const int kPublishingPeriod = 960;
 
-TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
+void CheckSteadyRendering(bool mono)
 {
-    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    auto instance = AAXTest::MakeInstance(mono, 48000.0);
     CDirectRenderer renderer(*instance);
     const void* outputLock = nullptr;
     int publications = 0;
     bool bypassed = false;
 
-    // Longer blocks first and then shorter ones: a size is new to the filter only once.
+    // Blocks grow, then shrink: only the growing sizes are new to the bypass manager.
     for (int length : {1, 64, 333, 1024, 256, 32})
     {
         // Not counted: the first blocks at this size, through a bypass cross-fade and back.
@@ -410,6 +410,15 @@ TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
         }
     }
     EXPECT_GT(publications, 6);
+}
+
+TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
+{
+    for (bool mono : {false, true})
+    {
+        SCOPED_TRACE(mono ? "mono build" : "stereo build");
+        CheckSteadyRendering(mono);
+    }
 }
 
 // A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
