@@ -1,18 +1,11 @@
 #include "datamodel/Objects/CCurveFromParamOverTime.h"
 
-#include <cmath>
-
-#include "core/Core/TCommand.h"
-#include "core/System/ITimerProvider.h"
-#include "datamodel/Objects/HistorySizing.h"
-
 namespace Orvex::DataModel::Objects
 {
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(TSource* param,
                                                  System::ITimerProvider* timerProvider)
-    : source(nullptr), timerProvider(timerProvider), timerCommand(nullptr), info("", ""),
-      refreshPeriod(50.0f), running(true), timeOrigin(0.0)
+    : THistoryOverTime(timerProvider, 50.0f), source(nullptr)
 {
     SetParam(param);
     SetRefreshTime(50);
@@ -23,44 +16,13 @@ CCurveFromParamOverTime::CCurveFromParamOverTime(TSource* param,
 CCurveFromParamOverTime::~CCurveFromParamOverTime()
 {
     Disconnect();
-    if (timerProvider != nullptr && timerCommand != nullptr)
-    {
-        timerProvider->RemoveTimer(timerCommand, true);
-    }
-    delete timerCommand;
+    StopTimer();
 }
 
 void CCurveFromParamOverTime::Disconnect()
 {
     source = nullptr;
     history.SetDefaultValue(0.0f);
-}
-
-void CCurveFromParamOverTime::SetRefreshTime(int periodMs)
-{
-    refreshPeriod = HistorySizing::RefreshPeriod(periodMs);
-    if (timerProvider != nullptr)
-    {
-        if (timerCommand != nullptr)
-        {
-            timerProvider->RemoveTimer(timerCommand, true);
-        }
-        delete timerCommand;
-        timerCommand =
-            new Core::TCommand<CCurveFromParamOverTime>(this, &CCurveFromParamOverTime::OnTimer);
-        timerProvider->AddTimer(static_cast<int>(refreshPeriod), timerCommand);
-    }
-    ResizeHistory();
-}
-
-int CCurveFromParamOverTime::GetRefreshTime() const
-{
-    return static_cast<int>(refreshPeriod);
-}
-
-const IConstObjectInfo& CCurveFromParamOverTime::GetObjectInfo() const
-{
-    return info;
 }
 
 const IConstCurveInfo& CCurveFromParamOverTime::GetInfo() const
@@ -71,26 +33,6 @@ const IConstCurveInfo& CCurveFromParamOverTime::GetInfo() const
 const Math::IFunction& CCurveFromParamOverTime::GetValue() const
 {
     return history;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetValueChangedEventProvider()
-{
-    return valueChanged;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetBeginCaptureEventProvider()
-{
-    return beginCapture;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetEndCaptureEventProvider()
-{
-    return endCapture;
-}
-
-bool CCurveFromParamOverTime::IsCaptured() const
-{
-    return false;
 }
 
 void CCurveFromParamOverTime::SetParam(TSource* param)
@@ -108,28 +50,7 @@ void CCurveFromParamOverTime::SetParam(TSource* param)
 
 void CCurveFromParamOverTime::SetDuration(int durationMs)
 {
-    const float seconds = static_cast<float>(durationMs) * 0.001f;
-    history.SetDuration(seconds);
-    history.SetCapacity(HistorySizing::SampleCount(seconds * 1000.0f, refreshPeriod));
-    timeOrigin = GetElapsedSeconds();
-    const CParamInfo time(IConstParamInfo::TypeFloat, static_cast<float>(durationMs) * -0.001f,
-                          0.0f, 0.0f, "time", "s");
-    info.SetXInfo(time);
-}
-
-void CCurveFromParamOverTime::SetPaused(bool paused)
-{
-    running = !paused;
-}
-
-bool CCurveFromParamOverTime::IsPaused() const
-{
-    return !running;
-}
-
-double CCurveFromParamOverTime::GetElapsedSeconds() const
-{
-    return clock.GetElapsedMilliseconds() * 0.001;
+    SetHistoryDuration(durationMs);
 }
 
 void CCurveFromParamOverTime::OnTimer()
@@ -138,22 +59,10 @@ void CCurveFromParamOverTime::OnTimer()
     {
         return;
     }
-    double time = GetElapsedSeconds() - timeOrigin;
-    if (time > HistorySizing::TimeOriginLimit(refreshPeriod))
-    {
-        ResizeHistory();
-        time = 0.0;
-    }
+    const float time = NextSampleTime();
     // Refused when the time does not increase; listeners hear of the tick all the same.
-    history.AddPoint(static_cast<float>(time), source->GetValue());
+    history.AddPoint(time, source->GetValue());
     valueChanged.Notify();
-}
-
-void CCurveFromParamOverTime::ResizeHistory()
-{
-    history.SetCapacity(
-        HistorySizing::SampleCount(std::trunc(history.GetDuration() * 1000.0f), refreshPeriod));
-    timeOrigin = GetElapsedSeconds();
 }
 
 } // namespace Orvex::DataModel::Objects
