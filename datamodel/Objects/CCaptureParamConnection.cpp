@@ -2,6 +2,7 @@
 
 #include "core/Core/TCommand.h"
 #include "datamodel/Controls/GetResponseCurve.h"
+#include "datamodel/Objects/ParamMapping.h"
 #include "math/FunctionsLibrary.h"
 #include "math/IFunction.h"
 
@@ -282,48 +283,27 @@ void CCaptureParamConnection::Propagate(TParam* from, TParam* to, float lastFrom
 float CCaptureParamConnection::MapValue(TParam& from, TParam& to, float x, bool inverse) const
 {
     const IConstParamInfo& toInfo = to.GetInfo();
+    if (!inverse)
+    {
+        if (normalized)
+        {
+            return ParamMapping::MapNormalized(*curve, x, reverse, from.GetInfo(), toInfo);
+        }
+        return ParamMapping::MapPlain(*curve, x, reverse, toInfo);
+    }
+    // The forward mapping's steps undone in reverse order.
     if (normalized)
     {
         const IConstParamInfo& fromInfo = from.GetInfo();
         float t = Math::FunctionsLibrary::Normalize(x, fromInfo.GetMin(), fromInfo.GetMax());
-        if (inverse)
+        if (reverse)
         {
-            // The forward mapping's steps undone in reverse order.
-            if (reverse)
-            {
-                t = 1.0f - t;
-            }
-            t = inverseCurve->Evaluate(t);
+            t = 1.0f - t;
         }
-        else
-        {
-            t = curve->Evaluate(t);
-            if (reverse)
-            {
-                t = 1.0f - t;
-            }
-        }
-        // Written so that NaN fails the first test and becomes 0.
-        if (!(t >= 0.0f))
-        {
-            t = 0.0f;
-        }
-        else if (t > 1.0f)
-        {
-            t = 1.0f;
-        }
+        t = ParamMapping::BoundPosition(inverseCurve->Evaluate(t));
         return Math::FunctionsLibrary::Denormalize(t, toInfo.GetMin(), toInfo.GetMax());
     }
-    if (inverse)
-    {
-        return inverseCurve->Evaluate(reverse ? toInfo.GetMin() + (toInfo.GetMax() - x) : x);
-    }
-    const float v = curve->Evaluate(x);
-    if (reverse)
-    {
-        return toInfo.GetMin() + (toInfo.GetMax() - v);
-    }
-    return v;
+    return inverseCurve->Evaluate(reverse ? ParamMapping::Reversed(x, toInfo) : x);
 }
 
 void CCaptureParamConnection::Reapply()

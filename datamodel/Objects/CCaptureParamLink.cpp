@@ -1,6 +1,7 @@
 #include "datamodel/Objects/CCaptureParamLink.h"
 
 #include "datamodel/Controls/GetResponseCurve.h"
+#include "datamodel/Objects/ParamMapping.h"
 #include "math/FunctionsLibrary.h"
 #include "math/IFunction.h"
 #include "math/TFunction.h"
@@ -96,33 +97,12 @@ Core::IEventProvider& CCaptureParamLink::GetReverseChangedEventProvider()
 
 float CCaptureParamLink::MapValue(float x) const
 {
-    const IConstParamInfo& targetInfo = target->GetInfo();
     if (normalized)
     {
-        const IConstParamInfo& sourceInfo = source->GetInfo();
-        float t = curve->Evaluate(
-            Math::FunctionsLibrary::Normalize(x, sourceInfo.GetMin(), sourceInfo.GetMax()));
-        if (reverse)
-        {
-            t = 1.0f - t;
-        }
-        // Written so that NaN fails the first test and becomes 0.
-        if (!(t >= 0.0f))
-        {
-            t = 0.0f;
-        }
-        else if (t > 1.0f)
-        {
-            t = 1.0f;
-        }
-        return Math::FunctionsLibrary::Denormalize(t, targetInfo.GetMin(), targetInfo.GetMax());
+        return ParamMapping::MapNormalized(*curve.Get(), x, reverse, source->GetInfo(),
+                                           target->GetInfo());
     }
-    const float v = curve->Evaluate(x);
-    if (reverse)
-    {
-        return targetInfo.GetMin() + (targetInfo.GetMax() - v);
-    }
-    return v;
+    return ParamMapping::MapPlain(*curve.Get(), x, reverse, target->GetInfo());
 }
 
 void CCaptureParamLink::UpdateTarget()
