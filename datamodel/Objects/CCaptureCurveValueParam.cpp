@@ -11,11 +11,8 @@ typedef Core::TCommand<CCaptureCurveValueParam> TListener;
 } // namespace
 
 CCaptureCurveValueParam::CCaptureCurveValueParam(TCurveSource* curveSource, TParamSource* xSource)
-    : curve(nullptr), x(nullptr), xCaptured(false), curveCaptured(false),
-      valueListener(this, &CCaptureCurveValueParam::OnValueChanged),
-      descriptionListener(this, &CCaptureCurveValueParam::OnDescriptionChanged),
-      xBeginListener(nullptr), xEndListener(nullptr), curveBeginListener(nullptr),
-      curveEndListener(nullptr)
+    : curve(nullptr), x(nullptr), xCaptured(false), curveCaptured(false), xBeginListener(nullptr),
+      xEndListener(nullptr), curveBeginListener(nullptr), curveEndListener(nullptr)
 {
     SetCurve(curveSource);
     SetXParam(xSource);
@@ -32,16 +29,6 @@ void CCaptureCurveValueParam::Disconnect()
     SetXParam(nullptr);
 }
 
-const IConstObjectInfo& CCaptureCurveValueParam::GetObjectInfo() const
-{
-    return info;
-}
-
-const IConstParamInfo& CCaptureCurveValueParam::GetInfo() const
-{
-    return info;
-}
-
 float CCaptureCurveValueParam::GetValue() const
 {
     if (curve == nullptr || x == nullptr)
@@ -49,21 +36,6 @@ float CCaptureCurveValueParam::GetValue() const
         return info.GetDefault();
     }
     return curve->GetValue().Evaluate(x->GetValue());
-}
-
-Core::IEventProvider& CCaptureCurveValueParam::GetValueChangedEventProvider()
-{
-    return valueChanged;
-}
-
-Core::IEventProvider& CCaptureCurveValueParam::GetBeginCaptureEventProvider()
-{
-    return beginCapture;
-}
-
-Core::IEventProvider& CCaptureCurveValueParam::GetEndCaptureEventProvider()
-{
-    return endCapture;
 }
 
 bool CCaptureCurveValueParam::IsCaptured() const
@@ -114,11 +86,6 @@ void CCaptureCurveValueParam::SetXParam(TParamSource* newX)
     x->GetEndCaptureEventProvider().AddListener(xEndListener);
 }
 
-void CCaptureCurveValueParam::OnValueChanged()
-{
-    valueChanged.Notify();
-}
-
 void CCaptureCurveValueParam::OnDescriptionChanged()
 {
     if (curve != nullptr)
@@ -145,26 +112,6 @@ void CCaptureCurveValueParam::OnCurveBeginCapture()
 void CCaptureCurveValueParam::OnCurveEndCapture()
 {
     EndSourceCapture(curveCaptured);
-}
-
-void CCaptureCurveValueParam::BeginSourceCapture(bool& flag)
-{
-    const bool wasCaptured = IsCaptured();
-    flag = true;
-    if (!wasCaptured)
-    {
-        beginCapture.Notify();
-    }
-}
-
-void CCaptureCurveValueParam::EndSourceCapture(bool& flag)
-{
-    const bool wasCaptured = IsCaptured();
-    flag = false;
-    if (wasCaptured && !IsCaptured())
-    {
-        endCapture.Notify();
-    }
 }
 
 } // namespace Orvex::DataModel::Objects

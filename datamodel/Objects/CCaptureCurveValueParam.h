@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/Core/CEventProvider.h"
 #include "core/Core/TCommand.h"
-#include "datamodel/Objects/CParamInfo.h"
+#include "datamodel/Objects/CCaptureFunctionValueParam.h"
 #include "datamodel/Objects/IConstCurveInfo.h"
-#include "datamodel/TIConstCaptureObjectWrapper.h"
 #include "math/IFunction.h"
 
 namespace Orvex::DataModel::Objects
@@ -14,7 +12,7 @@ namespace Orvex::DataModel::Objects
 // at each read (no clamping). It forwards its sources' value changes, takes the curve's y
 // description as its own, and is captured from the moment the first source begins a capture
 // until the last one ends it. Sources are borrowed; used on the thread that owns them.
-class CCaptureCurveValueParam : public virtual TIConstCaptureObjectWrapper<float, IConstParamInfo>
+class CCaptureCurveValueParam : public CCaptureFunctionValueParam
 {
 public:
     typedef TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo> TCurveSource;
@@ -28,13 +26,8 @@ public:
 
     // Detaches from both sources.
     void Disconnect() override;
-    const IConstObjectInfo& GetObjectInfo() const override;
-    const IConstParamInfo& GetInfo() const override;
     // The description's default while the curve or the x source is missing.
     float GetValue() const override;
-    Core::IEventProvider& GetValueChangedEventProvider() override;
-    Core::IEventProvider& GetBeginCaptureEventProvider() override;
-    Core::IEventProvider& GetEndCaptureEventProvider() override;
     bool IsCaptured() const override;
 
     // Neither notifies value-changed. A source's captured flag stays as it was when the source
@@ -43,25 +36,16 @@ public:
     void SetXParam(TParamSource* x);
 
 private:
-    void OnValueChanged();
-    void OnDescriptionChanged();
+    void OnDescriptionChanged() override;
     void OnXBeginCapture();
     void OnXEndCapture();
     void OnCurveBeginCapture();
     void OnCurveEndCapture();
-    void BeginSourceCapture(bool& flag);
-    void EndSourceCapture(bool& flag);
 
-    Core::CEventProvider valueChanged;
-    Core::CEventProvider beginCapture;
-    Core::CEventProvider endCapture;
     TCurveSource* curve;
     TParamSource* x;
-    CParamInfo info;
     bool xCaptured;
     bool curveCaptured;
-    Core::TCommand<CCaptureCurveValueParam> valueListener;
-    Core::TCommand<CCaptureCurveValueParam> descriptionListener;
     Core::ICommand* xBeginListener;
     Core::ICommand* xEndListener;
     Core::ICommand* curveBeginListener;

@@ -13,9 +13,7 @@ typedef Core::TCommand<CCaptureSurfaceValueParam> TListener;
 CCaptureSurfaceValueParam::CCaptureSurfaceValueParam(TSurfaceSource* surfaceSource,
                                                      TParamSource* xSource, TParamSource* ySource)
     : surface(nullptr), x{nullptr, false, nullptr, nullptr}, y{nullptr, false, nullptr, nullptr},
-      surfaceCaptured(false), valueListener(this, &CCaptureSurfaceValueParam::OnValueChanged),
-      descriptionListener(this, &CCaptureSurfaceValueParam::OnDescriptionChanged),
-      surfaceBeginListener(nullptr), surfaceEndListener(nullptr)
+      surfaceCaptured(false), surfaceBeginListener(nullptr), surfaceEndListener(nullptr)
 {
     SetSurface(surfaceSource);
     SetXParam(xSource);
@@ -34,16 +32,6 @@ void CCaptureSurfaceValueParam::Disconnect()
     SetYParam(nullptr);
 }
 
-const IConstObjectInfo& CCaptureSurfaceValueParam::GetObjectInfo() const
-{
-    return info;
-}
-
-const IConstParamInfo& CCaptureSurfaceValueParam::GetInfo() const
-{
-    return info;
-}
-
 float CCaptureSurfaceValueParam::GetValue() const
 {
     if (surface == nullptr || x.source == nullptr || y.source == nullptr)
@@ -51,21 +39,6 @@ float CCaptureSurfaceValueParam::GetValue() const
         return info.GetDefault();
     }
     return surface->GetValue().Evaluate(x.source->GetValue(), y.source->GetValue());
-}
-
-Core::IEventProvider& CCaptureSurfaceValueParam::GetValueChangedEventProvider()
-{
-    return valueChanged;
-}
-
-Core::IEventProvider& CCaptureSurfaceValueParam::GetBeginCaptureEventProvider()
-{
-    return beginCapture;
-}
-
-Core::IEventProvider& CCaptureSurfaceValueParam::GetEndCaptureEventProvider()
-{
-    return endCapture;
 }
 
 bool CCaptureSurfaceValueParam::IsCaptured() const
@@ -139,11 +112,6 @@ void CCaptureSurfaceValueParam::SetParamSource(CParamSourceLink& link,
     source->GetEndCaptureEventProvider().AddListener(link.endListener);
 }
 
-void CCaptureSurfaceValueParam::OnValueChanged()
-{
-    valueChanged.Notify();
-}
-
 void CCaptureSurfaceValueParam::OnDescriptionChanged()
 {
     if (surface != nullptr)
@@ -180,26 +148,6 @@ void CCaptureSurfaceValueParam::OnSurfaceBeginCapture()
 void CCaptureSurfaceValueParam::OnSurfaceEndCapture()
 {
     EndSourceCapture(surfaceCaptured);
-}
-
-void CCaptureSurfaceValueParam::BeginSourceCapture(bool& flag)
-{
-    const bool wasCaptured = IsCaptured();
-    flag = true;
-    if (!wasCaptured)
-    {
-        beginCapture.Notify();
-    }
-}
-
-void CCaptureSurfaceValueParam::EndSourceCapture(bool& flag)
-{
-    const bool wasCaptured = IsCaptured();
-    flag = false;
-    if (wasCaptured && !IsCaptured())
-    {
-        endCapture.Notify();
-    }
 }
 
 } // namespace Orvex::DataModel::Objects

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/Core/CEventProvider.h"
 #include "core/Core/TCommand.h"
-#include "datamodel/Objects/CParamInfo.h"
+#include "datamodel/Objects/CCaptureFunctionValueParam.h"
 #include "datamodel/Objects/IConstSurfaceInfo.h"
-#include "datamodel/TIConstCaptureObjectWrapper.h"
 #include "math/IBinaryFunction.h"
 
 namespace Orvex::DataModel::Objects
@@ -14,7 +12,7 @@ namespace Orvex::DataModel::Objects
 // computed at each read (no clamping). It forwards its sources' value changes, takes the
 // surface's z description as its own, and is captured from the moment the first source begins a
 // capture until the last one ends it. Sources are borrowed; x and y may be the same parameter.
-class CCaptureSurfaceValueParam : public virtual TIConstCaptureObjectWrapper<float, IConstParamInfo>
+class CCaptureSurfaceValueParam : public CCaptureFunctionValueParam
 {
 public:
     typedef TIConstCaptureObject<const Math::IBinaryFunction&, IConstSurfaceInfo> TSurfaceSource;
@@ -28,13 +26,8 @@ public:
 
     // Detaches from the three sources.
     void Disconnect() override;
-    const IConstObjectInfo& GetObjectInfo() const override;
-    const IConstParamInfo& GetInfo() const override;
     // The description's default while the surface or a parameter source is missing.
     float GetValue() const override;
-    Core::IEventProvider& GetValueChangedEventProvider() override;
-    Core::IEventProvider& GetBeginCaptureEventProvider() override;
-    Core::IEventProvider& GetEndCaptureEventProvider() override;
     bool IsCaptured() const override;
 
     // None notifies value-changed. A source's captured flag stays as it was when the source is
@@ -56,27 +49,18 @@ private:
     void SetParamSource(CParamSourceLink& link, const CParamSourceLink& other, TParamSource* source,
                         void (CCaptureSurfaceValueParam::*onBegin)(),
                         void (CCaptureSurfaceValueParam::*onEnd)());
-    void OnValueChanged();
-    void OnDescriptionChanged();
+    void OnDescriptionChanged() override;
     void OnXBeginCapture();
     void OnXEndCapture();
     void OnYBeginCapture();
     void OnYEndCapture();
     void OnSurfaceBeginCapture();
     void OnSurfaceEndCapture();
-    void BeginSourceCapture(bool& flag);
-    void EndSourceCapture(bool& flag);
 
-    Core::CEventProvider valueChanged;
-    Core::CEventProvider beginCapture;
-    Core::CEventProvider endCapture;
     TSurfaceSource* surface;
     CParamSourceLink x;
     CParamSourceLink y;
-    CParamInfo info;
     bool surfaceCaptured;
-    Core::TCommand<CCaptureSurfaceValueParam> valueListener;
-    Core::TCommand<CCaptureSurfaceValueParam> descriptionListener;
     Core::ICommand* surfaceBeginListener;
     Core::ICommand* surfaceEndListener;
 };
