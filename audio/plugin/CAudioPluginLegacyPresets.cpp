@@ -18,15 +18,7 @@ CAudioPluginLegacyPresets::CAudioPluginLegacyPresets(CAudioPluginInternalsBase* 
         return;
     }
     const int count = internals->GetFilter()->GetPresets().GetCount();
-    if (count <= 0)
-    {
-        return;
-    }
-    items.SetSize(count, true);
-    for (int i = 0; i < count; ++i)
-    {
-        items.data[i].Set(internals, i);
-    }
+    Fill(internals, count);
 }
 
 } // namespace Plugin

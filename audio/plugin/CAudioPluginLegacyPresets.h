@@ -1,9 +1,7 @@
 #pragma once
 
 #include "audio/plugin/CAudioPluginLegacyPreset.h"
-#include "core/Containers/IVector.h"
-#include "core/Core/TDynamicVector.h"
-#include "core/CoreUtilities/TDynamicCollection.h"
+#include "audio/plugin/TPresetBank.h"
 
 namespace Orvex
 {
@@ -16,10 +14,7 @@ class CAudioPluginInternalsBase;
 
 // The bank of the filter's built-in preset table: one preset per table entry. Sized once; used
 // on the instance's main thread.
-class CAudioPluginLegacyPresets
-    : public Orvex::CoreUtilities::TDynamicCollection<
-          CAudioPluginLegacyPreset, IPreset, Containers::IVector<IPreset>,
-          Core::TNCDynamicVector<CAudioPluginLegacyPreset, Core::CStepGrowthStrategy>>
+class CAudioPluginLegacyPresets : public TPresetBank<CAudioPluginLegacyPreset>
 {
 public:
     explicit CAudioPluginLegacyPresets(CAudioPluginInternalsBase* internals);

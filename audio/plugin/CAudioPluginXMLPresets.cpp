@@ -75,15 +75,7 @@ int CountPresets(const Serialization::CXmlDataObject& document)
 CAudioPluginXMLPresets::CAudioPluginXMLPresets(CAudioPluginInternalsBase* internals)
 {
     const int count = internals != nullptr ? CountPresets(internals->GetPresetsDocument()) : 0;
-    if (count <= 0)
-    {
-        return;
-    }
-    items.SetSize(count, true);
-    for (int i = 0; i < count; ++i)
-    {
-        items.data[i].Set(internals, i);
-    }
+    Fill(internals, count);
 }
 
 } // namespace Plugin

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "audio/plugin/CAudioPluginXMLPreset.h"
-#include "core/Containers/IVector.h"
-#include "core/Core/TDynamicVector.h"
-#include "core/CoreUtilities/TDynamicCollection.h"
+#include "audio/plugin/TPresetBank.h"
 
 namespace Orvex
 {
@@ -19,10 +17,7 @@ class CAudioPluginInternalsBase;
 // by the presets the document actually holds (the highest "Preset" + i present, plus one), so
 // a count larger than the elements gives no extra presets. Sized once; used on the instance's
 // main thread.
-class CAudioPluginXMLPresets
-    : public Orvex::CoreUtilities::TDynamicCollection<
-          CAudioPluginXMLPreset, IPreset, Containers::IVector<IPreset>,
-          Core::TNCDynamicVector<CAudioPluginXMLPreset, Core::CStepGrowthStrategy>>
+class CAudioPluginXMLPresets : public TPresetBank<CAudioPluginXMLPreset>
 {
 public:
     explicit CAudioPluginXMLPresets(CAudioPluginInternalsBase* internals);
