@@ -13,6 +13,26 @@
 namespace AAXHost
 {
 
+namespace
+{
+
+// A stored chunk handed back to the plug-in: the header is copied so that the data size always
+// tells what the host really holds. A chunk shorter than its header is malformed.
+AAX_Result CopyHeldChunk(const std::vector<unsigned char>& chunk, std::vector<unsigned char>& copy,
+                         AAX_SPlugInChunk*& header)
+{
+    if (chunk.size() < AAX_kChunkHeaderSize)
+    {
+        return AAX_ERROR_MALFORMED_CHUNK;
+    }
+    copy = chunk;
+    header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
+    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
+    return AAX_SUCCESS;
+}
+
+} // namespace
+
 // Reference counts of the host's service objects only guard against misuse: the instance owns
 // them and they live as long as it.
 class CHostInstance::CController : public AAX_IHostController
@@ -705,14 +725,13 @@ AAX_Result CHostInstance::RestoreChunk(const std::vector<unsigned char>& chunk)
     {
         return AAX_ERROR_NULL_OBJECT;
     }
-    if (chunk.size() < AAX_kChunkHeaderSize)
+    std::vector<unsigned char> copy;
+    AAX_SPlugInChunk* header = nullptr;
+    const AAX_Result copied = CopyHeldChunk(chunk, copy, header);
+    if (copied != AAX_SUCCESS)
     {
-        return AAX_ERROR_MALFORMED_CHUNK;
+        return copied;
     }
-    // The header is copied so that the data size always tells what the host really holds.
-    std::vector<unsigned char> copy(chunk);
-    auto* header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
-    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
     return parameters->SetChunk(header->chunkID, header);
 }
 
@@ -723,13 +742,13 @@ AAX_Result CHostInstance::CompareChunk(const std::vector<unsigned char>& chunk, 
     {
         return AAX_ERROR_NULL_OBJECT;
     }
-    if (chunk.size() < AAX_kChunkHeaderSize)
+    std::vector<unsigned char> copy;
+    AAX_SPlugInChunk* header = nullptr;
+    const AAX_Result copied = CopyHeldChunk(chunk, copy, header);
+    if (copied != AAX_SUCCESS)
     {
-        return AAX_ERROR_MALFORMED_CHUNK;
+        return copied;
     }
-    std::vector<unsigned char> copy(chunk);
-    auto* header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
-    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
     AAX_CBoolean same = 0;
     const AAX_Result result = parameters->CompareActiveChunk(header, &same);
     equal = same != 0;
