@@ -1,0 +1,3 @@
+#include <CoreFoundation/CoreFoundation.h>
+#include <CoreFoundation/OrvexCFClock.h>
+#include <CoreFoundation/OrvexCFObject.h>

@@ -1,0 +1,3 @@
+#include <ApplicationServices/ApplicationServices.h>
+#include <Carbon/Carbon.h>
+#include <CoreGraphics/OrvexCGWindowContext.h>
