@@ -15,8 +15,8 @@ namespace Orvex::Layout
 class CGroupLayoutCell : public CBaseGroupLayoutCell
 {
 public:
-    CGroupLayoutCell(int preferredWidth, int preferredHeight, int hMargin, int vMargin,
-                     int spacing, int layoutType);
+    CGroupLayoutCell(int preferredWidth, int preferredHeight, int hMargin, int vMargin, int spacing,
+                     int layoutType);
     ~CGroupLayoutCell() override;
 
     void ReleaseChildCells() override;

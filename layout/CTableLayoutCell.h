@@ -89,8 +89,8 @@ private:
     Core::TDynamicVector<int> columnWidths;
     Core::TDynamicVector<int> rowHeights;
     CRowList rows;
-    CRowList::iterator rowPosition;   // new rows go in front of it; the current row is before it
-    CCellPosition cellPosition;       // in the current row: new cells go in front of it
+    CRowList::iterator rowPosition; // new rows go in front of it; the current row is before it
+    CCellPosition cellPosition;     // in the current row: new cells go in front of it
 };
 
 } // namespace Orvex::Layout
