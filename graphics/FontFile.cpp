@@ -1,0 +1,13 @@
+#include "graphics/FontFile.h"
+
+namespace Orvex::Graphics
+{
+
+bool LoadFontFile(const char*)
+{
+    return false;
+}
+
+void UnloadFontFile(const char*) {}
+
+} // namespace Orvex::Graphics

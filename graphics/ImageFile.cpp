@@ -1,0 +1,256 @@
+#include "graphics/ImageFile.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include <CoreFoundation/CoreFoundation.h>
+#include <ImageIO/ImageIO.h>
+
+#include "core/Core/CCharString.h"
+#include "core/Core/CFilePath.h"
+#include "graphics/BitmapContext.h"
+#include "graphics/NativeImage.h"
+
+namespace Orvex::Graphics
+{
+
+namespace
+{
+
+// Pictures beyond these are refused before any pixel memory is allocated.
+constexpr png_uint_32 kMaxPNGSide = 32768;
+constexpr uint64_t kMaxPNGPixels = uint64_t(1) << 26;
+// Deflate cannot expand its input by more than about 1032:1, so a file too small to hold the rows
+// its header declares is refused before allocating them.
+constexpr uint64_t kMaxDeflateRatio = 1100;
+
+// What the decoder must release however it ends; kept in memory that survives a longjmp.
+struct CPNGRead
+{
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    CGContextRef context = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+void ReleasePNGRead(CPNGRead& read)
+{
+    if (read.png != nullptr)
+        png_destroy_read_struct(&read.png, read.info != nullptr ? &read.info : nullptr, nullptr);
+    read.png = nullptr;
+    read.info = nullptr;
+    std::free(read.rows);
+    read.rows = nullptr;
+    if (read.context != nullptr)
+    {
+        // The context does not own its pixel memory; free it with the context.
+        void* data = CGBitmapContextGetData(read.context);
+        CGContextRelease(read.context);
+        FreePixelMemory(nullptr, data, 0);
+        read.context = nullptr;
+    }
+    if (read.file != nullptr)
+        std::fclose(read.file);
+    read.file = nullptr;
+}
+
+uint64_t GetFileSize(FILE* file)
+{
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || status.st_size < 0)
+        return 0;
+    return uint64_t(status.st_size);
+}
+
+// The transformations that give every colour type 8-bit samples in the order A, R, G, B.
+void SetARGBTransformations(png_structp png, png_infop info, int colorType, int bitDepth)
+{
+    const bool hasTransparencyChunk = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (hasTransparencyChunk)
+        png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16)
+        png_set_strip_16(png);
+    else if (bitDepth < 8)
+        png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    const bool hasAlphaChannel = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparencyChunk;
+    if (hasAlphaChannel)
+        png_set_swap_alpha(png);
+    else
+        png_set_filler(png, 255, PNG_FILLER_BEFORE);
+}
+
+// Rewrites each pixel, read as the bytes A, R, G, B, as the premultiplied word 0xAARRGGBB of the
+// context's layout; true when any pixel is not fully opaque.
+bool Premultiply(unsigned char* pixels, uint64_t count)
+{
+    bool hasAlpha = false;
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        unsigned char* p = pixels + i * 4;
+        const uint32_t a = p[0];
+        const uint32_t r = p[1] * a / 255;
+        const uint32_t g = p[2] * a / 255;
+        const uint32_t b = p[3] * a / 255;
+        const uint32_t word = (a << 24) + (r << 16) + (g << 8) + b;
+        std::memcpy(p, &word, 4);
+        if (a != 255)
+            hasAlpha = true;
+    }
+    return hasAlpha;
+}
+
+// The decoding steps from the header on. libpng reports errors by a longjmp back here; nothing
+// with a destructor lives in this frame, and everything to release is in read.
+bool DecodePNG(CPNGRead& read, bool& hasAlpha)
+{
+    if (setjmp(*png_set_longjmp_fn(read.png, longjmp, sizeof(jmp_buf))) != 0)
+        return false;
+
+    png_set_user_limits(read.png, kMaxPNGSide, kMaxPNGSide);
+    png_init_io(read.png, read.file);
+    png_read_info(read.png, read.info);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    int compression = 0;
+    int filter = 0;
+    if (png_get_IHDR(read.png, read.info, &width, &height, &bitDepth, &colorType, &interlace,
+                     &compression, &filter) == 0)
+        return false;
+    if (width == 0 || height == 0 || width > kMaxPNGSide || height > kMaxPNGSide ||
+        uint64_t(width) * height > kMaxPNGPixels)
+        return false;
+    const uint64_t storedBytes = uint64_t(height) * (png_get_rowbytes(read.png, read.info) + 1);
+    if (storedBytes > GetFileSize(read.file) * kMaxDeflateRatio)
+        return false;
+
+    SetARGBTransformations(read.png, read.info, colorType, bitDepth);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    const size_t rowBytes = size_t(width) * 4;
+    if (png_get_rowbytes(read.png, read.info) != rowBytes)
+        return false;
+
+    read.context = CreateTopDownBitmapContext(Core::C2DSize(int(width), int(height)), 32);
+    unsigned char* pixels = static_cast<unsigned char*>(CGBitmapContextGetData(read.context));
+    if (pixels == nullptr || CGBitmapContextGetBytesPerRow(read.context) != rowBytes)
+        return false;
+    read.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (read.rows == nullptr)
+        return false;
+    for (png_uint_32 i = 0; i < height; ++i)
+        read.rows[i] = pixels + size_t(i) * rowBytes;
+    png_read_image(read.png, read.rows);
+
+    hasAlpha = Premultiply(pixels, uint64_t(width) * height);
+    return true;
+}
+
+} // namespace
+
+CGContextRef LoadPNGBitmapContext(const char* path, bool* hasAlpha)
+{
+    if (hasAlpha != nullptr)
+        *hasAlpha = false;
+    if (path == nullptr || *path == 0)
+        return nullptr;
+    CPNGRead read;
+    read.file = std::fopen(path, "rb");
+    if (read.file == nullptr)
+        return nullptr;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (read.png != nullptr)
+        read.info = png_create_info_struct(read.png);
+    bool alpha = false;
+    if (read.info == nullptr || !DecodePNG(read, alpha))
+    {
+        ReleasePNGRead(read);
+        return nullptr;
+    }
+    CGContextRef context = read.context;
+    read.context = nullptr;
+    ReleasePNGRead(read);
+    if (hasAlpha != nullptr)
+        *hasAlpha = alpha;
+    return context;
+}
+
+CGImageRef LoadImageWithImageSource(const char* path, bool* hasAlpha)
+{
+    if (hasAlpha != nullptr)
+        *hasAlpha = false;
+    if (path == nullptr || *path == 0)
+        return nullptr;
+
+    CGImageRef image = nullptr;
+    CFStringRef string = CFStringCreateWithCString(nullptr, path, kCFStringEncodingUTF8);
+    CFURLRef url = nullptr;
+    CGImageSourceRef source = nullptr;
+    CFDictionaryRef options = nullptr;
+    if (string != nullptr)
+        url = CFURLCreateWithFileSystemPath(nullptr, string, kCFURLPOSIXPathStyle, false);
+    if (url != nullptr)
+        source = CGImageSourceCreateWithURL(url, nullptr);
+    if (source != nullptr)
+    {
+        const void* keys[2] = {kCGImageSourceShouldCache, kCGImageSourceShouldPreferRGB32};
+        const void* values[2] = {kCFBooleanTrue, kCFBooleanTrue};
+        options = CFDictionaryCreate(nullptr, keys, values, 2, nullptr, nullptr);
+        image = CGImageSourceCreateImageAtIndex(source, 0, options);
+    }
+    if (image != nullptr)
+    {
+        const size_t bitsPerPixel = CGImageGetBitsPerPixel(image);
+        if (bitsPerPixel == 24)
+        {
+            // Redrawn into the system's 32-bit layout.
+            const Core::C2DSize size = GetNativeImageSize(image);
+            CGContextRef context = CreateBitmapContext(size, 24);
+            if (context != nullptr)
+            {
+                CGContextDrawImage(context, CGRectMake(0, 0, size.width, size.height), image);
+                CGImageRelease(image);
+                image = CreateImageAdoptingContext(context);
+            }
+        }
+        else if (bitsPerPixel == 32 && hasAlpha != nullptr)
+        {
+            *hasAlpha = true;
+        }
+    }
+    if (options != nullptr)
+        CFRelease(options);
+    if (source != nullptr)
+        CFRelease(source);
+    if (url != nullptr)
+        CFRelease(url);
+    if (string != nullptr)
+        CFRelease(string);
+    return image;
+}
+
+CGImageRef LoadImageFile(const char* path, bool* hasAlpha)
+{
+    if (path == nullptr || *path == 0)
+        return nullptr;
+    Core::CCharString extension(Core::CFilePath(path).GetExtension(), true);
+    extension.ToLower();
+    if (extension.IsEqualTo(".png"))
+        return CreateImageAdoptingContext(LoadPNGBitmapContext(path, hasAlpha));
+    return LoadImageWithImageSource(path, hasAlpha);
+}
+
+} // namespace Orvex::Graphics
