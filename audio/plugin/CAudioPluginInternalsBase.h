@@ -6,7 +6,7 @@
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/IPreset.h"
 #include "audio/plugin/TConstMTCaptureObjectFactories.h"
-#include "audio/plugin/TValue.h"
+#include "core/Core/TValue.h"
 #include "core/Containers/TVectorMux.h"
 #include "core/Core/CCharString.h"
 #include "core/CoreUtilities/TCollection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/TValue.h"
+#include "core/Core/TValue.h"
 #include "datamodel/CaptureValueWrapperInstances.h"
 
 namespace Orvex::Audio::Plugin

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/TICaptureObjectFactory.h"
-#include "audio/plugin/TValueFactory.h"
+#include "datamodel/TICaptureObjectFactory.h"
+#include "core/Core/TValueFactory.h"
 #include "core/Core/CEventProvider.h"
 #include "core/Core/ILock.h"
 #include "core/System/CMTEventProvider.h"

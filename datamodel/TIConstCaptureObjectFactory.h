@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/TIConstCaptureValueFactory.h"
+#include "datamodel/TIConstCaptureValueFactory.h"
 #include "datamodel/IConstObjectInfo.h"
 
 namespace Orvex

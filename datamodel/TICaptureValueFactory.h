@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/TIConstCaptureValueFactory.h"
-#include "audio/plugin/TIValueFactory.h"
+#include "datamodel/TIConstCaptureValueFactory.h"
+#include "core/Core/TIValueFactory.h"
 #include "core/Core/ICapture.h"
 
 namespace Orvex

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/TIValueFactory.h"
-#include "audio/plugin/TValue.h"
+#include "core/Core/TIValueFactory.h"
+#include "core/Core/TValue.h"
 
 namespace Orvex
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/plugin/TIConstValueFactory.h"
+#include "core/Core/TIConstValueFactory.h"
 
 namespace Orvex
 {

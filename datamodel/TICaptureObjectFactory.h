@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/TICaptureValueFactory.h"
-#include "audio/plugin/TIConstCaptureObjectFactory.h"
+#include "datamodel/TICaptureValueFactory.h"
+#include "datamodel/TIConstCaptureObjectFactory.h"
 
 namespace Orvex
 {

@@ -1,0 +1,148 @@
+#pragma once
+
+namespace Orvex
+{
+namespace Core
+{
+
+// The listener list behind the event providers: listeners (borrowed) in the order they were
+// added, each called by Notify through the Call function given to it.
+//
+// A listener added during a notification runs in the same notification. A listener removed (or
+// deleted) during a notification is never run or touched again, even when it removes itself
+// while running; its entry is only freed once the outermost notification has ended. A listener
+// that notifies the list again starts a nested notification that skips every listener still
+// running. One thread at a time.
+template <class L> class TListenerList
+{
+public:
+    TListenerList() : first(nullptr), last(nullptr), notifyDepth(0), hasRemovedEntries(false) {}
+
+    ~TListenerList()
+    {
+        CEntry* entry = first;
+        while (entry)
+        {
+            CEntry* next = entry->next;
+            delete entry;
+            entry = next;
+        }
+    }
+
+    TListenerList(const TListenerList&) = delete;
+    TListenerList& operator=(const TListenerList&) = delete;
+
+    void Add(L* listener)
+    {
+        // A null entry would be called by the next notification.
+        if (!listener)
+            return;
+        CEntry* entry = new CEntry{listener, false, last, nullptr};
+        if (last)
+            last->next = entry;
+        else
+            first = entry;
+        last = entry;
+    }
+
+    void Remove(L* listener)
+    {
+        if (!listener)
+            return;
+        CEntry* entry = first;
+        while (entry)
+        {
+            CEntry* next = entry->next;
+            if (entry->listener == listener)
+            {
+                // A walk under way may stand on this entry or on its neighbours: keep it
+                // linked, emptied, until the outermost walk has ended.
+                if (notifyDepth > 0)
+                {
+                    entry->listener = nullptr;
+                    hasRemovedEntries = true;
+                }
+                else
+                {
+                    Unlink(entry);
+                    delete entry;
+                }
+            }
+            entry = next;
+        }
+    }
+
+    // Removes the listener and, when deleteIt, deletes it and nulls the caller's pointer.
+    void RemoveAndDelete(L*& listener, bool deleteIt)
+    {
+        if (!listener)
+            return;
+        Remove(listener);
+        if (deleteIt)
+        {
+            delete listener;
+            listener = nullptr;
+        }
+    }
+
+    template <class Call> void Notify(const Call& call)
+    {
+        ++notifyDepth;
+        for (CEntry* entry = first; entry; entry = entry->next)
+        {
+            if (entry->busy || !entry->listener)
+                continue;
+            entry->busy = true;
+            call(*entry->listener);
+            entry->busy = false;
+        }
+        --notifyDepth;
+        if (notifyDepth == 0 && hasRemovedEntries)
+            FreeRemovedEntries();
+    }
+
+private:
+    struct CEntry
+    {
+        L* listener; // borrowed; null once the entry is removed
+        bool busy;   // the listener is running
+        CEntry* previous;
+        CEntry* next;
+    };
+
+    void Unlink(CEntry* entry)
+    {
+        if (entry->previous)
+            entry->previous->next = entry->next;
+        else
+            first = entry->next;
+        if (entry->next)
+            entry->next->previous = entry->previous;
+        else
+            last = entry->previous;
+    }
+
+    void FreeRemovedEntries()
+    {
+        hasRemovedEntries = false;
+        CEntry* entry = first;
+        while (entry)
+        {
+            CEntry* next = entry->next;
+            if (!entry->listener)
+            {
+                Unlink(entry);
+                delete entry;
+            }
+            entry = next;
+        }
+    }
+
+    CEntry* first;
+    CEntry* last;
+    int notifyDepth;        // notifications under way (nested ones included)
+    bool hasRemovedEntries; // entries removed during a notification wait to be freed
+};
+
+} // namespace Core
+} // namespace Orvex
