@@ -1,5 +1,5 @@
-#include "audio/plugin/TValue.h"
-#include "audio/plugin/TValueFactory.h"
+#include "core/Core/TValue.h"
+#include "core/Core/TValueFactory.h"
 
 #include "../PluginTestSupport.h"
 #include "math/CConstantFunction.h"
