@@ -20,6 +20,8 @@ public:
     Core::C2DPoint GetOrigin() const override;
     IBitmap* GetBitmap() override;
     const IBitmap* GetBitmap() const override;
+    // Also detaches the bitmap, which must not outlive the surface's hold on the context.
+    CGContextRef Detach() override;
 
 private:
     CBitmapAdapter adapter;
