@@ -1,0 +1,190 @@
+#include "guiwidgets/CMultiBitmapLinearDrawer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Orvex
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+namespace
+{
+
+const float kHitThreshold = 0.2f;
+
+// (int)(value + 0.5) in double precision, kept inside the int range: the position is not
+// clamped, and a far-out value must not overflow the conversion.
+int RoundToPixels(float product)
+{
+    const double rounded = static_cast<double>(product) + 0.5;
+    if (!(rounded > INT_MIN))
+    {
+        return rounded != rounded ? 0 : INT_MIN;
+    }
+    if (rounded >= static_cast<double>(INT_MAX))
+    {
+        return INT_MAX;
+    }
+    return static_cast<int>(rounded);
+}
+
+void GrowTo(Core::C2DSize& largest, const Graphics::CDynamicImageCatalog& catalog)
+{
+    for (int i = 0; i < catalog.GetCount(); ++i)
+    {
+        const Core::C2DSize size = catalog.GetImageSize(i);
+        largest.width = std::max(largest.width, size.width);
+        largest.height = std::max(largest.height, size.height);
+    }
+}
+
+} // namespace
+
+CMultiBitmapLinearDrawer::CMultiBitmapLinearDrawer()
+    : position(0.0f), imageIndex(0), reversed(false), horizontal(false), startMargin(0),
+      endMargin(0)
+{
+}
+
+CMultiBitmapLinearDrawer::~CMultiBitmapLinearDrawer() {}
+
+void CMultiBitmapLinearDrawer::SetPosition(float newPosition)
+{
+    // A NaN compares neither less nor greater, so it never counts as a change.
+    if (!(newPosition < position || newPosition > position))
+    {
+        return;
+    }
+    position = newPosition;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::SetImageIndex(int index)
+{
+    if (index == imageIndex)
+    {
+        return;
+    }
+    imageIndex = index;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::SetReversed(bool newReversed)
+{
+    if (newReversed == reversed)
+    {
+        return;
+    }
+    reversed = newReversed;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::SetHorizontal(bool newHorizontal)
+{
+    if (newHorizontal == horizontal)
+    {
+        return;
+    }
+    horizontal = newHorizontal;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::SetStartMargin(int pixels)
+{
+    if (pixels == startMargin)
+    {
+        return;
+    }
+    startMargin = pixels;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::SetEndMargin(int pixels)
+{
+    if (pixels == endMargin)
+    {
+        return;
+    }
+    endMargin = pixels;
+    RequestRedraw();
+}
+
+void CMultiBitmapLinearDrawer::FitSizeToImages()
+{
+    Core::C2DSize largest(0, 0);
+    GrowTo(largest, unselected);
+    GrowTo(largest, selected);
+    SetSize(Core::C2DPoint(largest.width, largest.height));
+}
+
+int CMultiBitmapLinearDrawer::GetFillLength() const
+{
+    const Core::C2DPoint size = GetSize();
+    const int extent = horizontal ? size.x : size.y;
+    return RoundToPixels(static_cast<float>(extent - startMargin - endMargin) * position);
+}
+
+void CMultiBitmapLinearDrawer::DrawPiece(Graphics::CDynamicImageCatalog& catalog,
+                                         Graphics::IDrawSurface& surface,
+                                         const Core::C2DRectangle& piece)
+{
+    catalog.DrawPart(imageIndex, surface, piece, Core::C2DPoint(piece.x, piece.y));
+}
+
+void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface,
+                                    const Graphics::ISimple2DRegion*)
+{
+    Graphics::CDynamicImageCatalog& u = reversed ? selected : unselected;
+    Graphics::CDynamicImageCatalog& s = reversed ? unselected : selected;
+    const Core::C2DPoint size = GetSize();
+    const int w = size.x;
+    const int h = size.y;
+    const int fill = GetFillLength();
+    if (horizontal)
+    {
+        DrawPiece(position != 0.0f ? s : u, surface, Core::C2DRectangle(0, 0, startMargin, h));
+        DrawPiece(s, surface, Core::C2DRectangle(startMargin, 0, fill, h));
+        DrawPiece(u, surface,
+                  Core::C2DRectangle(startMargin + fill, 0, w - endMargin - startMargin - fill, h));
+        DrawPiece(position == 1.0f ? s : u, surface,
+                  Core::C2DRectangle(w - endMargin, 0, endMargin, h));
+    }
+    else
+    {
+        DrawPiece(position != 1.0f ? u : s, surface, Core::C2DRectangle(0, 0, w, endMargin));
+        DrawPiece(u, surface,
+                  Core::C2DRectangle(0, endMargin, w, h - endMargin - startMargin - fill));
+        DrawPiece(s, surface, Core::C2DRectangle(0, h - startMargin - fill, w, fill));
+        DrawPiece(position != 0.0f ? s : u, surface,
+                  Core::C2DRectangle(0, h - startMargin, w, startMargin));
+    }
+}
+
+bool CMultiBitmapLinearDrawer::HitTest(const Core::C2DPoint& point) const
+{
+    const Core::C2DSize image = unselected.GetImageSize(imageIndex);
+    const int split =
+        RoundToPixels(position * static_cast<float>(horizontal ? image.width : image.height));
+    const Graphics::CDynamicImageCatalog* tested;
+    if (horizontal)
+    {
+        tested = point.x < split ? &selected : &unselected;
+    }
+    else
+    {
+        tested = point.y < split ? &unselected : &selected;
+    }
+    return tested->HitTest(imageIndex, point, kHitThreshold, Core::C2DPoint(0, 0));
+}
+
+bool CMultiBitmapLinearDrawer::IsTransparent() const
+{
+    return unselected.IsTransparent(imageIndex) || selected.IsTransparent(imageIndex);
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Orvex
