@@ -15,6 +15,7 @@
 #include "datamodel/Objects/CConstCaptureParamTimerProxy.h"
 #include "datamodel/Objects/CCurveFromParamOverTime.h"
 #include "datamodel/Objects/IParamInfo.h"
+#include "datamodel/TConstCaptureObjectTimerProxy.h"
 
 namespace Orvex::DataModel
 {
@@ -60,6 +61,12 @@ template class TCaptureValueWrapper<Controls::ICurveViewer, Objects::IConstParam
 template class TCaptureValueWrapper<Objects::CCaptureParamTimerProxy, Objects::IConstParamInfo,
                                     Objects::CParamInfo, bool, bool, Core::IEventProvider>;
 template class TCaptureValueWrapper<Objects::CConstCaptureParamTimerProxy, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+template class TCaptureValueWrapper<CConstCaptureStringTimerProxy, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+template class TCaptureValueWrapper<CConstCaptureCurveTimerProxy, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+template class TCaptureValueWrapper<CConstCaptureSurfaceTimerProxy, Objects::IConstParamInfo,
                                     Objects::CParamInfo, bool, bool, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel

@@ -19,10 +19,17 @@ class IConstCount;
 class ICount;
 } // namespace Orvex::Containers
 
+namespace Orvex::Math
+{
+class IFunction;
+class IBinaryFunction;
+} // namespace Orvex::Math
+
 namespace Orvex::DataModel
 {
 class IReverse;
-}
+template <class V, class Info> class TConstCaptureObjectTimerProxy;
+} // namespace Orvex::DataModel
 
 namespace Orvex::DataModel::Objects
 {
@@ -33,7 +40,10 @@ class CCaptureParamConnection;
 class CCaptureParamLink;
 class CCaptureSurfaceFromCurveOverTime;
 class CCurveFromParamOverTime;
+class IConstCurveInfo;
 class IConstParamInfo;
+class IConstStringInfo;
+class IConstSurfaceInfo;
 class IParamInfo;
 } // namespace Orvex::DataModel::Objects
 
@@ -94,6 +104,16 @@ typedef TParamCaptureValueWrapper<Objects::CCaptureParamTimerProxy, bool, bool>
     CParamTimerProxyPausedWrapper;
 typedef TParamCaptureValueWrapper<Objects::CConstCaptureParamTimerProxy, bool, bool>
     CConstParamTimerProxyPausedWrapper;
+typedef TParamCaptureValueWrapper<
+    TConstCaptureObjectTimerProxy<const char*, Objects::IConstStringInfo>, bool, bool>
+    CStringTimerProxyPausedWrapper;
+typedef TParamCaptureValueWrapper<
+    TConstCaptureObjectTimerProxy<const Math::IFunction&, Objects::IConstCurveInfo>, bool, bool>
+    CCurveTimerProxyPausedWrapper;
+typedef TParamCaptureValueWrapper<
+    TConstCaptureObjectTimerProxy<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>, bool,
+    bool>
+    CSurfaceTimerProxyPausedWrapper;
 
 extern template class TCaptureValueWrapper<Core::IEnable, Objects::IConstParamInfo,
                                            Objects::CParamInfo, bool, bool, Core::IEventProvider>;
