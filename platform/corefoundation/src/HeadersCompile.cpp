@@ -1,3 +1,0 @@
-#include <CoreFoundation/CoreFoundation.h>
-#include <CoreFoundation/OrvexCFClock.h>
-#include <CoreFoundation/OrvexCFObject.h>
