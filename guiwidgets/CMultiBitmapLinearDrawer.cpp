@@ -1,7 +1,6 @@
 #include "guiwidgets/CMultiBitmapLinearDrawer.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Orvex
 {
@@ -15,18 +14,26 @@ namespace
 
 const float kHitThreshold = 0.2f;
 
-// (int)(value + 0.5) in double precision, kept inside the int range: the position is not
-// clamped, and a far-out value must not overflow the conversion.
+// The bars of a skin are far smaller; a length kept within this bound leaves the piece
+// arithmetic (margins plus or minus the length) clear of int overflow.
+const int kMaxPixels = 1 << 24;
+
+// (int)(value + 0.5) in double precision. The position is not clamped, so a far-out value (or an
+// infinite one) is bounded before the conversion, which would otherwise overflow.
 int RoundToPixels(float product)
 {
     const double rounded = static_cast<double>(product) + 0.5;
-    if (!(rounded > INT_MIN))
+    if (rounded != rounded)
     {
-        return rounded != rounded ? 0 : INT_MIN;
+        return 0;
     }
-    if (rounded >= static_cast<double>(INT_MAX))
+    if (rounded >= kMaxPixels)
     {
-        return INT_MAX;
+        return kMaxPixels;
+    }
+    if (rounded <= -kMaxPixels)
+    {
+        return -kMaxPixels;
     }
     return static_cast<int>(rounded);
 }
