@@ -38,6 +38,20 @@ CGRect MakeRect(const Core::C2DRectangle& r)
                     static_cast<CGFloat>(r.width), static_cast<CGFloat>(r.height));
 }
 
+// Lines join pixel centres.
+void StrokeLine(CGContextRef context, CGFloat x0, CGFloat y0, CGFloat x1, CGFloat y1)
+{
+    const CGPoint segment[2] = {{x0 + 0.5f, y0 + 0.5f}, {x1 + 0.5f, y1 + 0.5f}};
+    CGContextStrokeLineSegments(context, segment, 2);
+}
+
+// A point is half a pixel along the row through the pixel's centre.
+void StrokePoint(CGContextRef context, CGFloat x, CGFloat y)
+{
+    const CGPoint segment[2] = {{x + 1.0f, y + 0.5f}, {x + 0.5f, y + 0.5f}};
+    CGContextStrokeLineSegments(context, segment, 2);
+}
+
 // Truncation toward zero; a value that is not a number or lies beyond the int range (the
 // bounding box of an empty or unlimited clip) is held to the range.
 int ToInt(CGFloat value)
@@ -170,8 +184,8 @@ void CDrawSurface::SetPenStyle(int /*style*/)
 
 void CDrawSurface::DrawLine(const Core::C2DPoint& from, const Core::C2DPoint& to)
 {
-    DrawLine(C2DFloatPoint(static_cast<float>(from.x), static_cast<float>(from.y)),
-             C2DFloatPoint(static_cast<float>(to.x), static_cast<float>(to.y)));
+    StrokeLine(context, static_cast<CGFloat>(from.x), static_cast<CGFloat>(from.y),
+               static_cast<CGFloat>(to.x), static_cast<CGFloat>(to.y));
 }
 
 void CDrawSurface::DrawPolyline(const Core::C2DPoint* points, int count)
@@ -184,7 +198,7 @@ void CDrawSurface::DrawPolyline(const Core::C2DPoint* points, int count)
 
 void CDrawSurface::DrawPoint(const Core::C2DPoint& point)
 {
-    DrawPoint(C2DFloatPoint(static_cast<float>(point.x), static_cast<float>(point.y)));
+    StrokePoint(context, static_cast<CGFloat>(point.x), static_cast<CGFloat>(point.y));
 }
 
 void CDrawSurface::DrawPoints(const Core::C2DPoint* points, int count)
@@ -213,9 +227,7 @@ void CDrawSurface::DrawRectangle(const Core::C2DRectangle& rect)
 
 void CDrawSurface::DrawLine(const C2DFloatPoint& from, const C2DFloatPoint& to)
 {
-    // Between pixel centres.
-    const CGPoint segment[2] = {{from.x + 0.5f, from.y + 0.5f}, {to.x + 0.5f, to.y + 0.5f}};
-    CGContextStrokeLineSegments(context, segment, 2);
+    StrokeLine(context, from.x, from.y, to.x, to.y);
 }
 
 void CDrawSurface::DrawPolyline(const C2DFloatPoint* points, int count)
@@ -228,9 +240,7 @@ void CDrawSurface::DrawPolyline(const C2DFloatPoint* points, int count)
 
 void CDrawSurface::DrawPoint(const C2DFloatPoint& point)
 {
-    // Half a pixel along the row through the pixel's centre.
-    const CGPoint segment[2] = {{point.x + 1.0f, point.y + 0.5f}, {point.x + 0.5f, point.y + 0.5f}};
-    CGContextStrokeLineSegments(context, segment, 2);
+    StrokePoint(context, point.x, point.y);
 }
 
 void CDrawSurface::DrawPoints(const C2DFloatPoint* points, int count)
