@@ -1,0 +1,9 @@
+#include "../CocoaInternal.h"
+#include "AppKitInternal.h"
+
+namespace OrvexCocoa
+{
+
+void BuildAppKitClasses() {}
+
+} // namespace OrvexCocoa
