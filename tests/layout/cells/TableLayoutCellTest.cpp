@@ -184,6 +184,24 @@ TEST(TableLayoutCellTest, RelativeWidthIsAShareOfTheTableInsideItsMargins)
     EXPECT_EQ(grid.Position(1).x, 50);
 }
 
+// A cell whose own width already equals its relative share still fills its column: the content
+// width that alignment works with leaves it out otherwise.
+TEST(TableLayoutCellTest, RelativeCellAlreadyAtItsShareStillWidensItsColumn)
+{
+    CTableUnderTest grid(0, 0, 0, 0);
+    grid.table.AddRow(kAutomatic, kNoFixedHeight);
+    CLayoutOptions half = MakeOptions(0, 0);
+    half.SetRelativeWidth(0.5f);
+    grid.Add(50, 5, half);
+    grid.Add(10, 5);
+    grid.FixSize(100, 5);
+    grid.table.SetInternalHAlign(2);
+    grid.LayOutAt(0, 0);
+    EXPECT_EQ(grid.table.GetContentSize().width, 60);
+    EXPECT_EQ(grid.Position(0).x, 40);
+    EXPECT_EQ(grid.Position(1).x, 90);
+}
+
 TEST(TableLayoutCellTest, InternalAlignmentMovesTheGrid)
 {
     CTableUnderTest grid(0, 0, 0, 0);
