@@ -82,10 +82,10 @@ TEST(LayoutCaptureValueWrappersTest, AlignmentOptionsAreReadAsEnumerationsAndWri
     for (const Case& c : cases)
     {
         hAlign.SetValue(c.value);
-        EXPECT_EQ(static_cast<int>(options.GetHAlign()), c.stored) << "h value " << c.value;
+        EXPECT_EQ(options.GetHAlign(), c.stored) << "h value " << c.value;
         EXPECT_EQ(hAlign.GetValue(), c.read) << "h value " << c.value;
         vAlign.SetValue(c.value);
-        EXPECT_EQ(static_cast<int>(options.GetVAlign()), c.stored) << "v value " << c.value;
+        EXPECT_EQ(options.GetVAlign(), c.stored) << "v value " << c.value;
         EXPECT_EQ(vAlign.GetValue(), c.read) << "v value " << c.value;
     }
     // The options announce each real change once; the wrapper adds no notification of its own.
