@@ -3,9 +3,9 @@
 namespace Orvex::Layout
 {
 
-// How a group cell places its children. Stored and published to skins as a plain integer (any
-// value a skin gives is kept; unknown types place the children nowhere in particular), with the
-// texts "horizontal;vertical;stack".
+// How a group cell places its children. Stored and published to skins as a plain integer, with
+// the texts "horizontal;vertical;stack". Any value a skin gives is kept; a group of an unknown
+// type needs only its margins and places no child.
 enum ELayoutType : int
 {
     kRowLayout = 0,
