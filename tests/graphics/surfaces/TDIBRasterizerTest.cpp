@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -333,5 +334,28 @@ TEST(TDIBRasterizerTest, AntiAliasedBlendInNarrowFormats)
         r.SetOriginAndClip(Core::C2DPoint(0, 0), Core::C2DRectangle(0, 0, 4, 4));
         r.DrawPoint(C2DFloatPoint(1.5f, 1.5f));
         EXPECT_EQ(255 * 63 / 256, grey[4 + 1]);
+    }
+}
+
+TEST(TDIBRasterizerTest, ArbitraryLinesAndPointsStayInsideThePixelMemory)
+{
+    // Exact-fit memory, so that the address sanitizer reports any write past it.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 30.0f);
+    std::uniform_int_distribution<int> clipSide(0, 12);
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::vector<uint32_t> words(7 * 5, 0);
+        TDIBRasterizer<CDIB32BGRIterator> rasterizer(words.data(), Core::C2DSize(7, 5));
+        rasterizer.SetPenColor(CColor(1, 2, 3));
+        rasterizer.SetOriginAndClip(Core::C2DPoint(clipSide(random) - 6, clipSide(random) - 6),
+                                    Core::C2DRectangle(clipSide(random) - 6, clipSide(random) - 6,
+                                                       clipSide(random), clipSide(random)));
+        const C2DFloatPoint from(coordinate(random), coordinate(random));
+        const C2DFloatPoint to(coordinate(random), coordinate(random));
+        rasterizer.DrawLine(from, to);
+        rasterizer.DrawPoint(from);
+        rasterizer.DrawLine(Core::C2DPoint(static_cast<int>(from.x), static_cast<int>(from.y)),
+                            Core::C2DPoint(static_cast<int>(to.x), static_cast<int>(to.y)));
     }
 }
