@@ -1,0 +1,277 @@
+#pragma once
+
+#include "SkinEngine/CDefineParser.h"
+#include "SkinEngine/CTemplateParser.h"
+#include "SkinEngine/IParserElementHandler.h"
+#include "core/Containers/CNamedAttributes.h"
+#include "core/Core/CCharString.h"
+#include "core/Core/TArgReturnCommand.h"
+#include "core/Core/TDynamicVector.h"
+#include "core/Core/TReturnCommand.h"
+#include "core/CoreUtilities/CCharStringHash.h"
+#include "core/Serialization/ISerializable.h"
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReader;
+XERCES_CPP_NAMESPACE_END
+
+namespace Orvex
+{
+namespace CoreUtilities
+{
+class CMemMessageLog;
+}
+
+namespace SkinEngine
+{
+
+class IParsedTemplate;
+class IParsedTemplateInstance;
+
+// Reads skin files. The XML reader's element stream runs through the skin language's
+// preprocessor (variables, element definitions, templates, repeats, includes, scripts) and every
+// element that survives it goes to the handler registered for its name. Builders register their
+// handlers before each parse; the parser owns them. Recorded content (templates, repeats,
+// collection items) is replayed through the IParserElementHandler interface and handled exactly
+// like elements read from a file. Problems go to the message log (type 0 error, 1 warning,
+// 2 information, level 0); a parse answers one success flag and goes on after every failure but
+// a fatal XML error.
+//
+// Skin files are outside input: the reader loads no external DTD or entity, limits entity
+// expansion, and includes, definitions, templates and repeats are bounded in nesting and in the
+// number of elements they may produce.
+//
+// One thread at a time, no lock. A parse switches the process locale to "C" while it runs.
+class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler
+{
+public:
+    using TStartHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
+    using TEndHandler = Core::TIReturnCommand<bool>;
+    using TNameParts =
+        Core::TDynamicVector<const char*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+
+    // Nested files being read (the root file counts).
+    static constexpr int MaxIncludeDepth = 32;
+    // Definitions one element may go through before it reaches a handled name.
+    static constexpr int MaxDefinitionChain = 64;
+    // Template and repeat replays nest inside one another on the stack; each replay counts one
+    // level plus the depth of its recorded tree.
+    static constexpr int MaxReplayLevels = 4096;
+    // Elements (read or replayed) and repeat passes one parse may produce before further
+    // templates, repeats and includes are refused.
+    static constexpr int DefaultExpansionLimit = 1000000;
+
+    // The parser's file state that a replaying parser needs: the root folder ("rootFilePath")
+    // and the current file ("currentFile").
+    class CPublicState : public virtual Serialization::ISerializable
+    {
+    public:
+        explicit CPublicState(CSkinParser& parser) : parser(parser) {}
+
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    private:
+        CSkinParser& parser;
+    };
+
+    // log is borrowed and receives every message.
+    explicit CSkinParser(CoreUtilities::CMemMessageLog* log);
+    ~CSkinParser() override;
+    CSkinParser(const CSkinParser&) = delete;
+    CSkinParser& operator=(const CSkinParser&) = delete;
+
+    // XML reader callbacks.
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
+    void endElement(const XMLCh* const uri, const XMLCh* const localname,
+                    const XMLCh* const qname) override;
+    void resetDocument() override;
+    void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator* const locator) override;
+    void startElement(const XMLCh* const uri, const XMLCh* const localname,
+                      const XMLCh* const qname,
+                      const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
+    void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
+    void resetErrors() override;
+    // Refuses every external entity and DTD: skins are read from their own text only.
+    XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId,
+                                                     const XMLCh* const systemId) override;
+
+    bool StartElement(const char* name, Containers::CNamedAttributes& attributes) override;
+    bool EndElement(const char* name) override;
+
+    // Deletes every handler, then registers the directives again.
+    void Reset();
+    void ClearElementHandlers();
+    void RegisterDirectiveHandlers();
+    // Takes handler; one registered before for name is deleted. A null name deletes handler and
+    // answers false.
+    bool AddElementStartHandler(const char* name, TStartHandler* handler);
+    bool AddElementEndHandler(const char* name, TEndHandler* handler);
+    // The element every parsed file must start with ('' or null: no check). Kept across parses.
+    void SetRootElement(const char* name);
+
+    // Parses file with all its includes; true when no element failed and the reader reported no
+    // error.
+    bool Parse(const char* file);
+    bool GetSuccessFlag() const { return success; }
+
+    // The element start most recently read from a file ('' before the first).
+    const char* GetCurrentElementName() const { return currentElementName.GetString(); }
+    // The normalized path of the file being read, and the folder of the root file (ending with
+    // '/', or '').
+    const char* GetCurrentFile() const { return currentFile.GetString(); }
+    const char* GetRootFolder() const { return rootFolder.GetString(); }
+    void SetVariable(const char* name, const char* value);
+    // The variable's text, or null.
+    const char* GetVariable(const char* name) const { return variables.GetAttribute(name); }
+
+    // From a start handler: the content of the element is recorded (definitions expanded,
+    // variables substituted, templates instantiated) instead of dispatched. The parser keeps
+    // attributes until StopRecording. Nothing happens while a recording is active.
+    void StartRecording(Containers::CNamedAttributes* attributes);
+    // From the matching end handler: the recorded content (the caller owns it), or null when
+    // nothing was recorded; *attributes receives the set given to StartRecording (owned by the
+    // caller; deleted when attributes is null).
+    IParsedTemplate* StopRecording(Containers::CNamedAttributes** attributes);
+
+    // Paths resolved against the root folder, as new[] texts the caller frees, or null. See the
+    // source for the search order of the image lookups.
+    char* ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                               const char* name, const char* suffix = nullptr,
+                               const char* insertText = nullptr);
+    char* FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                            const TNameParts& parts);
+    char* FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
+                                      const TNameParts& parts, const TNameParts& suffixParts);
+    // Cached per path until ClearFileCache; false for null or ''.
+    bool FileExists(const char* path);
+    void ClearFileCache();
+
+    CPublicState& GetPublicState() { return publicState; }
+
+    // The bound on elements and repeat passes per parse (DefaultExpansionLimit unless set).
+    void SetExpansionLimit(int limit) { expansionLimit = limit; }
+
+    // The text of a computed variable value: 11 significant digits, general notation, classic
+    // locale.
+    static void FloatToString(const float& value, Core::CCharString& text);
+
+private:
+    using TStartHandlers =
+        std::unordered_map<Core::CCharString, TStartHandler*, CoreUtilities::CCharStringHash,
+                           CoreUtilities::CCharStringEquals>;
+    using TEndHandlers =
+        std::unordered_map<Core::CCharString, TEndHandler*, CoreUtilities::CCharStringHash,
+                           CoreUtilities::CCharStringEquals>;
+    using TFileCache = std::unordered_map<Core::CCharString, bool, CoreUtilities::CCharStringHash,
+                                          CoreUtilities::CCharStringEquals>;
+    using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
+    using TDirectiveEnd = bool (CSkinParser::*)();
+
+    bool PrepareParse();
+    void FinishParse();
+    bool ParseFile(const char* path);
+    bool ReadFile(const char* path);
+    void PopLocalVariables();
+    void ClearPendingState();
+
+    bool StartNormalElement(const char* name, Containers::CNamedAttributes& attributes);
+    bool StartTemplateInstance(const char* name, IParsedTemplate* parsedTemplate,
+                               Containers::CNamedAttributes& attributes);
+    void EndTemplateInstance(IParsedTemplate* parsedTemplate);
+    bool IsRecordedEnd(const CTemplateParser& recorder, const char* name,
+                       const char* definitionName) const;
+    bool IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const;
+    // Levels a replay of parsedTemplate takes on the stack.
+    static int GetReplayCost(IParsedTemplate* parsedTemplate);
+    // False, with a message, when the expansion limit has been passed.
+    bool CheckExpansionLimit(const char* name);
+    // False, with a message, when a replay of cost levels would nest too deeply.
+    bool CheckReplayLevels(const char* name, int cost);
+
+    void AddMessage(int type, const char* text) const;
+    void AddXMLMessage(int type, const char* prefix,
+                       const XERCES_CPP_NAMESPACE::SAXParseException& exception);
+    int GetCurrentLine() const;
+    char* ResolvePath(const char* value) const;
+    // Search of the image lookups over the names in parts.
+    char* SearchFile(const Containers::IConstNamedAttributes& attributes,
+                     const std::vector<const char*>& parts);
+
+    // Directives.
+    bool OnInclude(const Containers::IConstNamedAttributes& attributes);
+    bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineEnd();
+    bool OnUndefineStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnUndefineEnd();
+    bool OnTemplateStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateEnd();
+    bool OnVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnLocalVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatEnd();
+    bool OnScript(const Containers::IConstNamedAttributes& attributes);
+    bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                              int& value);
+    void RegisterDirective(const char* name, TDirective start, TDirectiveEnd end);
+
+    TFileCache fileCache;
+    TStartHandlers startHandlers;
+    TEndHandlers endHandlers;
+    CoreUtilities::CMemMessageLog* log;
+    bool success;
+    Core::CCharString currentElementName;
+    bool rootElementSeen;
+    CDefineParser definitions;
+    CTemplateParser templateRecorder;
+    CTemplateParser repeatRecorder;
+    int repeatCount;
+    int repeatStart;
+    Core::CCharString repeatIndexList;
+    Core::CCharString repeatIndexName;
+    bool repeatRecording;
+    CTemplateParser* contentRecorder;
+    Containers::CNamedAttributes* recordedAttributes;
+    int recordingDepth;
+    bool definitionFlag;
+    bool undefinitionFlag;
+    bool templateFlag;
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* currentReader;
+    const XERCES_CPP_NAMESPACE::Locator* locator;
+    Containers::CNamedAttributes variables;
+    Core::CCharString rootElementName;
+    Core::CCharString currentFile;
+    Core::CCharString rootFolder;
+    std::set<Core::CCharString> includedOnce;
+    std::vector<IParsedTemplateInstance*> templateInstances;
+    std::vector<std::pair<int, Core::CCharString>> localVariables;
+    int elementDepth;
+    CPublicState publicState;
+
+    // Bounds on outside input.
+    XERCES_CPP_NAMESPACE::SecurityManager securityManager;
+    std::vector<Core::CCharString> openFiles;
+    std::vector<Core::CCharString> startChain;
+    std::vector<Core::CCharString> endChain;
+    // Elements refused at their start (root check), with the element depth at that point, so
+    // that their ends are not dispatched either.
+    std::vector<std::pair<Core::CCharString, int>> refusedElements;
+    int replayLevels;
+    long long expansionCount;
+    int expansionLimit;
+    bool expansionLimitReported;
+};
+
+} // namespace SkinEngine
+} // namespace Orvex
