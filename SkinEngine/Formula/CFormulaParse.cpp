@@ -1,0 +1,141 @@
+#include "SkinEngine/Formula/CFormulaParse.h"
+
+#include "SkinEngine/Formula/FormulaToken.h"
+
+#include <cstring>
+
+// The generated headers define every token name (EOF, FLOAT, ...) as a macro: they are included
+// last, and only here.
+#include "FormulaLexer.h"
+#include "FormulaParser.h"
+
+namespace Orvex::SkinEngine::Formula
+{
+
+// The builders know the token types by FormulaToken; the generated recognizers must agree.
+static_assert(PARAM == FormulaToken::kParam && NEGATE == FormulaToken::kNegate);
+static_assert(STRING == FormulaToken::kString && OR == FormulaToken::kOr);
+static_assert(AND == FormulaToken::kAnd && EQUALS == FormulaToken::kEquals);
+static_assert(NOTEQUALS == FormulaToken::kNotEquals && LTH == FormulaToken::kLowerThan);
+static_assert(LTEQ == FormulaToken::kLowerThanEqual && GT == FormulaToken::kGreaterThan);
+static_assert(GTEQ == FormulaToken::kGreaterThanEqual && PLUS == FormulaToken::kPlus);
+static_assert(MINUS == FormulaToken::kMinus && MULT == FormulaToken::kMult);
+static_assert(DIV == FormulaToken::kDiv && MOD == FormulaToken::kMod);
+static_assert(POW == FormulaToken::kPow && NOT == FormulaToken::kNot);
+static_assert(INTEGER == FormulaToken::kInteger && FLOAT == FormulaToken::kFloat);
+static_assert(DATETIME == FormulaToken::kDateTime && BOOLEAN == FormulaToken::kBoolean);
+static_assert(IDENT == FormulaToken::kIdent && EscapeSequence == FormulaToken::kEscapeSequence);
+static_assert(UnicodeEscape == FormulaToken::kUnicodeEscape);
+static_assert(HexDigit == FormulaToken::kHexDigit && WS == FormulaToken::kWhitespace);
+static_assert(T__31 == FormulaToken::kOpenParenthesis);
+static_assert(T__32 == FormulaToken::kCloseParenthesis && T__33 == FormulaToken::kComma);
+
+CFormulaParse::CFormulaParse(const char* text)
+{
+    if (text == nullptr)
+        return;
+    const std::size_t length = std::strlen(text);
+    if (length > static_cast<std::size_t>(MaxLength))
+        return;
+    // The runtime's diagnostics name the stream: the text itself.
+    pANTLR3_UINT8 data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
+    input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), data);
+    if (input == nullptr)
+        return;
+    lexer = FormulaLexerNew(input);
+    if (lexer == nullptr)
+        return;
+    tokens = antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
+    if (tokens == nullptr)
+        return;
+    parser = FormulaParserNew(tokens);
+    if (parser == nullptr)
+        return;
+    pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
+    pANTLR3_BASE_RECOGNIZER parserRecognizer = parser->pParser->rec;
+    lexerDisplay = lexerRecognizer->displayRecognitionError;
+    parserDisplay = parserRecognizer->displayRecognitionError;
+    lexerRecognizer->state->userp = this;
+    parserRecognizer->state->userp = this;
+    lexerRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
+    parserRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
+}
+
+CFormulaParse::~CFormulaParse()
+{
+    if (parser != nullptr)
+        parser->free(parser);
+    if (tokens != nullptr)
+        tokens->free(tokens);
+    if (lexer != nullptr)
+        lexer->free(lexer);
+    if (input != nullptr)
+        input->close(input);
+}
+
+FormulaNode* CFormulaParse::Parse()
+{
+    if (parsed)
+        return tree;
+    parsed = true;
+    if (parser == nullptr || !IsNestingWithinLimit())
+        return nullptr;
+    FormulaParser_formulaExpression_return result = parser->formulaExpression(parser);
+    if (GetSyntaxErrorCount() != 0 || !CFormulaTree::IsDepthWithin(result.tree, MaxDepth))
+        return nullptr;
+    tree = result.tree;
+    return tree;
+}
+
+// Errors are still counted by the recognizers (their reportError calls this); only their display
+// stops after the first few of a text.
+void CFormulaParse::DisplayLimited(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* tokenNames)
+{
+    CFormulaParse* parse = static_cast<CFormulaParse*>(recognizer->state->userp);
+    if (parse == nullptr || parse->diagnosticsShown >= MaxDiagnostics)
+        return;
+    ++parse->diagnosticsShown;
+    CDisplay display =
+        recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
+    if (display != nullptr)
+        display(recognizer, tokenNames);
+}
+
+int CFormulaParse::GetSyntaxErrorCount() const
+{
+    if (parser == nullptr)
+        return 0;
+    return static_cast<int>(parser->pParser->rec->state->errorCount);
+}
+
+// The parser recurses once per open parenthesis it enters, and each one it enters is a "(" token
+// of the stream: the depth of the parenthesis tokens bounds its recursion on every text it can
+// accept, and their total count bounds it whatever its error recovery skips. Lexing the whole
+// text here is what the parser's first look-ahead would do anyway.
+bool CFormulaParse::IsNestingWithinLimit()
+{
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    if (all == nullptr)
+        return false;
+    int depth = 0;
+    int opened = 0;
+    for (ANTLR3_UINT32 i = 0; i < all->count; ++i)
+    {
+        pANTLR3_COMMON_TOKEN token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        if (token == nullptr)
+            continue;
+        const ANTLR3_UINT32 type = token->getType(token);
+        if (type == FormulaToken::kOpenParenthesis)
+        {
+            if (++depth > MaxDepth || ++opened > MaxParentheses)
+                return false;
+        }
+        else if (type == FormulaToken::kCloseParenthesis && depth > 0)
+        {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace Orvex::SkinEngine::Formula

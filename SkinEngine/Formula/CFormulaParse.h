@@ -1,0 +1,70 @@
+#pragma once
+
+#include "SkinEngine/Formula/CFormulaTree.h"
+
+struct ANTLR3_BASE_RECOGNIZER_struct;
+struct ANTLR3_INPUT_STREAM_struct;
+struct ANTLR3_COMMON_TOKEN_STREAM_struct;
+struct FormulaLexer_Ctx_struct;
+struct FormulaParser_Ctx_struct;
+
+namespace Orvex::SkinEngine::Formula
+{
+
+// One formula text run through the generated FormulaLexer and FormulaParser: the input stream,
+// the lexer, the token stream and the parser are made for the text and released with this object
+// (parser, token stream, lexer, input stream, in that order), and with the parser every tree node.
+// The text is read in place, without a copy, and must outlive the object. Syntax and lexical
+// errors are written to the standard error stream by the runtime's default display. Used on the
+// thread that compiles the formula.
+class CFormulaParse
+{
+public:
+    // Formula texts come from skins: the recursive parser and the recursive tree walks are bounded
+    // by refusing texts that nest parentheses deeper than this, and trees deeper than this.
+    static constexpr int MaxDepth = 128;
+    // ... and texts with more "(" than this in all.
+    static constexpr int MaxParentheses = 4 * MaxDepth;
+    // Longer texts are refused unread. The runtime's display shows the whole text and the rest of
+    // it with every error, so the length and the number of errors shown (MaxDiagnostics, the
+    // later ones are still counted) bound what a hostile text can write to the error stream.
+    static constexpr int MaxLength = 65536;
+    static constexpr int MaxDiagnostics = 8;
+
+    // Makes the streams and recognizers over text (none for a null text or one longer than
+    // MaxLength).
+    explicit CFormulaParse(const char* text);
+    ~CFormulaParse();
+    CFormulaParse(const CFormulaParse&) = delete;
+    CFormulaParse& operator=(const CFormulaParse&) = delete;
+
+    // Runs the start rule once and answers the formula's tree, owned by this object; null for a
+    // null or too long text, for a text nesting deeper than MaxDepth or holding more than
+    // MaxParentheses parentheses (not parsed), for a syntax error and for a tree deeper than
+    // MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens that
+    // remain. Later calls answer the first call's result.
+    FormulaNode* Parse();
+
+    // The syntax errors the parser counted (errors met while recovering from the previous one are
+    // not counted again); 0 before Parse.
+    int GetSyntaxErrorCount() const;
+
+private:
+    using CDisplay = void (*)(ANTLR3_BASE_RECOGNIZER_struct*, unsigned char**);
+
+    bool IsNestingWithinLimit();
+    static void DisplayLimited(ANTLR3_BASE_RECOGNIZER_struct* recognizer,
+                               unsigned char** tokenNames);
+
+    ANTLR3_INPUT_STREAM_struct* input = nullptr;
+    FormulaLexer_Ctx_struct* lexer = nullptr;
+    ANTLR3_COMMON_TOKEN_STREAM_struct* tokens = nullptr;
+    FormulaParser_Ctx_struct* parser = nullptr;
+    CDisplay lexerDisplay = nullptr;
+    CDisplay parserDisplay = nullptr;
+    int diagnosticsShown = 0;
+    bool parsed = false;
+    FormulaNode* tree = nullptr;
+};
+
+} // namespace Orvex::SkinEngine::Formula
