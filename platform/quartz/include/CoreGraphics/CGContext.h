@@ -158,8 +158,6 @@ extern "C"
     void CGContextEOClip(CGContextRef c);
     void CGContextClipToRect(CGContextRef c, CGRect rect);
     void CGContextClipToRects(CGContextRef c, const CGRect* rects, size_t count);
-    // The mask image's grey level (or alpha, for an image with alpha) limits drawing in rect.
-    void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask);
     // In user space; the whole context when nothing clips.
     CGRect CGContextGetClipBoundingBox(CGContextRef c);
 

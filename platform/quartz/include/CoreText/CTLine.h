@@ -21,8 +21,9 @@ extern "C"
     // font's, or 0 for an empty line.
     double CTLineGetTypographicBounds(CTLineRef line, CGFloat* ascent, CGFloat* descent,
                                       CGFloat* leading);
-    // The box of the inked pixels, relative to the context's text position and through its text
-    // matrix (without its translation); CGRectNull for a line without ink. context may be null.
+    // The box of the inked pixels in text space, through the context's text matrix and moved by
+    // its text position; CGRectNull for a line without ink. With a null context the text matrix
+    // is the identity.
     CGRect CTLineGetImageBounds(CTLineRef line, CGContextRef context);
     CFIndex CTLineGetGlyphCount(CTLineRef line);
     CFRange CTLineGetStringRange(CTLineRef line);

@@ -1,0 +1,254 @@
+// Single lines of text: glyphs of one font placed by their advances, drawn through cairo.
+#include "CTInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+CFTypeID LineType()
+{
+    static const CFTypeID type = OrvexCFObject::RegisterType("CTLine");
+    return type;
+}
+} // namespace
+
+struct OrvexCTLine : OrvexCFObject
+{
+    OrvexCTLine() : OrvexCFObject(LineType()) {}
+    ~OrvexCTLine() override { CFRelease(font); }
+
+    CTFontRef font = nullptr;
+    bool hasColor = false;
+    double color[4] = {0, 0, 0, 1};
+    int underline = kCTUnderlineStyleNone;
+    std::u16string text;
+    std::vector<cairo_glyph_t> glyphs; // on the baseline, from x = 0
+    std::vector<double> carets;        // x before each UTF-16 unit, and at the end
+    double width = 0;
+};
+
+namespace
+{
+const OrvexCTLine* Line(CFTypeRef ref)
+{
+    return OrvexCFObject::As<OrvexCTLine>(ref, LineType());
+}
+
+void Layout(OrvexCTLine* line, double kern)
+{
+    const OrvexCTFont* font = OrvexCT::Font(line->font);
+    std::vector<CGGlyph> glyphs = font->GlyphsFor(line->text, nullptr);
+    double x = 0;
+    for (size_t i = 0; i < line->text.size(); ++i)
+    {
+        line->carets.push_back(x);
+        CGGlyph g = glyphs[i];
+        // Control characters (line breaks, tabs) take no room and draw nothing.
+        if (g == 0xFFFF || line->text[i] < 0x20 || line->text[i] == 0x7F)
+            continue;
+        cairo_glyph_t glyph = {g, x, 0};
+        line->glyphs.push_back(glyph);
+        x += font->Advance(g) + kern;
+    }
+    line->carets.push_back(x);
+    line->width = x;
+}
+} // namespace
+
+extern "C"
+{
+    const CFStringRef kCTFontAttributeName = CFSTR("NSFont");
+    const CFStringRef kCTForegroundColorAttributeName = CFSTR("CTForegroundColor");
+    const CFStringRef kCTForegroundColorFromContextAttributeName =
+        CFSTR("CTForegroundColorFromContext");
+    const CFStringRef kCTUnderlineStyleAttributeName = CFSTR("NSUnderline");
+    const CFStringRef kCTKernAttributeName = CFSTR("NSKern");
+
+    CFTypeID CTLineGetTypeID(void)
+    {
+        return LineType();
+    }
+
+    CTLineRef CTLineCreateWithAttributedString(CFAttributedStringRef attrString)
+    {
+        CFStringRef string = CFAttributedStringGetString(attrString);
+        if (!string)
+            return nullptr;
+        OrvexCTLine* line = new OrvexCTLine;
+        CFIndex length = CFStringGetLength(string);
+        line->text.resize(static_cast<size_t>(length));
+        std::vector<UniChar> units(static_cast<size_t>(length));
+        CFStringGetCharacters(string, CFRangeMake(0, length), units.data());
+        line->text.assign(units.begin(), units.end());
+        CFDictionaryRef attributes =
+            length > 0 ? CFAttributedStringGetAttributes(attrString, 0, nullptr) : nullptr;
+        CFTypeRef font =
+            attributes ? CFDictionaryGetValue(attributes, kCTFontAttributeName) : nullptr;
+        line->font =
+            static_cast<CTFontRef>(CFRetain(OrvexCT::Font(font) ? font : OrvexCT::DefaultFont()));
+        if (!line->font)
+        {
+            line->Release();
+            return nullptr;
+        }
+        double kern = 0;
+        if (attributes)
+        {
+            CFTypeRef color = CFDictionaryGetValue(attributes, kCTForegroundColorAttributeName);
+            CFTypeRef fromContext =
+                CFDictionaryGetValue(attributes, kCTForegroundColorFromContextAttributeName);
+            bool useContext = fromContext && CFGetTypeID(fromContext) == CFBooleanGetTypeID() &&
+                              CFBooleanGetValue(static_cast<CFBooleanRef>(fromContext));
+            if (OrvexCGColor* c = OrvexQuartz::Color(color))
+                if (!useContext)
+                {
+                    c->GetRGBA(line->color);
+                    line->hasColor = true;
+                }
+            CFTypeRef underline = CFDictionaryGetValue(attributes, kCTUnderlineStyleAttributeName);
+            if (underline && CFGetTypeID(underline) == CFNumberGetTypeID())
+                CFNumberGetValue(static_cast<CFNumberRef>(underline), kCFNumberIntType,
+                                 &line->underline);
+            CFTypeRef kernValue = CFDictionaryGetValue(attributes, kCTKernAttributeName);
+            if (kernValue && CFGetTypeID(kernValue) == CFNumberGetTypeID())
+                CFNumberGetValue(static_cast<CFNumberRef>(kernValue), kCFNumberDoubleType, &kern);
+            if (!std::isfinite(kern))
+                kern = 0;
+        }
+        Layout(line, kern);
+        return line;
+    }
+
+    void CTLineDraw(CTLineRef lineRef, CGContextRef context)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        OrvexCGContext* ctx = OrvexQuartz::Context(context);
+        if (!line || !ctx || !ctx->cr || ctx->textMode == kCGTextInvisible ||
+            (line->glyphs.empty() && (line->underline & 0xFF) == 0))
+            return;
+        const OrvexCTFont* font = OrvexCT::Font(line->font);
+        // Glyph space (y down, as cairo's glyphs are) -> text space (y up) -> user space
+        // through the text matrix, whose translation is the text position -> device.
+        CGAffineTransform flip = {1, 0, 0, -1, 0, 0};
+        CGAffineTransform toUser = OrvexQuartz::Multiply(flip, ctx->textMatrix);
+        CGAffineTransform toDevice = OrvexQuartz::Multiply(toUser, ctx->state.ctm);
+        if (!OrvexQuartz::IsInvertible(toDevice))
+            return;
+        cairo_t* cr = ctx->cr;
+        ctx->BeginDraw();
+        cairo_save(cr);
+        cairo_matrix_t m = ctx->DeviceMatrix(toDevice);
+        cairo_set_matrix(cr, &m);
+        cairo_set_font_face(cr, font->face);
+        cairo_set_font_size(cr, font->size);
+        cairo_font_options_t* options =
+            OrvexCT::CreateFontOptions(ctx->Antialias() != CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        const double* rgba = line->hasColor ? line->color : ctx->state.fill;
+        cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3] * ctx->state.alpha);
+        cairo_set_operator(cr, ctx->Operator());
+        cairo_set_antialias(cr, ctx->Antialias());
+        if (!line->glyphs.empty())
+            cairo_show_glyphs(cr, line->glyphs.data(), static_cast<int>(line->glyphs.size()));
+        if ((line->underline & 0xFF) != 0 && line->width > 0)
+        {
+            double thickness = font->underlineThickness;
+            if ((line->underline & 0xFF) == kCTUnderlineStyleThick)
+                thickness *= 2;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, 0, -font->underlinePosition - thickness / 2, line->width,
+                            thickness);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        ctx->EndDraw();
+    }
+
+    double CTLineGetTypographicBounds(CTLineRef lineRef, CGFloat* ascent, CGFloat* descent,
+                                      CGFloat* leading)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        const OrvexCTFont* font = line ? OrvexCT::Font(line->font) : nullptr;
+        bool empty = !line || line->text.empty();
+        if (ascent)
+            *ascent = empty ? 0 : static_cast<CGFloat>(font->ascent);
+        if (descent)
+            *descent = empty ? 0 : static_cast<CGFloat>(font->descent);
+        if (leading)
+            *leading = empty ? 0 : static_cast<CGFloat>(font->leading);
+        return line ? line->width : 0;
+    }
+
+    CGRect CTLineGetImageBounds(CTLineRef lineRef, CGContextRef context)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        if (!line || line->glyphs.empty())
+            return CGRectNull;
+        const OrvexCTFont* font = OrvexCT::Font(line->font);
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(font->scaledFont, line->glyphs.data(),
+                                        static_cast<int>(line->glyphs.size()), &e);
+        if (e.width <= 0 || e.height <= 0)
+            return CGRectNull;
+        // cairo measures downward; text space grows upward.
+        CGRect box = CGRectMake(static_cast<CGFloat>(e.x_bearing),
+                                static_cast<CGFloat>(-(e.y_bearing + e.height)),
+                                static_cast<CGFloat>(e.width), static_cast<CGFloat>(e.height));
+        return CGRectApplyAffineTransform(box, CGContextGetTextMatrix(context));
+    }
+
+    CFIndex CTLineGetGlyphCount(CTLineRef lineRef)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        return line ? static_cast<CFIndex>(line->glyphs.size()) : 0;
+    }
+
+    CFRange CTLineGetStringRange(CTLineRef lineRef)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        return CFRangeMake(0, line ? static_cast<CFIndex>(line->text.size()) : 0);
+    }
+
+    double CTLineGetTrailingWhitespaceWidth(CTLineRef lineRef)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        if (!line)
+            return 0;
+        size_t end = line->text.size();
+        size_t start = end;
+        while (start > 0 && (line->text[start - 1] == ' ' || line->text[start - 1] == '\t'))
+            --start;
+        return line->carets[end] - line->carets[start];
+    }
+
+    CGFloat CTLineGetOffsetForStringIndex(CTLineRef lineRef, CFIndex charIndex,
+                                          CGFloat* secondaryOffset)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        CGFloat offset = 0;
+        if (line)
+        {
+            size_t i = static_cast<size_t>(std::max<CFIndex>(
+                0, std::min<CFIndex>(charIndex, static_cast<CFIndex>(line->text.size()))));
+            offset = static_cast<CGFloat>(line->carets[i]);
+        }
+        if (secondaryOffset)
+            *secondaryOffset = offset;
+        return offset;
+    }
+
+    CFIndex CTLineGetStringIndexForPosition(CTLineRef lineRef, CGPoint position)
+    {
+        const OrvexCTLine* line = Line(lineRef);
+        if (!line)
+            return kCFNotFound;
+        size_t best = 0;
+        for (size_t i = 1; i < line->carets.size(); ++i)
+            if (std::fabs(line->carets[i] - position.x) <
+                std::fabs(line->carets[best] - position.x))
+                best = i;
+        return static_cast<CFIndex>(best);
+    }
+}

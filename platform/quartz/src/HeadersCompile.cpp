@@ -1,3 +1,0 @@
-#include <ApplicationServices/ApplicationServices.h>
-#include <Carbon/Carbon.h>
-#include <CoreGraphics/OrvexCGWindowContext.h>

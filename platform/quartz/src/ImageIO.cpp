@@ -1,0 +1,289 @@
+// Image files: PNG read and written with libpng's simplified interface.
+#include "QuartzInternal.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+CFTypeID SourceType()
+{
+    static const CFTypeID type = OrvexCFObject::RegisterType("CGImageSource");
+    return type;
+}
+
+CFTypeID DestinationType()
+{
+    static const CFTypeID type = OrvexCFObject::RegisterType("CGImageDestination");
+    return type;
+}
+
+bool IsPNG(const std::vector<uint8_t>& bytes)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && memcmp(bytes.data(), signature, 8) == 0;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    bool ok = !ferror(file);
+    fclose(file);
+    return ok;
+}
+
+std::string PathOf(CFURLRef url)
+{
+    std::vector<UInt8> buffer(4096);
+    if (!CFURLGetFileSystemRepresentation(url, true, buffer.data(),
+                                          static_cast<CFIndex>(buffer.size())))
+        return std::string();
+    return reinterpret_cast<const char*>(buffer.data());
+}
+
+void FreeBytes(void*, const void* data, size_t)
+{
+    free(const_cast<void*>(data));
+}
+
+CGImageRef MakeImage(void* pixels, size_t width, size_t height, size_t bytesPerRow,
+                     size_t bitsPerPixel, CGBitmapInfo info)
+{
+    CGDataProviderRef provider =
+        CGDataProviderCreateWithData(nullptr, pixels, height * bytesPerRow, FreeBytes);
+    CGImageRef image =
+        CGImageCreate(width, height, 8, bitsPerPixel, bytesPerRow, OrvexQuartz::DeviceRGB(), info,
+                      provider, nullptr, true, kCGRenderingIntentDefault);
+    CGDataProviderRelease(provider);
+    return image;
+}
+
+// Decodes a PNG: 24-bit RGB when opaque, 32-bit premultiplied B G R A when it has alpha.
+CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return nullptr;
+    bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_RGB;
+    size_t width = image.width, height = image.height;
+    size_t channels = alpha ? 4 : 3;
+    size_t bytesPerRow = alpha ? 4 * width : (3 * width + 3) & ~static_cast<size_t>(3);
+    if (width == 0 || height == 0 || width > 32767 || height > 32767)
+    {
+        png_image_free(&image);
+        return nullptr;
+    }
+    uint8_t* pixels = static_cast<uint8_t*>(calloc(height, bytesPerRow));
+    if (!pixels)
+    {
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, pixels, static_cast<png_int_32>(bytesPerRow),
+                               nullptr))
+    {
+        png_image_free(&image);
+        free(pixels);
+        return nullptr;
+    }
+    if (alpha)
+    {
+        for (size_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < width; ++x)
+            {
+                uint8_t* p = pixels + y * bytesPerRow + x * channels;
+                unsigned a = p[3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
+            }
+        return MakeImage(pixels, width, height, bytesPerRow, 32,
+                         kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
+    }
+    return MakeImage(pixels, width, height, bytesPerRow, 24, kCGImageAlphaNone);
+}
+} // namespace
+
+struct OrvexCGImageSource : OrvexCFObject
+{
+    OrvexCGImageSource() : OrvexCFObject(SourceType()) {}
+    std::vector<uint8_t> bytes;
+};
+
+struct OrvexCGImageDestination : OrvexCFObject
+{
+    OrvexCGImageDestination() : OrvexCFObject(DestinationType()) {}
+    ~OrvexCGImageDestination() override { CGImageRelease(image); }
+    std::string path;
+    CGImageRef image = nullptr;
+};
+
+namespace
+{
+OrvexCGImageSource* Source(CFTypeRef ref)
+{
+    return OrvexCFObject::As<OrvexCGImageSource>(ref, SourceType());
+}
+
+OrvexCGImageDestination* Destination(CFTypeRef ref)
+{
+    return OrvexCFObject::As<OrvexCGImageDestination>(ref, DestinationType());
+}
+} // namespace
+
+extern "C"
+{
+    const CFStringRef kCGImageSourceTypeIdentifierHint = CFSTR("kCGImageSourceTypeIdentifierHint");
+    const CFStringRef kCGImageSourceShouldCache = CFSTR("kCGImageSourceShouldCache");
+    const CFStringRef kCGImageSourceShouldCacheImmediately =
+        CFSTR("kCGImageSourceShouldCacheImmediately");
+    const CFStringRef kCGImageSourceShouldAllowFloat = CFSTR("kCGImageSourceShouldAllowFloat");
+    const CFStringRef kCGImageSourceShouldPreferRGB32 = CFSTR("kCGImageSourceShouldPreferRGB32");
+
+    CFTypeID CGImageSourceGetTypeID(void)
+    {
+        return SourceType();
+    }
+
+    CGImageSourceRef CGImageSourceCreateWithURL(CFURLRef url, CFDictionaryRef)
+    {
+        std::string path = PathOf(url);
+        std::vector<uint8_t> bytes;
+        if (path.empty() || !ReadFile(path, bytes))
+            return nullptr;
+        OrvexCGImageSource* source = new OrvexCGImageSource;
+        source->bytes.swap(bytes);
+        return source;
+    }
+
+    CGImageSourceRef CGImageSourceCreateWithData(CFDataRef data, CFDictionaryRef)
+    {
+        if (!data)
+            return nullptr;
+        OrvexCGImageSource* source = new OrvexCGImageSource;
+        const UInt8* bytes = CFDataGetBytePtr(data);
+        source->bytes.assign(bytes, bytes + CFDataGetLength(data));
+        return source;
+    }
+
+    CFStringRef CGImageSourceGetType(CGImageSourceRef source)
+    {
+        OrvexCGImageSource* s = Source(source);
+        return s && IsPNG(s->bytes) ? CFSTR("public.png") : nullptr;
+    }
+
+    size_t CGImageSourceGetCount(CGImageSourceRef source)
+    {
+        OrvexCGImageSource* s = Source(source);
+        if (!s || !IsPNG(s->bytes))
+            return 0;
+        png_image image;
+        memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        bool ok = png_image_begin_read_from_memory(&image, s->bytes.data(), s->bytes.size());
+        png_image_free(&image);
+        return ok ? 1 : 0;
+    }
+
+    CGImageSourceStatus CGImageSourceGetStatus(CGImageSourceRef source)
+    {
+        OrvexCGImageSource* s = Source(source);
+        if (!s || !IsPNG(s->bytes))
+            return kCGImageStatusUnknownType;
+        return CGImageSourceGetCount(source) ? kCGImageStatusComplete : kCGImageStatusInvalidData;
+    }
+
+    CGImageRef CGImageSourceCreateImageAtIndex(CGImageSourceRef source, size_t index,
+                                               CFDictionaryRef)
+    {
+        OrvexCGImageSource* s = Source(source);
+        if (!s || index != 0 || !IsPNG(s->bytes))
+            return nullptr;
+        return DecodePNG(s->bytes);
+    }
+
+    CFTypeID CGImageDestinationGetTypeID(void)
+    {
+        return DestinationType();
+    }
+
+    CGImageDestinationRef CGImageDestinationCreateWithURL(CFURLRef url, CFStringRef type,
+                                                          size_t count, CFDictionaryRef)
+    {
+        std::string path = PathOf(url);
+        if (path.empty() || count != 1 || !CFEqual(type, CFSTR("public.png")))
+            return nullptr;
+        OrvexCGImageDestination* d = new OrvexCGImageDestination;
+        d->path = path;
+        return d;
+    }
+
+    void CGImageDestinationAddImage(CGImageDestinationRef dest, CGImageRef image, CFDictionaryRef)
+    {
+        OrvexCGImageDestination* d = Destination(dest);
+        if (!d || !OrvexQuartz::Image(image))
+            return;
+        CGImageRelease(d->image);
+        d->image = CGImageRetain(image);
+    }
+
+    bool CGImageDestinationFinalize(CGImageDestinationRef dest)
+    {
+        OrvexCGImageDestination* d = Destination(dest);
+        OrvexCGImage* image = d ? OrvexQuartz::Image(d->image) : nullptr;
+        if (!image)
+            return false;
+        cairo_surface_t* surface = image->CreateSurface();
+        if (!surface)
+            return false;
+        cairo_surface_flush(surface);
+        size_t width = image->width, height = image->height;
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+        bool a8 = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8;
+        CGImageAlphaInfo info = CGImageGetAlphaInfo(d->image);
+        bool alpha = info != kCGImageAlphaNone && info != kCGImageAlphaNoneSkipFirst &&
+                     info != kCGImageAlphaNoneSkipLast;
+        // Straight (not premultiplied) R G B A or R G B rows.
+        std::vector<uint8_t> rows(width * height * (alpha ? 4 : 3));
+        uint8_t* out = rows.data();
+        for (size_t y = 0; y < height; ++y)
+            for (size_t x = 0; x < width; ++x)
+            {
+                uint32_t w = a8 ? static_cast<uint32_t>(data[y * stride + x]) << 24
+                                : reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+                unsigned a = w >> 24;
+                unsigned c[3] = {(w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF};
+                for (unsigned& v : c)
+                    v = alpha ? (a ? (v * 255 + a / 2) / a : 0) : v;
+                *out++ = static_cast<uint8_t>(std::min(255u, c[0]));
+                *out++ = static_cast<uint8_t>(std::min(255u, c[1]));
+                *out++ = static_cast<uint8_t>(std::min(255u, c[2]));
+                if (alpha)
+                    *out++ = static_cast<uint8_t>(a);
+            }
+        cairo_surface_destroy(surface);
+        png_image png;
+        memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(width);
+        png.height = static_cast<png_uint_32>(height);
+        png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        bool ok = png_image_write_to_file(&png, d->path.c_str(), 0, rows.data(), 0, nullptr);
+        png_image_free(&png);
+        return ok;
+    }
+}
