@@ -5,6 +5,7 @@
 #include "CocoaInternal.h"
 #include "Foundation/FoundationInternal.h"
 
+#include <AppKit/AppKit.h>
 #include <Foundation/NSGeometry.h>
 #include <Foundation/NSRunLoop.h>
 
@@ -21,6 +22,7 @@ void BuildFoundationClasses()
     BuildNSDateClass();
     BuildNSThreadClass();
     BuildNSRunLoopClass();
+    BuildNSNotificationClasses();
 }
 
 void BuildClasses()
@@ -54,3 +56,12 @@ const NSRect NSZeroRect = {{0, 0}, {0, 0}};
 
 NSString* const NSDefaultRunLoopMode = MakeConstantString("kCFRunLoopDefaultMode");
 NSString* const NSRunLoopCommonModes = MakeConstantString("kCFRunLoopCommonModes");
+NSString* const NSModalPanelRunLoopMode = MakeConstantString("NSModalPanelRunLoopMode");
+NSString* const NSViewFrameDidChangeNotification =
+    MakeConstantString("NSViewFrameDidChangeNotification");
+NSString* const NSWindowDidResizeNotification = MakeConstantString("NSWindowDidResizeNotification");
+NSString* const NSWindowWillCloseNotification = MakeConstantString("NSWindowWillCloseNotification");
+NSString* const NSCalibratedRGBColorSpace = MakeConstantString("NSCalibratedRGBColorSpace");
+NSString* const NSDeviceRGBColorSpace = MakeConstantString("NSDeviceRGBColorSpace");
+NSString* const NSNamedColorSpace = MakeConstantString("NSNamedColorSpace");
+NSString* const NSPatternColorSpace = MakeConstantString("NSPatternColorSpace");

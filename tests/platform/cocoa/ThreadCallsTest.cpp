@@ -34,17 +34,17 @@ protected:
 
 TEST_F(ThreadCallsTest, MainThreadIsTheProcessThreadAndCurrentThreadIsStable)
 {
-    ASSERT_TRUE(NSThread::isMainThread());
+    ASSERT_TRUE(NSThread::isMainThread_());
     NSThread* main = NSThread::mainThread();
     EXPECT_EQ(NSThread::currentThread(), main);
-    EXPECT_TRUE(main->isMainThread_());
+    EXPECT_TRUE(main->isMainThread());
     NSThread* worker = nullptr;
     BOOL workerIsMain = YES;
     std::thread(
         [&]()
         {
             worker = NSThread::currentThread();
-            workerIsMain = NSThread::isMainThread();
+            workerIsMain = NSThread::isMainThread_();
             EXPECT_EQ(NSThread::currentThread(), worker);
             EXPECT_EQ(NSThread::mainThread(), main);
             worker->retain();

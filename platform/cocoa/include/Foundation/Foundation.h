@@ -4,6 +4,7 @@
 #include <Foundation/NSAutoreleasePool.h>
 #include <Foundation/NSDate.h>
 #include <Foundation/NSGeometry.h>
+#include <Foundation/NSNotification.h>
 #include <Foundation/NSObjCRuntime.h>
 #include <Foundation/NSObject.h>
 #include <Foundation/NSRunLoop.h>

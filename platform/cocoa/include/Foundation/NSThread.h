@@ -21,8 +21,9 @@ struct NSThread : NSObject
 
     static NSThread* currentThread();
     static NSThread* mainThread();
-    static BOOL isMainThread();
+    // [NSThread isMainThread] (a class method named like an instance method takes a '_').
+    static BOOL isMainThread_();
 
-    BOOL isMainThread_() { return objc_msgSend<BOOL()>(this, OBJC_SEL("isMainThread")); }
+    BOOL isMainThread() { return objc_msgSend<BOOL()>(this, OBJC_SEL("isMainThread")); }
     BOOL isFinished() { return objc_msgSend<BOOL()>(this, OBJC_SEL("isFinished")); }
 };

@@ -4,6 +4,20 @@
 namespace OrvexCocoa
 {
 
-void BuildAppKitClasses() {}
+void BuildAppKitClasses()
+{
+    BuildNSResponderClass();
+    BuildNSViewClass();
+    BuildNSWindowClasses();
+    BuildNSEventClass();
+    BuildNSGraphicsContextClass();
+    BuildNSApplicationClass();
+    BuildNSColorClass();
+    BuildNSScreenClass();
+    BuildNSAlertClass();
+    BuildNSFontClass();
+    BuildNSCursorClass();
+    BuildNSMenuClasses();
+}
 
 } // namespace OrvexCocoa

@@ -1,5 +1,62 @@
 #pragma once
 
+// What the AppKit classes share among their source files.
+
+#include <AppKit/NSEvent.h>
+#include <AppKit/NSGraphicsContext.h>
+#include <AppKit/NSView.h>
+#include <AppKit/NSWindow.h>
+#include <CoreGraphics/CGContext.h>
+
+#include <vector>
+
 namespace OrvexCocoa
 {
+
+void BuildNSResponderClass();
+void BuildNSViewClass();
+void BuildNSWindowClasses();
+void BuildNSEventClass();
+void BuildNSGraphicsContextClass();
+void BuildNSApplicationClass();
+void BuildNSColorClass();
+void BuildNSScreenClass();
+void BuildNSAlertClass();
+void BuildNSFontClass();
+void BuildNSCursorClass();
+void BuildNSMenuClasses();
+
+// Views (NSView.cpp). Sets the window of a view and of all its subviews, sending
+// viewWillMoveToWindow: and viewDidMoveToWindow to each view whose window changes.
+void MoveViewTreeToWindow(NSView* view, NSWindow* window);
+// Sets the superview link only (the superview's list is kept by the caller).
+void SetViewSuperview(NSView* view, NSView* superview);
+// The point of the view's coordinates in its window's base coordinates, and back.
+NSPoint ViewPointToWindow(NSView* view, NSPoint point);
+NSPoint WindowPointToView(NSView* view, NSPoint point);
+// Draws the marked parts of the tree into the context (the window's, y-up, base coordinates).
+void DisplayViewTree(NSView* view, CGContextRef context, bool everything);
+
+// Windows (NSWindow.cpp).
+NSWindow* WindowWithNumber(NSInteger number);
+std::vector<NSWindow*> AllWindows();
+NSWindow* CurrentKeyWindow();
+
+// The context over a window's backing store, made for its content size; null for an empty size.
+CGContextRef WindowDrawingContext(NSWindow* window);
+
+// Graphics contexts (NSGraphicsContext.cpp): a new context (retained for the caller) and the
+// current-context stack of the thread.
+NSGraphicsContext* MakeGraphicsContext(CGContextRef context, bool flipped);
+void PushCurrentContext(NSGraphicsContext* context);
+void PopCurrentContext();
+
+// Events (NSEvent.cpp): what NSEvent's class methods answer.
+void NoteEventSent(NSEvent* event);
+NSPoint CurrentMouseLocation();
+NSUInteger CurrentModifierFlags();
+
+// Screens (NSScreen.cpp): the frame of screen 0.
+NSRect MainScreenFrame();
+
 } // namespace OrvexCocoa

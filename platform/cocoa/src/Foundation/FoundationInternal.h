@@ -16,5 +16,6 @@ void BuildNSAutoreleasePoolClass();
 void BuildNSDateClass();
 void BuildNSThreadClass();
 void BuildNSRunLoopClass();
+void BuildNSNotificationClasses();
 
 } // namespace OrvexCocoa

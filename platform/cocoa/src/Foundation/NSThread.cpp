@@ -275,7 +275,7 @@ NSThread* NSThread::mainThread()
     return static_cast<NSThread*>(ThreadOfRunLoop(CFRunLoopGetMain(), false));
 }
 
-BOOL NSThread::isMainThread()
+BOOL NSThread::isMainThread_()
 {
     return CFRunLoopGetCurrent() == CFRunLoopGetMain() ? YES : NO;
 }

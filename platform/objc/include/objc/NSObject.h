@@ -10,7 +10,9 @@
 // obj->performSelector_onThread_withObject_waitUntilDone(s, t, nil, YES). A selector that is a
 // C++ keyword gets a trailing '_' (class_). Wrappers never call implementations directly, so
 // overrides made at run time are honoured. Class methods ([NSView alloc], [NSThread
-// currentThread]) are static members; classObject() is the class itself ([NSView class]).
+// currentThread]) are static members, plain C++ functions (the run-time has no metaclasses); one
+// named like an instance method of its class takes a trailing '_' ([NSThread isMainThread] is
+// NSThread::isMainThread_()). classObject() is the class itself ([NSView class]).
 
 #include <objc/message.h>
 #include <objc/runtime.h>

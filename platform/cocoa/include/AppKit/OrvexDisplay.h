@@ -1,0 +1,32 @@
+#pragma once
+
+// Stand-in extension: the offscreen display back end (the default). Windows are backing stores
+// in memory, input is injected as events, alerts are answered by a responder. For tests and for
+// the host tool, which draws an editor to a file.
+
+#include <AppKit/NSAlert.h>
+#include <AppKit/NSEvent.h>
+#include <AppKit/NSWindow.h>
+
+extern "C"
+{
+    // The size of screen 0 (1440 x 900 by default). Main thread.
+    void OrvexDisplaySetScreenSize(CGFloat width, CGFloat height);
+
+    // The window's backing store: 32-bit B G R A premultiplied pixels of its content size, row 0 at
+    // the top. NO without a store (a window of empty size). The memory lives until the window's
+    // content size changes or the window is deallocated.
+    BOOL OrvexWindowGetBackingStore(NSWindow* window, void** data, size_t* width, size_t* height,
+                                    size_t* bytesPerRow);
+
+    // A scroll-wheel event at a point of the window (base coordinates); autoreleased.
+    NSEvent* OrvexScrollWheelEvent(NSPoint location, NSUInteger flags, NSInteger windowNumber,
+                                   CGFloat deltaX, CGFloat deltaY);
+    // Moves the pointer (screen coordinates), as NSEvent's mouseLocation answers it.
+    void OrvexDisplaySetMouseLocation(NSPoint location);
+
+    // Chooses the button of every alert run modally: answers NSAlertFirstButtonReturn and the
+    // following codes. Null restores the default (the first button at once).
+    typedef NSInteger (*OrvexAlertResponder)(NSAlert* alert, void* context);
+    void OrvexDisplaySetAlertResponder(OrvexAlertResponder responder, void* context);
+}

@@ -1,0 +1,243 @@
+// The application object: the main run loop's default and modal runs and the posted events.
+
+#include "../CocoaInternal.h"
+#include "../Foundation/FoundationInternal.h"
+#include "AppKitInternal.h"
+
+#include <AppKit/NSApplication.h>
+#include <CoreFoundation/CFRunLoop.h>
+#include <CoreFoundation/CFString.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+NSApplication* NSApp = nullptr;
+
+namespace
+{
+
+struct ModalSession
+{
+    id window;
+    bool stopped;
+    NSInteger response;
+};
+
+struct ApplicationState
+{
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopRequested{false};
+    std::vector<ModalSession> modalSessions; // main thread only
+    std::mutex eventLock;
+    std::deque<id> events; // retained
+    CFRunLoopSourceRef eventSource = nullptr;
+    CFStringRef modalMode = nullptr;
+};
+
+ApplicationState& State()
+{
+    static ApplicationState* state = new ApplicationState();
+    return *state;
+}
+
+// The event source's perform: one posted event per pass.
+void SendNextEvent(void*)
+{
+    ApplicationState& state = State();
+    id event = nil;
+    {
+        std::lock_guard<std::mutex> guard(state.eventLock);
+        if (state.events.empty())
+        {
+            return;
+        }
+        event = state.events.front();
+        state.events.pop_front();
+        if (!state.events.empty())
+        {
+            CFRunLoopSourceSignal(state.eventSource);
+            CFRunLoopWakeUp(CFRunLoopGetMain());
+        }
+    }
+    void* pool = objc_autoreleasePoolPush();
+    NSApp->sendEvent(static_cast<NSEvent*>(event));
+    objc_release(event);
+    objc_autoreleasePoolPop(pool);
+}
+
+void Run(id, SEL)
+{
+    ApplicationState& state = State();
+    state.running = true;
+    state.stopRequested = false;
+    while (!state.stopRequested)
+    {
+        void* pool = objc_autoreleasePoolPush();
+        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1.0e10, true);
+        objc_autoreleasePoolPop(pool);
+    }
+    state.running = false;
+}
+
+void Stop(id, SEL, id)
+{
+    State().stopRequested = true;
+    CFRunLoopStop(CFRunLoopGetMain());
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
+BOOL IsRunning(id, SEL)
+{
+    return State().running ? YES : NO;
+}
+
+NSInteger RunModalForWindow(id, SEL, id window)
+{
+    NSWindow* modal = objc_as<NSWindow>(window);
+    if (modal == nullptr)
+    {
+        return NSModalResponseAbort;
+    }
+    ApplicationState& state = State();
+    modal->retain();
+    modal->makeKeyAndOrderFront(nil);
+    state.modalSessions.push_back(ModalSession{window, false, NSModalResponseStop});
+    const size_t depth = state.modalSessions.size();
+    while (!state.modalSessions[depth - 1].stopped)
+    {
+        void* pool = objc_autoreleasePoolPush();
+        CFRunLoopRunInMode(state.modalMode, 1.0e10, true);
+        objc_autoreleasePoolPop(pool);
+    }
+    const NSInteger response = state.modalSessions[depth - 1].response;
+    state.modalSessions.pop_back();
+    modal->release();
+    return response;
+}
+
+void EndModal(NSInteger response)
+{
+    ApplicationState& state = State();
+    if (state.modalSessions.empty())
+    {
+        return;
+    }
+    state.modalSessions.back().stopped = true;
+    state.modalSessions.back().response = response;
+    CFRunLoopStop(CFRunLoopGetMain());
+}
+
+void StopModal(id, SEL)
+{
+    EndModal(NSModalResponseStop);
+}
+
+void StopModalWithCode(id, SEL, NSInteger code)
+{
+    EndModal(code);
+}
+
+void AbortModal(id, SEL)
+{
+    EndModal(NSModalResponseAbort);
+}
+
+id ModalWindow(id, SEL)
+{
+    ApplicationState& state = State();
+    return state.modalSessions.empty() ? nil : state.modalSessions.back().window;
+}
+
+id KeyWindow(id, SEL)
+{
+    return OrvexCocoa::CurrentKeyWindow();
+}
+
+id Windows(id, SEL)
+{
+    std::vector<NSWindow*> windows = OrvexCocoa::AllWindows();
+    return OrvexCocoa::MakeArray(std::vector<id>(windows.begin(), windows.end()));
+}
+
+void SendEvent(id, SEL, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    if (event == nullptr)
+    {
+        return;
+    }
+    NSWindow* window = event->window();
+    if (window != nullptr)
+    {
+        window->sendEvent(event);
+    }
+}
+
+void PostEventAtStart(id, SEL, id event, BOOL atStart)
+{
+    if (objc_as<NSEvent>(event) == nullptr)
+    {
+        return;
+    }
+    ApplicationState& state = State();
+    std::lock_guard<std::mutex> guard(state.eventLock);
+    if (atStart)
+    {
+        state.events.push_front(objc_retain(event));
+    }
+    else
+    {
+        state.events.push_back(objc_retain(event));
+    }
+    CFRunLoopSourceSignal(state.eventSource);
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
+} // namespace
+
+NSApplication* NSApplication::sharedApplication()
+{
+    return NSApp;
+}
+
+BOOL NSApplicationLoad(void)
+{
+    OrvexCocoa::BuildClasses();
+    return YES;
+}
+
+namespace OrvexCocoa
+{
+
+void BuildNSApplicationClass()
+{
+    CClassBuilder builder("NSApplication", NSResponder::classObject());
+    builder.Method("run", &Run)
+        .Method("stop:", &Stop)
+        .Method("isRunning", &IsRunning)
+        .Method("runModalForWindow:", &RunModalForWindow)
+        .Method("stopModal", &StopModal)
+        .Method("stopModalWithCode:", &StopModalWithCode)
+        .Method("abortModal", &AbortModal)
+        .Method("modalWindow", &ModalWindow)
+        .Method("keyWindow", &KeyWindow)
+        .Method("windows", &Windows)
+        .Method("sendEvent:", &SendEvent)
+        .Method("postEvent:atStart:", &PostEventAtStart)
+        .Register();
+
+    ApplicationState& state = State();
+    CFRunLoopRef mainLoop = CFRunLoopGetMain();
+    state.modalMode =
+        CFStringCreateWithCString(nullptr, "NSModalPanelRunLoopMode", kCFStringEncodingUTF8);
+    CFRunLoopAddCommonMode(mainLoop, state.modalMode);
+    CFRunLoopSourceContext context = {};
+    context.perform = &SendNextEvent;
+    state.eventSource = CFRunLoopSourceCreate(nullptr, 0, &context);
+    CFRunLoopAddSource(mainLoop, state.eventSource, kCFRunLoopCommonModes);
+    NSApp = NSApplication::alloc()->init();
+}
+
+} // namespace OrvexCocoa

@@ -1,0 +1,590 @@
+#include "../CocoaInternal.h"
+#include "../Foundation/FoundationInternal.h"
+#include "AppKitInternal.h"
+
+#include <AppKit/NSGraphicsContext.h>
+#include <AppKit/NSView.h>
+#include <AppKit/NSWindow.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+struct ViewState
+{
+    NSRect frame = {{0, 0}, {0, 0}};
+    id superview = nil;       // not retained
+    std::vector<id> subviews; // retained, bottom first
+    id window = nil;          // not retained
+    bool hidden = false;
+    bool needsDisplay = false;
+    NSRect dirty = {{0, 0}, {0, 0}};
+    CGFloat alpha = 1;
+    bool postsFrameChanged = true;
+    bool drawing = false;
+    NSRect beingDrawn = {{0, 0}, {0, 0}};
+};
+
+Ivar stateIvar = nullptr;
+
+ViewState& State(id self)
+{
+    return OrvexCocoa::StateOf<ViewState>(self, stateIvar);
+}
+
+bool IsFlipped(id view)
+{
+    return view != nil && objc_msgSend<BOOL()>(view, OBJC_SEL("isFlipped")) != NO;
+}
+
+NSPoint ToSuperview(id view, NSPoint point)
+{
+    ViewState& state = State(view);
+    const NSRect frame = state.frame;
+    const CGFloat height = frame.size.height;
+    const CGFloat up = IsFlipped(view) ? height - point.y : point.y;
+    const CGFloat y =
+        IsFlipped(state.superview) ? frame.origin.y + (height - up) : frame.origin.y + up;
+    return NSMakePoint(frame.origin.x + point.x, y);
+}
+
+NSPoint FromSuperview(id view, NSPoint point)
+{
+    ViewState& state = State(view);
+    const NSRect frame = state.frame;
+    const CGFloat height = frame.size.height;
+    const CGFloat local = point.y - frame.origin.y;
+    const CGFloat up = IsFlipped(state.superview) ? height - local : local;
+    return NSMakePoint(point.x - frame.origin.x, IsFlipped(view) ? height - up : up);
+}
+
+// A rectangle of one view's coordinates in another's, through the window's base coordinates.
+NSRect ConvertRect(id from, NSRect rect, id to)
+{
+    const NSPoint a = OrvexCocoa::WindowPointToView(
+        static_cast<NSView*>(to),
+        OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(from), rect.origin));
+    const NSPoint b = OrvexCocoa::WindowPointToView(
+        static_cast<NSView*>(to),
+        OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(from),
+                                      NSMakePoint(NSMaxX(rect), NSMaxY(rect))));
+    return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                      std::abs(b.y - a.y));
+}
+
+NSRect Bounds(id self)
+{
+    const NSSize size = State(self).frame.size;
+    return NSMakeRect(0, 0, size.width, size.height);
+}
+
+id InitWithFrame(id self, SEL, NSRect frame)
+{
+    self = OrvexCocoa::SendSuper<id()>(NSView::classObject(), self, OBJC_SEL("init"));
+    if (self != nil)
+    {
+        State(self).frame = frame;
+    }
+    return self;
+}
+
+id Init(id self, SEL)
+{
+    return objc_msgSend<id(NSRect)>(self, OBJC_SEL("initWithFrame:"), NSZeroRect);
+}
+
+void Dealloc(id self, SEL _cmd)
+{
+    std::vector<id> subviews;
+    subviews.swap(State(self).subviews);
+    for (id subview : subviews)
+    {
+        State(subview).superview = nil;
+        objc_release(subview);
+    }
+    OrvexCocoa::FreeState<ViewState>(self, stateIvar);
+    OrvexCocoa::SendSuper<void()>(NSView::classObject(), self, _cmd);
+}
+
+NSRect Frame(id self, SEL)
+{
+    return State(self).frame;
+}
+
+NSRect BoundsMessage(id self, SEL)
+{
+    return Bounds(self);
+}
+
+void ApplyFrame(id self, NSRect frame)
+{
+    ViewState& state = State(self);
+    if (NSEqualRects(state.frame, frame))
+    {
+        return;
+    }
+    state.frame = frame;
+    if (state.postsFrameChanged)
+    {
+        NSNotificationCenter::defaultCenter()->postNotificationName_object(
+            NSViewFrameDidChangeNotification, self);
+    }
+}
+
+void SetFrame(id self, SEL, NSRect frame)
+{
+    ApplyFrame(self, frame);
+}
+
+void SetFrameOrigin(id self, SEL, NSPoint origin)
+{
+    ApplyFrame(self, NSRect{origin, State(self).frame.size});
+}
+
+void SetFrameSize(id self, SEL, NSSize size)
+{
+    ApplyFrame(self, NSRect{State(self).frame.origin, size});
+}
+
+id Superview(id self, SEL)
+{
+    return State(self).superview;
+}
+
+id Subviews(id self, SEL)
+{
+    return OrvexCocoa::MakeArray(State(self).subviews);
+}
+
+id Window(id self, SEL)
+{
+    return State(self).window;
+}
+
+void RemoveFromSuperview(id self, SEL)
+{
+    ViewState& state = State(self);
+    id superview = state.superview;
+    if (superview == nil)
+    {
+        return;
+    }
+    id window = state.window;
+    if (window != nil)
+    {
+        // A first responder inside the leaving views gives the focus back to the window.
+        for (id responder = static_cast<NSWindow*>(window)->firstResponder(); responder != nil;
+             responder = State(responder).superview)
+        {
+            if (objc_as<NSView>(responder) == nullptr)
+            {
+                break;
+            }
+            if (responder == self)
+            {
+                static_cast<NSWindow*>(window)->makeFirstResponder(nullptr);
+                break;
+            }
+        }
+    }
+    std::vector<id>& siblings = State(superview).subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    state.superview = nil;
+    static_cast<NSView*>(superview)->setNeedsDisplayInRect(state.frame);
+    OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(self), nullptr);
+    objc_release(self); // the superview's reference: may deallocate the view
+}
+
+void AddSubviewPositioned(id self, SEL, id view, NSInteger place, id other)
+{
+    if (objc_as<NSView>(view) == nullptr || view == self)
+    {
+        return;
+    }
+    objc_retain(view);
+    if (State(view).superview != nil)
+    {
+        objc_msgSend<void()>(view, OBJC_SEL("removeFromSuperview"));
+    }
+    std::vector<id>& subviews = State(self).subviews;
+    auto at = std::find(subviews.begin(), subviews.end(), other);
+    if (at == subviews.end())
+    {
+        at = place == NSWindowBelow ? subviews.begin() : subviews.end();
+    }
+    else if (place != NSWindowBelow)
+    {
+        ++at;
+    }
+    subviews.insert(at, view);
+    State(view).superview = self;
+    OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(view),
+                                     static_cast<NSWindow*>(State(self).window));
+}
+
+void AddSubview(id self, SEL, id view)
+{
+    AddSubviewPositioned(self, nullptr, view, NSWindowAbove, nil);
+}
+
+void Nothing(id, SEL) {}
+
+void NothingWithObject(id, SEL, id) {}
+
+BOOL No(id, SEL)
+{
+    return NO;
+}
+
+BOOL IsHidden(id self, SEL)
+{
+    return State(self).hidden ? YES : NO;
+}
+
+BOOL IsHiddenOrHasHiddenAncestor(id self, SEL)
+{
+    for (id view = self; view != nil; view = State(view).superview)
+    {
+        if (State(view).hidden)
+        {
+            return YES;
+        }
+    }
+    return NO;
+}
+
+// viewDidHide or viewDidUnhide to the view and every descendant not hidden by itself.
+void SendVisibilityChange(id view, SEL message)
+{
+    objc_msgSend<void()>(view, message);
+    std::vector<id> subviews = State(view).subviews;
+    for (id subview : subviews)
+    {
+        if (!State(subview).hidden)
+        {
+            SendVisibilityChange(subview, message);
+        }
+    }
+}
+
+void SetHidden(id self, SEL, BOOL hidden)
+{
+    ViewState& state = State(self);
+    const bool hide = hidden != NO;
+    if (state.hidden == hide)
+    {
+        return;
+    }
+    const bool ancestorHidden =
+        state.superview != nil && IsHiddenOrHasHiddenAncestor(state.superview, nullptr);
+    state.hidden = hide;
+    if (state.superview != nil)
+    {
+        static_cast<NSView*>(state.superview)->setNeedsDisplayInRect(state.frame);
+    }
+    if (!ancestorHidden)
+    {
+        SendVisibilityChange(self, hide ? OBJC_SEL("viewDidHide") : OBJC_SEL("viewDidUnhide"));
+    }
+}
+
+CGFloat AlphaValue(id self, SEL)
+{
+    return State(self).alpha;
+}
+
+void SetAlphaValue(id self, SEL, CGFloat alpha)
+{
+    State(self).alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+}
+
+BOOL PostsFrameChangedNotifications(id self, SEL)
+{
+    return State(self).postsFrameChanged ? YES : NO;
+}
+
+void SetPostsFrameChangedNotifications(id self, SEL, BOOL posts)
+{
+    State(self).postsFrameChanged = posts != NO;
+}
+
+void SetNeedsDisplayInRect(id self, SEL, NSRect rect)
+{
+    ViewState& state = State(self);
+    const NSRect visible = NSIntersectionRect(rect, Bounds(self));
+    if (NSIsEmptyRect(visible))
+    {
+        return;
+    }
+    state.dirty = state.needsDisplay ? NSUnionRect(state.dirty, visible) : visible;
+    state.needsDisplay = true;
+}
+
+void SetNeedsDisplay(id self, SEL, BOOL needs)
+{
+    if (needs)
+    {
+        objc_msgSend<void(NSRect)>(self, OBJC_SEL("setNeedsDisplayInRect:"), Bounds(self));
+        return;
+    }
+    State(self).needsDisplay = false;
+}
+
+BOOL NeedsDisplay(id self, SEL)
+{
+    return State(self).needsDisplay ? YES : NO;
+}
+
+CGContextRef WindowContextOf(id view);
+
+void DisplayIfNeeded(id self, SEL)
+{
+    CGContextRef context = WindowContextOf(self);
+    if (context != nullptr)
+    {
+        OrvexCocoa::DisplayViewTree(static_cast<NSView*>(self), context, false);
+    }
+}
+
+void Display(id self, SEL)
+{
+    CGContextRef context = WindowContextOf(self);
+    if (context != nullptr)
+    {
+        OrvexCocoa::DisplayViewTree(static_cast<NSView*>(self), context, true);
+    }
+}
+
+void DrawRect(id, SEL, NSRect) {}
+
+void GetRectsBeingDrawn(id self, SEL, const NSRect** rects, NSInteger* count)
+{
+    ViewState& state = State(self);
+    if (rects != nullptr)
+    {
+        *rects = state.drawing ? &state.beingDrawn : nullptr;
+    }
+    if (count != nullptr)
+    {
+        *count = state.drawing ? 1 : 0;
+    }
+}
+
+id HitTest(id self, SEL, NSPoint point)
+{
+    ViewState& state = State(self);
+    if (state.hidden || !NSMouseInRect(point, state.frame, IsFlipped(state.superview)))
+    {
+        return nil;
+    }
+    const NSPoint local = FromSuperview(self, point);
+    std::vector<id> subviews = state.subviews;
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+    {
+        id hit = objc_msgSend<id(NSPoint)>(*it, OBJC_SEL("hitTest:"), local);
+        if (hit != nil)
+        {
+            return hit;
+        }
+    }
+    return self;
+}
+
+NSPoint ConvertPointFromView(id self, SEL, NSPoint point, id view)
+{
+    const NSPoint base =
+        view != nil ? OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(view), point) : point;
+    return OrvexCocoa::WindowPointToView(static_cast<NSView*>(self), base);
+}
+
+NSPoint ConvertPointToView(id self, SEL, NSPoint point, id view)
+{
+    const NSPoint base = OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(self), point);
+    return view != nil ? OrvexCocoa::WindowPointToView(static_cast<NSView*>(view), base) : base;
+}
+
+// The superview, or for a content view its window.
+id NextResponder(id self, SEL)
+{
+    ViewState& state = State(self);
+    if (state.superview != nil)
+    {
+        return state.superview;
+    }
+    if (state.window != nil && static_cast<NSWindow*>(state.window)->contentView() == self)
+    {
+        return state.window;
+    }
+    return OrvexCocoa::SendSuper<id()>(NSView::classObject(), self, OBJC_SEL("nextResponder"));
+}
+
+// Draws the view (the part rect of its coordinates, and what it marked) and then its subviews.
+void DrawView(id view, CGContextRef context, NSRect forced)
+{
+    ViewState& state = State(view);
+    if (state.hidden)
+    {
+        return;
+    }
+    NSRect rect = state.needsDisplay ? NSUnionRect(forced, state.dirty) : forced;
+    rect = NSIntersectionRect(rect, Bounds(view));
+    state.needsDisplay = false;
+    if (!NSIsEmptyRect(rect))
+    {
+        const bool flipped = IsFlipped(view);
+        const NSPoint origin =
+            OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(view), NSZeroPoint);
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, origin.x, origin.y);
+        if (flipped)
+        {
+            CGContextScaleCTM(context, 1, -1);
+        }
+        CGContextClipToRect(context, NSRectToCGRect(rect));
+        NSGraphicsContext* graphics = OrvexCocoa::MakeGraphicsContext(context, flipped);
+        OrvexCocoa::PushCurrentContext(graphics);
+        state.drawing = true;
+        state.beingDrawn = rect;
+        objc_msgSend<void(NSRect)>(view, OBJC_SEL("drawRect:"), rect);
+        State(view).drawing = false;
+        OrvexCocoa::PopCurrentContext();
+        graphics->release();
+        CGContextRestoreGState(context);
+    }
+    std::vector<id> subviews = State(view).subviews;
+    for (id subview : subviews)
+    {
+        NSRect part = NSZeroRect;
+        if (!NSIsEmptyRect(rect))
+        {
+            const NSRect overlap = NSIntersectionRect(rect, State(subview).frame);
+            if (!NSIsEmptyRect(overlap))
+            {
+                part = ConvertRect(view, overlap, subview);
+            }
+        }
+        DrawView(subview, context, part);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+CGContextRef WindowContextOf(id view)
+{
+    id window = State(view).window;
+    return window == nil ? nullptr
+                         : OrvexCocoa::WindowDrawingContext(static_cast<NSWindow*>(window));
+}
+
+} // namespace
+
+namespace OrvexCocoa
+{
+
+void MoveViewTreeToWindow(NSView* view, NSWindow* window)
+{
+    ViewState& state = State(view);
+    const bool changes = state.window != window;
+    if (changes)
+    {
+        view->viewWillMoveToWindow(window);
+        State(view).window = window;
+    }
+    std::vector<id> subviews = State(view).subviews;
+    for (id subview : subviews)
+    {
+        MoveViewTreeToWindow(static_cast<NSView*>(subview), window);
+    }
+    if (changes)
+    {
+        view->viewDidMoveToWindow();
+    }
+}
+
+void SetViewSuperview(NSView* view, NSView* superview)
+{
+    State(view).superview = superview;
+}
+
+NSPoint ViewPointToWindow(NSView* view, NSPoint point)
+{
+    for (id level = view; level != nil; level = State(level).superview)
+    {
+        point = ToSuperview(level, point);
+    }
+    return point;
+}
+
+NSPoint WindowPointToView(NSView* view, NSPoint point)
+{
+    std::vector<id> chain;
+    for (id level = view; level != nil; level = State(level).superview)
+    {
+        chain.push_back(level);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        point = FromSuperview(*it, point);
+    }
+    return point;
+}
+
+void DisplayViewTree(NSView* view, CGContextRef context, bool everything)
+{
+    void* pool = objc_autoreleasePoolPush();
+    DrawView(view, context, everything ? Bounds(view) : NSZeroRect);
+    objc_autoreleasePoolPop(pool);
+}
+
+void BuildNSViewClass()
+{
+    CClassBuilder builder("NSView", NSResponder::classObject());
+    stateIvar = builder.StateVariable("_orvexViewState");
+    builder.Method("initWithFrame:", &InitWithFrame)
+        .Method("init", &Init)
+        .Method("dealloc", &Dealloc)
+        .Method("frame", &Frame)
+        .Method("bounds", &BoundsMessage)
+        .Method("setFrame:", &SetFrame)
+        .Method("setFrameOrigin:", &SetFrameOrigin)
+        .Method("setFrameSize:", &SetFrameSize)
+        .Method("superview", &Superview)
+        .Method("subviews", &Subviews)
+        .Method("window", &Window)
+        .Method("addSubview:", &AddSubview)
+        .Method("addSubview:positioned:relativeTo:", &AddSubviewPositioned)
+        .Method("removeFromSuperview", &RemoveFromSuperview)
+        .Method("viewWillMoveToWindow:", &NothingWithObject)
+        .Method("viewDidMoveToWindow", &Nothing)
+        .Method("isFlipped", &No)
+        .Method("isOpaque", &No)
+        .Method("isHidden", &IsHidden)
+        .Method("setHidden:", &SetHidden)
+        .Method("isHiddenOrHasHiddenAncestor", &IsHiddenOrHasHiddenAncestor)
+        .Method("viewDidHide", &Nothing)
+        .Method("viewDidUnhide", &Nothing)
+        .Method("alphaValue", &AlphaValue)
+        .Method("setAlphaValue:", &SetAlphaValue)
+        .Method("postsFrameChangedNotifications", &PostsFrameChangedNotifications)
+        .Method("setPostsFrameChangedNotifications:", &SetPostsFrameChangedNotifications)
+        .Method("setNeedsDisplay:", &SetNeedsDisplay)
+        .Method("setNeedsDisplayInRect:", &SetNeedsDisplayInRect)
+        .Method("needsDisplay", &NeedsDisplay)
+        .Method("display", &Display)
+        .Method("displayIfNeeded", &DisplayIfNeeded)
+        .Method("drawRect:", &DrawRect)
+        .Method("getRectsBeingDrawn:count:", &GetRectsBeingDrawn)
+        .Method("hitTest:", &HitTest)
+        .Method("convertPoint:fromView:", &ConvertPointFromView)
+        .Method("convertPoint:toView:", &ConvertPointToView)
+        .Method("nextResponder", &NextResponder)
+        .Register();
+}
+
+} // namespace OrvexCocoa

@@ -1,0 +1,759 @@
+#include "../CocoaInternal.h"
+#include "../Foundation/FoundationInternal.h"
+#include "AppKitInternal.h"
+
+#include <AppKit/NSWindow.h>
+#include <AppKit/OrvexDisplay.h>
+#include <CoreGraphics/OrvexCGWindowContext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+const CGFloat kTitleBarHeight = 22;
+
+struct WindowState
+{
+    NSRect frame = {{0, 0}, {0, 0}};
+    NSUInteger style = 0;
+    id contentView = nil; // retained
+    id title = nil;       // retained
+    bool visible = false;
+    NSInteger level = NSNormalWindowLevel;
+    CGFloat alpha = 1;
+    bool releasedWhenClosed = true;
+    bool releasePending = false; // closed and autoreleased once already
+    id parent = nil;             // not retained
+    std::vector<id> children;    // not retained
+    id firstResponder = nil;     // not retained; nil: the window itself
+    id mouseTarget = nil;        // retained between a press and its release
+    NSInteger number = 0;
+    std::vector<uint32_t> backing;
+    size_t backingWidth = 0;
+    size_t backingHeight = 0;
+    CGContextRef context = nullptr;
+};
+
+Ivar stateIvar = nullptr;
+
+WindowState& State(id self)
+{
+    return OrvexCocoa::StateOf<WindowState>(self, stateIvar);
+}
+
+// The live windows, by number, and the key window. Windows are used on the main thread; the list
+// is locked because events and lookups may come from others.
+struct WindowList
+{
+    std::mutex lock;
+    std::vector<id> windows;
+    NSInteger nextNumber = 1;
+    std::atomic<id> keyWindow{nil};
+};
+
+WindowList& GetWindowList()
+{
+    static WindowList* list = new WindowList();
+    return *list;
+}
+
+NSRect ContentRectForFrame(NSRect frame, NSUInteger style)
+{
+    if (style & NSTitledWindowMask)
+    {
+        frame.size.height = std::max<CGFloat>(frame.size.height - kTitleBarHeight, 0);
+    }
+    return frame;
+}
+
+NSRect FrameRectForContent(NSRect content, NSUInteger style)
+{
+    if (style & NSTitledWindowMask)
+    {
+        content.size.height += kTitleBarHeight;
+    }
+    return content;
+}
+
+id InitWithContentRect(id self, SEL, NSRect content, NSUInteger style, NSUInteger, BOOL)
+{
+    self = OrvexCocoa::SendSuper<id()>(NSWindow::classObject(), self, OBJC_SEL("init"));
+    if (self == nil)
+    {
+        return nil;
+    }
+    WindowState& state = State(self);
+    state.style = style;
+    state.frame = FrameRectForContent(content, style);
+    state.title = NSString::alloc()->initWithUTF8String("");
+    {
+        WindowList& list = GetWindowList();
+        std::lock_guard<std::mutex> guard(list.lock);
+        state.number = list.nextNumber++;
+        list.windows.push_back(self);
+    }
+    NSView* view =
+        NSView::alloc()->initWithFrame(NSMakeRect(0, 0, content.size.width, content.size.height));
+    static_cast<NSWindow*>(self)->setContentView(view);
+    view->release();
+    return self;
+}
+
+id Init(id self, SEL)
+{
+    return static_cast<NSWindow*>(self)->initWithContentRect_styleMask_backing_defer(
+        NSZeroRect, NSTitledWindowMask, NSBackingStoreBuffered, NO);
+}
+
+void Dealloc(id self, SEL _cmd)
+{
+    WindowState& state = State(self);
+    {
+        WindowList& list = GetWindowList();
+        std::lock_guard<std::mutex> guard(list.lock);
+        list.windows.erase(std::remove(list.windows.begin(), list.windows.end(), self),
+                           list.windows.end());
+        id expected = self;
+        list.keyWindow.compare_exchange_strong(expected, nil);
+    }
+    for (id child : state.children)
+    {
+        State(child).parent = nil;
+    }
+    if (state.parent != nil)
+    {
+        std::vector<id>& siblings = State(state.parent).children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    if (state.contentView != nil)
+    {
+        OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(state.contentView), nullptr);
+        objc_release(state.contentView);
+    }
+    objc_release(state.mouseTarget);
+    objc_release(state.title);
+    if (state.context != nullptr)
+    {
+        CGContextRelease(state.context);
+    }
+    OrvexCocoa::FreeState<WindowState>(self, stateIvar);
+    OrvexCocoa::SendSuper<void()>(NSWindow::classObject(), self, _cmd);
+}
+
+id ContentView(id self, SEL)
+{
+    return State(self).contentView;
+}
+
+NSRect ContentRect(id self)
+{
+    WindowState& state = State(self);
+    return ContentRectForFrame(state.frame, state.style);
+}
+
+void SetContentView(id self, SEL, id view)
+{
+    WindowState& state = State(self);
+    if (view == state.contentView)
+    {
+        return;
+    }
+    objc_retain(view);
+    if (view != nil && static_cast<NSView*>(view)->superview() != nullptr)
+    {
+        static_cast<NSView*>(view)->removeFromSuperview();
+    }
+    id old = state.contentView;
+    state.contentView = nil;
+    state.firstResponder = nil;
+    if (old != nil)
+    {
+        OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(old), nullptr);
+        objc_release(old);
+    }
+    State(self).contentView = view;
+    if (view != nil)
+    {
+        const NSRect content = ContentRect(self);
+        static_cast<NSView*>(view)->setFrame(
+            NSMakeRect(0, 0, content.size.width, content.size.height));
+        OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(view), static_cast<NSWindow*>(self));
+        static_cast<NSView*>(view)->setNeedsDisplay(YES);
+    }
+}
+
+NSRect Frame(id self, SEL)
+{
+    return State(self).frame;
+}
+
+void SetFrameDisplay(id self, SEL, NSRect frame, BOOL display)
+{
+    WindowState& state = State(self);
+    const bool resized = !NSEqualSizes(state.frame.size, frame.size);
+    state.frame = frame;
+    if (resized)
+    {
+        if (state.contentView != nil)
+        {
+            const NSRect content = ContentRect(self);
+            static_cast<NSView*>(state.contentView)
+                ->setFrameSize(NSMakeSize(content.size.width, content.size.height));
+            static_cast<NSView*>(state.contentView)->setNeedsDisplay(YES);
+        }
+        NSNotificationCenter::defaultCenter()->postNotificationName_object(
+            NSWindowDidResizeNotification, self);
+    }
+    if (display)
+    {
+        static_cast<NSWindow*>(self)->displayIfNeeded();
+    }
+}
+
+void SetFrameOrigin(id self, SEL, NSPoint origin)
+{
+    State(self).frame.origin = origin;
+}
+
+// The top edge stays where it is.
+void SetContentSize(id self, SEL, NSSize size)
+{
+    WindowState& state = State(self);
+    const NSRect oldFrame = state.frame;
+    NSRect frame = FrameRectForContent(NSRect{oldFrame.origin, size}, state.style);
+    frame.origin.y = NSMaxY(oldFrame) - frame.size.height;
+    static_cast<NSWindow*>(self)->setFrame_display(frame, NO);
+}
+
+NSRect ContentRectForFrameRect(id self, SEL, NSRect frame)
+{
+    return ContentRectForFrame(frame, State(self).style);
+}
+
+NSRect FrameRectForContentRect(id self, SEL, NSRect content)
+{
+    return FrameRectForContent(content, State(self).style);
+}
+
+NSUInteger StyleMask(id self, SEL)
+{
+    return State(self).style;
+}
+
+void Center(id self, SEL)
+{
+    const NSRect screen = OrvexCocoa::MainScreenFrame();
+    const NSRect frame = State(self).frame;
+    static_cast<NSWindow*>(self)->setFrameOrigin(
+        NSMakePoint(std::floor((screen.size.width - frame.size.width) / 2),
+                    std::floor((screen.size.height - frame.size.height) * 2 / 3)));
+}
+
+id Title(id self, SEL)
+{
+    return State(self).title;
+}
+
+void SetTitle(id self, SEL, id title)
+{
+    NSString* text = objc_as<NSString>(title);
+    id copy = NSString::alloc()->initWithUTF8String(text != nullptr ? text->UTF8String() : "");
+    objc_release(State(self).title);
+    State(self).title = copy;
+}
+
+BOOL IsVisible(id self, SEL)
+{
+    return State(self).visible ? YES : NO;
+}
+
+void OrderFront(id self, SEL, id)
+{
+    State(self).visible = true;
+}
+
+void ResignKeyIfKey(id self)
+{
+    id expected = self;
+    if (GetWindowList().keyWindow.compare_exchange_strong(expected, nil))
+    {
+        static_cast<NSWindow*>(self)->resignKeyWindow();
+    }
+}
+
+void OrderOut(id self, SEL, id)
+{
+    State(self).visible = false;
+    ResignKeyIfKey(self);
+}
+
+BOOL IsKeyWindow(id self, SEL)
+{
+    return GetWindowList().keyWindow.load() == self ? YES : NO;
+}
+
+BOOL CanBecomeKeyWindow(id self, SEL)
+{
+    return (State(self).style & (NSTitledWindowMask | NSResizableWindowMask)) != 0 ? YES : NO;
+}
+
+void MakeKeyWindow(id self, SEL)
+{
+    NSWindow* window = static_cast<NSWindow*>(self);
+    if (!window->canBecomeKeyWindow())
+    {
+        return;
+    }
+    id old = GetWindowList().keyWindow.exchange(self);
+    if (old == self)
+    {
+        return;
+    }
+    if (old != nil)
+    {
+        static_cast<NSWindow*>(old)->resignKeyWindow();
+    }
+    window->becomeKeyWindow();
+}
+
+void MakeKeyAndOrderFront(id self, SEL, id sender)
+{
+    static_cast<NSWindow*>(self)->orderFront(sender);
+    static_cast<NSWindow*>(self)->makeKeyWindow();
+}
+
+void Nothing(id, SEL) {}
+
+void NothingWithBool(id, SEL, BOOL) {}
+
+BOOL Yes(id, SEL)
+{
+    return YES;
+}
+
+void Close(id self, SEL)
+{
+    NSNotificationCenter::defaultCenter()->postNotificationName_object(
+        NSWindowWillCloseNotification, self);
+    static_cast<NSWindow*>(self)->orderOut(nil);
+    WindowState& state = State(self);
+    if (state.releasedWhenClosed && !state.releasePending)
+    {
+        // Autoreleased, not released: close is often sent from the window's own methods.
+        state.releasePending = true;
+        objc_autorelease(self);
+    }
+}
+
+BOOL IsReleasedWhenClosed(id self, SEL)
+{
+    return State(self).releasedWhenClosed ? YES : NO;
+}
+
+void SetReleasedWhenClosed(id self, SEL, BOOL released)
+{
+    State(self).releasedWhenClosed = released != NO;
+}
+
+id FirstResponder(id self, SEL)
+{
+    id responder = State(self).firstResponder;
+    return responder != nil ? responder : self;
+}
+
+BOOL MakeFirstResponder(id self, SEL, id responder)
+{
+    WindowState& state = State(self);
+    id current = FirstResponder(self, nullptr);
+    if (responder == nil)
+    {
+        responder = self;
+    }
+    if (responder == current)
+    {
+        return YES;
+    }
+    if (!objc_msgSend<BOOL()>(current, OBJC_SEL("resignFirstResponder")))
+    {
+        return NO;
+    }
+    state.firstResponder = nil;
+    if (responder == self)
+    {
+        return YES;
+    }
+    if (!objc_msgSend<BOOL()>(responder, OBJC_SEL("acceptsFirstResponder")) ||
+        !objc_msgSend<BOOL()>(responder, OBJC_SEL("becomeFirstResponder")))
+    {
+        return NO;
+    }
+    State(self).firstResponder = responder;
+    return YES;
+}
+
+NSInteger Level(id self, SEL)
+{
+    return State(self).level;
+}
+
+void SetLevel(id self, SEL, NSInteger level)
+{
+    State(self).level = level;
+}
+
+CGFloat AlphaValue(id self, SEL)
+{
+    return State(self).alpha;
+}
+
+void SetAlphaValue(id self, SEL, CGFloat alpha)
+{
+    State(self).alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+}
+
+id ParentWindow(id self, SEL)
+{
+    return State(self).parent;
+}
+
+void RemoveChildWindow(id self, SEL, id child)
+{
+    if (child == nil)
+    {
+        return;
+    }
+    std::vector<id>& children = State(self).children;
+    auto found = std::find(children.begin(), children.end(), child);
+    if (found != children.end())
+    {
+        children.erase(found);
+        State(child).parent = nil;
+    }
+}
+
+void AddChildWindowOrdered(id self, SEL, id child, NSInteger)
+{
+    if (objc_as<NSWindow>(child) == nullptr || child == self)
+    {
+        return;
+    }
+    id oldParent = State(child).parent;
+    if (oldParent == self)
+    {
+        return;
+    }
+    if (oldParent != nil)
+    {
+        RemoveChildWindow(oldParent, nullptr, child);
+    }
+    State(self).children.push_back(child);
+    State(child).parent = self;
+}
+
+// The window becomes a child of the parent (or of none).
+void SetParentWindow(id self, SEL, id parent)
+{
+    id oldParent = State(self).parent;
+    if (oldParent == parent)
+    {
+        return;
+    }
+    if (oldParent != nil)
+    {
+        RemoveChildWindow(oldParent, nullptr, self);
+    }
+    if (parent != nil)
+    {
+        AddChildWindowOrdered(parent, nullptr, self, NSWindowAbove);
+    }
+}
+
+id ChildWindows(id self, SEL)
+{
+    return OrvexCocoa::MakeArray(State(self).children);
+}
+
+NSInteger WindowNumber(id self, SEL)
+{
+    return State(self).number;
+}
+
+NSPoint ConvertBaseToScreen(id self, SEL, NSPoint point)
+{
+    const NSRect content = ContentRect(self);
+    return NSMakePoint(point.x + content.origin.x, point.y + content.origin.y);
+}
+
+NSPoint ConvertScreenToBase(id self, SEL, NSPoint point)
+{
+    const NSRect content = ContentRect(self);
+    return NSMakePoint(point.x - content.origin.x, point.y - content.origin.y);
+}
+
+void Display(id self, SEL)
+{
+    id view = State(self).contentView;
+    if (view != nil)
+    {
+        static_cast<NSView*>(view)->display();
+    }
+}
+
+void DisplayIfNeeded(id self, SEL)
+{
+    id view = State(self).contentView;
+    if (view != nil)
+    {
+        static_cast<NSView*>(view)->displayIfNeeded();
+    }
+}
+
+NSView* ViewUnderEvent(id self, NSEvent* event)
+{
+    id view = State(self).contentView;
+    return view == nil ? nullptr : static_cast<NSView*>(view)->hitTest(event->locationInWindow());
+}
+
+void SendToResponder(id responder, SEL message, NSEvent* event)
+{
+    if (responder != nil)
+    {
+        objc_msgSend<void(id)>(responder, message, event);
+    }
+}
+
+void SendEvent(id self, SEL, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    if (event == nullptr)
+    {
+        return;
+    }
+    OrvexCocoa::NoteEventSent(event);
+    WindowState& state = State(self);
+    switch (event->type())
+    {
+    case NSLeftMouseDown:
+    case NSRightMouseDown:
+    case NSOtherMouseDown:
+    {
+        NSView* hit = ViewUnderEvent(self, event);
+        if (hit != nullptr && hit != FirstResponder(self, nullptr) && hit->acceptsFirstResponder())
+        {
+            MakeFirstResponder(self, nullptr, hit);
+        }
+        objc_release(state.mouseTarget);
+        State(self).mouseTarget = objc_retain(hit);
+        const SEL message = event->type() == NSLeftMouseDown    ? OBJC_SEL("mouseDown:")
+                            : event->type() == NSRightMouseDown ? OBJC_SEL("rightMouseDown:")
+                                                                : OBJC_SEL("otherMouseDown:");
+        SendToResponder(hit, message, event);
+        break;
+    }
+    case NSLeftMouseDragged:
+    case NSRightMouseDragged:
+    case NSOtherMouseDragged:
+    case NSLeftMouseUp:
+    case NSRightMouseUp:
+    case NSOtherMouseUp:
+    {
+        id target = state.mouseTarget != nil ? state.mouseTarget : ViewUnderEvent(self, event);
+        objc_retain(target);
+        const NSEventType type = event->type();
+        const SEL message = type == NSLeftMouseDragged    ? OBJC_SEL("mouseDragged:")
+                            : type == NSRightMouseDragged ? OBJC_SEL("rightMouseDragged:")
+                            : type == NSOtherMouseDragged ? OBJC_SEL("otherMouseDragged:")
+                            : type == NSLeftMouseUp       ? OBJC_SEL("mouseUp:")
+                            : type == NSRightMouseUp      ? OBJC_SEL("rightMouseUp:")
+                                                          : OBJC_SEL("otherMouseUp:");
+        if (type == NSLeftMouseUp || type == NSRightMouseUp || type == NSOtherMouseUp)
+        {
+            objc_release(State(self).mouseTarget);
+            State(self).mouseTarget = nil;
+        }
+        SendToResponder(target, message, event);
+        objc_release(target);
+        break;
+    }
+    case NSKeyDown:
+        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("keyDown:"), event);
+        break;
+    case NSKeyUp:
+        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("keyUp:"), event);
+        break;
+    case NSFlagsChanged:
+        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("flagsChanged:"), event);
+        break;
+    case NSScrollWheel:
+        SendToResponder(ViewUnderEvent(self, event), OBJC_SEL("scrollWheel:"), event);
+        break;
+    default:
+        // Mouse moves, entries and exits belong to tracking areas, which are not modelled yet.
+        break;
+    }
+}
+
+id PanelInitWithContentRect(id self, SEL _cmd, NSRect content, NSUInteger style, NSUInteger backing,
+                            BOOL defer)
+{
+    self = OrvexCocoa::SendSuper<id(NSRect, NSUInteger, NSUInteger, BOOL)>(
+        NSPanel::classObject(), self, _cmd, content, style, backing, defer);
+    if (self != nil)
+    {
+        State(self).releasedWhenClosed = false;
+    }
+    return self;
+}
+
+} // namespace
+
+NSRect NSWindow::contentRectForFrameRect_styleMask(NSRect frame, NSUInteger style)
+{
+    return ContentRectForFrame(frame, style);
+}
+
+NSRect NSWindow::frameRectForContentRect_styleMask(NSRect content, NSUInteger style)
+{
+    return FrameRectForContent(content, style);
+}
+
+namespace OrvexCocoa
+{
+
+CGContextRef WindowDrawingContext(NSWindow* window)
+{
+    WindowState& state = State(window);
+    const NSRect content = ContentRect(window);
+    const size_t width =
+        content.size.width > 0 ? static_cast<size_t>(content.size.width + 0.5f) : 0;
+    const size_t height =
+        content.size.height > 0 ? static_cast<size_t>(content.size.height + 0.5f) : 0;
+    if (width != state.backingWidth || height != state.backingHeight)
+    {
+        if (state.context != nullptr)
+        {
+            CGContextRelease(state.context);
+            state.context = nullptr;
+        }
+        state.backing.assign(width * height, 0);
+        state.backingWidth = width;
+        state.backingHeight = height;
+        if (width > 0 && height > 0)
+        {
+            state.context =
+                OrvexCGWindowContextCreate(state.backing.data(), width, height, width * 4);
+        }
+    }
+    return state.context;
+}
+
+NSWindow* WindowWithNumber(NSInteger number)
+{
+    WindowList& list = GetWindowList();
+    std::lock_guard<std::mutex> guard(list.lock);
+    for (id window : list.windows)
+    {
+        if (State(window).number == number)
+        {
+            return static_cast<NSWindow*>(window);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<NSWindow*> AllWindows()
+{
+    WindowList& list = GetWindowList();
+    std::lock_guard<std::mutex> guard(list.lock);
+    std::vector<NSWindow*> windows;
+    for (id window : list.windows)
+    {
+        windows.push_back(static_cast<NSWindow*>(window));
+    }
+    return windows;
+}
+
+NSWindow* CurrentKeyWindow()
+{
+    return static_cast<NSWindow*>(GetWindowList().keyWindow.load());
+}
+
+void BuildNSWindowClasses()
+{
+    CClassBuilder builder("NSWindow", NSResponder::classObject());
+    stateIvar = builder.StateVariable("_orvexWindowState");
+    builder.Method("initWithContentRect:styleMask:backing:defer:", &InitWithContentRect)
+        .Method("init", &Init)
+        .Method("dealloc", &Dealloc)
+        .Method("contentView", &ContentView)
+        .Method("setContentView:", &SetContentView)
+        .Method("frame", &Frame)
+        .Method("setFrame:display:", &SetFrameDisplay)
+        .Method("setFrameOrigin:", &SetFrameOrigin)
+        .Method("setContentSize:", &SetContentSize)
+        .Method("contentRectForFrameRect:", &ContentRectForFrameRect)
+        .Method("frameRectForContentRect:", &FrameRectForContentRect)
+        .Method("styleMask", &StyleMask)
+        .Method("center", &Center)
+        .Method("title", &Title)
+        .Method("setTitle:", &SetTitle)
+        .Method("isVisible", &IsVisible)
+        .Method("orderFront:", &OrderFront)
+        .Method("orderOut:", &OrderOut)
+        .Method("makeKeyAndOrderFront:", &MakeKeyAndOrderFront)
+        .Method("close", &Close)
+        .Method("isReleasedWhenClosed", &IsReleasedWhenClosed)
+        .Method("setReleasedWhenClosed:", &SetReleasedWhenClosed)
+        .Method("isKeyWindow", &IsKeyWindow)
+        .Method("canBecomeKeyWindow", &CanBecomeKeyWindow)
+        .Method("makeKeyWindow", &MakeKeyWindow)
+        .Method("becomeKeyWindow", &Nothing)
+        .Method("resignKeyWindow", &Nothing)
+        .Method("acceptsFirstResponder", &Yes)
+        .Method("firstResponder", &FirstResponder)
+        .Method("makeFirstResponder:", &MakeFirstResponder)
+        .Method("level", &Level)
+        .Method("setLevel:", &SetLevel)
+        .Method("alphaValue", &AlphaValue)
+        .Method("setAlphaValue:", &SetAlphaValue)
+        .Method("parentWindow", &ParentWindow)
+        .Method("setParentWindow:", &SetParentWindow)
+        .Method("addChildWindow:ordered:", &AddChildWindowOrdered)
+        .Method("removeChildWindow:", &RemoveChildWindow)
+        .Method("childWindows", &ChildWindows)
+        .Method("windowNumber", &WindowNumber)
+        .Method("convertBaseToScreen:", &ConvertBaseToScreen)
+        .Method("convertScreenToBase:", &ConvertScreenToBase)
+        .Method("display", &Display)
+        .Method("displayIfNeeded", &DisplayIfNeeded)
+        .Method("sendEvent:", &SendEvent)
+        .Method("setAutorecalculatesKeyViewLoop:", &NothingWithBool)
+        .Method("recalculateKeyViewLoop", &Nothing)
+        .Register();
+    CClassBuilder panel("NSPanel", builder.Get());
+    panel.Method("initWithContentRect:styleMask:backing:defer:", &PanelInitWithContentRect)
+        .Register();
+}
+
+} // namespace OrvexCocoa
+
+BOOL OrvexWindowGetBackingStore(NSWindow* window, void** data, size_t* width, size_t* height,
+                                size_t* bytesPerRow)
+{
+    if (objc_as<NSWindow>(window) == nullptr || OrvexCocoa::WindowDrawingContext(window) == nullptr)
+    {
+        return NO;
+    }
+    WindowState& state = State(window);
+    *data = state.backing.data();
+    *width = state.backingWidth;
+    *height = state.backingHeight;
+    *bytesPerRow = state.backingWidth * 4;
+    return YES;
+}
