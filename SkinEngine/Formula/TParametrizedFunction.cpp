@@ -5,6 +5,19 @@ namespace Orvex::SkinEngine::Formula
 
 namespace
 {
+
+// The names of a placeholder map, in the map's own (bucket) order; no current name until First.
+template <class Map> Containers::IConstValueIterator<const char*>* NewNamesIterator(const Map& map)
+{
+    return new Containers::TStdConstValueIterator<
+        const char*, Map,
+        Containers::TStdPairFirstValueAccess<const char*, typename Map::value_type>>(map);
+}
+
+} // namespace
+
+namespace
+{
 // The maps start with room for a hundred names, enough for any formula of a skin.
 constexpr std::size_t initialBuckets = 100;
 } // namespace
@@ -63,21 +76,20 @@ bool TParametrizedFunction<I>::SetBinaryFunctionParameter(const char* name,
 template <class I>
 Containers::IConstValueIterator<const char*>* TParametrizedFunction<I>::GetParameterNames()
 {
-    return new TFormulaNamesIterator<TPlaceholderMap<CNumber>>(parameters);
+    return NewNamesIterator<TPlaceholderMap<CNumber>>(parameters);
 }
 
 template <class I>
 Containers::IConstValueIterator<const char*>* TParametrizedFunction<I>::GetFunctionParameterNames()
 {
-    return new TFormulaNamesIterator<TPlaceholderMap<Math::CFunctionProxy>>(functionParameters);
+    return NewNamesIterator<TPlaceholderMap<Math::CFunctionProxy>>(functionParameters);
 }
 
 template <class I>
 Containers::IConstValueIterator<const char*>*
 TParametrizedFunction<I>::GetBinaryFunctionParameterNames()
 {
-    return new TFormulaNamesIterator<TPlaceholderMap<Math::CBinaryFunctionProxy>>(
-        binaryFunctionParameters);
+    return NewNamesIterator<TPlaceholderMap<Math::CBinaryFunctionProxy>>(binaryFunctionParameters);
 }
 
 template <class I> void TParametrizedFunction<I>::SetFunction(I* newFunction)

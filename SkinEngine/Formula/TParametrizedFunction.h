@@ -1,8 +1,9 @@
 #pragma once
 
-#include "SkinEngine/Formula/FormulaNameMap.h"
 #include "SkinEngine/Formula/TFormulaObjects.h"
+#include "core/Containers/TStdConstValueIterator.h"
 #include "core/Core/CCharString.h"
+#include "core/CoreUtilities/CCharStringHash.h"
 #include "math/CBinaryFunctionProxy.h"
 #include "math/CFunctionProxy.h"
 #include "math/TIParametrizedFunction.h"
@@ -53,8 +54,9 @@ public:
 private:
     template <class P> using TPlaceholders = std::vector<P*>;
     template <class P>
-    using TPlaceholderMap = std::unordered_map<Core::CCharString, TPlaceholders<P>*,
-                                               CFormulaNameHash, CFormulaNameEquals>;
+    using TPlaceholderMap =
+        std::unordered_map<Core::CCharString, TPlaceholders<P>*, CoreUtilities::CCharStringHash,
+                           CoreUtilities::CCharStringEquals>;
 
     template <class P> static bool Add(TPlaceholderMap<P>& map, const char* name, P* placeholder);
     template <class P> static TPlaceholders<P>* Find(TPlaceholderMap<P>& map, const char* name);
