@@ -2,6 +2,7 @@
 
 #include <CoreGraphics/CoreGraphics.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -59,7 +60,13 @@ protected:
         return path;
     }
 
-    std::string Path(const char* name) const { return prefix + name; }
+    // A path where no file is (one left by an earlier run is removed).
+    std::string Missing(const char* name) const
+    {
+        const std::string path = prefix + name;
+        std::remove(path.c_str());
+        return path;
+    }
 
     std::string prefix;
     CGraphicResourcesManager manager;
@@ -87,7 +94,7 @@ TEST_F(CGraphicResourcesManagerTest, RequestsShareOneNativeImage)
 
 TEST_F(CGraphicResourcesManagerTest, AFailedFileIsRememberedUntilAFullPurge)
 {
-    const std::string file = Path("late.png");
+    const std::string file = Missing("late.png");
     bool hasAlpha = true;
     EXPECT_EQ(manager.GetImage(file.c_str(), &hasAlpha), nullptr);
     EXPECT_FALSE(hasAlpha);
@@ -141,7 +148,7 @@ TEST_F(CGraphicResourcesManagerTest, MaskedImageWithoutAUsableMask)
 
     // A missing mask gives the plain image. The combination is not remembered, but the mask
     // file's own failure is (as for any image file), so it stays plain until a full purge.
-    const std::string mask = Path("late-mask.png");
+    const std::string mask = Missing("late-mask.png");
     hasAlpha = true;
     ISharedImage* unmasked = manager.GetMaskedImage(file.c_str(), mask.c_str(), &hasAlpha);
     ASSERT_NE(unmasked, nullptr);
@@ -163,7 +170,8 @@ TEST_F(CGraphicResourcesManagerTest, MaskedImageWithoutAUsableMask)
 
     // A missing image file gives null and leaves hasAlpha alone.
     hasAlpha = true;
-    EXPECT_EQ(manager.GetMaskedImage(Path("none.png").c_str(), mask.c_str(), &hasAlpha), nullptr);
+    EXPECT_EQ(manager.GetMaskedImage(Missing("none.png").c_str(), mask.c_str(), &hasAlpha),
+              nullptr);
     EXPECT_FALSE(hasAlpha);
     hasAlpha = true;
     EXPECT_EQ(manager.GetMaskedImage("", mask.c_str(), &hasAlpha), nullptr);
@@ -187,7 +195,7 @@ TEST_F(CGraphicResourcesManagerTest, AlphaMaskCarriesTheImageAlphaAsGrey)
 
     const std::string opaque = Write("opaque.png", RGB(1, 1, {1, 2, 3}));
     EXPECT_EQ(manager.GetAlphaMask(opaque.c_str()), nullptr);
-    EXPECT_EQ(manager.GetAlphaMask(Path("none.png").c_str()), nullptr);
+    EXPECT_EQ(manager.GetAlphaMask(Missing("none.png").c_str()), nullptr);
     EXPECT_EQ(manager.GetAlphaMask(""), nullptr);
 }
 
@@ -213,7 +221,7 @@ TEST_F(CGraphicResourcesManagerTest, BitmapIsAGreyPictureOfTheFile)
     delete again;
     delete bitmap;
 
-    EXPECT_EQ(manager.GetBitmap(Path("none.png").c_str()), nullptr);
+    EXPECT_EQ(manager.GetBitmap(Missing("none.png").c_str()), nullptr);
     EXPECT_EQ(manager.GetBitmap(nullptr), nullptr);
 }
 

@@ -348,13 +348,20 @@ TEST(CTextDrawer, PaintsCentredTextOverItsBackground)
     drawer.Draw(*surface, nullptr);
     delete surface;
 
-    // The whole area is blue except the glyphs, which hold pure white somewhere.
+    // The whole area is blue except the glyphs, anti-aliased white over blue: opaque, with red
+    // and green equal and well above half somewhere.
     EXPECT_EQ(Pixel(bitmap, 0, 0), 0xFF0000FFu);
     EXPECT_EQ(Pixel(bitmap, 59, 29), 0xFF0000FFu);
     bool white = false;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 60; ++x)
-            white = white || Pixel(bitmap, x, y) == 0xFFFFFFFFu;
+        {
+            const uint32_t p = Pixel(bitmap, x, y);
+            const uint32_t red = (p >> 16) & 0xFF;
+            EXPECT_EQ(p >> 24, 0xFFu) << x << "," << y;
+            EXPECT_EQ(red, (p >> 8) & 0xFF) << x << "," << y;
+            white = white || red > 160;
+        }
     EXPECT_TRUE(white);
     const C2DRectangle ink = InkBounds(bitmap, 0xFF0000FFu);
     ASSERT_GT(ink.width, 0);
