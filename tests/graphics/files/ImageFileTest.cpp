@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include "graphics/BitmapContext.h"
@@ -261,7 +262,14 @@ TEST(LoadPNGBitmapContext, BrokenFilesFailCleanly)
         EXPECT_FALSE(hasAlpha) << c.name;
     }
 
+    // A folder opens but reads nothing.
+    const std::string folder = OutputPath("folder.png");
+    mkdir(folder.c_str(), 0700);
     bool hasAlpha = true;
+    EXPECT_EQ(LoadImageFile(folder.c_str(), &hasAlpha), nullptr);
+    EXPECT_FALSE(hasAlpha);
+
+    hasAlpha = true;
     EXPECT_EQ(LoadPNGBitmapContext(OutputPath("missing.png").c_str(), &hasAlpha), nullptr);
     EXPECT_FALSE(hasAlpha);
     EXPECT_EQ(LoadPNGBitmapContext(nullptr, nullptr), nullptr);
