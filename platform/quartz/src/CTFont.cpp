@@ -22,12 +22,60 @@ CFTypeID FontType()
     return type;
 }
 
-// fontconfig's configuration is shared; its calls are serialised here.
-std::mutex& FontconfigLock()
+// The stand-in's own fontconfig configuration: the system's font folders and caches, the generic
+// families on DejaVu and DejaVu Sans for every unknown family. It replaces the system's
+// configuration so that text looks the same on every machine (and because parsing the system's
+// bitmap-font rejection rule leaks memory in fontconfig 2.14).
+const char* const kConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <selectfont>
+    <rejectfont>
+      <glob>*.pcf</glob><glob>*.pcf.gz</glob><glob>*.bdf</glob><glob>*.bdf.gz</glob>
+    </rejectfont>
+  </selectfont>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
+  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+</fontconfig>
+)";
+
+std::mutex& FontconfigMutex()
 {
     static std::mutex* lock = new std::mutex;
     return *lock;
 }
+
+// fontconfig's configuration is shared; its calls are serialised here, the first one loading
+// the configuration.
+class FontconfigGuard
+{
+public:
+    FontconfigGuard() : m_lock(FontconfigMutex())
+    {
+        static bool loaded = false;
+        if (loaded)
+            return;
+        loaded = true;
+        FcConfig* config = FcConfigCreate();
+        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration),
+                                           FcTrue) &&
+            FcConfigBuildFonts(config))
+            FcConfigSetCurrent(config);
+        FcConfigDestroy(config); // the current configuration keeps its own reference
+    }
+
+private:
+    std::lock_guard<std::mutex> m_lock;
+};
 
 std::string GetString(FcPattern* pattern, const char* object, int index = 0)
 {
@@ -125,7 +173,7 @@ CTFontRef MakeFont(FcPattern* face, CGFloat size)
     if (!face)
         return nullptr;
     OrvexCTFont* font = OrvexCTFont::Create(face, size);
-    std::lock_guard<std::mutex> guard(FontconfigLock());
+    FontconfigGuard guard;
     FcPatternDestroy(face);
     return font;
 }
@@ -150,7 +198,7 @@ OrvexCTFont::~OrvexCTFont()
         cairo_font_face_destroy(face);
     if (pattern)
     {
-        std::lock_guard<std::mutex> guard(FontconfigLock());
+        FontconfigGuard guard;
         FcPatternDestroy(pattern);
     }
 }
@@ -163,7 +211,7 @@ bool OrvexCTFont::Equals(const OrvexCFObject& other) const
 
 std::string OrvexCTFont::Name(const char* object) const
 {
-    std::lock_guard<std::mutex> guard(FontconfigLock());
+    FontconfigGuard guard;
     return GetString(pattern, object);
 }
 
@@ -172,7 +220,7 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
     std::string file;
     int index, weight, slant, spacing;
     {
-        std::lock_guard<std::mutex> guard(FontconfigLock());
+        FontconfigGuard guard;
         file = GetString(matched, FC_FILE);
         index = GetInteger(matched, FC_INDEX, 0);
         weight = GetInteger(matched, FC_WEIGHT, FC_WEIGHT_REGULAR);
@@ -193,7 +241,7 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
     if (spacing == FC_MONO)
         font->traits |= kCTFontMonoSpaceTrait;
     {
-        std::lock_guard<std::mutex> guard(FontconfigLock());
+        FontconfigGuard guard;
         font->pattern = FcPatternDuplicate(matched);
         // cairo gets the file alone, so that fontconfig's rendering preferences (hinting,
         // antialiasing) do not override the context's.
@@ -314,7 +362,7 @@ extern "C"
         std::string wanted = text ? text : "";
         FcPattern* face;
         {
-            std::lock_guard<std::mutex> guard(FontconfigLock());
+            FontconfigGuard guard;
             face = wanted.empty() ? nullptr : FindByName(wanted);
             if (!face)
                 face = MatchFamily(wanted, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
@@ -375,7 +423,7 @@ extern "C"
         }
         FcPattern* face;
         {
-            std::lock_guard<std::mutex> guard(FontconfigLock());
+            FontconfigGuard guard;
             face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
         }
         return MakeFont(face, size > 0 ? size : defaultSize);
@@ -394,7 +442,7 @@ extern "C"
         std::string family = f->Name(FC_FAMILY);
         FcPattern* face;
         {
-            std::lock_guard<std::mutex> guard(FontconfigLock());
+            FontconfigGuard guard;
             face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
                                italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
             // Only a face of the same family with exactly these traits will do.
@@ -421,7 +469,7 @@ extern "C"
             return nullptr;
         FcPattern* face;
         {
-            std::lock_guard<std::mutex> guard(FontconfigLock());
+            FontconfigGuard guard;
             face = FcPatternDuplicate(f->pattern);
         }
         return MakeFont(face, size > 0 ? size : f->size);
