@@ -21,7 +21,7 @@ class IParserElementHandler;
 class CParsedTemplateNodeInstance
 {
 public:
-    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node);
+    CParsedTemplateNodeInstance(IParserElementHandler* handler, CTemplateNode* node);
     virtual ~CParsedTemplateNodeInstance();
     CParsedTemplateNodeInstance(const CParsedTemplateNodeInstance&) = delete;
     CParsedTemplateNodeInstance& operator=(const CParsedTemplateNodeInstance&) = delete;
@@ -36,7 +36,7 @@ protected:
     bool ReplayChildren(const Containers::IConstNamedAttributes& arguments);
 
     IParserElementHandler* handler;
-    const CTemplateNode* node;
+    CTemplateNode* node;
     std::size_t nextChild;
     CParsedTemplateNodeInstance* pausedChild;
     bool started;
@@ -47,7 +47,7 @@ protected:
 class CParsedTemplateContentNodeInstance : public CParsedTemplateNodeInstance
 {
 public:
-    CParsedTemplateContentNodeInstance(IParserElementHandler* handler, const CTemplateNode* node);
+    CParsedTemplateContentNodeInstance(IParserElementHandler* handler, CTemplateNode* node);
 
     bool Resume(const Containers::IConstNamedAttributes& arguments) override;
 };

@@ -267,6 +267,7 @@ private:
     // Elements refused at their start (root check), with the element depth at that point, so
     // that their ends are not dispatched either.
     std::vector<std::pair<Core::CCharString, int>> refusedElements;
+    bool platformInitialized;
     int replayLevels;
     long long expansionCount;
     int expansionLimit;

@@ -45,6 +45,7 @@ public:
     Containers::CNamedAttributes& GetAttributes() { return attributes; }
     int GetChildrenCount() const { return static_cast<int>(children.size()); }
     const CTemplateNode* GetChild(int index) const;
+    CTemplateNode* GetChild(int index);
     // Appends child (owned from then on).
     void AddChild(CTemplateNode* child);
     // Levels of elements below this node (0 without children).

@@ -1,0 +1,1230 @@
+#include "SkinEngine/CSkinParser.h"
+
+#include "SkinEngine/CTemplateNode.h"
+#include "SkinEngine/CXMLNamedAttributes.h"
+#include "SkinEngine/Formula/CFormulaCompiler.h"
+#include "SkinEngine/IParsedTemplate.h"
+#include "SkinEngine/IParsedTemplateInstance.h"
+#include "core/Core/CFilePath.h"
+#include "core/Core/IntToString.h"
+#include "core/Core/StringFunctions.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+XERCES_CPP_NAMESPACE_USE
+
+namespace Orvex
+{
+namespace SkinEngine
+{
+
+namespace
+{
+
+// Entity expansions one skin file may make inside its own DTD before the reader stops.
+constexpr XMLSize_t EntityExpansionLimit = 50000;
+
+// The XML library's initialisation count and the process locale are process-wide: parsers on
+// different threads share them under this lock. The locale is switched by the first parse that
+// starts and restored by the last one that ends.
+std::mutex& ProcessStateMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+int activeParses = 0;
+std::string savedLocale;
+
+bool IsWholeInt(double value)
+{
+    return value >= -2147483648.0 && value <= 2147483647.0 &&
+           static_cast<double>(static_cast<long long>(value)) == value;
+}
+
+Core::CCharString Join(const std::vector<const char*>& parts, int first, int last)
+{
+    Core::CCharString text;
+    for (int i = first; i <= last && i < static_cast<int>(parts.size()); ++i)
+        if (i >= 0 && parts[i] != nullptr)
+            text.Append(parts[i]);
+    return text;
+}
+
+std::vector<const char*> ToVector(const CSkinParser::TNameParts& parts)
+{
+    std::vector<const char*> out;
+    for (int i = 0; i < parts.count; ++i)
+        out.push_back(parts.data[i]);
+    return out;
+}
+
+bool ReadWholeFile(const char* path, std::vector<char>& data)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[65536];
+    std::size_t got = 0;
+    bool ok = true;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.insert(data.end(), buffer, buffer + got);
+    if (std::ferror(file) != 0)
+        ok = false;
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+// ---- CPublicState
+
+bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const bool rootWritten = stream.WriteString("rootFilePath", parser.rootFolder.GetString());
+    const bool fileWritten = stream.WriteString("currentFile", parser.currentFile.GetString());
+    return rootWritten && fileWritten;
+}
+
+bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    char* text = nullptr;
+    const bool rootRead = stream.ReadString("rootFilePath", text);
+    parser.rootFolder.SetString(nullptr);
+    if (rootRead)
+        parser.rootFolder.Attach(text);
+    else
+        delete[] text;
+    text = nullptr;
+    const bool fileRead = stream.ReadString("currentFile", text);
+    parser.currentFile.SetString(nullptr);
+    if (fileRead)
+        parser.currentFile.Attach(text);
+    else
+        delete[] text;
+    return rootRead && fileRead;
+}
+
+// ---- Construction
+
+CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
+    : log(log), success(true), rootElementSeen(false), definitions(log),
+      templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
+      repeatRecorder("REPEAT", nullptr, log), repeatCount(0), repeatStart(0),
+      repeatRecording(false), contentRecorder(nullptr), recordedAttributes(nullptr),
+      recordingDepth(0), definitionFlag(false), undefinitionFlag(false), templateFlag(false),
+      currentReader(nullptr), locator(nullptr), elementDepth(0), publicState(*this),
+      platformInitialized(false), replayLevels(0), expansionCount(0),
+      expansionLimit(DefaultExpansionLimit), expansionLimitReported(false)
+{
+    startHandlers.reserve(100);
+    endHandlers.reserve(100);
+    securityManager.setEntityExpansionLimit(EntityExpansionLimit);
+    RegisterDirectiveHandlers();
+}
+
+CSkinParser::~CSkinParser()
+{
+    fileCache.clear();
+    ClearElementHandlers();
+    ClearPendingState();
+}
+
+void CSkinParser::AddMessage(int type, const char* text) const
+{
+    if (log != nullptr)
+        log->AddMessage(type, text, 0);
+}
+
+// ---- Registration
+
+void CSkinParser::Reset()
+{
+    ClearElementHandlers();
+    RegisterDirectiveHandlers();
+}
+
+void CSkinParser::ClearElementHandlers()
+{
+    for (auto& entry : startHandlers)
+        delete entry.second;
+    startHandlers.clear();
+    for (auto& entry : endHandlers)
+        delete entry.second;
+    endHandlers.clear();
+}
+
+bool CSkinParser::AddElementStartHandler(const char* name, TStartHandler* handler)
+{
+    if (name == nullptr || handler == nullptr)
+    {
+        delete handler;
+        return false;
+    }
+    auto found = startHandlers.find(Core::CCharString(name));
+    if (found != startHandlers.end())
+    {
+        delete found->second;
+        found->second = handler;
+    }
+    else
+    {
+        startHandlers.emplace(Core::CCharString(name), handler);
+    }
+    return true;
+}
+
+bool CSkinParser::AddElementEndHandler(const char* name, TEndHandler* handler)
+{
+    if (name == nullptr || handler == nullptr)
+    {
+        delete handler;
+        return false;
+    }
+    auto found = endHandlers.find(Core::CCharString(name));
+    if (found != endHandlers.end())
+    {
+        delete found->second;
+        found->second = handler;
+    }
+    else
+    {
+        endHandlers.emplace(Core::CCharString(name), handler);
+    }
+    return true;
+}
+
+void CSkinParser::SetRootElement(const char* name)
+{
+    rootElementName.SetString(name);
+}
+
+void CSkinParser::RegisterDirective(const char* name, TDirective start, TDirectiveEnd end)
+{
+    AddElementStartHandler(
+        name,
+        new Core::TArgReturnCommand<CSkinParser, bool, const Containers::IConstNamedAttributes&>(
+            this, start));
+    if (end != nullptr)
+        AddElementEndHandler(name, new Core::TReturnCommand<CSkinParser, bool>(this, end));
+}
+
+void CSkinParser::RegisterDirectiveHandlers()
+{
+    RegisterDirective("INCLUDE", &CSkinParser::OnInclude, nullptr);
+    RegisterDirective("INCLUDE_ONCE", &CSkinParser::OnIncludeOnce, nullptr);
+    RegisterDirective("DEFINE", &CSkinParser::OnDefineStart, &CSkinParser::OnDefineEnd);
+    RegisterDirective("UNDEFINE", &CSkinParser::OnUndefineStart, &CSkinParser::OnUndefineEnd);
+    RegisterDirective("TEMPLATE", &CSkinParser::OnTemplateStart, &CSkinParser::OnTemplateEnd);
+    RegisterDirective("VARIABLE", &CSkinParser::OnVariable, nullptr);
+    RegisterDirective("LOCAL_VARIABLE", &CSkinParser::OnLocalVariable, nullptr);
+    RegisterDirective("REPEAT", &CSkinParser::OnRepeatStart, &CSkinParser::OnRepeatEnd);
+    RegisterDirective("SCRIPT", &CSkinParser::OnScript, nullptr);
+}
+
+void CSkinParser::SetVariable(const char* name, const char* value)
+{
+    variables.SetAttribute(name, value);
+}
+
+// ---- Parsing
+
+bool CSkinParser::Parse(const char* file)
+{
+    bool result = false;
+    if (PrepareParse())
+    {
+        Core::CFilePath path(file);
+        path.Normalize();
+        char* folder = path.GetDirectory();
+        rootFolder.SetString(nullptr);
+        rootFolder.Attach(folder);
+        result = ParseFile(file);
+    }
+    FinishParse();
+    return result;
+}
+
+bool CSkinParser::PrepareParse()
+{
+    bool prepared = true;
+    {
+        std::lock_guard<std::mutex> lock(ProcessStateMutex());
+        try
+        {
+            XMLPlatformUtils::Initialize("en_US");
+            platformInitialized = true;
+        }
+        catch (...)
+        {
+            AddMessage(0, "Unknown internal error");
+            prepared = false;
+        }
+        if (activeParses++ == 0)
+        {
+            const char* locale = std::setlocale(LC_ALL, nullptr);
+            savedLocale = locale != nullptr ? locale : "C";
+            std::setlocale(LC_ALL, "C");
+        }
+    }
+    ClearPendingState();
+    repeatRecorder.Clear();
+    repeatCount = 0;
+    repeatStart = 0;
+    repeatIndexName.SetString(nullptr);
+    repeatIndexList.SetString(nullptr);
+    repeatRecording = false;
+    includedOnce.clear();
+    rootElementSeen = false;
+    definitionFlag = false;
+    undefinitionFlag = false;
+    templateFlag = false;
+    elementDepth = 0;
+    success = true;
+    expansionCount = 0;
+    expansionLimitReported = false;
+    return prepared;
+}
+
+void CSkinParser::ClearPendingState()
+{
+    // What a parse stopped inside open elements (a fatal XML error) leaves behind is dropped, so
+    // that a reused parser starts clean.
+    for (IParsedTemplateInstance* instance : templateInstances)
+        delete instance;
+    templateInstances.clear();
+    localVariables.clear();
+    delete contentRecorder;
+    contentRecorder = nullptr;
+    delete recordedAttributes;
+    recordedAttributes = nullptr;
+    recordingDepth = 0;
+    refusedElements.clear();
+    startChain.clear();
+    endChain.clear();
+    replayLevels = 0;
+}
+
+void CSkinParser::FinishParse()
+{
+    ClearPendingState();
+    definitions.Clear();
+    templateRecorder.Clear();
+    repeatRecorder.Clear();
+    repeatCount = 0;
+    repeatStart = 0;
+    repeatIndexName.SetString(nullptr);
+    repeatIndexList.SetString(nullptr);
+    repeatRecording = false;
+    variables.RemoveAllAttributes();
+    includedOnce.clear();
+    rootElementSeen = false;
+    definitionFlag = false;
+    undefinitionFlag = false;
+    templateFlag = false;
+    rootFolder.SetString(nullptr);
+    elementDepth = 0;
+
+    std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    if (platformInitialized)
+    {
+        XMLPlatformUtils::Terminate();
+        platformInitialized = false;
+    }
+    if (--activeParses == 0)
+        std::setlocale(LC_ALL, savedLocale.c_str());
+}
+
+bool CSkinParser::ParseFile(const char* path)
+{
+    const char* text = path != nullptr ? path : "";
+    const Core::CCharString savedFile(currentFile);
+    const Locator* savedLocator = locator;
+
+    Core::CFilePath normalized(text);
+    normalized.Normalize();
+    currentFile.SetString(normalized.GetString());
+
+    bool result = false;
+    if (FileExists(text))
+    {
+        result = ReadFile(text);
+    }
+    else
+    {
+        Core::CCharString message(text);
+        message.Append(": file does not exist");
+        AddMessage(0, message.GetString());
+    }
+
+    currentFile = savedFile;
+    locator = savedLocator;
+    return result;
+}
+
+bool CSkinParser::ReadFile(const char* path)
+{
+    // A file that includes itself, directly or through others, is refused instead of read
+    // without end; distinct files nest only so deep.
+    char* canonical = realpath(path, nullptr);
+    const Core::CCharString key(canonical != nullptr ? canonical : path);
+    std::free(canonical);
+    if (IsInChain(openFiles, key.GetString()))
+    {
+        Core::CCharString message(path);
+        message.Append(": recursive include, the file is already being read");
+        AddMessage(0, message.GetString());
+        return false;
+    }
+    if (static_cast<int>(openFiles.size()) >= MaxIncludeDepth)
+    {
+        Core::CCharString message;
+        message.Format("%s: includes nested too deeply (more than %d files)", path,
+                       MaxIncludeDepth);
+        AddMessage(0, message.GetString());
+        return false;
+    }
+
+    // The file's bytes are read here, so that the reader opens nothing by itself.
+    std::vector<char> data;
+    if (!ReadWholeFile(path, data))
+    {
+        Core::CCharString message(path);
+        message.Append(": file cannot be read");
+        AddMessage(0, message.GetString());
+        return false;
+    }
+
+    openFiles.push_back(key);
+    SAX2XMLReader* const keptReader = currentReader;
+    SAX2XMLReader* reader = nullptr;
+    bool result = false;
+    try
+    {
+        reader = XMLReaderFactory::createXMLReader();
+        reader->setContentHandler(this);
+        reader->setErrorHandler(this);
+        // Skins are outside input: no external DTD, entity or schema is ever loaded, and entity
+        // expansion inside the document is bounded.
+        reader->setEntityResolver(this);
+        reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
+        reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+        reader->setFeature(XMLUni::fgXercesSchema, false);
+        reader->setFeature(XMLUni::fgXercesLoadSchema, false);
+        reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
+        currentReader = reader;
+        static const char systemId[] = "skin";
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+                                 systemId, false);
+        reader->parse(source);
+        result = success;
+    }
+    catch (const OutOfMemoryException&)
+    {
+        AddMessage(0, "Out of memory");
+        result = false;
+    }
+    catch (const XMLException&)
+    {
+        AddMessage(0, "Internal error");
+        result = false;
+    }
+    catch (...)
+    {
+        AddMessage(0, "Internal error");
+        result = false;
+    }
+    delete reader;
+    currentReader = keptReader;
+    openFiles.pop_back();
+    return result;
+}
+
+// ---- XML reader callbacks
+
+void CSkinParser::characters(const XMLCh* const, const XMLSize_t) {}
+
+void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
+{
+    const Core::CCharString name = TranscodeXMLText(qname);
+    EndElement(name.GetString());
+}
+
+void CSkinParser::resetDocument() {}
+
+void CSkinParser::setDocumentLocator(const Locator* const documentLocator)
+{
+    locator = documentLocator;
+}
+
+void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                               const Attributes& attributes)
+{
+    // The name is kept apart from currentElementName, which an include read by this element
+    // changes while the element is still being handled.
+    const Core::CCharString name = TranscodeXMLText(qname);
+    currentElementName = name;
+    CXMLNamedAttributes set;
+    const XMLSize_t count = attributes.getLength();
+    for (XMLSize_t i = 0; i < count; ++i)
+        set.SetXMLAttribute(attributes.getQName(i), attributes.getValue(i));
+    StartElement(name.GetString(), set);
+}
+
+void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseException& exception)
+{
+    const XMLFileLoc line = exception.getLineNumber();
+    Core::CCharString text;
+    text.Format(prefix, line > static_cast<XMLFileLoc>(INT_MAX) ? INT_MAX : static_cast<int>(line));
+    text.AppendString(TranscodeXMLText(exception.getMessage()));
+    text.Append(" (");
+    Core::CFilePath file(currentFile.GetString());
+    file.MakeRelative(rootFolder.GetString());
+    text.Append(file.GetString());
+    text.Append(")");
+    AddMessage(type, text.GetString());
+}
+
+void CSkinParser::error(const SAXParseException& exception)
+{
+    success = false;
+    AddXMLMessage(0, "line %d: ", exception);
+}
+
+void CSkinParser::fatalError(const SAXParseException& exception)
+{
+    success = false;
+    AddXMLMessage(0, "Fatal error line %d: ", exception);
+}
+
+void CSkinParser::warning(const SAXParseException& exception)
+{
+    AddXMLMessage(1, "%d: ", exception);
+}
+
+void CSkinParser::resetErrors() {}
+
+InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh* const systemId)
+{
+    Core::CCharString text = TranscodeXMLText(systemId);
+    text.Append(": external entities are not loaded");
+    AddMessage(1, text.GetString());
+    return nullptr;
+}
+
+// ---- Dispatch
+
+bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& attributes)
+{
+    if (name == nullptr)
+        return false;
+    ++expansionCount;
+    bool result = true;
+    if (repeatRecording)
+    {
+        repeatRecorder.RecordElementStart(name, attributes);
+    }
+    else if (definitionFlag)
+    {
+        ++elementDepth;
+        if (startHandlers.count(Core::CCharString(name)) != 0)
+        {
+            Core::CCharString text(name);
+            text.Append(": you cannot redefine reserved elements. Please choose another name for "
+                        "your definition");
+            AddMessage(0, text.GetString());
+            result = false;
+        }
+        else
+        {
+            Containers::SubstituteNamesInAttributes(variables, attributes, '$');
+            definitions.Define(name, attributes);
+        }
+    }
+    else if (templateFlag)
+    {
+        templateRecorder.RecordElementStart(name, attributes);
+    }
+    else if (undefinitionFlag)
+    {
+        ++elementDepth;
+        definitions.Undefine(name);
+    }
+    else
+    {
+        result = StartNormalElement(name, attributes);
+    }
+    success = success && result;
+    return result;
+}
+
+bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttributes& attributes)
+{
+    if (rootElementName.GetLength() > 0)
+    {
+        const bool isRoot = rootElementName.IsEqualTo(name);
+        const bool first = !rootElementSeen;
+        rootElementSeen = true;
+        if (first != isRoot)
+        {
+            Core::CCharString text;
+            if (first)
+            {
+                text.Append("Invalid file: root element must be '");
+                text.AppendString(rootElementName);
+                text.Append("'");
+            }
+            else
+            {
+                text.Append("Invalid file: '");
+                text.AppendString(rootElementName);
+                text.Append("' is reserved for root element");
+            }
+            AddMessage(0, text.GetString());
+            // Its end must not reach a handler either.
+            refusedElements.emplace_back(Core::CCharString(name), elementDepth);
+            return false;
+        }
+    }
+
+    const char* base = definitions.Expand(name, attributes);
+    if (base != nullptr)
+    {
+        // Copied: the definitions may change while the element is handled.
+        const Core::CCharString baseName(base);
+        if (baseName.IsEqualTo(name) || IsInChain(startChain, baseName.GetString()) ||
+            static_cast<int>(startChain.size()) >= MaxDefinitionChain)
+        {
+            Core::CCharString text;
+            if (static_cast<int>(startChain.size()) >= MaxDefinitionChain)
+                text.Format("%s: invalid definition, more than %d nested base_type definitions",
+                            name, MaxDefinitionChain);
+            else
+            {
+                text.SetString(name);
+                text.Append(": invalid definition, the base_type chain loops back to '");
+                text.AppendString(baseName);
+                text.Append("'");
+            }
+            AddMessage(0, text.GetString());
+            return false;
+        }
+        startChain.emplace_back(name);
+        StartElement(baseName.GetString(), attributes);
+        startChain.pop_back();
+        return true;
+    }
+
+    Containers::SubstituteNamesInAttributes(variables, attributes, '$');
+
+    IParsedTemplate* parsedTemplate = templateRecorder.GetTemplatesMap().FindTemplate(name);
+    if (parsedTemplate != nullptr)
+        return StartTemplateInstance(name, parsedTemplate, attributes);
+
+    if (contentRecorder != nullptr)
+    {
+        ++recordingDepth;
+        contentRecorder->RecordElementStart(name, attributes);
+        return true;
+    }
+
+    ++elementDepth;
+    auto found = startHandlers.find(Core::CCharString(name));
+    if (found != startHandlers.end())
+        return found->second->Execute(attributes);
+    Core::CCharString text("Skipping '");
+    text.Append(name);
+    text.Append("': unknown tag");
+    AddMessage(2, text.GetString());
+    return true;
+}
+
+bool CSkinParser::StartTemplateInstance(const char* name, IParsedTemplate* parsedTemplate,
+                                        Containers::CNamedAttributes& attributes)
+{
+    IParsedTemplateInstance* instance = nullptr;
+    bool result = false;
+    const int cost = GetReplayCost(parsedTemplate);
+    if (parsedTemplate->GetActiveInstancesCount() > 255)
+    {
+        Core::CCharString text("Recursion detected: '");
+        text.Append(name);
+        text.Append(" has been recursively instantiated more than 256 times.");
+        AddMessage(1, text.GetString());
+    }
+    else if (CheckExpansionLimit(name) && CheckReplayLevels(name, cost))
+    {
+        replayLevels += cost;
+        ++elementDepth;
+        instance = parsedTemplate->CreateInstance(attributes, this);
+        --elementDepth;
+        replayLevels -= cost;
+        PopLocalVariables();
+        result = true;
+    }
+    templateInstances.push_back(instance);
+    return result;
+}
+
+void CSkinParser::EndTemplateInstance(IParsedTemplate* parsedTemplate)
+{
+    if (templateInstances.empty())
+        return;
+    IParsedTemplateInstance* instance = templateInstances.back();
+    templateInstances.pop_back();
+    if (instance == nullptr)
+        return;
+    // The rest replays at the nesting where the first part did, which fitted the bound.
+    const int cost = GetReplayCost(parsedTemplate);
+    replayLevels += cost;
+    instance->Resume();
+    replayLevels -= cost;
+    delete instance;
+}
+
+bool CSkinParser::IsRecordedEnd(const CTemplateParser& recorder, const char* name,
+                                const char* definitionName) const
+{
+    if (recorder.GetStackSize() == 1)
+        return false;
+    return !(std::strcmp(name, definitionName) == 0 && recorder.GetNestingDepth() <= 0);
+}
+
+bool CSkinParser::EndElement(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    bool result = true;
+    if (repeatRecording && IsRecordedEnd(repeatRecorder, name, "REPEAT"))
+    {
+        repeatRecorder.RecordElementEnd(name);
+    }
+    else if (templateFlag && IsRecordedEnd(templateRecorder, name, "TEMPLATE"))
+    {
+        templateRecorder.RecordElementEnd(name);
+    }
+    else if (!refusedElements.empty() && refusedElements.back().second == elementDepth &&
+             refusedElements.back().first.IsEqualTo(name))
+    {
+        refusedElements.pop_back();
+    }
+    else if (const char* base =
+                 (definitionFlag || undefinitionFlag) ? nullptr : definitions.GetBaseType(name))
+    {
+        const Core::CCharString baseName(base);
+        // A looping or too long chain was refused at the element's start.
+        if (!baseName.IsEqualTo(name) && !IsInChain(endChain, baseName.GetString()) &&
+            static_cast<int>(endChain.size()) < MaxDefinitionChain)
+        {
+            endChain.emplace_back(name);
+            EndElement(baseName.GetString());
+            endChain.pop_back();
+        }
+    }
+    else if (IParsedTemplate* parsedTemplate =
+                 templateRecorder.GetTemplatesMap().FindTemplate(name))
+    {
+        EndTemplateInstance(parsedTemplate);
+    }
+    else if (contentRecorder != nullptr && recordingDepth > 0)
+    {
+        --recordingDepth;
+        contentRecorder->RecordElementEnd(name);
+    }
+    else
+    {
+        auto found = endHandlers.find(Core::CCharString(name));
+        if (found != endHandlers.end())
+            result = found->second->Execute();
+        --elementDepth;
+        PopLocalVariables();
+    }
+    success = success && result;
+    return result;
+}
+
+void CSkinParser::PopLocalVariables()
+{
+    while (!localVariables.empty() && elementDepth < localVariables.back().first)
+    {
+        variables.RemoveAttribute(localVariables.back().second.GetString());
+        localVariables.pop_back();
+    }
+}
+
+bool CSkinParser::IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const
+{
+    for (const Core::CCharString& entry : chain)
+        if (entry.IsEqualTo(name))
+            return true;
+    return false;
+}
+
+int CSkinParser::GetReplayCost(IParsedTemplate* parsedTemplate)
+{
+    const auto* node = dynamic_cast<const CTemplateNode*>(parsedTemplate);
+    return node != nullptr ? node->GetTreeDepth() + 1 : 1;
+}
+
+bool CSkinParser::CheckExpansionLimit(const char* name)
+{
+    if (expansionCount <= expansionLimit)
+        return true;
+    if (!expansionLimitReported)
+    {
+        expansionLimitReported = true;
+        Core::CCharString text;
+        text.Format("%s: expansion limit reached (more than %d elements); further templates, "
+                    "repeats and includes are skipped",
+                    name, expansionLimit);
+        AddMessage(0, text.GetString());
+    }
+    return false;
+}
+
+bool CSkinParser::CheckReplayLevels(const char* name, int cost)
+{
+    if (replayLevels + cost <= MaxReplayLevels)
+        return true;
+    Core::CCharString text("Recursion detected: '");
+    text.Append(name);
+    text.Append("' nests templates and repeats too deeply.");
+    AddMessage(1, text.GetString());
+    return false;
+}
+
+// ---- Content recording
+
+void CSkinParser::StartRecording(Containers::CNamedAttributes* attributes)
+{
+    if (contentRecorder != nullptr)
+        return;
+    recordedAttributes = attributes;
+    contentRecorder = new CTemplateParser(nullptr, nullptr, nullptr);
+    Containers::CNamedAttributes definition;
+    definition.SetAttribute("id", "RecordedContent");
+    contentRecorder->StartDefinition(definition);
+    recordingDepth = 0;
+}
+
+IParsedTemplate* CSkinParser::StopRecording(Containers::CNamedAttributes** attributes)
+{
+    if (attributes != nullptr)
+        *attributes = nullptr;
+    if (contentRecorder == nullptr)
+        return nullptr;
+    contentRecorder->EndDefinition();
+    IParsedTemplate* content = contentRecorder->GetTemplatesMap().RemoveTemplate("RecordedContent");
+    delete contentRecorder;
+    contentRecorder = nullptr;
+    recordingDepth = 0;
+    if (attributes != nullptr)
+        *attributes = recordedAttributes;
+    else
+        delete recordedAttributes;
+    recordedAttributes = nullptr;
+    return content;
+}
+
+// ---- Files
+
+int CSkinParser::GetCurrentLine() const
+{
+    if (locator == nullptr)
+        return 0;
+    const XMLFileLoc line = locator->getLineNumber();
+    return line > static_cast<XMLFileLoc>(INT_MAX) ? INT_MAX : static_cast<int>(line);
+}
+
+char* CSkinParser::ResolvePath(const char* value) const
+{
+    if (value == nullptr)
+        return nullptr;
+    Core::CFilePath path(rootFolder.GetString());
+    path.AppendComponent(value);
+    path.Normalize();
+    char* text = path.Detach();
+    if (text == nullptr)
+    {
+        text = new char[1];
+        text[0] = 0;
+    }
+    return text;
+}
+
+bool CSkinParser::FileExists(const char* path)
+{
+    if (path == nullptr || *path == 0)
+        return false;
+    const Core::CCharString key(path);
+    auto found = fileCache.find(key);
+    if (found != fileCache.end())
+        return found->second;
+    const bool exists = Core::CFilePath::Exists(path);
+    fileCache.emplace(key, exists);
+    return exists;
+}
+
+void CSkinParser::ClearFileCache()
+{
+    fileCache.clear();
+}
+
+char* CSkinParser::ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                                        const char* name, const char* suffix,
+                                        const char* insertText)
+{
+    if (name == nullptr)
+        return nullptr;
+    Core::CCharString fullName(name);
+    fullName.Append(suffix);
+    if (const char* value = attributes.GetAttribute(fullName.GetString()))
+        return ResolvePath(value);
+    const char* value = attributes.GetAttribute(name);
+    if (value == nullptr)
+        return nullptr;
+    Core::CFilePath path;
+    path.Attach(ResolvePath(value));
+    path.InsertBeforeExtension(insertText);
+    return path.Detach();
+}
+
+char* CSkinParser::SearchFile(const Containers::IConstNamedAttributes& attributes,
+                              const std::vector<const char*>& parts)
+{
+    const int count = static_cast<int>(parts.size());
+    for (int n = count - 1; n >= 0; --n)
+    {
+        const char* value = attributes.GetAttribute(Join(parts, 0, n).GetString());
+        if (value == nullptr)
+            continue;
+        Core::CFilePath path;
+        path.Attach(ResolvePath(value));
+        const Core::CCharString inserted = Join(parts, n + 1, count - 1);
+        if (inserted.GetLength() > 0)
+            path.InsertBeforeExtension(inserted.GetString());
+        if (FileExists(path.GetString()))
+            return path.Detach();
+    }
+    return nullptr;
+}
+
+char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                                     const TNameParts& parts)
+{
+    const std::vector<const char*> names = ToVector(parts);
+    const int count = static_cast<int>(names.size());
+    if (const char* value = attributes.GetAttribute(Join(names, 0, count - 1).GetString()))
+        return ResolvePath(value);
+    for (int k = count; k >= 1; --k)
+    {
+        const std::vector<const char*> first(names.begin(), names.begin() + k);
+        if (char* found = SearchFile(attributes, first))
+            return found;
+    }
+    return nullptr;
+}
+
+char* CSkinParser::FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
+                                               const TNameParts& parts,
+                                               const TNameParts& suffixParts)
+{
+    const std::vector<const char*> names = ToVector(parts);
+    const std::vector<const char*> suffixes = ToVector(suffixParts);
+    Core::CCharString fullName = Join(names, 0, static_cast<int>(names.size()) - 1);
+    fullName.AppendString(Join(suffixes, 0, static_cast<int>(suffixes.size()) - 1));
+    if (const char* value = attributes.GetAttribute(fullName.GetString()))
+        return ResolvePath(value);
+    for (int k = static_cast<int>(names.size()); k >= 1; --k)
+    {
+        for (std::size_t i = 0; i < suffixes.size(); ++i)
+        {
+            std::vector<const char*> candidate(names.begin(), names.begin() + k);
+            candidate.insert(candidate.end(), suffixes.begin() + i, suffixes.end());
+            if (char* found = SearchFile(attributes, candidate))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Directives
+
+bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
+{
+    if (!CheckExpansionLimit("INCLUDE"))
+        return false;
+    char* path = ResolvePath(attributes.GetAttribute("file"));
+    const bool result = ParseFile(path);
+    delete[] path;
+    return result;
+}
+
+bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes)
+{
+    char* path = ResolvePath(attributes.GetAttribute("file"));
+    const Core::CCharString key(path);
+    delete[] path;
+    if (includedOnce.count(key) != 0)
+        return true;
+    if (!CheckExpansionLimit("INCLUDE_ONCE"))
+        return false;
+    includedOnce.insert(key);
+    return ParseFile(key.GetString());
+}
+
+bool CSkinParser::OnDefineStart(const Containers::IConstNamedAttributes&)
+{
+    definitionFlag = true;
+    return true;
+}
+
+bool CSkinParser::OnDefineEnd()
+{
+    definitionFlag = false;
+    return true;
+}
+
+bool CSkinParser::OnUndefineStart(const Containers::IConstNamedAttributes&)
+{
+    undefinitionFlag = true;
+    return true;
+}
+
+bool CSkinParser::OnUndefineEnd()
+{
+    undefinitionFlag = false;
+    return true;
+}
+
+bool CSkinParser::OnTemplateStart(const Containers::IConstNamedAttributes& attributes)
+{
+    templateFlag = true;
+    return templateRecorder.StartDefinition(attributes);
+}
+
+bool CSkinParser::OnTemplateEnd()
+{
+    const bool result = templateRecorder.EndDefinition();
+    templateFlag = false;
+    return result;
+}
+
+bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetAttribute("id");
+    if (id == nullptr || *id == 0)
+    {
+        AddMessage(0, "mandatory id for VARIABLE attribute empty or missing");
+        return false;
+    }
+    const char* override = attributes.GetAttribute("override");
+    if (variables.GetAttribute(id) != nullptr &&
+        (override == nullptr || std::strcmp(override, "true") != 0))
+    {
+        Core::CCharString text(id);
+        text.Append(" variable already in use. New definition will overwrite previous one.");
+        AddMessage(1, text.GetString());
+    }
+    Core::CCharString value;
+    if (const char* formula = attributes.GetAttribute("formula"))
+    {
+        const Formula::CFormulaCompiler compiler;
+        Math::IConstant* constant = compiler.CompileConstantFormula(formula);
+        if (constant == nullptr)
+        {
+            Core::CCharString text(id);
+            text.Append(":'");
+            text.Append(formula);
+            text.Append("' is an invalid formula.");
+            AddMessage(0, text.GetString());
+            return false;
+        }
+        const float x = constant->GetValue();
+        delete constant;
+        if (IsWholeInt(static_cast<double>(x)))
+            Core::IntToString(static_cast<int>(x), value, false);
+        else
+            FloatToString(x, value);
+    }
+    else
+    {
+        value.SetString(attributes.GetAttribute("value"));
+    }
+    variables.SetAttribute(id, value.GetString());
+    return true;
+}
+
+bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attributes)
+{
+    const char* id = attributes.GetAttribute("id");
+    const Core::CCharString name(id);
+    const bool existed = id != nullptr && variables.GetAttribute(id) != nullptr;
+    const bool result = OnVariable(attributes);
+    // The element depth counts this element: the entry records the enclosing element's depth.
+    if (name.GetLength() > 0 && !existed)
+        localVariables.emplace_back(elementDepth - 1, name);
+    return result;
+}
+
+void CSkinParser::FloatToString(const float& value, Core::CCharString& text)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(11);
+    stream << static_cast<double>(value);
+    text.SetString(stream.str().c_str());
+}
+
+bool CSkinParser::ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes,
+                                       const char* name, int& value)
+{
+    const Core::CCharString text(attributes.GetAttribute(name));
+    int parsed = 0;
+    if (Core::ParseInt(text.GetString(), parsed, 10) == text.GetLength())
+    {
+        value = text.GetLength() > 0 ? parsed : 0;
+        return true;
+    }
+    const Formula::CFormulaCompiler compiler;
+    if (Math::IConstant* constant = compiler.CompileConstantFormula(text.GetString()))
+    {
+        const double x = static_cast<double>(constant->GetValue());
+        delete constant;
+        // A value without an int (not a number, out of range) counts as an invalid formula.
+        if (x > -2147483649.0 && x < 2147483648.0)
+        {
+            value = static_cast<int>(x);
+            return true;
+        }
+    }
+    Core::CCharString message;
+    message.Format("Line %d:'", GetCurrentLine());
+    message.AppendString(text);
+    message.Append("' is an invalid formula.");
+    AddMessage(0, message.GetString());
+    return false;
+}
+
+bool CSkinParser::OnRepeatStart(const Containers::IConstNamedAttributes& attributes)
+{
+    bool result = true;
+    if (!ReadIntegerAttribute(attributes, "count", repeatCount))
+    {
+        repeatCount = 0;
+        result = false;
+    }
+    if (!ReadIntegerAttribute(attributes, "start", repeatStart))
+    {
+        repeatStart = 0;
+        result = false;
+    }
+    const char* indexList = attributes.GetAttribute("index_list");
+    repeatIndexList.SetString(indexList);
+    if (indexList != nullptr && attributes.GetAttribute("count") != nullptr)
+        AddMessage(1, "REPEAT: index_list attribute overrides count attribute");
+    repeatRecording = true;
+    Containers::CNamedAttributes definition;
+    definition.SetAttribute("id", "RepeatTemplate");
+    repeatRecorder.StartDefinition(definition);
+    const char* indexName = attributes.GetAttribute("index_name");
+    repeatIndexName.SetString(indexName != nullptr ? indexName : "index");
+    return result;
+}
+
+bool CSkinParser::OnRepeatEnd()
+{
+    repeatRecorder.EndDefinition();
+    repeatRecording = false;
+    IParsedTemplate* body = repeatRecorder.GetTemplatesMap().RemoveTemplate("RepeatTemplate");
+    const int count = repeatCount;
+    const int start = repeatStart;
+    const Core::CCharString indexList(repeatIndexList);
+    const Core::CCharString indexName(repeatIndexName);
+    // The recorder is idle again before the replay, so that a REPEAT inside the body can use it.
+    repeatRecorder.Clear();
+    repeatCount = 0;
+    repeatStart = 0;
+    repeatIndexList.SetString(nullptr);
+    repeatIndexName.SetString(nullptr);
+    repeatRecording = false;
+    if (body == nullptr)
+        return true;
+
+    const int cost = GetReplayCost(body);
+    if (!CheckReplayLevels("REPEAT", cost))
+    {
+        delete body;
+        return false;
+    }
+    replayLevels += cost;
+    Containers::CNamedAttributes arguments;
+    bool result = true;
+    auto replay = [&](const char* index)
+    {
+        if (!CheckExpansionLimit("REPEAT"))
+            return false;
+        ++expansionCount;
+        arguments.SetAttribute(indexName.GetString(), index);
+        ++elementDepth;
+        delete body->CreateInstance(arguments, this);
+        --elementDepth;
+        PopLocalVariables();
+        return true;
+    };
+    if (indexList.GetLength() > 0)
+    {
+        Core::CCharStringTokenizer fields(indexList, ';');
+        for (fields.First(); !fields.IsAtEnd() && result; fields.Next())
+            result = replay(fields.GetToken().GetString());
+    }
+    else
+    {
+        for (int i = 0; i < count && result; ++i)
+        {
+            Core::CCharString index;
+            const long long number = static_cast<long long>(start) + i;
+            index.Format("%lld", number);
+            result = replay(index.GetString());
+        }
+    }
+    replayLevels -= cost;
+    delete body;
+    return result;
+}
+
+bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)
+{
+    if (attributes.GetAttribute("src") != nullptr)
+    {
+        AddMessage(1, "SCRIPT: current engine does not supports scripts.");
+        return true;
+    }
+    AddMessage(0, "SCRIPT: missing mandatory src attribute.");
+    return false;
+}
+
+} // namespace SkinEngine
+} // namespace Orvex
