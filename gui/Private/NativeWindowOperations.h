@@ -39,7 +39,7 @@ NSWindow* GetNativeParentWindow(id window);
 bool IsNativeWindowVisible(id window);
 // UTF-8; null is the empty title.
 void SetNativeWindowTitle(id window, const char* title);
-// Empties out without a window.
+// Leaves out unchanged without a window.
 void GetNativeWindowTitle(id window, Core::CCharString& out);
 void SetNativeWindowAlpha(id window, float alpha);
 bool IsNativeWindowOpaque(id window);

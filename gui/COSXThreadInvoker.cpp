@@ -1,0 +1,204 @@
+#include "gui/COSXThreadInvoker.h"
+
+#include "core/Core/CAutoLock.h"
+#include "core/Core/ICommand.h"
+#include "gui/RuntimeClasses.h"
+
+#include <Foundation/Foundation.h>
+
+#include <mutex>
+
+namespace Orvex
+{
+namespace GUI
+{
+
+namespace
+{
+
+const char* const kCallbackClassName = "COSXThreadInvoker_ObjCCallback";
+const char* const kCallbackVariable = "ObjCCallbackClass_callbackData";
+
+// Guards the link from a callback object to its record: a record is freed only after its
+// callback object's variable was cleared under this lock, so a callback that reads a record
+// under the lock reads a live one. Taken last, after the invoker's locks.
+std::mutex& CallbackLinkLock()
+{
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+
+void ClearCallbackLink(COSXThreadInvoker::CallbackStruct* record)
+{
+    std::lock_guard<std::mutex> guard(CallbackLinkLock());
+    object_setInstanceVariable(record->callback, kCallbackVariable, nullptr);
+}
+
+// OnCallback: runs the call of the record in the instance variable, if it is still linked.
+void OnCallback(id self, SEL)
+{
+    COSXThreadInvoker::CallbackStruct* record = nullptr;
+    std::shared_ptr<COSXThreadInvoker::CShared> invoker;
+    uint64_t serial = 0;
+    {
+        std::lock_guard<std::mutex> guard(CallbackLinkLock());
+        void* value = nullptr;
+        object_getInstanceVariable(self, kCallbackVariable, &value);
+        record = static_cast<COSXThreadInvoker::CallbackStruct*>(value);
+        if (record != nullptr)
+        {
+            invoker = record->invoker;
+            serial = record->serial;
+        }
+    }
+    if (invoker)
+    {
+        invoker->RunCallback(record, serial);
+    }
+}
+
+Class GetCallbackClass()
+{
+    // Invokers are used from any thread: the class is built under a lock of its own.
+    static std::mutex buildLock;
+    std::lock_guard<std::mutex> guard(buildLock);
+    char* name = MakeImageUniqueClassName(kCallbackClassName);
+    Class cls = FindClass(name);
+    if (cls == nullptr)
+    {
+        cls = AllocateRuntimeClass(name, "NSObject");
+        if (cls != nullptr)
+        {
+            class_addMethod(cls, OBJC_SEL("OnCallback"), objc_imp(&OnCallback),
+                            MakeMethodTypes("v", nullptr).GetString());
+            AddOwnerInstanceVariable(cls, kCallbackVariable, "^v");
+            RegisterRuntimeClass(cls);
+        }
+    }
+    delete[] name;
+    return cls;
+}
+
+} // namespace
+
+void COSXThreadInvoker::CShared::RunCallback(CallbackStruct* record, uint64_t serial)
+{
+    Core::CAutoLock execution(executionLock);
+    {
+        Core::CAutoLock guard(setLock);
+        auto found = pending.find(record);
+        if (found == pending.end() || record->serial != serial)
+        {
+            return; // cancelled
+        }
+        pending.erase(found);
+    }
+    if (record->command.Get() != nullptr)
+    {
+        record->command->Execute();
+    }
+    ClearCallbackLink(record);
+    delete record; // deletes the command when owned
+}
+
+void COSXThreadInvoker::CShared::CancelAll()
+{
+    Core::CAutoLock execution(executionLock);
+    Core::CAutoLock guard(setLock);
+    for (CallbackStruct* record : pending)
+    {
+        ClearCallbackLink(record);
+        delete record;
+    }
+    pending.clear();
+}
+
+COSXThreadInvoker::COSXThreadInvoker(NSThread* thread) : shared(std::make_shared<CShared>())
+{
+    SetThread(thread);
+}
+
+COSXThreadInvoker::~COSXThreadInvoker()
+{
+    shared->CancelAll();
+    SetThread(nullptr);
+}
+
+void COSXThreadInvoker::SetThread(NSThread* thread)
+{
+    NSThread* previous = nullptr;
+    {
+        Core::CAutoLock guard(shared->setLock);
+        previous = shared->thread;
+        shared->thread = thread != nullptr ? static_cast<NSThread*>(thread->retain()) : nullptr;
+    }
+    if (previous != nullptr)
+    {
+        previous->release();
+    }
+}
+
+bool COSXThreadInvoker::InvokeSync(Core::ICommand* command, bool deleteAfter)
+{
+    return Invoke(command, deleteAfter, true);
+}
+
+bool COSXThreadInvoker::InvokeAsync(Core::ICommand* command, bool deleteAfter)
+{
+    return Invoke(command, deleteAfter, false);
+}
+
+bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool deleteAfter, bool wait)
+{
+    NSThread* thread = nullptr;
+    {
+        Core::CAutoLock guard(shared->setLock);
+        if (CastObjectToClass(shared->thread, NSThread::classObject()) != nil)
+        {
+            thread = static_cast<NSThread*>(shared->thread->retain());
+        }
+    }
+    Class callbackClass = thread != nullptr ? GetCallbackClass() : nullptr;
+    if (thread == nullptr || callbackClass == nullptr)
+    {
+        if (thread != nullptr)
+        {
+            thread->release();
+        }
+        if (deleteAfter && command != nullptr)
+        {
+            delete command;
+        }
+        return false;
+    }
+    NSObject* callback = static_cast<NSObject*>(class_createInstance(callbackClass, 0));
+    CallbackStruct* record = new CallbackStruct{
+        Core::TOwnership<Core::ICommand>(command, deleteAfter ? 1 : 0), callback, shared, 0};
+    object_setInstanceVariable(callback, kCallbackVariable, record);
+    {
+        Core::CAutoLock guard(shared->setLock);
+        record->serial = shared->nextSerial++;
+        shared->pending.insert(record);
+    }
+    callback->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("OnCallback"), thread, nil,
+                                                                wait ? YES : NO);
+    // The thread's run loop holds the callback object until the call has run (or is dropped
+    // with its thread): the creating reference goes now.
+    callback->release();
+    thread->release();
+    return true;
+}
+
+void COSXThreadInvoker::CancelPendingCalls()
+{
+    shared->CancelAll();
+}
+
+int COSXThreadInvoker::GetPendingCount() const
+{
+    Core::CAutoLock guard(shared->setLock);
+    return static_cast<int>(shared->pending.size());
+}
+
+} // namespace GUI
+} // namespace Orvex
