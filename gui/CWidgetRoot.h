@@ -12,6 +12,8 @@
 #include "gui/IWidget.h"
 #include "gui/IWindowProc.h"
 
+#include <objc/objc.h>
+
 namespace Orvex
 {
 namespace GUI

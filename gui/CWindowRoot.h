@@ -15,6 +15,8 @@
 #include "gui/IWindow.h"
 #include "gui/IWindowProc.h"
 
+#include <objc/objc.h>
+
 namespace Orvex
 {
 namespace GUI

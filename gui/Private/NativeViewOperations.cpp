@@ -145,6 +145,14 @@ void FocusNativeView(id handle)
     }
 }
 
+void UnfocusNativeView(id handle)
+{
+    if (HasNativeViewFocus(handle))
+    {
+        static_cast<NSView*>(handle)->window()->makeFirstResponder(nullptr);
+    }
+}
+
 void MoveNativeViewAbove(id handle, id siblingHandle)
 {
     NSView* view = AsNSView(handle);
@@ -316,6 +324,7 @@ void SetNativeViewSize(id handle, const Core::C2DSize& size)
             view->setFrame(target);
         }
     }
+    CAutoreleaseScope scope;
     NSArray* subviews = view->subviews();
     const NSUInteger count = subviews != nullptr ? subviews->count() : 0;
     if (view->isFlipped() == NO && GetWidgetOfNativeView(view) == nullptr && count > 0)

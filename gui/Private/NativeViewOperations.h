@@ -55,6 +55,8 @@ bool IsNativeViewOpaque(id view);
 bool IsNativeViewShown(id view);
 // First responder of its window, which becomes key.
 void FocusNativeView(id view);
+// When the view has the focus, its window takes the first responder back.
+void UnfocusNativeView(id view);
 void MoveNativeViewAbove(id view, id sibling);
 void BringNativeViewToFront(id view);
 void RemoveNativeView(id view);
