@@ -196,11 +196,6 @@ OrvexCTFont::~OrvexCTFont()
         cairo_scaled_font_destroy(scaledFont);
     if (face)
         cairo_font_face_destroy(face);
-    if (pattern)
-    {
-        FontconfigGuard guard;
-        FcPatternDestroy(pattern);
-    }
 }
 
 bool OrvexCTFont::Equals(const OrvexCFObject& other) const
@@ -211,17 +206,37 @@ bool OrvexCTFont::Equals(const OrvexCFObject& other) const
 
 std::string OrvexCTFont::Name(const char* object) const
 {
-    FontconfigGuard guard;
-    return GetString(pattern, object);
+    if (strcmp(object, FC_FULLNAME) == 0)
+        return fullName;
+    if (strcmp(object, FC_POSTSCRIPT_NAME) == 0)
+        return postScriptName;
+    return family;
+}
+
+OrvexCTFont* OrvexCTFont::CopyAtSize(CGFloat newSize) const
+{
+    OrvexCTFont* font = new OrvexCTFont;
+    font->file = file;
+    font->index = index;
+    font->family = family;
+    font->fullName = fullName;
+    font->postScriptName = postScriptName;
+    font->traits = traits;
+    font->size = newSize > 0 && std::isfinite(newSize) ? newSize : size;
+    font->face = cairo_font_face_reference(face);
+    return font->Finish() ? font : nullptr;
 }
 
 OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
 {
-    std::string file;
+    std::string file, family, fullName, postScriptName;
     int index, weight, slant, spacing;
     {
         FontconfigGuard guard;
         file = GetString(matched, FC_FILE);
+        family = GetString(matched, FC_FAMILY);
+        fullName = GetString(matched, FC_FULLNAME);
+        postScriptName = GetString(matched, FC_POSTSCRIPT_NAME);
         index = GetInteger(matched, FC_INDEX, 0);
         weight = GetInteger(matched, FC_WEIGHT, FC_WEIGHT_REGULAR);
         slant = GetInteger(matched, FC_SLANT, FC_SLANT_ROMAN);
@@ -232,6 +247,9 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
     OrvexCTFont* font = new OrvexCTFont;
     font->file = file;
     font->index = index;
+    font->family = family;
+    font->fullName = fullName;
+    font->postScriptName = postScriptName;
     font->size = size > 0 && std::isfinite(size) ? size : 12.0f;
     font->traits = 0;
     if (slant != FC_SLANT_ROMAN)
@@ -242,7 +260,6 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
         font->traits |= kCTFontMonoSpaceTrait;
     {
         FontconfigGuard guard;
-        font->pattern = FcPatternDuplicate(matched);
         // cairo gets the file alone, so that fontconfig's rendering preferences (hinting,
         // antialiasing) do not override the context's.
         FcPattern* bare = FcPatternCreate();
@@ -251,6 +268,12 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
         font->face = cairo_ft_font_face_create_for_pattern(bare);
         FcPatternDestroy(bare);
     }
+    return font->Finish() ? font : nullptr;
+}
+
+bool OrvexCTFont::Finish()
+{
+    OrvexCTFont* font = this;
     cairo_matrix_t fontMatrix, identity;
     cairo_matrix_init_scale(&fontMatrix, font->size, font->size);
     cairo_matrix_init_identity(&identity);
@@ -260,7 +283,7 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
     if (cairo_scaled_font_status(font->scaledFont) != CAIRO_STATUS_SUCCESS)
     {
         font->Release();
-        return nullptr;
+        return false;
     }
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(font->scaledFont, &extents);
@@ -279,7 +302,7 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
         font->underlineThickness = font->size / 14;
     if (font->underlinePosition == 0)
         font->underlinePosition = -font->size / 10;
-    return font;
+    return true;
 }
 
 std::vector<CGGlyph> OrvexCTFont::GlyphsFor(const std::u16string& text, bool* allFound) const
@@ -465,14 +488,7 @@ extern "C"
                                              const void*)
     {
         const OrvexCTFont* f = OrvexCT::Font(font);
-        if (!f)
-            return nullptr;
-        FcPattern* face;
-        {
-            FontconfigGuard guard;
-            face = FcPatternDuplicate(f->pattern);
-        }
-        return MakeFont(face, size > 0 ? size : f->size);
+        return f ? f->CopyAtSize(size) : nullptr;
     }
 
     CGFloat CTFontGetSize(CTFontRef font)

@@ -19,16 +19,20 @@ struct OrvexCTFont : OrvexCFObject
     static OrvexCTFont* Create(FcPattern* matched, CGFloat size);
     // The first value of a fontconfig text property of the face.
     std::string Name(const char* object) const;
+    // The same face at another size (0 keeps the size).
+    OrvexCTFont* CopyAtSize(CGFloat size) const;
     // One glyph per UTF-16 unit (0 for a character the face lacks, 0xFFFF for the second half
     // of a surrogate pair).
     std::vector<CGGlyph> GlyphsFor(const std::u16string& text, bool* allFound) const;
     double Advance(CGGlyph glyph) const;
+    // Makes the scaled font and the metrics; releases the font and answers false on failure.
+    bool Finish();
 
     std::string file;
     int index = 0;
     CGFloat size = 12;
     CTFontSymbolicTraits traits = 0;
-    FcPattern* pattern = nullptr;
+    std::string family, fullName, postScriptName;
     cairo_font_face_t* face = nullptr;
     cairo_scaled_font_t* scaledFont = nullptr; // at the font's size, for metrics
     double ascent = 0, descent = 0, leading = 0;

@@ -69,51 +69,95 @@ CGImageRef MakeImage(void* pixels, size_t width, size_t height, size_t bytesPerR
     return image;
 }
 
-// Decodes a PNG: 24-bit RGB when opaque, 32-bit premultiplied B G R A when it has alpha.
+struct MemoryReader
+{
+    const uint8_t* bytes;
+    size_t size;
+    size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    MemoryReader* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset)
+        png_error(png, "read past the end of the data");
+    memcpy(out, reader->bytes + reader->offset, length);
+    reader->offset += length;
+}
+
+// Decodes a PNG: 24-bit RGB when opaque, 32-bit premultiplied B G R A when it has alpha (an alpha
+// channel or a transparency chunk). Samples are taken as stored: 16-bit samples keep their high
+// byte, small depths are expanded, no gamma is applied.
 CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
 {
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    // A damaged file is an answer (no image), not a message on the error stream.
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!png)
         return nullptr;
-    bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_RGB;
-    size_t width = image.width, height = image.height;
-    size_t channels = alpha ? 4 : 3;
-    size_t bytesPerRow = alpha ? 4 * width : (3 * width + 3) & ~static_cast<size_t>(3);
-    if (width == 0 || height == 0 || width > 32767 || height > 32767)
+    png_infop info = png_create_info_struct(png);
+    // Only plain pointers live across the jump: they are freed on the error path.
+    uint8_t* volatile pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (!info || setjmp(png_jmpbuf(png)))
     {
-        png_image_free(&image);
-        return nullptr;
-    }
-    uint8_t* pixels = static_cast<uint8_t*>(calloc(height, bytesPerRow));
-    if (!pixels)
-    {
-        png_image_free(&image);
-        return nullptr;
-    }
-    if (!png_image_finish_read(&image, nullptr, pixels, static_cast<png_int_32>(bytesPerRow),
-                               nullptr))
-    {
-        png_image_free(&image);
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         free(pixels);
+        free(rows);
         return nullptr;
     }
+    MemoryReader reader = {bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &reader, ReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (width == 0 || height == 0 || width > 32767 || height > 32767)
+        png_error(png, "unsupported size");
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (depth == 16)
+        png_set_strip_16(png);
+    if (depth < 8)
+        png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     if (alpha)
+        png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    size_t bytesPerRow = alpha ? 4 * static_cast<size_t>(width)
+                               : (3 * static_cast<size_t>(width) + 3) & ~static_cast<size_t>(3);
+    if (png_get_rowbytes(png, info) > bytesPerRow)
+        png_error(png, "unexpected row size");
+    pixels = static_cast<uint8_t*>(calloc(height, bytesPerRow));
+    rows = static_cast<png_bytep*>(malloc(height * sizeof(png_bytep)));
+    if (!pixels || !rows)
+        png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels + y * bytesPerRow;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    free(rows);
+    uint8_t* data = pixels;
+    if (!alpha)
+        return MakeImage(data, width, height, bytesPerRow, 24, kCGImageAlphaNone);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
     {
-        for (size_t y = 0; y < height; ++y)
-            for (size_t x = 0; x < width; ++x)
-            {
-                uint8_t* p = pixels + y * bytesPerRow + x * channels;
-                unsigned a = p[3];
-                for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
-            }
-        return MakeImage(pixels, width, height, bytesPerRow, 32,
-                         kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
+        uint8_t* p = data + 4 * i;
+        unsigned a = p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
     }
-    return MakeImage(pixels, width, height, bytesPerRow, 24, kCGImageAlphaNone);
+    return MakeImage(data, width, height, bytesPerRow, 32,
+                     kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
 }
 } // namespace
 
@@ -190,12 +234,8 @@ extern "C"
         OrvexCGImageSource* s = Source(source);
         if (!s || !IsPNG(s->bytes))
             return 0;
-        png_image image;
-        memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        bool ok = png_image_begin_read_from_memory(&image, s->bytes.data(), s->bytes.size());
-        png_image_free(&image);
-        return ok ? 1 : 0;
+        // The header must be whole: the signature, then the IHDR chunk of 25 bytes.
+        return s->bytes.size() >= 33 && memcmp(s->bytes.data() + 12, "IHDR", 4) == 0 ? 1 : 0;
     }
 
     CGImageSourceStatus CGImageSourceGetStatus(CGImageSourceRef source)
