@@ -28,10 +28,16 @@ std::mutex& CallbackLinkLock()
     return *lock;
 }
 
+// Unlinks the callback object from the record and drops the record's reference to it (the
+// thread's run loop holds its own while the call is on its way).
 void ClearCallbackLink(COSXThreadInvoker::CallbackStruct* record)
 {
-    std::lock_guard<std::mutex> guard(CallbackLinkLock());
-    object_setInstanceVariable(record->callback, kCallbackVariable, nullptr);
+    {
+        std::lock_guard<std::mutex> guard(CallbackLinkLock());
+        object_setInstanceVariable(record->callback, kCallbackVariable, nullptr);
+    }
+    objc_release(record->callback);
+    record->callback = nil;
 }
 
 // OnCallback: runs the call of the record in the instance variable, if it is still linked.
@@ -175,17 +181,36 @@ bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool deleteAfter, bool w
     CallbackStruct* record = new CallbackStruct{
         Core::TOwnership<Core::ICommand>(command, deleteAfter ? 1 : 0), callback, shared, 0};
     object_setInstanceVariable(callback, kCallbackVariable, record);
+    // Once pending, the record may be cancelled (and freed) by another thread at any moment:
+    // only its serial and a reference of our own to the callback object are used afterwards.
+    callback->retain();
+    uint64_t serial = 0;
     {
         Core::CAutoLock guard(shared->setLock);
-        record->serial = shared->nextSerial++;
+        serial = shared->nextSerial++;
+        record->serial = serial;
         shared->pending.insert(record);
     }
     callback->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("OnCallback"), thread, nil,
                                                                 wait ? YES : NO);
-    // The thread's run loop holds the callback object until the call has run (or is dropped
-    // with its thread): the creating reference goes now.
     callback->release();
     thread->release();
+    // A waited call still pending was dropped unrun (its thread has ended): not a success.
+    return !wait || !shared->ForgetUnrun(record, serial);
+}
+
+bool COSXThreadInvoker::CShared::ForgetUnrun(CallbackStruct* record, uint64_t serial)
+{
+    Core::CAutoLock execution(executionLock);
+    Core::CAutoLock guard(setLock);
+    auto found = pending.find(record);
+    if (found == pending.end() || record->serial != serial)
+    {
+        return false;
+    }
+    pending.erase(found);
+    ClearCallbackLink(record);
+    delete record;
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
     struct CallbackStruct
     {
         Core::TOwnership<Core::ICommand> command; // owned when the caller asked for deletion
-        id callback;                              // the Cocoa callback object of this call
+        id callback; // the Cocoa callback object of this call, held until the record is done
         std::shared_ptr<CShared> invoker;
         uint64_t serial; // tells a record from a later one at the same address
     };
@@ -52,6 +52,8 @@ public:
     // The thread that runs the calls; null while the native object does not exist.
     void SetThread(NSThread* thread);
 
+    // False, with an owned command deleted unrun, also when the target thread ended before it
+    // could run the call.
     bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
     bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override;
 
@@ -78,6 +80,8 @@ struct COSXThreadInvoker::CShared
     // On the target thread, for the callback object of the record.
     void RunCallback(CallbackStruct* record, uint64_t serial);
     void CancelAll();
+    // Removes and frees the record when it is still pending; whether it was.
+    bool ForgetUnrun(CallbackStruct* record, uint64_t serial);
 };
 
 } // namespace GUI

@@ -129,3 +129,18 @@ TEST(ThreadInvokerThreads, InvokerDestroyedOnAnotherThreadLeavesItsCallbacksHarm
     EXPECT_EQ(counts.runs.load(), 0);
     EXPECT_EQ(counts.deletions.load(), 5);
 }
+
+TEST(ThreadInvokerThreads, SyncCallToAnEndedThreadFailsAndDeletesItsCommand)
+{
+    NSThread* ended = nullptr;
+    std::thread([&]() { ended = static_cast<NSThread*>(NSThread::currentThread()->retain()); })
+        .join();
+    COSXThreadInvoker invoker(ended);
+    CountingCommand::Counts counts;
+    EXPECT_FALSE(invoker.InvokeSync(new CountingCommand(counts), true));
+    EXPECT_EQ(counts.runs.load(), 0);
+    EXPECT_EQ(counts.deletions.load(), 1);
+    EXPECT_EQ(invoker.GetPendingCount(), 0);
+    invoker.SetThread(nullptr);
+    ended->release();
+}
