@@ -44,7 +44,7 @@ namespace
 {
 
 // Entity expansions one skin file may make inside its own DTD before the reader stops.
-constexpr XMLSize_t EntityExpansionLimit = 50000;
+constexpr XMLSize_t EntityExpansionLimit = 4000;
 
 // The XML library's initialisation count and the process locale are process-wide: parsers on
 // different threads share them under this lock. The locale is switched by the first parse that
@@ -556,6 +556,10 @@ bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& a
                         "your definition");
             AddMessage(0, text.GetString());
             result = false;
+            // The end of a nested DEFINE still ends the definition mode; any other refused
+            // element's end must not run its handler.
+            if (std::strcmp(name, "DEFINE") != 0)
+                refusedElements.push_back({Core::CCharString(name), elementDepth, true});
         }
         else
         {
@@ -604,7 +608,7 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
             }
             AddMessage(0, text.GetString());
             // Its end must not reach a handler either.
-            refusedElements.emplace_back(Core::CCharString(name), elementDepth);
+            refusedElements.push_back({Core::CCharString(name), elementDepth, false});
             return false;
         }
     }
@@ -725,9 +729,14 @@ bool CSkinParser::EndElement(const char* name)
     {
         templateRecorder.RecordElementEnd(name);
     }
-    else if (!refusedElements.empty() && refusedElements.back().second == elementDepth &&
-             refusedElements.back().first.IsEqualTo(name))
+    else if (!refusedElements.empty() && refusedElements.back().depth == elementDepth &&
+             refusedElements.back().name.IsEqualTo(name))
     {
+        if (refusedElements.back().counted)
+        {
+            --elementDepth;
+            PopLocalVariables();
+        }
         refusedElements.pop_back();
     }
     else if (const char* base =

@@ -264,9 +264,16 @@ private:
     std::vector<Core::CCharString> openFiles;
     std::vector<Core::CCharString> startChain;
     std::vector<Core::CCharString> endChain;
-    // Elements refused at their start (root check), with the element depth at that point, so
-    // that their ends are not dispatched either.
-    std::vector<std::pair<Core::CCharString, int>> refusedElements;
+    // Elements refused at their start (root check, reserved names inside DEFINE), so that their
+    // ends reach no end handler either: the name, the element depth their end will find, and
+    // whether that end still closes a counted level.
+    struct CRefusedElement
+    {
+        Core::CCharString name;
+        int depth;
+        bool counted;
+    };
+    std::vector<CRefusedElement> refusedElements;
     bool platformInitialized;
     int replayLevels;
     long long expansionCount;

@@ -1,0 +1,539 @@
+#include "SkinEngine/CSkinParser.h"
+#include "SkinEngine/IParsedTemplate.h"
+#include "core/Containers/CNamedAttributes.h"
+#include "core/Serialization/CMemDataObject.h"
+#include "tests/SkinEngine/parser/SkinParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+namespace Orvex::SkinEngine
+{
+namespace
+{
+
+using Testing::CElementRecorder;
+using Testing::CSkinFolder;
+using Testing::Events;
+using Testing::Messages;
+using Testing::ParseSkin;
+
+TEST(SkinParser, HandlersRunInDocumentOrderWithTheirAttributes)
+{
+    CSkinFolder folder;
+    const std::string skin = folder.Write("skin.xml", "<SKIN version=\"2\">\n"
+                                                      "  <A x=\"1\" y=\"two\"><B z=\"\"/></A>\n"
+                                                      "  <C/>\n"
+                                                      "</SKIN>\n");
+    const auto out = ParseSkin(skin, {"SKIN", "A", "B", "C"});
+    EXPECT_TRUE(out.result);
+    EXPECT_EQ(out.events,
+              (Events{"SKIN(version=2)", "A(x=1,y=two)", "B(z=)", "/B", "/A", "C", "/C", "/SKIN"}));
+    EXPECT_TRUE(out.errors.empty());
+}
+
+TEST(SkinParser, UnknownElementIsSkippedButItsChildrenAreStillDispatched)
+{
+    CSkinFolder folder;
+    const std::string skin = folder.Write("skin.xml", "<SKIN><ODD a=\"1\"><B/></ODD></SKIN>");
+    const auto out = ParseSkin(skin, {"SKIN", "B"});
+    EXPECT_TRUE(out.result);
+    EXPECT_EQ(out.events, (Events{"SKIN", "B", "/B", "/SKIN"}));
+    EXPECT_EQ(out.infos, (Events{"Skipping 'ODD': unknown tag"}));
+}
+
+TEST(SkinParser, TextIsReadAsUtf8)
+{
+    CSkinFolder folder;
+    const std::string skin =
+        folder.Write("skin.xml", "<SKIN label=\"Gain \xC3\xA9 \xF0\x9F\x8E\xB5 &#233;\"/>");
+    const auto out = ParseSkin(skin, {"SKIN"});
+    EXPECT_EQ(out.events, (Events{"SKIN(label=Gain \xC3\xA9 \xF0\x9F\x8E\xB5 \xC3\xA9)", "/SKIN"}));
+}
+
+TEST(SkinParser, RootElementIsCheckedFirstAndReservedAfterwards)
+{
+    CSkinFolder folder;
+    {
+        const std::string skin = folder.Write("wrong.xml", "<SKIN><A/></SKIN>");
+        const auto out = ParseSkin(skin, {"MODEL", "SKIN", "A"}, "MODEL");
+        EXPECT_FALSE(out.result);
+        EXPECT_EQ(out.errors, (Events{"Invalid file: root element must be 'MODEL'"}));
+        // The refused root neither starts nor ends; the rest of the file is still dispatched.
+        EXPECT_EQ(out.events, (Events{"A", "/A"}));
+    }
+    {
+        const std::string skin =
+            folder.Write("nested.xml", "<MODEL><A><MODEL><A/></MODEL></A></MODEL>");
+        const auto out = ParseSkin(skin, {"MODEL", "A"}, "MODEL");
+        EXPECT_FALSE(out.result);
+        EXPECT_EQ(out.errors, (Events{"Invalid file: 'MODEL' is reserved for root element"}));
+        // Only the outer MODEL's end reaches the end handler.
+        EXPECT_EQ(out.events, (Events{"MODEL", "A", "A", "/A", "/A", "/MODEL"}));
+    }
+}
+
+TEST(SkinParser, SecondHandlerForANameReplacesAndDeletesTheFirst)
+{
+    struct CCounted : Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>
+    {
+        CCounted(int* runs, bool* deleted) : runs(runs), deleted(deleted) {}
+        ~CCounted() override { *deleted = true; }
+        bool Execute(const Containers::IConstNamedAttributes&) override
+        {
+            ++*runs;
+            return true;
+        }
+        int* runs;
+        bool* deleted;
+    };
+    CSkinFolder folder;
+    const std::string skin = folder.Write("skin.xml", "<A/>");
+    CoreUtilities::CMemMessageLog log;
+    int firstRuns = 0, secondRuns = 0;
+    bool firstDeleted = false, secondDeleted = false;
+    {
+        CSkinParser parser(&log);
+        EXPECT_TRUE(parser.AddElementStartHandler("A", new CCounted(&firstRuns, &firstDeleted)));
+        EXPECT_TRUE(parser.AddElementStartHandler("A", new CCounted(&secondRuns, &secondDeleted)));
+        EXPECT_TRUE(firstDeleted);
+        EXPECT_FALSE(
+            parser.AddElementStartHandler(nullptr, new CCounted(&firstRuns, &firstDeleted)));
+        EXPECT_TRUE(parser.Parse(skin.c_str()));
+        EXPECT_FALSE(secondDeleted);
+    }
+    EXPECT_EQ(firstRuns, 0);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_TRUE(secondDeleted);
+}
+
+TEST(SkinParser, ResetKeepsOnlyTheDirectives)
+{
+    CSkinFolder folder;
+    const std::string skin =
+        folder.Write("skin.xml", "<SKIN><VARIABLE id=\"v\" value=\"1\"/><A b=\"$v$\"/></SKIN>");
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A"});
+    parser.Reset();
+    EXPECT_TRUE(parser.Parse(skin.c_str()));
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_EQ(Messages(log, 2),
+              (Events{"Skipping 'SKIN': unknown tag", "Skipping 'A': unknown tag"}));
+}
+
+TEST(SkinParser, MissingFileFailsWithItsPathAndHandlersStayRegistered)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"A"});
+    const std::string missing = folder.Path("missing.xml");
+    EXPECT_FALSE(parser.Parse(missing.c_str()));
+    EXPECT_EQ(Messages(log, 0), (Events{missing + ": file does not exist"}));
+    EXPECT_FALSE(parser.Parse(nullptr));
+
+    const std::string skin = folder.Write("skin.xml", "<A/>");
+    EXPECT_TRUE(parser.Parse(skin.c_str()));
+    EXPECT_EQ(recorder.events, (Events{"A", "/A"}));
+}
+
+TEST(SkinParser, MalformedXmlIsAFatalErrorWithItsLineAndFileRelativeToTheRoot)
+{
+    CSkinFolder folder;
+    folder.Write("parts/broken.xml", "<PART>\n<A>\n</B>\n</PART>\n");
+    const std::string skin =
+        folder.Write("skin.xml", "<SKIN>\n<INCLUDE file=\"parts/broken.xml\"/>\n<C/>\n</SKIN>\n");
+    const auto out = ParseSkin(skin, {"SKIN", "PART", "A", "C"});
+    EXPECT_FALSE(out.result);
+    ASSERT_EQ(out.errors.size(), 1u);
+    EXPECT_EQ(out.errors[0].rfind("Fatal error line 3: ", 0), 0u) << out.errors[0];
+    EXPECT_NE(out.errors[0].find(" (parts/broken.xml)"), std::string::npos) << out.errors[0];
+    // The included reader stopped; the including file goes on.
+    EXPECT_EQ(out.events, (Events{"SKIN", "PART", "A", "C", "/C", "/SKIN"}));
+}
+
+TEST(SkinParser, ReaderErrorsFailTheParseAndWarningsDoNot)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    xercesc::XMLPlatformUtils::Initialize();
+    {
+        XMLCh* message = xercesc::XMLString::transcode("something odd");
+        const xercesc::SAXParseException exception(message, nullptr, nullptr, 7, 1);
+        parser.warning(exception);
+        EXPECT_TRUE(parser.GetSuccessFlag());
+        parser.error(exception);
+        EXPECT_FALSE(parser.GetSuccessFlag());
+        xercesc::XMLString::release(&message);
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+    EXPECT_EQ(Messages(log, 1), (Events{"7: something odd ()"}));
+    EXPECT_EQ(Messages(log, 0), (Events{"line 7: something odd ()"}));
+}
+
+// A plain reader with the library's default settings, to show what the fixtures would leak.
+struct CDefaultReaderProbe : xercesc::DefaultHandler
+{
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                      const xercesc::Attributes& attributes) override
+    {
+        char* name = xercesc::XMLString::transcode(qname);
+        names.push_back(name);
+        xercesc::XMLString::release(&name);
+        attributeCount += attributes.getLength();
+    }
+    std::vector<std::string> names;
+    std::size_t attributeCount = 0;
+};
+
+struct CProbeResult
+{
+    std::vector<std::string> names;
+    std::size_t attributeCount = 0;
+};
+
+CProbeResult ReadWithDefaults(const std::string& path)
+{
+    CDefaultReaderProbe probe;
+    xercesc::XMLPlatformUtils::Initialize();
+    {
+        std::unique_ptr<xercesc::SAX2XMLReader> reader(
+            xercesc::XMLReaderFactory::createXMLReader());
+        reader->setContentHandler(&probe);
+        reader->setErrorHandler(&probe);
+        XMLCh* file = xercesc::XMLString::transcode(path.c_str());
+        reader->parse(file);
+        xercesc::XMLString::release(&file);
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+    return CProbeResult{probe.names, probe.attributeCount};
+}
+
+TEST(SkinParser, ExternalEntitiesAndDtdsAreNeverLoaded)
+{
+    CSkinFolder folder;
+    const std::string secret = folder.Write("secret.xml", "<LEAKED/>");
+    const std::string dtd = folder.Write("secret.dtd", "<!ATTLIST A leaked CDATA \"yes\">\n"
+                                                       "<!ENTITY word \"LEAKED\">\n");
+    const std::string entity =
+        folder.Write("entity.xml", "<?xml version=\"1.0\"?>\n"
+                                   "<!DOCTYPE SKIN [\n<!ENTITY leak SYSTEM \"file://" +
+                                       secret +
+                                       "\">\n]>\n"
+                                       "<SKIN><A/>&leak;<B/></SKIN>\n");
+    const std::string external =
+        folder.Write("external.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE SKIN SYSTEM \"file://" +
+                                         dtd + "\">\n<SKIN><A/><B/></SKIN>\n");
+    const std::string parameter =
+        folder.Write("parameter.xml", "<?xml version=\"1.0\"?>\n"
+                                      "<!DOCTYPE SKIN [\n<!ENTITY % pe SYSTEM \"file://" +
+                                          dtd +
+                                          "\">\n%pe;\n]>\n"
+                                          "<SKIN><A/><B/></SKIN>\n");
+
+    // The fixtures do leak through a reader left at its defaults.
+    EXPECT_EQ(ReadWithDefaults(entity).names, (Events{"SKIN", "A", "LEAKED", "B"}));
+    EXPECT_EQ(ReadWithDefaults(parameter).attributeCount, 1u);
+
+    {
+        const auto out = ParseSkin(entity, {"SKIN", "A", "B", "LEAKED"});
+        EXPECT_FALSE(out.result);
+        for (const std::string& event : out.events)
+            EXPECT_EQ(event.find("LEAKED"), std::string::npos) << event;
+        EXPECT_EQ(out.warnings,
+                  (Events{"file://" + secret + ": external entities are not loaded"}));
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_EQ(out.errors[0].rfind("Fatal error line 5: ", 0), 0u) << out.errors[0];
+    }
+    {
+        // An external DTD subset is skipped without a word; its defaults never apply.
+        const auto out = ParseSkin(external, {"SKIN", "A", "B"});
+        EXPECT_TRUE(out.result);
+        EXPECT_EQ(out.events, (Events{"SKIN", "A", "/A", "B", "/B", "/SKIN"}));
+    }
+    {
+        const auto out = ParseSkin(parameter, {"SKIN", "A", "B"});
+        EXPECT_FALSE(out.result);
+        EXPECT_TRUE(out.events.empty());
+        EXPECT_EQ(out.warnings.size(), 1u);
+    }
+}
+
+TEST(SkinParser, InternalEntityExpansionIsBounded)
+{
+    CSkinFolder folder;
+    std::string dtd = "<!ENTITY e0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i <= 8; ++i)
+    {
+        std::string value;
+        for (int j = 0; j < 10; ++j)
+            value += "&e" + std::to_string(i - 1) + ";";
+        dtd += "<!ENTITY e" + std::to_string(i) + " \"" + value + "\">\n";
+    }
+    const std::string skin =
+        folder.Write("bomb.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE SKIN [\n" + dtd +
+                                     "]>\n<SKIN a=\"&e8;\"/>\n");
+    const auto out = ParseSkin(skin, {"SKIN"});
+    EXPECT_FALSE(out.result);
+    EXPECT_TRUE(out.events.empty());
+    ASSERT_EQ(out.errors.size(), 1u);
+    EXPECT_NE(out.errors[0].find("entity expansions"), std::string::npos) << out.errors[0];
+}
+
+TEST(SkinParser, ParseRunsUnderTheClassicLocaleAndLeavesNothingOfTheSkinBehind)
+{
+    CSkinFolder folder;
+    const std::string skin =
+        folder.Write("skin.xml", "<SKIN><VARIABLE id=\"v\" value=\"1\"/>"
+                                 "<DEFINE><BIG base_type=\"A\" size=\"9\"/></DEFINE>"
+                                 "<TEMPLATE id=\"T\"><A t=\"1\"/></TEMPLATE><LAST/></SKIN>");
+    const std::string second = folder.Write("second.xml", "<SKIN><A v=\"$v$\"/><BIG/><T/></SKIN>");
+
+    struct CLocaleProbe : Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>
+    {
+        explicit CLocaleProbe(std::string* seen) : seen(seen) {}
+        bool Execute(const Containers::IConstNamedAttributes&) override
+        {
+            *seen = std::setlocale(LC_NUMERIC, nullptr);
+            return true;
+        }
+        std::string* seen;
+    };
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const char* other = std::setlocale(LC_ALL, "C.UTF-8");
+    const std::string outside = std::setlocale(LC_ALL, nullptr);
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A", "T"});
+    std::string during;
+    parser.AddElementStartHandler("LAST", new CLocaleProbe(&during));
+    EXPECT_TRUE(parser.Parse(skin.c_str()));
+    EXPECT_EQ(during, "C");
+    EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), outside);
+    EXPECT_STREQ(parser.GetCurrentElementName(), "LAST");
+    EXPECT_EQ(parser.GetVariable("v"), nullptr);
+    EXPECT_STREQ(parser.GetRootFolder(), "");
+
+    recorder.events.clear();
+    EXPECT_TRUE(parser.Parse(second.c_str()));
+    EXPECT_EQ(recorder.events, (Events{"SKIN", "A(v=$v$)", "/A", "T", "/T", "/SKIN"}));
+    EXPECT_EQ(Messages(log, 2).back(), "Skipping 'BIG': unknown tag");
+    if (other != nullptr)
+        std::setlocale(LC_ALL, before.c_str());
+}
+
+TEST(SkinParser, RecordedContentIsExpandedThenReplayedLikeFileElements)
+{
+    // A COLLECTION-like handler takes its content instead of having it dispatched.
+    struct CCollector
+    {
+        bool Start(const Containers::IConstNamedAttributes& attributes)
+        {
+            parser->StartRecording(new Containers::CNamedAttributes(attributes));
+            return true;
+        }
+        bool End()
+        {
+            Containers::CNamedAttributes* attributes = nullptr;
+            content.reset(parser->StopRecording(&attributes));
+            kept.reset(attributes);
+            return true;
+        }
+        CSkinParser* parser = nullptr;
+        std::unique_ptr<IParsedTemplate> content;
+        std::unique_ptr<Containers::CNamedAttributes> kept;
+    };
+
+    CSkinFolder folder;
+    const std::string skin = folder.Write(
+        "skin.xml",
+        "<SKIN><VARIABLE id=\"v\" value=\"7\"/>"
+        "<DEFINE><BIG base_type=\"A\" size=\"9\"/></DEFINE>"
+        "<TEMPLATE id=\"T\"><B arg=\"$arg$\"/></TEMPLATE>"
+        "<GROUP id=\"g\"><BIG v=\"$v$\"><T arg=\"x\"/></BIG><A i=\"$item_id$\"/></GROUP>"
+        "<AFTER/></SKIN>");
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A", "B", "AFTER"});
+    CCollector collector;
+    collector.parser = &parser;
+    parser.AddElementStartHandler(
+        "GROUP",
+        new Core::TArgReturnCommand<CCollector, bool, const Containers::IConstNamedAttributes&>(
+            &collector, &CCollector::Start));
+    parser.AddElementEndHandler(
+        "GROUP", new Core::TReturnCommand<CCollector, bool>(&collector, &CCollector::End));
+    EXPECT_TRUE(parser.Parse(skin.c_str()));
+    EXPECT_EQ(recorder.events, (Events{"SKIN", "AFTER", "/AFTER", "/SKIN"}));
+    ASSERT_NE(collector.content, nullptr);
+    ASSERT_NE(collector.kept, nullptr);
+    EXPECT_STREQ(collector.kept->GetAttribute("id"), "g");
+
+    recorder.events.clear();
+    Containers::CNamedAttributes arguments;
+    arguments.SetAttribute("item_id", "g[0]");
+    EXPECT_EQ(collector.content->CreateInstance(arguments, &parser), nullptr);
+    EXPECT_EQ(recorder.events,
+              (Events{"A(base_type=A,size=9,v=7)", "B(arg=x)", "/B", "/A", "A(i=g[0])", "/A"}));
+
+    Containers::CNamedAttributes* attributes = &arguments;
+    EXPECT_EQ(parser.StopRecording(&attributes), nullptr);
+    EXPECT_EQ(attributes, nullptr);
+}
+
+TEST(SkinParser, PublicStateCarriesTheFilePathsToAReplayingParser)
+{
+    CSkinFolder folder;
+    const std::string skin = folder.Write("sub/skin.xml", "<SKIN/>");
+    Serialization::CMemDataObject stored;
+    {
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        struct CStore : Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>
+        {
+            CStore(CSkinParser* parser, Serialization::CMemDataObject* stored)
+                : parser(parser), stored(stored)
+            {
+            }
+            bool Execute(const Containers::IConstNamedAttributes&) override
+            {
+                return parser->GetPublicState().Serialize(*stored);
+            }
+            CSkinParser* parser;
+            Serialization::CMemDataObject* stored;
+        };
+        parser.AddElementStartHandler("SKIN", new CStore(&parser, &stored));
+        EXPECT_TRUE(parser.Parse(skin.c_str()));
+    }
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser replaying(&log);
+    EXPECT_TRUE(replaying.GetPublicState().DeSerialize(stored));
+    EXPECT_EQ(replaying.GetRootFolder(), folder.Folder() + "sub/");
+    EXPECT_EQ(replaying.GetCurrentFile(), skin);
+
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("image", "knob.png");
+    char* path = replaying.ResolveFileAttribute(attributes, "image");
+    EXPECT_EQ(std::string(path), folder.Folder() + "sub/knob.png");
+    delete[] path;
+
+    // A field that cannot be read leaves its string empty.
+    Serialization::CMemDataObject partial;
+    partial.WriteString("currentFile", "x.xml");
+    EXPECT_FALSE(replaying.GetPublicState().DeSerialize(partial));
+    EXPECT_STREQ(replaying.GetRootFolder(), "");
+    EXPECT_STREQ(replaying.GetCurrentFile(), "x.xml");
+}
+
+TEST(SkinParser, ImageLookupsTryStateVariantsBeforeThePlainFile)
+{
+    CSkinFolder folder;
+    folder.Write("skin.xml", "<SKIN/>");
+    Serialization::CMemDataObject state;
+    state.WriteString("rootFilePath", folder.Folder().c_str());
+    state.WriteString("currentFile", folder.Path("skin.xml").c_str());
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    ASSERT_TRUE(parser.GetPublicState().DeSerialize(state));
+
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("image", "a.png");
+    CSkinParser::TNameParts parts;
+    parts.SetSize(2, false);
+    parts.data[0] = "image";
+    parts.data[1] = "_disabled";
+    auto find = [&]
+    {
+        char* path = parser.FindFileAttribute(attributes, parts);
+        std::string text = path != nullptr ? path : "(null)";
+        delete[] path;
+        parser.ClearFileCache();
+        return text;
+    };
+    EXPECT_EQ(find(), "(null)");
+    folder.Write("a.png", "");
+    EXPECT_EQ(find(), folder.Path("a.png"));
+    folder.Write("a_disabled.png", "");
+    EXPECT_EQ(find(), folder.Path("a_disabled.png"));
+    attributes.SetAttribute("image_disabled", "/other.png");
+    EXPECT_EQ(find(), folder.Path("other.png"));
+
+    // Suffix parts: image + _hover, only "image" set.
+    attributes.RemoveAttribute("image_disabled");
+    CSkinParser::TNameParts image;
+    image.SetSize(1, false);
+    image.data[0] = "image";
+    CSkinParser::TNameParts hover;
+    hover.SetSize(1, false);
+    hover.data[0] = "_hover";
+    char* path = parser.FindFileAttributeWithSuffix(attributes, image, hover);
+    EXPECT_EQ(path, nullptr);
+    delete[] path;
+    parser.ClearFileCache();
+    folder.Write("a_hover.png", "");
+    path = parser.FindFileAttributeWithSuffix(attributes, image, hover);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(std::string(path), folder.Path("a_hover.png"));
+    delete[] path;
+}
+
+TEST(SkinParser, FileExistenceIsCachedUntilCleared)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    const std::string file = folder.Write("f.png", "");
+    EXPECT_TRUE(parser.FileExists(file.c_str()));
+    std::remove(file.c_str());
+    EXPECT_TRUE(parser.FileExists(file.c_str()));
+    parser.ClearFileCache();
+    EXPECT_FALSE(parser.FileExists(file.c_str()));
+    EXPECT_FALSE(parser.FileExists(""));
+    EXPECT_FALSE(parser.FileExists(nullptr));
+}
+
+TEST(SkinParser, ResolveFileAttributePrefersTheSuffixedAttribute)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    Serialization::CMemDataObject state;
+    state.WriteString("rootFilePath", "/skins/");
+    state.WriteString("currentFile", "/skins/a.xml");
+    ASSERT_TRUE(parser.GetPublicState().DeSerialize(state));
+    Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("image", "k\\nob.png");
+    auto resolve = [&](const char* suffix, const char* insert)
+    {
+        char* path = parser.ResolveFileAttribute(attributes, "image", suffix, insert);
+        std::string text = path != nullptr ? path : "(null)";
+        delete[] path;
+        return text;
+    };
+    EXPECT_EQ(resolve(nullptr, nullptr), "/skins/k/nob.png");
+    EXPECT_EQ(resolve("_mask", "_mask"), "/skins/k/nob_mask.png");
+    attributes.SetAttribute("image_mask", "m.png");
+    EXPECT_EQ(resolve("_mask", "_mask"), "/skins/m.png");
+    attributes.RemoveAllAttributes();
+    EXPECT_EQ(resolve("_mask", "_mask"), "(null)");
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine
