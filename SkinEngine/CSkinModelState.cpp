@@ -1,0 +1,531 @@
+// The skin model's state, persistence and derived objects.
+
+#include "SkinEngine/CSkinModel.h"
+#include "SkinEngine/FindDynamicObject.h"
+#include "core/CoreUtilities/TDestroyAdapter.h"
+#include "core/Runtime/CDynamicObject.h"
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "core/Serialization/TStdContainerDeSerializer.h"
+#include "core/Serialization/TStdContainerSerializer.h"
+#include "datamodel/CaptureValueWrapperInstances.h"
+#include "datamodel/IDisconnectAndPause.h"
+#include "datamodel/IProxyValueUpdate.h"
+#include "datamodel/Objects/CParamInfo.h"
+
+#include <cfloat>
+#include <memory>
+#include <unordered_set>
+
+namespace Orvex::SkinEngine
+{
+
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::IConstParamInfo;
+
+namespace
+{
+constexpr int StateVersion = 2;
+const char* const CountSuffix = ".count";
+constexpr int CountSuffixLength = 6;
+
+template <class TList>
+bool WriteList(Serialization::IWriteDataStream& stream, const char* key, const TList& list,
+               const char* itemName)
+{
+    const Serialization::TStdContainerSerializer<TList> serializer(&list, itemName);
+    return stream.WriteObject(key, serializer);
+}
+
+template <class TList>
+bool ReadList(const Serialization::IReadDataStream& stream, const char* key, TList& list,
+              const char* itemName)
+{
+    Serialization::TStdContainerDeSerializer<typename TList::value_type, TList> deserializer(
+        &list, itemName);
+    return stream.ReadObject(key, deserializer);
+}
+
+template <class TEntry> void DeleteValues(std::vector<TEntry>& entries)
+{
+    for (TEntry& entry : entries)
+    {
+        delete entry.GetValue();
+        entry.SetValue(nullptr);
+    }
+    entries.clear();
+}
+
+template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::vector<TEntry>& to)
+{
+    for (const TEntry& entry : from)
+    {
+        to.emplace_back(entry.GetName(),
+                        entry.GetValue() != nullptr ? entry.GetValue()->Clone() : nullptr);
+    }
+}
+} // namespace
+
+// CState
+
+CSkinModel::CState::CState() {}
+
+CSkinModel::CState::CState(const CState& other)
+{
+    CopyFrom(other);
+}
+
+CSkinModel::CState& CSkinModel::CState::operator=(const CState& other)
+{
+    if (this != &other)
+    {
+        Clear();
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+CSkinModel::CState::~CState()
+{
+    Clear();
+}
+
+void CSkinModel::CState::CopyFrom(const CState& other)
+{
+    paramStates = other.paramStates;
+    CloneValues(other.curveStates, curveStates);
+    CloneValues(other.surfaceStates, surfaceStates);
+    stringStates = other.stringStates;
+    collectionCountStates = other.collectionCountStates;
+}
+
+void CSkinModel::CState::Clear()
+{
+    paramStates.clear();
+    DeleteValues(curveStates);
+    DeleteValues(surfaceStates);
+    stringStates.clear();
+    collectionCountStates.clear();
+}
+
+void CSkinModel::CState::AddParamState(const char* id, float value)
+{
+    paramStates.emplace_back(id, value);
+}
+
+void CSkinModel::CState::AddCurveState(const char* id, Math::IFunction* curve)
+{
+    curveStates.emplace_back(id, curve);
+}
+
+void CSkinModel::CState::AddSurfaceState(const char* id, Math::IBinaryFunction* surface)
+{
+    surfaceStates.emplace_back(id, surface);
+}
+
+void CSkinModel::CState::AddStringState(const char* id, const char* text)
+{
+    stringStates.emplace_back(id, text);
+}
+
+void CSkinModel::CState::AddCollectionCountState(const char* id, int count)
+{
+    Core::CCharString stateName(id);
+    stateName.Append(CountSuffix);
+    collectionCountStates.emplace_back(stateName.GetString(), count);
+}
+
+bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    bool result = stream.WriteInt("version", StateVersion);
+    result = WriteList(stream, "paramStates", paramStates, "param") && result;
+    result = WriteList(stream, "curveStates", curveStates, "curve") && result;
+    result = WriteList(stream, "surfaceStates", surfaceStates, "surface") && result;
+    result = WriteList(stream, "stringStates", stringStates, "string") && result;
+    result =
+        WriteList(stream, "collectionCountStates", collectionCountStates, "collection") && result;
+    return result;
+}
+
+bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    Clear();
+    int version = 0;
+    stream.ReadInt("version", version);
+    bool result = ReadList(stream, "paramStates", paramStates, "param");
+    result = result && ReadList(stream, "curveStates", curveStates, "curve");
+    result = result && ReadList(stream, "surfaceStates", surfaceStates, "surface");
+    result = result && ReadList(stream, "stringStates", stringStates, "string");
+    if (result && version >= StateVersion)
+    {
+        result = ReadList(stream, "collectionCountStates", collectionCountStates, "collection");
+    }
+    // A document read in part is not a state: keep none of it.
+    if (!result)
+    {
+        Clear();
+    }
+    return result;
+}
+
+// The model's state
+
+bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    CState state;
+    GetState(state);
+    return stream.WriteObject("state", state);
+}
+
+bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    CState state;
+    const bool read = stream.ReadObject("state", state);
+    if (read)
+    {
+        SetState(state);
+    }
+    return read;
+}
+
+void CSkinModel::GetState(CState& state) const
+{
+    state.Clear();
+    std::unique_ptr<Containers::IIterator<const Runtime::IDynamicObject>> objectsIterator(
+        persistentObjects.CreateConstIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(
+        persistentObjects.CreateIdsIterator());
+    if (!objectsIterator || !ids)
+    {
+        return;
+    }
+
+    for (objectsIterator->First(), ids->First(); !objectsIterator->IsDone() && !ids->IsDone();
+         objectsIterator->Next(), ids->Next())
+    {
+        const Runtime::IDynamicObject& object = *objectsIterator->GetCurrent();
+        if (const auto* collection = GetConstFacetMember<DataModel::ICollection>(object))
+        {
+            state.AddCollectionCountState(ids->GetCurrent(), collection->GetCount());
+        }
+    }
+
+    for (objectsIterator->First(), ids->First(); !objectsIterator->IsDone() && !ids->IsDone();
+         objectsIterator->Next(), ids->Next())
+    {
+        const Runtime::IDynamicObject& object = *objectsIterator->GetCurrent();
+        const char* id = ids->GetCurrent();
+        if (const auto* param = GetConstFacetMember<TParamObject>(object))
+        {
+            state.AddParamState(id, param->GetValue());
+        }
+        if (const auto* curve = GetConstFacetMember<TCurveObject>(object))
+        {
+            state.AddCurveState(id, curve->GetValue().Clone());
+        }
+        if (const auto* surface = GetConstFacetMember<TSurfaceObject>(object))
+        {
+            state.AddSurfaceState(id, surface->GetValue().Clone());
+        }
+        if (const auto* text = GetConstFacetMember<TConstStringObject>(object))
+        {
+            state.AddStringState(id, text->GetValue());
+        }
+    }
+}
+
+namespace
+{
+typedef std::unordered_set<Core::CCharString, CoreUtilities::CCharStringHash,
+                           CoreUtilities::CCharStringEquals>
+    TIdentifiers;
+
+template <class TEntry> void RemoveNames(TIdentifiers& identifiers, const std::vector<TEntry>& list)
+{
+    for (const TEntry& entry : list)
+    {
+        identifiers.erase(Core::CCharString(entry.GetName()));
+    }
+}
+} // namespace
+
+void CSkinModel::SetState(const CState& state)
+{
+    SetEnabled(false);
+    // By index: what a paused link or an updated proxy does must not invalidate the walk.
+    for (std::size_t i = 0; i < connections.size(); ++i)
+    {
+        connections[i]->Pause(true);
+    }
+    for (std::size_t i = 0; i < trackedProxies.size(); ++i)
+    {
+        trackedProxies[i]->UpdateValue();
+    }
+
+    for (const CState::CCollectionCountState& entry : state.GetCollectionCountStates())
+    {
+        Core::CCharString id(entry.GetName());
+        // A name too short to end with ".count" names nothing.
+        if (id.GetLength() <= CountSuffixLength)
+        {
+            continue;
+        }
+        id.Truncate(id.GetLength() - CountSuffixLength);
+        auto* collection =
+            FindDynamicObject<DataModel::ICollection>(persistentObjects, id.GetString(), true);
+        // The stored count is outside input; collections hold no negative count.
+        const int count = entry.GetValue() < 0 ? 0 : entry.GetValue();
+        if (collection != nullptr && collection->GetCount() != count)
+        {
+            collection->SetCount(count);
+        }
+    }
+
+    // Persistent objects the state does not mention go back to their defaults.
+    TIdentifiers unmentioned;
+    {
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(
+            persistentObjects.CreateIdsIterator());
+        for (ids->First(); !ids->IsDone(); ids->Next())
+        {
+            unmentioned.insert(Core::CCharString(ids->GetCurrent()));
+        }
+    }
+    RemoveNames(unmentioned, state.GetParamStates());
+    RemoveNames(unmentioned, state.GetCurveStates());
+    RemoveNames(unmentioned, state.GetSurfaceStates());
+    RemoveNames(unmentioned, state.GetStringStates());
+    RemoveNames(unmentioned, state.GetCollectionCountStates());
+    for (const Core::CCharString& id : unmentioned)
+    {
+        Runtime::IDynamicObject* object = persistentObjects.Find(id.GetString());
+        if (object == nullptr)
+        {
+            continue;
+        }
+        if (auto* param = GetFacetMember<TParamObject>(*object))
+        {
+            param->SetValue(param->GetInfo().GetDefault());
+        }
+        if (auto* curve = GetFacetMember<TCurveObject>(*object))
+        {
+            curve->SetValue(curve->GetInfo().GetDefaultFunction());
+        }
+        if (auto* text = GetFacetMember<TStringObject>(*object))
+        {
+            text->SetValue(text->GetInfo().GetDefault());
+        }
+    }
+
+    for (const CState::CParamState& entry : state.GetParamStates())
+    {
+        if (auto* param = FindDynamicObject<TParamObject>(persistentObjects, entry.GetName(), true))
+        {
+            param->SetValue(entry.GetValue());
+        }
+    }
+    for (const CState::CCurveState& entry : state.GetCurveStates())
+    {
+        auto* curve = FindDynamicObject<TCurveObject>(persistentObjects, entry.GetName(), true);
+        if (curve != nullptr && entry.GetValue() != nullptr)
+        {
+            curve->SetValue(*entry.GetValue());
+        }
+    }
+    for (const CState::CSurfaceState& entry : state.GetSurfaceStates())
+    {
+        auto* surface = FindDynamicObject<TSurfaceObject>(persistentObjects, entry.GetName(), true);
+        if (surface != nullptr && entry.GetValue() != nullptr)
+        {
+            surface->SetValue(*entry.GetValue());
+        }
+    }
+    for (const CState::CStringState& entry : state.GetStringStates())
+    {
+        if (auto* text = FindDynamicObject<TStringObject>(persistentObjects, entry.GetName(), true))
+        {
+            text->SetValue(entry.GetValue());
+        }
+    }
+
+    for (std::size_t i = 0; i < connections.size(); ++i)
+    {
+        connections[i]->Pause(false);
+    }
+    SetEnabled(true);
+}
+
+// Persistence
+
+bool CSkinModel::MakePersistent(const char* id, bool notify)
+{
+    Runtime::IDynamicObject* object = allObjects.Find(id);
+    if (object == nullptr || !persistentObjects.Add(id, object, 0))
+    {
+        return false;
+    }
+    if (Core::IEventProvider* event = GetPersistenceEvent(*object))
+    {
+        event->AddListener(&persistentChangeCommand);
+        if (notify)
+        {
+            event->AddListener(&notifyingChangeCommand);
+        }
+    }
+    return true;
+}
+
+// Derived objects
+
+bool CSkinModel::AddDescriptionObject(const char* id, const char* suffix,
+                                      const IConstParamInfo& info)
+{
+    Core::CCharString name(id);
+    name.Append(suffix);
+    Runtime::CDynamicObject* members = new Runtime::CDynamicObject();
+    AddFacetMember<IConstParamInfo>(*members, &info);
+    return allObjects.Add(name.GetString(), members, 1);
+}
+
+bool CSkinModel::AddInfoObject(const char* id, const IConstParamInfo& info)
+{
+    return AddDescriptionObject(id, ".info", info);
+}
+
+bool CSkinModel::AddCurveInfoObjects(const char* id,
+                                     const DataModel::Objects::IConstCurveInfo& info)
+{
+    return AddDescriptionObject(id, ".x_info", info.GetXParamInfo()) &&
+           AddDescriptionObject(id, ".y_info", info.GetYParamInfo());
+}
+
+bool CSkinModel::AddSurfaceInfoObjects(const char* id,
+                                       const DataModel::Objects::IConstSurfaceInfo& info)
+{
+    return AddDescriptionObject(id, ".x_info", info.GetXParamInfo()) &&
+           AddDescriptionObject(id, ".y_info", info.GetYParamInfo()) &&
+           AddDescriptionObject(id, ".z_info", info.GetZParamInfo());
+}
+
+namespace
+{
+// The three derived parameters, in the order they are published.
+struct CDerivedParam
+{
+    int bit;
+    const char* suffix;
+    const char* nameSuffix;
+    float (IConstParamInfo::*get)() const;
+    void (DataModel::Objects::IParamInfo::*set)(float);
+};
+
+const CDerivedParam DerivedParams[] = {
+    {4, ".default", " Default", &IConstParamInfo::GetDefault,
+     &DataModel::Objects::IParamInfo::SetDefault},
+    {8, ".min", " Min", &IConstParamInfo::GetMin, &DataModel::Objects::IParamInfo::SetMin},
+    {16, ".max", " Max", &IConstParamInfo::GetMax, &DataModel::Objects::IParamInfo::SetMax},
+};
+
+// A copy of the parameter's description named after it with the derived suffix.
+CParamInfo MakeDerivedDescription(const IConstParamInfo& info, const CDerivedParam& derived)
+{
+    CParamInfo description(info);
+    Core::CCharString descriptionName(info.GetName());
+    descriptionName.Append(derived.nameSuffix);
+    description.SetName(descriptionName.GetString());
+    return description;
+}
+
+Core::CCharString MakeDerivedId(const char* id, const CDerivedParam& derived)
+{
+    Core::CCharString derivedId(id);
+    derivedId.Append(derived.suffix);
+    return derivedId;
+}
+} // namespace
+
+bool CSkinModel::AddEditableParamSubObjects(const char* id,
+                                            DataModel::Objects::CCaptureParam& param,
+                                            int exposureMask)
+{
+    typedef DataModel::CParamInfoCaptureValueWrapper TWrapper;
+    bool result = true;
+    CParamInfo& target = param.GetInfo();
+    for (const CDerivedParam& derived : DerivedParams)
+    {
+        if ((exposureMask & derived.bit) == 0)
+        {
+            continue;
+        }
+        CParamInfo description = MakeDerivedDescription(target, derived);
+        description.SetMin(-FLT_MAX);
+        description.SetMax(FLT_MAX);
+        description.SetDefault((target.*derived.get)());
+
+        TWrapper* wrapper = new TWrapper(&target, derived.get, derived.set, nullptr, nullptr,
+                                         &target.GetInfoChangedEventProvider(), nullptr, nullptr);
+        wrapper->GetInfo().CopyFrom(description);
+
+        Runtime::CDynamicObject* members = new Runtime::CDynamicObject();
+        AddFacetMember<Core::IValueChangedEventProvider>(*members, wrapper);
+        AddFacetMember<TConstParamObject>(*members, wrapper);
+        AddFacetMember<TParamObject>(*members, wrapper);
+        if (allObjects.Add(MakeDerivedId(id, derived).GetString(), members, 1))
+        {
+            AddOwnedObject(new CoreUtilities::TDestroyAdapter<TWrapper>(wrapper));
+        }
+        else
+        {
+            delete wrapper;
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool CSkinModel::AddParamSubObjects(const char* id, const TConstParamObject& param,
+                                    int exposureMask)
+{
+    typedef DataModel::CConstParamInfoCaptureValueWrapper TWrapper;
+    bool result = true;
+    const IConstParamInfo& source = param.GetInfo();
+    for (const CDerivedParam& derived : DerivedParams)
+    {
+        if ((exposureMask & derived.bit) == 0)
+        {
+            continue;
+        }
+        CParamInfo description = MakeDerivedDescription(source, derived);
+        if (derived.bit == 8)
+        {
+            description.SetMax(source.GetMin());
+            description.SetDefault(source.GetMin());
+        }
+        else if (derived.bit == 16)
+        {
+            description.SetMin(source.GetMax());
+            description.SetDefault(source.GetMax());
+        }
+
+        // The wrapper only reads the description.
+        TWrapper* wrapper = new TWrapper(const_cast<IConstParamInfo*>(&source), derived.get,
+                                         &source.GetInfoChangedEventProvider(), nullptr, nullptr);
+        wrapper->GetInfo().CopyFrom(description);
+
+        Runtime::CDynamicObject* members = new Runtime::CDynamicObject();
+        AddFacetMember<Core::IValueChangedEventProvider>(*members, wrapper);
+        AddFacetMember<TConstParamObject>(*members, wrapper);
+        if (allObjects.Add(MakeDerivedId(id, derived).GetString(), members, 1))
+        {
+            AddOwnedObject(new CoreUtilities::TDestroyAdapter<TWrapper>(wrapper));
+        }
+        else
+        {
+            delete wrapper;
+            result = false;
+        }
+    }
+    return result;
+}
+
+} // namespace Orvex::SkinEngine
