@@ -79,6 +79,25 @@ protected:
     std::unique_ptr<CDrawSurface> surface;
 };
 
+// A native layer passed as an image, as the layer operations take it.
+class CLayerImage : public IImage
+{
+public:
+    explicit CLayerImage(CGLayerRef nativeLayer) : layer(nativeLayer) {}
+    ~CLayerImage() override { CGLayerRelease(layer); }
+    CGImageRef GetSystemHandle() const override { return reinterpret_cast<CGImageRef>(layer); }
+    CGImageRef GetSystemHandle() override { return reinterpret_cast<CGImageRef>(layer); }
+    Core::C2DSize GetSize() const override
+    {
+        const CGSize size = CGLayerGetSize(layer);
+        return Core::C2DSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    }
+    int GetBitsPerPixel() const override { return 32; }
+
+private:
+    CGLayerRef layer;
+};
+
 const uint32_t kRed = 0xFFFF0000;
 const uint32_t kGreen = 0xFF00FF00;
 const uint32_t kBlue = 0xFF0000FF;
@@ -234,6 +253,31 @@ TEST_F(CDrawSurfaceTest, GlobalAlphaAppliesOnlyInsideTheAlphaOperation)
     EXPECT_NEAR(64, static_cast<int>(canvas.At(2, 0) >> 24), 1);
     surface->DrawImage(*image, Core::C2DPoint(0, 0), Core::C2DPoint(5, 5), Core::C2DSize(1, 1));
     EXPECT_EQ(kRed, canvas.At(5, 5));
+}
+
+TEST_F(CDrawSurfaceTest, LayersStandUprightAtTheirDestination)
+{
+    CGSize size = {3, 2};
+    CGLayerRef layer = CGLayerCreateWithContext(canvas.bitmap.GetSystemHandle(), size, nullptr);
+    ASSERT_NE(nullptr, layer);
+    // The layer's own space is y-up: its top row is at y 1.
+    CGContextRef layerContext = CGLayerGetContext(layer);
+    CGContextSetRGBFillColor(layerContext, 1, 0, 0, 1);
+    CGRect top = {{0, 1}, {3, 1}};
+    CGContextFillRect(layerContext, top);
+    CLayerImage image(layer);
+    surface->DrawLayer(image, Core::C2DPoint(4, 6));
+    EXPECT_EQ(kRed, canvas.At(4, 6));
+    EXPECT_EQ(kRed, canvas.At(6, 6));
+    EXPECT_EQ(0u, canvas.At(4, 7));
+    EXPECT_EQ(0u, canvas.At(7, 6));
+    surface->DrawLayerWithAlpha(image, Core::C2DPoint(0, 0), 128);
+    EXPECT_NEAR(128, static_cast<int>(canvas.At(0, 0) >> 24), 1);
+    // Drawn in a rectangle, without the flip: the layer's top row lands on the rectangle's
+    // bottom row of the top-down space.
+    surface->DrawLayerInRect(image, Core::C2DRectangle(0, 3, 3, 2));
+    EXPECT_EQ(kRed, canvas.At(0, 4));
+    EXPECT_EQ(0u, canvas.At(0, 3));
 }
 
 TEST_F(CDrawSurfaceTest, ClipBoundsFollowClipAndTranslation)

@@ -130,6 +130,18 @@ TEST_F(TDIBSurfaceTest, DetachedSurfaceDrawsNothing)
     EXPECT_NE(nullptr, canvas.bitmap.GetData());
 }
 
+TEST_F(TDIBSurfaceTest, EmptyClipDrawsNothing)
+{
+    surface->ClipToRect(Core::C2DRectangle(0, 0, 2, 2));
+    surface->ClipToRect(Core::C2DRectangle(5, 5, 2, 2));
+    const Core::C2DRectangle clip = surface->GetClipBounds();
+    EXPECT_TRUE(clip.width <= 0 || clip.height <= 0);
+    surface->DrawLine(Core::C2DPoint(0, 0), Core::C2DPoint(9, 9));
+    surface->DrawLine(C2DFloatPoint(0.0f, 6.0f), C2DFloatPoint(9.0f, 6.0f));
+    surface->DrawPoint(Core::C2DPoint(6, 6));
+    EXPECT_TRUE(canvas.Touched().empty());
+}
+
 TEST(TDIBSurfaceFormatsTest, NarrowFormatsWriteTheirPenValues)
 {
     CDIBBitmap grey(Core::C2DSize(4, 2), 8);
