@@ -9,6 +9,8 @@
 #include "core/System/IThreadInvoker.h"
 #include "core/System/ITimerProvider.h"
 
+#include <AppKit/AppKit.h>
+
 #include <vector>
 
 namespace GUITest
@@ -31,7 +33,14 @@ public:
 class CTestWidget : public Orvex::GUI::CWidgetRoot
 {
 public:
-    ~CTestWidget() override { Attach(nullptr); }
+    // The owner link goes; the view pointer stays for the root's own destruction.
+    ~CTestWidget() override
+    {
+        if (view != nullptr)
+        {
+            Orvex::GUI::Private::SetNativeViewOwner(view, nullptr);
+        }
+    }
 
     // Binds the view to this widget (nullptr: lets the current one go).
     void Attach(NSView* newView)
@@ -47,6 +56,9 @@ public:
         }
     }
     void SetMouseOverFlag(bool over) { mouseOver = over; }
+    void NotifySizeChanged() { sizeChanged.Notify(); }
+    void NotifyFocusChanged() { focusChanged.Notify(); }
+    void NotifyReceived(const Orvex::GUI::IEvent& event) { receivedEvents.Notify(event); }
 
     void Invalidate(const Orvex::Core::C2DRectangle& area) override { invalidated.push_back(area); }
     bool IsKeyboardFocusable() const override { return keyboardFocusable; }
