@@ -16,6 +16,10 @@ class CWidgetEventsTarget : public virtual IWidgetEventsTarget
 public:
     // The next target is borrowed and must outlive this one.
     explicit CWidgetEventsTarget(IWidgetEventsTarget& next) : next(&next) {}
+    // A chain link given as the next target is linked to, not copied.
+    explicit CWidgetEventsTarget(CWidgetEventsTarget& next) : next(&next) {}
+    CWidgetEventsTarget(const CWidgetEventsTarget&) = delete;
+    CWidgetEventsTarget& operator=(const CWidgetEventsTarget&) = delete;
     ~CWidgetEventsTarget() override {}
 
     void OnSize(const IEvent& event) override { next->OnSize(event); }
