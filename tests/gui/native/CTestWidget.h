@@ -58,6 +58,7 @@ public:
     void SetMouseOverFlag(bool over) { mouseOver = over; }
     void NotifySizeChanged() { sizeChanged.Notify(); }
     void NotifyFocusChanged() { focusChanged.Notify(); }
+    void NotifyMouseOverChanged() { mouseOverChanged.Notify(); }
     void NotifyReceived(const Orvex::GUI::IEvent& event) { receivedEvents.Notify(event); }
 
     void Invalidate(const Orvex::Core::C2DRectangle& area) override { invalidated.push_back(area); }
