@@ -137,9 +137,10 @@ public:
     };
 
     CLightWidget();
-    // Lets the children go (owned ones are destroyed) and releases the tree's focus or capture
-    // when this widget holds it. It does not leave its parent's list: a borrowed child is removed
-    // by its owner first.
+    // Lets the children go (owned ones are destroyed) and, below the root, releases the tree's
+    // focus or capture when this widget holds it; a root forgets its host and keeper without
+    // asking them. It does not leave its parent's list: a borrowed child is removed by its owner
+    // first.
     ~CLightWidget() override;
 
     CLightWidget(const CLightWidget&) = delete;
@@ -238,11 +239,8 @@ private:
 
     void RecomputeState();
     CChildList::iterator FindChild(ILightWidget* child);
+    // (position, size) in the parent's coordinates.
     static Core::C2DRectangle AreaOf(const ILightWidget& widget);
-    // Clears the tree's focus and capture when the widget or one of its descendants holds them,
-    // before the subtree leaves the tree or the widget goes, so that the keeper never names a
-    // widget outside its tree.
-    void ReleaseInputHeldBy(ILightWidget& subtree);
 
     CChildList children;
     bool visible;
@@ -271,6 +269,10 @@ private:
     CRecursiveGraphics recursiveGraphics;
     Core::TArgCommand<CLightWidget, const Core::C2DRectangle&> invalidateRectCommand;
     Core::TCommand<CLightWidget> invalidateAllCommand;
+    // Set while BringToFront takes the widget out and puts it back: it stays in its tree and
+    // keeps the focus and capture it holds. Otherwise a subtree that leaves its tree releases
+    // them, so that the tree's keeper never names a widget outside the tree.
+    bool movingToFront;
     // Set while the destructor runs: the dispatchers then reach neither the subclass's controls
     // (already gone) nor any listener.
     bool destroying;
