@@ -21,7 +21,7 @@ struct CCursor::CRecord
 
 CCursor::CCursor(id handle) : record(new CRecord(handle)) {}
 
-CCursor::CCursor(CRecord* shared) : record(shared)
+CCursor::CCursor(CRecord& shared) : record(&shared)
 {
     ++record->count;
     record->changed.Notify();
@@ -73,7 +73,7 @@ ICursor* CCursor::Clone() const
     {
         return new CCursor(static_cast<id>(nil));
     }
-    return new CCursor(record);
+    return new CCursor(*record);
 }
 
 id CCursor::SetSystemHandle(id handle)

@@ -36,7 +36,8 @@ public:
 private:
     struct CRecord;
 
-    explicit CCursor(CRecord* record);
+    // One more cursor on the shared record.
+    explicit CCursor(CRecord& shared);
     void Release();
 
     CRecord* record;
