@@ -422,8 +422,9 @@ void CLightWidget::SetParent(ILightWidget* newParent, int ownership)
 {
     if (newParent != parent)
     {
-        // Leaving a tree: the keeper of the tree left must not go on naming this subtree.
-        IInputManager* keeper = GetInputManager();
+        // Leaving a tree through its parent: the keeper of the tree left must not go on naming
+        // this subtree. A root's own host and keeper are not asked (they may be gone already).
+        IInputManager* keeper = parent ? GetInputManager() : nullptr;
         if (parent)
         {
             parent->RemoveChild(this);

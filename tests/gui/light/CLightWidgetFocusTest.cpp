@@ -166,3 +166,32 @@ TEST(CLightWidgetFocusTest, FocusAndCaptureOutsideTheLeavingSubtreeStay)
     EXPECT_EQ(tree.input.focus, other);
     EXPECT_EQ(tree.input.capture, &tree.root);
 }
+
+TEST(CLightWidgetFocusTest, RootNeverAsksTheKeeperItWasGivenWhenItLeavesOrGoes)
+{
+    // Stands for the keeper of a host that is already gone: any call to it fails the test.
+    struct CGoneKeeper : public IInputManager
+    {
+        ILightWidget* SetFocus(ILightWidget*) override { return Fail(); }
+        ILightWidget* GetFocus() const override { return Fail(); }
+        ILightWidget* SetCapture(ILightWidget*) override { return Fail(); }
+        ILightWidget* GetCapture() const override { return Fail(); }
+        bool IsCaptured(ILightWidget*) const override { return Fail() != nullptr; }
+        ILightWidget* Fail() const
+        {
+            ADD_FAILURE() << "the keeper was asked";
+            return nullptr;
+        }
+    } gone;
+
+    CLog log;
+    CTestLightWidget parent("parent", &log, 100, 100);
+    CTestLightWidget* root = new CTestLightWidget("root", &log, 10, 10);
+    root->AddChild(new CTestLightWidget("child", &log, 5, 5), 1);
+    root->SetHost(nullptr, &gone);
+    parent.AddChild(root, 0); // the root becomes a child elsewhere
+    EXPECT_EQ(root->GetInputManager(), nullptr);
+    parent.RemoveChild(root);
+    root->SetHost(nullptr, &gone);
+    delete root; // and a root goes with its children
+}
