@@ -7,6 +7,7 @@
 
 #include <CoreGraphics/CGWindowLevel.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -174,6 +175,9 @@ TEST_F(CWindowRootTest, OpacityIsClampedAndSetOnTheNativeWindowOnce)
     window.SetOpacity(-1.0f);
     EXPECT_EQ(window.GetOpacity(), 0.0f);
     EXPECT_TRUE(window.IsTransparent());
+    window.SetOpacity(std::nanf(""));
+    EXPECT_EQ(window.GetOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(native->alphaValue(), 1.0f);
 }
 
 TEST_F(CWindowRootTest, TheClientAreaFollowsTheContentWidget)
