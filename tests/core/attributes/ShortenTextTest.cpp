@@ -32,6 +32,8 @@ TEST(ShortenText, RemovesCharactersInTheOrderOfPreference)
         {"L.F.O. Rate", 6, "LFORat"},       // punctuation, then a vowel of the next word
         {"Low-pass Cutoff", 8, "LwpsCtff"}, // hyphen, vowels, then one of the doubled s
         {"XYZW", 2, "XY"},                  // nothing removable: the final cut
+        {"Abcd", 2, "Ad"},                  // inner letters before the last one
+        {"Abcd", 1, "A"},                   // then the last; never the first
         {"Phaser", 6, "Phaser"},            // fits exactly
         {"Phaser", 40, "Phaser"},           //
         {"A B", 2, "AB"},                   // one too long with a space
