@@ -1,0 +1,260 @@
+#include "gui/PlatformServices.h"
+#include "graphics/CFontManager.h"
+#include "gui/Private/NativeServices.h"
+
+#include <AppKit/AppKit.h>
+#include <AppKit/OrvexDisplay.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Orvex;
+using namespace Orvex::GUI;
+
+namespace
+{
+
+class PlatformServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pool = static_cast<NSAutoreleasePool*>(NSAutoreleasePool::alloc()->init());
+        OrvexDisplaySetScreenSize(1440, 900);
+        window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+            NSMakeRect(100, 100, 300, 200), NSTitledWindowMask, NSBackingStoreBuffered, YES);
+        window->setReleasedWhenClosed(NO);
+    }
+
+    void TearDown() override
+    {
+        window->orderOut(nullptr);
+        window->release();
+        pool->release();
+    }
+
+    NSView* AddView(NSView* superview, NSRect frame)
+    {
+        NSView* view = static_cast<NSView*>(NSView::alloc()->initWithFrame(frame));
+        superview->addSubview(view);
+        view->release();
+        return view;
+    }
+
+    NSAutoreleasePool* pool = nullptr;
+    NSWindow* window = nullptr;
+};
+
+// Sets an environment variable for the scope of a test and puts the old value back.
+class CScopedEnvironment
+{
+public:
+    CScopedEnvironment(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        hadValue = old != nullptr;
+        oldValue = old != nullptr ? old : "";
+        Set(value);
+    }
+    ~CScopedEnvironment() { Set(hadValue ? oldValue.c_str() : nullptr); }
+
+private:
+    void Set(const char* value)
+    {
+        if (value != nullptr)
+        {
+            setenv(name, value, 1);
+        }
+        else
+        {
+            unsetenv(name);
+        }
+    }
+
+    const char* name;
+    bool hadValue;
+    std::string oldValue;
+};
+
+std::string PreferencesFolder()
+{
+    char* out = reinterpret_cast<char*>(1);
+    GetUserPreferencesFolder(out);
+    std::unique_ptr<char[]> owned(out);
+    return out != nullptr ? std::string(out) : std::string("<null>");
+}
+
+TEST_F(PlatformServicesTest, PreferencesFolderIsInTheUserLibraryFolder)
+{
+    const struct
+    {
+        const char* config;
+        const char* home;
+        const char* expected;
+    } cases[] = {{"/tmp/orvex-config", "/home/user", "/tmp/orvex-config/Preferences"},
+                 {"/tmp/orvex-config/", "/home/user", "/tmp/orvex-config/Preferences"},
+                 {nullptr, "/home/user", "/home/user/.config/Preferences"},
+                 {"relative", "/home/user", "/home/user/.config/Preferences"},
+                 {nullptr, nullptr, "<null>"},
+                 {"", "~", "<null>"}};
+    for (const auto& c : cases)
+    {
+        CScopedEnvironment config("XDG_CONFIG_HOME", c.config);
+        CScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(PreferencesFolder(), c.expected) << "config " << (c.config ? c.config : "unset")
+                                                   << ", home " << (c.home ? c.home : "unset");
+    }
+}
+
+// A fake opener first in PATH that writes each argument it gets on a line of its own and exits
+// with the status in ORVEX_OPEN_STATUS.
+class ShellOpenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/orvex-shellopen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        log = folder + "/arguments";
+        const std::string opener = folder + "/xdg-open";
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log
+               << "'; done\nexit ${ORVEX_OPEN_STATUS:-0}\n";
+        script.close();
+        chmod(opener.c_str(), 0700);
+        const char* oldPath = std::getenv("PATH");
+        path.reset(new CScopedEnvironment(
+            "PATH", (folder + ":" + (oldPath ? oldPath : "/usr/bin:/bin")).c_str()));
+    }
+
+    void TearDown() override
+    {
+        path.reset();
+        std::remove(log.c_str());
+        std::remove((folder + "/xdg-open").c_str());
+        rmdir(folder.c_str());
+    }
+
+    std::string Arguments()
+    {
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(log.c_str());
+        return text;
+    }
+
+    std::string folder;
+    std::string log;
+    std::unique_ptr<CScopedEnvironment> path;
+};
+
+TEST_F(ShellOpenTest, TheTargetReachesTheOpenerAsOneArgumentWithoutAShell)
+{
+    const struct
+    {
+        const char* target;
+        const char* arguments;
+    } cases[] = {{"a/b.pdf", "a/b.pdf\n"},
+                 {"\"/tmp/my manual.pdf\"", "/tmp/my manual.pdf\n"},
+                 {"https://example.org/skins", "https://example.org/skins\n"},
+                 {"x\"; touch /tmp/orvex-pwned; \"", "x\"; touch /tmp/orvex-pwned; \"\n"},
+                 {"$(id) `id` * ~", "$(id) `id` * ~\n"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(ShellOpen(c.target)) << c.target;
+        EXPECT_EQ(Arguments(), c.arguments) << c.target;
+    }
+    EXPECT_NE(access("/tmp/orvex-pwned", F_OK), 0);
+}
+
+TEST_F(ShellOpenTest, ANonZeroStatusOrAMissingOpenerIsAFailure)
+{
+    {
+        CScopedEnvironment status("ORVEX_OPEN_STATUS", "3");
+        EXPECT_FALSE(ShellOpen("a/b.pdf"));
+    }
+    EXPECT_FALSE(ShellOpen(nullptr));
+    CScopedEnvironment empty("PATH", "/nonexistent");
+    EXPECT_FALSE(ShellOpen("a/b.pdf"));
+}
+
+TEST_F(PlatformServicesTest, SystemColoursByKind)
+{
+    EXPECT_EQ(GetSystemColor(2), GetSystemColor(1));
+    EXPECT_EQ(GetSystemColor(3), Graphics::CColor(0, 0, 0));
+    EXPECT_EQ(GetSystemColor(-1), Graphics::CColor(0, 0, 0));
+    EXPECT_EQ(GetSystemColor(0), Private::GetSystemColor(0));
+}
+
+TEST_F(PlatformServicesTest, OnlyCursorsBecomeTheCurrentCursor)
+{
+    id cross = Private::CreateStandardNativeCursor(2);
+    SetSystemCursor(cross);
+    EXPECT_EQ(GetCurrentSystemCursor(), cross);
+    SetSystemCursor(window);
+    SetSystemCursor(nil);
+    EXPECT_EQ(GetCurrentSystemCursor(), cross);
+    SetSystemCursor(Private::GetStandardNativeCursor(0));
+    EXPECT_EQ(GetCurrentSystemCursor(), Private::GetStandardNativeCursor(0));
+    static_cast<NSObject*>(cross)->release();
+}
+
+TEST_F(PlatformServicesTest, ScreenToClientNeedsAViewInAWindow)
+{
+    NSView* view = AddView(window->contentView(), NSMakeRect(10, 20, 50, 40));
+    Core::C2DPoint point(100, 100);
+    const Core::C2DPoint screenPoint = point;
+    ASSERT_TRUE(ScreenToClient(view, point));
+    EXPECT_FALSE(point.IsEqual(screenPoint));
+
+    NSView* loose = static_cast<NSView*>(NSView::alloc()->initWithFrame(NSMakeRect(0, 0, 5, 5)));
+    Core::C2DPoint unchanged(7, 9);
+    EXPECT_FALSE(ScreenToClient(loose, unchanged));
+    EXPECT_TRUE(unchanged.IsEqual(Core::C2DPoint(7, 9)));
+    EXPECT_FALSE(ScreenToClient(window, unchanged));
+    EXPECT_FALSE(ScreenToClient(nil, unchanged));
+    EXPECT_TRUE(unchanged.IsEqual(Core::C2DPoint(7, 9)));
+    loose->release();
+}
+
+TEST_F(PlatformServicesTest, MousePositionIsInTopLeftScreenCoordinates)
+{
+    OrvexDisplaySetMouseLocation(NSMakePoint(10.0f, 899.0f));
+    EXPECT_TRUE(GetMousePosition(nil).IsEqual(Core::C2DPoint(10, 0)));
+}
+
+TEST_F(PlatformServicesTest, APlainWindowsOpacityIsItsAlphaValue)
+{
+    EXPECT_TRUE(IsSystemWindowOpaque(window));
+    SetSystemWindowOpacity(window, 0.5f);
+    EXPECT_FALSE(IsSystemWindowOpaque(window));
+    SetSystemWindowOpacity(window, 1.0f);
+    EXPECT_TRUE(IsSystemWindowOpaque(window));
+}
+
+TEST_F(PlatformServicesTest, APlainViewMovesUnderItsNewParentKeepingItsPosition)
+{
+    NSView* first = AddView(window->contentView(), NSMakeRect(0, 0, 200, 150));
+    NSView* second = AddView(window->contentView(), NSMakeRect(10, 10, 200, 150));
+    NSView* child = AddView(first, NSMakeRect(5, 6, 20, 20));
+    child->retain();
+    SetSystemParent(child, second);
+    EXPECT_EQ(child->superview(), second);
+    EXPECT_EQ(first->subviews()->count(), 0u);
+    child->release();
+}
+
+TEST_F(PlatformServicesTest, TheFontManagerIsTheProcessWideOne)
+{
+    EXPECT_EQ(&GetFontManager(), &Graphics::CFontManager::GetInstance());
+}
+
+} // namespace
