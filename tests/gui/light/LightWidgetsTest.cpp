@@ -2,8 +2,11 @@
 
 #include "graphics/CDIBBitmap.h"
 #include "graphics/ISharedImage.h"
+#include "graphics/ReadBitmapPixel.h"
 #include "gui/LightWidgets/CBitmapLightWidget.h"
 #include "gui/LightWidgets/CGraphicsLightWidget.h"
+#include "gui/LightWidgets/CTextLightWidget.h"
+#include "gui/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,32 @@ TEST(CBitmapLightWidgetTest, ShowsTheImageItsCreatorGives)
     EXPECT_EQ(inside[3], 255);
     const unsigned char* outside = target.GetData() + 3 * 16 + 3 * 4;
     EXPECT_EQ(outside[3], 0);
+}
+
+TEST(CTextLightWidgetTest, FitsItsTextAndPaintsTheSystemTextBackgroundUnlessTransparent)
+{
+    using Orvex::GUI::LightWidgets::CTextLightWidget;
+    CTextLightWidget widget(false);
+    EXPECT_FALSE(widget.IsTransparent());
+    EXPECT_EQ(widget.GetContentGraphics(), &widget.GetDrawer());
+
+    CFakeHost host;
+    CFakeInputManager input;
+    widget.SetHost(&host, &input);
+    const C2DPoint emptySize = widget.GetSize();
+    widget.GetText().SetValue("Rate 2.00 Hz");
+    const C2DPoint textSize = widget.GetSize();
+    EXPECT_GT(textSize.x, emptySize.x); // the widget follows the drawer's fitted size
+    EXPECT_GT(textSize.y, 0);
+    EXPECT_FALSE(host.invalidated.empty());
+
+    CDIBBitmap target(C2DSize(textSize.x, textSize.y), 32);
+    std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface());
+    ASSERT_TRUE(surface);
+    widget.GetRecursiveGraphics()->Draw(*surface, nullptr);
+    // A corner holds no glyph: it shows the background the widget painted.
+    EXPECT_EQ(Orvex::Graphics::ReadBitmapPixel(target, C2DPoint(0, 0)), GetSystemColor(2));
+
+    CTextLightWidget transparent(true);
+    EXPECT_TRUE(transparent.IsTransparent());
 }
