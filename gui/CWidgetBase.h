@@ -1,0 +1,143 @@
+#pragma once
+
+// Binds a native widget to one NSView of a run-time class of this image, whose methods turn the
+// view's messages into calls of the widget's virtual handlers. The view is made by the widget
+// (CWidget) or adopted from the host (CWidgetAdapter). Every message the widget does not handle
+// goes on to the native superclass (the platform's own handling). Keeps the widget's timer
+// provider and thread invoker, follows frame changes (keeping the subviews of an unflipped view
+// at their distance from the top edge), mirrors focus, enabled and visible changes into the
+// widget's state and events, and unbinds when the view or the widget goes away.
+//
+// Mouse-over tracking through a tracking area is not bound yet: OnNativeTrackingEvent is only
+// reached by subclasses. Main (GUI) thread only.
+
+#include "core/Core/C2DSize.h"
+#include "core/Core/TCommand.h"
+#include "core/System/ITimerProvider.h"
+#include "gui/COSXThreadInvoker.h"
+#include "gui/CWidgetRoot.h"
+
+#include <CoreFoundation/CFRunLoop.h>
+#include <Foundation/NSGeometry.h>
+#include <objc/objc.h>
+
+#include <map>
+
+struct NSThread;
+
+namespace Orvex
+{
+namespace GUI
+{
+
+class INativeEvent;
+
+namespace Private
+{
+class COSXNativeHitTestEvent;
+class COSXNativeBoolReturnEvent;
+class COSXNativeBoolEvent;
+} // namespace Private
+
+class CWidgetBase : public CWidgetRoot
+{
+public:
+    CWidgetBase();
+    ~CWidgetBase() override;
+
+    // The class for the base name over the superclass (found by name, else built and
+    // registered); records the superclass as the native superclass first.
+    Class GetNativeViewClass(Class superclass, const char* baseName);
+
+    // IObject / IWidgetBase / IWidget / ISystemObject
+    bool HasFocus() const override;
+    void SetOpacity(float opacity) override;
+    void Invalidate(const Core::C2DRectangle& area) override;
+    void InvalidateAll() override;
+    bool IsKeyboardFocusable() const override;
+    void SetKeyboardFocusable(bool focusable) override;
+    void SetImmediateRedraw(bool immediate) override;
+    void DestroySystemObject() override;
+    System::ITimerProvider& GetTimerProvider() override;
+    System::IThreadInvoker& GetThreadInvoker() override;
+
+    // The default native processing: the native superclass's implementation of the message.
+    void ProcessNativeEvent(INativeEvent& event) override;
+
+    void SetInvokerThread(NSThread* thread);
+    // The display command's target: sends displayIfNeeded to the view.
+    void DisplayIfNeeded();
+    // Sent by the frame-change notification, and once after the view was made.
+    void UpdateFrame();
+    // Each received-events listener gets the event.
+    void NotifyReceivedEvent(const INativeEvent& event);
+
+    // The native superclass (null without a view).
+    Class GetNativeSuperclass() const { return nativeSuperclass; }
+
+    // Ours, for the view methods: the widget bound to a view of a run-time class, or null.
+    static CWidgetBase* FromView(id view);
+
+    // The view methods, as the run-time classes call them.
+    void OnViewEventMessage(id receiver, SEL selector, id event);
+    id OnHitTestMessage(id receiver, SEL selector, NSPoint point);
+    BOOL OnAcceptsFirstResponderMessage(id receiver, SEL selector);
+    BOOL OnBecomeFirstResponderMessage(id receiver, SEL selector);
+    BOOL OnResignFirstResponderMessage(id receiver, SEL selector);
+    void OnDeallocMessage(id receiver, SEL selector);
+    void OnVisibilityMessage();
+    void OnSetEnabledMessage(id receiver, SEL selector, BOOL enabled);
+    void SetShouldNotMoveWhileResize() { shouldNotMoveWhileResize = true; }
+    bool ShouldNotMoveWhileResize() const { return shouldNotMoveWhileResize; }
+
+protected:
+    virtual Class BuildNativeViewClass(Class superclass, const char* className);
+    virtual void InstallViewObservers();
+    virtual void RemoveViewObservers();
+    virtual void OnNativeViewDealloc(const INativeEvent& event);
+    virtual void OnNativeViewEvent(const INativeEvent& event);
+    virtual void OnNativeTrackingEvent(const INativeEvent& event);
+    virtual void OnNativeViewDestroyed(const INativeEvent& event);
+    virtual void OnNativeFrameChanged();
+    virtual void OnNativeHitTest(Private::COSXNativeHitTestEvent& event);
+    virtual void OnNativeAcceptsFirstResponder(Private::COSXNativeBoolReturnEvent& event);
+    virtual void OnNativeBecomeFirstResponder(Private::COSXNativeBoolReturnEvent& event);
+    virtual void OnNativeResignFirstResponder(Private::COSXNativeBoolReturnEvent& event);
+    virtual void OnNativeEnabledChanged(const Private::COSXNativeBoolEvent& event);
+
+    // Timers on the run loop of the thread that made the widget, in its default mode.
+    class CRunLoopTimers : public System::ITimerProvider
+    {
+    public:
+        CRunLoopTimers();
+        ~CRunLoopTimers() override;
+        CRunLoopTimers(const CRunLoopTimers&) = delete;
+        CRunLoopTimers& operator=(const CRunLoopTimers&) = delete;
+        void AddTimer(int periodMs, Core::ICommand* command) override;
+        void RemoveTimer(Core::ICommand*& command, bool deleteCommand) override;
+
+    private:
+        CFRunLoopRef runLoop;
+        std::map<Core::ICommand*, CFRunLoopTimerRef> timers;
+    };
+
+    Class nativeSuperclass;
+    CRunLoopTimers timerProvider;
+    COSXThreadInvoker threadInvoker;
+    bool hasFocus;
+    bool observersInstalled;
+    Core::C2DSize lastSize;
+    bool keyboardFocusable;
+    bool shouldNotMoveWhileResize;
+    bool redrawPending;
+    bool immediateRedraw;
+    Core::TCommand<CWidgetBase> displayCommand;
+
+private:
+    void ImmediateRedrawStep();
+    // The binding ends: what DestroySystemObject and the deallocation share.
+    void ForgetView();
+};
+
+} // namespace GUI
+} // namespace Orvex
