@@ -18,6 +18,7 @@ void BuildAppKitClasses()
     BuildNSFontClass();
     BuildNSCursorClass();
     BuildNSMenuClasses();
+    BuildNSSavePanelClasses();
 }
 
 } // namespace OrvexCocoa

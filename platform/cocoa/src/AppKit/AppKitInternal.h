@@ -25,6 +25,7 @@ void BuildNSAlertClass();
 void BuildNSFontClass();
 void BuildNSCursorClass();
 void BuildNSMenuClasses();
+void BuildNSSavePanelClasses();
 
 // Views (NSView.cpp). Sets the window of a view and of all its subviews, sending
 // viewWillMoveToWindow: and viewDidMoveToWindow to each view whose window changes.

@@ -1,0 +1,109 @@
+#include "gui/Dialogs/CFileDialog.h"
+
+#include "core/Core/CFilePath.h"
+#include "gui/Private/CAutoreleaseScope.h"
+
+#include <AppKit/NSSavePanel.h>
+#include <Foundation/NSArray.h>
+#include <Foundation/NSString.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace Orvex
+{
+namespace GUI
+{
+namespace Dialogs
+{
+
+CFileDialog::CFileDialog() : panel(nullptr), fileTypes(nullptr) {}
+
+CFileDialog::~CFileDialog()
+{
+    if (fileTypes != nullptr)
+    {
+        fileTypes->release();
+    }
+}
+
+void CFileDialog::SetTitle(const char* title)
+{
+    Private::CAutoreleaseScope scope;
+    panel->setTitle(title != nullptr ? NSString::stringWithUTF8String(title) : nullptr);
+}
+
+void CFileDialog::AddFileType(const char*, const char* extension)
+{
+    if (extension == nullptr)
+    {
+        return;
+    }
+    Private::CAutoreleaseScope scope;
+    if (fileTypes == nullptr)
+    {
+        fileTypes =
+            static_cast<NSMutableArray*>(static_cast<NSObject*>(NSMutableArray::array())->retain());
+    }
+    fileTypes->addObject(NSString::stringWithUTF8String(extension));
+}
+
+void CFileDialog::SetDefaultExtension(const char* extension)
+{
+    defaultExtension = extension != nullptr ? extension : "";
+}
+
+void CFileDialog::SetInitialPath(const char* path)
+{
+    if (path == nullptr)
+    {
+        initialPath = "";
+        return;
+    }
+    Core::CFilePath normalized(path);
+    normalized.Normalize();
+    initialPath = normalized.GetString();
+}
+
+void CFileDialog::GetDirectoryAndFile(Core::CCharString& directory, Core::CCharString& file) const
+{
+    directory = "";
+    file = initialPath;
+    if (initialPath.GetLength() == 0)
+    {
+        return;
+    }
+    const Core::CFilePath path(initialPath.GetString());
+    std::unique_ptr<char[]> folder(path.GetDirectory());
+    std::unique_ptr<char[]> name(path.GetFileName());
+    directory = folder ? folder.get() : "";
+    file = name ? name.get() : "";
+}
+
+bool CFileDialog::Show(IWidget*, char*& out)
+{
+    out = nullptr;
+    Private::CAutoreleaseScope scope;
+    panel->setTreatsFilePackagesAsDirectories(YES);
+    const bool ok = RunModal();
+    if (!ok)
+    {
+        return false;
+    }
+    NSString* chosen = panel->filename();
+    std::string path =
+        chosen != nullptr && chosen->UTF8String() != nullptr ? chosen->UTF8String() : "";
+    if (defaultExtension.GetLength() > 0 && path.find('.') == std::string::npos)
+    {
+        path += ".";
+        path += defaultExtension.GetString();
+    }
+    out = new char[path.size() + 1];
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return true;
+}
+
+} // namespace Dialogs
+} // namespace GUI
+} // namespace Orvex
