@@ -27,7 +27,7 @@ void CDynamicObjectsDictionary::Clear()
 {
     // Emptied first, so an owned object that looks into the dictionary while it is deleted finds
     // nothing half-removed.
-    TEntries removed(InitialEntryBuckets);
+    TEntries removed;
     removed.swap(entries);
     for (auto& entry : removed)
     {

@@ -119,6 +119,11 @@ TEST_F(CSkinModelTest, OwnedObjectWithoutExposureIsDeletedAtOnce)
     EXPECT_TRUE(model.AddParam("q", &gain, 0, 0));
     EXPECT_TRUE(Identifiers(model.GetObjects()).empty());
     gain.SetValue(0.0f);
+
+    // No object, nothing to publish.
+    EXPECT_FALSE(model.AddParam("r", nullptr, 7, 1));
+    EXPECT_FALSE(model.AddConstString("s", nullptr, 7, 1));
+    EXPECT_TRUE(Identifiers(model.GetObjects()).empty());
 }
 
 TEST_F(CSkinModelTest, PublishedObjectsOfferTheFacetsOfTheirKind)
