@@ -6,6 +6,9 @@
 #include "gui/Private/COSXNativeEvent.h"
 #include "gui/RuntimeClasses.h"
 
+#include <CoreFoundation/CFRunLoop.h>
+#include <CoreFoundation/OrvexCFClock.h>
+
 #include <string>
 #include <vector>
 
@@ -238,6 +241,38 @@ TEST_F(CWidgetBaseTest, WidgetsOfOneBaseNameShareTheirClass)
     NSView* b = second.Create(Content(), NSMakeRect(0, 0, 10, 10));
     EXPECT_EQ(object_getClass(a), object_getClass(b));
     EXPECT_EQ(first.GetNativeSuperclass(), NSView::classObject());
+}
+
+} // namespace
+
+namespace
+{
+
+CFAbsoluteTime manualNow = 1000.0;
+
+CFAbsoluteTime ManualClock(void*)
+{
+    return manualNow;
+}
+
+TEST_F(CWidgetBaseTest, TimersRunOnTheWidgetsRunLoopUntilRemoved)
+{
+    OrvexCFSetClock(&ManualClock, nullptr);
+    CBoundWidget widget;
+    CCounter ticks;
+    Core::ICommand* command = new Core::TCommand<CCounter>(&ticks, &CCounter::Count);
+    widget.GetTimerProvider().AddTimer(50, command);
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+    EXPECT_EQ(ticks.count, 0);
+    manualNow += 0.05;
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+    EXPECT_EQ(ticks.count, 1);
+    widget.GetTimerProvider().RemoveTimer(command, true);
+    EXPECT_EQ(command, nullptr);
+    manualNow += 0.1;
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+    EXPECT_EQ(ticks.count, 1);
+    OrvexCFSetClock(nullptr, nullptr);
 }
 
 } // namespace
