@@ -186,6 +186,46 @@ TEST_F(ShellOpenTest, ANonZeroStatusOrAMissingOpenerIsAFailure)
     EXPECT_FALSE(ShellOpen("a/b.pdf"));
 }
 
+struct CAlertRecord
+{
+    std::string text;
+    std::string caption;
+    NSAlertStyle style = 99;
+    NSUInteger buttons = 99;
+};
+
+NSInteger RecordAlert(NSAlert* alert, void* context)
+{
+    CAlertRecord& record = *static_cast<CAlertRecord*>(context);
+    record.text = alert->informativeText()->UTF8String();
+    record.caption = alert->messageText()->UTF8String();
+    record.style = alert->alertStyle();
+    record.buttons = alert->buttonTitles()->count();
+    return NSAlertFirstButtonReturn;
+}
+
+TEST_F(PlatformServicesTest, MessageBoxesShowTheTextUnderTheCaptionInTheirStyle)
+{
+    const struct
+    {
+        void (*show)(id, const char*, const char*);
+        NSAlertStyle style;
+    } cases[] = {{&ShowErrorMessage, NSCriticalAlertStyle},
+                 {&ShowWarningMessage, NSWarningAlertStyle},
+                 {&ShowInformationMessage, NSInformationalAlertStyle}};
+    for (const auto& c : cases)
+    {
+        CAlertRecord record;
+        OrvexDisplaySetAlertResponder(&RecordAlert, &record);
+        c.show(window, "Could not save preset file. \xc3\xa9", "Save Preset Error");
+        OrvexDisplaySetAlertResponder(nullptr, nullptr);
+        EXPECT_EQ(record.text, "Could not save preset file. \xc3\xa9");
+        EXPECT_EQ(record.caption, "Save Preset Error");
+        EXPECT_EQ(record.style, c.style);
+        EXPECT_EQ(record.buttons, 0u) << "the platform's single default button";
+    }
+}
+
 TEST_F(PlatformServicesTest, SystemColoursByKind)
 {
     EXPECT_EQ(GetSystemColor(2), GetSystemColor(1));
