@@ -173,4 +173,54 @@ TEST_F(TimerProviderTest, TimersOfSeveralCommandsAreIndependent)
     EXPECT_EQ(slow.executions, 2);
 }
 
+// Stops its own timer from inside its tick, deleting itself, or moves to another period.
+class CSelfStoppingCommand : public Core::ICommand
+{
+public:
+    CSelfStoppingCommand(COSXTimerProvider& provider, int* events, int newPeriodMs)
+        : provider(provider), events(events), newPeriodMs(newPeriodMs)
+    {
+    }
+    ~CSelfStoppingCommand() override { ++*events; }
+    void Execute() override
+    {
+        ++*events;
+        if (newPeriodMs > 0)
+        {
+            provider.AddTimer(newPeriodMs, this);
+            return;
+        }
+        Core::ICommand* self = this;
+        provider.RemoveTimer(self, true);
+    }
+
+private:
+    COSXTimerProvider& provider;
+    int* events; // ticks and the deletion
+    int newPeriodMs;
+};
+
+TEST_F(TimerProviderTest, ACommandMayStopOrReplaceItsOwnTimerWhileItTicks)
+{
+    COSXTimerProvider provider(loop);
+    int stopping = 0;
+    provider.AddTimer(100, new CSelfStoppingCommand(provider, &stopping, 0));
+    Advance(0.1);
+    EXPECT_EQ(stopping, 2) << "one tick, then deleted";
+    Advance(0.5);
+    EXPECT_EQ(stopping, 2);
+
+    int moving = 0;
+    Core::ICommand* command = new CSelfStoppingCommand(provider, &moving, 300);
+    provider.AddTimer(100, command);
+    Advance(0.1);
+    EXPECT_EQ(moving, 1);
+    Advance(0.2);
+    EXPECT_EQ(moving, 1) << "the new period counts from the tick that set it";
+    Advance(0.1);
+    EXPECT_EQ(moving, 2);
+    provider.RemoveTimer(command, true);
+    EXPECT_EQ(moving, 3);
+}
+
 } // namespace
