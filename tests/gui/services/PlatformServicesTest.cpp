@@ -1,10 +1,12 @@
 #include "gui/PlatformServices.h"
 #include "graphics/CFontManager.h"
 #include "gui/Private/NativeServices.h"
+#include "tests/gui/native/CTestWidget.h"
 
 #include <AppKit/AppKit.h>
 #include <AppKit/OrvexDisplay.h>
 #include <gtest/gtest.h>
+#include <objc/runtime.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +42,9 @@ protected:
         pool->release();
     }
 
-    NSView* AddView(NSView* superview, NSRect frame)
+    NSView* AddView(NSView* superview, NSRect frame, Class cls = NSView::classObject())
     {
-        NSView* view = static_cast<NSView*>(NSView::alloc()->initWithFrame(frame));
+        NSView* view = static_cast<NSView*>(class_createInstance(cls, 0))->initWithFrame(frame);
         superview->addSubview(view);
         view->release();
         return view;
@@ -290,6 +292,56 @@ TEST_F(PlatformServicesTest, APlainViewMovesUnderItsNewParentKeepingItsPosition)
     EXPECT_EQ(child->superview(), second);
     EXPECT_EQ(first->subviews()->count(), 0u);
     child->release();
+}
+
+// A view class as the toolkit makes them: with the variable that links a view to its widget.
+Class ToolkitViewClass()
+{
+    static Class cls = []()
+    {
+        Class made = objc_allocateClassPair(NSView::classObject(), "GUIServicesTest_View", 0);
+        class_addIvar(made, Private::kWidgetOwnerVariable, sizeof(void*), 3, "^v");
+        objc_registerClassPair(made);
+        return made;
+    }();
+    return cls;
+}
+
+// A toolkit widget that records the parent it is given.
+class CParentRecordingWidget : public GUITest::CTestWidget
+{
+public:
+    void SetParent(IWidget* parent) override
+    {
+        given = parent;
+        CTestWidget::SetParent(parent);
+    }
+
+    IWidget* given = nullptr;
+};
+
+TEST_F(PlatformServicesTest, AToolkitViewMovesThroughItsWidget)
+{
+    NSView* first = AddView(window->contentView(), NSMakeRect(0, 0, 200, 150));
+    NSView* second =
+        AddView(window->contentView(), NSMakeRect(10, 10, 200, 150), ToolkitViewClass());
+    NSView* child = AddView(first, NSMakeRect(5, 6, 20, 20), ToolkitViewClass());
+    CParentRecordingWidget childWidget;
+    GUITest::CTestWidget parentWidget;
+    childWidget.Attach(child);
+    parentWidget.Attach(second);
+
+    SetSystemParent(child, second);
+    EXPECT_EQ(childWidget.given, &parentWidget);
+    EXPECT_EQ(child->superview(), second);
+
+    // A plain parent view: the child widget is not asked.
+    childWidget.given = nullptr;
+    SetSystemParent(child, first);
+    EXPECT_EQ(childWidget.given, nullptr);
+    EXPECT_EQ(child->superview(), first);
+    childWidget.Attach(nullptr);
+    parentWidget.Attach(nullptr);
 }
 
 TEST_F(PlatformServicesTest, TheFontManagerIsTheProcessWideOne)
