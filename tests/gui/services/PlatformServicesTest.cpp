@@ -1,6 +1,8 @@
 #include "gui/PlatformServices.h"
 #include "graphics/CFontManager.h"
+#include "gui/CWindowRoot.h"
 #include "gui/Private/NativeServices.h"
+#include "gui/Private/NativeWindowOperations.h"
 #include "tests/gui/native/CTestWidget.h"
 
 #include <AppKit/AppKit.h>
@@ -342,6 +344,63 @@ TEST_F(PlatformServicesTest, AToolkitViewMovesThroughItsWidget)
     EXPECT_EQ(child->superview(), first);
     childWidget.Attach(nullptr);
     parentWidget.Attach(nullptr);
+}
+
+// A toolkit window that answers its transparency itself and records the opacity it is given.
+class CRecordingWindow : public CWindowRoot
+{
+public:
+    explicit CRecordingWindow(NSWindow* native) : native(native)
+    {
+        Private::SetNativeWindowOwner(native, this);
+    }
+    ~CRecordingWindow() override { Private::SetNativeWindowOwner(native, nullptr); }
+
+    bool IsTransparent() const override { return transparent; }
+    void SetOpacity(float opacity) override { given = opacity; }
+    IWidget* GetContentWidget() override { return nullptr; }
+    void SetContentWidget(IWidget*, int) override {}
+    System::ITimerProvider& GetTimerProvider() override { return timers; }
+    System::IThreadInvoker& GetThreadInvoker() override { return invoker; }
+    void ProcessNativeEvent(INativeEvent&) override {}
+
+    bool transparent = true;
+    float given = -1.0f;
+
+private:
+    NSWindow* native;
+    GUITest::CNoTimers timers;
+    GUITest::CNoInvoker invoker;
+};
+
+Class ToolkitWindowClass()
+{
+    static Class cls = []()
+    {
+        Class made = objc_allocateClassPair(NSWindow::classObject(), "GUIServicesTest_Window", 0);
+        class_addIvar(made, Private::kWindowOwnerVariable, sizeof(void*), 3, "^v");
+        objc_registerClassPair(made);
+        return made;
+    }();
+    return cls;
+}
+
+TEST_F(PlatformServicesTest, AToolkitWindowsOpacityGoesThroughItsObject)
+{
+    NSWindow* native =
+        static_cast<NSWindow*>(class_createInstance(ToolkitWindowClass(), 0))
+            ->initWithContentRect_styleMask_backing_defer(
+                NSMakeRect(0, 0, 50, 50), NSTitledWindowMask, NSBackingStoreBuffered, YES);
+    {
+        CRecordingWindow object(native);
+        EXPECT_FALSE(IsSystemWindowOpaque(native)) << "its alpha is 1, but it says transparent";
+        object.transparent = false;
+        EXPECT_TRUE(IsSystemWindowOpaque(native));
+        SetSystemWindowOpacity(native, 0.25f);
+        EXPECT_EQ(object.given, 0.25f);
+        EXPECT_TRUE(IsSystemWindowOpaque(native)) << "the native alpha is left to the object";
+    }
+    native->release();
 }
 
 TEST_F(PlatformServicesTest, TheFontManagerIsTheProcessWideOne)
