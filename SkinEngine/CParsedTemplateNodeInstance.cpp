@@ -41,25 +41,30 @@ bool CParsedTemplateNodeInstance::ReplayChildren(const Containers::IConstNamedAt
     return true;
 }
 
+void CParsedTemplateNodeInstance::ReplayStart(const Containers::IConstNamedAttributes& arguments)
+{
+    Containers::CNamedAttributes replayed;
+    const Containers::CNamedAttributes& recorded = node->GetAttributes();
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
+        recorded.CreateNamesIterator());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
+        recorded.CreateValuesIterator());
+    for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
+         names->Next(), values->Next())
+    {
+        Core::CCharString value(values->GetCurrent());
+        Containers::SubstituteNames(arguments, value, '$');
+        replayed.SetAttribute(names->GetCurrent(), value.GetString());
+    }
+    handler->StartElement(node->GetName(), replayed);
+}
+
 bool CParsedTemplateNodeInstance::Resume(const Containers::IConstNamedAttributes& arguments)
 {
     if (!started)
     {
         started = true;
-        Containers::CNamedAttributes replayed;
-        const Containers::CNamedAttributes& recorded = node->GetAttributes();
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
-            recorded.CreateNamesIterator());
-        std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
-            recorded.CreateValuesIterator());
-        for (names->First(), values->First(); !names->IsDone() && !values->IsDone();
-             names->Next(), values->Next())
-        {
-            Core::CCharString value(values->GetCurrent());
-            Containers::SubstituteNames(arguments, value, '$');
-            replayed.SetAttribute(names->GetCurrent(), value.GetString());
-        }
-        handler->StartElement(node->GetName(), replayed);
+        ReplayStart(arguments);
     }
     if (!ReplayChildren(arguments))
         return false;

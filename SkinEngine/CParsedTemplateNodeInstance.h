@@ -34,6 +34,9 @@ public:
 protected:
     // Resumes the paused child, then replays the remaining children; false when one pauses.
     bool ReplayChildren(const Containers::IConstNamedAttributes& arguments);
+    // Hands the element's start to the handler. Kept out of the recursion through the children
+    // so that each replayed level costs the stack little.
+    [[gnu::noinline]] void ReplayStart(const Containers::IConstNamedAttributes& arguments);
 
     IParserElementHandler* handler;
     CTemplateNode* node;
