@@ -4,6 +4,7 @@
 
 namespace Orvex::GUI
 {
+class IObject;
 class IWidgetBase;
 } // namespace Orvex::GUI
 
@@ -16,8 +17,16 @@ namespace Orvex::GUI
 typedef DataModel::TConstParamCaptureValueWrapper<IWidgetBase, bool>
     CWidgetBaseMouseOverCaptureValueWrapper;
 
-// The suffix of the published identifier after the widget's own identifier.
+// The wrappers over an on-screen object's focus ("<id>.focus": HasFocus / SetFocus) and opacity
+// ("<id>.opacity": GetOpacity / SetOpacity), each announced through the object's own provider.
+typedef DataModel::TParamCaptureValueWrapper<IObject, bool, bool> CObjectFocusCaptureValueWrapper;
+typedef DataModel::TParamCaptureValueWrapper<IObject, float, float>
+    CObjectOpacityCaptureValueWrapper;
+
+// The suffixes of the published identifiers after the widget's own identifier.
 constexpr const char* kMouseOverIdentifierSuffix = ".mouse_over";
+constexpr const char* kFocusIdentifierSuffix = ".focus";
+constexpr const char* kOpacityIdentifierSuffix = ".opacity";
 
 } // namespace Orvex::GUI
 
@@ -26,5 +35,9 @@ namespace Orvex::DataModel
 
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo,
                                                 Objects::CParamInfo, bool, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<GUI::IObject, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, bool, bool, Core::IEventProvider>;
+extern template class TCaptureValueWrapper<GUI::IObject, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, float, float, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel

@@ -43,4 +43,33 @@ TEST(GUICaptureValueWrappersTest, MouseOverIsReadAsABooleanAndAnnouncedByTheWidg
     EXPECT_STREQ(GUI::kMouseOverIdentifierSuffix, ".mouse_over");
 }
 
+TEST(GUICaptureValueWrappersTest, OpacityAndFocusReadAndWriteThroughTheObject)
+{
+    GUITest::CTestWidget widget;
+    GUI::CObjectOpacityCaptureValueWrapper opacity(
+        &widget, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr, nullptr,
+        &widget.GetOpacityChangedEventProvider(), nullptr, nullptr);
+    GUI::CObjectFocusCaptureValueWrapper focus(
+        &widget, &GUI::IObject::HasFocus, &GUI::IObject::SetFocus, nullptr, nullptr,
+        &widget.GetFocusChangedEventProvider(), nullptr, nullptr);
+    CCounter counter;
+    Core::TCommand<CCounter> listener(&counter, &CCounter::Count);
+    opacity.GetValueChangedEventProvider().AddListener(&listener);
+
+    EXPECT_EQ(opacity.GetValue(), 1.0f);
+    opacity.SetValue(0.25f);
+    EXPECT_EQ(widget.GetOpacity(), 0.25f);
+    EXPECT_EQ(opacity.GetValue(), 0.25f);
+    EXPECT_EQ(counter.count, 1);
+    opacity.SetValue(7.0f); // the widget clamps; the wrapper reads back what it stored
+    EXPECT_EQ(opacity.GetValue(), 1.0f);
+
+    // Without a view nothing takes the focus.
+    focus.SetValue(1.0f);
+    EXPECT_EQ(focus.GetValue(), 0.0f);
+    opacity.GetValueChangedEventProvider().RemoveListener(&listener);
+    EXPECT_STREQ(GUI::kOpacityIdentifierSuffix, ".opacity");
+    EXPECT_STREQ(GUI::kFocusIdentifierSuffix, ".focus");
+}
+
 } // namespace
