@@ -3,10 +3,9 @@
 #include "gui/CWidgetIterator.h"
 #include "gui/ICursor.h"
 #include "gui/Private/NativeViewOperations.h"
+#include "gui/WidgetUtilities.h"
 
 #include <AppKit/AppKit.h>
-
-#include <cmath>
 
 namespace Orvex
 {
@@ -155,9 +154,7 @@ Core::IEventProvider& CWidgetRoot::GetFocusChangedEventProvider()
 
 void CWidgetRoot::SetOpacity(float newOpacity)
 {
-    float clamped = std::isnan(newOpacity) ? 1.0f : newOpacity;
-    clamped = clamped > 1.0f ? 1.0f : clamped;
-    clamped = clamped < 0.0f ? 0.0f : clamped;
+    const float clamped = ClampOpacity(newOpacity);
     if (clamped == opacity)
     {
         return;

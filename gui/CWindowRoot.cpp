@@ -2,10 +2,9 @@
 
 #include "gui/IWidget.h"
 #include "gui/Private/NativeWindowOperations.h"
+#include "gui/WidgetUtilities.h"
 
 #include <AppKit/AppKit.h>
-
-#include <cmath>
 
 namespace Orvex
 {
@@ -154,9 +153,7 @@ Core::IEventProvider& CWindowRoot::GetFocusChangedEventProvider()
 
 void CWindowRoot::SetOpacity(float newOpacity)
 {
-    float clamped = std::isnan(newOpacity) ? 1.0f : newOpacity;
-    clamped = clamped > 1.0f ? 1.0f : clamped;
-    clamped = clamped < 0.0f ? 0.0f : clamped;
+    const float clamped = ClampOpacity(newOpacity);
     if (clamped == opacity)
     {
         return;

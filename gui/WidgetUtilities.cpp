@@ -6,6 +6,8 @@
 
 #include <AppKit/AppKit.h>
 
+#include <cmath>
+
 namespace Orvex
 {
 namespace GUI
@@ -23,6 +25,14 @@ void ClientToScreen(const IWidget& widget, Core::C2DPoint& point)
     {
         Private::ViewToScreenPoint(view, point);
     }
+}
+
+float ClampOpacity(float opacity)
+{
+    if (std::isnan(opacity))
+        return 1.0f;
+    const float atMostOne = opacity > 1.0f ? 1.0f : opacity;
+    return atMostOne < 0.0f ? 0.0f : atMostOne;
 }
 
 } // namespace GUI

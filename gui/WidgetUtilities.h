@@ -19,5 +19,9 @@ bool IsInKeyWindow(const IObject& object);
 // coordinates; without a view the point is left unchanged.
 void ClientToScreen(const IWidget& widget, Core::C2DPoint& point);
 
+// The opacity widgets and windows store: at most 1.0, at least 0.0, and 1.0 for a value that is
+// not a number.
+float ClampOpacity(float opacity);
+
 } // namespace GUI
 } // namespace Orvex
