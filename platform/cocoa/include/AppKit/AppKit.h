@@ -8,7 +8,9 @@
 #include <AppKit/NSFont.h>
 #include <AppKit/NSGraphicsContext.h>
 #include <AppKit/NSMenu.h>
+#include <AppKit/NSOpenGL.h>
 #include <AppKit/NSResponder.h>
 #include <AppKit/NSScreen.h>
+#include <AppKit/NSTrackingArea.h>
 #include <AppKit/NSView.h>
 #include <AppKit/NSWindow.h>

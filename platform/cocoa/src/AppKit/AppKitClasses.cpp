@@ -1,5 +1,6 @@
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "OpenGLRenderer.h"
 
 namespace OrvexCocoa
 {
@@ -8,6 +9,7 @@ void BuildAppKitClasses()
 {
     BuildNSResponderClass();
     BuildNSViewClass();
+    BuildNSTrackingAreaClass();
     BuildNSWindowClasses();
     BuildNSEventClass();
     BuildNSGraphicsContextClass();
@@ -18,7 +20,10 @@ void BuildAppKitClasses()
     BuildNSFontClass();
     BuildNSCursorClass();
     BuildNSMenuClasses();
+    BuildNSPopUpButtonCellClass();
     BuildNSSavePanelClasses();
+    BuildNSOpenGLPixelFormatClass();
+    BuildNSOpenGLContextClass();
 }
 
 } // namespace OrvexCocoa

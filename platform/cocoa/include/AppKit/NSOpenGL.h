@@ -1,0 +1,4 @@
+#pragma once
+
+#include <AppKit/NSOpenGLContext.h>
+#include <AppKit/NSOpenGLPixelFormat.h>
