@@ -1,10 +1,13 @@
 #pragma once
 
-// Menus and their items. A menu retains its items; an item knows its menu (not retained).
+// Menus and their items. A menu retains its items; an item knows its menu (not retained) and
+// retains its sub-menu. Menus are tracked (shown to the user) by the controls that pop them up;
+// the offscreen back end lets a menu responder choose for the user (below).
 
 #include <Foundation/Foundation.h>
 
 struct NSMenu;
+struct NSView;
 
 struct NSMenuItem : NSObject
 {
@@ -41,6 +44,20 @@ struct NSMenuItem : NSObject
     }
     BOOL isSeparatorItem() { return objc_msgSend<BOOL()>(this, OBJC_SEL("isSeparatorItem")); }
     NSMenu* menu() { return reinterpret_cast<NSMenu*>(objc_msgSend<id()>(this, OBJC_SEL("menu"))); }
+    NSString* keyEquivalent()
+    {
+        return static_cast<NSString*>(objc_msgSend<id()>(this, OBJC_SEL("keyEquivalent")));
+    }
+    NSMenu* submenu()
+    {
+        return reinterpret_cast<NSMenu*>(objc_msgSend<id()>(this, OBJC_SEL("submenu")));
+    }
+    // Retained; the item's action is not sent for an item with a sub-menu.
+    void setSubmenu(NSMenu* submenu)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("setSubmenu:"), reinterpret_cast<id>(submenu));
+    }
+    BOOL hasSubmenu() { return objc_msgSend<BOOL()>(this, OBJC_SEL("hasSubmenu")); }
 };
 
 struct NSMenu : NSObject
@@ -54,6 +71,20 @@ struct NSMenu : NSObject
     NSString* title()
     {
         return static_cast<NSString*>(objc_msgSend<id()>(this, OBJC_SEL("title")));
+    }
+    void setTitle(NSString* title) { objc_msgSend<void(id)>(this, OBJC_SEL("setTitle:"), title); }
+    // YES (the default): while the menu is tracked, an item is enabled only when its target
+    // answers its action. NO: every item keeps the state set with setEnabled:.
+    BOOL autoenablesItems() { return objc_msgSend<BOOL()>(this, OBJC_SEL("autoenablesItems")); }
+    void setAutoenablesItems(BOOL autoenables)
+    {
+        objc_msgSend<void(BOOL)>(this, OBJC_SEL("setAutoenablesItems:"), autoenables);
+    }
+    // The item's sub-menu (retained by the item); the item is one of this menu's.
+    void setSubmenu_forItem(NSMenu* submenu, NSMenuItem* item)
+    {
+        objc_msgSend<void(id, id)>(this, OBJC_SEL("setSubmenu:forItem:"), static_cast<id>(submenu),
+                                   static_cast<id>(item));
     }
     void addItem(NSMenuItem* item) { objc_msgSend<void(id)>(this, OBJC_SEL("addItem:"), item); }
     void insertItem_atIndex(NSMenuItem* item, NSInteger index)
@@ -77,3 +108,21 @@ struct NSMenu : NSObject
         return objc_msgSend<NSInteger(id)>(this, OBJC_SEL("indexOfItem:"), item);
     }
 };
+
+extern "C"
+{
+    // Stand-in extension: how the offscreen back end tracks a menu. The control that pops a
+    // menu up (NSPopUpButtonCell's performClickWithFrame:inView:, ...) calls OrvexTrackMenu, which
+    // asks the menu responder for the user's choice while the menu is open at the frame (in the
+    // view's coordinates) with the highlighted item under the pointer. The responder answers an
+    // item of the menu or of one of its sub-menus, or nil to dismiss the menu. A chosen item that
+    // is enabled (after auto-enabling), no separator and without sub-menu sends its action to its
+    // target with the item as argument before OrvexTrackMenu answers it (autoreleased); any other
+    // answer, and a
+    // menu without responder, dismisses the menu (nil). Main thread; nothing else runs while a
+    // menu is tracked, as on the platform, where timers of the default mode wait.
+    typedef NSMenuItem* (*OrvexMenuResponder)(NSMenu* menu, NSRect frame, NSView* view,
+                                              NSMenuItem* highlighted, void* context);
+    void OrvexSetMenuResponder(OrvexMenuResponder responder, void* context);
+    NSMenuItem* OrvexTrackMenu(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted);
+}

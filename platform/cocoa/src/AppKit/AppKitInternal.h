@@ -25,6 +25,7 @@ void BuildNSAlertClass();
 void BuildNSFontClass();
 void BuildNSCursorClass();
 void BuildNSMenuClasses();
+void BuildNSPopUpButtonCellClass();
 void BuildNSSavePanelClasses();
 
 // Views (NSView.cpp). Sets the window of a view and of all its subviews, sending

@@ -5,6 +5,7 @@
 #include <AppKit/NSMenu.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -19,14 +20,21 @@ struct ItemState
     bool enabled = true;
     NSInteger state = 0;
     bool separator = false;
-    id menu = nil; // not retained
+    id menu = nil;          // not retained
+    id keyEquivalent = nil; // retained
+    id submenu = nil;       // retained
 };
 
 struct MenuState
 {
     id title = nil;        // retained
     std::vector<id> items; // retained
+    bool autoenables = true;
 };
+
+std::mutex responderLock;
+OrvexMenuResponder responder = nullptr;
+void* responderContext = nullptr;
 
 Ivar itemIvar = nullptr;
 Ivar menuIvar = nullptr;
@@ -47,11 +55,12 @@ id CopyText(id text)
     return NSString::alloc()->initWithUTF8String(string != nullptr ? string->UTF8String() : "");
 }
 
-id ItemInit(id self, SEL, id title, SEL action, id)
+id ItemInit(id self, SEL, id title, SEL action, id key)
 {
     self = OrvexCocoa::SendSuper<id()>(NSMenuItem::classObject(), self, OBJC_SEL("init"));
     Item(self).title = CopyText(title);
     Item(self).action = action;
+    Item(self).keyEquivalent = CopyText(key);
     return self;
 }
 
@@ -63,6 +72,8 @@ id ItemPlainInit(id self, SEL)
 void ItemDealloc(id self, SEL _cmd)
 {
     objc_release(Item(self).title);
+    objc_release(Item(self).keyEquivalent);
+    objc_release(Item(self).submenu);
     OrvexCocoa::FreeState<ItemState>(self, itemIvar);
     OrvexCocoa::SendSuper<void()>(NSMenuItem::classObject(), self, _cmd);
 }
@@ -139,6 +150,32 @@ id ItemMenu(id self, SEL)
     return Item(self).menu;
 }
 
+id ItemKeyEquivalent(id self, SEL)
+{
+    return Item(self).keyEquivalent;
+}
+
+id ItemSubmenu(id self, SEL)
+{
+    return Item(self).submenu;
+}
+
+void ItemSetSubmenu(id self, SEL, id submenu)
+{
+    if (submenu != nil && objc_as<NSMenu>(submenu) == nullptr)
+    {
+        return;
+    }
+    objc_retain(submenu);
+    objc_release(Item(self).submenu);
+    Item(self).submenu = submenu;
+}
+
+BOOL ItemHasSubmenu(id self, SEL)
+{
+    return Item(self).submenu != nil ? YES : NO;
+}
+
 id MenuInitWithTitle(id self, SEL, id title)
 {
     self = OrvexCocoa::SendSuper<id()>(NSMenu::classObject(), self, OBJC_SEL("init"));
@@ -173,6 +210,31 @@ void MenuDealloc(id self, SEL _cmd)
 id MenuTitle(id self, SEL)
 {
     return Menu(self).title;
+}
+
+void MenuSetTitle(id self, SEL, id title)
+{
+    id copy = CopyText(title);
+    objc_release(Menu(self).title);
+    Menu(self).title = copy;
+}
+
+BOOL MenuAutoenablesItems(id self, SEL)
+{
+    return Menu(self).autoenables ? YES : NO;
+}
+
+void MenuSetAutoenablesItems(id self, SEL, BOOL autoenables)
+{
+    Menu(self).autoenables = autoenables != NO;
+}
+
+void MenuSetSubmenuForItem(id self, SEL, id submenu, id item)
+{
+    if (item != nil && objc_as<NSMenuItem>(item) != nullptr && Item(item).menu == self)
+    {
+        objc_msgSend<void(id)>(item, OBJC_SEL("setSubmenu:"), submenu);
+    }
 }
 
 void MenuInsertItem(id self, SEL, id item, NSInteger index)
@@ -225,7 +287,84 @@ NSInteger MenuIndexOfItem(id self, SEL, id item)
     return found == items.end() ? -1 : static_cast<NSInteger>(found - items.begin());
 }
 
+// Whether the item belongs to the menu or to one of its sub-menus (a sub-menu shown under two
+// items, or under itself, is searched once).
+bool MenuHoldsItem(id menu, id item, std::vector<id>& searched)
+{
+    if (menu == nil || std::find(searched.begin(), searched.end(), menu) != searched.end())
+    {
+        return false;
+    }
+    searched.push_back(menu);
+    for (id held : Menu(menu).items)
+    {
+        if (held == item || MenuHoldsItem(Item(held).submenu, item, searched))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the user can choose, as the open menu shows it.
+bool IsChoosable(id item)
+{
+    ItemState& state = Item(item);
+    if (state.separator || state.submenu != nil || state.action == nullptr)
+    {
+        return false;
+    }
+    const bool autoenables = state.menu != nil && Menu(state.menu).autoenables;
+    if (autoenables)
+    {
+        return state.target != nil &&
+               objc_msgSend<BOOL(SEL)>(state.target, OBJC_SEL("respondsToSelector:"),
+                                       state.action) != NO;
+    }
+    return state.enabled;
+}
+
 } // namespace
+
+void OrvexSetMenuResponder(OrvexMenuResponder newResponder, void* context)
+{
+    std::lock_guard<std::mutex> guard(responderLock);
+    responder = newResponder;
+    responderContext = context;
+}
+
+NSMenuItem* OrvexTrackMenu(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted)
+{
+    OrvexMenuResponder answer = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(responderLock);
+        answer = responder;
+        context = responderContext;
+    }
+    if (menu == nullptr || answer == nullptr)
+    {
+        return nullptr;
+    }
+    // Kept alive while the user chooses and while the action runs, which may drop the menu.
+    objc_retain(menu);
+    NSMenuItem* chosen = answer(menu, frame, view, highlighted, context);
+    std::vector<id> searched;
+    if (chosen == nullptr || !MenuHoldsItem(menu, chosen, searched) || !IsChoosable(chosen))
+    {
+        objc_release(menu);
+        return nullptr;
+    }
+    objc_retain(chosen);
+    id target = Item(chosen).target;
+    if (target != nil)
+    {
+        objc_performSelector(target, Item(chosen).action, chosen, YES);
+    }
+    chosen->autorelease();
+    objc_release(menu);
+    return chosen;
+}
 
 NSMenuItem* NSMenuItem::separatorItem()
 {
@@ -259,6 +398,10 @@ void BuildNSMenuClasses()
         .Method("setState:", &ItemSetState)
         .Method("isSeparatorItem", &ItemIsSeparator)
         .Method("menu", &ItemMenu)
+        .Method("keyEquivalent", &ItemKeyEquivalent)
+        .Method("submenu", &ItemSubmenu)
+        .Method("setSubmenu:", &ItemSetSubmenu)
+        .Method("hasSubmenu", &ItemHasSubmenu)
         .Register();
     CClassBuilder menu("NSMenu", NSObject::classObject());
     menuIvar = menu.StateVariable("_orvexMenuState");
@@ -266,6 +409,10 @@ void BuildNSMenuClasses()
         .Method("init", &MenuInit)
         .Method("dealloc", &MenuDealloc)
         .Method("title", &MenuTitle)
+        .Method("setTitle:", &MenuSetTitle)
+        .Method("autoenablesItems", &MenuAutoenablesItems)
+        .Method("setAutoenablesItems:", &MenuSetAutoenablesItems)
+        .Method("setSubmenu:forItem:", &MenuSetSubmenuForItem)
         .Method("addItem:", &MenuAddItem)
         .Method("insertItem:atIndex:", &MenuInsertItem)
         .Method("removeItemAtIndex:", &MenuRemoveItemAtIndex)
