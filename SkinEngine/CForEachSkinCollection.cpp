@@ -1,0 +1,118 @@
+#include "SkinEngine/CForEachSkinCollection.h"
+
+#include "SkinEngine/ISkinCollectionItem.h"
+#include "SkinEngine/ISkinCollectionItemFactory.h"
+#include "core/Containers/CNamedAttributes.h"
+
+#include <algorithm>
+
+namespace Orvex::SkinEngine
+{
+
+CForEachSkinCollection::CForEachSkinCollection(const char* id)
+    : CSkinCollectionBase(id),
+      countChangingListener(this, &CForEachSkinCollection::OnSourceCountChanging),
+      countChangedListener(this, &CForEachSkinCollection::OnSourceCountChanged)
+{
+}
+
+CForEachSkinCollection::~CForEachSkinCollection()
+{
+    Disconnect();
+}
+
+bool CForEachSkinCollection::AddSourceCollection(const char* id,
+                                                 DataModel::IConstCollection* source)
+{
+    sources.push_back(CSource{Core::CCharString(id), source});
+    if (source != nullptr)
+    {
+        source->GetCountChangingEventProvider().AddListener(&countChangingListener);
+        source->GetCountChangedEventProvider().AddListener(&countChangedListener);
+    }
+    Recount();
+    return true;
+}
+
+void CForEachSkinCollection::Disconnect()
+{
+    CSkinCollectionBase::Disconnect();
+    for (CSource& source : sources)
+    {
+        if (source.collection != nullptr)
+        {
+            source.collection->GetCountChangingEventProvider().RemoveListener(
+                &countChangingListener);
+            source.collection->GetCountChangedEventProvider().RemoveListener(&countChangedListener);
+        }
+    }
+    sources.clear();
+}
+
+void CForEachSkinCollection::OnItemCreating(Containers::CNamedAttributes& arguments, int index)
+{
+    for (const CSource& source : sources)
+    {
+        Core::CCharString name(source.id);
+        name.Append("_");
+        name.Append(GetItemIdName());
+        Core::CCharString value(source.id);
+        AppendIndex(value, index);
+        arguments.SetAttribute(name.GetString(), value.GetString());
+    }
+}
+
+void CForEachSkinCollection::OnSourceCountChanging(int newCount)
+{
+    ISkinCollectionItemFactory* factory = GetItemFactory();
+    if (factory == nullptr)
+    {
+        return;
+    }
+    // Only slots that exist: items are built up to the factory's count.
+    const int own = std::min(GetCount(), factory->GetCount());
+    for (int index = newCount < 0 ? 0 : newCount; index < own; ++index)
+    {
+        if (ISkinCollectionItem* item = factory->GetItem(index))
+        {
+            item->Disconnect();
+        }
+    }
+}
+
+void CForEachSkinCollection::OnSourceCountChanged()
+{
+    Recount();
+}
+
+int CForEachSkinCollection::ComputeCount() const
+{
+    bool any = false;
+    int smallest = 0;
+    for (const CSource& source : sources)
+    {
+        if (source.collection == nullptr)
+        {
+            continue;
+        }
+        const int sourceCount = source.collection->GetCount();
+        if (!any || sourceCount < smallest)
+        {
+            smallest = sourceCount;
+            any = true;
+        }
+    }
+    return smallest > 0 ? smallest : 0;
+}
+
+void CForEachSkinCollection::Recount()
+{
+    const int newCount = ComputeCount();
+    if (newCount != GetCount())
+    {
+        StoreCount(newCount);
+        UpdateItems();
+    }
+}
+
+} // namespace Orvex::SkinEngine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SkinEngine/CGUISkinData.h"
+#include "SkinEngine/ISkinCollectionItem.h"
+
+namespace Orvex::SkinEngine
+{
+
+// An item of a collection in a skin's user interface: the widgets and model objects built from
+// one replay of the content, kept in the item's own skin data (made with the parent model's
+// timer provider and invoker, no log). The parent skin UI watches it as a capture source.
+class CSkinUICollectionItem : public virtual ISkinCollectionItem
+{
+public:
+    // parent is borrowed; the item registers itself as its capture source.
+    explicit CSkinUICollectionItem(ISkinUI* parent);
+    // Disconnect, then the skin data goes.
+    ~CSkinUICollectionItem() override;
+    CSkinUICollectionItem(const CSkinUICollectionItem&) = delete;
+    CSkinUICollectionItem& operator=(const CSkinUICollectionItem&) = delete;
+
+    // The parent stops watching the item, the item's objects leave the parent's model, then the
+    // skin data disconnects.
+    void Disconnect() override;
+
+    ISkinUI* GetParentUI() const { return parentUI; }
+    CGUISkinData& GetSkinData() { return skinData; }
+
+private:
+    CGUISkinData skinData;
+    ISkinUI* parentUI;
+};
+
+} // namespace Orvex::SkinEngine
