@@ -1,0 +1,149 @@
+#pragma once
+
+// The native widget that hosts a tree of light widgets: it paints the tree into its view, finds
+// the light widget under the pointer, keeps the tree's keyboard focus and mouse capture (its
+// input manager) and the light widget the pointer is over, and hands mouse and keyboard calls to
+// the light widgets' dispatchers with positions in each widget's own coordinates. Its size and
+// enabled state follow the root light widget's and the other way round. A root given with
+// ownership 1 is destroyed with the adapter; a borrowed root is detached from it (SetHost with
+// nulls) and must not be drawn, invalidated or focused through it afterwards. Main (GUI) thread.
+
+#include "core/Core/TCommand.h"
+#include "core/Core/TOwnership.h"
+#include "gui/CWidget.h"
+#include "gui/CWidgetEventsTarget.h"
+#include "gui/IInputManager.h"
+#include "gui/IKeyboardTarget.h"
+#include "gui/IMouseTarget.h"
+
+namespace Orvex
+{
+namespace GUI
+{
+
+class ILightWidget;
+
+class CLightWidgetAdapter : public CWidget, public CWidgetEventsTarget
+{
+public:
+    // The keeper of the tree's focus and capture.
+    class CInputManager : public IInputManager
+    {
+    public:
+        explicit CInputManager(CLightWidgetAdapter& adapter);
+
+        ILightWidget* SetFocus(ILightWidget* widget) override;
+        ILightWidget* GetFocus() const override;
+        ILightWidget* SetCapture(ILightWidget* widget) override;
+        ILightWidget* GetCapture() const override;
+        bool IsCaptured(ILightWidget* widget) const override;
+
+    private:
+        ILightWidget* focus;
+        ILightWidget* capture;
+        CLightWidgetAdapter& adapter;
+    };
+
+    // Routes the view's mouse calls to the light widget under the pointer or to the capture
+    // holder, and follows the light widget the pointer is over.
+    class CMouseTarget : public IMouseTarget
+    {
+    public:
+        CMouseTarget(ILightWidget* root, CInputManager& inputManager);
+
+        void OnLeftButtonDown(const IMouseEvent& event) override;
+        void OnLeftButtonUp(const IMouseEvent& event) override;
+        void OnLeftClick(const IMouseEvent& event) override;
+        void OnLeftDoubleClick(const IMouseEvent& event) override;
+        void OnRightButtonDown(const IMouseEvent& event) override;
+        void OnRightButtonUp(const IMouseEvent& event) override;
+        void OnRightClick(const IMouseEvent& event) override;
+        void OnRightDoubleClick(const IMouseEvent& event) override;
+        void OnMouseEnter(const IMouseEvent& event) override;
+        void OnMouseMove(const IMouseEvent& event) override;
+        void OnMouseOver(const IMouseEvent& event) override;
+        void OnMouseLeave(const IEvent& event) override;
+        void OnMouseDrag(const IMouseEvent& event) override;
+        void OnMouseWheel(const IMouseWheelEvent& event) override;
+
+        // The light widget that got OnMouseEnter from the adapter and no OnMouseLeave since;
+        // null once it has left the tree.
+        ILightWidget* GetMouseOverWidget();
+
+    private:
+        void OnButtonDown(const IMouseEvent& event, bool left);
+        void OnButtonUp(const IMouseEvent& event, bool left);
+        void OnDoubleClick(const IMouseEvent& event, bool left);
+
+        ILightWidget* root;
+        ILightWidget* mouseOver;
+        CInputManager& inputManager;
+    };
+
+    // Hands key calls to the focused light widget.
+    class CKeyboardTarget : public IKeyboardTarget
+    {
+    public:
+        explicit CKeyboardTarget(CInputManager& inputManager);
+
+        void OnKeyDown(const IKeyEvent& event) override;
+        void OnKeyUp(const IKeyEvent& event) override;
+        void OnKeyEvent(const IKeyEvent& event) override;
+        bool WantsKey(const IKeyEvent& event) override;
+        void OnFocusGained(const IEvent& event) override;
+        void OnFocusLost(const IEvent& event) override;
+
+    private:
+        CInputManager& inputManager;
+    };
+
+    // The root must not be null; ownership 1: the adapter destroys it.
+    CLightWidgetAdapter(ILightWidget* root, int ownership);
+    ~CLightWidgetAdapter() override;
+
+    CLightWidgetAdapter(const CLightWidgetAdapter&) = delete;
+    CLightWidgetAdapter& operator=(const CLightWidgetAdapter&) = delete;
+
+    // The root's flag, then the widget's own.
+    void SetMouseSensitive(bool sensitive) override;
+    // The root's cursor: the adapter keeps none of its own.
+    void SetCursor(const ICursor* cursor) override;
+    // The cursor of the light widget under the pointer; null when there is none.
+    const ICursor* GetCursor() const override;
+    // A plain view of the run-time class "CWidget" over NSView inside the parent's view.
+    bool CreateNativeInWidget(IWidget* parent) override;
+    // Mouse sensitive and over a light widget that takes the mouse.
+    bool ContainsPoint(const Core::C2DPoint& point) override;
+    // The root's recursive graphics.
+    Graphics::I2DGraphics* GetContentGraphics() override;
+    IWidgetEventsTarget* GetWidgetEventsHandler() override;
+    IMouseTarget* GetMouseTarget() override;
+    IKeyboardTarget* GetKeyboardTarget() override;
+    virtual ILightWidget* GetHostedLightWidget();
+
+    // The view's size goes to the root's content graphics, its enabled state to the root; both
+    // notifications then go on.
+    void OnSize(const IEvent& event) override;
+    void OnEnable(const IEvent& event) override;
+
+    // The light widget under the point (in the widget's coordinates): the topmost shown child
+    // that strictly contains the point and finds one, else the widget itself when it is
+    // enabled, mouse sensitive and hit; null otherwise, and for a widget that is not shown.
+    static ILightWidget* FindWidgetAt(ILightWidget* widget, const Core::C2DPoint& point);
+
+    IInputManager& GetInputManager() { return inputManager; }
+
+private:
+    void OnRootResized();
+    void OnRootEnableChanged();
+
+    Core::TOwnership<ILightWidget> root;
+    CInputManager inputManager;
+    CMouseTarget mouseTarget;
+    CKeyboardTarget keyboardTarget;
+    Core::TCommand<CLightWidgetAdapter> resizeCommand;
+    Core::TCommand<CLightWidgetAdapter> enableCommand;
+};
+
+} // namespace GUI
+} // namespace Orvex
