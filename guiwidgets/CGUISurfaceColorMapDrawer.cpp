@@ -1,0 +1,172 @@
+#include "guiwidgets/CGUISurfaceColorMapDrawer.h"
+
+#include "datamodel/ClampToInt.h"
+#include "datamodel/Controls/IParamViewerConfig.h"
+#include "datamodel/Controls/ISurfaceViewer.h"
+#include "graphics/IDrawSurface.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace Orvex
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+namespace
+{
+
+// Cells along an axis: its visible positions, or the pixels times the density when continuous.
+int CellCount(const Controls::IParamViewerConfig& config, int pixels, float density)
+{
+    const float visible = config.GetVisiblePositionsCount();
+    if (visible != -1.0f)
+    {
+        return ClampToInt(visible + 0.5f);
+    }
+    return ClampToInt(static_cast<float>(pixels) * density);
+}
+
+} // namespace
+
+CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer)
+    : viewer(viewer), lowColor{0, 0, 0}, highColor{255, 255, 255}, density(1.0f), antiAlias(false),
+      map(Core::C2DSize(0, 0), 32),
+      extraPixelsCommand(this, &CGUISurfaceColorMapDrawer::NotifyExtraPixelsChanged),
+      redrawCommand(this, &CGUISurfaceColorMapDrawer::RequestRedraw)
+{
+    colorRange.SetHighColor(highColor);
+    colorRange.SetLowColor(lowColor);
+    GetSizeChangedEventProvider().AddListener(&extraPixelsCommand);
+    viewer.GetZoomChangedEventProvider().AddListener(&extraPixelsCommand);
+    viewer.GetSurfaceChangedEventProvider().AddListener(&redrawCommand);
+}
+
+CGUISurfaceColorMapDrawer::~CGUISurfaceColorMapDrawer()
+{
+    GetSizeChangedEventProvider().RemoveListener(&extraPixelsCommand);
+    viewer.GetZoomChangedEventProvider().RemoveListener(&extraPixelsCommand);
+    viewer.GetSurfaceChangedEventProvider().RemoveListener(&redrawCommand);
+}
+
+void CGUISurfaceColorMapDrawer::SetLowColor(const unsigned char rgb[3])
+{
+    if (std::memcmp(lowColor, rgb, sizeof(lowColor)) != 0)
+    {
+        std::memcpy(lowColor, rgb, sizeof(lowColor));
+        colorRange.SetLowColor(lowColor);
+    }
+}
+
+void CGUISurfaceColorMapDrawer::SetHighColor(const unsigned char rgb[3])
+{
+    if (std::memcmp(highColor, rgb, sizeof(highColor)) != 0)
+    {
+        std::memcpy(highColor, rgb, sizeof(highColor));
+        colorRange.SetHighColor(highColor);
+    }
+}
+
+void CGUISurfaceColorMapDrawer::SetAntiAlias(bool value)
+{
+    if (value != antiAlias)
+    {
+        antiAlias = value;
+    }
+}
+
+void CGUISurfaceColorMapDrawer::SetDensity(float value)
+{
+    if (value != density)
+    {
+        density = value;
+    }
+}
+
+float CGUISurfaceColorMapDrawer::GetXExtraPixels() const
+{
+    return (viewer.GetXViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().x);
+}
+
+float CGUISurfaceColorMapDrawer::GetYExtraPixels() const
+{
+    return (viewer.GetYViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().y);
+}
+
+Core::IEventProvider& CGUISurfaceColorMapDrawer::GetExtraPixelsChangedEventProvider()
+{
+    return extraPixelsChanged;
+}
+
+void CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(map.GetData());
+    if (!pixels)
+    {
+        return;
+    }
+    const size_t rowWords = static_cast<size_t>(map.GetSize().width);
+    const float xStep = 1.0f / static_cast<float>(nx - 1);
+    const float yStep = 1.0f / static_cast<float>(ny - 1);
+    float x = 0.0f;
+    for (int i = 0; i < nx; ++i)
+    {
+        float y = 0.0f;
+        for (int j = 0; j < ny; ++j)
+        {
+            unsigned char rgb[3] = {0, 0, 0};
+            colorRange.GetColorAt(viewer.GetZPositionAt(x, y, true), rgb);
+            pixels[static_cast<size_t>(ny - 1 - j) * rowWords + static_cast<size_t>(i)] =
+                0xFF000000u | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | uint32_t(rgb[2]);
+            y += yStep;
+        }
+        x += xStep;
+    }
+}
+
+void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
+                                     const Graphics::ISimple2DRegion*)
+{
+    const Core::C2DPoint size = GetSize();
+    const int nx = CellCount(viewer.GetXViewerConfig(), size.x, density);
+    const int ny = CellCount(viewer.GetYViewerConfig(), size.y, density);
+    const Core::C2DSize needed(std::max(nx, size.x), std::max(ny, size.y));
+    const Core::C2DSize mapSize = map.GetSize();
+    if (mapSize.width < needed.width || mapSize.height < needed.height)
+    {
+        map.Resize(needed);
+    }
+    if (nx > 1 && ny > 1)
+    {
+        FillMap(nx, ny);
+    }
+    surface.DrawBitmapStretched(map, Core::C2DRectangle(0, 0, nx, ny),
+                                Core::C2DRectangle(0, 0, size.x, size.y));
+}
+
+bool CGUISurfaceColorMapDrawer::HitTest(const Core::C2DPoint&) const
+{
+    return true;
+}
+
+bool CGUISurfaceColorMapDrawer::IsTransparent() const
+{
+    return false;
+}
+
+void CGUISurfaceColorMapDrawer::RequestRedraw()
+{
+    C2DGraphicsBase::RequestRedraw();
+}
+
+void CGUISurfaceColorMapDrawer::NotifyExtraPixelsChanged()
+{
+    extraPixelsChanged.Notify();
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Orvex

@@ -1,0 +1,382 @@
+#include "guiwidgets/CGridGraphics.h"
+
+#include "datamodel/Controls/IParamViewerConfig.h"
+#include "graphics/IDrawSurface.h"
+#include "guiwidgets/RoundToPixel.h"
+
+#include <cstring>
+
+namespace Orvex
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+namespace
+{
+
+bool SetColorBytes(unsigned char stored[3], const unsigned char rgb[3])
+{
+    if (std::memcmp(stored, rgb, 3) == 0)
+    {
+        return false;
+    }
+    std::memcpy(stored, rgb, 3);
+    return true;
+}
+
+// Whether a loop over the lines goes on: a step too small to move the position any further, or
+// an axis one pixel long (every line on the same pixel), would never reach the edge.
+bool Advances(float before, float after, float length)
+{
+    return after != before && length != 0.0f;
+}
+
+} // namespace
+
+CGridGraphics::CGridGraphics(Controls::IParamViewerConfig& xConfig,
+                             Controls::IParamViewerConfig& yConfig)
+    : xConfig(xConfig), yConfig(yConfig), xGridEnabled(true),
+      yGridEnabled(true), mainColor{0, 0, 0}, mainPenStyle(0), originColor{0, 0, 0},
+      originPenStyle(0), subdivColor{0, 0, 0}, subdivPenStyle(0), xSubdivCount(0), ySubdivCount(0),
+      extraPixelsCommand(this, &CGridGraphics::NotifyExtraPixelsChanged),
+      redrawCommand(this, &CGridGraphics::RequestRedraw)
+{
+    xConfig.GetConfigChangedEventProvider().AddListener(&redrawCommand);
+    yConfig.GetConfigChangedEventProvider().AddListener(&redrawCommand);
+    GetSizeChangedEventProvider().AddListener(&extraPixelsCommand);
+    xConfig.GetZoomChangedEventProvider().AddListener(&extraPixelsCommand);
+    yConfig.GetZoomChangedEventProvider().AddListener(&extraPixelsCommand);
+}
+
+CGridGraphics::~CGridGraphics()
+{
+    xConfig.GetConfigChangedEventProvider().RemoveListener(&redrawCommand);
+    yConfig.GetConfigChangedEventProvider().RemoveListener(&redrawCommand);
+    GetSizeChangedEventProvider().RemoveListener(&extraPixelsCommand);
+    xConfig.GetZoomChangedEventProvider().RemoveListener(&extraPixelsCommand);
+    yConfig.GetZoomChangedEventProvider().RemoveListener(&extraPixelsCommand);
+}
+
+void CGridGraphics::SetXGridEnabled(bool enabled)
+{
+    if (enabled != xGridEnabled)
+    {
+        xGridEnabled = enabled;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetYGridEnabled(bool enabled)
+{
+    if (enabled != yGridEnabled)
+    {
+        yGridEnabled = enabled;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetColor(const unsigned char rgb[3])
+{
+    if (SetColorBytes(mainColor, rgb))
+    {
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetPenStyle(int style)
+{
+    if (style != mainPenStyle)
+    {
+        mainPenStyle = style;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetOriginColor(const unsigned char rgb[3])
+{
+    if (SetColorBytes(originColor, rgb))
+    {
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetOriginPenStyle(int style)
+{
+    if (style != originPenStyle)
+    {
+        originPenStyle = style;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetSubdivColor(const unsigned char rgb[3])
+{
+    if (SetColorBytes(subdivColor, rgb))
+    {
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetSubdivPenStyle(int style)
+{
+    if (style != subdivPenStyle)
+    {
+        subdivPenStyle = style;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetXSubdivCount(int count)
+{
+    if (count != xSubdivCount)
+    {
+        xSubdivCount = count;
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetYSubdivCount(int count)
+{
+    if (count != ySubdivCount)
+    {
+        ySubdivCount = count;
+        RequestRedraw();
+    }
+}
+
+float CGridGraphics::GetXExtraPixels() const
+{
+    return (xConfig.GetZoom() - 1.0f) * static_cast<float>(GetSize().x);
+}
+
+float CGridGraphics::GetYExtraPixels() const
+{
+    return (yConfig.GetZoom() - 1.0f) * static_cast<float>(GetSize().y);
+}
+
+Core::IEventProvider& CGridGraphics::GetExtraPixelsChangedEventProvider()
+{
+    return extraPixelsChanged;
+}
+
+void CGridGraphics::SelectPen(Graphics::IDrawSurface& surface, EPen pen) const
+{
+    switch (pen)
+    {
+    case MainPen:
+        surface.SetPenColor(Graphics::CColor(mainColor));
+        surface.SetPenStyle(mainPenStyle);
+        break;
+    case OriginPen:
+        surface.SetPenColor(Graphics::CColor(originColor));
+        surface.SetPenStyle(originPenStyle);
+        break;
+    case SubdivPen:
+        surface.SetPenColor(Graphics::CColor(subdivColor));
+        surface.SetPenStyle(subdivPenStyle);
+        break;
+    }
+}
+
+void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width, int height,
+                                      float count)
+{
+    const float t = 1.0f / (count - 1.0f);
+    const float u = static_cast<float>(width - 1);
+    const float origin = xConfig.GetDefaultPosition(false);
+    const int d = xSubdivCount;
+    const auto column = [u](float p) { return RoundToPixel(p * u); };
+    const auto sub = [t, d, u](int i)
+    { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * u); };
+    const auto line = [&surface, height](int c)
+    { surface.DrawLine(Core::C2DPoint(c, 0), Core::C2DPoint(c, height)); };
+
+    float p = origin + t;
+    int c = column(p);
+    while (c < width)
+    {
+        SelectPen(surface, SubdivPen);
+        for (int i = 1; i <= d; ++i)
+        {
+            line(c - sub(i));
+        }
+        SelectPen(surface, MainPen);
+        line(c);
+        const float next = p + t;
+        if (!Advances(p, next, u))
+        {
+            break;
+        }
+        p = next;
+        c = column(p);
+    }
+    SelectPen(surface, SubdivPen);
+    for (int i = 1; i <= d; ++i)
+    {
+        if (c - sub(i) < width)
+        {
+            line(c - sub(i));
+        }
+    }
+
+    p = origin - t;
+    c = column(p);
+    while (c >= 0)
+    {
+        SelectPen(surface, SubdivPen);
+        for (int i = 1; i <= d; ++i)
+        {
+            line(c + sub(i));
+        }
+        SelectPen(surface, MainPen);
+        line(c);
+        const float next = p - t;
+        if (!Advances(p, next, u))
+        {
+            break;
+        }
+        p = next;
+        c = column(p);
+    }
+    SelectPen(surface, SubdivPen);
+    for (int i = 1; i <= d; ++i)
+    {
+        if (c + sub(i) >= 0)
+        {
+            line(c + sub(i));
+        }
+    }
+}
+
+void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int width, int height,
+                                        float count)
+{
+    const float t = 1.0f / (count - 1.0f);
+    const float v = static_cast<float>(height - 1);
+    const float origin = yConfig.GetDefaultPosition(false);
+    const int d = ySubdivCount;
+    const auto row = [v, height](float p) { return height - RoundToPixel(p * v) - 1; };
+    const auto sub = [t, d, v](int i)
+    { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * v); };
+    const auto line = [&surface, width](int r)
+    { surface.DrawLine(Core::C2DPoint(0, r), Core::C2DPoint(width, r)); };
+
+    SelectPen(surface, OriginPen);
+    line(row(origin));
+
+    float p = origin + t;
+    int r = row(p);
+    while (r >= 0)
+    {
+        SelectPen(surface, SubdivPen);
+        for (int i = 1; i <= d; ++i)
+        {
+            line(r + sub(i));
+        }
+        SelectPen(surface, MainPen);
+        line(r);
+        const float next = p + t;
+        if (!Advances(p, next, v))
+        {
+            break;
+        }
+        p = next;
+        r = row(p);
+    }
+    SelectPen(surface, SubdivPen);
+    for (int i = 1; i <= d; ++i)
+    {
+        if (r + sub(i) >= 0)
+        {
+            line(r + sub(i));
+        }
+    }
+
+    p = origin - t;
+    r = row(p);
+    while (r < height)
+    {
+        SelectPen(surface, SubdivPen);
+        for (int i = 1; i <= d; ++i)
+        {
+            line(r - sub(i));
+        }
+        SelectPen(surface, MainPen);
+        line(r);
+        const float next = p - t;
+        if (!Advances(p, next, v))
+        {
+            break;
+        }
+        p = next;
+        r = row(p);
+    }
+    SelectPen(surface, SubdivPen);
+    for (int i = 1; i <= d; ++i)
+    {
+        line(r - sub(i));
+    }
+}
+
+void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
+{
+    const Core::C2DPoint size = GetSize();
+    if (size.x < 1 || size.y < 1)
+    {
+        return;
+    }
+    surface.SaveState();
+    surface.SetTransparentBackground(true);
+    float cx = xConfig.GetVisiblePositionsCount();
+    if (cx == -1.0f)
+    {
+        cx = static_cast<float>(size.x);
+    }
+    if (cx > 1.0f && xGridEnabled)
+    {
+        DrawVerticalLines(surface, size.x, size.y, cx);
+    }
+    float cy = yConfig.GetVisiblePositionsCount();
+    if (cy == -1.0f)
+    {
+        cy = static_cast<float>(size.y);
+    }
+    if (cy > 1.0f && yGridEnabled)
+    {
+        DrawHorizontalLines(surface, size.x, size.y, cy);
+    }
+    if (cx > 0.0f && xGridEnabled)
+    {
+        SelectPen(surface, OriginPen);
+        const int c =
+            RoundToPixel(static_cast<float>(size.x - 1) * xConfig.GetDefaultPosition(false));
+        surface.DrawLine(Core::C2DPoint(c, 0), Core::C2DPoint(c, size.y));
+    }
+    surface.RestoreState();
+}
+
+bool CGridGraphics::HitTest(const Core::C2DPoint&) const
+{
+    return true;
+}
+
+bool CGridGraphics::IsTransparent() const
+{
+    return true;
+}
+
+void CGridGraphics::RequestRedraw()
+{
+    C2DGraphicsBase::RequestRedraw();
+}
+
+void CGridGraphics::NotifyExtraPixelsChanged()
+{
+    extraPixelsChanged.Notify();
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Orvex
