@@ -1,0 +1,104 @@
+#include "SkinEngine/CSkinModelCollectionItemFactory.h"
+
+#include "SkinEngine/CSkinModelCollectionItem.h"
+#include "SkinEngine/CSkinModelFactory.h"
+#include "SkinEngine/IParsedTemplate.h"
+#include "SkinEngine/IParsedTemplateInstance.h"
+#include "core/Containers/CNamedAttributes.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+
+namespace Orvex::SkinEngine
+{
+
+CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(
+    ISkinModel* parentModel, IParsedTemplate* content, const CSkinParser::CPublicState& parserState)
+    : parentModel(parentModel), content(content)
+{
+    parserState.Serialize(this->parserState);
+}
+
+CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
+{
+    for (CSkinModelCollectionItem*& item : items)
+    {
+        delete item;
+        item = nullptr;
+    }
+    items.clear();
+    delete content;
+}
+
+int CSkinModelCollectionItemFactory::GetCount() const
+{
+    return static_cast<int>(items.size());
+}
+
+void CSkinModelCollectionItemFactory::BeginCountChange(int delta)
+{
+    if (delta > 0)
+    {
+        items.resize(items.size() + static_cast<std::size_t>(delta), nullptr);
+    }
+}
+
+void CSkinModelCollectionItemFactory::CreateItem(int index,
+                                                 const Containers::IConstNamedAttributes& arguments)
+{
+    if (index < 0 || index >= GetCount())
+    {
+        return;
+    }
+    CSkinModelCollectionItem* item = new CSkinModelCollectionItem(parentModel);
+    {
+        // The item's messages are dropped with this log.
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        parser.GetPublicState().DeSerialize(parserState);
+        CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
+        factory.ApplyModelAttributes(Containers::CNamedAttributes());
+        if (content != nullptr)
+        {
+            // Recorded content has no inner-content placeholder; an instance is never resumed.
+            delete content->CreateInstance(arguments, &parser);
+        }
+        factory.LinkModel();
+    }
+    delete items[static_cast<std::size_t>(index)];
+    items[static_cast<std::size_t>(index)] = item;
+}
+
+void CSkinModelCollectionItemFactory::DestroyItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+    {
+        return;
+    }
+    delete items[static_cast<std::size_t>(index)];
+    items[static_cast<std::size_t>(index)] = nullptr;
+}
+
+ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index)
+{
+    if (index < 0 || index >= GetCount())
+    {
+        return nullptr;
+    }
+    return items[static_cast<std::size_t>(index)];
+}
+
+void CSkinModelCollectionItemFactory::EndCountChange(int delta)
+{
+    if (delta < 0)
+    {
+        const std::size_t removed = static_cast<std::size_t>(-delta);
+        const std::size_t kept = removed < items.size() ? items.size() - removed : 0;
+        // Slots beyond are normally emptied already; an item left there is not leaked.
+        for (std::size_t slot = kept; slot < items.size(); ++slot)
+        {
+            delete items[slot];
+        }
+        items.resize(kept);
+    }
+}
+
+} // namespace Orvex::SkinEngine
