@@ -1,0 +1,139 @@
+#include "guiwidgets/CGUISurfaceColorMapDrawer.h"
+#include "guiwidgets/CGUISurfaceColorMap.h"
+
+#include "datamodel/Controls/CSurfaceViewer.h"
+#include "tests/datamodel/CountingListener.h"
+#include "tests/guiwidgets/graphs/GraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orvex;
+using DataModel::Controls::CSurfaceViewer;
+using DataModel::GUIWidgets::CGUISurfaceColorMap;
+using DataModel::GUIWidgets::CGUISurfaceColorMapDrawer;
+using DataModel::GUIWidgets::Tests::CAxisSurface;
+using DataModel::GUIWidgets::Tests::CPixelCanvas;
+using DataModel::Objects::CParamInfo;
+using Graphics::Tests::CRecordingDrawSurface;
+using Graphics::Tests::CRedrawRecorder;
+
+namespace
+{
+
+const CParamInfo kUnit(CParamInfo::TypeFloat, 0.0f, 1.0f, 0.0f);
+
+// A surface z = y that counts its evaluations.
+struct MapFixture
+{
+    explicit MapFixture(const CParamInfo& y = kUnit)
+        : evaluations(std::make_shared<int>(0)),
+          surface(kUnit, y, kUnit,
+                  [count = evaluations, y](float, float yValue)
+                  {
+                      ++*count;
+                      return (yValue - y.GetMin()) / (y.GetMax() - y.GetMin());
+                  }),
+          viewer(surface), drawer(viewer)
+    {
+    }
+
+    std::shared_ptr<int> evaluations;
+    CAxisSurface surface;
+    CSurfaceViewer viewer;
+    CGUISurfaceColorMapDrawer drawer;
+};
+
+} // namespace
+
+TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
+{
+    struct Case
+    {
+        float density;
+        int yPositions;
+        int height;
+        int evaluations;
+        const char* draw;
+    } cases[] = {
+        {1.0f, 0, 40, 2000, "DrawBitmapStretched(50x40 (0,0,50,40) (0,0,50,40))"},
+        {0.5f, 0, 40, 500, "DrawBitmapStretched(50x40 (0,0,25,20) (0,0,50,40))"},
+        {1.0f, 500, 200, 25000, "DrawBitmapStretched(50x500 (0,0,50,500) (0,0,50,200))"},
+        {0.0f, 0, 40, 0, "DrawBitmapStretched(50x40 (0,0,0,0) (0,0,50,40))"},
+    };
+    for (const Case& c : cases)
+    {
+        MapFixture f;
+        if (c.yPositions)
+        {
+            f.viewer.GetYConfig().SetPositionsCount(c.yPositions);
+        }
+        f.drawer.SetDensity(c.density);
+        f.drawer.SetSize(Core::C2DPoint(50, c.height));
+        *f.evaluations = 0;
+        CRecordingDrawSurface surface;
+        f.drawer.Draw(surface, nullptr);
+        SCOPED_TRACE(c.draw);
+        EXPECT_EQ(*f.evaluations, c.evaluations);
+        EXPECT_EQ(surface.calls, std::vector<std::string>{c.draw});
+    }
+}
+
+TEST(CGUISurfaceColorMapDrawerTest, TheBottomRowShowsYPositionZero)
+{
+    MapFixture f;
+    f.drawer.SetSize(Core::C2DPoint(3, 3));
+    CPixelCanvas canvas(3, 3);
+    f.drawer.Draw(canvas.Surface(), nullptr);
+    EXPECT_EQ(canvas.At(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(canvas.At(1, 1), 0x7F7F7Fu);
+    EXPECT_EQ(canvas.At(1, 2), 0x000000u);
+}
+
+TEST(CGUISurfaceColorMapDrawerTest, AColourChangeWaitsForTheNextDraw)
+{
+    MapFixture f;
+    f.drawer.SetSize(Core::C2DPoint(3, 3));
+    CRedrawRecorder redraws(f.drawer.GetRedrawEventProvider());
+    const unsigned char red[3] = {255, 0, 0};
+    f.drawer.SetLowColor(red);
+    f.drawer.SetHighColor(red);
+    f.drawer.SetDensity(2.0f);
+    f.drawer.SetAntiAlias(true);
+    EXPECT_TRUE(redraws.rects.empty());
+    EXPECT_TRUE(f.drawer.GetAntiAlias());
+    f.drawer.SetDensity(1.0f);
+
+    CPixelCanvas canvas(3, 3);
+    f.drawer.Draw(canvas.Surface(), nullptr);
+    EXPECT_EQ(canvas.At(0, 2), 0xFF0000u);
+
+    f.surface.SetValue(
+        DataModel::GUIWidgets::Tests::CLambdaSurface([](float, float) { return 0.0f; }));
+    EXPECT_EQ(redraws.rects, std::vector<std::string>{"(0,0,3,3)"});
+}
+
+TEST(CGUISurfaceColorMapDrawerTest, ExtraPixelsFollowTheZoomsAndTheSize)
+{
+    MapFixture f;
+    f.drawer.SetSize(Core::C2DPoint(40, 20));
+    DataModel::Tests::CScopedListener changed(f.drawer.GetExtraPixelsChangedEventProvider());
+    f.viewer.GetXConfig().SetZoom(1.5f);
+    EXPECT_EQ(f.drawer.GetXExtraPixels(), 20.0f);
+    f.viewer.GetYConfig().SetZoom(2.0f);
+    EXPECT_EQ(f.drawer.GetYExtraPixels(), 20.0f);
+    f.drawer.SetSize(Core::C2DPoint(80, 20));
+    EXPECT_EQ(f.drawer.GetXExtraPixels(), 40.0f);
+    EXPECT_EQ(changed.count, 3);
+}
+
+TEST(CGUISurfaceColorMapDrawerTest, TheWidgetIsAMouseInsensitiveOpaqueMap)
+{
+    CAxisSurface surface(kUnit, kUnit, kUnit, [](float x, float) { return x; });
+    CGUISurfaceColorMap widget(surface);
+    EXPECT_FALSE(widget.IsMouseSensitive());
+    EXPECT_EQ(widget.GetContentGraphics(), &widget.GetColorMapDrawer());
+    EXPECT_FALSE(widget.GetColorMapDrawer().IsTransparent());
+    EXPECT_EQ(widget.GetSurfaceViewer().GetSurface(), &surface);
+}
