@@ -43,6 +43,7 @@ public:
     void SetRefreshPriority(int priority) override;
     ISkinModel& GetSkinModel() override;
     CSkinModel& GetModel() { return skinModel; }
+    const CSkinModel& GetModel() const { return skinModel; }
 
     // Disconnects the model, stops and detaches the root layout cells, takes the light widgets
     // out of their parents and runs (then deletes) the event connections. Nothing is deleted

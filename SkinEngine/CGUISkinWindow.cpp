@@ -1,0 +1,406 @@
+#include "SkinEngine/CGUISkinWindow.h"
+
+#include "SkinEngine/FindDynamicObject.h"
+#include "SkinEngine/ISkinUIBuilder.h"
+#include "SkinEngine/ISkinUIFactory.h"
+#include "SkinEngine/ShowParseReport.h"
+#include "core/Core/ICommand.h"
+#include "core/Runtime/CDynamicObject.h"
+#include "graphics/I2DGraphics.h"
+#include "gui/CResourcesManager.h"
+#include "gui/PlatformServices.h"
+
+namespace Orvex::SkinEngine
+{
+
+namespace
+{
+constexpr const char* kModelThreadId = "model_thread";
+constexpr int kModelInvokerPeriodMs = 50;
+constexpr const char* kParseFailed = "Fatal error: skin parsing failed";
+
+// Native alpha for an opacity: 35.5/255 at 0 up to 255.5/255 at 1, in single precision.
+float WindowAlphaOf(float opacity)
+{
+    return (220.0f * opacity + 35.5f) * 0.003921569f;
+}
+} // namespace
+
+// Queued on the window's thread by a persistent change on any thread; does nothing once the
+// window is gone.
+class CGUISkinWindow::CStateRelay : public virtual Core::ICommand
+{
+public:
+    explicit CStateRelay(const std::shared_ptr<CGUISkinWindow*>& token) : token(token) {}
+    void Execute() override
+    {
+        if (std::shared_ptr<CGUISkinWindow*> window = token.lock())
+        {
+            (*window)->NotifySkinStateChanged();
+        }
+    }
+
+private:
+    std::weak_ptr<CGUISkinWindow*> token;
+};
+
+CGUISkinWindow::CGUISkinWindow()
+    : GUI::CWidgetEventsTarget(*CWidget::GetWidgetEventsHandler()), GUI::CMouseTarget(
+                                                                        CWidget::GetMouseTarget()),
+      background(nullptr), stateRelayCommand(this, &CGUISkinWindow::OnPersistentChanged),
+      showWarnings(true), showInformation(false), showReport(true), loaded(false),
+      threadedTimer(&CWidget::GetThreadInvoker(), false),
+      timerSerializer(&CWidget::GetTimerProvider()),
+      invokerSerializer(&CWidget::GetThreadInvoker(), &timerSerializer, kModelInvokerPeriodMs),
+      skinData(&timerSerializer, &invokerSerializer, &log), parser(&log), opacity(1.0f),
+      relayToken(std::make_shared<CGUISkinWindow*>(this))
+{
+    if (ISkinUIBuilder* builder = GetSkinUIBuilder())
+    {
+        uiFactory.reset(
+            builder->CreateUIFactory(&log, &parser, this, &GUI::CResourcesManager::GetInstance()));
+    }
+}
+
+CGUISkinWindow::~CGUISkinWindow()
+{
+    relayToken.reset();
+    UnloadSkin();
+    delete background;
+    background = nullptr;
+    GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+    // The serializer does not leave its provider by itself.
+    timerSerializer.SetEnabled(false);
+    uiFactory.reset();
+}
+
+bool CGUISkinWindow::CreateNativeInWidget(GUI::IWidget* parent)
+{
+    return CreatePlainViewInWidget(parent);
+}
+
+bool CGUISkinWindow::OpenSkin(GUI::IWidget* parent, const char* skinFile, bool visible)
+{
+    skinFilePath.SetString(skinFile);
+    SetVisible(visible);
+    return CreateInWidget(parent);
+}
+
+ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* skinFile)
+{
+    const bool ok = uiFactory != nullptr && uiFactory->PreParseModel(skinFile);
+    if (uiFactory == nullptr)
+    {
+        log.AddMessage(0, kParseFailed, 0);
+    }
+    const int errors = log.GetMessagesCountOfType(0);
+    if (showReport)
+    {
+        ShowParseReport(log, this, showWarnings, showInformation);
+    }
+    log.Clear();
+    return errors == 0 && ok ? &skinData.GetModel().GetExposure() : nullptr;
+}
+
+void CGUISkinWindow::UnloadSkin()
+{
+    threadedTimer.SetEnabled(false);
+    invokerSerializer.Stop();
+    invokerSerializer.Clear();
+    skinData.GetModel().GetPersistentChangedEventProvider().RemoveListener(&stateRelayCommand);
+    skinData.Unload();
+    // Requests queued while the skin data was torn down.
+    invokerSerializer.Clear();
+    if (loaded)
+    {
+        loaded = false;
+        skinLoadedChanged.Notify();
+    }
+}
+
+void CGUISkinWindow::ApplyOpacity()
+{
+    SetWindowOpacity(opacity);
+}
+
+Core::IEventProvider& CGUISkinWindow::GetSkinStateChangedEventProvider()
+{
+    return skinStateChanged;
+}
+
+bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    if (HasSystemObject())
+    {
+        skinData.GetModel().GetState(windowState);
+    }
+    stream.WriteInt("version", 2);
+    stream.WriteObject("state", windowState);
+    return true;
+}
+
+bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int version = 0;
+    const bool ok = stream.ReadInt("version", version);
+    if (version <= 1)
+    {
+        // The older layout: the state's items stood at the window's level.
+        windowState.DeSerialize(stream);
+    }
+    else if (!stream.ReadObject("state", windowState))
+    {
+        windowState.Clear();
+    }
+    skinData.GetModel().SetState(windowState);
+    return ok;
+}
+
+void CGUISkinWindow::SetSkinAuthor(const char* text)
+{
+    skinAuthor.SetString(text);
+}
+
+void CGUISkinWindow::SetSkinComment(const char* text)
+{
+    skinComment.SetString(text);
+}
+
+void CGUISkinWindow::SetSkinName(const char* text)
+{
+    skinName.SetString(text);
+}
+
+void CGUISkinWindow::SetSkinLanguageVersion(const char* text)
+{
+    skinLanguageVersion.SetString(text);
+}
+
+void CGUISkinWindow::SetSkinEngineVersion(const char* text)
+{
+    skinEngineVersion.SetString(text);
+}
+
+const char* CGUISkinWindow::GetSkinAuthor() const
+{
+    return skinAuthor.GetString();
+}
+
+const char* CGUISkinWindow::GetSkinComment() const
+{
+    return skinComment.GetString();
+}
+
+const char* CGUISkinWindow::GetSkinName() const
+{
+    return skinName.GetString();
+}
+
+const char* CGUISkinWindow::GetSkinLanguageVersion() const
+{
+    return skinLanguageVersion.GetString();
+}
+
+const char* CGUISkinWindow::GetSkinEngineVersion() const
+{
+    return skinEngineVersion.GetString();
+}
+
+void CGUISkinWindow::SetRefreshPriority(int priority)
+{
+    if (priority == skinData.GetRefreshPriority())
+    {
+        return;
+    }
+    skinData.SetRefreshPriority(priority);
+    const bool threaded = priority == 1 || priority == 2;
+    timerSerializer.SetTimerProvider(threaded ? static_cast<System::ITimerProvider*>(&threadedTimer)
+                                              : &GetTimerProvider());
+}
+
+ISkinUI* CGUISkinWindow::GetSkinData()
+{
+    return &skinData;
+}
+
+void CGUISkinWindow::SetShowParseInfo(bool show)
+{
+    showInformation = show;
+}
+
+void CGUISkinWindow::SetShowParseWarnings(bool show)
+{
+    showWarnings = show;
+}
+
+void CGUISkinWindow::SetShowParseReport(bool show)
+{
+    showReport = show;
+}
+
+void CGUISkinWindow::SetBackground(Graphics::I2DGraphics* newBackground)
+{
+    if (newBackground == background)
+    {
+        return;
+    }
+    delete background;
+    background = newBackground;
+    if (background != nullptr)
+    {
+        background->SetSize(GetSize());
+    }
+}
+
+void CGUISkinWindow::SetWindowOpacity(float newOpacity)
+{
+    const float old = opacity;
+    opacity = newOpacity;
+    NSWindow* window = GetSystemWindow();
+    if (window == nullptr)
+    {
+        return;
+    }
+    GUI::SetSystemWindowOpacity(reinterpret_cast<id>(window), WindowAlphaOf(newOpacity));
+    if (newOpacity != old)
+    {
+        windowOpacityChanged.Notify();
+    }
+}
+
+float CGUISkinWindow::GetWindowOpacity() const
+{
+    NSWindow* window = GetSystemWindow();
+    if (window != nullptr && GUI::IsSystemWindowOpaque(reinterpret_cast<id>(window)))
+    {
+        return 1.0f;
+    }
+    return opacity;
+}
+
+Core::IEventProvider& CGUISkinWindow::GetWindowOpacityChangedEventProvider()
+{
+    return windowOpacityChanged;
+}
+
+bool CGUISkinWindow::IsSkinLoaded() const
+{
+    return loaded;
+}
+
+Core::IEventProvider& CGUISkinWindow::GetSkinLoadedChangedEventProvider()
+{
+    return skinLoadedChanged;
+}
+
+bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
+{
+    opacity = 1.0f;
+    bool result = GUI::CWidgetEventsTarget::OnCreate(event);
+    SetFocusOnMouseOver(false);
+    if (result)
+    {
+        // The skin's "model_thread_refresh_time" (or "refresh_time_ms") reaches the model
+        // invoker through this object.
+        Runtime::CDynamicObject* modelThread = new Runtime::CDynamicObject();
+        AddFacetMember<Core::IRefreshTime>(*modelThread, &invokerSerializer);
+        skinData.GetModel().GetObjectsForWrite().Add(kModelThreadId, modelThread, 1);
+
+        bool parsed = false;
+        if (uiFactory != nullptr)
+        {
+            parsed = uiFactory->ParseSkin(skinFilePath.GetString());
+        }
+        else
+        {
+            log.AddMessage(0, kParseFailed, 0);
+        }
+        const int errors = log.GetMessagesCountOfType(0);
+        if (showReport)
+        {
+            ShowParseReport(log, this, showWarnings, showInformation);
+        }
+        const Core::C2DPoint size = GetSize();
+        if (size.x == 0 || size.y == 0)
+        {
+            SetSize(Core::C2DPoint(20, 20));
+        }
+        if (errors == 0 && parsed)
+        {
+            GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+            skinData.GetModel().SetState(windowState);
+            skinData.GetModel().GetPersistentChangedEventProvider().AddListener(&stateRelayCommand);
+            log.Clear();
+            invokerSerializer.Start();
+            if (skinData.GetRefreshPriority() != 0)
+            {
+                threadedTimer.SetEnabled(true);
+            }
+            loaded = true;
+            skinLoadedChanged.Notify();
+        }
+        else
+        {
+            // What the parse built stays until UnloadSkin.
+            log.Clear();
+            result = false;
+        }
+    }
+    parser.Reset();
+    parser.ClearFileCache();
+    if (uiFactory != nullptr)
+    {
+        uiFactory->ResetState();
+    }
+    return result;
+}
+
+void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
+{
+    if (HasSystemObject())
+    {
+        skinData.GetModel().GetState(windowState);
+    }
+    GUI::CWidgetEventsTarget::OnDestroy(event);
+    UnloadSkin();
+}
+
+void CGUISkinWindow::OnMovedToWindow(const GUI::IEvent& event)
+{
+    GUI::CWidgetEventsTarget::OnMovedToWindow(event);
+    SetWindowOpacity(opacity);
+}
+
+void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&) {}
+
+void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent&) {}
+
+Graphics::I2DGraphics* CGUISkinWindow::GetContentGraphics()
+{
+    return background;
+}
+
+GUI::IWidgetEventsTarget* CGUISkinWindow::GetWidgetEventsHandler()
+{
+    return static_cast<GUI::CWidgetEventsTarget*>(this);
+}
+
+GUI::IMouseTarget* CGUISkinWindow::GetMouseTarget()
+{
+    return static_cast<GUI::CMouseTarget*>(this);
+}
+
+void CGUISkinWindow::OnPersistentChanged()
+{
+    if (HasSystemObject())
+    {
+        CWidget::GetThreadInvoker().InvokeAsync(new CStateRelay(relayToken), true);
+    }
+}
+
+void CGUISkinWindow::NotifySkinStateChanged()
+{
+    skinStateChanged.Notify();
+}
+
+} // namespace Orvex::SkinEngine

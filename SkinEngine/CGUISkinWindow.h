@@ -1,0 +1,143 @@
+#pragma once
+
+#include "SkinEngine/CGUISkinData.h"
+#include "SkinEngine/CSkinModel.h"
+#include "SkinEngine/CSkinParser.h"
+#include "SkinEngine/ISkinWindow.h"
+#include "core/Core/CCharString.h"
+#include "core/Core/CEventProvider.h"
+#include "core/Core/TCommand.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+#include "core/Serialization/ISerializable.h"
+#include "core/System/CThreadInvokerSerializer.h"
+#include "core/System/CThreadedTimer.h"
+#include "core/System/CTimerSerializer.h"
+#include "gui/CMouseTarget.h"
+#include "gui/CWidget.h"
+#include "gui/CWidgetEventsTarget.h"
+
+#include <memory>
+
+namespace Orvex::SkinEngine
+{
+
+class ISkinModelExposure;
+class ISkinUIFactory;
+
+// The native widget that shows a skin. Opening it (its native view being created) loads the skin
+// file into its skin data (the skin model and the user interface the skin UI builder makes),
+// applies the saved model state, starts its timers and shows the parsing report; destroying the
+// view saves the state and unloads everything. Its model's timers fire on the window's thread,
+// through run-loop timers (refresh priority 0) or a threaded timer (1 normal, 2 high); requests
+// other threads post to the model run on the window's thread every 50 ms unless the skin sets
+// "model_thread_refresh_time" (or "refresh_time_ms"). The skin-state-changed event always fires
+// on the window's thread. Main (GUI) thread, except Serialize and DeSerialize, which run on
+// their caller's thread.
+class CGUISkinWindow : public GUI::CWidget,
+                       public virtual ISkinWindow,
+                       public virtual Serialization::ISerializable,
+                       private GUI::CWidgetEventsTarget,
+                       private GUI::CMouseTarget
+{
+public:
+    // The skin UI factory comes from the registered ISkinUIBuilder; without one, skins fail to
+    // parse with "Fatal error: skin parsing failed".
+    CGUISkinWindow();
+    // UnloadSkin, the background goes, unused graphic resources are released.
+    ~CGUISkinWindow() override;
+    CGUISkinWindow(const CGUISkinWindow&) = delete;
+    CGUISkinWindow& operator=(const CGUISkinWindow&) = delete;
+
+    // The plain view of the toolkit in parent's view.
+    bool CreateNativeInWidget(GUI::IWidget* parent) override;
+
+    // Remembers the file, sets the visibility and creates the view in parent (which loads the
+    // skin); answers whether the view was made.
+    bool OpenSkin(GUI::IWidget* parent, const char* skinFile, bool visible);
+    // The model pass only: the exposure of the identifiers the skin refers to, or null when the
+    // pre-parse failed or logged errors.
+    ISkinModelExposure* PreParseSkin(const char* skinFile);
+    // Stops the timers, discards queued model requests, unloads the skin data.
+    void UnloadSkin();
+    // Gives the window the stored opacity again (after it was placed in a host view).
+    void ApplyOpacity();
+    Core::IEventProvider& GetSkinStateChangedEventProvider();
+
+    // State: "version" (2) and the object "state" (the skin model state).
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    void SetSkinAuthor(const char* text) override;
+    void SetSkinComment(const char* text) override;
+    void SetSkinName(const char* text) override;
+    void SetSkinLanguageVersion(const char* text) override;
+    void SetSkinEngineVersion(const char* text) override;
+    virtual const char* GetSkinAuthor() const;
+    virtual const char* GetSkinComment() const;
+    virtual const char* GetSkinName() const;
+    virtual const char* GetSkinLanguageVersion() const;
+    virtual const char* GetSkinEngineVersion() const;
+    void SetRefreshPriority(int priority) override;
+    ISkinUI* GetSkinData() override;
+    void SetShowParseInfo(bool show) override;
+    void SetShowParseWarnings(bool show) override;
+    virtual void SetShowParseReport(bool show);
+    void SetBackground(Graphics::I2DGraphics* background) override;
+    void SetWindowOpacity(float opacity) override;
+    float GetWindowOpacity() const override;
+    virtual Core::IEventProvider& GetWindowOpacityChangedEventProvider();
+    bool IsSkinLoaded() const override;
+    Core::IEventProvider& GetSkinLoadedChangedEventProvider() override;
+
+    // The concrete skin data (model included).
+    CGUISkinData& GetGUISkinData() { return skinData; }
+
+protected:
+    // Widget events: loading on creation, unloading on destruction.
+    bool OnCreate(const GUI::IEvent& event) override;
+    void OnDestroy(const GUI::IEvent& event) override;
+    void OnMovedToWindow(const GUI::IEvent& event) override;
+    // Clicks stop at the window.
+    void OnRightClick(const GUI::IMouseEvent& event) override;
+    void OnLeftClick(const GUI::IMouseEvent& event) override;
+
+    Graphics::I2DGraphics* GetContentGraphics() override;
+    GUI::IWidgetEventsTarget* GetWidgetEventsHandler() override;
+    GUI::IMouseTarget* GetMouseTarget() override;
+
+private:
+    class CStateRelay;
+
+    void OnPersistentChanged();
+    void NotifySkinStateChanged();
+
+    CoreUtilities::CMemMessageLog log;
+    Graphics::I2DGraphics* background; // owned
+    Core::TCommand<CGUISkinWindow> stateRelayCommand;
+    Core::CCharString skinAuthor;
+    Core::CCharString skinName;
+    Core::CCharString skinComment;
+    Core::CCharString skinLanguageVersion;
+    Core::CCharString skinEngineVersion;
+    Core::CCharString skinFilePath;
+    bool showWarnings;
+    bool showInformation;
+    bool showReport;
+    bool loaded;
+    Core::CEventProvider skinLoadedChanged;
+    Core::CEventProvider skinStateChanged;
+    Core::CEventProvider windowOpacityChanged;
+    System::CThreadedTimer threadedTimer;
+    System::CTimerSerializer timerSerializer;
+    System::CThreadInvokerSerializer invokerSerializer;
+    CGUISkinData skinData;
+    CSkinParser parser;
+    std::unique_ptr<ISkinUIFactory> uiFactory;
+    float opacity;
+    // Refreshed from the model by Serialize, which is const for its callers.
+    mutable CSkinModel::CState windowState;
+    // Relay commands still queued on the window's thread check it before they touch the window.
+    std::shared_ptr<CGUISkinWindow*> relayToken;
+};
+
+} // namespace Orvex::SkinEngine
