@@ -49,6 +49,8 @@ struct NSApplication : NSResponder
     {
         return reinterpret_cast<NSWindow*>(objc_msgSend<id()>(this, OBJC_SEL("modalWindow")));
     }
+    // The application stops being active: no window stays key.
+    void deactivate() { objc_msgSend<void()>(this, OBJC_SEL("deactivate")); }
     NSWindow* keyWindow()
     {
         return reinterpret_cast<NSWindow*>(objc_msgSend<id()>(this, OBJC_SEL("keyWindow")));

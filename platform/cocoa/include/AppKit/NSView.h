@@ -11,6 +11,7 @@
 
 #include <AppKit/NSResponder.h>
 
+struct NSTrackingArea;
 struct NSWindow;
 
 extern "C"
@@ -132,5 +133,20 @@ struct NSView : NSResponder
     {
         return objc_msgSend<NSPoint(NSPoint, id)>(this, OBJC_SEL("convertPoint:toView:"), point,
                                                   view);
+    }
+
+    // Tracking areas (see NSTrackingArea.h): retained by the view until removed or its end.
+    void addTrackingArea(NSTrackingArea* area)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("addTrackingArea:"), reinterpret_cast<id>(area));
+    }
+    void removeTrackingArea(NSTrackingArea* area)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("removeTrackingArea:"), reinterpret_cast<id>(area));
+    }
+    // An autoreleased array, in the order of addition.
+    NSArray* trackingAreas()
+    {
+        return static_cast<NSArray*>(objc_msgSend<id()>(this, OBJC_SEL("trackingAreas")));
     }
 };

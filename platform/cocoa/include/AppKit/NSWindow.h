@@ -37,6 +37,14 @@ enum
     NSModalPanelWindowLevel = 8
 };
 
+typedef NSUInteger NSWindowButton;
+enum
+{
+    NSWindowCloseButton = 0,
+    NSWindowMiniaturizeButton = 1,
+    NSWindowZoomButton = 2
+};
+
 extern "C"
 {
     extern NSString* const NSWindowDidResizeNotification;
@@ -185,6 +193,12 @@ struct NSWindow : NSResponder
     void recalculateKeyViewLoop()
     {
         objc_msgSend<void()>(this, OBJC_SEL("recalculateKeyViewLoop"));
+    }
+    // A button of the title bar (a view that can be hidden); nil for a window without title.
+    NSView* standardWindowButton(NSWindowButton button)
+    {
+        return static_cast<NSView*>(
+            objc_msgSend<id(NSUInteger)>(this, OBJC_SEL("standardWindowButton:"), button));
     }
 };
 

@@ -29,4 +29,11 @@ extern "C"
     // following codes. Null restores the default (the first button at once).
     typedef NSInteger (*OrvexAlertResponder)(NSAlert* alert, void* context);
     void OrvexDisplaySetAlertResponder(OrvexAlertResponder responder, void* context);
+
+    // Called by NSApp's runModalForWindow: once the window is key and in front, before the modal
+    // loop runs; the responder may stop the run at once (stopModal, closing the window, ...) or
+    // post events for the loop to send. It is called for every modal window run after it is set
+    // (nested runs too). Null restores the default: nothing, the loop runs until stopped.
+    typedef void (*OrvexModalResponder)(NSWindow* window, void* context);
+    void OrvexDisplaySetModalResponder(OrvexModalResponder responder, void* context);
 }

@@ -27,6 +27,8 @@ void BuildNSCursorClass();
 void BuildNSMenuClasses();
 void BuildNSPopUpButtonCellClass();
 void BuildNSSavePanelClasses();
+// Built by BuildNSViewClass.
+void BuildNSTrackingAreaClass();
 
 // Views (NSView.cpp). Sets the window of a view and of all its subviews, sending
 // viewWillMoveToWindow: and viewDidMoveToWindow to each view whose window changes.
@@ -39,10 +41,17 @@ NSPoint WindowPointToView(NSView* view, NSPoint point);
 // Draws the marked parts of the tree into the context (the window's, y-up, base coordinates).
 void DisplayViewTree(NSView* view, CGContextRef context, bool everything);
 
+// Tracking areas (NSTrackingArea.cpp): an area taken off its view starts again outside; the
+// window's sendEvent: of a mouse-moved or dragged event updates its views' areas.
+void NoteTrackingAreaRemoved(id area);
+void DeliverTrackingEvents(NSWindow* window, NSEvent* event);
+
 // Windows (NSWindow.cpp).
 NSWindow* WindowWithNumber(NSInteger number);
 std::vector<NSWindow*> AllWindows();
 NSWindow* CurrentKeyWindow();
+// The key window (if any) stops being key; no window is key afterwards.
+void ResignCurrentKeyWindow();
 
 // The context over a window's backing store, made for its content size; null for an empty size.
 CGContextRef WindowDrawingContext(NSWindow* window);

@@ -5,6 +5,7 @@
 #include "AppKitInternal.h"
 
 #include <AppKit/NSApplication.h>
+#include <AppKit/OrvexDisplay.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <CoreFoundation/CFString.h>
 
@@ -34,6 +35,9 @@ struct ApplicationState
     std::deque<id> events; // retained
     CFRunLoopSourceRef eventSource = nullptr;
     CFStringRef modalMode = nullptr;
+    std::mutex responderLock;
+    OrvexModalResponder modalResponder = nullptr;
+    void* modalResponderContext = nullptr;
 };
 
 ApplicationState& State()
@@ -105,6 +109,17 @@ NSInteger RunModalForWindow(id, SEL, id window)
     modal->makeKeyAndOrderFront(nil);
     state.modalSessions.push_back(ModalSession{window, false, NSModalResponseStop});
     const size_t depth = state.modalSessions.size();
+    OrvexModalResponder responder = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(state.responderLock);
+        responder = state.modalResponder;
+        context = state.modalResponderContext;
+    }
+    if (responder != nullptr)
+    {
+        responder(modal, context);
+    }
     while (!state.modalSessions[depth - 1].stopped)
     {
         void* pool = objc_autoreleasePoolPush();
@@ -148,6 +163,11 @@ id ModalWindow(id, SEL)
 {
     ApplicationState& state = State();
     return state.modalSessions.empty() ? nil : state.modalSessions.back().window;
+}
+
+void Deactivate(id, SEL)
+{
+    OrvexCocoa::ResignCurrentKeyWindow();
 }
 
 id KeyWindow(id, SEL)
@@ -202,6 +222,14 @@ NSApplication* NSApplication::sharedApplication()
     return NSApp;
 }
 
+void OrvexDisplaySetModalResponder(OrvexModalResponder responder, void* context)
+{
+    ApplicationState& state = State();
+    std::lock_guard<std::mutex> guard(state.responderLock);
+    state.modalResponder = responder;
+    state.modalResponderContext = context;
+}
+
 BOOL NSApplicationLoad(void)
 {
     OrvexCocoa::BuildClasses();
@@ -222,6 +250,7 @@ void BuildNSApplicationClass()
         .Method("stopModalWithCode:", &StopModalWithCode)
         .Method("abortModal", &AbortModal)
         .Method("modalWindow", &ModalWindow)
+        .Method("deactivate", &Deactivate)
         .Method("keyWindow", &KeyWindow)
         .Method("windows", &Windows)
         .Method("sendEvent:", &SendEvent)

@@ -3,6 +3,7 @@
 #include "AppKitInternal.h"
 
 #include <AppKit/NSGraphicsContext.h>
+#include <AppKit/NSTrackingArea.h>
 #include <AppKit/NSView.h>
 #include <AppKit/NSWindow.h>
 
@@ -26,6 +27,7 @@ struct ViewState
     bool postsFrameChanged = true;
     bool drawing = false;
     NSRect beingDrawn = {{0, 0}, {0, 0}};
+    std::vector<id> trackingAreas; // retained, in the order of addition
 };
 
 Ivar stateIvar = nullptr;
@@ -104,6 +106,13 @@ void Dealloc(id self, SEL _cmd)
     {
         State(subview).superview = nil;
         objc_release(subview);
+    }
+    std::vector<id> areas;
+    areas.swap(State(self).trackingAreas);
+    for (id area : areas)
+    {
+        OrvexCocoa::NoteTrackingAreaRemoved(area);
+        objc_release(area);
     }
     OrvexCocoa::FreeState<ViewState>(self, stateIvar);
     OrvexCocoa::SendSuper<void()>(NSView::classObject(), self, _cmd);
@@ -406,6 +415,37 @@ NSPoint ConvertPointToView(id self, SEL, NSPoint point, id view)
     return view != nil ? OrvexCocoa::WindowPointToView(static_cast<NSView*>(view), base) : base;
 }
 
+void AddTrackingArea(id self, SEL, id area)
+{
+    if (objc_as<NSTrackingArea>(area) == nullptr)
+    {
+        return;
+    }
+    std::vector<id>& areas = State(self).trackingAreas;
+    if (std::find(areas.begin(), areas.end(), area) == areas.end())
+    {
+        areas.push_back(objc_retain(area));
+    }
+}
+
+void RemoveTrackingArea(id self, SEL, id area)
+{
+    std::vector<id>& areas = State(self).trackingAreas;
+    auto found = std::find(areas.begin(), areas.end(), area);
+    if (found == areas.end())
+    {
+        return;
+    }
+    areas.erase(found);
+    OrvexCocoa::NoteTrackingAreaRemoved(area);
+    objc_release(area);
+}
+
+id TrackingAreas(id self, SEL)
+{
+    return OrvexCocoa::MakeArray(State(self).trackingAreas);
+}
+
 // The superview, or for a content view its window.
 id NextResponder(id self, SEL)
 {
@@ -584,7 +624,12 @@ void BuildNSViewClass()
         .Method("convertPoint:fromView:", &ConvertPointFromView)
         .Method("convertPoint:toView:", &ConvertPointToView)
         .Method("nextResponder", &NextResponder)
+        .Method("addTrackingArea:", &AddTrackingArea)
+        .Method("removeTrackingArea:", &RemoveTrackingArea)
+        .Method("trackingAreas", &TrackingAreas)
         .Register();
+    // The views' tracking areas come with the views.
+    BuildNSTrackingAreaClass();
 }
 
 } // namespace OrvexCocoa

@@ -34,6 +34,7 @@ struct WindowState
     id firstResponder = nil;     // not retained; nil: the window itself
     id mouseTarget = nil;        // retained between a press and its release
     NSInteger number = 0;
+    id buttons[3] = {nil, nil, nil}; // retained: close, miniaturize, zoom
     std::vector<uint32_t> backing;
     size_t backingWidth = 0;
     size_t backingHeight = 0;
@@ -138,6 +139,10 @@ void Dealloc(id self, SEL _cmd)
     }
     objc_release(state.mouseTarget);
     objc_release(state.title);
+    for (id button : state.buttons)
+    {
+        objc_release(button);
+    }
     if (state.context != nullptr)
     {
         CGContextRelease(state.context);
@@ -559,6 +564,8 @@ void SendEvent(id self, SEL, id object)
     case NSLeftMouseDragged:
     case NSRightMouseDragged:
     case NSOtherMouseDragged:
+        OrvexCocoa::DeliverTrackingEvents(static_cast<NSWindow*>(self), event);
+        [[fallthrough]];
     case NSLeftMouseUp:
     case NSRightMouseUp:
     case NSOtherMouseUp:
@@ -593,10 +600,33 @@ void SendEvent(id self, SEL, id object)
     case NSScrollWheel:
         SendToResponder(ViewUnderEvent(self, event), OBJC_SEL("scrollWheel:"), event);
         break;
+    case NSMouseMoved:
+        // Moves reach the owners of the tracking areas under the pointer.
+        OrvexCocoa::DeliverTrackingEvents(static_cast<NSWindow*>(self), event);
+        break;
     default:
-        // Mouse moves, entries and exits belong to tracking areas, which are not modelled yet.
         break;
     }
+}
+
+// The title bar's buttons of a titled window (0 close, 1 miniaturize, 2 zoom): views of the
+// NSButton class when there is one, made on first request; nil for an untitled window.
+id StandardWindowButton(id self, SEL, NSInteger kind)
+{
+    WindowState& state = State(self);
+    if (kind < 0 || kind > 2 || (state.style & NSTitledWindowMask) == 0)
+    {
+        return nil;
+    }
+    if (state.buttons[kind] == nil)
+    {
+        Class buttonClass = objc_getClass("NSButton");
+        NSView* button = static_cast<NSView*>(
+            class_createInstance(buttonClass != nullptr ? buttonClass : NSView::classObject(), 0));
+        State(self).buttons[kind] =
+            button->initWithFrame(NSMakeRect(7 + 20 * static_cast<CGFloat>(kind), 3, 14, 16));
+    }
+    return State(self).buttons[kind];
 }
 
 id PanelInitWithContentRect(id self, SEL _cmd, NSRect content, NSUInteger style, NSUInteger backing,
@@ -684,6 +714,15 @@ NSWindow* CurrentKeyWindow()
     return static_cast<NSWindow*>(GetWindowList().keyWindow.load());
 }
 
+void ResignCurrentKeyWindow()
+{
+    id key = GetWindowList().keyWindow.exchange(nil);
+    if (key != nil)
+    {
+        static_cast<NSWindow*>(key)->resignKeyWindow();
+    }
+}
+
 void BuildNSWindowClasses()
 {
     CClassBuilder builder("NSWindow", NSResponder::classObject());
@@ -735,6 +774,7 @@ void BuildNSWindowClasses()
         .Method("sendEvent:", &SendEvent)
         .Method("setAutorecalculatesKeyViewLoop:", &NothingWithBool)
         .Method("recalculateKeyViewLoop", &Nothing)
+        .Method("standardWindowButton:", &StandardWindowButton)
         .Register();
     CClassBuilder panel("NSPanel", builder.Get());
     panel.Method("initWithContentRect:styleMask:backing:defer:", &PanelInitWithContentRect)
