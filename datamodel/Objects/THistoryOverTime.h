@@ -46,6 +46,8 @@ public:
 
     int GetRefreshTime() const override { return static_cast<int>(refreshPeriod); }
     const IConstObjectInfo& GetObjectInfo() const override { return info; }
+    // For the creator, to name and comment the description.
+    Info& GetInfoForWrite() { return info; }
     Core::IEventProvider& GetValueChangedEventProvider() override { return valueChanged; }
     Core::IEventProvider& GetBeginCaptureEventProvider() override { return beginCapture; }
     Core::IEventProvider& GetEndCaptureEventProvider() override { return endCapture; }
