@@ -73,10 +73,15 @@ void CSkinCollectionBase::UpdateItems()
     {
         return;
     }
-    const int old = itemFactory->GetCount();
     countChanging.Notify(count);
-    // A listener may have changed the count.
+    // A listener may have changed the count, and a nested change may already have built or
+    // destroyed the items: continue from what the factory holds now.
+    const int old = itemFactory->GetCount();
     const int target = count;
+    if (old == target)
+    {
+        return;
+    }
     const int delta = target - old;
     itemFactory->BeginCountChange(delta);
     if (target > old)
