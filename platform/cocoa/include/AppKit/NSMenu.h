@@ -118,9 +118,9 @@ extern "C"
     // item of the menu or of one of its sub-menus, or nil to dismiss the menu. A chosen item that
     // is enabled (after auto-enabling), no separator and without sub-menu sends its action to its
     // target with the item as argument before OrvexTrackMenu answers it (autoreleased); any other
-    // answer, and a
-    // menu without responder, dismisses the menu (nil). Main thread; nothing else runs while a
-    // menu is tracked, as on the platform, where timers of the default mode wait.
+    // answer, and a menu without responder, dismisses the menu (nil). An item without target
+    // sends nothing. Main thread; nothing else runs while a menu is tracked, as on the platform,
+    // where timers of the default mode wait.
     typedef NSMenuItem* (*OrvexMenuResponder)(NSMenu* menu, NSRect frame, NSView* view,
                                               NSMenuItem* highlighted, void* context);
     void OrvexSetMenuResponder(OrvexMenuResponder responder, void* context);
