@@ -37,8 +37,11 @@ public:
 
     // Each redraws the whole area when the value changes.
     void SetVertical(bool vertical);
+    bool IsVertical() const { return vertical != 0; }
     void SetMargin(int margin);
+    int GetMargin() const { return margin; }
     void SetCentered(bool centered);
+    bool IsCentered() const { return centered; }
     void SetColor(const unsigned char rgb[3]);
     // The label drawer keeps its own copy; redraws always.
     void SetFont(const Graphics::IFont& font);

@@ -113,6 +113,16 @@ public:
         calls.push_back("DrawPointF(" + FloatPoint(point) + ")");
     }
 
+    void DrawText(const char* text, const Core::C2DRectangle&,
+                  const Graphics::CTextFormat&) override
+    {
+        calls.push_back(std::string("DrawText(") + (text ? text : "") + ")");
+    }
+    void DrawTextAt(const char* text, const Core::C2DPoint&) override
+    {
+        calls.push_back(std::string("DrawTextAt(") + (text ? text : "") + ")");
+    }
+
     // The calls whose text begins with the prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const
     {
