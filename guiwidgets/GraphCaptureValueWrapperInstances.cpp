@@ -3,6 +3,7 @@
 #include "guiwidgets/CCurveGraphics.h"
 #include "guiwidgets/CGUISurfaceColorMapDrawer.h"
 #include "guiwidgets/CGridGraphics.h"
+#include "guiwidgets/CParamScratchPad.h"
 
 namespace Orvex::DataModel
 {
@@ -26,5 +27,8 @@ template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objects::ICo
 template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer,
                                          Objects::IConstParamInfo, Objects::CParamInfo, float,
                                          Core::IEventProvider>;
+
+template class TCaptureValueWrapper<GUIWidgets::CParamScratchPad, Objects::IConstParamInfo,
+                                    Objects::CParamInfo, int, int, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel

@@ -8,6 +8,7 @@ namespace Orvex::DataModel::GUIWidgets
 class CCurveGraphics;
 class CGridGraphics;
 class CGUISurfaceColorMapDrawer;
+class CParamScratchPad;
 } // namespace Orvex::DataModel::GUIWidgets
 
 namespace Orvex::DataModel::GUIWidgets
@@ -34,6 +35,9 @@ typedef TConstParamCaptureValueWrapper<CCurveGraphics, float>
 typedef TConstParamCaptureValueWrapper<CGridGraphics, float> CGridGraphicsFloatCaptureValueWrapper;
 typedef TConstParamCaptureValueWrapper<CGUISurfaceColorMapDrawer, float>
     CSurfaceColorMapFloatCaptureValueWrapper;
+// The scratch pad's three pixel ranges (GetXPixelRange / SetXPixelRange and the y and z pairs).
+typedef TParamCaptureValueWrapper<CParamScratchPad, int, int>
+    CParamScratchPadIntCaptureValueWrapper;
 
 // The suffixes of the published identifiers after the element's own identifier, and the value
 // texts of their descriptions.
@@ -71,5 +75,8 @@ extern template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objec
 extern template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer,
                                                 Objects::IConstParamInfo, Objects::CParamInfo,
                                                 float, Core::IEventProvider>;
+
+extern template class TCaptureValueWrapper<GUIWidgets::CParamScratchPad, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, int, int, Core::IEventProvider>;
 
 } // namespace Orvex::DataModel
