@@ -1,5 +1,6 @@
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "ControlsInternal.h"
 #include "OpenGLRenderer.h"
 
 namespace OrvexCocoa
@@ -22,6 +23,7 @@ void BuildAppKitClasses()
     BuildNSMenuClasses();
     BuildNSPopUpButtonCellClass();
     BuildNSSavePanelClasses();
+    BuildControlClasses();
     BuildNSOpenGLPixelFormatClass();
     BuildNSOpenGLContextClass();
 }

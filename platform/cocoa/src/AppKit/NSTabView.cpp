@@ -1,0 +1,324 @@
+#include "../CocoaInternal.h"
+#include "ControlsInternal.h"
+
+#include <AppKit/NSEvent.h>
+#include <AppKit/NSTabView.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+const CGFloat kTabHeight = 24;
+const CGFloat kTabWidth = 80;
+const CGFloat kTabStart = 10;
+const CGFloat kMargin = 7;
+
+struct TabViewState
+{
+    std::vector<id> items; // retained
+    id selected = nil;
+    id delegate = nil; // not retained
+};
+
+Ivar stateIvar = nullptr;
+
+TabViewState& State(id self)
+{
+    return OrvexCocoa::StateOf<TabViewState>(self, stateIvar);
+}
+
+NSView* AsView(id self)
+{
+    return static_cast<NSView*>(self);
+}
+
+NSInteger IndexOf(id self, id item)
+{
+    const std::vector<id>& items = State(self).items;
+    const auto at = std::find(items.begin(), items.end(), item);
+    return at == items.end() ? NSNotFound : static_cast<NSInteger>(at - items.begin());
+}
+
+NSRect ContentRect(id self, SEL)
+{
+    const NSSize size = AsView(self)->bounds().size;
+    const CGFloat width = size.width - 2 * kMargin;
+    const CGFloat height = size.height - kTabHeight - kMargin;
+    return NSMakeRect(kMargin, kMargin, width < 0 ? 0 : width, height < 0 ? 0 : height);
+}
+
+NSRect TabRect(id self, NSInteger index)
+{
+    const NSSize size = AsView(self)->bounds().size;
+    const CGFloat top = AsView(self)->isFlipped() ? 0 : size.height - kTabHeight;
+    return NSMakeRect(kTabStart + kTabWidth * index, top, kTabWidth, kTabHeight);
+}
+
+bool DelegateResponds(id self, const char* selector)
+{
+    id delegate = State(self).delegate;
+    return delegate != nil && objc_msgSend<BOOL(SEL)>(delegate, OBJC_SEL("respondsToSelector:"),
+                                                      sel_registerName(selector));
+}
+
+void Select(id self, id item)
+{
+    TabViewState& state = State(self);
+    if (item == state.selected || (item != nil && IndexOf(self, item) == NSNotFound))
+    {
+        return;
+    }
+    if (item != nil && DelegateResponds(self, "tabView:shouldSelectTabViewItem:") &&
+        !objc_msgSend<BOOL(id, id)>(state.delegate, OBJC_SEL("tabView:shouldSelectTabViewItem:"),
+                                    self, item))
+    {
+        return;
+    }
+    if (item != nil && DelegateResponds(self, "tabView:willSelectTabViewItem:"))
+    {
+        objc_msgSend<void(id, id)>(state.delegate, OBJC_SEL("tabView:willSelectTabViewItem:"), self,
+                                   item);
+    }
+    id old = State(self).selected;
+    if (old != nil)
+    {
+        NSView* view = static_cast<NSTabViewItem*>(old)->view();
+        if (view != nullptr && view->superview() == self)
+        {
+            view->removeFromSuperview();
+        }
+    }
+    State(self).selected = item;
+    if (item != nil)
+    {
+        NSView* view = static_cast<NSTabViewItem*>(item)->view();
+        if (view != nullptr)
+        {
+            AsView(self)->addSubview(view);
+            view->setFrame(ContentRect(self, nullptr));
+        }
+    }
+    AsView(self)->setNeedsDisplay(YES);
+    if (item != nil && DelegateResponds(self, "tabView:didSelectTabViewItem:"))
+    {
+        objc_msgSend<void(id, id)>(State(self).delegate, OBJC_SEL("tabView:didSelectTabViewItem:"),
+                                   self, item);
+    }
+}
+
+void Dealloc(id self, SEL _cmd)
+{
+    std::vector<id> items;
+    items.swap(State(self).items);
+    for (id item : items)
+    {
+        OrvexCocoa::SetTabViewItemTabView(item, nil);
+        objc_release(item);
+    }
+    OrvexCocoa::FreeState<TabViewState>(self, stateIvar);
+    OrvexCocoa::SendSuper<void()>(NSTabView::classObject(), self, _cmd);
+}
+
+void AddTabViewItem(id self, SEL, id item)
+{
+    if (objc_as<NSTabViewItem>(item) == nullptr || IndexOf(self, item) != NSNotFound)
+    {
+        return;
+    }
+    id owner = static_cast<NSTabViewItem*>(item)->tabView();
+    if (owner != nil)
+    {
+        static_cast<NSTabView*>(owner)->removeTabViewItem(static_cast<NSTabViewItem*>(item));
+    }
+    State(self).items.push_back(objc_retain(item));
+    OrvexCocoa::SetTabViewItemTabView(item, self);
+    AsView(self)->setNeedsDisplay(YES);
+    if (State(self).items.size() == 1)
+    {
+        Select(self, item);
+    }
+}
+
+void RemoveTabViewItem(id self, SEL, id item)
+{
+    const NSInteger index = IndexOf(self, item);
+    if (index == NSNotFound)
+    {
+        return;
+    }
+    TabViewState& state = State(self);
+    const bool wasSelected = state.selected == item;
+    if (wasSelected)
+    {
+        NSView* view = static_cast<NSTabViewItem*>(item)->view();
+        if (view != nullptr && view->superview() == self)
+        {
+            view->removeFromSuperview();
+        }
+        state.selected = nil;
+    }
+    state.items.erase(state.items.begin() + index);
+    OrvexCocoa::SetTabViewItemTabView(item, nil);
+    AsView(self)->setNeedsDisplay(YES);
+    if (wasSelected && !State(self).items.empty())
+    {
+        const std::vector<id>& items = State(self).items;
+        Select(self, items[std::min<size_t>(static_cast<size_t>(index), items.size() - 1)]);
+    }
+    objc_release(item);
+}
+
+NSInteger NumberOfItems(id self, SEL)
+{
+    return static_cast<NSInteger>(State(self).items.size());
+}
+
+id ItemAtIndex(id self, SEL, NSInteger index)
+{
+    const std::vector<id>& items = State(self).items;
+    return index >= 0 && index < static_cast<NSInteger>(items.size()) ? items[index] : nil;
+}
+
+NSInteger IndexOfItem(id self, SEL, id item)
+{
+    return IndexOf(self, item);
+}
+
+void SelectItem(id self, SEL, id item)
+{
+    if (item != nil)
+    {
+        Select(self, item);
+    }
+}
+
+void SelectItemAtIndex(id self, SEL, NSInteger index)
+{
+    id item = ItemAtIndex(self, nullptr, index);
+    if (item != nil)
+    {
+        Select(self, item);
+    }
+}
+
+id SelectedItem(id self, SEL)
+{
+    return State(self).selected;
+}
+
+id Delegate(id self, SEL)
+{
+    return State(self).delegate;
+}
+
+void SetDelegate(id self, SEL, id delegate)
+{
+    State(self).delegate = delegate;
+}
+
+id ItemAtPoint(id self, SEL, NSPoint point)
+{
+    const std::vector<id>& items = State(self).items;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (NSMouseInRect(point, TabRect(self, static_cast<NSInteger>(i)),
+                          AsView(self)->isFlipped()))
+        {
+            return items[i];
+        }
+    }
+    return nil;
+}
+
+void MouseDown(id self, SEL, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    if (event == nullptr)
+    {
+        return;
+    }
+    const NSPoint point = AsView(self)->convertPoint_fromView(event->locationInWindow(), nullptr);
+    id item = ItemAtPoint(self, nullptr, point);
+    if (item != nil)
+    {
+        Select(self, item);
+    }
+}
+
+// The selected view follows the content area.
+void FrameChanged(id self)
+{
+    id selected = State(self).selected;
+    NSView* view = selected != nil ? static_cast<NSTabViewItem*>(selected)->view() : nullptr;
+    if (view != nullptr && view->superview() == self)
+    {
+        view->setFrame(ContentRect(self, nullptr));
+    }
+}
+
+void SetFrame(id self, SEL _cmd, NSRect frame)
+{
+    OrvexCocoa::SendSuper<void(NSRect)>(NSTabView::classObject(), self, _cmd, frame);
+    FrameChanged(self);
+}
+
+void SetFrameSize(id self, SEL _cmd, NSSize size)
+{
+    OrvexCocoa::SendSuper<void(NSSize)>(NSTabView::classObject(), self, _cmd, size);
+    FrameChanged(self);
+}
+
+void DrawRect(id self, SEL, NSRect)
+{
+    using namespace OrvexCocoa;
+    CGContextRef context = CurrentQuartzContext();
+    if (context == nullptr)
+    {
+        return;
+    }
+    const TabViewState& state = State(self);
+    FillRect(context, ContentRect(self, nullptr), CRGB{0.9, 0.9, 0.9});
+    FrameRect(context, ContentRect(self, nullptr), CRGB{0.5, 0.5, 0.5});
+    for (size_t i = 0; i < state.items.size(); ++i)
+    {
+        const NSRect tab = TabRect(self, static_cast<NSInteger>(i));
+        const bool selected = state.items[i] == state.selected;
+        FillRect(context, tab, selected ? CRGB{0.4, 0.55, 0.85} : CRGB{0.95, 0.95, 0.95});
+        FrameRect(context, tab, CRGB{0.5, 0.5, 0.5});
+        DrawLabel(context, static_cast<NSTabViewItem*>(state.items[i])->label()->UTF8String(),
+                  nullptr, tab, true, 0, selected ? CRGB{1, 1, 1} : CRGB{0, 0, 0});
+    }
+}
+
+} // namespace
+
+namespace OrvexCocoa
+{
+
+void BuildNSTabViewClass()
+{
+    CClassBuilder builder("NSTabView", NSView::classObject());
+    stateIvar = builder.StateVariable("_orvexTabViewState");
+    builder.Method("dealloc", &Dealloc)
+        .Method("addTabViewItem:", &AddTabViewItem)
+        .Method("removeTabViewItem:", &RemoveTabViewItem)
+        .Method("numberOfTabViewItems", &NumberOfItems)
+        .Method("tabViewItemAtIndex:", &ItemAtIndex)
+        .Method("indexOfTabViewItem:", &IndexOfItem)
+        .Method("selectTabViewItem:", &SelectItem)
+        .Method("selectTabViewItemAtIndex:", &SelectItemAtIndex)
+        .Method("selectedTabViewItem", &SelectedItem)
+        .Method("delegate", &Delegate)
+        .Method("setDelegate:", &SetDelegate)
+        .Method("contentRect", &ContentRect)
+        .Method("tabViewItemAtPoint:", &ItemAtPoint)
+        .Method("mouseDown:", &MouseDown)
+        .Method("setFrame:", &SetFrame)
+        .Method("setFrameSize:", &SetFrameSize)
+        .Method("drawRect:", &DrawRect)
+        .Register();
+}
+
+} // namespace OrvexCocoa
