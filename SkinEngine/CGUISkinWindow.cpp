@@ -74,11 +74,6 @@ CGUISkinWindow::~CGUISkinWindow()
     uiFactory.reset();
 }
 
-bool CGUISkinWindow::CreateNativeInWidget(GUI::IWidget* parent)
-{
-    return CreatePlainViewInWidget(parent);
-}
-
 bool CGUISkinWindow::OpenSkin(GUI::IWidget* parent, const char* skinFile, bool visible)
 {
     skinFilePath.SetString(skinFile);
@@ -130,7 +125,7 @@ Core::IEventProvider& CGUISkinWindow::GetSkinStateChangedEventProvider()
 
 bool CGUISkinWindow::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    if (HasSystemObject())
+    if (HasSystemObject() && loaded)
     {
         skinData.GetModel().GetState(windowState);
     }
@@ -357,7 +352,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
 
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
 {
-    if (HasSystemObject())
+    // A skin that failed to load never received the saved state: its values would replace it.
+    if (HasSystemObject() && loaded)
     {
         skinData.GetModel().GetState(windowState);
     }

@@ -12,8 +12,8 @@
 #include "core/System/CThreadInvokerSerializer.h"
 #include "core/System/CThreadedTimer.h"
 #include "core/System/CTimerSerializer.h"
+#include "gui/CCustomWidget.h"
 #include "gui/CMouseTarget.h"
-#include "gui/CWidget.h"
 #include "gui/CWidgetEventsTarget.h"
 
 #include <memory>
@@ -33,7 +33,7 @@ class ISkinUIFactory;
 // "model_thread_refresh_time" (or "refresh_time_ms"). The skin-state-changed event always fires
 // on the window's thread. Main (GUI) thread, except Serialize and DeSerialize, which run on
 // their caller's thread.
-class CGUISkinWindow : public GUI::CWidget,
+class CGUISkinWindow : public GUI::CCustomWidget,
                        public virtual ISkinWindow,
                        public virtual Serialization::ISerializable,
                        private GUI::CWidgetEventsTarget,
@@ -47,9 +47,6 @@ public:
     ~CGUISkinWindow() override;
     CGUISkinWindow(const CGUISkinWindow&) = delete;
     CGUISkinWindow& operator=(const CGUISkinWindow&) = delete;
-
-    // The plain view of the toolkit in parent's view.
-    bool CreateNativeInWidget(GUI::IWidget* parent) override;
 
     // Remembers the file, sets the visibility and creates the view in parent (which loads the
     // skin); answers whether the view was made.
