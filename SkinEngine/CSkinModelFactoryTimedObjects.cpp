@@ -109,6 +109,8 @@ bool CSkinModelFactory::CreateCurveFromParamOverTime(const IConstNamedAttributes
         new CCurveFromParamOverTime(&model->GetDefaultParam(), model->GetTimerProvider());
     curve->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
     const bool refreshTime = ApplyRefreshTimeAttribute(*curve, attributes, nullptr);
+    curve->GetInfoForWrite().SetComment(attributes.GetAttribute("comment"));
+    curve->GetInfoForWrite().SetName(attributes.GetAttribute("name"));
     curve->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
     if (!model->AddDisconnectableConstCurve(id, curve, mask, 1))
     {
@@ -145,6 +147,8 @@ bool CSkinModelFactory::CreateSurfaceFromCurveOverTime(const IConstNamedAttribut
         new CCaptureSurfaceFromCurveOverTime(&model->GetDefaultCurve(), model->GetTimerProvider());
     surface->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
     const bool refreshTime = ApplyRefreshTimeAttribute(*surface, attributes, nullptr);
+    surface->GetInfoForWrite().SetComment(attributes.GetAttribute("comment"));
+    surface->GetInfoForWrite().SetName(attributes.GetAttribute("name"));
     surface->SetPaused(IsAttributeEqual(attributes, "paused", "true"));
     if (!model->AddDisconnectableConstSurface(id, surface, mask, 1))
     {

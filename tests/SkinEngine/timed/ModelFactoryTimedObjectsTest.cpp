@@ -54,15 +54,17 @@ TEST_F(TimedElements, AnimatorOfAReadOnlyParameterFailsAtLinking)
 
 TEST_F(TimedElements, CurveOverTimeKeepsFiveSecondsByDefaultAndStartsPausedWhenAsked)
 {
-    ASSERT_TRUE(Parse("<PARAM id='a' max='10'/>"
-                      "<CURVE_FROM_PARAM_OVER_TIME id='hist' param_id='a' paused='true'/>"
-                      "<CURVE_FROM_PARAM_OVER_TIME id='short' param_id='a' duration_ms='250'/>"));
+    ASSERT_TRUE(Parse(
+        "<PARAM id='a' max='10'/>"
+        "<CURVE_FROM_PARAM_OVER_TIME id='hist' param_id='a' paused='true'/>"
+        "<CURVE_FROM_PARAM_OVER_TIME id='short' param_id='a' duration_ms='250' name='Recent'/>"));
     TConstCurveObject* history = Find<TConstCurveObject>("hist");
     ASSERT_NE(history, nullptr);
     EXPECT_FLOAT_EQ(history->GetInfo().GetXInfo().GetMin(), -5.0f);
     EXPECT_FLOAT_EQ(Find<TConstCurveObject>("short")->GetInfo().GetXInfo().GetMin(), -0.25f);
     EXPECT_FLOAT_EQ(Param("hist.paused").GetValue(), 1.0f);
     EXPECT_FLOAT_EQ(Param("short.paused").GetValue(), 0.0f);
+    EXPECT_STREQ(Find<TConstCurveObject>("short")->GetInfo().GetName(), "Recent");
     Param("hist.paused").SetValue(0.0f);
     EXPECT_FLOAT_EQ(Param("hist.paused").GetValue(), 0.0f);
     EXPECT_FLOAT_EQ(history->GetInfo().GetYInfo().GetMax(), 10.0f) << "source's description";
@@ -77,11 +79,14 @@ TEST_F(TimedElements, SurfaceOverTimeFailsSilentlyWithoutIdentifier)
 TEST_F(TimedElements, SurfaceOverTimeIsBoundToItsCurve)
 {
     ASSERT_TRUE(Parse("<CURVE id='c' x_max='3'/>"
-                      "<SURFACE_FROM_CURVE_OVER_TIME id='s' curve_id='c' duration_ms='1000'/>"));
+                      "<SURFACE_FROM_CURVE_OVER_TIME id='s' curve_id='c' duration_ms='1000' "
+                      "name='Sweep' comment='last second'/>"));
     TConstSurfaceObject* surface = Find<TConstSurfaceObject>("s");
     ASSERT_NE(surface, nullptr);
     EXPECT_FLOAT_EQ(surface->GetInfo().GetXInfo().GetMin(), -1.0f) << "the time axis";
     EXPECT_FLOAT_EQ(surface->GetInfo().GetYInfo().GetMax(), 3.0f) << "the curve's x axis";
+    EXPECT_STREQ(surface->GetInfo().GetName(), "Sweep");
+    EXPECT_STREQ(surface->GetInfo().GetComment(), "last second");
     EXPECT_TRUE(Errors().empty());
 }
 

@@ -1,0 +1,191 @@
+#include "tests/SkinEngine/links/ModelFactoryFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace Orvex::SkinEngine::Testing
+{
+namespace
+{
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+typedef CModelFactoryFixture CollectionElements;
+
+const char* const itemContent = "<PARAM id='$item_id$.gain' max='10'/>";
+
+TEST_F(CollectionElements, InitialCountIsRaisedToMinimumThenLoweredToMaximum)
+{
+    const struct
+    {
+        const char* attributes;
+        int count;
+    } cases[] = {
+        {"", 0},
+        {"count='4'", 4},
+        {"count='3' min_count='5'", 5},
+        {"count='3' min_count='5' max_count='2'", 2},
+        {"count='9' max_count='2'", 2},
+        {"count='many'", 0},
+    };
+    for (const auto& c : cases)
+    {
+        CModelRig rig;
+        ASSERT_TRUE(rig.Parse(std::string("<COLLECTION id='coll' ") + c.attributes + ">" +
+                              itemContent + "</COLLECTION>"))
+            << c.attributes;
+        DataModel::ICollection* collection = rig.Find<DataModel::ICollection>("coll");
+        ASSERT_NE(collection, nullptr);
+        EXPECT_EQ(collection->GetCount(), c.count) << c.attributes;
+        const std::string last = "coll[" + std::to_string(c.count - 1) + "].gain";
+        const std::string beyond = "coll[" + std::to_string(c.count) + "].gain";
+        if (c.count > 0)
+        {
+            EXPECT_NE(rig.Find<TParamObject>(last.c_str()), nullptr) << c.attributes;
+        }
+        EXPECT_EQ(rig.Find<TParamObject>(beyond.c_str()), nullptr) << c.attributes;
+    }
+}
+
+TEST_F(CollectionElements, CountParameterReadsAndSetsTheCount)
+{
+    ASSERT_TRUE(Parse(std::string("<COLLECTION id='coll' count='2' min_count='1' "
+                                  "max_count='6'>") +
+                      itemContent + "</COLLECTION>"));
+    TParamObject& count = Param("coll.count");
+    EXPECT_EQ(count.GetInfo().GetType(), 1);
+    EXPECT_FLOAT_EQ(count.GetInfo().GetMin(), 1.0f);
+    EXPECT_FLOAT_EQ(count.GetInfo().GetMax(), 6.0f);
+    EXPECT_FLOAT_EQ(count.GetInfo().GetDefault(), 2.0f);
+    EXPECT_FLOAT_EQ(count.GetValue(), 2.0f);
+    count.SetValue(3.0f);
+    EXPECT_EQ(Find<DataModel::ICollection>("coll")->GetCount(), 3);
+    EXPECT_NE(Find<TParamObject>("coll[2].gain"), nullptr);
+    Find<DataModel::ICollection>("coll")->SetCount(1);
+    EXPECT_FLOAT_EQ(count.GetValue(), 1.0f);
+    EXPECT_EQ(Find<TParamObject>("coll[1].gain"), nullptr);
+}
+
+TEST_F(CollectionElements, ItemIdNameAndEmptyIdentifier)
+{
+    ASSERT_TRUE(Parse("<COLLECTION id='' count='1' item_name='it'>"
+                      "<PARAM id='$it$.g'/></COLLECTION>"
+                      "<COLLECTION id='named' count='1' item_name='it'>"
+                      "<PARAM id='$it$.g'/></COLLECTION>"));
+    EXPECT_NE(Find<TParamObject>("[0].g"), nullptr);
+    EXPECT_NE(Find<TParamObject>("named[0].g"), nullptr);
+    EXPECT_EQ(Find<DataModel::IConstCollection>(""), nullptr);
+}
+
+TEST_F(CollectionElements, PersistentCollectionJoinsThePersistentObjects)
+{
+    ASSERT_TRUE(Parse("<COLLECTION id='coll' persistent='true' exposed='true'/>"));
+    EXPECT_NE(model.GetPersistentObjects().Find("coll"), nullptr);
+    EXPECT_NE(model.GetExposedObjects().Find("coll"), nullptr);
+}
+
+TEST_F(CollectionElements, ForEachFollowsItsSourcesWithReadOnlyCount)
+{
+    ASSERT_TRUE(Parse("<COLLECTION id='a' count='2'/><COLLECTION id='b' count='3'/>"
+                      "<FOREACH id='f' collection_id='a;b'>"
+                      "<STRING id='$item_id$.name' default='$a_item_id$+$b_item_id$'/>"
+                      "</FOREACH>"));
+    EXPECT_EQ(Find<TParamObject>("f.count"), nullptr) << "read-only";
+    TConstParamObject* count = Find<TConstParamObject>("f.count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetInfo().GetType(), 1);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMin(), 0.0f);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMax(), 2147483648.0f);
+    EXPECT_FLOAT_EQ(count->GetValue(), 2.0f);
+    ASSERT_NE(Find<TStringObject>("f[1].name"), nullptr);
+    EXPECT_STREQ(Find<TStringObject>("f[1].name")->GetValue(), "a[1]+b[1]");
+    Find<DataModel::ICollection>("a")->SetCount(3);
+    EXPECT_FLOAT_EQ(count->GetValue(), 3.0f);
+    EXPECT_NE(Find<TStringObject>("f[2].name"), nullptr);
+}
+
+TEST_F(CollectionElements, ForEachWithoutIdentifierStillFollowsItsSource)
+{
+    ASSERT_TRUE(Parse("<COLLECTION id='a' count='2'/>"
+                      "<FOREACH collection_id='a'><PARAM id='$a_item_id$.extra'/></FOREACH>"));
+    EXPECT_NE(Find<TParamObject>("a[1].extra"), nullptr);
+    Find<DataModel::ICollection>("a")->SetCount(1);
+    EXPECT_EQ(Find<TParamObject>("a[1].extra"), nullptr);
+}
+
+TEST_F(CollectionElements, MissingIdentifiersFailAndDropTheContent)
+{
+    const struct
+    {
+        const char* element;
+        const char* error;
+    } cases[] = {
+        {"<COLLECTION count='2'><PARAM id='$item_id$.g'/></COLLECTION>",
+         "Cannot create collection, id field is empty."},
+        {"<FOREACH id='f'><PARAM id='$item_id$.g'/></FOREACH>",
+         "Cannot create \"foreach\" collection, collection_id field is empty."},
+    };
+    for (const auto& c : cases)
+    {
+        CModelRig rig;
+        EXPECT_FALSE(rig.Parse(c.element)) << c.element;
+        EXPECT_THAT(rig.Errors(), ElementsAre(c.error, "Fatal error: model parsing failed"))
+            << c.element;
+        EXPECT_EQ(rig.Find<TParamObject>("[0].g"), nullptr) << c.element;
+    }
+}
+
+TEST_F(CollectionElements, FailedStartDoesNotHandItsContentToAnEarlierCollection)
+{
+    EXPECT_FALSE(Parse("<COLLECTION id='first' count='1'/>"
+                       "<COLLECTION count='1'><PARAM id='$item_id$.g'/></COLLECTION>"));
+    EXPECT_EQ(Find<TParamObject>("first[0].g"), nullptr);
+}
+
+TEST_F(CollectionElements, ForEachSourceThatIsNoCollectionFailsInThePreLinking)
+{
+    EXPECT_FALSE(Parse("<PARAM id='p'/><FOREACH id='f' collection_id='p;none'/>"));
+    EXPECT_THAT(Errors(), ElementsAre("p: Unknown read only collection identifier (wrong object "
+                                      "type).",
+                                      "none: Unknown identifier (object does not exist).",
+                                      "Fatal error: model parsing failed"));
+}
+
+TEST_F(CollectionElements, PreParseRecordsWildcardItemIdentifiers)
+{
+    const std::string path = folder.Write(
+        "model.xml", "<MODEL>"
+                     "<COLLECTION id='coll'><PARAM_LINK from='$item_id$.x' to='g'/></COLLECTION>"
+                     "<FOREACH collection_id='a;b' item_name='it'>"
+                     "<PARAM_LINK from='$a_it$.x' to='$b_it$.y'/></FOREACH>"
+                     "</MODEL>");
+    ASSERT_TRUE(factory.PreParseModel(path.c_str()));
+    ISkinModelExposure& exposure = model.GetExposure();
+    EXPECT_NE(exposure.GetParamExposure("coll[7].x"), 0);
+    EXPECT_NE(exposure.GetParamExposure("g"), 0);
+    EXPECT_NE(exposure.GetParamExposure("a[0].x"), 0);
+    EXPECT_NE(exposure.GetParamExposure("b[12].y"), 0);
+    EXPECT_EQ(exposure.GetParamExposure("coll.x"), 0);
+    EXPECT_EQ(exposure.GetParamExposure("h"), 0);
+}
+
+TEST_F(CollectionElements, ItemsCreateOnlyWhatIsReferencedAndLinkToTheParentModel)
+{
+    ASSERT_TRUE(Parse("<PARAM id='out' max='10'/>"
+                      "<COLLECTION id='coll' count='2'>"
+                      "<PARAM id='$item_id$.gain' max='10'/><PARAM id='$item_id$.unused'/>"
+                      "<PARAM_LINK from='$item_id$.gain' to='out'/>"
+                      "</COLLECTION>",
+                      true));
+    EXPECT_THAT(Errors(), IsEmpty());
+    EXPECT_EQ(Find<TParamObject>("coll[0].unused"), nullptr);
+    EXPECT_EQ(Find<TParamObject>("coll.count"), nullptr);
+    Param("coll[1].gain").SetValue(3.0f);
+    EXPECT_FLOAT_EQ(Param("out").GetValue(), 3.0f);
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine::Testing
