@@ -58,8 +58,9 @@ float CScratchPadKeyboardControl::Step(const Controls::IParamControl& control, f
 void CScratchPadKeyboardControl::MoveBy(Controls::IParamControl& control, float amount)
 {
     control.BeginCapture();
-    // A single visible position has no step (1 / 0): the value stays where it is.
-    if (amount == amount && amount - amount == 0.0f)
+    // A step of 0, or none at all (a single visible position, 1 / 0), leaves the value where
+    // it is, rather than snapping it to the positions anew.
+    if (amount != 0.0f && amount - amount == 0.0f)
     {
         control.SetPosition(control.GetPosition() + amount);
     }

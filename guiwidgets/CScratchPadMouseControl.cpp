@@ -132,8 +132,9 @@ void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
     {
         step = delta / zRange * FineFactor(z);
     }
-    // A single visible position has no step (1 / 0): the value stays where it is.
-    if (step == step && step - step == 0.0f)
+    // A wheel delta of 0 moves nothing, and a single visible position has no step (1 / 0):
+    // the value stays where it is, rather than being snapped to the positions anew.
+    if (step != 0.0f && step - step == 0.0f)
     {
         z.SetPosition(z.GetPosition() + step);
     }
