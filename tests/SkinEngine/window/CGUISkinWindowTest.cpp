@@ -7,6 +7,7 @@
 #include "core/Core/TCommand.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "datamodel/Objects/CCaptureParam.h"
+#include "graphics/C2DGraphicsBase.h"
 #include "gui/CWidgetAdapter.h"
 
 #include <CoreFoundation/CFRunLoop.h>
@@ -61,6 +62,18 @@ bool PersistentGainSkin(ISkinWindow& window, CoreUtilities::CMemMessageLog&)
     gain->SetValue(0.5f);
     return model.AddParam("gain", gain, 1, 1) && model.MakePersistent("gain", false);
 }
+
+// A background that notes its destruction.
+class CBackground : public Graphics::C2DGraphicsBase
+{
+public:
+    explicit CBackground(int& deleted) : deleted(deleted) {}
+    ~CBackground() override { ++deleted; }
+    void Draw(Graphics::IDrawSurface&, const Graphics::ISimple2DRegion*) override {}
+    bool HitTest(const Core::C2DPoint&) const override { return true; }
+    bool IsTransparent() const override { return false; }
+    int& deleted;
+};
 
 class CGUISkinWindowTest : public GUITest::CocoaTest
 {
@@ -316,6 +329,21 @@ TEST_F(CGUISkinWindowTest, WindowWrappersReadAndWriteTheWindow)
     EXPECT_FLOAT_EQ(opacity->GetValue(), 0.0f);
     loaded->GetValueChangedEventProvider().RemoveListener(&listener);
     loaded->Disconnect();
+}
+
+TEST_F(CGUISkinWindowTest, TheBackgroundIsOwnedSizedToTheWindowAndReplaced)
+{
+    int deleted = 0;
+    skinWindow->SetSize(Core::C2DPoint(120, 80));
+    CBackground* first = new CBackground(deleted);
+    skinWindow->SetBackground(first);
+    EXPECT_EQ(first->GetSize().x, 120);
+    EXPECT_EQ(first->GetSize().y, 80);
+    skinWindow->SetBackground(new CBackground(deleted));
+    EXPECT_EQ(deleted, 1);
+    delete skinWindow;
+    skinWindow = nullptr;
+    EXPECT_EQ(deleted, 2);
 }
 
 } // namespace
