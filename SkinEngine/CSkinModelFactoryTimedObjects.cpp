@@ -6,6 +6,7 @@
 #include "SkinEngine/CSkinModelFactory.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "core/Containers/IConstNamedAttributes.h"
+#include "core/System/ITimerProvider.h"
 #include "datamodel/CaptureValueWrapperInstances.h"
 #include "datamodel/Objects/CCaptureCurveValueParam.h"
 #include "datamodel/Objects/CCaptureParamAnimation.h"
@@ -70,8 +71,15 @@ bool CSkinModelFactory::CreateParamAnimator(const IConstNamedAttributes& attribu
     {
         return true;
     }
-    CCaptureParamAnimation* animation =
-        new CCaptureParamAnimation(*model->GetTimerProvider(), nullptr);
+    // The animation steps on the model's timer and takes it by reference: a model built without
+    // timers cannot animate.
+    System::ITimerProvider* timer = model->GetTimerProvider();
+    if (timer == nullptr)
+    {
+        AddMessage(0, "Cannot create parameter animator, the model has no timer.");
+        return false;
+    }
+    CCaptureParamAnimation* animation = new CCaptureParamAnimation(*timer, nullptr);
     if (!model->AddDisconnectableParam(id, animation, mask, 1))
     {
         return false;

@@ -172,6 +172,22 @@ TEST_F(CollectionElements, PreParseRecordsWildcardItemIdentifiers)
     EXPECT_EQ(exposure.GetParamExposure("h"), 0);
 }
 
+TEST_F(CollectionElements, NestedCollectionsNameTheirItemsInsideTheOuterItem)
+{
+    ASSERT_TRUE(Parse("<PARAM id='g' max='10'/>"
+                      "<COLLECTION id='outer' count='2'>"
+                      "<COLLECTION id='$item_id$.inner' count='3' item_name='inner_id'>"
+                      "<PARAM id='$inner_id$.x' max='10'/>"
+                      "<PARAM_LINK from='$inner_id$.x' to='g'/>"
+                      "</COLLECTION></COLLECTION>",
+                      true));
+    EXPECT_THAT(Errors(), IsEmpty());
+    EXPECT_NE(model.GetExposure().GetParamExposure("outer[1].inner[2].x"), 0);
+    Param("outer[1].inner[2].x").SetValue(5.0f);
+    EXPECT_FLOAT_EQ(Param("g").GetValue(), 5.0f);
+    EXPECT_EQ(Find<TParamObject>("outer[1].inner[3].x"), nullptr);
+}
+
 TEST_F(CollectionElements, ItemsCreateOnlyWhatIsReferencedAndLinkToTheParentModel)
 {
     ASSERT_TRUE(Parse("<PARAM id='out' max='10'/>"

@@ -44,6 +44,17 @@ TEST_F(TimedElements, AnimatorNeedsBothIdentifiers)
     }
 }
 
+TEST_F(TimedElements, AnimatorNeedsAModelWithTimers)
+{
+    CSkinModel timerless(nullptr, nullptr, &log);
+    CSkinModelFactory timerlessFactory(&log, &parser, &timerless, nullptr);
+    timerless.GetExposure().AddExposure("*");
+    EXPECT_FALSE(
+        timerlessFactory.CreateParamAnimator(Attributes({{"id", "anim"}, {"param_id", "a"}})));
+    EXPECT_THAT(Errors(), ElementsAre("Cannot create parameter animator, the model has no timer."));
+    EXPECT_EQ(FindDynamicObject<TParamObject>(timerless.GetObjects(), "anim", false), nullptr);
+}
+
 TEST_F(TimedElements, AnimatorOfAReadOnlyParameterFailsAtLinking)
 {
     EXPECT_FALSE(Parse("<FORMULA_PARAM id='f' formula='1'/>"
