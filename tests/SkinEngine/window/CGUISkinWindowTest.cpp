@@ -346,4 +346,33 @@ TEST_F(CGUISkinWindowTest, TheBackgroundIsOwnedSizedToTheWindowAndReplaced)
     EXPECT_EQ(deleted, 2);
 }
 
+class CGUISkinWindowWithoutBuilderTest : public GUITest::CocoaTest
+{
+protected:
+    void SetUp() override
+    {
+        GUITest::CocoaTest::SetUp();
+        OrvexDisplaySetAlertResponder(&RecordAlert, &alerts);
+    }
+    void TearDown() override
+    {
+        OrvexDisplaySetAlertResponder(nullptr, nullptr);
+        GUITest::CocoaTest::TearDown();
+    }
+    std::vector<ShownAlert> alerts;
+};
+
+TEST_F(CGUISkinWindowWithoutBuilderTest, SkinsFailToParseAndSaySo)
+{
+    ASSERT_EQ(GetSkinUIBuilder(), nullptr);
+    CGUISkinWindow skin;
+    GUI::IWidget* parent =
+        GUI::FindOrMakeWidgetAdapter(reinterpret_cast<id>(window->contentView()));
+    EXPECT_EQ(skin.PreParseSkin("/skins/a.xml"), nullptr);
+    EXPECT_FALSE(skin.OpenSkin(parent, "/skins/a.xml", true));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].title, "Skin Parsing Error");
+    EXPECT_NE(alerts[1].text.find("Fatal error: skin parsing failed"), std::string::npos);
+}
+
 } // namespace
