@@ -78,6 +78,8 @@ TEST_F(CollectionElements, ItemIdNameAndEmptyIdentifier)
     EXPECT_NE(Find<TParamObject>("[0].g"), nullptr);
     EXPECT_NE(Find<TParamObject>("named[0].g"), nullptr);
     EXPECT_EQ(Find<DataModel::IConstCollection>(""), nullptr);
+    EXPECT_EQ(Find<TConstParamObject>(".count"), nullptr) << "no count without an identifier";
+    EXPECT_NE(Find<TParamObject>("named.count"), nullptr);
 }
 
 TEST_F(CollectionElements, PersistentCollectionJoinsThePersistentObjects)
