@@ -10,7 +10,6 @@ namespace
 
 struct ClipState
 {
-    id document = nil; // a subview (retained as such)
     NSPoint scroll = {0, 0};
 };
 
@@ -27,16 +26,13 @@ void Dealloc(id self, SEL _cmd)
     OrvexCocoa::SendSuper<void()>(NSClipView::classObject(), self, _cmd);
 }
 
-// The document view when it is still this view's subview.
+// The document view is the clip view's subview (the first, when someone added more).
 NSView* Document(id self)
 {
-    id document = State(self).document;
-    if (document != nil && static_cast<NSView*>(document)->superview() != self)
-    {
-        State(self).document = nil;
-        return nullptr;
-    }
-    return static_cast<NSView*>(document);
+    NSArray* subviews = static_cast<NSView*>(self)->subviews();
+    return subviews != nullptr && subviews->count() > 0
+               ? static_cast<NSView*>(subviews->objectAtIndex(0))
+               : nullptr;
 }
 
 id DocumentView(id self, SEL)
@@ -72,11 +68,9 @@ void SetDocumentView(id self, SEL, id view)
     {
         old->removeFromSuperview();
     }
-    State(self).document = nil;
     if (objc_as<NSView>(view) != nullptr)
     {
         static_cast<NSView*>(self)->addSubview(static_cast<NSView*>(view));
-        State(self).document = view;
     }
     ScrollToPoint(self, nullptr, NSMakePoint(0, 0));
 }
