@@ -7,6 +7,7 @@
 #include "SkinEngine/Formula/CFormulaCompiler.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "SkinEngine/ISkinScriptHost.h"
+#include "SkinEngine/ModelAttributeParsers.h"
 #include "core/Core/ICommand.h"
 #include "core/CoreUtilities/TDestroyAdapter.h"
 #include "datamodel/IObjectInfo.h"
@@ -32,20 +33,6 @@ typedef DataModel::Objects::CParamInfo CParamInfo;
 typedef DataModel::Objects::CParametrizedCaptureParam CFormulaParam;
 typedef DataModel::Objects::CParametrizedCaptureCurve CFormulaCurve;
 typedef DataModel::Objects::CParametrizedCaptureSurface CFormulaSurface;
-
-int ReadParamType(const Containers::IConstNamedAttributes& attributes, const char* name)
-{
-    if (CSkinModelFactory::IsAttributeEqual(attributes, name, "boolean"))
-    {
-        return CParamInfo::TypeBoolean;
-    }
-    if (CSkinModelFactory::IsAttributeEqual(attributes, name, "integer") ||
-        CSkinModelFactory::IsAttributeEqual(attributes, name, "enumeration"))
-    {
-        return CParamInfo::TypeInteger;
-    }
-    return CParamInfo::TypeFloat;
-}
 
 // The id of an element, or null when it is absent or empty.
 const char* GetId(const Containers::IConstNamedAttributes& attributes)
@@ -82,7 +69,7 @@ bool CSkinModelFactory::ConfigureParamInfo(DataModel::Objects::IParamInfo& descr
 {
     const Core::CCharString typeName = MakeAttributeName(prefix, "type");
     const Core::CCharString maxName = MakeAttributeName(prefix, "max");
-    description.SetType(ReadParamType(attributes, typeName.GetString()));
+    description.SetType(ParseParamType(attributes, typeName.GetString()));
     if (description.GetType() == CParamInfo::TypeBoolean)
     {
         description.SetMin(0.0f);
