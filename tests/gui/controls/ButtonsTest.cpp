@@ -232,3 +232,44 @@ TEST_F(ControlsTest, ControlsCanBeCreatedAgainAfterTheirViewWent)
 }
 
 } // namespace
+
+namespace
+{
+
+// The B G R A bytes of a pixel of the window's backing store (row 0 at the top).
+const unsigned char* PixelAt(NSWindow* window, size_t x, size_t y)
+{
+    void* data = nullptr;
+    size_t width = 0;
+    size_t height = 0;
+    size_t stride = 0;
+    if (!OrvexWindowGetBackingStore(window, &data, &width, &height, &stride) || x >= width ||
+        y >= height)
+    {
+        return nullptr;
+    }
+    return static_cast<const unsigned char*>(data) + y * stride + x * 4;
+}
+
+TEST_F(ControlsTest, ControlsDrawIntoTheWindow)
+{
+    CLog log;
+    GUI::Widgets::CButton button;
+    button.SetPosition(Core::C2DPoint(10, 10));
+    CTestCheckBox box(log);
+    box.SetPosition(Core::C2DPoint(10, 50));
+    ASSERT_TRUE(button.CreateInWidget(&root));
+    ASSERT_TRUE(box.CreateInWidget(&root));
+    box.SetChecked(true);
+    window->display();
+    // Inside the button's bezel: its light grey face.
+    const unsigned char* face = PixelAt(window, 14, 14);
+    ASSERT_NE(nullptr, face);
+    EXPECT_NEAR(237, face[2], 1);
+    // The middle of the check box's box: the dark mark of the checked state.
+    const unsigned char* mark = PixelAt(window, 10 + 2 + 7, 50 + 9);
+    ASSERT_NE(nullptr, mark);
+    EXPECT_LT(mark[2], 60);
+}
+
+} // namespace
