@@ -231,6 +231,8 @@ void FlushBuffer(id self, SEL)
         CGContextTranslateCTM(port, 0, bounds.origin.y * 2 + bounds.size.height);
         CGContextScaleCTM(port, 1, -1);
     }
+    // The frame replaces what the view showed, as a surface of its own would.
+    CGContextSetBlendMode(port, kCGBlendModeCopy);
     CGContextDrawImage(port, CGRectMake(bounds.origin.x, bounds.origin.y, width, height), image);
     CGContextRestoreGState(port);
     CGImageRelease(image);
