@@ -131,7 +131,6 @@ protected:
     int bufferingMode;
 
 private:
-    void OnMouseMessage(const INativeEvent& event);
     void OnFlagsChanged(const INativeEvent& event);
 };
 

@@ -4,10 +4,12 @@
 #include "gui/Private/CDummyEvent.h"
 #include "gui/Private/COSXNativeEvent.h"
 #include "gui/Private/CocoaUtilities.h"
+#include "gui/Private/NativeServices.h"
 #include "gui/Private/NativeViewOperations.h"
 #include "gui/RuntimeClasses.h"
 
 #include "core/Core/ICommand.h"
+#include "gui/ICursor.h"
 
 #include <AppKit/AppKit.h>
 #include <Foundation/Foundation.h>
@@ -21,6 +23,8 @@ using namespace Private;
 
 namespace
 {
+
+const char* const kTrackerOwnerVariable = "m_GUIWidgetBaseDataMember";
 
 // The superclass of the class that installed implementation for selector along the receiver's
 // class chain: the platform's own handling of a message that no widget receives.
@@ -132,71 +136,70 @@ BOOL MethodShouldNotMoveWhileResize(id self, SEL)
     return widget != nullptr ? (widget->ShouldNotMoveWhileResize() ? YES : NO) : YES;
 }
 
-void TimerFired(CFRunLoopTimerRef, void* info)
+// The tracker object's messages: the widget in its variable gets the message as an NS event of
+// its view.
+void MethodTracking(id self, SEL cmd, id event)
 {
-    static_cast<Core::ICommand*>(info)->Execute();
+    void* owner = nullptr;
+    object_getInstanceVariable(self, kTrackerOwnerVariable, &owner);
+    CWidgetBase* widget = static_cast<CWidgetBase*>(owner);
+    if (widget == nullptr)
+    {
+        return;
+    }
+    COSXNativeNSEvent nativeEvent(widget->GetSystemHandle(), cmd, event);
+    widget->OnNativeTrackingArea(nativeEvent);
+}
+
+// The area tracker class of this image, found by name or built and registered.
+Class GetAreaTrackerClass()
+{
+    char* name = MakeImageUniqueClassName("CWidgetBase_ObjCAreaTrackerClass");
+    if (name == nullptr)
+    {
+        return nullptr;
+    }
+    Class cls = FindClass(name);
+    if (cls == nullptr)
+    {
+        cls = AllocateRuntimeClass(name, nullptr);
+        if (cls != nullptr)
+        {
+            const Core::CCharString types = MakeMethodTypes("v", "@");
+            const char* messages[] = {
+                "mouseMoved:", "mouseEntered:", "mouseExited:", "cursorUpdate:"};
+            for (const char* message : messages)
+            {
+                class_addMethod(cls, sel_registerName(message), objc_imp(&MethodTracking),
+                                types.GetString());
+            }
+            AddOwnerInstanceVariable(cls, kTrackerOwnerVariable, "^{CWidgetBase=}");
+            RegisterRuntimeClass(cls);
+        }
+    }
+    delete[] name;
+    return cls;
 }
 
 } // namespace
 
-CWidgetBase::CRunLoopTimers::CRunLoopTimers() : runLoop(NSRunLoop::currentRunLoop()->getCFRunLoop())
-{
-}
-
-CWidgetBase::CRunLoopTimers::~CRunLoopTimers()
-{
-    for (auto& entry : timers)
-    {
-        CFRunLoopTimerInvalidate(entry.second);
-        CFRelease(entry.second);
-    }
-}
-
-void CWidgetBase::CRunLoopTimers::AddTimer(int periodMs, Core::ICommand* command)
-{
-    if (command == nullptr || periodMs <= 0 || runLoop == nullptr)
-    {
-        return;
-    }
-    Core::ICommand* existing = command;
-    RemoveTimer(existing, false);
-    const CFTimeInterval interval = periodMs / 1000.0;
-    CFRunLoopTimerContext context = {0, command, nullptr, nullptr, nullptr};
-    CFRunLoopTimerRef timer = CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + interval,
-                                                   interval, 0, 0, &TimerFired, &context);
-    if (timer == nullptr)
-    {
-        return;
-    }
-    CFRunLoopAddTimer(runLoop, timer, kCFRunLoopDefaultMode);
-    timers[command] = timer;
-}
-
-void CWidgetBase::CRunLoopTimers::RemoveTimer(Core::ICommand*& command, bool deleteCommand)
-{
-    auto found = timers.find(command);
-    if (found != timers.end())
-    {
-        CFRunLoopTimerInvalidate(found->second);
-        CFRelease(found->second);
-        timers.erase(found);
-    }
-    if (deleteCommand && command != nullptr)
-    {
-        delete command;
-        command = nullptr;
-    }
-}
-
 CWidgetBase::CWidgetBase()
-    : nativeSuperclass(nullptr), hasFocus(false), observersInstalled(false), lastSize(0, 0),
-      keyboardFocusable(false), shouldNotMoveWhileResize(false), redrawPending(false),
-      immediateRedraw(false), displayCommand(this, &CWidgetBase::DisplayIfNeeded)
+    : nativeSuperclass(nullptr), timerProvider(NSRunLoop::currentRunLoop()->getCFRunLoop()),
+      trackingArea(nullptr), areaTracker(nullptr), hasFocus(false), observersInstalled(false),
+      lastSize(0, 0), keyboardFocusable(false), shouldNotMoveWhileResize(false),
+      redrawPending(false), immediateRedraw(false),
+      displayCommand(this, &CWidgetBase::DisplayIfNeeded)
 {
     LoadApplication();
     // The registry must outlive everything that adopts views, so that at unload every adopted
     // view gets its class back before the classes are disposed of.
     CRuntimeClassRegistry::GetInstance();
+    Class trackerClass = GetAreaTrackerClass();
+    if (trackerClass != nullptr)
+    {
+        areaTracker = class_createInstance(trackerClass, 0);
+        object_setInstanceVariable(areaTracker, kTrackerOwnerVariable, this);
+    }
 }
 
 CWidgetBase::~CWidgetBase()
@@ -209,10 +212,32 @@ CWidgetBase::~CWidgetBase()
         {
             NSNotificationCenter::defaultCenter()->removeObserver_name_object(
                 old, NSViewFrameDidChangeNotification, old);
+            if (trackingArea != nullptr)
+            {
+                old->removeTrackingArea(trackingArea);
+            }
         }
+        ReleaseTrackingArea();
         observersInstalled = false;
         view = nullptr;
         RemoveNativeView(old);
+    }
+    ReleaseTrackingArea();
+    if (areaTracker != nullptr)
+    {
+        // A message still on its way finds no widget.
+        object_setInstanceVariable(areaTracker, kTrackerOwnerVariable, nullptr);
+        objc_release(areaTracker);
+        areaTracker = nullptr;
+    }
+}
+
+void CWidgetBase::ReleaseTrackingArea()
+{
+    if (trackingArea != nullptr)
+    {
+        trackingArea->release();
+        trackingArea = nullptr;
     }
 }
 
@@ -377,6 +402,22 @@ void CWidgetBase::InstallViewObservers()
     NSNotificationCenter::defaultCenter()->addObserver_selector_name_object(
         view, OBJC_SEL("CWidgetBase_OnFrameChanged:"), NSViewFrameDidChangeNotification, view);
     view->setPostsFrameChangedNotifications(YES);
+    if (trackingArea != nullptr)
+    {
+        view->removeTrackingArea(trackingArea);
+    }
+    ReleaseTrackingArea();
+    // Entries, exits and moves over the visible rectangle, while the application is active and
+    // during drags.
+    const NSTrackingAreaOptions options = NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved |
+                                          NSTrackingActiveInActiveApp | NSTrackingInVisibleRect |
+                                          NSTrackingEnabledDuringMouseDrag;
+    trackingArea = NSTrackingArea::alloc()->initWithRect_options_owner_userInfo(
+        view->bounds(), options, areaTracker, nullptr);
+    if (trackingArea != nullptr)
+    {
+        view->addTrackingArea(trackingArea);
+    }
     observersInstalled = true;
 }
 
@@ -386,7 +427,12 @@ void CWidgetBase::RemoveViewObservers()
     {
         NSNotificationCenter::defaultCenter()->removeObserver_name_object(
             view, NSViewFrameDidChangeNotification, view);
+        if (trackingArea != nullptr)
+        {
+            view->removeTrackingArea(trackingArea);
+        }
     }
+    ReleaseTrackingArea();
     observersInstalled = false;
 }
 
@@ -427,6 +473,60 @@ void CWidgetBase::NotifyReceivedEvent(const INativeEvent& event)
     {
         receivedEvents.Notify(*asEvent);
     }
+}
+
+void CWidgetBase::OnNativeTrackingArea(const INativeEvent& event)
+{
+    if (view == nullptr)
+    {
+        return;
+    }
+    NSView* top = view;
+    while (top->superview() != nullptr)
+    {
+        top = top->superview();
+    }
+    NSEvent* nsEvent = event.GetNSEvent();
+    const NSEventType type = nsEvent != nullptr ? nsEvent->type() : 0;
+    if (nsEvent != nullptr && (type == NSMouseMoved || type == NSMouseEntered))
+    {
+        const NSPoint point = top->convertPoint_fromView(nsEvent->locationInWindow(), nullptr);
+        NSView* hit = top->hitTest(point);
+        if (hit != view)
+        {
+            // Another view (a child view too) covers the point.
+            if (type == NSMouseMoved && IsMouseOver())
+            {
+                OnNativeTrackingEvent(event);
+                if (mouseOver)
+                {
+                    mouseOver = false;
+                    mouseOverChanged.Notify();
+                }
+            }
+            return;
+        }
+    }
+    if (nsEvent == nullptr)
+    {
+        return;
+    }
+    if (type == NSMouseMoved || type == NSMouseEntered)
+    {
+        id native = cursor != nullptr ? cursor->GetSystemHandle() : nullptr;
+        if (native != nullptr)
+        {
+            SetNativeCursor(native);
+        }
+        else
+        {
+            id arrow = CreateStandardNativeCursor(0);
+            SetNativeCursor(arrow);
+            objc_release(arrow);
+        }
+    }
+    OnNativeTrackingEvent(event);
+    NotifyReceivedEvent(event);
 }
 
 void CWidgetBase::DestroySystemObject()

@@ -8,22 +8,23 @@
 // at their distance from the top edge), mirrors focus, enabled and visible changes into the
 // widget's state and events, and unbinds when the view or the widget goes away.
 //
-// Mouse-over tracking through a tracking area is not bound yet: OnNativeTrackingEvent is only
-// reached by subclasses. Main (GUI) thread only.
+// The mouse is tracked through a tracking area over the view's visible rectangle, owned by a
+// small tracker object (of a run-time class over NSObject) that hands its moves, entries, exits
+// and cursor updates to OnNativeTrackingArea: the cursor is set while the pointer is over the
+// view, and OnNativeTrackingEvent decides about the mouse-over state. Main (GUI) thread only.
 
 #include "core/Core/C2DSize.h"
 #include "core/Core/TCommand.h"
 #include "core/System/ITimerProvider.h"
 #include "gui/COSXThreadInvoker.h"
+#include "gui/COSXTimerProvider.h"
 #include "gui/CWidgetRoot.h"
 
-#include <CoreFoundation/CFRunLoop.h>
 #include <Foundation/NSGeometry.h>
 #include <objc/objc.h>
 
-#include <map>
-
 struct NSThread;
+struct NSTrackingArea;
 
 namespace Orvex
 {
@@ -71,6 +72,13 @@ public:
     void UpdateFrame();
     // Each received-events listener gets the event.
     void NotifyReceivedEvent(const INativeEvent& event);
+    // A message of the tracking area (its NS event's receiver is the view): hit test of the
+    // pointer, cursor, OnNativeTrackingEvent, received events.
+    void OnNativeTrackingArea(const INativeEvent& event);
+
+    // Ours, for tests: the installed tracking area (null when none) and the tracker object.
+    NSTrackingArea* GetTrackingArea() const { return trackingArea; }
+    id GetAreaTracker() const { return areaTracker; }
 
     // The native superclass (null without a view).
     Class GetNativeSuperclass() const { return nativeSuperclass; }
@@ -105,25 +113,12 @@ protected:
     virtual void OnNativeResignFirstResponder(Private::COSXNativeBoolReturnEvent& event);
     virtual void OnNativeEnabledChanged(const Private::COSXNativeBoolEvent& event);
 
-    // Timers on the run loop of the thread that made the widget, in its default mode.
-    class CRunLoopTimers : public System::ITimerProvider
-    {
-    public:
-        CRunLoopTimers();
-        ~CRunLoopTimers() override;
-        CRunLoopTimers(const CRunLoopTimers&) = delete;
-        CRunLoopTimers& operator=(const CRunLoopTimers&) = delete;
-        void AddTimer(int periodMs, Core::ICommand* command) override;
-        void RemoveTimer(Core::ICommand*& command, bool deleteCommand) override;
-
-    private:
-        CFRunLoopRef runLoop;
-        std::map<Core::ICommand*, CFRunLoopTimerRef> timers;
-    };
-
     Class nativeSuperclass;
-    CRunLoopTimers timerProvider;
+    // Timers on the run loop of the thread that made the widget, in its default mode.
+    COSXTimerProvider timerProvider;
     COSXThreadInvoker threadInvoker;
+    NSTrackingArea* trackingArea; // retained, null when not installed
+    id areaTracker;               // owned
     bool hasFocus;
     bool observersInstalled;
     Core::C2DSize lastSize;
@@ -135,6 +130,7 @@ protected:
 
 private:
     void ImmediateRedrawStep();
+    void ReleaseTrackingArea();
     // The binding ends: what DestroySystemObject and the deallocation share.
     void ForgetView();
 };

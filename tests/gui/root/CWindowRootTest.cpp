@@ -275,13 +275,10 @@ TEST_F(CWindowRootTest, NativeStateGoesThroughTheWindowOperations)
 
 TEST_F(CWindowRootTest, LosingTheFocusLeavesNoWindowKey)
 {
-    if (NSApp == nullptr || NSApp->respondsToSelector(OBJC_SEL("deactivate")) == NO)
-    {
-        GTEST_SKIP() << "the Cocoa stand-in has no deactivate yet";
-    }
     CTestWindow window;
-    window.Attach(MakeFrameworkWindow());
-    window.SetVisible(true);
+    NSWindow* native = MakeFrameworkWindow();
+    window.Attach(native);
+    native->orderFront(nullptr); // the stored flag is already set: SetVisible(true) does nothing
     window.SetFocus(true);
     ASSERT_TRUE(window.HasFocus());
     window.SetFocus(false);

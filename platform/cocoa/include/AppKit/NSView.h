@@ -144,6 +144,22 @@ struct NSView : NSResponder
     {
         objc_msgSend<void(id)>(this, OBJC_SEL("removeTrackingArea:"), reinterpret_cast<id>(area));
     }
+    // Tool-tip rectangles (view coordinates); the owner (not retained) answers
+    // view:stringForToolTip:point:userData: when the pointer rests in one. Tags are > 0.
+    NSInteger addToolTipRect_owner_userData(NSRect rect, id owner, void* userData)
+    {
+        return objc_msgSend<NSInteger(NSRect, id, void*)>(
+            this, OBJC_SEL("addToolTipRect:owner:userData:"), rect, owner, userData);
+    }
+    void removeToolTip(NSInteger tag)
+    {
+        objc_msgSend<void(NSInteger)>(this, OBJC_SEL("removeToolTip:"), tag);
+    }
+    void removeAllToolTips() { objc_msgSend<void()>(this, OBJC_SEL("removeAllToolTips")); }
+    // Sent right before and after drawRect: while the window displays the view.
+    void lockFocus() { objc_msgSend<void()>(this, OBJC_SEL("lockFocus")); }
+    void unlockFocus() { objc_msgSend<void()>(this, OBJC_SEL("unlockFocus")); }
+
     // An autoreleased array, in the order of addition.
     NSArray* trackingAreas()
     {

@@ -194,6 +194,12 @@ struct NSWindow : NSResponder
     {
         objc_msgSend<void()>(this, OBJC_SEL("recalculateKeyViewLoop"));
     }
+    // The cell that a Return key-down reaching the window clicks (performClick:); retained.
+    void setDefaultButtonCell(id cell)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("setDefaultButtonCell:"), cell);
+    }
+    id defaultButtonCell() { return objc_msgSend<id()>(this, OBJC_SEL("defaultButtonCell")); }
     // A button of the title bar (a view that can be hidden); nil for a window without title.
     NSView* standardWindowButton(NSWindowButton button)
     {

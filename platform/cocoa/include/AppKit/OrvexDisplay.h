@@ -36,4 +36,11 @@ extern "C"
     // (nested runs too). Null restores the default: nothing, the loop runs until stopped.
     typedef void (*OrvexModalResponder)(NSWindow* window, void* context);
     void OrvexDisplaySetModalResponder(OrvexModalResponder responder, void* context);
+
+    // The view's tool-tip rectangles: their count, copying up to capacity of them in the order
+    // added.
+    NSInteger OrvexViewGetToolTipRects(NSView* view, NSRect* rects, NSInteger capacity);
+    // As when the pointer rests at the point (view coordinates): the owner of the last-added
+    // rectangle containing it is asked view:stringForToolTip:point:userData:; nil when none.
+    NSString* OrvexViewRequestToolTip(NSView* view, NSPoint point);
 }

@@ -6,8 +6,10 @@
 #include <AppKit/NSTrackingArea.h>
 #include <AppKit/NSView.h>
 #include <AppKit/NSWindow.h>
+#include <AppKit/OrvexDisplay.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +30,17 @@ struct ViewState
     bool drawing = false;
     NSRect beingDrawn = {{0, 0}, {0, 0}};
     std::vector<id> trackingAreas; // retained, in the order of addition
+    struct ToolTip
+    {
+        NSInteger tag;
+        NSRect rect;
+        id owner; // not retained
+        void* userData;
+    };
+    std::vector<ToolTip> toolTips; // in the order of addition
 };
+
+std::atomic<NSInteger> nextToolTipTag{1};
 
 Ivar stateIvar = nullptr;
 
@@ -446,6 +458,26 @@ id TrackingAreas(id self, SEL)
     return OrvexCocoa::MakeArray(State(self).trackingAreas);
 }
 
+NSInteger AddToolTipRect(id self, SEL, NSRect rect, id owner, void* userData)
+{
+    const NSInteger tag = nextToolTipTag++;
+    State(self).toolTips.push_back(ViewState::ToolTip{tag, rect, owner, userData});
+    return tag;
+}
+
+void RemoveToolTip(id self, SEL, NSInteger tag)
+{
+    std::vector<ViewState::ToolTip>& tips = State(self).toolTips;
+    tips.erase(std::remove_if(tips.begin(), tips.end(),
+                              [tag](const ViewState::ToolTip& tip) { return tip.tag == tag; }),
+               tips.end());
+}
+
+void RemoveAllToolTips(id self, SEL)
+{
+    State(self).toolTips.clear();
+}
+
 // The superview, or for a content view its window.
 id NextResponder(id self, SEL)
 {
@@ -488,7 +520,9 @@ void DrawView(id view, CGContextRef context, NSRect forced)
         OrvexCocoa::PushCurrentContext(graphics);
         state.drawing = true;
         state.beingDrawn = rect;
+        objc_msgSend<void()>(view, OBJC_SEL("lockFocus"));
         objc_msgSend<void(NSRect)>(view, OBJC_SEL("drawRect:"), rect);
+        objc_msgSend<void()>(view, OBJC_SEL("unlockFocus"));
         State(view).drawing = false;
         OrvexCocoa::PopCurrentContext();
         graphics->release();
@@ -627,9 +661,53 @@ void BuildNSViewClass()
         .Method("addTrackingArea:", &AddTrackingArea)
         .Method("removeTrackingArea:", &RemoveTrackingArea)
         .Method("trackingAreas", &TrackingAreas)
+        .Method("addToolTipRect:owner:userData:", &AddToolTipRect)
+        .Method("removeToolTip:", &RemoveToolTip)
+        .Method("removeAllToolTips", &RemoveAllToolTips)
+        .Method("lockFocus", &Nothing)
+        .Method("unlockFocus", &Nothing)
         .Register();
     // The views' tracking areas come with the views.
     BuildNSTrackingAreaClass();
 }
 
 } // namespace OrvexCocoa
+
+NSInteger OrvexViewGetToolTipRects(NSView* view, NSRect* rects, NSInteger capacity)
+{
+    if (objc_as<NSView>(view) == nullptr)
+    {
+        return 0;
+    }
+    const std::vector<ViewState::ToolTip>& tips = State(view).toolTips;
+    for (NSInteger index = 0; index < capacity && index < static_cast<NSInteger>(tips.size());
+         ++index)
+    {
+        rects[index] = tips[static_cast<size_t>(index)].rect;
+    }
+    return static_cast<NSInteger>(tips.size());
+}
+
+NSString* OrvexViewRequestToolTip(NSView* view, NSPoint point)
+{
+    if (objc_as<NSView>(view) == nullptr)
+    {
+        return nullptr;
+    }
+    const std::vector<ViewState::ToolTip> tips = State(view).toolTips;
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it)
+    {
+        if (!NSPointInRect(point, it->rect))
+        {
+            continue;
+        }
+        if (it->owner == nil)
+        {
+            return nullptr;
+        }
+        return static_cast<NSString*>(objc_msgSend<id(id, NSInteger, NSPoint, void*)>(
+            it->owner, OBJC_SEL("view:stringForToolTip:point:userData:"), view, it->tag, point,
+            it->userData));
+    }
+    return nullptr;
+}

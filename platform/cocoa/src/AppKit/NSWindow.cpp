@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct WindowState
     id mouseTarget = nil;        // retained between a press and its release
     NSInteger number = 0;
     id buttons[3] = {nil, nil, nil}; // retained: close, miniaturize, zoom
+    id defaultButtonCell = nil;      // retained
     std::vector<uint32_t> backing;
     size_t backingWidth = 0;
     size_t backingHeight = 0;
@@ -143,6 +145,7 @@ void Dealloc(id self, SEL _cmd)
     {
         objc_release(button);
     }
+    objc_release(state.defaultButtonCell);
     if (state.context != nullptr)
     {
         CGContextRelease(state.context);
@@ -609,6 +612,33 @@ void SendEvent(id self, SEL, id object)
     }
 }
 
+void SetDefaultButtonCell(id self, SEL, id cell)
+{
+    WindowState& state = State(self);
+    objc_retain(cell);
+    objc_release(state.defaultButtonCell);
+    state.defaultButtonCell = cell;
+}
+
+id DefaultButtonCell(id self, SEL)
+{
+    return State(self).defaultButtonCell;
+}
+
+// The end of the responder chain for keys: Return clicks the default button.
+void KeyDown(id self, SEL _cmd, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    id cell = State(self).defaultButtonCell;
+    NSString* characters = event != nullptr ? event->characters() : nullptr;
+    if (cell != nil && characters != nullptr && std::strcmp(characters->UTF8String(), "\r") == 0)
+    {
+        objc_msgSend<void(id)>(cell, OBJC_SEL("performClick:"), nil);
+        return;
+    }
+    OrvexCocoa::SendSuper<void(id)>(NSWindow::classObject(), self, _cmd, object);
+}
+
 // The title bar's buttons of a titled window (0 close, 1 miniaturize, 2 zoom): views of the
 // NSButton class when there is one, made on first request; nil for an untitled window.
 id StandardWindowButton(id self, SEL, NSInteger kind)
@@ -775,6 +805,9 @@ void BuildNSWindowClasses()
         .Method("setAutorecalculatesKeyViewLoop:", &NothingWithBool)
         .Method("recalculateKeyViewLoop", &Nothing)
         .Method("standardWindowButton:", &StandardWindowButton)
+        .Method("setDefaultButtonCell:", &SetDefaultButtonCell)
+        .Method("defaultButtonCell", &DefaultButtonCell)
+        .Method("keyDown:", &KeyDown)
         .Register();
     CClassBuilder panel("NSPanel", builder.Get());
     panel.Method("initWithContentRect:styleMask:backing:defer:", &PanelInitWithContentRect)
