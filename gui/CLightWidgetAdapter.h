@@ -38,6 +38,9 @@ public:
         ILightWidget* GetCapture() const override;
         bool IsCaptured(ILightWidget* widget) const override;
 
+        // Drops the focus and the capture without telling anyone (the tree is going away).
+        void Forget();
+
     private:
         ILightWidget* focus;
         ILightWidget* capture;
@@ -69,6 +72,8 @@ public:
         // The light widget that got OnMouseEnter from the adapter and no OnMouseLeave since;
         // null once it has left the tree.
         ILightWidget* GetMouseOverWidget();
+        // Drops the mouse-over widget without telling it (the tree is going away).
+        void Forget();
 
     private:
         void OnButtonDown(const IMouseEvent& event, bool left);
