@@ -1,0 +1,86 @@
+#include "audio/plugin/gui/PluginSkinLoading.h"
+
+#include "SkinEngine/CSkinModelFactory.h"
+#include "SkinEngine/CSkinParser.h"
+#include "SkinEngine/ISkinModel.h"
+#include "audio/dsp/IProcessInfo.h"
+#include "audio/plugin/IPluginGUIConnections.h"
+#include "audio/plugin/gui/MirrorSkinModelObjects.h"
+#include "audio/plugin/gui/PublishPluginObjects.h"
+#include "core/Containers/INamedAttributes.h"
+#include "core/Core/CCharString.h"
+#include "core/Core/IntToString.h"
+#include "datamodel/Objects/IConstProductInfo.h"
+
+namespace Orvex::Audio::Plugin::GUI
+{
+
+namespace
+{
+
+void SetCount(Containers::INamedAttributes& variables, const char* name, int count)
+{
+    Core::CCharString text;
+    Core::IntToString(count, text, true);
+    variables.SetAttribute(name, text.GetString());
+}
+
+} // namespace
+
+void DefinePluginVariables(const IPluginGUIConnections& connections,
+                           Containers::INamedAttributes& variables)
+{
+    if (const DSP::IProcessInfo* process = connections.GetProcessInfo())
+    {
+        // The channel vectors are only counted; the getters are not const in the interface.
+        DSP::IProcessInfo& info = const_cast<DSP::IProcessInfo&>(*process);
+        SetCount(variables, "PLUGIN_AUDIO_INPUTS_COUNT", info.GetInputs().GetCount());
+        SetCount(variables, "PLUGIN_AUDIO_OUTPUTS_COUNT", info.GetOutputs().GetCount());
+    }
+    if (const DataModel::Objects::IConstProductInfo* product = connections.GetProductInfo())
+    {
+        const char* name = product->GetName();
+        variables.SetAttribute("PLUGIN_NAME", name != nullptr ? name : "");
+    }
+    if (const IPluginParams* inputs = connections.GetInputParams())
+        SetCount(variables, "PLUGIN_INPUT_PARAMS_COUNT", inputs->GetCount());
+    if (const IPluginParams* outputs = connections.GetOutputParams())
+        SetCount(variables, "PLUGIN_OUTPUT_PARAMS_COUNT", outputs->GetCount());
+}
+
+bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
+                     IPluginGUIConnections& connections, CoreUtilities::CMemMessageLog* log,
+                     Core::ICommand* persistentChanged, Core::ICommand* notifyingPersistentChanged,
+                     SkinEngine::ISkinModel* shared)
+{
+    SkinEngine::CSkinParser parser(log);
+    bool result = false;
+    {
+        SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
+        DefinePluginVariables(connections, factory.GetVariables());
+        if (factory.PreParseModel(path))
+        {
+            // What the file names must exist before its own elements are built and linked.
+            PublishPluginObjects(connections, model, &model.GetExposure(), persistentChanged,
+                                 notifyingPersistentChanged, nullptr, nullptr);
+            if (shared != nullptr)
+                MirrorSharedObjects(model, *shared, &model.GetExposure());
+            result = factory.ParseModel(path, true);
+        }
+    }
+    return result;
+}
+
+bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
+                   CoreUtilities::CMemMessageLog* log)
+{
+    SkinEngine::CSkinParser parser(log);
+    bool result = false;
+    {
+        SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
+        result = factory.ParseModel(path, true);
+    }
+    return result;
+}
+
+} // namespace Orvex::Audio::Plugin::GUI

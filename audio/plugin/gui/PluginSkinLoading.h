@@ -1,0 +1,50 @@
+#pragma once
+
+namespace Orvex
+{
+namespace Containers
+{
+class INamedAttributes;
+}
+namespace Core
+{
+class ICommand;
+}
+namespace CoreUtilities
+{
+class CMemMessageLog;
+}
+namespace SkinEngine
+{
+class ISkinModel;
+}
+namespace Audio::Plugin
+{
+class IPluginGUIConnections;
+}
+} // namespace Orvex
+
+namespace Orvex::Audio::Plugin::GUI
+{
+
+// Sets the skin variables that describe the plug-in: "PLUGIN_AUDIO_INPUTS_COUNT" and
+// "PLUGIN_AUDIO_OUTPUTS_COUNT" (together, only with process information), "PLUGIN_NAME",
+// "PLUGIN_INPUT_PARAMS_COUNT" and "PLUGIN_OUTPUT_PARAMS_COUNT"; a variable whose source is
+// absent is left unset.
+void DefinePluginVariables(const IPluginGUIConnections& connections,
+                           Containers::INamedAttributes& variables);
+
+// Loads an instance's model file into model: the plug-in variables, then a pre-parse that
+// collects what the file names, the plug-in objects it names (PublishPluginObjects with the two
+// relays, either may be null), the shared model's objects it names (shared may be null), and
+// the parse itself. True when the parse succeeded; the messages are in log.
+bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
+                     IPluginGUIConnections& connections, CoreUtilities::CMemMessageLog* log,
+                     Core::ICommand* persistentChanged, Core::ICommand* notifyingPersistentChanged,
+                     SkinEngine::ISkinModel* shared);
+
+// Parses a model file into model with nothing added: no variables, no plug-in objects.
+bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
+                   CoreUtilities::CMemMessageLog* log);
+
+} // namespace Orvex::Audio::Plugin::GUI
