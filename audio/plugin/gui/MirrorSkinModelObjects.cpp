@@ -19,7 +19,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 namespace
@@ -165,4 +165,4 @@ bool MirrorObjectsAcrossThreads(ISkinModel& target, ISkinModel& source,
     return result;
 }
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

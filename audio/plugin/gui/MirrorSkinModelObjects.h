@@ -6,7 +6,7 @@ class ISkinModel;
 class ISkinModelExposure;
 } // namespace Orvex::SkinEngine
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 // Makes the exposed objects of shared appear in target as the very same objects (not owned by
@@ -24,4 +24,4 @@ bool MirrorSharedObjects(SkinEngine::ISkinModel& target, SkinEngine::ISkinModel&
 bool MirrorObjectsAcrossThreads(SkinEngine::ISkinModel& target, SkinEngine::ISkinModel& source,
                                 SkinEngine::ISkinModelExposure* exposure);
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

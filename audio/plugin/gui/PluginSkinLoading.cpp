@@ -12,7 +12,7 @@
 #include "core/Core/IntToString.h"
 #include "datamodel/Objects/IConstProductInfo.h"
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 namespace
@@ -83,4 +83,4 @@ bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
     return result;
 }
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

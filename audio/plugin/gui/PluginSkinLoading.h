@@ -24,7 +24,7 @@ class IPluginGUIConnections;
 }
 } // namespace Orvex
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 // Sets the skin variables that describe the plug-in: "PLUGIN_AUDIO_INPUTS_COUNT" and
@@ -47,4 +47,4 @@ bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
 bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
                    CoreUtilities::CMemMessageLog* log);
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

@@ -27,7 +27,7 @@
 
 #include <cstdio>
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 const char* const kOutputSurfaceIdFormat = "dsp.output_surface%d";
@@ -369,4 +369,4 @@ void PublishPluginObjects(IPluginGUIConnections& connections, SkinEngine::ISkinM
                     outputListeners);
 }
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

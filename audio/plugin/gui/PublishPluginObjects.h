@@ -17,7 +17,7 @@ class IPluginGUIConnections;
 }
 } // namespace Orvex
 
-namespace Orvex::Audio::Plugin::GUI
+namespace Orvex::Audio::Plugin
 {
 
 // The identifier pattern of the filter's output surfaces (the string outputs already own
@@ -38,4 +38,4 @@ void PublishPluginObjects(IPluginGUIConnections& connections, SkinEngine::ISkinM
                           Core::ICommand* notifyingPersistentChanged, Core::ICommand* midiInput,
                           Core::ICommand* midiOutput);
 
-} // namespace Orvex::Audio::Plugin::GUI
+} // namespace Orvex::Audio::Plugin

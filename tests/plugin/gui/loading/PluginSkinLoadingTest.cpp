@@ -17,12 +17,11 @@
 #include <memory>
 #include <string>
 
-namespace Orvex::Audio::Plugin::GUI::Tests
+namespace Orvex::Audio::Plugin::Tests
 {
 namespace
 {
 
-using namespace Orvex::Audio::Plugin::Tests;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using SkinEngine::FindDynamicObject;
@@ -182,4 +181,4 @@ TEST_F(PluginSkinLoadingTest, FailedPreParseStopsWithoutTheFatalMessage)
 }
 
 } // namespace
-} // namespace Orvex::Audio::Plugin::GUI::Tests
+} // namespace Orvex::Audio::Plugin::Tests

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Orvex::Audio::Plugin::GUI::Tests
+namespace Orvex::Audio::Plugin::Tests
 {
 namespace
 {
@@ -148,4 +148,4 @@ TEST_F(MirrorSkinModelObjectsTest, RemovedModelObjectsLeaveTheTargetsOwn)
 }
 
 } // namespace
-} // namespace Orvex::Audio::Plugin::GUI::Tests
+} // namespace Orvex::Audio::Plugin::Tests

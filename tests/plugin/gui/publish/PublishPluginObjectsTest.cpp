@@ -15,12 +15,11 @@
 #include <memory>
 #include <string>
 
-namespace Orvex::Audio::Plugin::GUI::Tests
+namespace Orvex::Audio::Plugin::Tests
 {
 namespace
 {
 
-using namespace Orvex::Audio::Plugin::Tests;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using SkinEngine::FindDynamicObject;
@@ -294,4 +293,4 @@ TEST_F(PublishPluginObjectsTest, TakenIdentifierIsLoggedAndPublishingGoesOn)
 }
 
 } // namespace
-} // namespace Orvex::Audio::Plugin::GUI::Tests
+} // namespace Orvex::Audio::Plugin::Tests
