@@ -1,0 +1,43 @@
+#include "SkinEngine/ui/CSkinUIBuilder.h"
+
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/CSkinUIFactory.h"
+
+namespace Orvex::SkinEngine
+{
+
+ISkinUIFactory* CSkinUIBuilder::CreateUIFactory(CoreUtilities::CMemMessageLog* log,
+                                                CSkinParser* parser, ISkinWindow* window,
+                                                GUI::CResourcesManager* resources)
+{
+    return new CSkinUIFactory(log, parser, window, resources);
+}
+
+ISkinUIElementsHandler* CSkinUIBuilder::CreateElementsHandler(
+    CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+    Graphics::CGraphicResourcesManager* resources, ISkinUI* parentUI)
+{
+    return new CSkinUIElementsHandler(log, parser, skinUI, resources, parentUI);
+}
+
+CSkinUIBuilder& CSkinUIBuilder::GetInstance()
+{
+    // Never destroyed: skin windows may be torn down by other static destructors.
+    static CSkinUIBuilder* instance = new CSkinUIBuilder();
+    return *instance;
+}
+
+void RegisterSkinUIBuilder()
+{
+    SetSkinUIBuilder(&CSkinUIBuilder::GetInstance());
+}
+
+namespace
+{
+struct CRegistration
+{
+    CRegistration() { RegisterSkinUIBuilder(); }
+} registration;
+} // namespace
+
+} // namespace Orvex::SkinEngine

@@ -1,0 +1,313 @@
+#pragma once
+
+#include "SkinEngine/CSkinModelFactory.h"
+#include "SkinEngine/CSkinUIHandlerState.h"
+#include "SkinEngine/ISkinUI.h"
+#include "SkinEngine/ISkinUIElementsHandler.h"
+#include "SkinEngine/TConnectCommand.h"
+#include "SkinEngine/ui/ISkinWidgetOpenCommandList.h"
+#include "core/Core/TArgCommand.h"
+#include "core/Core/TArgCommandWrapper.h"
+#include "graphics/CSharedFont.h"
+
+#include "core/Core/C2DSize.h"
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Orvex
+{
+namespace Containers
+{
+class IConstNamedAttributes;
+}
+namespace CoreUtilities
+{
+class CMemMessageLog;
+}
+namespace Graphics
+{
+class CFont;
+class CGraphicResourcesManager;
+class ISharedBitmap;
+class ISharedImage;
+} // namespace Graphics
+namespace GUI
+{
+class CLightWidgetAdapter;
+class IChildCreate;
+class ILightWidget;
+class IWidget;
+namespace OpenGL
+{
+class I3DObject;
+}
+} // namespace GUI
+namespace Layout
+{
+class IGroupLayoutCell;
+class ILayoutCell;
+class ILayoutOptions;
+class CTableLayoutCell;
+class ITableLayoutRow;
+} // namespace Layout
+} // namespace Orvex
+
+namespace Orvex::SkinEngine
+{
+
+class CSkinParser;
+class CSkinUIBuildItemFactory;
+
+// Builds layout cells and widgets from the user-interface elements of one build (a skin, or one
+// item of a user-interface collection) into one skin UI. It registers a start and an end handler
+// per element on its parser, keeps what nested elements inherit (group cell, table, parents,
+// font, text colour) on stacks over a base state, embeds the model factory that builds the MODEL
+// section and links the model, and queues the creation of native views, which BuildWidgets runs
+// in document order once the whole skin has been read. Main thread; nothing here locks.
+class CSkinUIElementsHandler : public virtual ISkinUIElementsHandler,
+                               public virtual ISkinWidgetOpenCommandList
+{
+public:
+    // What an element sees when the stacks above are empty. Pointers are borrowed; the font is
+    // the state's own copy.
+    class CHandlerState : public CSkinUIHandlerState::IPayload
+    {
+    public:
+        // Every pointer null, black text, light mode on, the default font at weight 400 without
+        // underline.
+        CHandlerState();
+        CHandlerState(const CHandlerState& other);
+        CHandlerState& operator=(const CHandlerState& other);
+        ~CHandlerState() override;
+
+        IPayload* Clone() const override { return new CHandlerState(*this); }
+
+        const Graphics::CSharedFont& GetFont() const { return *font; }
+        void SetFont(const Graphics::CSharedFont& value);
+
+        Layout::IGroupLayoutCell* groupCell = nullptr;
+        Layout::ILayoutCell* insertPosition = nullptr;
+        Layout::CTableLayoutCell* table = nullptr;
+        Layout::ITableLayoutRow* currentRow = nullptr;
+        GUI::IWidget* nativeParent = nullptr;
+        GUI::ILightWidget* lightParent = nullptr;
+        GUI::IWidget* previousNativeSibling = nullptr;
+        GUI::ILightWidget* previousLightSibling = nullptr;
+        GUI::OpenGL::I3DObject* container3D = nullptr;
+        // 0x00BBGGRR.
+        int textColor = 0;
+        bool lightMode = true;
+
+    private:
+        std::unique_ptr<Graphics::CSharedFont> font;
+    };
+
+    typedef std::pair<GUI::IWidget*, GUI::ILightWidget*> TWidgetPair;
+
+    // log, parser, skin UI, resources and parent UI are borrowed; with a parent UI the model's
+    // identifiers are looked up and exposed in the parent's model.
+    CSkinUIElementsHandler(CoreUtilities::CMemMessageLog* log, CSkinParser* parser, ISkinUI* skinUI,
+                           Graphics::CGraphicResourcesManager* resources, ISkinUI* parentUI);
+    ~CSkinUIElementsHandler() override;
+    CSkinUIElementsHandler(const CSkinUIElementsHandler&) = delete;
+    CSkinUIElementsHandler& operator=(const CSkinUIElementsHandler&) = delete;
+
+    // ISkinUIElementsHandler
+    bool StartModelSection(const Containers::IConstNamedAttributes& attributes) override;
+    bool BuildWidgets() override;
+    CSkinUIHandlerState GetState() const override;
+    void SetState(const CSkinUIHandlerState& state) override;
+    void SetRootHandler(ISkinUIElementsHandler* root) override;
+    void SetUpdatesEnabledAfterBuild(bool enabled) override;
+    ISkinWidgetOpenList& GetOpenWidgetList() override { return *this; }
+
+    // ISkinWidgetOpenCommandList
+    void AddOpenWidget(GUI::IChildCreate* widget, Core::ICommand* command) override;
+    void CloseWidget(GUI::IChildCreate* widget) override;
+
+    // Open commands go to list (null: this handler).
+    void SetOpenWidgetList(ISkinWidgetOpenCommandList* list);
+    ISkinWidgetOpenCommandList* GetCurrentOpenWidgetList() const { return openWidgetList; }
+    void SetRootUpdatesAfterBuild(bool enabled) { rootUpdatesAfterBuild = enabled; }
+    // The model's refresh time; with a parent UI its refresh priority is copied.
+    bool ApplyRefreshSettings(const Containers::IConstNamedAttributes& attributes);
+
+    const CHandlerState& GetBaseState() const { return state; }
+    void SetBaseState(const CHandlerState& newState);
+    CHandlerState GetBaseStateWithPositions() const;
+    CHandlerState CaptureCurrentState() const;
+
+    // Deletes the queued open commands unrun, empties every stack and clears the model factory.
+    void Clear();
+
+    // Registration of every element's handlers (the model factory's first) for the full pass
+    // and for the pre-parse.
+    void RegisterElementHandlers();
+    void RegisterPreParseHandlers();
+
+    // Operations shared by the element handlers.
+    void PushElementStyle(const Containers::IConstNamedAttributes& attributes);
+    void PopElement();
+    void PopWidgetParent();
+    void Pop3DContainer();
+    void PushGroupCell(Layout::IGroupLayoutCell* cell) { groupStack.push_back(cell); }
+    void PushTable(Layout::CTableLayoutCell* table) { tableStack.push_back(table); }
+    void PopTable();
+    void PushWidgetParent(GUI::IWidget* native, GUI::ILightWidget* light)
+    {
+        widgetParentStack.emplace_back(native, light);
+    }
+    void Push3DContainer(GUI::OpenGL::I3DObject* container) { containerStack.push_back(container); }
+    void OpenWidget(GUI::IChildCreate* widget);
+    void OpenWindow(GUI::IChildCreate* window);
+
+    // Effective current values: the top of each stack, else the base state's field.
+    Layout::IGroupLayoutCell* GetCurrentGroupCell() const;
+    Layout::CTableLayoutCell* GetCurrentTable() const;
+    GUI::IWidget* GetCurrentNativeParent() const;
+    GUI::ILightWidget* GetCurrentLightParent() const;
+    GUI::OpenGL::I3DObject* GetCurrent3DContainer() const;
+    const Graphics::CSharedFont& GetCurrentFont() const;
+    int GetCurrentTextColor() const;
+    const TWidgetPair& GetPreviousSibling() const { return previousSibling; }
+    int GetGroupDepth() const { return static_cast<int>(groupStack.size()); }
+    int GetFontDepth() const { return static_cast<int>(fontStack.size()); }
+    int GetWidgetParentDepth() const { return static_cast<int>(widgetParentStack.size()); }
+    int GetOpenWidgetsCount() const { return static_cast<int>(openList.size()); }
+
+    // Queues a connection by identifier, run in the link phase, and registers with the skin UI
+    // the command that puts the target back on the model's default object at unload.
+    template <class Target, class Object>
+    void QueueConnection(Target* target, void (Target::*member)(Object&), const char* id,
+                         Object& defaultObject)
+    {
+        modelFactory.AddPendingConnection(new TConnectByRefCommand<Target, Object>(
+            &modelFactory.GetObjectDictionary(), target, member, id));
+        typedef Core::TArgCommand<Target, Object&> TDisconnect;
+        skinUI->AddEventConnection(
+            new Core::TArgCommandWrapper<TDisconnect>(TDisconnect(target, member), defaultObject));
+    }
+
+    CSkinModelFactory& GetModelFactory() { return modelFactory; }
+    CSkinParser& GetParser() const { return *parser; }
+    CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
+    ISkinUI& GetSkinUI() const { return *skinUI; }
+    ISkinUI* GetParentSkinUI() const { return parentUI; }
+    Graphics::CGraphicResourcesManager* GetResources() const { return resources; }
+
+    // Layout: inserts a new cell into the current group (or the current table row) and makes it
+    // the current group; placement options and group options of an element, with the exports
+    // of the properties the skin refers to.
+    bool AddLayoutCell(Layout::ILayoutCell* cell,
+                       const Containers::IConstNamedAttributes& attributes);
+    bool ApplyLayoutOptions(Layout::ILayoutOptions* options,
+                            const Containers::IConstNamedAttributes& attributes);
+    bool ApplyGroupOptions(Layout::IGroupLayoutCell& group,
+                           const Containers::IConstNamedAttributes& attributes);
+    bool ApplyGroupDisplayOptions(Layout::IGroupLayoutCell& group,
+                                  const Containers::IConstNamedAttributes& attributes);
+
+    // Images named by an attribute: the attribute made of the parts, its "_mask" companion and
+    // its "_mouse" "_mask" mouse mask, resolved against the skin file; each out value may come
+    // back null. Answers whether the image has an alpha channel. The caller deletes both.
+    bool LoadImages(const Containers::IConstNamedAttributes& attributes,
+                    std::initializer_list<const char*> parts, Graphics::ISharedImage*& image,
+                    Graphics::ISharedBitmap*& mouseMask);
+    bool LoadImage(const Containers::IConstNamedAttributes& attributes, const char* name,
+                   Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask)
+    {
+        return LoadImages(attributes, {name}, image, mouseMask);
+    }
+
+    // Placement of a light widget (in the current light parent, or hosted in a native adapter
+    // when there is none, in native mode, or with system_widget "true") and of a native widget.
+    bool PlaceLightWidget(GUI::ILightWidget* widget,
+                          const Containers::IConstNamedAttributes& attributes,
+                          bool mouseSensitiveDefault, const Core::C2DSize& size, bool fitWidth,
+                          bool fitHeight, bool usePreferredSize);
+    bool PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapter,
+                            const Containers::IConstNamedAttributes& attributes,
+                            const Core::C2DSize& size, bool fitWidth, bool fitHeight,
+                            bool usePreferredSize);
+    bool PlaceNativeWidget(GUI::IWidget* widget, GUI::IChildCreate* child,
+                           const Containers::IConstNamedAttributes& attributes,
+                           const Core::C2DSize& size, bool fitWidth, bool fitHeight,
+                           bool usePreferredSize);
+    bool ApplyLightWidgetAttributes(GUI::ILightWidget& widget,
+                                    const Containers::IConstNamedAttributes& attributes);
+    bool ApplyNativeWidgetAttributes(GUI::IWidget& widget,
+                                     const Containers::IConstNamedAttributes& attributes);
+
+    // Element handlers of this part of the builder.
+    bool OnColumnStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnRowStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnCellStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnLayerStackStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGroupStart(const Containers::IConstNamedAttributes& attributes, int layoutType);
+    bool OnTableStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTableRowStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnGroupEnd();
+    bool OnTableEnd();
+    bool OnTableRowEnd();
+    bool OnWidgetEnd();
+    bool OnCollectionEnd();
+    bool OnForEachEnd();
+    // An item factory of this build is being destroyed.
+    void ForgetItemFactory(CSkinUIBuildItemFactory* itemFactory);
+    int GetPendingItemFactoriesCount() const
+    {
+        return static_cast<int>(collectionItemFactories.size());
+    }
+
+private:
+    typedef bool (CSkinUIElementsHandler::*TStartFunction)(
+        const Containers::IConstNamedAttributes&);
+    typedef bool (CSkinUIElementsHandler::*TEndFunction)();
+
+    void RegisterStart(const char* element, TStartFunction function);
+    void RegisterEnd(const char* element, TEndFunction function);
+    void RegisterPreParse(const char* element, TStartFunction function);
+    bool EndRecordedCollection(bool forEach);
+    void AddMessage(int type, const char* text) const;
+    void ReleaseItemFactories();
+    void RegisterLayoutHandlers();
+
+    bool PreParseStringId(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseParamId(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseXYZParamIds(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseZoomPad(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseParamInfoId(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseXYZParamInfoIds(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseCurveId(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseSurfaceId(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseActionIds(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseXYCurveIds(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseView3D(const Containers::IConstNamedAttributes& attributes);
+
+    CSkinParser* parser;
+    std::vector<Layout::IGroupLayoutCell*> groupStack;
+    std::vector<Layout::CTableLayoutCell*> tableStack;
+    std::vector<GUI::OpenGL::I3DObject*> containerStack;
+    std::vector<TWidgetPair> widgetParentStack;
+    std::vector<std::unique_ptr<Graphics::CSharedFont>> fontStack;
+    std::vector<int> textColorStack;
+    TWidgetPair previousSibling;
+    std::vector<std::pair<GUI::IChildCreate*, Core::ICommand*>> openList;
+    std::vector<CSkinUIBuildItemFactory*> collectionItemFactories;
+    CoreUtilities::CMemMessageLog* log;
+    Graphics::CGraphicResourcesManager* resources;
+    Graphics::CFont* tooltipFont;
+    CSkinModelFactory modelFactory;
+    ISkinUI* skinUI;
+    ISkinUI* parentUI;
+    ISkinWidgetOpenCommandList* openWidgetList;
+    // The handler whose open list the collection items of this build use (null: this one).
+    ISkinUIElementsHandler* rootHandler;
+    bool rootUpdatesAfterBuild;
+    CHandlerState state;
+};
+
+} // namespace Orvex::SkinEngine

@@ -1,0 +1,255 @@
+// Operations shared by the widget elements: image loading, common widget attributes with their
+// exports, and the placement of light and native widgets in the layout and the widget tree.
+
+#include "SkinEngine/CSkinParser.h"
+#include "SkinEngine/ISkinModel.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
+#include "SkinEngine/ui/SkinUIExports.h"
+#include "SkinEngine/ui/SkinUILayoutCells.h"
+#include "core/Containers/IConstNamedAttributes.h"
+#include "core/Core/CCharString.h"
+#include "graphics/CGraphicResourcesManager.h"
+#include "graphics/ISharedBitmap.h"
+#include "graphics/ISharedImage.h"
+#include "gui/CLightWidgetAdapter.h"
+#include "gui/CLightWidgetLayoutCell.h"
+#include "gui/CWidgetLayoutCell.h"
+#include "gui/GUICaptureValueWrapperInstances.h"
+#include "gui/IChildCreate.h"
+#include "gui/ILightWidget.h"
+#include "gui/IWidget.h"
+
+namespace Orvex::SkinEngine
+{
+
+namespace
+{
+
+// A path from the parser (new[] text) freed on scope exit.
+struct CResolvedPath
+{
+    explicit CResolvedPath(char* text) : text(text) {}
+    ~CResolvedPath() { delete[] text; }
+    CResolvedPath(const CResolvedPath&) = delete;
+    CResolvedPath& operator=(const CResolvedPath&) = delete;
+    char* text;
+};
+
+// The exports every widget offers: ".mouse_over" (read-only), ".focus" and ".opacity".
+bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widget,
+                        const Containers::IConstNamedAttributes& attributes)
+{
+    using DataModel::Objects::CParamInfo;
+    Core::CCharString fullId;
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "mouse_over", fullId))
+    {
+        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeBoolean,
+                                           0.0f, 1.0f, 0.0f, nullptr, nullptr);
+        auto* wrapper = new GUI::CWidgetBaseMouseOverCaptureValueWrapper(
+            &widget, &GUI::IWidgetBase::IsMouseOver, &widget.GetMouseOverChangedEventProvider(),
+            nullptr, nullptr);
+        if (!PublishConstProperty(handler, fullId.GetString(), exposure, wrapper, info))
+        {
+            return false;
+        }
+    }
+    GUI::IObject& object = widget;
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "focus", fullId))
+    {
+        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeBoolean,
+                                           0.0f, 1.0f, 0.0f, nullptr, nullptr);
+        auto* wrapper = new GUI::CObjectFocusCaptureValueWrapper(
+            &object, &GUI::IObject::HasFocus, &GUI::IObject::SetFocus, nullptr, nullptr,
+            &object.GetFocusChangedEventProvider(), nullptr, nullptr);
+        if (!PublishProperty(handler, fullId.GetString(), exposure, wrapper, info))
+        {
+            return false;
+        }
+    }
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "opacity", fullId))
+    {
+        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeFloat,
+                                           0.0f, 1.0f, object.GetOpacity(), nullptr, nullptr);
+        auto* wrapper = new GUI::CObjectOpacityCaptureValueWrapper(
+            &object, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr, nullptr,
+            &object.GetOpacityChangedEventProvider(), nullptr, nullptr);
+        if (!PublishProperty(handler, fullId.GetString(), exposure, wrapper, info))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class W>
+void ApplyVisibilityAndFocus(W& widget, const Containers::IConstNamedAttributes& attributes)
+{
+    if (HasAttribute(attributes, "visible"))
+    {
+        widget.SetVisible(!IsAttribute(attributes, "visible", "false"));
+    }
+    if (HasAttribute(attributes, "auto_focus"))
+    {
+        widget.SetFocusOnMouseOver(!IsAttribute(attributes, "auto_focus", "false"));
+    }
+}
+
+} // namespace
+
+bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes& attributes,
+                                        std::initializer_list<const char*> parts,
+                                        Graphics::ISharedImage*& image,
+                                        Graphics::ISharedBitmap*& mouseMask)
+{
+    image = nullptr;
+    mouseMask = nullptr;
+    Core::CCharString name;
+    for (const char* part : parts)
+    {
+        name.Append(part);
+    }
+    Core::CCharString maskName(name);
+    maskName.Append("_mask");
+    Core::CCharString mouseMaskName(name);
+    mouseMaskName.Append("_mouse_mask");
+    CResolvedPath imagePath(parser->ResolveFileAttribute(attributes, name.GetString()));
+    if (imagePath.text == nullptr || resources == nullptr)
+    {
+        return false;
+    }
+    CResolvedPath maskPath(parser->ResolveFileAttribute(attributes, maskName.GetString()));
+    bool hasAlpha = false;
+    image = resources->GetMaskedImage(imagePath.text, maskPath.text != nullptr ? maskPath.text : "",
+                                      &hasAlpha);
+    CResolvedPath mousePath(parser->ResolveFileAttribute(attributes, mouseMaskName.GetString()));
+    if (mousePath.text != nullptr)
+    {
+        mouseMask = resources->GetBitmap(mousePath.text);
+    }
+    else if (image != nullptr && hasAlpha)
+    {
+        mouseMask = resources->GetAlphaMask(imagePath.text);
+    }
+    return image != nullptr && hasAlpha;
+}
+
+bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(
+    GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes)
+{
+    ApplyVisibilityAndFocus(widget, attributes);
+    bool ok = modelFactory.ApplyEnabledAttribute(widget, attributes, nullptr);
+    float opacity = 1.0f;
+    if (GetOpacityAttribute(attributes, "opacity", opacity))
+    {
+        widget.SetOpacity(opacity);
+    }
+    if (IsAttribute(attributes, "buffered", "true") ||
+        (!HasAttribute(attributes, "buffered") && IsAttribute(attributes, "anti_flicker", "true")))
+    {
+        widget.SetBufferedDrawing(true);
+    }
+    return ExportWidgetStates(*this, widget, attributes) && ok;
+}
+
+bool CSkinUIElementsHandler::ApplyNativeWidgetAttributes(
+    GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes)
+{
+    ApplyVisibilityAndFocus(widget, attributes);
+    if (IsAttribute(attributes, "offscreen_type", "card"))
+    {
+        widget.SetBufferingMode(1);
+    }
+    else if (IsAttribute(attributes, "offscreen_type", "none"))
+    {
+        widget.SetBufferingMode(0);
+    }
+    else
+    {
+        widget.SetBufferingMode(2);
+    }
+    if ((HasAttribute(attributes, "anti_flicker") &&
+         !IsAttribute(attributes, "anti_flicker", "true")) ||
+        (HasAttribute(attributes, "buffered") && !IsAttribute(attributes, "buffered", "true")))
+    {
+        widget.SetBufferingMode(0);
+    }
+    if (skinUI->GetRefreshPriority() > 1)
+    {
+        widget.SetImmediateRedraw(true);
+    }
+    bool ok = modelFactory.ApplyEnabledAttribute(widget, attributes, nullptr);
+    float opacity = 1.0f;
+    if (GetOpacityAttribute(attributes, "opacity", opacity))
+    {
+        widget.SetOpacity(opacity);
+    }
+    return ExportWidgetStates(*this, widget, attributes) && ok;
+}
+
+bool CSkinUIElementsHandler::PlaceLightWidget(GUI::ILightWidget* widget,
+                                              const Containers::IConstNamedAttributes& attributes,
+                                              bool mouseSensitiveDefault, const Core::C2DSize& size,
+                                              bool fitWidth, bool fitHeight, bool usePreferredSize)
+{
+    GUI::ILightWidget* parent = GetCurrentLightParent();
+    bool ok = false;
+    if (parent == nullptr || !state.lightMode || IsAttribute(attributes, "system_widget", "true"))
+    {
+        GUI::CLightWidgetAdapter* adapter = new GUI::CLightWidgetAdapter(widget, 1);
+        skinUI->AddOwnedWidget(adapter);
+        const bool applied = ApplyNativeWidgetAttributes(*adapter, attributes);
+        const bool placed =
+            PlaceWidgetAdapter(adapter, attributes, size, fitWidth, fitHeight, usePreferredSize);
+        ok = applied && placed;
+    }
+    else
+    {
+        const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
+        GUI::CLightWidgetLayoutCell* cell = CreateLightWidgetLayoutCell(
+            *this, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+        parent->AddChild(widget, 1);
+        skinUI->AddLightWidget(widget);
+        PushWidgetParent(nullptr, widget);
+        ok = cell != nullptr && applied;
+    }
+    widget->SetMouseSensitive(mouseSensitiveDefault
+                                  ? !IsAttribute(attributes, "mouse_sensitive", "false")
+                                  : IsAttribute(attributes, "mouse_sensitive", "true"));
+    return ok;
+}
+
+bool CSkinUIElementsHandler::PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapter,
+                                                const Containers::IConstNamedAttributes& attributes,
+                                                const Core::C2DSize& size, bool fitWidth,
+                                                bool fitHeight, bool usePreferredSize)
+{
+    GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(*this, adapter, attributes, size,
+                                                          fitWidth, fitHeight, usePreferredSize);
+    if (cell != nullptr)
+    {
+        cell->SetPlacementOrigin(GetCurrentLightParent());
+    }
+    OpenWidget(adapter);
+    PushWidgetParent(adapter, adapter->GetHostedLightWidget());
+    return cell != nullptr;
+}
+
+bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::IWidget* widget, GUI::IChildCreate* child,
+                                               const Containers::IConstNamedAttributes& attributes,
+                                               const Core::C2DSize& size, bool fitWidth,
+                                               bool fitHeight, bool usePreferredSize)
+{
+    GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(*this, widget, attributes, size, fitWidth,
+                                                          fitHeight, usePreferredSize);
+    if (cell != nullptr)
+    {
+        cell->SetPlacementOrigin(GetCurrentLightParent());
+    }
+    OpenWidget(child);
+    skinUI->AddOwnedWidget(child);
+    PushWidgetParent(widget, nullptr);
+    return cell != nullptr;
+}
+
+} // namespace Orvex::SkinEngine

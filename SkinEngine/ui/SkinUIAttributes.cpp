@@ -1,0 +1,259 @@
+#include "SkinEngine/ui/SkinUIAttributes.h"
+
+#include "core/Containers/IConstNamedAttributes.h"
+#include "graphics/IFontDescription.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace Orvex::SkinEngine
+{
+
+bool ParseIntText(const char* text, int& value)
+{
+    if (text == nullptr)
+    {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text)
+    {
+        return false;
+    }
+    // Out-of-range numbers saturate rather than wrap.
+    if (parsed > INT_MAX)
+    {
+        value = INT_MAX;
+    }
+    else if (parsed < INT_MIN)
+    {
+        value = INT_MIN;
+    }
+    else
+    {
+        value = static_cast<int>(parsed);
+    }
+    return true;
+}
+
+bool ParseFloatText(const char* text, float& value)
+{
+    if (text == nullptr)
+    {
+        return false;
+    }
+    char* end = nullptr;
+    const float parsed = std::strtof(text, &end);
+    if (end == text)
+    {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                    int defaultValue)
+{
+    int value = defaultValue;
+    return ParseIntText(attributes.GetAttribute(name), value) ? value : defaultValue;
+}
+
+float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                        float defaultValue)
+{
+    float value = defaultValue;
+    return ParseFloatText(attributes.GetAttribute(name), value) ? value : defaultValue;
+}
+
+bool IsAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                 const char* text)
+{
+    const char* value = attributes.GetAttribute(name);
+    return value != nullptr && std::strcmp(value, text) == 0;
+}
+
+bool HasAttribute(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    return attributes.GetAttribute(name) != nullptr;
+}
+
+namespace
+{
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace
+
+int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                      int defaultValue)
+{
+    const char* value = attributes.GetAttribute(name);
+    if (value == nullptr || value[0] != '#' || std::strlen(value) < 7)
+    {
+        return defaultValue;
+    }
+    int channels[3];
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        const int high = HexDigit(value[1 + channel * 2]);
+        const int low = HexDigit(value[2 + channel * 2]);
+        if (high < 0 || low < 0)
+        {
+            return defaultValue;
+        }
+        channels[channel] = high * 16 + low;
+    }
+    return channels[0] | (channels[1] << 8) | (channels[2] << 16);
+}
+
+bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                         float& value)
+{
+    const char* text = attributes.GetAttribute(name);
+    if (text == nullptr || text[0] == 0)
+    {
+        return false;
+    }
+    float opacity = 1.0f;
+    if (std::strchr(text, '%') != nullptr)
+    {
+        float percent = 100.0f;
+        ParseFloatText(text, percent);
+        opacity = percent * 0.01f;
+    }
+    else
+    {
+        ParseFloatText(text, opacity);
+    }
+    if (!(opacity >= 0.0f))
+    {
+        opacity = 0.0f;
+    }
+    else if (opacity > 1.0f)
+    {
+        opacity = 1.0f;
+    }
+    value = opacity;
+    return true;
+}
+
+void ApplyFontAttributes(Graphics::IFontDescription& description,
+                         const Containers::IConstNamedAttributes& attributes)
+{
+    if (const char* face = attributes.GetAttribute("font_face"))
+    {
+        description.SetFaceName(face);
+    }
+    int n = 0;
+    const char* size = attributes.GetAttribute("font_size");
+    if (ParseIntText(size, n))
+    {
+        int height = n;
+        int width = 0;
+        if (std::strpbrk(size, "+-") != nullptr)
+        {
+            height = description.GetHeight() + n;
+            if (height <= 0)
+            {
+                height = 0;
+            }
+        }
+        else if (std::strchr(size, '%') != nullptr)
+        {
+            height = description.GetHeight() * n / 100;
+            width = description.GetWidth() * n / 100;
+        }
+        description.SetHeight(height);
+        description.SetWidth(width);
+    }
+    const char* height = attributes.GetAttribute("font_height");
+    if (ParseIntText(height, n))
+    {
+        int h = n;
+        if (std::strchr(height, '%') != nullptr)
+        {
+            h = description.GetHeight() * n / 100;
+        }
+        if (std::strpbrk(height, "+-") != nullptr)
+        {
+            h = description.GetHeight() + h;
+        }
+        description.SetHeight(h);
+    }
+    const char* width = attributes.GetAttribute("font_width");
+    if (ParseIntText(width, n))
+    {
+        int w = n;
+        if (std::strchr(width, '%') != nullptr)
+        {
+            w = description.GetWidth() * n / 100;
+        }
+        if (std::strpbrk(width, "+-") != nullptr)
+        {
+            w = description.GetWidth() + w;
+        }
+        description.SetWidth(w);
+    }
+    if (IsAttribute(attributes, "font_weight", "bold"))
+    {
+        description.SetWeight(700);
+    }
+    else if (IsAttribute(attributes, "font_weight", "normal"))
+    {
+        description.SetWeight(400);
+    }
+    if (IsAttribute(attributes, "text_decoration", "underline"))
+    {
+        description.SetUnderline(true);
+    }
+    else if (IsAttribute(attributes, "text_decoration", "none"))
+    {
+        description.SetUnderline(false);
+    }
+    if (IsAttribute(attributes, "font_style", "italic"))
+    {
+        description.SetItalic(true);
+    }
+    else if (IsAttribute(attributes, "font_style", "normal"))
+    {
+        description.SetItalic(false);
+    }
+    static const struct
+    {
+        const char* name;
+        int quality;
+    } qualities[] = {{"cleartype", 2}, {"anti_alias", 1}, {"no_anti_alias", 3}, {"default", 0}};
+    for (const auto& entry : qualities)
+    {
+        if (IsAttribute(attributes, "font_quality", entry.name))
+        {
+            description.SetQuality(entry.quality);
+        }
+    }
+    if (HasAttribute(attributes, "font_escapement"))
+    {
+        description.SetEscapement(GetFloatAttribute(attributes, "font_escapement", 0.0f));
+    }
+}
+
+} // namespace Orvex::SkinEngine

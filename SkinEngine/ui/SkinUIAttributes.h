@@ -1,0 +1,46 @@
+#pragma once
+
+// Reading of the skin user-interface attributes shared by every element: numbers read from the
+// start of the text (the rest ignored), flags compared with one literal word, colours
+// "#RRGGBB", fonts and opacities. An absent or unreadable value gives the caller's default.
+
+namespace Orvex::Containers
+{
+class IConstNamedAttributes;
+}
+
+namespace Orvex::Graphics
+{
+class IFontDescription;
+}
+
+namespace Orvex::SkinEngine
+{
+
+// True and the number when the text starts with a base-10 integer (a float) after blanks.
+bool ParseIntText(const char* text, int& value);
+bool ParseFloatText(const char* text, float& value);
+
+int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                    int defaultValue);
+float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                        float defaultValue);
+// The whole value equals text, case-sensitively (false when absent).
+bool IsAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                 const char* text);
+bool HasAttribute(const Containers::IConstNamedAttributes& attributes, const char* name);
+// "#RRGGBB" packed as 0x00BBGGRR; anything else gives the default.
+int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                      int defaultValue);
+// A fraction written as a number or as a percentage ("50%"), clamped to 0..1; false (and
+// value untouched) when absent or empty.
+bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                         float& value);
+
+// The element's font attributes (font_face, font_size, font_height, font_width, font_weight,
+// text_decoration, font_style, font_quality, font_escapement) change the description, which
+// starts as a copy of the inherited font.
+void ApplyFontAttributes(Graphics::IFontDescription& description,
+                         const Containers::IConstNamedAttributes& attributes);
+
+} // namespace Orvex::SkinEngine

@@ -1,0 +1,89 @@
+#include "SkinEngine/ui/SkinUILayoutCells.h"
+
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
+#include "SkinEngine/ui/SkinUIExports.h"
+#include "core/Containers/IConstNamedAttributes.h"
+#include "gui/CLightWidgetLayoutCell.h"
+#include "gui/CWidgetLayoutCell.h"
+#include "gui/LightWidgetCaptureValueWrapperInstances.h"
+#include "gui/WidgetLayoutCellCaptureValueWrapperInstances.h"
+
+namespace Orvex::SkinEngine
+{
+
+namespace
+{
+
+int ReadLayoutType(const Containers::IConstNamedAttributes& attributes)
+{
+    if (IsAttribute(attributes, "layout_type", "row"))
+    {
+        return 0;
+    }
+    return IsAttribute(attributes, "layout_type", "layer_stack") ? 2 : 1;
+}
+
+template <class Cell, class Widget, class Wrapper>
+Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
+                 const Containers::IConstNamedAttributes& attributes, const Core::C2DSize& size,
+                 bool fitWidth, bool fitHeight, bool usePreferredSize)
+{
+    const int margin = GetIntAttribute(attributes, "margin", 0);
+    Cell* cell = new Cell(widget, GetIntAttribute(attributes, "h_margin", margin),
+                          GetIntAttribute(attributes, "v_margin", margin),
+                          GetIntAttribute(attributes, "spacing", 0), ReadLayoutType(attributes));
+    cell->SetFitWidth(fitWidth);
+    cell->SetFitHeight(fitHeight);
+    if ((!fitWidth || !fitHeight) && usePreferredSize)
+    {
+        cell->SetPreferredSize(size);
+    }
+    const bool grouped = handler.ApplyGroupOptions(*cell, attributes);
+    // From here on the cell belongs to its parent (or is the current group without one).
+    const bool added = handler.AddLayoutCell(cell, attributes);
+    if (!grouped || !added)
+    {
+        return nullptr;
+    }
+    Core::CCharString fullId;
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "visible", fullId))
+    {
+        DataModel::Objects::CParamInfo info =
+            MakePropertyInfo(fullId.GetString(), 0, 0.0f, 1.0f,
+                             cell->IsWidgetVisible() ? 1.0f : 0.0f, "Hide;Show", nullptr);
+        Wrapper* wrapper = new Wrapper(cell, &Cell::IsWidgetVisible, &Cell::SetWidgetVisible,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (!PublishProperty(handler, fullId.GetString(), exposure, wrapper, info))
+        {
+            return nullptr;
+        }
+    }
+    return cell;
+}
+
+} // namespace
+
+GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(CSkinUIElementsHandler& handler,
+                                               GUI::IWidget* widget,
+                                               const Containers::IConstNamedAttributes& attributes,
+                                               const Core::C2DSize& size, bool fitWidth,
+                                               bool fitHeight, bool usePreferredSize)
+{
+    return CreateCell<GUI::CWidgetLayoutCell, GUI::IWidget,
+                      GUI::CWidgetLayoutCellVisibleCaptureValueWrapper>(
+        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+}
+
+GUI::CLightWidgetLayoutCell*
+CreateLightWidgetLayoutCell(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
+                            const Containers::IConstNamedAttributes& attributes,
+                            const Core::C2DSize& size, bool fitWidth, bool fitHeight,
+                            bool usePreferredSize)
+{
+    return CreateCell<GUI::CLightWidgetLayoutCell, GUI::ILightWidget,
+                      GUI::CLightWidgetLayoutCellVisibleCaptureValueWrapper>(
+        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+}
+
+} // namespace Orvex::SkinEngine
