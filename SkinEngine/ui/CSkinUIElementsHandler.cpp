@@ -78,6 +78,30 @@ const char* const WidgetElements[] = {"IMAGE_GROUP_BOX",
                                       "IMAGE_ACTION_BUTTON",
                                       "INVISIBLE_ACTION_BUTTON"};
 
+class CExternalStart
+    : public Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>
+{
+public:
+    CExternalStart(CSkinUIElementsHandler& handler, CSkinUIElementsHandler::TExternalStart function)
+        : handler(handler), function(function)
+    {
+    }
+    bool Execute(const Containers::IConstNamedAttributes& attributes) override
+    {
+        return function(handler, attributes);
+    }
+
+private:
+    CSkinUIElementsHandler& handler;
+    CSkinUIElementsHandler::TExternalStart function;
+};
+
+std::vector<CSkinUIElementsHandler::TElementRegistrar>& ElementRegistrars()
+{
+    static std::vector<CSkinUIElementsHandler::TElementRegistrar> registrars;
+    return registrars;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -546,8 +570,49 @@ void CSkinUIElementsHandler::RegisterElementHandlers()
     {
         RegisterEnd(element, &CSkinUIElementsHandler::OnWidgetEnd);
     }
+    RegisterEnd("VIEW_3D", &CSkinUIElementsHandler::OnView3DEnd);
+    for (const char* element : {"XY_CURVES_3D", "COLOR_SURFACE_3D", "GRID_3D"})
+    {
+        RegisterEnd(element, &CSkinUIElementsHandler::On3DObjectEnd);
+    }
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::OnCollectionEnd);
     RegisterEnd("FOREACH", &CSkinUIElementsHandler::OnForEachEnd);
+    for (TElementRegistrar registrar : ElementRegistrars())
+    {
+        registrar(*this);
+    }
+}
+
+bool CSkinUIElementsHandler::On3DObjectEnd()
+{
+    Pop3DContainer();
+    return true;
+}
+
+bool CSkinUIElementsHandler::OnView3DEnd()
+{
+    Pop3DContainer();
+    PopWidgetParent();
+    PopElement();
+    return true;
+}
+
+void CSkinUIElementsHandler::RegisterStartFunction(const char* element, TExternalStart function)
+{
+    parser->AddElementStartHandler(element, new CExternalStart(*this, function));
+}
+
+void CSkinUIElementsHandler::AddElementRegistrar(TElementRegistrar registrar)
+{
+    std::vector<TElementRegistrar>& registrars = ElementRegistrars();
+    for (TElementRegistrar known : registrars)
+    {
+        if (known == registrar)
+        {
+            return;
+        }
+    }
+    registrars.push_back(registrar);
 }
 
 void CSkinUIElementsHandler::RegisterPreParseHandlers()

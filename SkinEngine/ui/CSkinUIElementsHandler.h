@@ -143,6 +143,16 @@ public:
     // Deletes the queued open commands unrun, empties every stack and clears the model factory.
     void Clear();
 
+    // Start handlers that live outside this class: a free function over the handler.
+    typedef bool (*TExternalStart)(CSkinUIElementsHandler& handler,
+                                   const Containers::IConstNamedAttributes& attributes);
+    void RegisterStartFunction(const char* element, TExternalStart function);
+    // Process-wide: registrars run at the end of every RegisterElementHandlers, in the order in
+    // which they were added (each at most once), so that element families built elsewhere can
+    // register their start handlers. Main thread, before skins are parsed.
+    typedef void (*TElementRegistrar)(CSkinUIElementsHandler& handler);
+    static void AddElementRegistrar(TElementRegistrar registrar);
+
     // Registration of every element's handlers (the model factory's first) for the full pass
     // and for the pre-parse.
     void RegisterElementHandlers();
@@ -254,6 +264,8 @@ public:
     bool OnTableRowEnd();
     bool OnWidgetEnd();
     bool OnCollectionEnd();
+    bool On3DObjectEnd();
+    bool OnView3DEnd();
     bool OnForEachEnd();
     // An item factory of this build is being destroyed.
     void ForgetItemFactory(CSkinUIBuildItemFactory* itemFactory);
