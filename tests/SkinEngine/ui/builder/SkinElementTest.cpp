@@ -1,0 +1,124 @@
+#include "SkinEngine/CGUISkinWindow.h"
+#include "SkinEngine/FindDynamicObject.h"
+#include "SkinEngine/ui/CSkinUIBuilder.h"
+#include "gui/CWidgetAdapter.h"
+#include "tests/SkinEngine/parser/SkinParserTestSupport.h"
+#include "tests/gui/native/CocoaTestSupport.h"
+
+#include <CoreFoundation/CFRunLoop.h>
+
+#include <string>
+
+namespace Orvex::SkinEngine::Testing
+{
+namespace
+{
+
+// Skins opened in a real skin window, built by this library's builder.
+class SkinElement : public GUITest::CocoaTest
+{
+protected:
+    void SetUp() override
+    {
+        GUITest::CocoaTest::SetUp();
+        RegisterSkinUIBuilder();
+        parent = GUI::FindOrMakeWidgetAdapter(reinterpret_cast<id>(window->contentView()));
+        skinWindow = new CGUISkinWindow();
+    }
+    void TearDown() override
+    {
+        delete skinWindow;
+        while (CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true) == kCFRunLoopRunHandledSource)
+        {
+        }
+        GUITest::CocoaTest::TearDown();
+    }
+
+    bool Open(const std::string& skin)
+    {
+        return skinWindow->OpenSkin(parent, folder.Write("skin.xml", skin).c_str(), true);
+    }
+
+    TParamObject* Param(const char* id)
+    {
+        return FindDynamicObject<TParamObject>(skinWindow->GetGUISkinData().GetModel().GetObjects(),
+                                               id, false);
+    }
+    TConstParamObject* ConstParam(const char* id)
+    {
+        return FindDynamicObject<TConstParamObject>(
+            skinWindow->GetGUISkinData().GetModel().GetObjects(), id, false);
+    }
+
+    CSkinFolder folder;
+    GUI::IWidget* parent = nullptr;
+    CGUISkinWindow* skinWindow = nullptr;
+};
+
+TEST_F(SkinElement, DescriptiveAttributesReachTheWindow)
+{
+    ASSERT_TRUE(Open("<SKIN name=\"Phaser\" author=\"A\" comment=\"C\" language_version=\"1.2\" "
+                     "width=\"120\" height=\"80\"><COLUMN/></SKIN>"));
+    EXPECT_TRUE(skinWindow->IsSkinLoaded());
+    EXPECT_STREQ(skinWindow->GetSkinName(), "Phaser");
+    EXPECT_STREQ(skinWindow->GetSkinAuthor(), "A");
+    EXPECT_STREQ(skinWindow->GetSkinComment(), "C");
+    EXPECT_STREQ(skinWindow->GetSkinLanguageVersion(), "1.2");
+    EXPECT_STREQ(skinWindow->GetSkinEngineVersion(), "1.8");
+    EXPECT_EQ(skinWindow->GetSize().x, 120);
+    EXPECT_EQ(skinWindow->GetSize().y, 80);
+}
+
+TEST_F(SkinElement, WindowOpacityReadsNumbersAndPercentages)
+{
+    struct
+    {
+        const char* value;
+        float opacity;
+    } const cases[] = {{"50%", 0.5f}, {"150%", 1.0f}, {"-3", 0.0f}, {"0.25", 0.25f}};
+    for (const auto& entry : cases)
+    {
+        delete skinWindow;
+        skinWindow = new CGUISkinWindow();
+        ASSERT_TRUE(Open(std::string("<SKIN window.opacity=\"") + entry.value + "\"/>"))
+            << entry.value;
+        EXPECT_FLOAT_EQ(skinWindow->GetWindowOpacity(), entry.opacity) << entry.value;
+    }
+}
+
+TEST_F(SkinElement, WindowPropertiesExistOnlyWhenReferred)
+{
+    ASSERT_TRUE(Open("<SKIN><PARAM_TOOLTIP param_id=\"window.opacity\"/>"
+                     "<PARAM_TOOLTIP param_id=\"window.loaded\"/></SKIN>"));
+    TParamObject* opacity = Param("window.opacity");
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_STREQ(opacity->GetInfo().GetName(), "Window Opacity");
+    EXPECT_FLOAT_EQ(opacity->GetInfo().GetDefault(), 1.0f);
+    opacity->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(skinWindow->GetWindowOpacity(), 0.4f);
+    TConstParamObject* loaded = ConstParam("window.loaded");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FLOAT_EQ(loaded->GetValue(), 1.0f);
+
+    delete skinWindow;
+    skinWindow = new CGUISkinWindow();
+    ASSERT_TRUE(Open("<SKIN/>"));
+    EXPECT_EQ(Param("window.opacity"), nullptr);
+    EXPECT_EQ(ConstParam("window.loaded"), nullptr);
+}
+
+TEST_F(SkinElement, AFailingElementFailsTheLoad)
+{
+    EXPECT_FALSE(Open("<SKIN><TABLE_ROW/><COLUMN/></SKIN>"));
+    EXPECT_FALSE(skinWindow->IsSkinLoaded());
+}
+
+TEST_F(SkinElement, NativeRootSkinsLoadToo)
+{
+    ASSERT_TRUE(Open("<SKIN light_mode=\"false\" background_color=\"#203040\" width=\"60\" "
+                     "height=\"40\"><ROW><CELL/></ROW></SKIN>"));
+    EXPECT_EQ(skinWindow->GetSize().x, 60);
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine::Testing
