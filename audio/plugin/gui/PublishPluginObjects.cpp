@@ -85,7 +85,7 @@ void Listen(ISkinModel& model, Core::IEventProvider& provider, Core::ICommand* l
 // The float description every published switch and integer starts from: "%.2f" in "{value}".
 CParamInfo MakeInfo(const char* name, int type, float min, float max, float defaultValue)
 {
-    CParamInfo info;
+    CParamInfo info(IConstParamInfo::TypeFloat, 0.0f, 0.0f, 0.0f, "", "", "");
     info.SetType(type);
     info.SetMin(min);
     info.SetMax(max);
