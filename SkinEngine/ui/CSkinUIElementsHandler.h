@@ -259,6 +259,7 @@ public:
     bool OnGroupStart(const Containers::IConstNamedAttributes& attributes, int layoutType);
     bool OnTableStart(const Containers::IConstNamedAttributes& attributes);
     bool OnTableRowStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnLoadFontStart(const Containers::IConstNamedAttributes& attributes);
     bool OnGroupEnd();
     bool OnTableEnd();
     bool OnTableRowEnd();

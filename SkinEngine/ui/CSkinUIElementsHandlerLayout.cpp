@@ -77,6 +77,7 @@ int ParseVAlign(const Containers::IConstNamedAttributes& attributes, const char*
 
 void CSkinUIElementsHandler::RegisterLayoutHandlers()
 {
+    RegisterStart("LOAD_FONT", &CSkinUIElementsHandler::OnLoadFontStart);
     RegisterStart("COLUMN", &CSkinUIElementsHandler::OnColumnStart);
     RegisterEnd("COLUMN", &CSkinUIElementsHandler::OnGroupEnd);
     RegisterStart("ROW", &CSkinUIElementsHandler::OnRowStart);

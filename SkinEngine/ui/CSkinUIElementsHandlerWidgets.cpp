@@ -9,7 +9,9 @@
 #include "SkinEngine/ui/SkinUILayoutCells.h"
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/CCharString.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
 #include "graphics/CGraphicResourcesManager.h"
+#include "graphics/FontFile.h"
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImage.h"
 #include "gui/CLightWidgetAdapter.h"
@@ -132,6 +134,27 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
         mouseMask = resources->GetAlphaMask(imagePath.text);
     }
     return image != nullptr && hasAlpha;
+}
+
+bool CSkinUIElementsHandler::OnLoadFontStart(const Containers::IConstNamedAttributes& attributes)
+{
+    CResolvedPath path(parser->ResolveFileAttribute(attributes, "file"));
+    if (path.text == nullptr)
+    {
+        AddMessage(0, "Cannot load font. \"file\" attribute missing.");
+        return false;
+    }
+    Graphics::UnloadFontFile(path.text);
+    const bool ok = Graphics::LoadFontFile(path.text);
+    // Unloading the skin unloads the file, loaded or not.
+    skinUI->AddLoadedFontFile(path.text);
+    if (!ok)
+    {
+        Core::CCharString text("Could not load font ");
+        text.Append(path.text);
+        AddMessage(0, text.GetString());
+    }
+    return ok;
 }
 
 bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(
