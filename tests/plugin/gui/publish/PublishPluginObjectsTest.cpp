@@ -6,8 +6,11 @@
 #include "SkinEngine/FindDynamicObject.h"
 #include "audio/plugin/CMIDICCMessage.h"
 #include "audio/plugin/CMIDIController.h"
+#include "audio/plugin/TConstMTCaptureObjectFactories.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
+#include "core/System/CCriticalSection.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "datamodel/Objects/CStringInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +293,49 @@ TEST_F(PublishPluginObjectsTest, TakenIdentifierIsLoggedAndPublishingGoesOn)
     EXPECT_EQ(other, Param("dsp.input0"));
     EXPECT_TRUE(Has("dsp.input1"));
     EXPECT_TRUE(Has("midi.output0.enabled"));
+}
+
+class CStringInfos : public Containers::IVector<DataModel::Objects::IConstStringInfo>
+{
+public:
+    int GetCount() const override { return 1; }
+    const DataModel::Objects::IConstStringInfo& GetAt(int) const override { return info; }
+    DataModel::Objects::IConstStringInfo& GetMutableAt(int) override { return info; }
+    DataModel::Objects::CStringInfo info{"Status"};
+};
+
+class CStringValues : public Containers::IConstValueVector<const char*>
+{
+public:
+    int GetCount() const override { return 1; }
+    const char* GetValueAt(int) const override { return "idle"; }
+};
+
+TEST_F(PublishPluginObjectsTest, OutputStringIsCopiedAtTheTickAfterAChange)
+{
+    CStringInfos infos;
+    CStringValues values;
+    System::CCriticalSection lock;
+    TConstMTCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo> strings(
+        infos, values, lock);
+    connections.strings = &strings;
+    Expose("dsp.output_string0");
+    Publish();
+    auto* text = FindDynamicObject<SkinEngine::TConstStringObject>(model.GetObjects(),
+                                                                   "dsp.output_string0", false);
+    ASSERT_NE(nullptr, text);
+    EXPECT_FALSE(Has("dsp.output_string0.paused"));
+    EXPECT_STREQ("idle", text->GetValue());
+    CCountingListener heard;
+    text->GetValueChangedEventProvider().AddListener(&heard);
+    strings.GetFactory(0).SetValue("busy");
+    strings.GetFactory(0).SetValue("done");
+    EXPECT_STREQ("idle", text->GetValue());
+    timer.Tick();
+    EXPECT_EQ(1, heard.count);
+    EXPECT_STREQ("done", text->GetValue());
+    text->GetValueChangedEventProvider().RemoveListener(&heard);
+    model.Clear();
 }
 
 } // namespace
