@@ -1,6 +1,9 @@
 #include "SkinEngine/CGUISkinWindow.h"
 #include "SkinEngine/FindDynamicObject.h"
 #include "SkinEngine/ui/CSkinUIBuilder.h"
+#include "SkinEngine/ui/CSkinUIFactory.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+#include "gui/CResourcesManager.h"
 #include "gui/CWidgetAdapter.h"
 #include "tests/SkinEngine/parser/SkinParserTestSupport.h"
 #include "tests/gui/native/CocoaTestSupport.h"
@@ -118,6 +121,38 @@ TEST_F(SkinElement, NativeRootSkinsLoadToo)
     ASSERT_TRUE(Open("<SKIN light_mode=\"false\" background_color=\"#203040\" width=\"60\" "
                      "height=\"40\"><ROW><CELL/></ROW></SKIN>"));
     EXPECT_EQ(skinWindow->GetSize().x, 60);
+}
+
+TEST_F(SkinElement, ParseSkinSkipsThePreParseOnlyRightAfterASuccessfulOne)
+{
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CSkinUIFactory factory(&log, &parser, skinWindow, &GUI::CResourcesManager::GetInstance());
+    const std::string good = folder.Write("good.xml", "<SKIN light_mode=\"false\"><ROW/></SKIN>");
+    const std::string bad =
+        folder.Write("bad.xml", "<SKIN light_mode=\"false\"><TABLE_ROW/></SKIN>");
+    auto count = [&log](const char* text)
+    {
+        int found = 0;
+        for (const std::string& message : Messages(log))
+        {
+            found += message == text ? 1 : 0;
+        }
+        return found;
+    };
+    ASSERT_TRUE(factory.PreParseModel(good.c_str()));
+    EXPECT_TRUE(factory.IsPreParsed());
+    ASSERT_TRUE(factory.ParseSkin(good.c_str()));
+    EXPECT_EQ(count("Pre-Parsing the model..."), 1);
+    EXPECT_FALSE(factory.IsPreParsed());
+    ASSERT_TRUE(factory.ParseSkin(good.c_str()));
+    EXPECT_EQ(count("Pre-Parsing the model..."), 2);
+    EXPECT_EQ(count("Parsing the skin..."), 2);
+
+    EXPECT_FALSE(factory.ParseSkin(bad.c_str()));
+    EXPECT_EQ(count("Fatal error: skin parsing failed"), 1);
+    EXPECT_FALSE(factory.IsPreParsed());
+    factory.ResetState();
 }
 
 } // namespace
