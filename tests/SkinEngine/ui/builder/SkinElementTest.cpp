@@ -123,6 +123,27 @@ TEST_F(SkinElement, NativeRootSkinsLoadToo)
     EXPECT_EQ(skinWindow->GetSize().x, 60);
 }
 
+TEST_F(SkinElement, TheLightRootPublishesItsWidgetStatesAndCellVisibility)
+{
+    ASSERT_TRUE(Open("<SKIN id=\"root\" opacity=\"50%\">"
+                     "<PARAM_TOOLTIP param_id=\"root.opacity\"/>"
+                     "<PARAM_TOOLTIP param_id=\"root.mouse_over\"/>"
+                     "<PARAM_TOOLTIP param_id=\"root.visible\"/></SKIN>"));
+    TParamObject* opacity = Param("root.opacity");
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_FLOAT_EQ(opacity->GetValue(), 0.5f);
+    EXPECT_FLOAT_EQ(opacity->GetInfo().GetDefault(), 0.5f);
+    opacity->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(opacity->GetValue(), 0.25f);
+    TConstParamObject* mouseOver = ConstParam("root.mouse_over");
+    ASSERT_NE(mouseOver, nullptr);
+    EXPECT_FLOAT_EQ(mouseOver->GetValue(), 0.0f);
+    TParamObject* visible = Param("root.visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_FLOAT_EQ(visible->GetValue(), 1.0f);
+    EXPECT_EQ(Param("root.focus"), nullptr);
+}
+
 TEST_F(SkinElement, ParseSkinSkipsThePreParseOnlyRightAfterASuccessfulOne)
 {
     CoreUtilities::CMemMessageLog log;
