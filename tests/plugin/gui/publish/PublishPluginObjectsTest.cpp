@@ -295,6 +295,15 @@ TEST_F(PublishPluginObjectsTest, TakenIdentifierIsLoggedAndPublishingGoesOn)
     EXPECT_TRUE(Has("midi.output0.enabled"));
 }
 
+TEST_F(PublishPluginObjectsTest, MappingsBeyondTheParametersAreNotRead)
+{
+    CMIDIController larger(3, 1);
+    connections.midiController = &larger;
+    Publish(false);
+    EXPECT_TRUE(Has("midi.input1.channel"));
+    EXPECT_FALSE(Has("midi.input2.channel"));
+}
+
 class CStringInfos : public Containers::IVector<DataModel::Objects::IConstStringInfo>
 {
 public:
