@@ -302,6 +302,8 @@ TEST_F(PublishPluginObjectsTest, MappingsBeyondTheParametersAreNotRead)
     Publish(false);
     EXPECT_TRUE(Has("midi.input1.channel"));
     EXPECT_FALSE(Has("midi.input2.channel"));
+    // The mappings go before the fixture's model.
+    model.Clear();
 }
 
 class CStringInfos : public Containers::IVector<DataModel::Objects::IConstStringInfo>
