@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Orvex::SkinEngine
 {
@@ -155,6 +156,30 @@ bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, co
     }
     value = opacity;
     return true;
+}
+
+int ParsePenStyle(const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    static const char* const styles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
+    for (int index = 0; index < 4; ++index)
+    {
+        if (IsAttribute(attributes, name, styles[index]))
+        {
+            return index + 1;
+        }
+    }
+    return 0;
+}
+
+int ParseDrawStyle(const Containers::IConstNamedAttributes& attributes, const char* prefix)
+{
+    std::string name(prefix != nullptr ? prefix : "");
+    name += "draw_style";
+    if (IsAttribute(attributes, name.c_str(), "points"))
+    {
+        return 0;
+    }
+    return IsAttribute(attributes, name.c_str(), "wireframe") ? 1 : 2;
 }
 
 void ApplyFontAttributes(Graphics::IFontDescription& description,

@@ -37,6 +37,12 @@ int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const
 bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                          float& value);
 
+// Pen styles: 0 solid (also absent or unknown), 1 "dash", 2 "dot", 3 "dash_dot",
+// 4 "dash_dot_dot".
+int ParsePenStyle(const Containers::IConstNamedAttributes& attributes, const char* name);
+// 3D draw styles from prefix + "draw_style": 0 "points", 1 "wireframe", 2 otherwise.
+int ParseDrawStyle(const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
 // The element's font attributes (font_face, font_size, font_height, font_width, font_weight,
 // text_decoration, font_style, font_quality, font_escapement) change the description, which
 // starts as a copy of the inherited font.

@@ -89,6 +89,24 @@ TEST(SkinUIAttributes, ColoursAndOpacities)
     EXPECT_EQ(GetIntAttribute(Attributes({{"n", "50%"}}), "n", 3), 50);
 }
 
+TEST(SkinUIAttributes, PenAndDrawStyles)
+{
+    const Containers::CNamedAttributes attributes = Attributes({{"a", "dash"},
+                                                                {"b", "dash_dot_dot"},
+                                                                {"c", "Dot"},
+                                                                {"draw_style", "points"},
+                                                                {"x_draw_style", "wireframe"},
+                                                                {"y_draw_style", "solid"}});
+    EXPECT_EQ(ParsePenStyle(attributes, "a"), 1);
+    EXPECT_EQ(ParsePenStyle(attributes, "b"), 4);
+    EXPECT_EQ(ParsePenStyle(attributes, "c"), 0);
+    EXPECT_EQ(ParsePenStyle(attributes, "absent"), 0);
+    EXPECT_EQ(ParseDrawStyle(attributes, nullptr), 0);
+    EXPECT_EQ(ParseDrawStyle(attributes, "x_"), 1);
+    EXPECT_EQ(ParseDrawStyle(attributes, "y_"), 2);
+    EXPECT_EQ(ParseDrawStyle(attributes, "z_"), 2);
+}
+
 // An image set that journals which setter was called.
 struct CJournaledSet
 {
