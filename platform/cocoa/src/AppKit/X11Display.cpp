@@ -35,6 +35,8 @@ struct XWindow
     bool mapped = false;
     uint16_t width = 0;
     uint16_t height = 0;
+    int16_t x = 0; // of the content's top-left corner on the X screen
+    int16_t y = 0;
     uint64_t shownHash = 0; // of the backing store last put
     bool shown = false;
 };
@@ -242,6 +244,8 @@ XWindow* Create(Display& display, NSWindow* window)
     entry.id = xcb_generate_id(display.connection);
     entry.width = width;
     entry.height = height;
+    entry.x = x;
+    entry.y = y;
     const uint32_t values[] = {display.screen->black_pixel,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
@@ -330,15 +334,25 @@ void Order(Display& display, NSWindow* window)
         {
             entry = Create(display, window);
         }
-        if (entry != nullptr && !entry->mapped)
+        if (entry != nullptr)
         {
-            entry->mapped = true;
+            // The window may have moved since it was shown last.
             int16_t x = 0;
             int16_t y = 0;
             ContentPosition(window, &x, &y);
-            const uint32_t position[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
-            xcb_configure_window(display.connection, entry->id,
-                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+            if (x != entry->x || y != entry->y)
+            {
+                entry->x = x;
+                entry->y = y;
+                const uint32_t position[] = {static_cast<uint32_t>(static_cast<int32_t>(x)),
+                                             static_cast<uint32_t>(static_cast<int32_t>(y))};
+                xcb_configure_window(display.connection, entry->id,
+                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+            }
+        }
+        if (entry != nullptr && !entry->mapped)
+        {
+            entry->mapped = true;
             xcb_map_window(display.connection, entry->id);
             Put(display, *entry, true);
         }
