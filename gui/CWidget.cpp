@@ -42,24 +42,6 @@ namespace
 
 const char* const kWidgetMemberVariable = "m_GUIWidgetMember";
 
-// The superclass of the class that installed the implementation, along the receiver's chain:
-// where a message goes when the view has no widget.
-Class InstallerSuperclass(id self, SEL selector, IMP implementation)
-{
-    Class cls = object_getClass(self);
-    while (cls != nullptr)
-    {
-        Class super = class_getSuperclass(cls);
-        if (super == nullptr || !class_respondsToSelector(super, selector) ||
-            class_getMethodImplementation(super, selector) != implementation)
-        {
-            return super;
-        }
-        cls = super;
-    }
-    return nullptr;
-}
-
 void MethodDrawRect(id self, SEL cmd, NSRect rect)
 {
     if (CWidget* widget = CWidget::FromViewMember(self))
@@ -74,7 +56,7 @@ BOOL MethodIsOpaque(id self, SEL cmd)
     {
         return widget->OnIsOpaqueMessage();
     }
-    Class super = InstallerSuperclass(self, cmd, objc_imp(&MethodIsOpaque));
+    Class super = FindInstallerSuperclass(self, cmd, objc_imp(&MethodIsOpaque));
     if (super == nullptr)
     {
         return NO;
@@ -90,7 +72,7 @@ void MethodViewDidMoveToWindow(id self, SEL cmd)
         widget->OnMovedToWindowMessage(self, cmd);
         return;
     }
-    Class super = InstallerSuperclass(self, cmd, objc_imp(&MethodViewDidMoveToWindow));
+    Class super = FindInstallerSuperclass(self, cmd, objc_imp(&MethodViewDidMoveToWindow));
     if (super != nullptr)
     {
         objc_super target{self, super};

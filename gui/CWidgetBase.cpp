@@ -26,24 +26,6 @@ namespace
 
 const char* const kTrackerOwnerVariable = "m_GUIWidgetBaseDataMember";
 
-// The superclass of the class that installed implementation for selector along the receiver's
-// class chain: the platform's own handling of a message that no widget receives.
-Class InstallerSuperclass(id self, SEL selector, IMP implementation)
-{
-    Class cls = object_getClass(self);
-    while (cls != nullptr)
-    {
-        Class super = class_getSuperclass(cls);
-        if (super == nullptr || !class_respondsToSelector(super, selector) ||
-            class_getMethodImplementation(super, selector) != implementation)
-        {
-            return super;
-        }
-        cls = super;
-    }
-    return nullptr;
-}
-
 void MethodViewEvent(id self, SEL cmd, id event)
 {
     if (CWidgetBase* widget = CWidgetBase::FromView(self))
@@ -89,7 +71,7 @@ void MethodDealloc(id self, SEL cmd)
         widget->OnDeallocMessage(self, cmd);
         return;
     }
-    Class super = InstallerSuperclass(self, cmd, objc_imp(&MethodDealloc));
+    Class super = FindInstallerSuperclass(self, cmd, objc_imp(&MethodDealloc));
     if (super != nullptr)
     {
         objc_super target{self, super};

@@ -21,27 +21,9 @@ using namespace Private;
 namespace
 {
 
-// The superclass of the class that installed the implementation, along the receiver's chain:
-// where a message goes when the window has no owner.
-Class InstallerSuperclass(id self, SEL selector, IMP implementation)
-{
-    Class cls = object_getClass(self);
-    while (cls != nullptr)
-    {
-        Class super = class_getSuperclass(cls);
-        if (super == nullptr || !class_respondsToSelector(super, selector) ||
-            class_getMethodImplementation(super, selector) != implementation)
-        {
-            return super;
-        }
-        cls = super;
-    }
-    return nullptr;
-}
-
 void SendToInstallerSuperclass(id self, SEL cmd, IMP implementation)
 {
-    Class super = InstallerSuperclass(self, cmd, implementation);
+    Class super = FindInstallerSuperclass(self, cmd, implementation);
     if (super != nullptr)
     {
         objc_super target{self, super};

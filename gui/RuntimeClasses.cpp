@@ -121,5 +121,21 @@ Core::CCharString MakeMethodTypes(const char* returnCode, const char* argumentCo
     return types;
 }
 
+Class FindInstallerSuperclass(id self, SEL selector, IMP implementation)
+{
+    Class cls = object_getClass(self);
+    while (cls != nullptr)
+    {
+        Class super = class_getSuperclass(cls);
+        if (super == nullptr || !class_respondsToSelector(super, selector) ||
+            class_getMethodImplementation(super, selector) != implementation)
+        {
+            return super;
+        }
+        cls = super;
+    }
+    return nullptr;
+}
+
 } // namespace GUI
 } // namespace Orvex

@@ -35,6 +35,11 @@ id CastObjectToClass(id object, Class cls);
 // object_setClass: answers the previous class; null for a null object.
 Class SetObjectClass(id object, Class cls);
 
+// The superclass of the class that installed the implementation for the selector, along the
+// receiver's class chain: where a message goes on (the platform's own handling) when no toolkit
+// object takes it, however many run-time subclasses lie between. Null past the root.
+Class FindInstallerSuperclass(id self, SEL selector, IMP implementation);
+
 // objc_getClass; null for a null name.
 Class FindClass(const char* name);
 

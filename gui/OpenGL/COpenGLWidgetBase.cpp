@@ -28,8 +28,7 @@ void MethodLockFocus(id self, SEL _cmd)
     COpenGLWidgetBase* widget = WidgetOfView(self);
     if (widget == nullptr)
     {
-        Class superclass = class_getSuperclass(object_getClass(self));
-        objc_super super{self, superclass};
+        objc_super super{self, FindInstallerSuperclass(self, _cmd, objc_imp(&MethodLockFocus))};
         objc_msgSendSuper<void()>(&super, _cmd);
         return;
     }
