@@ -595,7 +595,20 @@ void CWidgetBase::OnViewEventMessage(id receiver, SEL selector, id argument)
         return;
     }
     COSXNativeNSEvent event(receiver, selector, argument);
+    // Handling the event may delete this widget (a key that closes its window): the listeners
+    // then hear nothing more of it.
+    struct CDestroyedFlag : Core::ICommand
+    {
+        void Execute() override { destroyed = true; }
+        bool destroyed = false;
+    } flag;
+    GetDestroyEventProvider().AddListener(&flag);
     OnNativeViewEvent(event);
+    if (flag.destroyed)
+    {
+        return;
+    }
+    GetDestroyEventProvider().RemoveListener(&flag);
     NotifyReceivedEvent(event);
 }
 

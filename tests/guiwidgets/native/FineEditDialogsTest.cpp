@@ -142,9 +142,9 @@ TEST_F(FineEditDialogsTest, TypingAValueAndReturnSetsItAndClosesThePanel)
     }
 }
 
-// Disabled: closing on Escape while the field has the focus frees the panel's content view while
-// its key dispatch is still running (gui's window close; reported to its owner).
-TEST_F(FineEditDialogsTest, DISABLED_EscapeClosesThePanelAndEndsTheCapture)
+// Escape reaches the window through the focused field and its content view, which the close
+// deletes while the key is still being dispatched through it.
+TEST_F(FineEditDialogsTest, EscapeClosesThePanelAndEndsTheCapture)
 {
     CParamDialog d;
     ASSERT_TRUE(d.Open(window));
