@@ -1,0 +1,154 @@
+#include "SkinEngine/ui/SkinUI3DObjectElements.h"
+
+#include "SkinEngine/ISkinModel.h"
+#include "SkinEngine/ISkinUI.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUI3DViewElements.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
+#include "SkinEngine/ui/SkinUIConnectionBinders.h"
+#include "SkinEngine/ui/SkinUIExports.h"
+#include "SkinEngine/ui/SkinUIViewerConfigAttributes.h"
+#include "core/Containers/IConstNamedAttributes.h"
+#include "core/Core/CCharString.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+#include "guiwidgets/C3DColorSurface.h"
+#include "guiwidgets/C3DGrid.h"
+#include "guiwidgets/C3DXYZCurves.h"
+#include "guiwidgets/SceneObjectCaptureValueWrapperInstances.h"
+
+namespace Orvex::SkinEngine
+{
+
+using DataModel::GUIWidgets::C3DColorSurface;
+using DataModel::GUIWidgets::C3DGrid;
+using DataModel::GUIWidgets::C3DXYZCurves;
+using DataModel::Objects::CParamInfo;
+
+namespace
+{
+
+// The current container, or null after logging that the object has none.
+GUI::OpenGL::I3DObject* GetContainer(CSkinUIElementsHandler& handler)
+{
+    GUI::OpenGL::I3DObject* container = handler.GetCurrent3DContainer();
+    if (container == nullptr && handler.GetMessageLog() != nullptr)
+    {
+        handler.GetMessageLog()->AddMessage(0, "Cannot create 3D Object outside of a 3D Viewer", 0);
+    }
+    return container;
+}
+
+unsigned char Red(int color)
+{
+    return static_cast<unsigned char>(color & 0xFF);
+}
+unsigned char Green(int color)
+{
+    return static_cast<unsigned char>((color >> 8) & 0xFF);
+}
+unsigned char Blue(int color)
+{
+    return static_cast<unsigned char>((color >> 16) & 0xFF);
+}
+
+} // namespace
+
+bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
+                           const Containers::IConstNamedAttributes& attributes)
+{
+    GUI::OpenGL::I3DObject* container = GetContainer(handler);
+    if (container == nullptr)
+    {
+        return false;
+    }
+    auto* surface = new C3DColorSurface(handler.GetSkinUI().GetSkinModel().GetDefaultSurface());
+    container->AddChild(surface);
+    handler.Push3DContainer(surface);
+    bool result = Apply3DObjectAttributes(handler, *surface, attributes);
+    BindSurface(handler, surface->GetSurfaceViewer(), attributes);
+    result =
+        ApplySurfaceViewerAttributes(handler, surface->GetSurfaceViewer(), attributes, nullptr) &&
+        result;
+    const int low = GetColorAttribute(attributes, "low_color", 0);
+    const int high = GetColorAttribute(attributes, "high_color", 0xFFFFFF);
+    surface->SetLowColor(Red(low), Green(low), Blue(low));
+    surface->SetHighColor(Red(high), Green(high), Blue(high));
+    surface->SetDrawStyle(
+        static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ParseDrawStyle(attributes, nullptr)));
+
+    return result;
+}
+
+bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
+                       const Containers::IConstNamedAttributes& attributes)
+{
+    GUI::OpenGL::I3DObject* container = GetContainer(handler);
+    if (container == nullptr)
+    {
+        return false;
+    }
+    TConstCurveObject& fallback = handler.GetSkinUI().GetSkinModel().GetDefaultCurve();
+    auto* curves = new C3DXYZCurves(fallback, fallback);
+    container->AddChild(curves);
+    handler.Push3DContainer(curves);
+    bool result = Apply3DObjectAttributes(handler, *curves, attributes);
+    BindCurve(handler, curves->GetXCurveViewer(), attributes, "x_");
+    BindCurve(handler, curves->GetYCurveViewer(), attributes, "y_");
+    result =
+        ApplyCurveViewerAttributes(handler, curves->GetXCurveViewer(), attributes, "x_curve.") &&
+        result;
+    result =
+        ApplyCurveViewerAttributes(handler, curves->GetYCurveViewer(), attributes, "y_curve.") &&
+        result;
+    const int color = GetColorAttribute(attributes, "color", handler.GetCurrentTextColor());
+    curves->SetColor(Red(color), Green(color), Blue(color));
+    curves->SetPositionsCount(GetIntAttribute(attributes, "positions_count", 1024));
+
+    Core::CCharString fullId;
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "positions_count", fullId))
+    {
+        CParamInfo info =
+            MakePropertyInfo(fullId.GetString(), CParamInfo::TypeInteger, 0.0f, 2147483648.0f,
+                             static_cast<float>(curves->GetPositionsCount()), nullptr, nullptr);
+        auto* wrapper = new DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper(
+            curves, &C3DXYZCurves::GetPositionsCount, &C3DXYZCurves::SetPositionsCount, nullptr,
+            nullptr, nullptr, nullptr, nullptr);
+        result = PublishProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
+    }
+    return result;
+}
+
+bool OnGrid3DStart(CSkinUIElementsHandler& handler,
+                   const Containers::IConstNamedAttributes& attributes)
+{
+    GUI::OpenGL::I3DObject* container = GetContainer(handler);
+    if (container == nullptr)
+    {
+        return false;
+    }
+    const DataModel::Objects::IConstParamInfo& info =
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam().GetInfo();
+    auto* grid = new C3DGrid(info, info, info);
+    container->AddChild(grid);
+    handler.Push3DContainer(grid);
+    bool result = Apply3DObjectAttributes(handler, *grid, attributes);
+    DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(),
+                                                          &grid->GetZConfig()};
+    const char* const prefixes[] = {"x_", "y_", "z_"};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        result = ApplyViewerConfigAttributes(handler, *configs[axis], attributes, prefixes[axis]) &&
+                 result;
+        BindParamInfo(handler, *configs[axis], attributes, prefixes[axis]);
+    }
+    return result;
+}
+
+void Register3DObjectElementHandlers(CSkinUIElementsHandler& handler)
+{
+    handler.RegisterStartFunction("COLOR_SURFACE_3D", &OnColorSurface3DStart);
+    handler.RegisterStartFunction("XY_CURVES_3D", &OnXYCurves3DStart);
+    handler.RegisterStartFunction("GRID_3D", &OnGrid3DStart);
+}
+
+} // namespace Orvex::SkinEngine

@@ -1,0 +1,64 @@
+#include "SkinEngine/ui/SkinUI3DObjectElements.h"
+#include "SkinEngine/ui/SkinUI3DViewElements.h"
+#include "layout/CGroupLayoutCell.h"
+#include "tests/SkinEngine/ui/builder/BuilderFixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Orvex::SkinEngine::Testing
+{
+namespace
+{
+
+class View3DObjectElements : public CBuilderFixture
+{
+protected:
+    void SetUp() override
+    {
+        CSkinUIElementsHandler::AddElementRegistrar(&Register3DViewElementHandlers);
+        CSkinUIElementsHandler::AddElementRegistrar(&Register3DObjectElementHandlers);
+        auto* root = new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, 1);
+        data.AddRootLayoutCell(root);
+        CSkinUIElementsHandler::CHandlerState base;
+        base.groupCell = root;
+        handler.SetBaseState(base);
+        handler.GetModelFactory().GetExposure().AddExposure("*");
+    }
+    ~View3DObjectElements() override { data.Unload(); }
+
+    bool HasError(const char* text) const
+    {
+        std::vector<std::string> errors = Errors();
+        return std::find(errors.begin(), errors.end(), text) != errors.end();
+    }
+};
+
+TEST_F(View3DObjectElements, ObjectsOutsideAViewAreRefused)
+{
+    for (const char* element : {"<GRID_3D/>", "<XY_CURVES_3D/>", "<COLOR_SURFACE_3D/>"})
+    {
+        log.Clear();
+        EXPECT_FALSE(Parse(element)) << element;
+        EXPECT_TRUE(HasError("Cannot create 3D Object outside of a 3D Viewer")) << element;
+    }
+}
+
+TEST_F(View3DObjectElements, ObjectsInsideAViewAreBuiltBoundAndExported)
+{
+    EXPECT_TRUE(Parse("<MODEL><CURVE id='cx'/><CURVE id='cy'/><PARAM id='g' max='4'/></MODEL>"
+                      "<VIEW_3D><XY_CURVES_3D id='c' x_curve_id='cx' y_curve_id='cy' "
+                      "positions_count='16'><GRID_3D id='g3' x_param_info_id='g.info'/>"
+                      "</XY_CURVES_3D><COLOR_SURFACE_3D id='s' opacity='0.5'/></VIEW_3D>"));
+    EXPECT_TRUE(Errors().empty());
+    TParamObject* count = Find<TParamObject>("c.positions_count");
+    ASSERT_NE(nullptr, count);
+    EXPECT_FLOAT_EQ(16.0f, count->GetValue());
+    TParamObject* opacity = Find<TParamObject>("s.opacity");
+    ASSERT_NE(nullptr, opacity);
+    EXPECT_FLOAT_EQ(0.5f, opacity->GetValue());
+    EXPECT_NE(nullptr, Find<TParamObject>("g3.x_zoom"));
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine::Testing
