@@ -2,6 +2,8 @@
 
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 #include "SkinEngine/ui/CSkinUIFactory.h"
+#include "SkinEngine/ui/SkinUI3DObjectElements.h"
+#include "SkinEngine/ui/SkinUI3DViewElements.h"
 
 namespace Orvex::SkinEngine
 {
@@ -29,6 +31,9 @@ CSkinUIBuilder& CSkinUIBuilder::GetInstance()
 
 void RegisterSkinUIBuilder()
 {
+    // The element families kept in files of their own add their handlers to every handler made.
+    CSkinUIElementsHandler::AddElementRegistrar(&Register3DViewElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&Register3DObjectElementHandlers);
     SetSkinUIBuilder(&CSkinUIBuilder::GetInstance());
 }
 

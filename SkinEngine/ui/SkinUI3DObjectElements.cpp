@@ -11,6 +11,7 @@
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
+#include "datamodel/Objects/CEnumToText.h"
 #include "guiwidgets/C3DColorSurface.h"
 #include "guiwidgets/C3DGrid.h"
 #include "guiwidgets/C3DXYZCurves.h"
@@ -76,6 +77,20 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     surface->SetDrawStyle(
         static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ParseDrawStyle(attributes, nullptr)));
 
+    // The export offers wireframe (1) and solid (2); the points style is for skins only.
+    Core::CCharString fullId;
+    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "draw_style", fullId))
+    {
+        CParamInfo info =
+            MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeInteger, 1.0f, 2.0f,
+                             static_cast<float>(surface->GetDrawStyle()), nullptr, nullptr);
+        info.SetValueToText(
+            new DataModel::Objects::CEnumToText(DataModel::GUIWidgets::k3DDrawStyleTexts, 1), 1);
+        auto* wrapper = new DataModel::GUIWidgets::C3DColorSurfaceDrawStyleCaptureValueWrapper(
+            surface, &C3DColorSurface::GetDrawStyle, &C3DColorSurface::SetDrawStyle, nullptr,
+            nullptr, nullptr, nullptr, nullptr);
+        result = PublishProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
+    }
     return result;
 }
 

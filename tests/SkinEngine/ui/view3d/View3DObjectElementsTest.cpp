@@ -60,5 +60,18 @@ TEST_F(View3DObjectElements, ObjectsInsideAViewAreBuiltBoundAndExported)
     EXPECT_NE(nullptr, Find<TParamObject>("g3.x_zoom"));
 }
 
+TEST_F(View3DObjectElements, DrawStyleIsExportedAsWireframeOrSolid)
+{
+    EXPECT_TRUE(Parse("<VIEW_3D><COLOR_SURFACE_3D id='s' draw_style='wireframe'/></VIEW_3D>"));
+    EXPECT_TRUE(Errors().empty());
+    TParamObject* style = Find<TParamObject>("s.draw_style");
+    ASSERT_NE(nullptr, style);
+    EXPECT_FLOAT_EQ(1.0f, style->GetValue());
+    EXPECT_FLOAT_EQ(1.0f, style->GetInfo().GetMin()) << "the points style cannot be chosen";
+    EXPECT_FLOAT_EQ(2.0f, style->GetInfo().GetMax());
+    style->SetValue(2.7f);
+    EXPECT_FLOAT_EQ(2.0f, style->GetValue()) << "solid, truncated toward zero";
+}
+
 } // namespace
 } // namespace Orvex::SkinEngine::Testing
