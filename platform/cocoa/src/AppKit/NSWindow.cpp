@@ -1,6 +1,7 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "X11Display.h"
 
 #include <AppKit/NSWindow.h>
 #include <AppKit/OrvexDisplay.h>
@@ -116,6 +117,7 @@ id Init(id self, SEL)
 
 void Dealloc(id self, SEL _cmd)
 {
+    OrvexCocoa::X11WindowDeallocated(static_cast<NSWindow*>(self));
     WindowState& state = State(self);
     {
         WindowList& list = GetWindowList();
@@ -284,6 +286,7 @@ BOOL IsVisible(id self, SEL)
 void OrderFront(id self, SEL, id)
 {
     State(self).visible = true;
+    OrvexCocoa::X11WindowOrdered(static_cast<NSWindow*>(self));
 }
 
 void ResignKeyIfKey(id self)
@@ -299,6 +302,7 @@ void OrderOut(id self, SEL, id)
 {
     State(self).visible = false;
     ResignKeyIfKey(self);
+    OrvexCocoa::X11WindowOrdered(static_cast<NSWindow*>(self));
 }
 
 BOOL IsKeyWindow(id self, SEL)
@@ -511,6 +515,7 @@ void Display(id self, SEL)
     {
         static_cast<NSView*>(view)->display();
     }
+    OrvexCocoa::X11WindowDisplayed(static_cast<NSWindow*>(self));
 }
 
 void DisplayIfNeeded(id self, SEL)
@@ -520,6 +525,7 @@ void DisplayIfNeeded(id self, SEL)
     {
         static_cast<NSView*>(view)->displayIfNeeded();
     }
+    OrvexCocoa::X11WindowDisplayed(static_cast<NSWindow*>(self));
 }
 
 NSView* ViewUnderEvent(id self, NSEvent* event)
