@@ -32,7 +32,9 @@
 // from any thread.
 //
 // Display back ends: offscreen (the default; see <AppKit/OrvexDisplay.h>): windows draw into
-// backing stores in memory and input is injected as events. An X11 back end is not built yet.
+// backing stores in memory and input is injected as events. With ORVEX_DISPLAY=x11 and a
+// reachable X server, each visible window also gets an xcb window showing its backing store, whose
+// pointer, wheel and key input come back as events.
 //
 // Adding to the stand-in: a new class gets a header with its C++ view and a source file with its
 // method functions and a builder (CClassBuilder, src/CocoaInternal.h) listed in
