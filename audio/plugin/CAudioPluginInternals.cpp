@@ -11,9 +11,10 @@ namespace Plugin
 
 CAudioPluginInternals::CAudioPluginInternals(DSP::IFilter* filter, double defaultOutputRefreshRate,
                                              IPluginGUI* gui,
-                                             const DataModel::Objects::CProductInfo* productInfo)
+                                             const DataModel::Objects::CProductInfo* productInfo,
+                                             IAudioPluginModel* model)
     : CAudioPluginInternalsBase(filter, defaultOutputRefreshRate, gui, productInfo,
-                                GetStaticSettings())
+                                GetStaticSettings(), model)
 {
 }
 

@@ -14,9 +14,12 @@ namespace Plugin
 class CAudioPluginInternals : public CAudioPluginInternalsBase
 {
 public:
-    // filter: owned, not null; gui: owned, may be null; productInfo: copied, may be null.
+    // filter: owned, not null; gui and model: owned, may be null; productInfo: copied, may be
+    // null. The plug-in model comes from the plug-in's definition, which knows its user
+    // interface: the core itself does not depend on it.
     CAudioPluginInternals(DSP::IFilter* filter, double defaultOutputRefreshRate, IPluginGUI* gui,
-                          const DataModel::Objects::CProductInfo* productInfo);
+                          const DataModel::Objects::CProductInfo* productInfo,
+                          IAudioPluginModel* model = nullptr);
 };
 
 } // namespace Plugin
