@@ -24,9 +24,10 @@ ISkinUIElementsHandler* CSkinUIBuilder::CreateElementsHandler(
 
 CSkinUIBuilder& CSkinUIBuilder::GetInstance()
 {
-    // Never destroyed: skin windows may be torn down by other static destructors.
-    static CSkinUIBuilder* instance = new CSkinUIBuilder();
-    return *instance;
+    // Outlives the registration below (constructed during it), which withdraws it first: a skin
+    // window torn down by a later static destructor finds no builder rather than a dead one.
+    static CSkinUIBuilder instance;
+    return instance;
 }
 
 void RegisterSkinUIBuilder()
@@ -42,6 +43,7 @@ namespace
 struct CRegistration
 {
     CRegistration() { RegisterSkinUIBuilder(); }
+    ~CRegistration() { SetSkinUIBuilder(nullptr); }
 } registration;
 } // namespace
 
