@@ -27,22 +27,33 @@ namespace CoreUtilities
 {
 class CMemMessageLog;
 }
+namespace DataModel::GUIWidgets
+{
+class CPushableImageWidgetGraphics;
+class CPushableWidgetState;
+} // namespace DataModel::GUIWidgets
 namespace Graphics
 {
 class CFont;
 class CGraphicResourcesManager;
+class CTextDrawer;
 class ISharedBitmap;
 class ISharedImage;
 } // namespace Graphics
 namespace GUI
 {
 class CLightWidgetAdapter;
+class ICursor;
 class IChildCreate;
 class ILightWidget;
 class IWidget;
 namespace OpenGL
 {
 class I3DObject;
+}
+namespace Widgets
+{
+class CTooltipBase;
 }
 } // namespace GUI
 namespace Layout
@@ -231,6 +242,28 @@ public:
     {
         return LoadImages(attributes, {name}, image, mouseMask);
     }
+
+    // The state images of a pushable image widget ("image" and its "_disabled", "_hover",
+    // "_focus" and "_pushed" forms), then the graphics fit their size to them. Always true.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                         const Containers::IConstNamedAttributes& attributes);
+
+    // The element's cursor: "cursor" resolved like a file path; a value containing "system::"
+    // names a standard cursor after it, anything else is a cursor file. Null when absent,
+    // unknown (a warning is logged) or unloadable (a warning too). The caller deletes it.
+    GUI::ICursor* ApplyCursor(const Containers::IConstNamedAttributes& attributes);
+    // The current font and text colour, transparent background, and the text format of
+    // "multiline", "word_break", "text_h_align" and "text_v_align" (centred by default).
+    bool ApplyTextAttributes(Graphics::CTextDrawer& drawer,
+                             const Containers::IConstNamedAttributes& attributes);
+    // Colours, delay, show time and show-on-click of a tooltip, and its font: the system
+    // default font changed by the element's font attributes (not the inherited font).
+    void ApplyTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip,
+                                const Containers::IConstNamedAttributes& attributes);
+    // Publishes id + ".pushed" (read-only, "up;down") over the state when the skin refers to
+    // it; false when the model refused it.
+    bool ApplyPushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                          const Containers::IConstNamedAttributes& attributes);
 
     // Placement of a light widget (in the current light parent, or hosted in a native adapter
     // when there is none, in native mode, or with system_widget "true") and of a native widget.

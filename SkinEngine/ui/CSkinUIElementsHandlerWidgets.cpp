@@ -4,23 +4,38 @@
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/LoadSetImage.h"
 #include "SkinEngine/ui/SkinUIAttributes.h"
 #include "SkinEngine/ui/SkinUIExports.h"
 #include "SkinEngine/ui/SkinUILayoutCells.h"
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
+#include "graphics/CFont.h"
+#include "graphics/CFontManager.h"
 #include "graphics/CGraphicResourcesManager.h"
+#include "graphics/CSharedFont.h"
+#include "graphics/CTextDrawer.h"
+#include "graphics/DefaultFont.h"
 #include "graphics/FontFile.h"
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImage.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CLightWidgetLayoutCell.h"
 #include "gui/CWidgetLayoutCell.h"
+#include "gui/EStandardCursor.h"
 #include "gui/GUICaptureValueWrapperInstances.h"
 #include "gui/IChildCreate.h"
+#include "gui/ICursor.h"
 #include "gui/ILightWidget.h"
 #include "gui/IWidget.h"
+#include "gui/Widgets/CTooltipBase.h"
+#include "guiwidgets/CPushableImageWidgetGraphics.h"
+#include "guiwidgets/CPushableWidgetState.h"
+#include "guiwidgets/GUIWidgetsCaptureValueWrapperInstances.h"
+
+#include <cstring>
+#include <memory>
 
 namespace Orvex::SkinEngine
 {
@@ -82,6 +97,23 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
         }
     }
     return true;
+}
+
+// The skin language's names of the standard cursors, indexed by cursor code.
+const char* const StandardCursorNames[] = {
+    "normal", "hand",         "cross",         "wait", "up",      "size",  "size_h",
+    "size_v", "size_up_left", "size_up_right", "no",   "working", "Ibeam", "open_hand"};
+
+template <class W>
+void ApplyWidgetCursor(CSkinUIElementsHandler& handler, W& widget,
+                       const Containers::IConstNamedAttributes& attributes)
+{
+    // The widget keeps its own copy.
+    std::unique_ptr<GUI::ICursor> cursor(handler.ApplyCursor(attributes));
+    if (cursor != nullptr)
+    {
+        widget.SetCursor(cursor.get());
+    }
 }
 
 template <class W>
@@ -157,9 +189,133 @@ bool CSkinUIElementsHandler::OnLoadFontStart(const Containers::IConstNamedAttrib
     return ok;
 }
 
+bool CSkinUIElementsHandler::LoadStateImages(
+    DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+    const Containers::IConstNamedAttributes& attributes)
+{
+    return SkinEngine::LoadStateImages(*this, graphics, attributes);
+}
+
+GUI::ICursor*
+CSkinUIElementsHandler::ApplyCursor(const Containers::IConstNamedAttributes& attributes)
+{
+    CResolvedPath path(parser->ResolveFileAttribute(attributes, "cursor"));
+    if (path.text == nullptr)
+    {
+        return nullptr;
+    }
+    static const char SystemPrefix[] = "system::";
+    // Path resolution may have put a folder in front of the system name.
+    if (const char* system = std::strstr(path.text, SystemPrefix))
+    {
+        const char* name = system + sizeof(SystemPrefix) - 1;
+        for (int code = 0;
+             code < static_cast<int>(sizeof(StandardCursorNames) / sizeof(StandardCursorNames[0]));
+             ++code)
+        {
+            if (std::strcmp(name, StandardCursorNames[code]) == 0)
+            {
+                return GUI::CreateStandardCursor(code);
+            }
+        }
+        Core::CCharString text("'");
+        text.Append(name);
+        text.Append("': unknown system cursor. Using default cursor instead.");
+        AddMessage(1, text.GetString());
+        return nullptr;
+    }
+    GUI::ICursor* cursor = GUI::CreateCursorFromFile(path.text);
+    if (cursor == nullptr)
+    {
+        Core::CCharString text("'");
+        text.Append(path.text);
+        text.Append("': could not load cursor. Using default cursor instead.");
+        AddMessage(1, text.GetString());
+    }
+    return cursor;
+}
+
+bool CSkinUIElementsHandler::ApplyTextAttributes(
+    Graphics::CTextDrawer& drawer, const Containers::IConstNamedAttributes& attributes)
+{
+    drawer.SetFont(GetCurrentFont());
+    drawer.SetTextColor(PackedToColor(GetCurrentTextColor()));
+    drawer.SetTransparent(true);
+    int flags = 0;
+    if (!IsAttribute(attributes, "multiline", "true"))
+    {
+        flags |= Graphics::CTextFormat::kSingleLine;
+    }
+    if (IsAttribute(attributes, "word_break", "true"))
+    {
+        flags |= Graphics::CTextFormat::kWordBreak;
+    }
+    Core::Align::EHAlign hAlign = Core::Align::kHCenter;
+    if (IsAttribute(attributes, "text_h_align", "left"))
+    {
+        hAlign = Core::Align::kLeft;
+    }
+    else if (IsAttribute(attributes, "text_h_align", "right"))
+    {
+        hAlign = Core::Align::kRight;
+    }
+    Core::Align::EVAlign vAlign = Core::Align::kVCenter;
+    if (IsAttribute(attributes, "text_v_align", "top"))
+    {
+        vAlign = Core::Align::kTop;
+    }
+    else if (IsAttribute(attributes, "text_v_align", "bottom"))
+    {
+        vAlign = Core::Align::kBottom;
+    }
+    drawer.SetTextFormat(Graphics::CTextFormat(flags, vAlign, hAlign));
+    return true;
+}
+
+void CSkinUIElementsHandler::ApplyTooltipAttributes(
+    GUI::Widgets::CTooltipBase& tooltip, const Containers::IConstNamedAttributes& attributes)
+{
+    const Graphics::CColor black;
+    tooltip.SetBackgroundColor(GetColorAttribute(attributes, "background_color", black));
+    tooltip.SetTextColor(GetColorAttribute(attributes, "text_color", black));
+    tooltip.SetDelay(GetIntAttribute(attributes, "delay_ms", -1));
+    tooltip.SetShowTime(GetIntAttribute(attributes, "show_time_ms", -1));
+    tooltip.SetShowOnClick(IsAttribute(attributes, "show_on_click", "true"));
+    // Tooltips start from the system's default font, not from the inherited one.
+    if (tooltipFont == nullptr)
+    {
+        tooltipFont = new Graphics::CFont(Graphics::GetDefaultFontDescription());
+    }
+    Graphics::CSharedFont font(&Graphics::CFontManager::GetInstance(), *tooltipFont);
+    ApplyFontAttributes(font, attributes);
+    tooltip.SetFont(font);
+}
+
+bool CSkinUIElementsHandler::ApplyPushedState(DataModel::GUIWidgets::CPushableWidgetState& state,
+                                              const Containers::IConstNamedAttributes& attributes)
+{
+    using DataModel::GUIWidgets::CPushableWidgetState;
+    using DataModel::Objects::CParamInfo;
+    Core::CCharString fullId;
+    const int exposure = GetPropertyExposure(*this, attributes, nullptr, "pushed", fullId);
+    if (exposure == 0)
+    {
+        return true;
+    }
+    // Range 0 to 2 is what stored skins see; 1 reads as "down".
+    CParamInfo info = MakePropertyInfo("Pushed", CParamInfo::TypeBoolean, 0.0f, 2.0f,
+                                       state.IsPushed() ? 1.0f : 0.0f,
+                                       DataModel::GUIWidgets::kPushedTexts, nullptr);
+    auto* wrapper = new DataModel::GUIWidgets::CPushableWidgetStatePushedCaptureValueWrapper(
+        &state, &CPushableWidgetState::IsPushed, nullptr, nullptr, nullptr,
+        &state.GetValueChangedEventProvider(), nullptr, nullptr);
+    return PublishConstProperty(*this, fullId.GetString(), exposure, wrapper, info);
+}
+
 bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(
     GUI::ILightWidget& widget, const Containers::IConstNamedAttributes& attributes)
 {
+    ApplyWidgetCursor(*this, widget, attributes);
     ApplyVisibilityAndFocus(widget, attributes);
     bool ok = modelFactory.ApplyEnabledAttribute(widget, attributes, nullptr);
     float opacity = 1.0f;
@@ -178,6 +334,7 @@ bool CSkinUIElementsHandler::ApplyLightWidgetAttributes(
 bool CSkinUIElementsHandler::ApplyNativeWidgetAttributes(
     GUI::IWidget& widget, const Containers::IConstNamedAttributes& attributes)
 {
+    ApplyWidgetCursor(*this, widget, attributes);
     ApplyVisibilityAndFocus(widget, attributes);
     if (IsAttribute(attributes, "offscreen_type", "card"))
     {

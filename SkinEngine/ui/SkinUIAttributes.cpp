@@ -127,6 +127,24 @@ int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const
     return channels[0] | (channels[1] << 8) | (channels[2] << 16);
 }
 
+Graphics::CColor PackedToColor(int packed)
+{
+    return Graphics::CColor(static_cast<unsigned char>(packed & 0xFF),
+                            static_cast<unsigned char>((packed >> 8) & 0xFF),
+                            static_cast<unsigned char>((packed >> 16) & 0xFF));
+}
+
+int ColorToPacked(const Graphics::CColor& color)
+{
+    return color.r | (color.g << 8) | (color.b << 16);
+}
+
+Graphics::CColor GetColorAttribute(const Containers::IConstNamedAttributes& attributes,
+                                   const char* name, const Graphics::CColor& defaultValue)
+{
+    return PackedToColor(GetColorAttribute(attributes, name, ColorToPacked(defaultValue)));
+}
+
 bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                          float& value)
 {

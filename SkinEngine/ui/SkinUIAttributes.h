@@ -4,6 +4,8 @@
 // start of the text (the rest ignored), flags compared with one literal word, colours
 // "#RRGGBB", fonts and opacities. An absent or unreadable value gives the caller's default.
 
+#include "graphics/CColor.h"
+
 namespace Orvex::Containers
 {
 class IConstNamedAttributes;
@@ -32,6 +34,12 @@ bool HasAttribute(const Containers::IConstNamedAttributes& attributes, const cha
 // "#RRGGBB" packed as 0x00BBGGRR; anything else gives the default.
 int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                       int defaultValue);
+// Between the packed 0x00BBGGRR form of the colour stack and a colour.
+Graphics::CColor PackedToColor(int packed);
+int ColorToPacked(const Graphics::CColor& color);
+// The colour of the attribute, else the default.
+Graphics::CColor GetColorAttribute(const Containers::IConstNamedAttributes& attributes,
+                                   const char* name, const Graphics::CColor& defaultValue);
 // A fraction written as a number or as a percentage ("50%"), clamped to 0..1; false (and
 // value untouched) when absent or empty.
 bool GetOpacityAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
