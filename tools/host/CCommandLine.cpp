@@ -10,6 +10,7 @@ namespace
 {
 
 const int kMaxBlockSize = 1 << 20;
+const double kMaxSeconds = 24.0 * 3600.0;
 
 bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right)
 {
@@ -36,7 +37,12 @@ const char* GetUsage()
            "  --ramp NAME=FROM:TO    move a parameter linearly over the file\n"
            "  --block N              samples per render call (default 512)\n"
            "  --load-chunk FILE      restore a chunk saved with --save-chunk\n"
-           "  --save-chunk FILE      save the instance's parameter chunk after rendering\n";
+           "  --save-chunk FILE      save the instance's parameter chunk after rendering\n"
+           "       phaser-host editor BUNDLE [options]\n"
+           "options of editor (and --preset, --preset-file, --set, --load-chunk, --save-chunk):\n"
+           "  --png FILE             draw the editor into a PNG file instead of showing it\n"
+           "  --seconds S            how long the editor runs before it is drawn or closed\n"
+           "                         (default 1 with --png; without, until interrupted)\n";
 }
 
 bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string& error)
@@ -64,12 +70,12 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         bundle = arguments[1];
         return true;
     }
-    if (verb != "render")
+    if (verb != "render" && verb != "editor")
     {
         error = "unknown command '" + verb + "' (try --help)";
         return false;
     }
-    command = Render;
+    command = verb == "render" ? Render : Editor;
     std::vector<std::string> positional;
     while (next < arguments.size())
     {
@@ -123,6 +129,29 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             }
             ramps.push_back(ramp);
         }
+        else if (argument == "--png" && command == Editor)
+        {
+            png = value;
+        }
+        else if (argument == "--seconds" && command == Editor)
+        {
+            char* end = nullptr;
+            errno = 0;
+            const double parsed = strtod(value.c_str(), &end);
+            if (errno != 0 || end == value.c_str() || *end != '\0' || !(parsed > 0.0) ||
+                parsed > kMaxSeconds)
+            {
+                error = "--seconds takes a time above 0 and up to " +
+                        std::to_string(int(kMaxSeconds)) + ", not '" + value + "'";
+                return false;
+            }
+            seconds = parsed;
+        }
+        else if ((argument == "--ramp" || argument == "--block") && command == Editor)
+        {
+            error = argument + " is an option of render";
+            return false;
+        }
         else if (argument == "--block")
         {
             char* end = nullptr;
@@ -142,6 +171,16 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             error = "unknown option " + argument + " (try --help)";
             return false;
         }
+    }
+    if (command == Editor)
+    {
+        if (positional.size() != 1)
+        {
+            error = "editor takes one bundle";
+            return false;
+        }
+        bundle = positional[0];
+        return true;
     }
     if (positional.size() != 3)
     {

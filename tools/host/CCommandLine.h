@@ -11,6 +11,7 @@
 //   --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file
 //   --block N              samples per render call (default 512)
 //   --save-chunk FILE      after rendering, save the instance's parameter chunk
+//   phaser-host editor BUNDLE [--png FILE] [--seconds S] [render's state options]
 // Parameters are named by their names or identifiers, ignoring case.
 
 #include <string>
@@ -39,7 +40,8 @@ struct CCommandLine
         None,
         Help,
         Describe,
-        Render
+        Render,
+        Editor
     };
 
     ECommand command = None;
@@ -53,6 +55,10 @@ struct CCommandLine
     std::vector<CParameterSetting> settings;
     std::vector<CParameterRamp> ramps;
     int blockSize = 512;
+    // Of editor: the PNG file to draw into (empty: show the editor), and its running time in
+    // seconds (0: the default).
+    std::string png;
+    double seconds = 0.0;
 
     // False, with a one-line reason in error, for a command line that does not parse.
     bool Parse(const std::vector<std::string>& arguments, std::string& error);

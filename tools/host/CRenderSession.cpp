@@ -332,16 +332,53 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
     return true;
 }
 
-bool CRenderSession::Run(const CCommandLine& line, std::string& error)
+bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::string& error)
 {
-    CWavFile input;
-    if (!bundle.Load(line.bundle, error) || !input.Read(line.input, error))
+    if (!bundle.Load(line.bundle, error))
     {
         return false;
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
-    instance->SetSampleRate(double(input.GetSampleRate()));
+    instance->SetSampleRate(sampleRate);
     if (!instance->Create(error))
+    {
+        return false;
+    }
+    table = std::make_unique<CParameterTable>(*instance->GetParameters());
+    return ApplyOptions(line, error);
+}
+
+bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& error)
+{
+    if (line.saveChunk.empty())
+    {
+        return true;
+    }
+    std::vector<unsigned char> chunk;
+    const AAX_Result result = instance->SaveChunk(kControlsChunkID, chunk);
+    if (result != AAX_SUCCESS)
+    {
+        error = "the plug-in gave no chunk (" + ResultText(result) + ")";
+        return false;
+    }
+    if (!WriteFileBytes(line.saveChunk, chunk))
+    {
+        error = "cannot write " + line.saveChunk;
+        return false;
+    }
+    return true;
+}
+
+void CRenderSession::Close()
+{
+    instance.reset();
+    bundle.Unload();
+}
+
+bool CRenderSession::Run(const CCommandLine& line, std::string& error)
+{
+    CWavFile input;
+    if (!input.Read(line.input, error) || !Prepare(line, double(input.GetSampleRate()), error))
     {
         return false;
     }
@@ -352,12 +389,6 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error)
                 " channels; the effect takes " + std::to_string(inputs);
         return false;
     }
-    table = std::make_unique<CParameterTable>(*instance->GetParameters());
-    if (!ApplyOptions(line, error))
-    {
-        return false;
-    }
-
     // A one-sample pre-roll of silence: the plug-in ramps every change across a block, and the
     // first block should start on the chosen settings instead of moving to them from the
     // defaults.
@@ -412,27 +443,15 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error)
     }
     instance->DeliverAutomation();
 
-    if (!line.saveChunk.empty())
+    if (!SaveChunkOption(line, error))
     {
-        std::vector<unsigned char> chunk;
-        const AAX_Result result = instance->SaveChunk(kControlsChunkID, chunk);
-        if (result != AAX_SUCCESS)
-        {
-            error = "the plug-in gave no chunk (" + ResultText(result) + ")";
-            return false;
-        }
-        if (!WriteFileBytes(line.saveChunk, chunk))
-        {
-            error = "cannot write " + line.saveChunk;
-            return false;
-        }
+        return false;
     }
     if (!output.Write(line.output, input.GetFormat(), error))
     {
         return false;
     }
-    instance.reset();
-    bundle.Unload();
+    Close();
     return true;
 }
 

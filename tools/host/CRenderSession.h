@@ -48,6 +48,15 @@ public:
     // False with a one-line reason in error.
     bool Run(const CCommandLine& line, std::string& error);
 
+    // The steps of a run, for other sessions over one instance: loads the bundle, creates the
+    // instance at the sample rate and applies the chunk, preset and parameter options.
+    bool Prepare(const CCommandLine& line, double sampleRate, std::string& error);
+    AAXHost::CHostInstance& GetInstance() { return *instance; }
+    // Saves the parameter chunk when the line asks for it.
+    bool SaveChunkOption(const CCommandLine& line, std::string& error);
+    // Deletes the instance and unloads the bundle.
+    void Close();
+
 private:
     bool ApplyOptions(const CCommandLine& line, std::string& error);
     bool LoadStateText(const std::string& text, const std::string& from, std::string& error);

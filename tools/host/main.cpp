@@ -1,7 +1,9 @@
-// phaser-host: describes the effect of a plug-in bundle and renders WAV files through it, loading
-// the bundle as a host does. Errors are one line on stderr and a non-zero exit status.
+// phaser-host: describes the effect of a plug-in bundle, renders WAV files through it and opens its
+// editor, loading the bundle as a host does. Errors are one line on stderr and a non-zero exit
+// status.
 
 #include "tools/host/CCommandLine.h"
+#include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/DescribeEffect.h"
 
@@ -36,6 +38,13 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    case PhaserHost::CCommandLine::Editor:
+        if (!PhaserHost::RunEditor(line, error))
+        {
+            fprintf(stderr, "phaser-host: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     default:
         fputs(PhaserHost::GetUsage(), stdout);
         return 0;
