@@ -8,6 +8,8 @@
 #include "core/Core/CCharString.h"
 #include "datamodel/Objects/CParamInfo.h"
 
+#include <memory>
+
 namespace Orvex
 {
 namespace Containers
@@ -54,16 +56,21 @@ template <class Wrapper>
 bool PublishProperty(CSkinUIElementsHandler& handler, const char* fullId, int exposure,
                      Wrapper* wrapper, const DataModel::Objects::IConstParamInfo& info)
 {
-    wrapper->GetInfo().CopyFrom(info);
-    return GetHandlerSkinModel(handler).AddDisconnectableParam(fullId, wrapper, exposure, 1);
+    // Held until the model takes it, so that a failed copy does not leak it.
+    std::unique_ptr<Wrapper> owned(wrapper);
+    owned->GetInfo().CopyFrom(info);
+    return GetHandlerSkinModel(handler).AddDisconnectableParam(fullId, owned.release(), exposure,
+                                                               1);
 }
 
 template <class Wrapper>
 bool PublishConstProperty(CSkinUIElementsHandler& handler, const char* fullId, int exposure,
                           Wrapper* wrapper, const DataModel::Objects::IConstParamInfo& info)
 {
-    wrapper->GetInfo().CopyFrom(info);
-    return GetHandlerSkinModel(handler).AddDisconnectableConstParam(fullId, wrapper, exposure, 1);
+    std::unique_ptr<Wrapper> owned(wrapper);
+    owned->GetInfo().CopyFrom(info);
+    return GetHandlerSkinModel(handler).AddDisconnectableConstParam(fullId, owned.release(),
+                                                                    exposure, 1);
 }
 
 // The exports of the layout operations: a cell's placement options in its parent (".h_align",
