@@ -6,8 +6,11 @@
 #include "SkinEngine/ShowParseReport.h"
 #include "core/Core/ICommand.h"
 #include "core/Runtime/CDynamicObject.h"
+#include "core/Serialization/IHistoryManager.h"
 #include "graphics/I2DGraphics.h"
 #include "gui/CResourcesManager.h"
+#include "gui/EKeyCode.h"
+#include "gui/IMouseEvent.h"
 #include "gui/PlatformServices.h"
 
 namespace Orvex::SkinEngine
@@ -44,6 +47,23 @@ private:
     std::weak_ptr<CGUISkinWindow*> token;
 };
 
+// Queued on the window's thread by the refresh command; does nothing once the window is gone.
+class CGUISkinWindow::CExtraRelay : public virtual Core::ICommand
+{
+public:
+    explicit CExtraRelay(const std::shared_ptr<CGUISkinWindow*>& token) : token(token) {}
+    void Execute() override
+    {
+        if (std::shared_ptr<CGUISkinWindow*> window = token.lock())
+        {
+            (*window)->NotifyExtra();
+        }
+    }
+
+private:
+    std::weak_ptr<CGUISkinWindow*> token;
+};
+
 CGUISkinWindow::CGUISkinWindow()
     : GUI::CWidgetEventsTarget(*CWidget::GetWidgetEventsHandler()), GUI::CMouseTarget(
                                                                         CWidget::GetMouseTarget()),
@@ -53,8 +73,13 @@ CGUISkinWindow::CGUISkinWindow()
       timerSerializer(&CWidget::GetTimerProvider()),
       invokerSerializer(&CWidget::GetThreadInvoker(), &timerSerializer, kModelInvokerPeriodMs),
       skinData(&timerSerializer, &invokerSerializer, &log), parser(&log), opacity(1.0f),
-      relayToken(std::make_shared<CGUISkinWindow*>(this))
+      relayToken(std::make_shared<CGUISkinWindow*>(this)),
+      refreshCommand(this, &CGUISkinWindow::OnRefresh),
+      changeMarkingCommand(this, &CGUISkinWindow::OnMarkChanged),
+      editEndedCommand(this, &CGUISkinWindow::OnSkinEditEnded), historyManager(nullptr),
+      contextMenuCommand(nullptr), hasView(false), changeMarked(false)
 {
+    skinData.GetEndCaptureEventProvider().AddListener(&editEndedCommand);
     if (ISkinUIBuilder* builder = GetSkinUIBuilder())
     {
         uiFactory.reset(
@@ -66,6 +91,7 @@ CGUISkinWindow::~CGUISkinWindow()
 {
     relayToken.reset();
     UnloadSkin();
+    skinData.GetEndCaptureEventProvider().RemoveListener(&editEndedCommand);
     delete background;
     background = nullptr;
     GUI::CResourcesManager::GetInstance().ReleaseResources(false);
@@ -291,6 +317,7 @@ Core::IEventProvider& CGUISkinWindow::GetSkinLoadedChangedEventProvider()
 bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
 {
     opacity = 1.0f;
+    hasView = true;
     bool result = GUI::CWidgetEventsTarget::OnCreate(event);
     SetFocusOnMouseOver(false);
     if (result)
@@ -347,11 +374,13 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
     {
         uiFactory->ResetState();
     }
+    hasView = result;
     return result;
 }
 
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
 {
+    hasView = false;
     // A skin that failed to load never received the saved state: its values would replace it.
     if (HasSystemObject() && loaded)
     {
@@ -367,9 +396,21 @@ void CGUISkinWindow::OnMovedToWindow(const GUI::IEvent& event)
     SetWindowOpacity(opacity);
 }
 
-void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&) {}
+void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&)
+{
+    if (contextMenuCommand != nullptr)
+    {
+        contextMenuCommand->Execute();
+    }
+}
 
-void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent&) {}
+void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event)
+{
+    if (contextMenuCommand != nullptr && event.IsModifierDown(GUI::kModifierControl))
+    {
+        contextMenuCommand->Execute();
+    }
+}
 
 Graphics::I2DGraphics* CGUISkinWindow::GetContentGraphics()
 {
@@ -397,6 +438,62 @@ void CGUISkinWindow::OnPersistentChanged()
 void CGUISkinWindow::NotifySkinStateChanged()
 {
     skinStateChanged.Notify();
+}
+
+Core::IEventProvider& CGUISkinWindow::GetExtraEventProvider()
+{
+    return extraEvent;
+}
+
+Core::ICommand* CGUISkinWindow::GetRefreshCommand()
+{
+    return &refreshCommand;
+}
+
+Core::ICommand* CGUISkinWindow::GetChangeMarkingCommand()
+{
+    return &changeMarkingCommand;
+}
+
+void CGUISkinWindow::SetHistoryManager(Serialization::IHistoryManager* manager)
+{
+    historyManager = manager;
+}
+
+void CGUISkinWindow::SetContextMenuCommand(Core::ICommand* command)
+{
+    contextMenuCommand = command;
+}
+
+Containers::INamedAttributes* CGUISkinWindow::GetSkinVariables()
+{
+    return uiFactory != nullptr ? uiFactory->GetVariables() : nullptr;
+}
+
+void CGUISkinWindow::OnRefresh()
+{
+    if (hasView)
+    {
+        CWidget::GetThreadInvoker().InvokeAsync(new CExtraRelay(relayToken), true);
+    }
+}
+
+void CGUISkinWindow::NotifyExtra()
+{
+    extraEvent.Notify();
+}
+
+void CGUISkinWindow::OnMarkChanged()
+{
+    changeMarked = true;
+}
+
+void CGUISkinWindow::OnSkinEditEnded()
+{
+    if (changeMarked.exchange(false) && historyManager != nullptr)
+    {
+        historyManager->SaveState();
+    }
 }
 
 } // namespace Orvex::SkinEngine

@@ -16,7 +16,20 @@
 #include "gui/CMouseTarget.h"
 #include "gui/CWidgetEventsTarget.h"
 
+#include <atomic>
 #include <memory>
+
+namespace Orvex
+{
+namespace Containers
+{
+class INamedAttributes;
+}
+namespace Serialization
+{
+class IHistoryManager;
+}
+} // namespace Orvex
 
 namespace Orvex::SkinEngine
 {
@@ -89,6 +102,25 @@ public:
     // The concrete skin data (model included).
     CGUISkinData& GetGUISkinData() { return skinData; }
 
+    // What the window's host (the plug-in editor) hooks in.
+    // Notified on the window's thread, posted there by the refresh command.
+    Core::IEventProvider& GetExtraEventProvider();
+    // Posts a notification of the extra event to the window's thread while the window has its
+    // view; any thread may run it. Lives as long as the window.
+    Core::ICommand* GetRefreshCommand();
+    // Marks the skin as changed (any thread): when the next edit made in the skin ends, the
+    // window saves a state in its history manager. Lives as long as the window.
+    Core::ICommand* GetChangeMarkingCommand();
+    // Borrowed, may be null.
+    void SetHistoryManager(Serialization::IHistoryManager* manager);
+    Serialization::IHistoryManager* GetHistoryManager() const { return historyManager; }
+    // Run on a right click, or a left click with the Control key, on the window itself;
+    // borrowed, may be null.
+    void SetContextMenuCommand(Core::ICommand* command);
+    // The variables set on the parser before each pass over a skin (kept from one load to the
+    // next); null without a skin UI factory.
+    Containers::INamedAttributes* GetSkinVariables();
+
 protected:
     // Widget events: loading on creation, unloading on destruction.
     bool OnCreate(const GUI::IEvent& event) override;
@@ -104,9 +136,14 @@ protected:
 
 private:
     class CStateRelay;
+    class CExtraRelay;
 
     void OnPersistentChanged();
     void NotifySkinStateChanged();
+    void OnRefresh();
+    void NotifyExtra();
+    void OnMarkChanged();
+    void OnSkinEditEnded();
 
     CoreUtilities::CMemMessageLog log;
     Graphics::I2DGraphics* background; // owned
@@ -135,6 +172,15 @@ private:
     mutable CSkinModel::CState windowState;
     // Relay commands still queued on the window's thread check it before they touch the window.
     std::shared_ptr<CGUISkinWindow*> relayToken;
+    Core::CEventProvider extraEvent;
+    Core::TCommand<CGUISkinWindow> refreshCommand;
+    Core::TCommand<CGUISkinWindow> changeMarkingCommand;
+    Core::TCommand<CGUISkinWindow> editEndedCommand;
+    Serialization::IHistoryManager* historyManager;
+    Core::ICommand* contextMenuCommand;
+    // Read by the two commands on other threads.
+    std::atomic<bool> hasView;
+    std::atomic<bool> changeMarked;
 };
 
 } // namespace Orvex::SkinEngine

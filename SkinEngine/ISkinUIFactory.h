@@ -1,5 +1,10 @@
 #pragma once
 
+namespace Orvex::Containers
+{
+class INamedAttributes;
+}
+
 namespace Orvex::SkinEngine
 {
 
@@ -17,6 +22,8 @@ public:
     virtual bool ParseSkin(const char* file) = 0;
     // Puts the builder's default state back.
     virtual void ResetState() = 0;
+    // The variables handed to the parser before each pass (kept between parses), or null.
+    virtual Containers::INamedAttributes* GetVariables() { return nullptr; }
     virtual ~ISkinUIFactory() {}
 };
 

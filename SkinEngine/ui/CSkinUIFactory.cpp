@@ -73,6 +73,11 @@ bool CSkinUIFactory::ParseSkin(const char* file)
     return false;
 }
 
+Containers::INamedAttributes* CSkinUIFactory::GetVariables()
+{
+    return &elementsHandler.GetModelFactory().GetVariables();
+}
+
 void CSkinUIFactory::ResetState()
 {
     elementsHandler.SetBaseState(CSkinUIElementsHandler::CHandlerState());

@@ -8,7 +8,8 @@ namespace Orvex
 namespace Containers
 {
 class IConstNamedAttributes;
-}
+class INamedAttributes;
+} // namespace Containers
 namespace CoreUtilities
 {
 class CMemMessageLog;
@@ -41,6 +42,8 @@ public:
     bool PreParseModel(const char* file) override;
     bool ParseSkin(const char* file) override;
     void ResetState() override;
+    // The model factory's variables.
+    Containers::INamedAttributes* GetVariables() override;
 
     // SKIN and every user-interface element, for the full pass.
     void RegisterHandlers();
