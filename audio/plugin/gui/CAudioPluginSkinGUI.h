@@ -14,6 +14,7 @@
 
 #include <objc/objc.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,8 @@ public:
     void NotifyStateChanged();
 
 private:
+    class CPostedSizeNotify;
+
     // ---- Provided with the editor actions
     // Builds the member actions with their captions (constructor) and deletes them.
     void CreateActions();
@@ -187,6 +190,8 @@ private:
     mutable System::CCriticalSection lock;
     Serialization::CMemDataObject presetDialogState;
     Serialization::CMemDataObject globalDialogState;
+    // Posted notifications check it before they touch the editor.
+    std::shared_ptr<CAudioPluginSkinGUI*> token;
 };
 
 } // namespace Audio::Plugin

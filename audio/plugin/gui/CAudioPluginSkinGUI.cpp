@@ -1,0 +1,419 @@
+#include "audio/plugin/gui/CAudioPluginSkinGUI.h"
+
+#include "SkinEngine/ISkinUI.h"
+#include "audio/plugin/IAudioPluginDefaultSettings.h"
+#include "audio/plugin/PluginFolders.h"
+#include "audio/plugin/gui/CAudioPluginModel.h"
+#include "audio/plugin/gui/PluginSkinLoading.h"
+#include "audio/plugin/gui/PublishEditorObjects.h"
+#include "core/Core/CAutoLock.h"
+#include "core/Core/CFilePath.h"
+#include "core/Core/INotify.h"
+#include "core/Core/TValue.h"
+#include "core/Serialization/CIncrementalHistoryManager.h"
+#include "core/Serialization/IReadDataStream.h"
+#include "core/Serialization/IWriteDataStream.h"
+#include "core/System/IThreadInvoker.h"
+#include "gui/PlatformServices.h"
+
+namespace Orvex::Audio::Plugin
+{
+
+namespace
+{
+
+// Runs one state transfer of the editor where the skin window lives.
+class CStateTransfer : public virtual Core::ICommand
+{
+public:
+    CStateTransfer(const CAudioPluginSkinGUI& editor, Serialization::IWriteDataStream& stream)
+        : editor(&editor), writeStream(&stream), readStream(nullptr), target(nullptr)
+    {
+    }
+    CStateTransfer(CAudioPluginSkinGUI& editor, const Serialization::IReadDataStream& stream)
+        : editor(&editor), writeStream(nullptr), readStream(&stream), target(&editor)
+    {
+    }
+    void Execute() override
+    {
+        if (writeStream != nullptr)
+        {
+            editor->WriteState(*writeStream);
+        }
+        else if (target != nullptr && readStream != nullptr)
+        {
+            target->ReadState(*readStream);
+        }
+    }
+
+private:
+    const CAudioPluginSkinGUI* editor;
+    Serialization::IWriteDataStream* writeStream;
+    const Serialization::IReadDataStream* readStream;
+    CAudioPluginSkinGUI* target;
+};
+
+} // namespace
+
+// Posted to the window's thread after a resize; does nothing once the editor is gone.
+class CAudioPluginSkinGUI::CPostedSizeNotify : public virtual Core::ICommand
+{
+public:
+    explicit CPostedSizeNotify(const std::shared_ptr<CAudioPluginSkinGUI*>& token) : token(token) {}
+    void Execute() override
+    {
+        if (std::shared_ptr<CAudioPluginSkinGUI*> editor = token.lock())
+        {
+            (*editor)->sizeNotify.Execute();
+        }
+    }
+
+private:
+    std::weak_ptr<CAudioPluginSkinGUI*> token;
+};
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+    : useDefault(true), sizeRelay(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
+      sizeNotify(this, &CAudioPluginSkinGUI::NotifySizeChanged),
+      stateRelay(&stateChanged, &Core::INotify::Notify), actions(nullptr),
+      inputListener(this, &CAudioPluginSkinGUI::OnMIDIInputSettingChanged),
+      outputListener(this, &CAudioPluginSkinGUI::OnMIDIOutputSettingChanged), undoAction(nullptr),
+      redoAction(nullptr), token(std::make_shared<CAudioPluginSkinGUI*>(this))
+{
+    char* folder = nullptr;
+    GetPluginDataFolderPath(folder);
+    dataFolder.Attach(folder);
+    CreateActions();
+    skinWindow.GetExtraEventProvider().AddListenerRef(&stateRelay);
+    skinWindow.SetContextMenuCommand(GetOpenMenuCommand());
+}
+
+CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
+{
+    token.reset();
+    skinWindow.GetExtraEventProvider().RemoveListener(&stateRelay);
+    skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
+    isolation.DestroySystemObject();
+    SetGUIConnections(nullptr);
+    skinWindow.SetContextMenuCommand(nullptr);
+    DeleteActions();
+}
+
+void CAudioPluginSkinGUI::OnIdle() {}
+
+void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* given)
+{
+    Core::CAutoLock guard(lock);
+    if (CAudioPluginModel* model = dynamic_cast<CAudioPluginModel*>(connections.pluginModel))
+    {
+        model->GetPersistentChangedEventProvider().RemoveListener(skinWindow.GetRefreshCommand());
+        model->GetNotifyingPersistentChangedEventProvider().RemoveListener(
+            skinWindow.GetChangeMarkingCommand());
+    }
+    isolation.DestroySystemObject();
+    skinWindow.DestroySystemObject();
+    DeleteHistoryActions();
+    connections.CopyFrom(given);
+    skinWindow.SetHistoryManager(connections.historyManager);
+    if (CAudioPluginModel* model = dynamic_cast<CAudioPluginModel*>(connections.pluginModel))
+    {
+        model->GetPersistentChangedEventProvider().AddListener(skinWindow.GetRefreshCommand());
+        model->GetNotifyingPersistentChangedEventProvider().AddListener(
+            skinWindow.GetChangeMarkingCommand());
+    }
+    if (connections.historyManager != nullptr)
+    {
+        CreateHistoryActions();
+    }
+    if (connections.defaultSettings != nullptr)
+    {
+        GlobalSkinFile(skinFile);
+    }
+}
+
+bool CAudioPluginSkinGUI::Open(void* parentView)
+{
+    Core::CAutoLock guard(lock);
+    if (parentView == nullptr)
+    {
+        return false;
+    }
+    NSView* parent = static_cast<NSView*>(parentView);
+    if (isolation.HasSystemObject() && skinWindow.HasSystemObject())
+    {
+        GUI::SetSystemParent(reinterpret_cast<id>(isolation.GetSystemHandle()),
+                             reinterpret_cast<id>(parent));
+        isolation.SetSize(skinWindow.GetSize());
+        skinWindow.ApplyOpacity();
+        return true;
+    }
+    // An editor view left without a skin (every load failed) is made again in the new parent.
+    isolation.DestroySystemObject();
+    isolation.SetPosition(Core::C2DPoint(0, 0));
+    isolation.SetVisible(false);
+    isolation.CreateInSystemView(parent);
+    skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
+    skinWindow.GetSizeChangedEventProvider().AddListener(&sizeRelay);
+    LoadSkinWithFallback();
+    isolation.SetSize(skinWindow.GetSize());
+    isolation.BringToFront();
+    if (connections.historyManager != nullptr)
+    {
+        connections.historyManager->UpdateCurrentState();
+    }
+    return true;
+}
+
+void CAudioPluginSkinGUI::Close()
+{
+    Core::CAutoLock guard(lock);
+    skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
+    isolation.DestroySystemObject();
+}
+
+void CAudioPluginSkinGUI::SetVisible(bool visible)
+{
+    if (visible != skinWindow.IsShown())
+    {
+        isolation.SetVisible(visible);
+    }
+}
+
+void CAudioPluginSkinGUI::SetBounds(const Core::C2DRectangle& bounds)
+{
+    const Core::C2DPoint size(bounds.width, bounds.height);
+    isolation.SetPosition(Core::C2DPoint(bounds.x, bounds.y));
+    isolation.SetSize(size);
+    skinWindow.SetSize(size);
+}
+
+void CAudioPluginSkinGUI::Repaint()
+{
+    // Views redraw on their own here: an immediate update has nothing to do.
+    (void)isolation.GetClientRect();
+}
+
+Core::C2DPoint CAudioPluginSkinGUI::GetSize() const
+{
+    return skinWindow.GetSize();
+}
+
+const char* CAudioPluginSkinGUI::GetInfoText() const
+{
+    return "";
+}
+
+void* CAudioPluginSkinGUI::GetSystemHandle() const
+{
+    return isolation.GetSystemHandle();
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::GetSizeChangedEventProvider()
+{
+    return sizeChanged;
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::GetStateChangedEventProvider()
+{
+    return stateChanged;
+}
+
+float CAudioPluginSkinGUI::GetOpacity() const
+{
+    return skinWindow.GetWindowOpacity();
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEventProvider()
+{
+    return skinWindow.GetWindowOpacityChangedEventProvider();
+}
+
+bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    Core::CAutoLock guard(lock);
+    if (skinWindow.HasSystemObject())
+    {
+        CStateTransfer transfer(*this, stream);
+        const_cast<SkinEngine::CGUISkinWindow&>(skinWindow)
+            .GetThreadInvoker()
+            .InvokeSync(&transfer, false);
+    }
+    else
+    {
+        WriteState(stream);
+    }
+    return true;
+}
+
+bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    Core::CAutoLock guard(lock);
+    if (skinWindow.HasSystemObject())
+    {
+        CStateTransfer transfer(*this, stream);
+        skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
+    }
+    else
+    {
+        ReadState(stream);
+    }
+    return true;
+}
+
+void CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) const
+{
+    stream.WriteBool("useDefault", useDefault);
+    if (!useDefault)
+    {
+        Core::CFilePath path(skinFile.GetString());
+        if (dataFolder.GetLength() > 0)
+        {
+            path.MakeRelative(dataFolder.GetString());
+        }
+        stream.WriteString("skinFile", path.GetString());
+    }
+    skinWindow.Serialize(stream);
+}
+
+void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream)
+{
+    Core::CCharString previousFile;
+    previousFile.Assign(skinFile);
+    const bool previousDefault = useDefault;
+    bool readDefault = useDefault;
+    if (stream.ReadBool("useDefault", readDefault))
+    {
+        useDefault = readDefault;
+        char* text = nullptr;
+        if (!useDefault && stream.ReadString("skinFile", text))
+        {
+            Core::CFilePath path;
+            path.Attach(text);
+            if (dataFolder.GetLength() > 0)
+            {
+                path.MakeAbsolute(dataFolder.GetString());
+            }
+            skinFile.SetString(path.GetString());
+        }
+    }
+    if (useDefault && connections.defaultSettings != nullptr)
+    {
+        GlobalSkinFile(skinFile);
+    }
+    if (skinWindow.HasSystemObject() &&
+        (useDefault != previousDefault || skinFile.IsDifferent(previousFile)))
+    {
+        LoadSkin();
+    }
+    skinWindow.DeSerialize(stream);
+}
+
+void CAudioPluginSkinGUI::NotifyStateChanged()
+{
+    stateChanged.Notify();
+}
+
+bool CAudioPluginSkinGUI::LoadSkin()
+{
+    const bool hadView = skinWindow.HasSystemObject();
+    skinWindow.DestroySystemObject();
+    if (!hadView)
+    {
+        // What a failed load left in the skin data goes before anything is published again.
+        skinWindow.UnloadSkin();
+    }
+    if (Containers::INamedAttributes* variables = skinWindow.GetSkinVariables())
+    {
+        DefinePluginVariables(connections, *variables);
+    }
+    SkinEngine::ISkinModelExposure* exposure = skinWindow.PreParseSkin(skinFile.GetString());
+    if (exposure == nullptr)
+    {
+        return false;
+    }
+    std::vector<SkinEngine::ISkinModel*> models;
+    if (CAudioPluginModel* model = dynamic_cast<CAudioPluginModel*>(connections.pluginModel))
+    {
+        if (SkinEngine::ISkinModel* own = model->GetModel())
+        {
+            models.push_back(own);
+        }
+        if (SkinEngine::ISkinModel* shared = model->GetSharedModel())
+        {
+            models.push_back(shared);
+        }
+    }
+    TActionList list;
+    CollectSkinActions(*exposure, list);
+    PublishEditorObjects(skinWindow.GetGUISkinData().GetModel(), connections, exposure, models,
+                         list, skinWindow.GetRefreshCommand(), skinWindow.GetChangeMarkingCommand(),
+                         &inputListener, &outputListener);
+    return skinWindow.OpenSkin(&isolation, skinFile.GetString(), true);
+}
+
+void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
+{
+    if (skinWindow.HasSystemObject())
+    {
+        isolation.SetSize(skinWindow.GetSize());
+    }
+    skinWindow.GetThreadInvoker().InvokeAsync(new CPostedSizeNotify(token), true);
+}
+
+void CAudioPluginSkinGUI::NotifySizeChanged()
+{
+    sizeChanged.Notify();
+}
+
+void CAudioPluginSkinGUI::OnMIDIInputSettingChanged()
+{
+    if (skinWindow.GetSkinData()->IsCaptured() && connections.midiInputDefault != nullptr)
+    {
+        connections.midiInputDefault->SetValue(false);
+    }
+}
+
+void CAudioPluginSkinGUI::OnMIDIOutputSettingChanged()
+{
+    if (skinWindow.GetSkinData()->IsCaptured() && connections.midiOutputDefault != nullptr)
+    {
+        connections.midiOutputDefault->SetValue(false);
+    }
+}
+
+id CAudioPluginSkinGUI::GetAlertOwner()
+{
+    return reinterpret_cast<id>(skinWindow.GetSystemHandle());
+}
+
+void CAudioPluginSkinGUI::SaveHistoryState()
+{
+    if (connections.historyManager != nullptr)
+    {
+        connections.historyManager->SaveState();
+    }
+}
+
+void CAudioPluginSkinGUI::GlobalSkinFile(Core::CCharString& path) const
+{
+    char* text = nullptr;
+    if (connections.defaultSettings != nullptr)
+    {
+        connections.defaultSettings->GetSkinFile(text);
+    }
+    path.SetString(nullptr);
+    path.Attach(text);
+}
+
+void CAudioPluginSkinGUI::FactoryDefaultSkinFile(Core::CCharString& path) const
+{
+    char* text = nullptr;
+    if (connections.defaultSettings != nullptr)
+    {
+        connections.defaultSettings->GetDefaultSkinFile(text);
+    }
+    path.SetString(nullptr);
+    path.Attach(text);
+}
+
+} // namespace Orvex::Audio::Plugin

@@ -1,0 +1,71 @@
+// Preset files: the whole instance state in an XML document with the root "Preset".
+
+#include "audio/plugin/gui/CAudioPluginSkinGUI.h"
+#include "core/Serialization/CIncrementalHistoryManager.h"
+#include "core/Serialization/CXmlDataObject.h"
+#include "gui/Dialogs/CFileOpenDialog.h"
+#include "gui/Dialogs/CFileSaveDialog.h"
+#include "gui/PlatformServices.h"
+
+namespace Orvex::Audio::Plugin
+{
+
+namespace
+{
+const char* const kPresetRoot = "Preset";
+const char* const kPresetExtension = "preset";
+const char* const kPresetFileType = "Presets Files (*.preset)";
+} // namespace
+
+void CAudioPluginSkinGUI::SavePreset()
+{
+    Serialization::ISerializable* state = connections.pluginState;
+    if (state == nullptr)
+    {
+        return;
+    }
+    GUI::Dialogs::CFileSaveDialog dialog;
+    dialog.SetTitle("Save Preset As");
+    dialog.AddFileType(kPresetFileType, kPresetExtension);
+    dialog.SetDefaultExtension(kPresetExtension);
+    char* path = nullptr;
+    if (!dialog.Show(&skinWindow, path))
+    {
+        return;
+    }
+    Serialization::CXmlDataObject document(kPresetRoot, 0);
+    const bool written = state->Serialize(document);
+    if (!written || !document.SaveFile(path))
+    {
+        GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
+    }
+    delete[] path;
+}
+
+void CAudioPluginSkinGUI::LoadPreset()
+{
+    Serialization::ISerializable* state = connections.pluginState;
+    if (state == nullptr)
+    {
+        return;
+    }
+    GUI::Dialogs::CFileOpenDialog dialog;
+    dialog.SetTitle("Load Preset");
+    dialog.AddFileType(kPresetFileType, kPresetExtension);
+    char* path = nullptr;
+    if (!dialog.Show(&skinWindow, path))
+    {
+        return;
+    }
+    Serialization::CXmlDataObject document(kPresetRoot, 0);
+    const bool loaded = document.LoadFile(path) && state->DeSerialize(document);
+    if (!loaded)
+    {
+        GUI::ShowErrorMessage(GetAlertOwner(), "Could not load preset file. Invalid preset file.",
+                              "Load Preset Error");
+    }
+    SaveHistoryState();
+    delete[] path;
+}
+
+} // namespace Orvex::Audio::Plugin

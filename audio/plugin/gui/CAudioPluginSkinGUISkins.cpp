@@ -1,0 +1,157 @@
+// The editor's choice of skin: the fallback chain, the skin chooser and the two menu commands.
+
+#include "audio/plugin/IAudioPluginDefaultSettings.h"
+#include "audio/plugin/gui/CAudioPluginSkinGUI.h"
+#include "core/Core/CFilePath.h"
+#include "core/Serialization/CIncrementalHistoryManager.h"
+#include "gui/Dialogs/CFileOpenDialog.h"
+#include "gui/PlatformServices.h"
+
+namespace Orvex::Audio::Plugin
+{
+
+namespace
+{
+const char* const kErrorCaption = "Error";
+const char* const kInvalidSkin = "Could not load skin. Please choose a valid skin file.";
+const char* const kInvalidGlobalSkin =
+    "Could not load global skin. Loading factory default skin instead.";
+const char* const kInvalidFactorySkin =
+    "Could not load factory default skin. Please reinstall the software.";
+} // namespace
+
+bool CAudioPluginSkinGUI::ChooseSkinFile()
+{
+    Core::CCharString initialPath;
+    initialPath.Assign(skinFile);
+    for (;;)
+    {
+        GUI::Dialogs::CFileOpenDialog dialog;
+        dialog.SetTitle(useDefault ? "Choose global skin" : "Choose skin for current preset");
+        dialog.AddFileType("Skin Files (*.xml)", "xml");
+        if (initialPath.GetLength() > 0 && Core::CFilePath::Exists(initialPath.GetString()))
+        {
+            dialog.SetInitialPath(initialPath.GetString());
+        }
+        char* chosen = nullptr;
+        if (!dialog.Show(&isolation, chosen))
+        {
+            return false;
+        }
+        skinFile.SetString(nullptr);
+        skinFile.Attach(chosen);
+        if (LoadSkin())
+        {
+            return true;
+        }
+        GUI::ShowErrorMessage(reinterpret_cast<id>(isolation.GetSystemHandle()), kInvalidSkin,
+                              kErrorCaption);
+    }
+}
+
+bool CAudioPluginSkinGUI::LoadSkinWithFallback()
+{
+    const id owner = reinterpret_cast<id>(isolation.GetSystemHandle());
+    bool loaded = false;
+    if (skinFile.GetLength() > 0 && !useDefault)
+    {
+        loaded = LoadSkin();
+    }
+    else
+    {
+        if (connections.defaultSettings != nullptr)
+        {
+            GlobalSkinFile(skinFile);
+        }
+        useDefault = true;
+        loaded = LoadSkin();
+    }
+    if (!loaded)
+    {
+        GUI::ShowErrorMessage(owner, kInvalidSkin, kErrorCaption);
+        loaded = ChooseSkinFile();
+    }
+    if (!loaded && !useDefault)
+    {
+        useDefault = true;
+        GUI::ShowInformationMessage(owner, "Loading global skin.", "Information");
+        if (connections.defaultSettings != nullptr)
+        {
+            GlobalSkinFile(skinFile);
+        }
+        loaded = LoadSkin();
+        if (!loaded)
+        {
+            GUI::ShowErrorMessage(owner, kInvalidGlobalSkin, kErrorCaption);
+        }
+    }
+    if (!loaded)
+    {
+        Core::CCharString globalSkin;
+        if (connections.defaultSettings != nullptr)
+        {
+            FactoryDefaultSkinFile(skinFile);
+            GlobalSkinFile(globalSkin);
+        }
+        useDefault = skinFile.IsDifferent(globalSkin);
+        loaded = LoadSkin();
+        if (!loaded)
+        {
+            GUI::ShowErrorMessage(owner, kInvalidFactorySkin, kErrorCaption);
+            return false;
+        }
+    }
+    if (useDefault && connections.defaultSettings != nullptr)
+    {
+        connections.defaultSettings->SetSkinFile(skinFile.GetString());
+        connections.defaultSettings->Save();
+    }
+    return true;
+}
+
+void CAudioPluginSkinGUI::SetPresetSkin()
+{
+    Core::CCharString previousFile;
+    previousFile.Assign(skinFile);
+    const bool previousDefault = useDefault;
+    const Core::C2DPoint position = skinWindow.GetPosition();
+    useDefault = false;
+    if (ChooseSkinFile())
+    {
+        skinWindow.SetPosition(position);
+        SaveHistoryState();
+        return;
+    }
+    useDefault = previousDefault;
+    if (skinFile.IsDifferent(previousFile))
+    {
+        skinFile.Assign(previousFile);
+        if (LoadSkin())
+        {
+            skinWindow.SetPosition(position);
+            SaveHistoryState();
+        }
+    }
+}
+
+void CAudioPluginSkinGUI::UseGlobalSkin()
+{
+    if (useDefault)
+    {
+        return;
+    }
+    useDefault = true;
+    Core::CCharString previousFile;
+    previousFile.Assign(skinFile);
+    if (connections.defaultSettings != nullptr)
+    {
+        GlobalSkinFile(skinFile);
+    }
+    if (skinFile.IsDifferent(previousFile))
+    {
+        LoadSkin();
+        SaveHistoryState();
+    }
+}
+
+} // namespace Orvex::Audio::Plugin
