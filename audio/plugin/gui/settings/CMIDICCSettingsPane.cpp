@@ -1,0 +1,463 @@
+#include "audio/plugin/gui/settings/CMIDICCSettingsPane.h"
+
+#include "audio/plugin/IConstMIDICCMessage.h"
+#include "audio/plugin/gui/SettingsBindings.h"
+#include "audio/plugin/gui/settings/SettingsPaneParts.h"
+#include "datamodel/Objects/CCaptureParam.h"
+#include "datamodel/Objects/CCaptureParamLink.h"
+#include "datamodel/Objects/CParamDataToText.h"
+#include "datamodel/Objects/CParamInfo.h"
+#include "graphics/CTextFormat.h"
+#include "gui/EStandardCursor.h"
+#include "gui/ICursor.h"
+#include "gui/LightWidgets/CTextLightWidget.h"
+#include "guiwidgets/CGUIParamTextControl.h"
+#include "guiwidgets/CGUISysParamCheckBox.h"
+#include "guiwidgets/CGUISysParamDropDownList.h"
+#include "guiwidgets/CGUISysParamTextEditBox.h"
+#include "layout/CGroupLayoutCell.h"
+#include "layout/CTableLayoutCell.h"
+#include "layout/ELayoutType.h"
+
+namespace Orvex::Audio::Plugin
+{
+
+namespace
+{
+
+using namespace SettingsPanes;
+using DataModel::GUIWidgets::CGUIParamTextControl;
+using DataModel::GUIWidgets::CGUISysParamCheckBox;
+using DataModel::GUIWidgets::CGUISysParamDropDownList;
+using DataModel::GUIWidgets::CGUISysParamTextEditBox;
+using DataModel::Objects::CCaptureParam;
+using DataModel::Objects::IConstParamInfo;
+
+const int kLineScrollH = 5;
+const int kLineScrollV = 20;
+const int kRootHMargin = 15;
+const int kRootVMargin = 5;
+const int kRootSpacing = 15;
+const int kRowSpacing = 5;
+const int kColumnSpacing = 10;
+const int kTableRowSpacing = 5;
+const int kGapRowHeight = 5;
+const int kFieldWidth = 30;
+const int kFieldHeight = 20;
+const int kListWidth = 72;
+const int kListHeight = 22;
+const int kLearnWidth = 60;
+const int kLearnHeight = 25;
+const int kRangeWidth = 70;
+const int kMinHeight = 14;
+const int kMaxHeight = 10;
+const int kRangePixels = 100;
+const int kAutomaticHeight = -1;
+const int kResponseCount = 13;
+
+Layout::CGroupLayoutCell* NewColumn()
+{
+    return new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kColumnLayout);
+}
+
+CCaptureParam* NewBooleanParam()
+{
+    CCaptureParam* param = new CCaptureParam();
+    DataModel::Objects::CParamInfo& info = param->GetInfo();
+    info.SetMin(0.0f);
+    info.SetMax(1.0f);
+    info.SetDefault(0.0f);
+    info.SetType(IConstParamInfo::TypeBoolean);
+    param->SetValue(0.0f);
+    return param;
+}
+
+void AutomaticRow(Layout::CTableLayoutCell& table)
+{
+    table.AddRow(-1.0f, kAutomaticHeight);
+}
+
+// Connected, then set to write only when a source changes.
+void ConnectOnModify(CPaneLink& link)
+{
+    link.SetEnabled(true);
+    link.triggerOnModify = true;
+}
+
+void SetUpRangeControl(CGUIParamTextControl& control, const IConstParamInfo& info,
+                       const Graphics::IFont& font, int height)
+{
+    const char* unit = info.GetUnit();
+    DataModel::Objects::CParamDataToText& text = control.GetTextViewer().GetFormatter();
+    text.SetTemplate(unit == nullptr || unit[0] == '\0' ? "{text_value}" : "{text_value} {unit}");
+    text.SetUseSIPrefixes(true);
+    Graphics::CTextDrawer& drawer = control.GetTextDrawer();
+    drawer.SetFont(font);
+    drawer.SetTextFormat(Graphics::CTextFormat(Graphics::CTextFormat::kSingleLine,
+                                               Core::Align::kVCenter, Core::Align::kRight));
+    control.SetSize(Core::C2DPoint(kRangeWidth, height));
+    drawer.SetFitToText(false, true);
+    control.SetPixelRange(kRangePixels);
+    GUI::ICursor* cursor = GUI::CreateStandardCursor(GUI::kSizeVCursor);
+    control.SetCursor(cursor);
+    delete cursor;
+}
+
+} // namespace
+
+const char* const CMIDICCSettingsPane::kResponseNames[13] = {
+    "Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
+    "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
+
+CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage* lastMessage,
+                                         const IConstSettingsParams* parameters,
+                                         TSettings* settings, Core::TValue<bool>* useGlobal)
+    : CWidgetEventsTarget(widgetEventsHandler), lastMessage(lastMessage), parameters(parameters),
+      settings(settings), output(false), useGlobal(useGlobal), background(NewBackground(), 1),
+      useGlobalLink(nullptr), learnLink(nullptr), allChannelLink(nullptr), allEnableLink(nullptr),
+      allResponseLink(nullptr), learnChannel(nullptr), learnController(nullptr),
+      useGlobalBox(nullptr), allChannel(nullptr), allEnable(nullptr), allResponse(nullptr),
+      allChannelField(nullptr), allEnableBox(nullptr), allResponseList(nullptr)
+{
+    SetHorizontalLineScroll(kLineScrollH);
+    SetVerticalLineScroll(kLineScrollV);
+}
+
+CMIDICCSettingsPane::~CMIDICCSettingsPane()
+{
+    SetContentWidget(nullptr, 0);
+    TakeDown();
+}
+
+void CMIDICCSettingsPane::AddGlobalSettingDependent(Core::IEnable& control, CPaneLink& link)
+{
+    if (useGlobal == nullptr)
+        return;
+    DataModel::CEnableCaptureValueWrapper* binding =
+        SettingsBindings::CreateEnableBinding(control, 0.0f);
+    valueObjects.push_back(binding);
+    link.AddTarget(binding);
+}
+
+GUI::IWidgetEventsTarget* CMIDICCSettingsPane::GetWidgetEventsHandler()
+{
+    return static_cast<GUI::CWidgetEventsTarget*>(this);
+}
+
+void CMIDICCSettingsPane::Place(GUI::CWidget& control)
+{
+    control.CreateInWidget(&background);
+    control.InvalidateAll();
+    widgets.push_back(&control);
+}
+
+bool CMIDICCSettingsPane::OnCreate(const GUI::IEvent&)
+{
+    // A view made again starts from scratch: every row with Learn up.
+    TakeDown();
+    learnChannel = SettingsBindings::CreateLastMessageBinding(*lastMessage, false, output);
+    valueObjects.push_back(learnChannel);
+    learnController = SettingsBindings::CreateLastMessageBinding(*lastMessage, true, output);
+    valueObjects.push_back(learnController);
+
+    learnLink = new CPaneLink();
+    ConnectOnModify(*learnLink);
+    learnLink->SetCombineFunction(&ZeroCombine);
+    links.push_back(learnLink);
+
+    background.CreateInWidget(this);
+    SetContentWidget(&background, 0);
+    GUI::ILightWidget& content = *background.GetHostedLightWidget();
+
+    // The table is declared first so that the root, which does not own it, goes before it.
+    Layout::CTableLayoutCell table(0, 0, 0, 0, kColumnSpacing, kTableRowSpacing);
+    Layout::CGroupLayoutCell root(0, 0, kRootHMargin, kRootVMargin, kRootSpacing,
+                                  Layout::kColumnLayout);
+
+    useGlobalLink = new CPaneLink();
+    links.push_back(useGlobalLink);
+    useGlobalLink->SetEnabled(true);
+    useGlobalLink->SetReverse(true);
+    if (useGlobal != nullptr)
+    {
+        CBoolValueCaptureValueWrapper* binding =
+            SettingsBindings::CreateUseGlobalBinding(*useGlobal);
+        valueObjects.push_back(binding);
+        useGlobalLink->AddSource(binding);
+        Layout::CGroupLayoutCell* row =
+            new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::kRowLayout);
+        root.AddCell(row, HAligned(Core::Align::kLeft), 1);
+        useGlobalBox = new CGUISysParamCheckBox(*binding);
+        Place(*useGlobalBox);
+        row->AddCell(NewWidgetCell(useGlobalBox), Layout::CLayoutOptions(), 1);
+        row->AddCell(NewLightWidgetCell(AddLabel(content, "Use global setting", nullptr)),
+                     Layout::CLayoutOptions(), 1);
+    }
+
+    root.AddCell(&table, Layout::CLayoutOptions(), 0);
+    CPaneFonts fonts;
+    BuildHeader(table, fonts);
+    AutomaticRow(table);
+    AutomaticRow(table);
+    BuildAllParametersRow(table, fonts);
+    table.AddRow(-1.0f, kGapRowHeight);
+    const int settingCount = settings != nullptr ? settings->GetCount() : 0;
+    const int paramCount = parameters != nullptr ? parameters->GetCount() : 0;
+    const int n = settingCount < paramCount ? settingCount : paramCount;
+    for (int i = 0; i < n; ++i)
+        BuildRow(table, fonts, i);
+
+    root.Relayout();
+    background.SetSize(root.GetSize());
+    SetHasVerticalScroller(true);
+    SetHasHorizontalScroller(true);
+    return true;
+}
+
+void CMIDICCSettingsPane::BuildHeader(Layout::CTableLayoutCell& table, const CPaneFonts& fonts)
+{
+    GUI::ILightWidget& content = *background.GetHostedLightWidget();
+    const Layout::CLayoutOptions top = VAligned(Core::Align::kTop);
+    auto label = [&](const char* text, const Graphics::IFont& font, bool transparent)
+    {
+        headerTexts.push_back(text);
+        return NewLightWidgetCell(AddLabel(content, text, &font, transparent));
+    };
+    auto pair = [&](const char* upper, const Graphics::IFont& upperFont, const char* lower,
+                    const Graphics::IFont& lowerFont, bool lowerTransparent)
+    {
+        Layout::CGroupLayoutCell* column = NewColumn();
+        column->AddCell(label(upper, upperFont, false), Layout::CLayoutOptions(), 1);
+        column->AddCell(label(lower, lowerFont, lowerTransparent), Layout::CLayoutOptions(), 1);
+        return column;
+    };
+
+    AutomaticRow(table);
+    table.AddCell(label("Parameter Name", fonts.bold, false), top, 1);
+    table.AddCell(NewEmptyColumn(), Layout::CLayoutOptions(), 1);
+    table.AddCell(pair("Channel", fonts.bold, output ? "(1-16)" : "(0-16)", fonts.normal, false),
+                  top, 1);
+    table.AddCell(pair("CC", fonts.bold, "(0-127)", fonts.normal, true), top, 1);
+    table.AddCell(pair("Enable", fonts.bold, "MIDI", fonts.bold, true), top, 1);
+    for (int i = 0; i < 3; ++i)
+        table.AddCell(NewEmptyColumn(), Layout::CLayoutOptions(), 1);
+    table.AddCell(label("Response", fonts.bold, false), top, 1);
+    table.AddCell(label("Min", fonts.bold, false), top, 1);
+    table.AddCell(label("Max", fonts.bold, false), top, 1);
+}
+
+void CMIDICCSettingsPane::BuildAllParametersRow(Layout::CTableLayoutCell& table,
+                                                const CPaneFonts& fonts)
+{
+    GUI::ILightWidget& content = *background.GetHostedLightWidget();
+    const Layout::CLayoutOptions plain;
+    table.AddCell(NewLightWidgetCell(AddLabel(content, "All Parameters ", &fonts.boldItalic)),
+                  HAligned(Core::Align::kLeft), 1);
+    table.AddCell(NewEmptyColumn(), plain, 1);
+
+    allChannel = new CCaptureParam();
+    SettingsBindings::SetUpAllParametersChannel(*allChannel, output);
+    valueObjects.push_back(allChannel);
+    allChannelField = new CGUISysParamTextEditBox(*allChannel);
+    allChannelField->GetTextControl().GetFormatter().SetTemplate("{value}");
+    Place(*allChannelField);
+    allChannelField->SetSize(Core::C2DPoint(kFieldWidth, kFieldHeight));
+    table.AddCell(NewWidgetCell(allChannelField), plain, 1);
+    AddGlobalSettingDependent(*allChannelField, *useGlobalLink);
+    // In front of the value objects: it listens to the parameter and must go before it.
+    DataModel::CCaptureParamCaptureValueWrapper* channelBinding =
+        SettingsBindings::CreateAllParametersBinding(*allChannel);
+    valueObjects.push_front(channelBinding);
+    allChannelLink = new CPaneLink();
+    links.push_back(allChannelLink);
+    allChannelLink->AddSource(channelBinding);
+    ConnectOnModify(*allChannelLink);
+
+    table.AddCell(NewEmptyColumn(), plain, 1);
+
+    allEnable = NewBooleanParam();
+    valueObjects.push_back(allEnable);
+    allEnableBox = new CGUISysParamCheckBox(*allEnable);
+    Place(*allEnableBox);
+    table.AddCell(NewWidgetCell(allEnableBox), plain, 1);
+    AddGlobalSettingDependent(*allEnableBox, *useGlobalLink);
+    allEnableLink = new CPaneLink();
+    links.push_back(allEnableLink);
+    allEnableLink->AddSource(allEnable);
+    ConnectOnModify(*allEnableLink);
+
+    for (int i = 0; i < 3; ++i)
+        table.AddCell(NewEmptyColumn(), plain, 1);
+
+    allResponse = new CCaptureParam();
+    SettingsBindings::SetUpAllParametersResponse(*allResponse);
+    valueObjects.push_back(allResponse);
+    allResponseList = new CGUISysParamDropDownList(*allResponse);
+    allResponseList->CreateInWidget(&background);
+    for (int i = 0; i < kResponseCount; ++i)
+        allResponseList->AddItem(kResponseNames[i]);
+    allResponseList->SetSize(Core::C2DPoint(kListWidth, kListHeight));
+    allResponseList->SetFont(fonts.normal);
+    allResponseList->InvalidateAll();
+    widgets.push_back(allResponseList);
+    table.AddCell(NewWidgetCell(allResponseList), plain, 1);
+    AddGlobalSettingDependent(*allResponseList, *useGlobalLink);
+    DataModel::CCaptureParamCaptureValueWrapper* responseBinding =
+        SettingsBindings::CreateAllParametersBinding(*allResponse);
+    valueObjects.push_front(responseBinding);
+    allResponseLink = new CPaneLink();
+    links.push_back(allResponseLink);
+    allResponseLink->AddSource(responseBinding);
+    ConnectOnModify(*allResponseLink);
+}
+
+void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneFonts& fonts,
+                                   int index)
+{
+    GUI::ILightWidget& content = *background.GetHostedLightWidget();
+    const Layout::CLayoutOptions plain;
+    IMIDICCSetting& mapping = settings->GetMutableAt(index);
+    const IConstParamInfo& info = parameters->GetAt(index).GetInfo();
+    CRowControls controls = {};
+
+    DataModel::Objects::CCaptureParamLink* channelLearn =
+        new DataModel::Objects::CCaptureParamLink(learnChannel, nullptr);
+    DataModel::Objects::CCaptureParamLink* controllerLearn =
+        new DataModel::Objects::CCaptureParamLink(learnController, nullptr);
+    learnLinks.push_back(channelLearn);
+    learnLinks.push_back(controllerLearn);
+    DataModel::CEnableCaptureValueWrapper* channelLearnOn =
+        SettingsBindings::CreateEnableBinding(*channelLearn, 0.0f);
+    DataModel::CEnableCaptureValueWrapper* controllerLearnOn =
+        SettingsBindings::CreateEnableBinding(*controllerLearn, 0.0f);
+    valueObjects.push_back(channelLearnOn);
+    valueObjects.push_back(controllerLearnOn);
+
+    AutomaticRow(table);
+    table.AddCell(NewLightWidgetCell(AddLabel(content, info.GetName(), &fonts.normal)),
+                  HAligned(Core::Align::kLeft), 1);
+    table.AddCell(NewEmptyColumn(), plain, 1);
+
+    auto field = [&](CMIDICCSettingIntCaptureValueWrapper* binding)
+    {
+        valueObjects.push_back(binding);
+        CGUISysParamTextEditBox* box = new CGUISysParamTextEditBox(*binding);
+        box->GetTextControl().GetFormatter().SetTemplate("{value}");
+        Place(*box);
+        box->SetSize(Core::C2DPoint(kFieldWidth, kFieldHeight));
+        table.AddCell(NewWidgetCell(box), plain, 1);
+        AddGlobalSettingDependent(*box, *useGlobalLink);
+        return box;
+    };
+    CMIDICCSettingIntCaptureValueWrapper* channel =
+        SettingsBindings::CreateChannelBinding(mapping, output);
+    controls.channel = field(channel);
+    channelLearn->SetTarget(channel);
+    allChannelLink->AddTarget(channel);
+    CMIDICCSettingIntCaptureValueWrapper* controller =
+        SettingsBindings::CreateControlNumberBinding(mapping);
+    controls.controlNumber = field(controller);
+    controllerLearn->SetTarget(controller);
+
+    DataModel::CEnableCaptureValueWrapper* enable =
+        SettingsBindings::CreateEnableBinding(mapping, 65.0f);
+    valueObjects.push_back(enable);
+    controls.enable = new CGUISysParamCheckBox(*enable);
+    Place(*controls.enable);
+    table.AddCell(NewWidgetCell(controls.enable), plain, 1);
+    AddGlobalSettingDependent(*controls.enable, *useGlobalLink);
+    allEnableLink->AddTarget(enable);
+
+    controls.learnParam = NewBooleanParam();
+    valueObjects.push_back(controls.learnParam);
+    controls.learn = new CGUISysParamCheckBox(*controls.learnParam);
+    controls.learn->SetPushLike(true);
+    Place(*controls.learn);
+    controls.learn->SetTitle("Learn");
+    controls.learn->SetSize(Core::C2DPoint(kLearnWidth, kLearnHeight));
+    table.AddCell(NewWidgetCell(controls.learn), plain, 1);
+    AddGlobalSettingDependent(*controls.learn, *useGlobalLink);
+    learnLink->AddSource(controls.learnParam);
+    learnLink->AddTarget(controls.learnParam);
+    CPaneLink* rowLearnLink = new CPaneLink();
+    links.push_back(rowLearnLink);
+    rowLearnLink->AddSource(controls.learnParam);
+    rowLearnLink->AddTarget(channelLearnOn);
+    rowLearnLink->AddTarget(controllerLearnOn);
+    rowLearnLink->SetEnabled(true);
+
+    table.AddCell(NewEmptyColumn(), plain, 1);
+    table.AddCell(NewEmptyColumn(), plain, 1);
+
+    CMIDICCSettingCurveCaptureValueWrapper* response =
+        SettingsBindings::CreateResponseBinding(mapping);
+    valueObjects.push_back(response);
+    controls.response = new CGUISysParamDropDownList(*response);
+    controls.response->CreateInWidget(&background);
+    for (int i = 0; i < kResponseCount; ++i)
+        controls.response->AddItem(kResponseNames[i]);
+    controls.response->SetSize(Core::C2DPoint(kListWidth, kListHeight));
+    controls.response->SetFont(fonts.normal);
+    controls.response->InvalidateAll();
+    widgets.push_back(controls.response);
+    table.AddCell(NewWidgetCell(controls.response), plain, 1);
+    AddGlobalSettingDependent(*controls.response, *useGlobalLink);
+    allResponseLink->AddTarget(response);
+
+    auto range = [&](bool max, int height)
+    {
+        CMIDICCSettingFloatCaptureValueWrapper* binding =
+            SettingsBindings::CreateRangeBinding(mapping, info, max);
+        valueObjects.push_back(binding);
+        CGUIParamTextControl* control = new CGUIParamTextControl(*binding, false);
+        SetUpRangeControl(*control, info, fonts.normal, height);
+        content.AddChild(control, 1);
+        table.AddCell(NewLightWidgetCell(control), plain, 1);
+        AddGlobalSettingDependent(*control, *useGlobalLink);
+        return control;
+    };
+    controls.min = range(false, kMinHeight);
+    controls.max = range(true, kMaxHeight);
+    rows.push_back(controls);
+}
+
+void CMIDICCSettingsPane::OnDestroy(const GUI::IEvent&)
+{
+    TakeDown();
+}
+
+void CMIDICCSettingsPane::TakeDown()
+{
+    for (DataModel::Objects::CCaptureParamLink* link : learnLinks)
+        link->Disconnect();
+    for (CPaneLink* link : links)
+        link->Disconnect();
+    for (DataModel::Objects::CCaptureParamLink* link : learnLinks)
+        delete link;
+    learnLinks.clear();
+    for (CPaneLink* link : links)
+        delete link;
+    links.clear();
+    for (GUI::IWidget* widget : widgets)
+        delete widget;
+    widgets.clear();
+    GUI::ILightWidget* content = background.GetHostedLightWidget();
+    if (content != nullptr)
+        content->RemoveAllChildren();
+    while (!valueObjects.empty())
+    {
+        delete valueObjects.front();
+        valueObjects.pop_front();
+    }
+    useGlobalLink = learnLink = allChannelLink = allEnableLink = allResponseLink = nullptr;
+    learnChannel = learnController = nullptr;
+    useGlobalBox = nullptr;
+    allChannel = allEnable = allResponse = nullptr;
+    allChannelField = nullptr;
+    allEnableBox = nullptr;
+    allResponseList = nullptr;
+    rows.clear();
+    headerTexts.clear();
+}
+
+} // namespace Orvex::Audio::Plugin
