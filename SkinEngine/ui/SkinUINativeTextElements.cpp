@@ -1,0 +1,118 @@
+#include "SkinEngine/ui/SkinUINativeTextElements.h"
+
+#include "SkinEngine/ISkinModel.h"
+#include "SkinEngine/ISkinUI.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
+#include "SkinEngine/ui/SkinUIConnectionBinders.h"
+#include "core/Containers/IConstNamedAttributes.h"
+#include "core/Core/C2DSize.h"
+#include "gui/Widgets/CTextEditBoxBase.h"
+#include "gui/Widgets/CTooltip.h"
+#include "guiwidgets/CGUISysParamTextEditBox.h"
+#include "guiwidgets/CGUISysParamTooltip.h"
+#include "guiwidgets/CGUISysStringEditBox.h"
+#include "guiwidgets/CGUISysStringTooltip.h"
+
+namespace Orvex::SkinEngine
+{
+
+bool ApplyTextEditAttributes(CSkinUIElementsHandler& handler, GUI::Widgets::CTextEditBoxBase& field,
+                             const Containers::IConstNamedAttributes& attributes)
+{
+    field.SetTextColor(PackedToColor(handler.GetCurrentTextColor()));
+    field.SetBackgroundColor(
+        GetColorAttribute(attributes, "background_color", field.GetBackgroundColor()));
+    const Graphics::CColor editBackground =
+        GetColorAttribute(attributes, "background_color", field.GetEditBackgroundColor());
+    field.SetEditBackgroundColor(
+        GetColorAttribute(attributes, "background_edit_color", editBackground));
+    field.SetBordered(!IsAttribute(attributes, "show_edges", "false"));
+    field.SetFont(handler.GetCurrentFont());
+    field.SetLiveUpdate(IsAttribute(attributes, "change_on_type", "true"));
+    const bool applied = handler.ApplyNativeWidgetAttributes(field, attributes);
+    const Core::C2DSize size(GetIntAttribute(attributes, "width", 100),
+                             GetIntAttribute(attributes, "height", 20));
+    const bool placed =
+        handler.PlaceNativeWidget(&field, &field, attributes, size, false, false, true);
+    return applied && placed;
+}
+
+bool OnTextEditBoxStart(CSkinUIElementsHandler& handler,
+                        const Containers::IConstNamedAttributes& attributes)
+{
+    handler.PushElementStyle(attributes);
+    auto* field = new DataModel::GUIWidgets::CGUISysStringEditBox(
+        handler.GetSkinUI().GetSkinModel().GetDefaultString());
+    BindString(handler, field->GetStringControl(), attributes, nullptr);
+    const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
+    // An edit in progress counts as a capture of the skin.
+    handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
+    return ok;
+}
+
+bool OnParamTextEditBoxStart(CSkinUIElementsHandler& handler,
+                             const Containers::IConstNamedAttributes& attributes)
+{
+    handler.PushElementStyle(attributes);
+    auto* field = new DataModel::GUIWidgets::CGUISysParamTextEditBox(
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam());
+    BindParam(handler, field->GetTextControl(), attributes, nullptr);
+    const bool formatted = handler.GetModelFactory().ApplyValueFormat(
+        field->GetTextControl().GetFormatter(), attributes);
+    const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
+    handler.GetSkinUI().AddCaptureSource(&field->GetTextControl());
+    return formatted && ok;
+}
+
+bool OnTooltipStart(CSkinUIElementsHandler& handler,
+                    const Containers::IConstNamedAttributes& attributes)
+{
+    // The platform's tooltips have a single look, so "tip_style" changes nothing here.
+    GUI::Widgets::CTooltipBase* tooltip = nullptr;
+    GUI::IChildCreate* child = nullptr;
+    if (HasAttribute(attributes, "string_id"))
+    {
+        auto* stringTooltip = new DataModel::GUIWidgets::CGUISysStringTooltip(
+            handler.GetSkinUI().GetSkinModel().GetDefaultString());
+        BindConstString(handler, stringTooltip->GetStringViewer(), attributes, nullptr);
+        tooltip = stringTooltip;
+        child = stringTooltip;
+    }
+    else
+    {
+        auto* textTooltip = new GUI::Widgets::CTooltip();
+        const char* text = attributes.GetAttribute("text");
+        textTooltip->SetText(text != nullptr ? text : "");
+        tooltip = textTooltip;
+        child = textTooltip;
+    }
+    handler.GetSkinUI().AddOwnedWidget(child);
+    handler.ApplyTooltipAttributes(*tooltip, attributes);
+    handler.OpenWindow(child);
+    return true;
+}
+
+bool OnParamTooltipStart(CSkinUIElementsHandler& handler,
+                         const Containers::IConstNamedAttributes& attributes)
+{
+    auto* tooltip = new DataModel::GUIWidgets::CGUISysParamTooltip(
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam());
+    BindConstParam(handler, tooltip->GetTextViewer(), attributes);
+    handler.GetSkinUI().AddOwnedWidget(tooltip);
+    handler.ApplyTooltipAttributes(*tooltip, attributes);
+    const bool ok = handler.GetModelFactory().ApplyValueFormat(
+        tooltip->GetTextViewer().GetFormatter(), attributes);
+    handler.OpenWindow(tooltip);
+    return ok;
+}
+
+void RegisterNativeTextElementHandlers(CSkinUIElementsHandler& handler)
+{
+    handler.RegisterStartFunction("TEXT_EDIT_BOX", &OnTextEditBoxStart);
+    handler.RegisterStartFunction("PARAM_TEXT_EDIT_BOX", &OnParamTextEditBoxStart);
+    handler.RegisterStartFunction("TOOLTIP", &OnTooltipStart);
+    handler.RegisterStartFunction("PARAM_TOOLTIP", &OnParamTooltipStart);
+}
+
+} // namespace Orvex::SkinEngine
