@@ -10,6 +10,9 @@
 #include "core/System/CMTEventProvider.h"
 #include "core/System/CMessageLoopThread.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace Orvex
 {
 namespace Core
@@ -89,6 +92,9 @@ public:
 
 private:
     class CSharedModelEntry;
+    typedef std::unordered_map<std::string, CSharedModelEntry*> TSharedModels;
+
+    static TSharedModels& SharedModelCache();
 
     System::CMessageLoopThread* AcquireLoop();
     void RunOnLoop(void (CAudioPluginModel::*body)());
