@@ -2,6 +2,7 @@
 
 #include "audio/dsp/TStereoFromMonoFilter.h"
 #include "audio/plugin/IPluginGUI.h"
+#include "core/Core/CEventProvider.h"
 #include "datamodel/Objects/CProductInfo.h"
 #include "effects/phaser/CPhaser.h"
 
@@ -33,8 +34,24 @@ class CPendingPluginGUI : public Orvex::Audio::Plugin::IPluginGUI
 {
 public:
     void SetGUIConnections(Orvex::Audio::Plugin::IPluginGUIConnections*) override {}
+    void OnIdle() override {}
+    bool Open(void*) override { return false; }
+    void Close() override {}
+    void SetVisible(bool) override {}
+    void SetBounds(const Orvex::Core::C2DRectangle&) override {}
+    void Repaint() override {}
+    Orvex::Core::C2DPoint GetSize() const override { return Orvex::Core::C2DPoint(); }
+    const char* GetInfoText() const override { return ""; }
+    void* GetSystemHandle() const override { return nullptr; }
+    Orvex::Core::IEventProvider& GetSizeChangedEventProvider() override { return events; }
+    Orvex::Core::IEventProvider& GetStateChangedEventProvider() override { return events; }
+    float GetOpacity() const override { return 1.0f; }
+    Orvex::Core::IEventProvider& GetOpacityChangedEventProvider() override { return events; }
     bool Serialize(Orvex::Serialization::IWriteDataStream&) const override { return true; }
     bool DeSerialize(const Orvex::Serialization::IReadDataStream&) override { return true; }
+
+private:
+    Orvex::Core::CEventProvider events;
 };
 
 } // namespace

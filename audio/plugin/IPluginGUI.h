@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Core/C2DPoint.h"
+#include "core/Core/C2DRectangle.h"
+#include "core/Core/IEventProvider.h"
 #include "core/Serialization/ISerializable.h"
+#include "core/System/IIdleListener.h"
 
 namespace Orvex
 {
@@ -15,10 +19,26 @@ class IPluginGUIConnections;
 // interface. SetGUIConnections copies the seventeen pointers (all null for null) under the
 // editor's own lock. As a serializable object it writes and reads its own state under the
 // instance state's "GUI" item, and takes its defaults when read from an empty stream.
-class IPluginGUI : public virtual Serialization::ISerializable
+// The host adapter shows it: Open places it in a native view of the host (or moves it there
+// when it is open elsewhere), GetSystemHandle is its own native view (null while closed), and
+// the size-changed event tells the adapter to resize the host's view. Main thread only, except
+// SetGUIConnections and the state.
+class IPluginGUI : public System::IIdleListener, public virtual Serialization::ISerializable
 {
 public:
     virtual void SetGUIConnections(IPluginGUIConnections* connections) = 0;
+    virtual bool Open(void* parentView) = 0;
+    virtual void Close() = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetBounds(const Core::C2DRectangle& bounds) = 0;
+    virtual void Repaint() = 0;
+    virtual Core::C2DPoint GetSize() const = 0;
+    virtual const char* GetInfoText() const = 0;
+    virtual void* GetSystemHandle() const = 0;
+    virtual Core::IEventProvider& GetSizeChangedEventProvider() = 0;
+    virtual Core::IEventProvider& GetStateChangedEventProvider() = 0;
+    virtual float GetOpacity() const = 0;
+    virtual Core::IEventProvider& GetOpacityChangedEventProvider() = 0;
     ~IPluginGUI() override {}
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Core/CEventProvider.h"
+
 // Fakes shared by the plug-in core's tests: host-side parameters, a timer pumped by hand, a
 // static configuration over paths the test chooses, and an editor object and
 // plug-in model that record what they are given.
@@ -184,7 +186,21 @@ public:
         ++reads;
         return true;
     }
+    void OnIdle() override {}
+    bool Open(void*) override { return false; }
+    void Close() override {}
+    void SetVisible(bool) override {}
+    void SetBounds(const Core::C2DRectangle&) override {}
+    void Repaint() override {}
+    Core::C2DPoint GetSize() const override { return Core::C2DPoint(); }
+    const char* GetInfoText() const override { return ""; }
+    void* GetSystemHandle() const override { return nullptr; }
+    Core::IEventProvider& GetSizeChangedEventProvider() override { return events; }
+    Core::IEventProvider& GetStateChangedEventProvider() override { return events; }
+    float GetOpacity() const override { return 1.0f; }
+    Core::IEventProvider& GetOpacityChangedEventProvider() override { return events; }
     CGUIConnections connections;
+    Core::CEventProvider events;
     Core::CCharString skin{"chosen skin"};
     int connectionCalls = 0;
     int reads = 0;
