@@ -4,6 +4,8 @@
 #include "SkinEngine/ui/CSkinUIFactory.h"
 #include "SkinEngine/ui/SkinUI3DObjectElements.h"
 #include "SkinEngine/ui/SkinUI3DViewElements.h"
+#include "SkinEngine/ui/SkinUINativeTextElements.h"
+#include "SkinEngine/ui/SkinUIParamControlElements.h"
 
 namespace Orvex::SkinEngine
 {
@@ -35,6 +37,8 @@ void RegisterSkinUIBuilder()
     // The element families kept in files of their own add their handlers to every handler made.
     CSkinUIElementsHandler::AddElementRegistrar(&Register3DViewElementHandlers);
     CSkinUIElementsHandler::AddElementRegistrar(&Register3DObjectElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterParamControlElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterNativeTextElementHandlers);
     SetSkinUIBuilder(&CSkinUIBuilder::GetInstance());
 }
 
