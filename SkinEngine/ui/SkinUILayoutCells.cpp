@@ -9,6 +9,8 @@
 #include "gui/LightWidgetCaptureValueWrapperInstances.h"
 #include "gui/WidgetLayoutCellCaptureValueWrapperInstances.h"
 
+#include <memory>
+
 namespace Orvex::SkinEngine
 {
 
@@ -30,17 +32,21 @@ Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
                  bool fitWidth, bool fitHeight, bool usePreferredSize)
 {
     const int margin = GetIntAttribute(attributes, "margin", 0);
-    Cell* cell = new Cell(widget, GetIntAttribute(attributes, "h_margin", margin),
-                          GetIntAttribute(attributes, "v_margin", margin),
-                          GetIntAttribute(attributes, "spacing", 0), ReadLayoutType(attributes));
-    cell->SetFitWidth(fitWidth);
-    cell->SetFitHeight(fitHeight);
+    // Held until it is handed to its parent, so that running out of memory before does not
+    // leak it.
+    std::unique_ptr<Cell> owned(new Cell(widget, GetIntAttribute(attributes, "h_margin", margin),
+                                         GetIntAttribute(attributes, "v_margin", margin),
+                                         GetIntAttribute(attributes, "spacing", 0),
+                                         ReadLayoutType(attributes)));
+    owned->SetFitWidth(fitWidth);
+    owned->SetFitHeight(fitHeight);
     if ((!fitWidth || !fitHeight) && usePreferredSize)
     {
-        cell->SetPreferredSize(size);
+        owned->SetPreferredSize(size);
     }
-    const bool grouped = handler.ApplyGroupOptions(*cell, attributes);
+    const bool grouped = handler.ApplyGroupOptions(*owned, attributes);
     // From here on the cell belongs to its parent (or is the current group without one).
+    Cell* cell = owned.release();
     const bool added = handler.AddLayoutCell(cell, attributes);
     if (!grouped || !added)
     {

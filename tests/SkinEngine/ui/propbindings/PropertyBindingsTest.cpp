@@ -252,7 +252,7 @@ TEST_F(PropertyBindings, NativeWidgetCellPublishesItsVisibilityToo)
 
 TEST_F(PropertyBindings, WrittenValuesAreTruncatedOrTestedAgainstZeroAndNeverClamped)
 {
-    Refer({"w.spacing", "w.h_margin", "w.h_align", "w.display", "w.layout_type"});
+    Refer({"w.spacing", "w.h_margin", "w.h_align", "w.display", "w.layout_type", "w.flex"});
     ASSERT_TRUE(Parse("<PROBE id='w'/>"));
     struct SCase
     {
