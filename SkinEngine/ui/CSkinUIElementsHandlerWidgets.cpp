@@ -302,12 +302,12 @@ bool CSkinUIElementsHandler::ApplyPushedState(DataModel::GUIWidgets::CPushableWi
     {
         return true;
     }
-    // Range 0 to 2 is what stored skins see; 1 reads as "down".
+    // Range 0 to 2 and the state value as default are what stored skins see; 1 reads "down".
     CParamInfo info = MakePropertyInfo("Pushed", CParamInfo::TypeBoolean, 0.0f, 2.0f,
-                                       state.IsPushed() ? 1.0f : 0.0f,
+                                       static_cast<float>(state.GetValue()),
                                        DataModel::GUIWidgets::kPushedTexts, nullptr);
     auto* wrapper = new DataModel::GUIWidgets::CPushableWidgetStatePushedCaptureValueWrapper(
-        &state, &CPushableWidgetState::IsPushed, nullptr, nullptr, nullptr,
+        &state, &CPushableWidgetState::IsPushed, &CPushableWidgetState::SetPushed, nullptr, nullptr,
         &state.GetValueChangedEventProvider(), nullptr, nullptr);
     return PublishConstProperty(*this, fullId.GetString(), exposure, wrapper, info);
 }

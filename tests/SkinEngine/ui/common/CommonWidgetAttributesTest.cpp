@@ -233,7 +233,8 @@ TEST_F(PushedState, PublishedOnlyWhenReferredAndFollowsTheFlag)
     EXPECT_STREQ(pushed->GetInfo().GetName(), "Pushed");
     EXPECT_FLOAT_EQ(pushed->GetInfo().GetMin(), 0.0f);
     EXPECT_FLOAT_EQ(pushed->GetInfo().GetMax(), 2.0f);
-    EXPECT_FLOAT_EQ(pushed->GetInfo().GetDefault(), 1.0f);
+    EXPECT_FLOAT_EQ(pushed->GetInfo().GetDefault(), static_cast<float>(state->GetValue()))
+        << "the default is the state value, not the flag";
     EXPECT_FLOAT_EQ(pushed->GetValue(), 1.0f);
     struct CCounter : Core::ICommand
     {
