@@ -3,6 +3,8 @@
 #include "datamodel/Controls/IParamControl.h"
 #include "gui/EKeyCode.h"
 #include "gui/IKeyEvent.h"
+#include "guiwidgets/CGUISysParamFineEditDialog.h"
+#include "guiwidgets/CParamKnobMouseControl.h"
 
 namespace Orvex
 {
@@ -31,11 +33,15 @@ bool IsCharacter(const GUI::IKeyEvent& event, char lower)
 CParamKnobKeyboardControl::CParamKnobKeyboardControl(GUI::IKeyboardTarget* next,
                                                      Controls::IParamControl& control,
                                                      GUI::ILightWidget& widget)
-    : GUI::CKeyboardTarget(next), control(control), pixelRange(kDefaultPixelRange), widget(widget)
+    : GUI::CKeyboardTarget(next), control(control), pixelRange(kDefaultPixelRange), dialog(nullptr),
+      widget(widget)
 {
 }
 
-CParamKnobKeyboardControl::~CParamKnobKeyboardControl() {}
+CParamKnobKeyboardControl::~CParamKnobKeyboardControl()
+{
+    delete dialog;
+}
 
 void CParamKnobKeyboardControl::SetPixelRange(int pixels)
 {
@@ -112,7 +118,7 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
     }
     else if (IsCharacter(event, 'e'))
     {
-        // The fine-edit dialog that E opens is not part of this build yet.
+        OpenParamFineEditDialog(dialog, control, widget, Core::C2DPoint(0, 0));
     }
     else if (code == GUI::kKeyUp || code == GUI::kKeyRight)
     {
@@ -136,7 +142,8 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
     control.SetFineMode(event.IsModifierDown(GUI::kModifierShift));
-    if (WantsKey(event))
+    // E began no capture of its own: the capture now held is the dialog's it opened.
+    if (WantsKey(event) && !IsCharacter(event, 'e'))
     {
         control.EndCapture();
     }

@@ -2,8 +2,10 @@
 
 #include "datamodel/Controls/IParamControl.h"
 #include "gui/EKeyCode.h"
+#include "gui/ILightWidget.h"
 #include "gui/IMouseEvent.h"
 #include "gui/IMouseWheelEvent.h"
+#include "guiwidgets/CGUISysParamFineEditDialog.h"
 #include "guiwidgets/CPushableWidgetState.h"
 
 namespace Orvex
@@ -20,16 +22,35 @@ const float kDefaultPixelRange = 60.0f;
 
 }
 
+void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
+                             GUI::ILightWidget& widget, const Core::C2DPoint& point)
+{
+    delete dialog;
+    dialog = nullptr;
+    NSWindow* systemWindow = widget.GetSystemWindow();
+    dialog = new CGUISysParamFineEditDialog(control);
+    dialog->SetVisible(false);
+    dialog->Create(systemWindow);
+    // From widget coordinates into the host view's.
+    const Core::C2DPoint origin = widget.GetPositionInSystemParent();
+    dialog->SetPosition(Core::C2DPoint(point.x + origin.x, point.y + origin.y));
+    dialog->BringToFront();
+    dialog->SetVisible(true);
+}
+
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::ILightWidget& widget,
                                                Controls::IParamControl& control,
                                                CPushableWidgetState& pushableState)
     : GUI::CMouseTarget(next), widget(widget), control(control), pushableState(pushableState),
       pressed(false), fineAtLastMove(false), startPosition(0.0f), pixelRange(kDefaultPixelRange),
-      horizontal(false)
+      horizontal(false), dialog(nullptr)
 {
 }
 
-CParamKnobMouseControl::~CParamKnobMouseControl() {}
+CParamKnobMouseControl::~CParamKnobMouseControl()
+{
+    delete dialog;
+}
 
 void CParamKnobMouseControl::SetPixelRange(int pixels)
 {
@@ -109,7 +130,7 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 
 void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    // The fine-edit dialog that a double click opens is not part of this build yet.
+    OpenParamFineEditDialog(dialog, control, widget, event.GetPosition());
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 

@@ -20,14 +20,22 @@ class IParamControl;
 namespace GUIWidgets
 {
 
+class CGUISysParamFineEditDialog;
 class CPushableWidgetState;
+
+// Opens the fine-edit dialog of a knob, a slider or a parameter text: the dialog this control
+// opened before is deleted, and a new one on the control is created as a window of the widget's
+// system window, at the point given in widget coordinates (placed in the host view's), brought to
+// the front and shown. dialog is the opener's owned pointer.
+void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
+                             GUI::ILightWidget& widget, const Core::C2DPoint& point);
 
 // The mouse gestures of a knob, a slider or a parameter text: a left drag moves the control's
 // position relative to where it began (the pixel range covers the whole range, upward or
 // rightward increasing), the wheel steps it, option-click and the right button reset it to the
-// default; shift gives fine mode. Each gesture lies between BeginCapture and EndCapture of the
-// control. Every notification then goes on to the next target (the widget's default target).
-// Widget, control and state are borrowed. Main thread.
+// default, a double click opens the fine-edit dialog; shift gives fine mode. Each gesture lies
+// between BeginCapture and EndCapture of the control. Every notification then goes on to the next
+// target (the widget's default target). Widget, control and state are borrowed. Main thread.
 class CParamKnobMouseControl : public GUI::CMouseTarget
 {
 public:
@@ -47,6 +55,8 @@ public:
     bool IsHorizontal() const { return horizontal; }
     // Between a left press that starts a drag and its release.
     bool IsPressed() const { return pressed; }
+    // The fine-edit dialog the last double click opened (owned), or null.
+    CGUISysParamFineEditDialog* GetDialog() const { return dialog; }
 
     void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
     void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
@@ -73,6 +83,7 @@ private:
     float startPosition;
     float pixelRange;
     bool horizontal;
+    CGUISysParamFineEditDialog* dialog; // owned
 };
 
 } // namespace GUIWidgets
