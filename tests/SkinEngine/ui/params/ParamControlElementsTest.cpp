@@ -9,6 +9,7 @@
 #include "guiwidgets/CGUIInvisibleParamToggleSwitch.h"
 #include "guiwidgets/CSkinLinearParamSlider.h"
 #include "tests/SkinEngine/ui/params/ParamControlFixture.h"
+#include "tests/guiwidgets/knob/WidgetTestFakes.h"
 
 #include <string>
 
@@ -70,6 +71,47 @@ TEST_F(ParamControlElements, KnobValueExistsOnlyWhenReferredAndFollowsTheKnob)
     value->SetValue(0.2f);
     EXPECT_FLOAT_EQ(2.0f, gain->GetValue());
     EXPECT_FLOAT_EQ(0.2f, Widget<W::CGUIImageParamKnob>()->GetParamControl().GetPosition());
+}
+
+TEST_F(ParamControlElements, GesturesOnBuiltControlsMoveTheirParameter)
+{
+    Expose({"k.value"});
+    ASSERT_TRUE(Build("<IMAGE_PARAM_KNOB id='k' param_id='gain' images_count='11'/>"
+                      "<INVISIBLE_PARAM_TOGGLE_SWITCH param_id='gain' width='10' height='10'/>"
+                      "<INVISIBLE_PARAM_BUTTON param_id='gain' width='10' height='10' "
+                      "positions_count='3' loop='false'/>"));
+    LayOut();
+    TParamObject* gain = Param("gain");
+    TParamObject* value = Param("k.value");
+    ASSERT_NE(nullptr, value);
+
+    // Thirty pixels upward are half of the knob's 60-pixel range.
+    W::Tests::CGestures knob(*Widgets()[0]);
+    knob.Press(5, 50);
+    EXPECT_TRUE(gain->IsCaptured());
+    EXPECT_TRUE(data.IsCaptured());
+    knob.Drag(5, 20);
+    EXPECT_FLOAT_EQ(5.0f, gain->GetValue());
+    EXPECT_FLOAT_EQ(0.5f, value->GetValue());
+    knob.Release(5, 20);
+    EXPECT_FALSE(gain->IsCaptured());
+    EXPECT_FALSE(data.IsCaptured());
+
+    // The switch holds the top of the range while pressed.
+    W::Tests::CGestures toggle(*Widgets()[1]);
+    toggle.Press(1, 1);
+    EXPECT_FLOAT_EQ(10.0f, gain->GetValue());
+    toggle.Release(1, 1);
+    EXPECT_FLOAT_EQ(0.0f, gain->GetValue());
+
+    // Three positions: each click steps by half the range, and stops at the end.
+    W::Tests::CGestures button(*Widgets()[2]);
+    const float steps[] = {5.0f, 10.0f, 10.0f};
+    for (float expected : steps)
+    {
+        button.Click(1, 1);
+        EXPECT_FLOAT_EQ(expected, gain->GetValue());
+    }
 }
 
 TEST_F(ParamControlElements, SameExportedIdTwiceFailsTheParseButShowsBothControls)
