@@ -91,6 +91,26 @@ TEST_F(PlotElements, CurveGraphExportsAntiAliasAndItsExtraPixels)
     extra->GetValueChangedEventProvider().RemoveListener(&changes.command);
 }
 
+TEST_F(PlotElements, CurveGraphDrawsBarsOnlyForTheExactWordBargraph)
+{
+    Expose({"half"});
+    ASSERT_TRUE(Parse("<MODEL><FORMULA_CURVE id='half' formula='0.5' y_min='0' y_max='1'/></MODEL>"
+                      "<CURVE_GRAPH curve_id='half' graph_style='bargraph' width='101' "
+                      "height='51'/>"
+                      "<CURVE_GRAPH curve_id='half' graph_style='Bargraph' width='101' "
+                      "height='51'/>"))
+        << Log();
+    auto* bars = Widget<CGUICurveViewer>(0);
+    auto* line = Widget<CGUICurveViewer>(1);
+    ASSERT_NE(nullptr, bars);
+    ASSERT_NE(nullptr, line);
+    // Below the curve, above the base at the bottom: inside a bar, away from the line.
+    const Core::C2DPoint below(50, 45);
+    EXPECT_TRUE(bars->GetCurveGraphics().HitTest(below));
+    EXPECT_FALSE(line->GetCurveGraphics().HitTest(below));
+    EXPECT_TRUE(line->GetCurveGraphics().HitTest(Core::C2DPoint(50, 25)));
+}
+
 TEST_F(PlotElements, XYGraphDrawsDotsWith1024PointsUnlessTold)
 {
     Expose({"xy.graph_style", "xy.positions_count"});
