@@ -6,6 +6,7 @@
 #include "gui/CResourcesManager.h"
 #include "gui/CWidgetAdapter.h"
 #include "tests/SkinEngine/parser/SkinParserTestSupport.h"
+#include "tests/graphics/files/TestPNGFiles.h"
 #include "tests/gui/native/CocoaTestSupport.h"
 
 #include <CoreFoundation/CFRunLoop.h>
@@ -174,6 +175,94 @@ TEST_F(SkinElement, ParseSkinSkipsThePreParseOnlyRightAfterASuccessfulOne)
     EXPECT_EQ(count("Fatal error: skin parsing failed"), 1);
     EXPECT_FALSE(factory.IsPreParsed());
     factory.ResetState();
+}
+
+// The background image of the root: a plain image sizes the root unless a size is given; a
+// tiled or stretched one lets the root fit its content.
+class SkinBackground : public SkinElement
+{
+protected:
+    void SetUp() override
+    {
+        SkinElement::SetUp();
+        std::vector<unsigned char> samples(40 * 30 * 3, 90);
+        ASSERT_TRUE(
+            TestPNGFiles::WritePNG(folder.Write("bg.png", ""), TestPNGFiles::RGB(40, 30, samples)));
+    }
+    Core::C2DPoint Reopen(const std::string& skin)
+    {
+        delete skinWindow;
+        skinWindow = new CGUISkinWindow();
+        EXPECT_TRUE(Open(skin)) << skin;
+        return skinWindow->GetSize();
+    }
+};
+
+TEST_F(SkinBackground, APlainImageSizesTheRootUnlessASizeIsGiven)
+{
+    Core::C2DPoint size = Reopen("<SKIN background_image='bg.png'><CELL width='5' height='5'/>"
+                                 "</SKIN>");
+    EXPECT_EQ(size.x, 40);
+    EXPECT_EQ(size.y, 30);
+    size = Reopen("<SKIN background_image='bg.png' width='70' height='50'/>");
+    EXPECT_EQ(size.x, 70);
+    EXPECT_EQ(size.y, 50);
+    size = Reopen("<SKIN background_image='bg.png' stretch='yes'><CELL width='90' height='60'/>"
+                  "</SKIN>");
+    EXPECT_EQ(size.x, 40) << "only \"true\" stretches";
+    EXPECT_EQ(size.y, 30);
+}
+
+TEST_F(SkinBackground, TiledOrStretchedImagesAndMissingOnesFitTheContent)
+{
+    for (const char* attributes : {"background_image='bg.png' repeat='true'",
+                                   "background_image='bg.png' repeat='true' stretch='true'",
+                                   "background_image='none.png'", "background_color='#102030'"})
+    {
+        const Core::C2DPoint size =
+            Reopen(std::string("<SKIN ") + attributes + "><CELL width='90' height='60'/></SKIN>");
+        EXPECT_EQ(size.x, 90) << attributes;
+        EXPECT_EQ(size.y, 60) << attributes;
+    }
+}
+
+TEST_F(SkinBackground, StretchedImagesFillTheRootAndTiledOnesRepeat)
+{
+    // A 40 x 30 image, left half red and right half blue.
+    std::vector<unsigned char> samples;
+    for (int y = 0; y < 30; ++y)
+    {
+        for (int x = 0; x < 40; ++x)
+        {
+            const bool left = x < 20;
+            samples.insert(samples.end(), {static_cast<unsigned char>(left ? 255 : 0), 0,
+                                           static_cast<unsigned char>(left ? 0 : 255)});
+        }
+    }
+    ASSERT_TRUE(
+        TestPNGFiles::WritePNG(folder.Write("halves.png", ""), TestPNGFiles::RGB(40, 30, samples)));
+    // Red or blue at a point of the skin, which sits at the top left of the window.
+    auto redAt = [this](int x, int y)
+    {
+        window->displayIfNeeded();
+        void* data = nullptr;
+        size_t width = 0, height = 0, bytesPerRow = 0;
+        EXPECT_TRUE(OrvexWindowGetBackingStore(window, &data, &width, &height, &bytesPerRow));
+        const unsigned char* pixel =
+            static_cast<const unsigned char*>(data) + y * bytesPerRow + static_cast<size_t>(x) * 4;
+        EXPECT_TRUE(pixel[2] == 255 || pixel[0] == 255) << "neither red nor blue";
+        return pixel[2] == 255;
+    };
+    EXPECT_EQ(Reopen("<SKIN background_image='halves.png' repeat='true' stretch='true' "
+                     "width='80' height='30'/>")
+                  .x,
+              80);
+    EXPECT_TRUE(redAt(30, 10)) << "stretched: x 30 of 80 shows x 15 of the image";
+    EXPECT_FALSE(redAt(50, 10));
+    EXPECT_EQ(
+        Reopen("<SKIN background_image='halves.png' repeat='true' width='80' height='30'/>").x, 80);
+    EXPECT_FALSE(redAt(30, 10)) << "tiled: x 30 shows x 30 of the image";
+    EXPECT_TRUE(redAt(50, 10)) << "the second tile starts at 40";
 }
 
 } // namespace
