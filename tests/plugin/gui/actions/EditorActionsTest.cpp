@@ -269,6 +269,18 @@ TEST_F(EditorActions, OpenMenuIsPostedAndShowsOnceForEachExecution)
     EXPECT_EQ(2, menu.calls);
 }
 
+TEST_F(EditorActions, AMenuPostedByAnEditorThatIsGoneDoesNotOpen)
+{
+    OpenWithSkinCalling({});
+    PumpRunLoop();
+    editor->GetActions()->openMenu.Execute();
+    delete editor;
+    editor = nullptr;
+    state.editor = nullptr;
+    PumpRunLoop();
+    EXPECT_EQ(0, menu.calls);
+}
+
 TEST_F(EditorActions, UndoAndRedoArePostedAndFollowTheHistory)
 {
     // Posted work runs on the thread of the open editor's window.
