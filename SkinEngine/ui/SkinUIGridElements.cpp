@@ -1,0 +1,272 @@
+#include "SkinEngine/ui/SkinUIGridElements.h"
+
+#include "SkinEngine/CSkinParser.h"
+#include "SkinEngine/ISkinModel.h"
+#include "SkinEngine/ISkinUI.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
+#include "SkinEngine/ui/SkinUIConnectionBinders.h"
+#include "SkinEngine/ui/SkinUIExports.h"
+#include "SkinEngine/ui/SkinUIViewerConfigAttributes.h"
+#include "core/Containers/IConstNamedAttributes.h"
+#include "core/Core/C2DPoint.h"
+#include "core/Core/C2DSize.h"
+#include "core/Core/CCharString.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
+#include "guiwidgets/CGUICurveGridViewer.h"
+#include "guiwidgets/CGUIGrid.h"
+#include "guiwidgets/CGUIRuler.h"
+#include "guiwidgets/CGUIXCurveRuler.h"
+#include "guiwidgets/CGUIYCurveRuler.h"
+#include "guiwidgets/CGridGraphics.h"
+#include "guiwidgets/GraphCaptureValueWrapperInstances.h"
+
+namespace Orvex::SkinEngine
+{
+
+using DataModel::GUIWidgets::CGridGraphics;
+using DataModel::GUIWidgets::CGUIRulerGraphics;
+using DataModel::Objects::CParamInfo;
+
+namespace
+{
+
+// 0x00BBGGRR as the three bytes R, G, B.
+struct CRGB
+{
+    explicit CRGB(int color)
+        : rgb{static_cast<unsigned char>(color & 0xFF),
+              static_cast<unsigned char>((color >> 8) & 0xFF),
+              static_cast<unsigned char>((color >> 16) & 0xFF)}
+    {
+    }
+    unsigned char rgb[3];
+};
+
+// The plot size: each given side, 0 for the others (they follow the layout).
+Core::C2DSize PlotSize(int width, int height)
+{
+    return Core::C2DSize(width != -1 ? width : 0, height != -1 ? height : 0);
+}
+
+// Read-only ".x_extra_pixels" and ".y_extra_pixels" over the grid graphics, announced by its
+// extra-pixels-changed event.
+bool ExportExtraPixels(CSkinUIElementsHandler& handler, CGridGraphics& graphics,
+                       const Containers::IConstNamedAttributes& attributes)
+{
+    typedef float (CGridGraphics::*TGetter)() const;
+    const struct
+    {
+        const char* suffix;
+        TGetter getter;
+    } exports[] = {{"x_extra_pixels", &CGridGraphics::GetXExtraPixels},
+                   {"y_extra_pixels", &CGridGraphics::GetYExtraPixels}};
+    bool result = true;
+    Core::CCharString fullId;
+    for (const auto& entry : exports)
+    {
+        const int exposure =
+            GetPropertyExposure(handler, attributes, nullptr, entry.suffix, fullId);
+        if (exposure == 0)
+        {
+            continue;
+        }
+        CParamInfo info =
+            MakePropertyInfo(fullId.GetString(), CParamInfo::TypeInteger, 0.0f, 2147483648.0f,
+                             (graphics.*entry.getter)(), nullptr, nullptr);
+        auto* wrapper = new DataModel::GUIWidgets::CGridGraphicsFloatCaptureValueWrapper(
+            &graphics, entry.getter, &graphics.GetExtraPixelsChangedEventProvider(), nullptr,
+            nullptr);
+        result =
+            PublishConstProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
+    }
+    return result;
+}
+
+// Sizes the content graphics by rule P and places the widget; answers the placement.
+template <class Widget>
+bool PlacePlot(CSkinUIElementsHandler& handler, Widget* widget,
+               const Containers::IConstNamedAttributes& attributes, int width, int height)
+{
+    const Core::C2DSize size = PlotSize(width, height);
+    widget->GetContentGraphics()->SetSize(Core::C2DPoint(size.width, size.height));
+    return handler.PlaceLightWidget(widget, attributes, false, size, width == -1, height == -1,
+                                    true);
+}
+
+// The label attributes shared by the rulers: value texts, colour, margin, alignment and font.
+void ApplyLabelAttributes(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics,
+                          const Containers::IConstNamedAttributes& attributes, int margin,
+                          const char* alignAttribute)
+{
+    graphics.SetMargin(margin);
+    graphics.SetCentered(IsAttribute(attributes, alignAttribute, "center"));
+    graphics.SetFont(handler.GetCurrentFont());
+}
+
+void ApplyLabelFormatAndColor(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics,
+                              const Containers::IConstNamedAttributes& attributes)
+{
+    handler.GetModelFactory().ApplyValueFormat(graphics.GetLabelTextViewer().GetFormatter(),
+                                               attributes);
+    const CRGB color(GetColorAttribute(attributes, "color", handler.GetCurrentTextColor()));
+    graphics.SetColor(color.rgb);
+}
+
+// CURVE_XSCALE and CURVE_YSCALE: the curve's axes, the labels, then rule P.
+template <class Ruler>
+bool OnCurveScaleStart(CSkinUIElementsHandler& handler,
+                       const Containers::IConstNamedAttributes& attributes,
+                       const char* marginAttribute, const char* alignAttribute)
+{
+    handler.PushElementStyle(attributes);
+    auto* ruler = new Ruler(handler.GetSkinUI().GetSkinModel().GetDefaultCurve());
+    BindCurve(handler, ruler->GetCurveViewer(), attributes, nullptr);
+    const bool axes =
+        ApplyCurveViewerAttributes(handler, ruler->GetCurveViewer(), attributes, nullptr);
+    CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
+    ApplyLabelFormatAndColor(handler, graphics, attributes);
+    ApplyLabelAttributes(handler, graphics, attributes,
+                         GetIntAttribute(attributes, marginAttribute, 0), alignAttribute);
+    const int width = GetIntAttribute(attributes, "width", -1);
+    const int height = GetIntAttribute(attributes, "height", -1);
+    const bool placed = PlacePlot(handler, ruler, attributes, width, height);
+    return axes && placed;
+}
+
+} // namespace
+
+void ApplyGridAttributes(CSkinUIElementsHandler& handler, CGridGraphics& graphics,
+                         const Containers::IConstNamedAttributes& attributes)
+{
+    const int textColor = handler.GetCurrentTextColor();
+    graphics.SetOriginColor(CRGB(GetColorAttribute(attributes, "origin_color", textColor)).rgb);
+    graphics.SetOriginPenStyle(ParsePenStyle(attributes, "origin_pen_style"));
+    const int color = GetColorAttribute(attributes, "color", textColor);
+    graphics.SetColor(CRGB(color).rgb);
+    graphics.SetPenStyle(ParsePenStyle(attributes, "pen_style"));
+    graphics.SetSubdivColor(CRGB(GetColorAttribute(attributes, "subdiv_color", color)).rgb);
+    graphics.SetSubdivPenStyle(ParsePenStyle(attributes, "subdiv_pen_style"));
+    graphics.SetXSubdivCount(GetIntAttribute(attributes, "x_subdiv_count", 0));
+    graphics.SetYSubdivCount(GetIntAttribute(attributes, "y_subdiv_count", 0));
+}
+
+bool OnGridStart(CSkinUIElementsHandler& handler,
+                 const Containers::IConstNamedAttributes& attributes)
+{
+    handler.PushElementStyle(attributes);
+    const DataModel::Objects::IConstParamInfo& info =
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam().GetInfo();
+    auto* grid = new DataModel::GUIWidgets::CGUIGrid(info, info);
+    CGridGraphics& graphics = grid->GetGridGraphics();
+
+    // The scale exports are published, but their answers do not count for the grid.
+    const bool hasX = HasAttribute(attributes, "x_param_info_id");
+    if (hasX)
+    {
+        BindParamInfo(handler, grid->GetXConfig(), attributes, "x_");
+        ApplyViewerConfigAttributes(handler, grid->GetXConfig(), attributes, "x_");
+    }
+    else
+    {
+        graphics.SetXGridEnabled(false);
+    }
+    if (HasAttribute(attributes, "y_param_info_id"))
+    {
+        BindParamInfo(handler, grid->GetYConfig(), attributes, "y_");
+        ApplyViewerConfigAttributes(handler, grid->GetYConfig(), attributes, "y_");
+    }
+    else
+    {
+        graphics.SetYGridEnabled(false);
+        if (!hasX && handler.GetMessageLog() != nullptr)
+        {
+            Core::CCharString text(handler.GetParser().GetCurrentFile());
+            text.Append(", not connected to any parameter information (x or y)");
+            handler.GetMessageLog()->AddMessage(1, text.GetString(), 0);
+        }
+    }
+    ApplyGridAttributes(handler, graphics, attributes);
+
+    const int width = GetIntAttribute(attributes, "width", -1);
+    const int height = GetIntAttribute(attributes, "height", -1);
+    const bool exported = ExportExtraPixels(handler, graphics, attributes);
+    const bool placed = PlacePlot(handler, grid, attributes, width, height);
+    return exported && placed;
+}
+
+bool OnCurveGridStart(CSkinUIElementsHandler& handler,
+                      const Containers::IConstNamedAttributes& attributes)
+{
+    handler.PushElementStyle(attributes);
+    auto* grid = new DataModel::GUIWidgets::CGUICurveGridViewer(
+        handler.GetSkinUI().GetSkinModel().GetDefaultCurve());
+    BindCurve(handler, grid->GetCurveViewer(), attributes, nullptr);
+    const bool axes =
+        ApplyCurveViewerAttributes(handler, grid->GetCurveViewer(), attributes, nullptr);
+    ApplyGridAttributes(handler, grid->GetGridGraphics(), attributes);
+
+    const int width = GetIntAttribute(attributes, "width", -1);
+    const int height = GetIntAttribute(attributes, "height", -1);
+    const bool exported = ExportExtraPixels(handler, grid->GetGridGraphics(), attributes);
+    const bool placed = PlacePlot(handler, grid, attributes, width, height);
+    return axes && exported && placed;
+}
+
+bool OnRulerStart(CSkinUIElementsHandler& handler,
+                  const Containers::IConstNamedAttributes& attributes)
+{
+    handler.PushElementStyle(attributes);
+    auto* ruler = new DataModel::GUIWidgets::CGUIRuler(
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam().GetInfo());
+    BindParamInfo(handler, ruler->GetConfig(), attributes, nullptr);
+    const bool scale =
+        ApplyViewerConfigAttributes(handler, ruler->GetConfig(), attributes, nullptr);
+    CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
+    ApplyLabelFormatAndColor(handler, graphics, attributes);
+
+    const bool vertical = IsAttribute(attributes, "orientation", "vertical");
+    if (vertical)
+    {
+        graphics.SetVertical(true);
+    }
+    const int margin = GetIntAttribute(attributes, "margin", 0);
+    ApplyLabelAttributes(handler, graphics, attributes,
+                         GetIntAttribute(attributes, vertical ? "v_margin" : "h_margin", margin),
+                         vertical ? "text_v_align" : "text_h_align");
+    graphics.FitHeightToLabel();
+
+    const int width = GetIntAttribute(attributes, "width", -1);
+    const int height = GetIntAttribute(attributes, "height", -1);
+    const Core::C2DPoint current = graphics.GetSize();
+    const Core::C2DSize size(width != -1 ? width : current.x, height != -1 ? height : current.y);
+    graphics.SetSize(Core::C2DPoint(size.width, size.height));
+    const bool placed =
+        handler.PlaceLightWidget(ruler, attributes, false, size, width == -1, false, true);
+    return scale && placed;
+}
+
+bool OnCurveXScaleStart(CSkinUIElementsHandler& handler,
+                        const Containers::IConstNamedAttributes& attributes)
+{
+    return OnCurveScaleStart<DataModel::GUIWidgets::CGUIXCurveRuler>(handler, attributes,
+                                                                     "h_margin", "text_h_align");
+}
+
+bool OnCurveYScaleStart(CSkinUIElementsHandler& handler,
+                        const Containers::IConstNamedAttributes& attributes)
+{
+    return OnCurveScaleStart<DataModel::GUIWidgets::CGUIYCurveRuler>(handler, attributes,
+                                                                     "v_margin", "text_v_align");
+}
+
+void RegisterGridElementHandlers(CSkinUIElementsHandler& handler)
+{
+    handler.RegisterStartFunction("GRID", &OnGridStart);
+    handler.RegisterStartFunction("CURVE_GRID", &OnCurveGridStart);
+    handler.RegisterStartFunction("RULER", &OnRulerStart);
+    handler.RegisterStartFunction("CURVE_XSCALE", &OnCurveXScaleStart);
+    handler.RegisterStartFunction("CURVE_YSCALE", &OnCurveYScaleStart);
+}
+
+} // namespace Orvex::SkinEngine
