@@ -218,6 +218,22 @@ TEST_F(TextElements, AnUnknownParameterIsReportedAndTheWidgetStaysOnThePlacehold
               Widget<CGUIParamTextWidget>(0)->GetTextViewer().GetParam());
 }
 
+TEST_F(TextElements, ElementsWithoutTheirBindingAttributeStayOnThePlaceholders)
+{
+    ASSERT_TRUE(Parse("<TEXT_FIELD/><PARAM_TEXT/><PARAM_TEXT_CONTROL/><IMAGE_ACTION_BUTTON/>"
+                      "<INVISIBLE_ACTION_BUTTON/><RULER/><CURVE_GRID/><CURVE_XSCALE/>"
+                      "<CURVE_YSCALE/>"));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(9u, Widgets().size());
+    EXPECT_EQ(&data.GetModel().GetDefaultParam(),
+              Widget<CGUIParamTextWidget>(1)->GetTextViewer().GetParam());
+    auto* button = Widget<CGUIInvisibleActionButton>(4);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(&data.GetModel().GetDefaultAction(), &button->GetAction().Get());
+    // The placeholder action does nothing when the button is pressed.
+    CGestures(*button).Key(CKeyEvent(GUI::kKeyReturn));
+}
+
 class ImageElements : public CUIElementsFixture
 {
 protected:
