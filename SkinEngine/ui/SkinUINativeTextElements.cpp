@@ -7,6 +7,7 @@
 #include "SkinEngine/ui/SkinUIConnectionBinders.h"
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/C2DSize.h"
+#include "core/Core/ICommand.h"
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "gui/Widgets/CTooltip.h"
 #include "guiwidgets/CGUISysParamTextEditBox.h"
@@ -16,6 +17,30 @@
 
 namespace Orvex::SkinEngine
 {
+
+namespace
+{
+
+// Detaches a tooltip from its target when the skin is disconnected: the target may be a light
+// widget hosted by an adapter that the skin deletes before its tooltips.
+class CDetachTooltip : public Core::ICommand
+{
+public:
+    explicit CDetachTooltip(GUI::Widgets::CTooltipBase& tooltip) : tooltip(tooltip) {}
+    void Execute() override { tooltip.CreateInWidget(nullptr); }
+
+private:
+    GUI::Widgets::CTooltipBase& tooltip;
+};
+
+// Owned by the skin UI, detached at disconnection, opened on the current parent.
+void OpenTooltip(CSkinUIElementsHandler& handler, GUI::Widgets::CTooltipBase& tooltip)
+{
+    handler.GetSkinUI().AddEventConnection(new CDetachTooltip(tooltip));
+    handler.OpenWindow(&tooltip);
+}
+
+} // namespace
 
 bool ApplyTextEditAttributes(CSkinUIElementsHandler& handler, GUI::Widgets::CTextEditBoxBase& field,
                              const Containers::IConstNamedAttributes& attributes)
@@ -89,7 +114,7 @@ bool OnTooltipStart(CSkinUIElementsHandler& handler,
     }
     handler.GetSkinUI().AddOwnedWidget(child);
     handler.ApplyTooltipAttributes(*tooltip, attributes);
-    handler.OpenWindow(child);
+    OpenTooltip(handler, *tooltip);
     return true;
 }
 
@@ -103,7 +128,7 @@ bool OnParamTooltipStart(CSkinUIElementsHandler& handler,
     handler.ApplyTooltipAttributes(*tooltip, attributes);
     const bool ok = handler.GetModelFactory().ApplyValueFormat(
         tooltip->GetTextViewer().GetFormatter(), attributes);
-    handler.OpenWindow(tooltip);
+    OpenTooltip(handler, *tooltip);
     return ok;
 }
 
