@@ -93,6 +93,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     token.reset();
     skinWindow.GetExtraEventProvider().RemoveListener(&stateRelay);
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
+    skinWindow.DestroySystemObject();
     isolation.DestroySystemObject();
     SetGUIConnections(nullptr);
     skinWindow.SetContextMenuCommand(nullptr);
@@ -168,6 +169,8 @@ void CAudioPluginSkinGUI::Close()
 {
     Core::CAutoLock guard(lock);
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
+    // The skin window's view goes with its parent's: the skin saves its state and unloads.
+    skinWindow.DestroySystemObject();
     isolation.DestroySystemObject();
 }
 

@@ -1,0 +1,323 @@
+#include "tests/plugin/gui/editor/EditorTestSupport.h"
+
+#include "core/Serialization/CMemDataObject.h"
+#include "tests/plugin/PluginTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace Orvex;
+using namespace Orvex::Audio::Plugin;
+using namespace Orvex::Audio::Plugin::EditorTests;
+using Orvex::Audio::Plugin::Tests::CCountingListener;
+
+namespace
+{
+
+class EditorObject : public CEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEditorFixture::SetUp();
+        WriteDataSkin("default.xml", GoodSkin());
+        editor->GetSkinWindow().GetSkinLoadedChangedEventProvider().AddListener(&loads);
+    }
+    void TearDown() override
+    {
+        editor->GetSkinWindow().GetSkinLoadedChangedEventProvider().RemoveListener(&loads);
+        CEditorFixture::TearDown();
+    }
+
+    NSView* EditorView() { return static_cast<NSView*>(editor->GetSystemHandle()); }
+
+    // The editor's state in a memory stream.
+    static void Save(const CAudioPluginSkinGUI& from, Serialization::CMemDataObject& stream)
+    {
+        EXPECT_TRUE(from.Serialize(stream));
+    }
+
+    // A state choosing a skin of the instance's own.
+    static void OwnSkinState(Serialization::CMemDataObject& stream, const std::string& path)
+    {
+        stream.WriteBool("useDefault", false);
+        stream.WriteString("skinFile", path.c_str());
+    }
+
+    // Skin loaded-changed notifications: one at each load, one at each unload.
+    CCountingListener loads;
+};
+
+TEST_F(EditorObject, OpensInTheHostViewAndClosesAgain)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    ASSERT_NE(EditorView(), nullptr);
+    EXPECT_EQ(EditorView()->superview(), window->contentView());
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_TRUE(EditorAlerts().empty());
+    EXPECT_EQ(editor->GetSkinFile().GetString(), FactorySkin());
+    const Core::C2DPoint size = editor->GetSize();
+    EXPECT_GT(size.x, 0);
+    EXPECT_GT(size.y, 0);
+    EXPECT_EQ(editor->GetIsolationWidget().GetSize().x, size.x);
+    EXPECT_EQ(editor->GetIsolationWidget().GetSize().y, size.y);
+
+    editor->Close();
+    EXPECT_EQ(editor->GetSystemHandle(), nullptr);
+    EXPECT_FALSE(editor->GetSkinWindow().HasSystemObject());
+    EXPECT_FALSE(SkinLoaded());
+
+    // Open again after closing: the skin loads anew.
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_EQ(loads.count, 3);
+}
+
+TEST_F(EditorObject, OpeningWithoutAHostViewFails)
+{
+    Connect();
+    EXPECT_FALSE(editor->Open(nullptr));
+    EXPECT_EQ(editor->GetSystemHandle(), nullptr);
+    EXPECT_EQ(loads.count, 0);
+}
+
+TEST_F(EditorObject, OpeningInAnotherViewMovesTheEditorWithoutReloading)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    NSView* first = EditorView();
+    NSWindow* other = MakeWindow(NSMakeRect(0, 0, 400, 300), NSTitledWindowMask);
+    ASSERT_TRUE(editor->Open(other->contentView()));
+    EXPECT_EQ(EditorView(), first);
+    EXPECT_EQ(EditorView()->superview(), other->contentView());
+    EXPECT_EQ(loads.count, 1);
+    EXPECT_TRUE(SkinLoaded());
+}
+
+TEST_F(EditorObject, ConnectingOrDisconnectingClosesAnOpenEditor)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    Connect();
+    EXPECT_EQ(editor->GetSystemHandle(), nullptr);
+    EXPECT_FALSE(SkinLoaded());
+
+    ASSERT_TRUE(editor->Open(Host()));
+    editor->SetGUIConnections(nullptr);
+    EXPECT_EQ(editor->GetSystemHandle(), nullptr);
+    EXPECT_FALSE(SkinLoaded());
+    EXPECT_EQ(editor->GetConnections().GetDefaultSettings(), nullptr);
+}
+
+TEST_F(EditorObject, TheGlobalSkinIsStoredAsAFlagOnly)
+{
+    Connect();
+    Serialization::CMemDataObject stream;
+    Save(*editor, stream);
+    bool useDefault = false;
+    EXPECT_TRUE(stream.ReadBool("useDefault", useDefault));
+    EXPECT_TRUE(useDefault);
+    char* path = nullptr;
+    EXPECT_FALSE(stream.ReadString("skinFile", path));
+    int version = 0;
+    EXPECT_TRUE(stream.ReadInt("version", version));
+    EXPECT_EQ(version, 2);
+}
+
+TEST_F(EditorObject, OwnSkinPathsAreStoredRelativeToTheDataFolderWhenInsideIt)
+{
+    const std::string inside = WriteModuleSkin("own.xml", GoodSkin());
+    const std::string outside = WriteScratch("outside.xml", GoodSkin());
+    struct Case
+    {
+        std::string chosen;
+        std::string stored;
+    };
+    const Case cases[] = {{moduleDataFolder + "/" + inside, inside}, {outside, outside}};
+    Connect();
+    for (const Case& entry : cases)
+    {
+        Serialization::CMemDataObject given;
+        OwnSkinState(given, entry.chosen);
+        ASSERT_TRUE(editor->DeSerialize(given));
+        EXPECT_FALSE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(editor->GetSkinFile().GetString(), entry.chosen);
+
+        Serialization::CMemDataObject written;
+        Save(*editor, written);
+        char* path = nullptr;
+        ASSERT_TRUE(written.ReadString("skinFile", path));
+        EXPECT_EQ(std::string(path), entry.stored);
+        delete[] path;
+
+        // Another editor reads it back as the absolute path.
+        CAudioPluginSkinGUI reader;
+        reader.SetGUIConnections(&connections);
+        ASSERT_TRUE(reader.DeSerialize(written));
+        EXPECT_FALSE(reader.IsUsingDefaultSkin());
+        EXPECT_EQ(reader.GetSkinFile().GetString(), entry.chosen);
+        reader.SetGUIConnections(nullptr);
+    }
+}
+
+TEST_F(EditorObject, AStateWithoutTheFlagKeepsTheChoice)
+{
+    Connect();
+    Serialization::CMemDataObject given;
+    given.WriteString("skinFile", "/elsewhere/skin.xml");
+    ASSERT_TRUE(editor->DeSerialize(given));
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(editor->GetSkinFile().GetString(), FactorySkin());
+}
+
+TEST_F(EditorObject, AStateReadWhileClosedLoadsOnlyAtTheNextOpen)
+{
+    const std::string own = WriteScratch("own.xml", GoodSkin("name=\"Own\""));
+    Connect();
+    Serialization::CMemDataObject given;
+    OwnSkinState(given, own);
+    ASSERT_TRUE(editor->DeSerialize(given));
+    EXPECT_EQ(loads.count, 0);
+
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_EQ(loads.count, 1);
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Own");
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+}
+
+TEST_F(EditorObject, AStateWithAnotherSkinReloadsAnOpenEditor)
+{
+    const std::string own = WriteScratch("own.xml", GoodSkin("name=\"Own\""));
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    ASSERT_EQ(loads.count, 1);
+
+    // The same choice again reloads nothing.
+    Serialization::CMemDataObject same;
+    same.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(same));
+    EXPECT_EQ(loads.count, 1);
+
+    Serialization::CMemDataObject given;
+    OwnSkinState(given, own);
+    ASSERT_TRUE(editor->DeSerialize(given));
+    EXPECT_EQ(loads.count, 3);
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Own");
+}
+
+TEST_F(EditorObject, SizeChangesAreAnnouncedAfterTheyHappened)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    PumpRunLoop();
+    CCountingListener resized;
+    editor->GetSizeChangedEventProvider().AddListener(&resized);
+    editor->GetSkinWindow().SetSize(Core::C2DPoint(200, 150));
+    EXPECT_EQ(editor->GetIsolationWidget().GetSize().x, 200);
+    EXPECT_EQ(editor->GetIsolationWidget().GetSize().y, 150);
+    EXPECT_EQ(resized.count, 0);
+    PumpRunLoop();
+    EXPECT_EQ(resized.count, 1);
+    EXPECT_EQ(editor->GetSize().x, 200);
+    editor->GetSizeChangedEventProvider().RemoveListener(&resized);
+}
+
+TEST_F(EditorObject, APostedSizeNotificationOutlivedByItsEditorDoesNothing)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    editor->GetSkinWindow().SetSize(Core::C2DPoint(210, 150));
+    delete editor;
+    editor = nullptr;
+    PumpRunLoop();
+    editor = new CAudioPluginSkinGUI();
+    state.editor = editor;
+}
+
+TEST_F(EditorObject, RefreshesAnnounceStateChangesOnlyWhileOpen)
+{
+    Connect();
+    CCountingListener changed;
+    editor->GetStateChangedEventProvider().AddListener(&changed);
+    editor->GetSkinWindow().GetRefreshCommand()->Execute();
+    PumpRunLoop();
+    EXPECT_EQ(changed.count, 0);
+
+    ASSERT_TRUE(editor->Open(Host()));
+    PumpRunLoop();
+    changed.count = 0;
+    editor->GetSkinWindow().GetRefreshCommand()->Execute();
+    EXPECT_EQ(changed.count, 0);
+    PumpRunLoop();
+    EXPECT_EQ(changed.count, 1);
+    editor->NotifyStateChanged();
+    EXPECT_EQ(changed.count, 2);
+    editor->GetStateChangedEventProvider().RemoveListener(&changed);
+}
+
+TEST_F(EditorObject, VisibilityAndBoundsGoToTheEditorView)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_FALSE(editor->GetIsolationWidget().IsVisible());
+    editor->SetVisible(true);
+    EXPECT_TRUE(editor->GetIsolationWidget().IsVisible());
+    editor->SetBounds(Core::C2DRectangle(5, 6, 100, 90));
+    EXPECT_EQ(editor->GetIsolationWidget().GetPosition().x, 5);
+    EXPECT_EQ(editor->GetIsolationWidget().GetPosition().y, 6);
+    EXPECT_EQ(editor->GetSize().x, 100);
+    EXPECT_EQ(editor->GetSize().y, 90);
+    editor->Repaint();
+    EXPECT_STREQ(editor->GetInfoText(), "");
+    EXPECT_FLOAT_EQ(editor->GetOpacity(), 1.0f);
+}
+
+TEST_F(EditorObject, OpeningRecordsTheStateInTheCurrentHistoryStep)
+{
+    Connect();
+    history.SaveState();
+    history.saved = 0;
+    state.value = 4;
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_EQ(history.saved, 0);
+    EXPECT_EQ(history.GetCount(), 1);
+    // The one step holds the value at opening.
+    state.value = 9;
+    history.SaveState();
+    history.Undo();
+    EXPECT_EQ(state.value, 4);
+}
+
+TEST_F(EditorObject, StateAskedOnAnotherThreadIsTransferredOnTheWindowThread)
+{
+    const std::string own = WriteScratch("own.xml", GoodSkin());
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    Serialization::CMemDataObject given;
+    OwnSkinState(given, own);
+    Serialization::CMemDataObject written;
+    std::atomic<bool> done(false);
+    std::thread worker(
+        [&]
+        {
+            editor->DeSerialize(given);
+            editor->Serialize(written);
+            done = true;
+        });
+    while (!done)
+    {
+        PumpRunLoop();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_TRUE(SkinLoaded());
+    char* path = nullptr;
+    ASSERT_TRUE(written.ReadString("skinFile", path));
+    EXPECT_EQ(std::string(path), own);
+    delete[] path;
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "tests/plugin/gui/editor/EditorTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Orvex;
+using namespace Orvex::Audio::Plugin;
+using namespace Orvex::Audio::Plugin::EditorTests;
+
+namespace
+{
+
+class PresetFiles : public CEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CEditorFixture::SetUp();
+        WriteDataSkin("default.xml", GoodSkin("name=\"Factory\""));
+        Connect();
+        ASSERT_TRUE(editor->Open(Host()));
+        // Opening records the first history state.
+        history.saved = 0;
+    }
+
+    std::string Path(const std::string& name) const { return (scratch / name).string(); }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(PresetFiles, ASavedPresetLoadsBackWithItsSkinChoice)
+{
+    const std::string own = WriteScratch("own.xml", GoodSkin("name=\"Own\""));
+    panels.answers = {own};
+    editor->SetPresetSkin();
+    ASSERT_FALSE(editor->IsUsingDefaultSkin());
+    state.value = 7;
+    panels.shown.clear();
+    panels.answers = {Path("bright")};
+    editor->SavePreset();
+    ASSERT_EQ(panels.shown.size(), 1u);
+    EXPECT_EQ(panels.shown[0].title, "Save Preset As");
+    const std::string saved = Path("bright.preset");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_NE(Read(saved).find("<Preset"), std::string::npos);
+
+    state.value = 1;
+    editor->UseGlobalSkin();
+    ASSERT_STREQ(editor->GetSkinWindow().GetSkinName(), "Factory");
+    history.saved = 0;
+    panels.shown.clear();
+    panels.answers = {saved};
+    editor->LoadPreset();
+    ASSERT_EQ(panels.shown.size(), 1u);
+    EXPECT_EQ(panels.shown[0].title, "Load Preset");
+    EXPECT_EQ(state.value, 7);
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinFile().GetString()), own);
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Own");
+    EXPECT_TRUE(EditorAlerts().empty());
+    EXPECT_EQ(history.saved, 1);
+}
+
+TEST_F(PresetFiles, OnlyANameWithoutAnyDotGetsTheExtension)
+{
+    struct Case
+    {
+        std::string chosen;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"bright", "bright.preset"}, {"bright.old", "bright.old"}, {"v1.2/bright", "v1.2/bright"}};
+    std::filesystem::create_directories(scratch / "v1.2");
+    for (const Case& entry : cases)
+    {
+        panels.answers = {Path(entry.chosen)};
+        editor->SavePreset();
+        EXPECT_TRUE(std::filesystem::exists(Path(entry.written))) << entry.chosen;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("bright.old.preset")));
+    EXPECT_TRUE(EditorAlerts().empty());
+}
+
+TEST_F(PresetFiles, APresetThatDoesNotLoadChangesNothing)
+{
+    const std::string cases[] = {
+        WriteScratch("garbage.preset", "this is < not xml"),
+        WriteScratch("foreign.preset", "<Other><name>x</name></Other>"),
+        Path("missing.preset"),
+    };
+    state.value = 3;
+    for (const std::string& file : cases)
+    {
+        alerts.clear();
+        history.saved = 0;
+        panels.answers = {file};
+        editor->LoadPreset();
+        ASSERT_EQ(EditorAlerts().size(), 1u) << file;
+        EXPECT_EQ(EditorAlerts()[0].caption, "Load Preset Error");
+        EXPECT_EQ(EditorAlerts()[0].text, "Could not load preset file. Invalid preset file.");
+        EXPECT_EQ(state.value, 3);
+        EXPECT_TRUE(editor->IsUsingDefaultSkin());
+        EXPECT_TRUE(SkinLoaded());
+        // The load may still be undone: a history state is asked for.
+        EXPECT_EQ(history.saved, 1);
+    }
+}
+
+TEST_F(PresetFiles, AFailedSaveIsReported)
+{
+    struct Case
+    {
+        std::string path;
+        bool stateFails;
+    };
+    const Case cases[] = {{Path("no/such/folder/x.preset"), false}, {Path("x.preset"), true}};
+    for (const Case& entry : cases)
+    {
+        alerts.clear();
+        state.failWrite = entry.stateFails;
+        panels.answers = {entry.path};
+        editor->SavePreset();
+        ASSERT_EQ(EditorAlerts().size(), 1u);
+        EXPECT_EQ(EditorAlerts()[0].caption, "Save Preset Error");
+        EXPECT_EQ(EditorAlerts()[0].text, "Could not save preset file.");
+    }
+}
+
+TEST_F(PresetFiles, CancelledDialogsAndAMissingStateDoNothing)
+{
+    editor->SavePreset();
+    editor->LoadPreset();
+    EXPECT_EQ(panels.shown.size(), 2u);
+    EXPECT_EQ(history.saved, 0);
+    EXPECT_TRUE(EditorAlerts().empty());
+
+    connections.pluginState = nullptr;
+    Connect();
+    panels.shown.clear();
+    editor->SavePreset();
+    editor->LoadPreset();
+    EXPECT_TRUE(panels.shown.empty());
+    EXPECT_EQ(history.saved, 0);
+}
+
+} // namespace
