@@ -64,6 +64,8 @@ TEST_F(MIDICCSettingsPaneTest, BuildsOneRowPerParameterAndChangesNoMappingByItse
     }
     EXPECT_EQ(pane.GetAllResponseList()->GetItemCount(), 13);
     EXPECT_FALSE(pane.GetRows()[0].learn->IsChecked());
+    EXPECT_TRUE(pane.GetRows()[0].channel->IsEnabled()) << "the global form disables nothing";
+    EXPECT_TRUE(pane.GetRows()[2].min->IsEnabled());
     // The range ends show the parameter's own text with its unit.
     const std::string minText = pane.GetRows()[0].min->GetTextViewer().GetValue();
     EXPECT_EQ(minText.substr(minText.size() - 2), "Hz") << minText;

@@ -107,6 +107,18 @@ TEST_F(PluginSettingsDialogTest, TabsFollowTheMappingCollections)
     }
 }
 
+TEST_F(PluginSettingsDialogTest, ADialogNeverCreatedConnectsNothingAndGoesQuietly)
+{
+    CWorkingCopies copies(1, 1, 1);
+    CPluginSettingsDialog dialog(&copies.lastMessage, &copies.skinPath, &copies.inputParams,
+                                 &copies.input, &copies.outputParams, &copies.output,
+                                 &copies.automation, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(dialog.ShowModal()) << "no window: the modal run returns at once";
+    Serialization::CMemDataObject state;
+    EXPECT_TRUE(dialog.Serialize(state));
+    EXPECT_TRUE(dialog.GetMIDIInputPane().GetRows().empty());
+}
+
 TEST_F(PluginSettingsDialogTest, TheWindowIsAsLargeAsItsLayout)
 {
     CWorkingCopies copies(1, 1, 1);
