@@ -1,8 +1,8 @@
 #include "effects/PluginDefinition.h"
 
 #include "audio/dsp/TStereoFromMonoFilter.h"
-#include "audio/plugin/IPluginGUI.h"
-#include "core/Core/CEventProvider.h"
+#include "audio/plugin/gui/CAudioPluginModel.h"
+#include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "datamodel/Objects/CProductInfo.h"
 #include "effects/phaser/CPhaser.h"
 
@@ -28,32 +28,6 @@ Orvex::DataModel::Objects::CProductInfo productInfo(productName, "2.63",
                                                     "(c) Skarvel Audio. All rights reserved.",
                                                     "https://www.skarvel-audio.com");
 
-// Stands in for the skinned editor until the plug-in's user interface exists: it keeps no
-// connection and has no state of its own, so the instance state stays readable and writable.
-class CPendingPluginGUI : public Orvex::Audio::Plugin::IPluginGUI
-{
-public:
-    void SetGUIConnections(Orvex::Audio::Plugin::IPluginGUIConnections*) override {}
-    void OnIdle() override {}
-    bool Open(void*) override { return false; }
-    void Close() override {}
-    void SetVisible(bool) override {}
-    void SetBounds(const Orvex::Core::C2DRectangle&) override {}
-    void Repaint() override {}
-    Orvex::Core::C2DPoint GetSize() const override { return Orvex::Core::C2DPoint(); }
-    const char* GetInfoText() const override { return ""; }
-    void* GetSystemHandle() const override { return nullptr; }
-    Orvex::Core::IEventProvider& GetSizeChangedEventProvider() override { return events; }
-    Orvex::Core::IEventProvider& GetStateChangedEventProvider() override { return events; }
-    float GetOpacity() const override { return 1.0f; }
-    Orvex::Core::IEventProvider& GetOpacityChangedEventProvider() override { return events; }
-    bool Serialize(Orvex::Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Orvex::Serialization::IReadDataStream&) override { return true; }
-
-private:
-    Orvex::Core::CEventProvider events;
-};
-
 } // namespace
 
 Orvex::DataModel::Objects::CProductInfo* PluginGetProductInfo()
@@ -78,7 +52,12 @@ double PluginGetDefaultOutputRefreshRate()
 
 Orvex::Audio::Plugin::IPluginGUI* PluginCreateGUI()
 {
-    return new CPendingPluginGUI();
+    return new Orvex::Audio::Plugin::CAudioPluginSkinGUI();
+}
+
+Orvex::Audio::Plugin::IAudioPluginModel* PluginCreateModel()
+{
+    return new Orvex::Audio::Plugin::CAudioPluginModel();
 }
 
 Orvex::Audio::DSP::IFilter* PluginCreateFilter()

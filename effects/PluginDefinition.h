@@ -1,6 +1,6 @@
 #pragma once
 
-// The six functions that tie the plug-in layers to this effect, and the only code that differs
+// The functions that tie the plug-in layers to this effect, and the only code that differs
 // between the two deliverables: the stereo build (ORVEX_PHASER_MONO 0) and the mono build
 // (ORVEX_PHASER_MONO 1) differ in the product name, the product id and the filter created. Each
 // deliverable links the definition library of its own build. Called by the plug-in-format
@@ -12,8 +12,9 @@ class IFilter;
 }
 namespace Orvex::Audio::Plugin
 {
+class IAudioPluginModel;
 class IPluginGUI;
-}
+} // namespace Orvex::Audio::Plugin
 namespace Orvex::DataModel::Objects
 {
 class CProductInfo;
@@ -29,5 +30,8 @@ int PluginGetAAXProductId();
 double PluginGetDefaultOutputRefreshRate();
 // A new editor object, owned by the caller.
 Orvex::Audio::Plugin::IPluginGUI* PluginCreateGUI();
+// A new plug-in model (the instance's skin models built from the data folder's model files),
+// owned by the caller. The core cannot make it itself: the model lives above it, with the skins.
+Orvex::Audio::Plugin::IAudioPluginModel* PluginCreateModel();
 // A new filter, owned by the caller: a stereo pair of phasers, or one phaser in the mono build.
 Orvex::Audio::DSP::IFilter* PluginCreateFilter();

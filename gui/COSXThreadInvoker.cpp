@@ -24,8 +24,10 @@ const char* const kCallbackVariable = "ObjCCallbackClass_callbackData";
 // under the lock reads a live one. Taken last, after the invoker's locks.
 std::mutex& CallbackLinkLock()
 {
-    static std::mutex* lock = new std::mutex();
-    return *lock;
+    // A plain static: a bundle that unloads takes it along instead of leaking it, and its
+    // destruction frees nothing that a late callback could still need.
+    static std::mutex lock;
+    return lock;
 }
 
 // Unlinks the callback object from the record and drops the record's reference to it (the

@@ -4,8 +4,12 @@
 #include "SkinEngine/ui/CSkinUIFactory.h"
 #include "SkinEngine/ui/SkinUI3DObjectElements.h"
 #include "SkinEngine/ui/SkinUI3DViewElements.h"
+#include "SkinEngine/ui/SkinUIGridElements.h"
+#include "SkinEngine/ui/SkinUIMeterElements.h"
 #include "SkinEngine/ui/SkinUINativeTextElements.h"
+#include "SkinEngine/ui/SkinUIPadElements.h"
 #include "SkinEngine/ui/SkinUIParamControlElements.h"
+#include "SkinEngine/ui/SkinUITextElements.h"
 
 namespace Orvex::SkinEngine
 {
@@ -39,6 +43,10 @@ void RegisterSkinUIBuilder()
     CSkinUIElementsHandler::AddElementRegistrar(&Register3DObjectElementHandlers);
     CSkinUIElementsHandler::AddElementRegistrar(&RegisterParamControlElementHandlers);
     CSkinUIElementsHandler::AddElementRegistrar(&RegisterNativeTextElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterPadElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterMeterElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterGridElementHandlers);
+    CSkinUIElementsHandler::AddElementRegistrar(&RegisterTextElementHandlers);
     SetSkinUIBuilder(&CSkinUIBuilder::GetInstance());
 }
 

@@ -42,11 +42,12 @@ const char* StateChunkText(const AAX_SPlugInChunk* chunk, int32_t& length)
 struct CAAXPluginParameters::CDefinition
 {
     CDefinition()
-        : gui(PluginCreateGUI()), refreshRate(PluginGetDefaultOutputRefreshRate()),
-          filter(PluginCreateFilter())
+        : gui(PluginCreateGUI()), model(PluginCreateModel()),
+          refreshRate(PluginGetDefaultOutputRefreshRate()), filter(PluginCreateFilter())
     {
     }
     Orvex::Audio::Plugin::IPluginGUI* gui;
+    Orvex::Audio::Plugin::IAudioPluginModel* model;
     double refreshRate;
     Orvex::Audio::DSP::IFilter* filter;
 };
@@ -54,8 +55,8 @@ struct CAAXPluginParameters::CDefinition
 CAAXPluginParameters::CAAXPluginParameters() : CAAXPluginParameters(CDefinition()) {}
 
 CAAXPluginParameters::CAAXPluginParameters(const CDefinition& definition)
-    : AAXExtEffectParameters(),
-      core(definition.filter, definition.refreshRate, definition.gui, PluginGetProductInfo()),
+    : AAXExtEffectParameters(), core(definition.filter, definition.refreshRate, definition.gui,
+                                     PluginGetProductInfo(), definition.model),
       inputParams(), outputParams(), processor(&core, &inputParams, &outputParams),
       stateChunkSize(0)
 {

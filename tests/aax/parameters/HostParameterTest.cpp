@@ -2,6 +2,10 @@
 
 #include "AAX_IEffectGUI.h"
 
+#include <AppKit/NSApplication.h>
+#include <AppKit/NSWindow.h>
+#include <Foundation/NSAutoreleasePool.h>
+
 namespace
 {
 
@@ -216,10 +220,16 @@ TEST_F(HostParameters, TheEditorObjectIsHandedOverAsPointerSizedCustomData)
     AAX_Point size{-1.0f, -1.0f};
     EXPECT_EQ(AAX_SUCCESS, instance->GetViewSize(size));
     EXPECT_EQ(AAX_ERROR_NULL_OBJECT, instance->GetGUI()->GetViewSize(nullptr));
-    int view = 0;
-    EXPECT_EQ(AAX_SUCCESS, instance->AttachView(&view));
+    NSApplicationLoad();
+    NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
+    NSWindow* window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(0, 0, 300, 200), NSBorderlessWindowMask, NSBackingStoreBuffered, YES);
+    window->setReleasedWhenClosed(NO);
+    EXPECT_EQ(AAX_SUCCESS, instance->AttachView(window->contentView()));
     EXPECT_EQ(AAX_SUCCESS, instance->DetachView());
     instance->CloseGUI();
+    window->release();
+    pool->drain();
 }
 
 TEST(HostParameterLifetime, DestroyedParametersUnregister)

@@ -1,5 +1,6 @@
 #include "tests/aax/AAXTestSupport.h"
 #include "tools/host/CCommandLine.h"
+#include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CWavFile.h"
 
@@ -157,3 +158,65 @@ TEST(HostToolRender, ARampEndsOnItsLastValueWhateverTheBlockSize)
 }
 
 } // namespace
+
+namespace
+{
+
+// The width and height a PNG file states in its header; 0 x 0 when it is no PNG.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    if (!PhaserHost::ReadFileBytes(path, bytes) || bytes.size() < 24 ||
+        std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
+    {
+        return {0, 0};
+    }
+    auto read = [&](size_t at)
+    {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    };
+    return {read(16), read(20)};
+}
+
+bool RunEditor(std::vector<std::string> arguments, std::string& error)
+{
+    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+    CCommandLine line;
+    return line.Parse(arguments, error) && PhaserHost::RunEditor(line, error);
+}
+
+} // namespace
+
+TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSettings)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string plain = kFolder + "/editor-default.png";
+    const std::string vibe = kFolder + "/editor-vibe.png";
+    std::string error;
+    ASSERT_TRUE(RunEditor({"editor", bundle, "--png", plain, "--seconds", "0.3"}, error)) << error;
+    ASSERT_TRUE(
+        RunEditor({"editor", bundle, "--png", vibe, "--seconds", "0.3", "--preset", "vibe"}, error))
+        << error;
+    const auto size = PngSize(plain);
+    EXPECT_GT(size.first, 300u);
+    EXPECT_GT(size.second, 100u);
+    EXPECT_EQ(size, PngSize(vibe)) << "a preset changes the knobs, not the skin";
+    std::vector<unsigned char> first;
+    std::vector<unsigned char> second;
+    ASSERT_TRUE(PhaserHost::ReadFileBytes(plain, first));
+    ASSERT_TRUE(PhaserHost::ReadFileBytes(vibe, second));
+    EXPECT_NE(first, second) << "the knobs show the preset's values";
+}
+
+TEST(HostToolEditor, RefusesRenderOptionsAndMissingBundles)
+{
+    std::string error;
+    EXPECT_FALSE(RunEditor({"editor", "b", "--block", "64"}, error));
+    EXPECT_NE(std::string::npos, error.find("--block is an option of render")) << error;
+    EXPECT_FALSE(RunEditor({"editor", "b", "--seconds", "0"}, error));
+    EXPECT_FALSE(RunEditor({"editor"}, error));
+    EXPECT_FALSE(
+        RunEditor({"editor", kFolder + "/none.aaxplugin", "--png", kFolder + "/x.png"}, error));
+    EXPECT_NE(std::string::npos, error.find("no such bundle")) << error;
+}
