@@ -61,29 +61,29 @@ public:
     CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
 
     // ---- Host-facing operations (IPluginGUI)
-    virtual void OnIdle();
+    void OnIdle() override;
     // Copies the seventeen pointers (null clears them); an open editor closes. Undo and Redo
     // exist while a history manager is connected. Takes the global skin file as skinFile.
     void SetGUIConnections(IPluginGUIConnections* connections) override;
     // Opens the editor inside the host's native view (an NSView*): false for null. Opened again
     // while open, the editor view moves to the new parent without reloading the skin.
-    virtual bool Open(void* parentView);
-    virtual void Close();
-    virtual void SetVisible(bool visible);
-    virtual void SetBounds(const Core::C2DRectangle& bounds);
-    virtual void Repaint();
+    bool Open(void* parentView) override;
+    void Close() override;
+    void SetVisible(bool visible) override;
+    void SetBounds(const Core::C2DRectangle& bounds) override;
+    void Repaint() override;
     // The skin window's size.
-    virtual Core::C2DPoint GetSize() const;
-    virtual const char* GetInfoText() const;
+    Core::C2DPoint GetSize() const override;
+    const char* GetInfoText() const override;
     // The isolation view's native view (NSView*), null while closed.
-    virtual void* GetSystemHandle() const;
+    void* GetSystemHandle() const override;
     // Notified, posted on the window's thread, after the skin window's size changed.
-    virtual Core::IEventProvider& GetSizeChangedEventProvider();
+    Core::IEventProvider& GetSizeChangedEventProvider() override;
     // Notified, on the window's thread, when a persistent part of the skin or of the published
     // plug-in objects changed (the host should re-read the state).
-    virtual Core::IEventProvider& GetStateChangedEventProvider();
-    virtual float GetOpacity() const;
-    virtual Core::IEventProvider& GetOpacityChangedEventProvider();
+    Core::IEventProvider& GetStateChangedEventProvider() override;
+    float GetOpacity() const override;
+    Core::IEventProvider& GetOpacityChangedEventProvider() override;
 
     // "useDefault", "skinFile" (when not using the global skin; relative to the data folder when
     // inside it), then the skin window's own state. Both answer true.

@@ -1,5 +1,8 @@
 #include "tests/plugin/gui/editor/EditorTestSupport.h"
 
+#include "SkinEngine/ISkinDynamicObjectsDictionary.h"
+#include "SkinEngine/ISkinUI.h"
+#include "core/Core/IConstCapture.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
 
@@ -13,6 +16,30 @@ using Orvex::Audio::Plugin::Tests::CCountingListener;
 
 namespace
 {
+
+// A capture source driven by the test: a gesture in the skin.
+class CFakeCapture : public Core::IConstCapture
+{
+public:
+    bool IsCaptured() const override { return captured; }
+    Core::IEventProvider& GetBeginCaptureEventProvider() override { return begin; }
+    Core::IEventProvider& GetEndCaptureEventProvider() override { return end; }
+    void Begin()
+    {
+        captured = true;
+        begin.Notify();
+    }
+    void End()
+    {
+        captured = false;
+        end.Notify();
+    }
+
+private:
+    bool captured = false;
+    Core::CEventProvider begin;
+    Core::CEventProvider end;
+};
 
 class EditorObject : public CEditorFixture
 {
@@ -318,6 +345,62 @@ TEST_F(EditorObject, StateAskedOnAnotherThreadIsTransferredOnTheWindowThread)
     ASSERT_TRUE(written.ReadString("skinFile", path));
     EXPECT_EQ(std::string(path), own);
     delete[] path;
+}
+
+TEST_F(EditorObject, ASkinGetsOnlyTheEditorActionsItRefersTo)
+{
+    const char* const names[] = {"OpenMenu",    "DisplayAbout", "OpenManual",
+                                 "OpenWebsite", "Undo",         "Redo",
+                                 "LoadPreset",  "SavePreset",   "ResetPresetMIDISettings"};
+    const std::string referring =
+        WriteScratch("actions.xml", "<SKIN light_mode=\"false\" width=\"120\" height=\"80\">"
+                                    "<INVISIBLE_ACTION_BUTTON action_id=\"DisplayAbout\" "
+                                    "width=\"10\" height=\"10\"/><INVISIBLE_ACTION_BUTTON "
+                                    "action_id=\"Undo\" width=\"10\" height=\"10\"/></SKIN>");
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    for (const char* name : names)
+    {
+        EXPECT_EQ(editor->GetSkinWindow().GetGUISkinData().GetModel().GetObjects().Find(name),
+                  nullptr)
+            << name;
+    }
+
+    Serialization::CMemDataObject given;
+    OwnSkinState(given, referring);
+    ASSERT_TRUE(editor->DeSerialize(given));
+    ASSERT_TRUE(SkinLoaded());
+    for (const char* name : names)
+    {
+        const bool referred = std::string(name) == "DisplayAbout" || std::string(name) == "Undo";
+        EXPECT_EQ(editor->GetSkinWindow().GetGUISkinData().GetModel().GetObjects().Find(name) !=
+                      nullptr,
+                  referred)
+            << name;
+    }
+}
+
+TEST_F(EditorObject, AnEditMarkedAsChangedSavesOneHistoryStateWhenItEnds)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    history.saved = 0;
+    SkinEngine::ISkinUI& skin = *editor->GetSkinWindow().GetSkinData();
+    CFakeCapture gesture;
+    skin.AddCaptureSource(&gesture);
+    // An edit without a change mark saves nothing.
+    gesture.Begin();
+    gesture.End();
+    EXPECT_EQ(history.saved, 0);
+    gesture.Begin();
+    editor->GetSkinWindow().GetChangeMarkingCommand()->Execute();
+    EXPECT_EQ(history.saved, 0);
+    gesture.End();
+    EXPECT_EQ(history.saved, 1);
+    gesture.Begin();
+    gesture.End();
+    EXPECT_EQ(history.saved, 1);
+    skin.RemoveCaptureSource(&gesture);
 }
 
 } // namespace
