@@ -3,12 +3,16 @@
 #include "SkinEngine/FindDynamicObject.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIAttributes.h"
 #include "SkinEngine/ui/SkinUINativeTextElements.h"
 #include "core/Core/TArgReturnCommand.h"
 #include "core/Core/TReturnCommand.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
+#include "graphics/CColorDrawer.h"
+#include "gui/CLightWidgetAdapter.h"
 #include "gui/CResourcesManager.h"
 #include "gui/CWidgetLayoutCell.h"
+#include "gui/LightWidgets/CGraphicsLightWidget.h"
 #include "gui/Widgets/CTooltipBase.h"
 #include "guiwidgets/CGUISysParamTextEditBox.h"
 #include "guiwidgets/CGUISysStringEditBox.h"
@@ -32,6 +36,7 @@ namespace
 // addToolTipRect:owner:userData: while a test runs.
 struct CToolTipRect
 {
+    id view;
     id owner;
     NSInteger tag;
     void* userData;
@@ -47,8 +52,27 @@ NSInteger RecordAddToolTipRect(id self, SEL cmd, NSRect rect, id owner, void* us
 {
     const NSInteger tag = reinterpret_cast<NSInteger (*)(id, SEL, NSRect, id, void*)>(
         originalAddToolTipRect)(self, cmd, rect, owner, userData);
-    ToolTipOwners().push_back({owner, tag, userData});
+    ToolTipOwners().push_back({self, owner, tag, userData});
     return tag;
+}
+
+// LIGHTBOX: a plain light widget of the given size, placed like every light widget element.
+bool OnLightBoxStart(CSkinUIElementsHandler& handler,
+                     const Containers::IConstNamedAttributes& attributes)
+{
+    auto* widget = new GUI::LightWidgets::CGraphicsLightWidget(
+        new Graphics::CColorDrawer(Graphics::CColor(), true), 1);
+    const Core::C2DSize size(GetIntAttribute(attributes, "width", 10),
+                             GetIntAttribute(attributes, "height", 10));
+    return handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
+}
+
+void RegisterLightBox(CSkinUIElementsHandler& handler)
+{
+    handler.RegisterStartFunction("LIGHTBOX", &OnLightBoxStart);
+    handler.GetParser().AddElementEndHandler("LIGHTBOX",
+                                             new Core::TReturnCommand<CSkinUIElementsHandler, bool>(
+                                                 &handler, &CSkinUIElementsHandler::OnWidgetEnd));
 }
 
 // A skin built into an isolation widget of a real window (the native parent of the build),
@@ -65,6 +89,7 @@ protected:
     {
         NativeWidgetTest::SetUp();
         CSkinUIElementsHandler::AddElementRegistrar(&RegisterNativeTextElementHandlers);
+        CSkinUIElementsHandler::AddElementRegistrar(&RegisterLightBox);
         Method method = class_getInstanceMethod(NSView::classObject(),
                                                 OBJC_SEL("addToolTipRect:owner:userData:"));
         originalAddToolTipRect =
@@ -119,6 +144,7 @@ protected:
     bool OnProbe(const Containers::IConstNamedAttributes&)
     {
         seen.push_back(handler.GetCurrentNativeParent());
+        seenLight.push_back(handler.GetCurrentLightParent());
         return true;
     }
 
@@ -131,16 +157,16 @@ protected:
         return FindDynamicObject<F>(data.GetModel().GetObjects(), id, false);
     }
 
-    // The texts the recorded tooltips answer at a point of the root view.
-    std::vector<std::string> ToolTipTexts()
+    // The texts the recorded tooltips answer at a point (native view coordinates) of their
+    // views.
+    std::vector<std::string> ToolTipTexts(NSPoint point = NSMakePoint(2.0f, 2.0f))
     {
         std::vector<std::string> texts;
         for (const auto& entry : ToolTipOwners())
         {
             id answer = objc_msgSend<id(id, NSInteger, NSPoint, void*)>(
-                entry.owner, OBJC_SEL("view:stringForToolTip:point:userData:"),
-                reinterpret_cast<id>(root.GetSystemHandle()), entry.tag, NSMakePoint(2.0f, 2.0f),
-                entry.userData);
+                entry.owner, OBJC_SEL("view:stringForToolTip:point:userData:"), entry.view,
+                entry.tag, point, entry.userData);
             NSString* text = objc_as<NSString>(answer);
             texts.push_back(text != nullptr ? text->UTF8String() : "(none)");
         }
@@ -156,6 +182,7 @@ protected:
         &log, &parser, &data, &GUI::CResourcesManager::GetInstance().graphicResources, nullptr};
     Layout::CGroupLayoutCell* rootCell = nullptr;
     std::vector<GUI::IWidget*> seen;
+    std::vector<GUI::ILightWidget*> seenLight;
 };
 
 const char* const Model = "<MODEL><STRING id='title' default='Phaser'/>"
@@ -255,6 +282,63 @@ TEST_F(NativeTextElements, ATooltipWithoutAParentIsNeverOpened)
     handler.SetBaseState(base);
     ASSERT_TRUE(Parse(std::string(Model) + "<TOOLTIP text='Nowhere'/>"));
     EXPECT_TRUE(ToolTipOwners().empty());
+}
+
+TEST_F(NativeTextElements, LightWidgetsWithoutALightParentGetAnAdapterThatHostsTheirContent)
+{
+    ASSERT_TRUE(Parse(std::string(Model) +
+                      "<LIGHTBOX width='60' height='40' h_margin='7' v_margin='5'><PROBE/>"
+                      "<LIGHTBOX width='30' height='20'><PROBE/>"
+                      "<TEXT_EDIT_BOX width='20' height='10'><PROBE/></TEXT_EDIT_BOX>"
+                      "<TOOLTIP text='Tip'/></LIGHTBOX></LIGHTBOX>"));
+    ASSERT_EQ(seen.size(), 3u);
+    auto* adapter = dynamic_cast<GUI::CLightWidgetAdapter*>(seen[0]);
+    ASSERT_NE(adapter, nullptr) << "no light parent: the widget is hosted natively";
+    EXPECT_EQ(seenLight[0], adapter->GetHostedLightWidget());
+    ASSERT_NE(adapter->GetSystemHandle(), nullptr) << "the adapter's view was created";
+    EXPECT_EQ(adapter->GetPosition().x, 0);
+
+    EXPECT_EQ(seen[1], nullptr) << "a light child is no native parent";
+    ASSERT_NE(seenLight[1], nullptr);
+    EXPECT_NE(seenLight[1], seenLight[0]);
+    // Centred in the first box.
+    const Core::C2DPoint inner = seenLight[1]->GetPosition();
+    EXPECT_EQ(inner.x, 15);
+    EXPECT_EQ(inner.y, 10);
+
+    auto* field = Widget<DataModel::GUIWidgets::CGUISysStringEditBox>(2);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(seenLight[2], nullptr) << "a native widget is no light parent";
+    ASSERT_NE(field->GetSystemHandle(), nullptr);
+    EXPECT_EQ(field->GetParent(), adapter) << "created in the light widgets' host";
+    // Centred in the second box, and offset by that box's position in the host view.
+    EXPECT_EQ(field->GetPosition().x, inner.x + 5);
+    EXPECT_EQ(field->GetPosition().y, inner.y + 5);
+
+    ASSERT_EQ(ToolTipOwners().size(), 1u);
+    EXPECT_EQ(ToolTipOwners()[0].view, reinterpret_cast<id>(adapter->GetSystemHandle()));
+    // Native y grows upward in the 40 pixels high host view.
+    EXPECT_EQ(ToolTipTexts(NSMakePoint(inner.x + 2, 40 - inner.y - 2)),
+              std::vector<std::string>{"Tip"})
+        << "the tooltip covers the enclosing light widget";
+    EXPECT_EQ(ToolTipTexts(NSMakePoint(2, 38)), std::vector<std::string>{"(none)"})
+        << "and nothing outside it";
+}
+
+TEST_F(NativeTextElements, SystemWidgetsAreHostedNativelyEvenInsideALightParent)
+{
+    ASSERT_TRUE(Parse("<LIGHTBOX width='60' height='40'><PROBE/>"
+                      "<LIGHTBOX width='30' height='20' system_widget='true'><PROBE/>"
+                      "</LIGHTBOX></LIGHTBOX>"));
+    ASSERT_EQ(seen.size(), 2u);
+    auto* outer = dynamic_cast<GUI::CLightWidgetAdapter*>(seen[0]);
+    auto* inner = dynamic_cast<GUI::CLightWidgetAdapter*>(seen[1]);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner, outer);
+    EXPECT_EQ(seenLight[1], inner->GetHostedLightWidget());
+    ASSERT_NE(inner->GetSystemHandle(), nullptr);
+    EXPECT_EQ(inner->GetParent(), outer) << "created in the light parent's host";
 }
 
 } // namespace
