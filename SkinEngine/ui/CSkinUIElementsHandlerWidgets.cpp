@@ -61,7 +61,7 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     Core::CCharString fullId;
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "mouse_over", fullId))
     {
-        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeBoolean,
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean,
                                            0.0f, 1.0f, 0.0f, nullptr, nullptr);
         auto* wrapper = new GUI::CWidgetBaseMouseOverCaptureValueWrapper(
             &widget, &GUI::IWidgetBase::IsMouseOver, &widget.GetMouseOverChangedEventProvider(),
@@ -74,7 +74,7 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     GUI::IObject& object = widget;
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "focus", fullId))
     {
-        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeBoolean,
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean,
                                            0.0f, 1.0f, 0.0f, nullptr, nullptr);
         auto* wrapper = new GUI::CObjectFocusCaptureValueWrapper(
             &object, &GUI::IObject::HasFocus, &GUI::IObject::SetFocus, nullptr, nullptr,
@@ -86,7 +86,7 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     }
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "opacity", fullId))
     {
-        CParamInfo info = MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeFloat,
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeFloat,
                                            0.0f, 1.0f, object.GetOpacity(), nullptr, nullptr);
         auto* wrapper = new GUI::CObjectOpacityCaptureValueWrapper(
             &object, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr, nullptr,

@@ -132,6 +132,32 @@ TEST_F(CommonAttributes, WidgetsKeepACopyOfTheElementCursor)
     EXPECT_EQ(light.GetCursor()->GetSystemHandle(), cross->GetSystemHandle());
 }
 
+TEST_F(CommonAttributes, WidgetStatesArePublishedUnderTheirFullIdentifierWhenReferred)
+{
+    for (const char* id : {"w.mouse_over", "w.focus", "w.opacity"})
+    {
+        data.GetModel().GetExposure().AddExposure(id);
+    }
+    CGraphicsLightWidget light(new Graphics::CColorDrawer(Graphics::CColor(), false), 1);
+    ASSERT_TRUE(Probe("id=\"w\" opacity=\"0.25\"",
+                      [&](const Containers::IConstNamedAttributes& attributes)
+                      { return handler.ApplyLightWidgetAttributes(light, attributes); }));
+    TConstParamObject* mouseOver = Find<TConstParamObject>("w.mouse_over");
+    ASSERT_NE(mouseOver, nullptr);
+    EXPECT_EQ(Find<TParamObject>("w.mouse_over"), nullptr) << "read-only";
+    EXPECT_STREQ(mouseOver->GetInfo().GetName(), "w.mouse_over");
+    TParamObject* opacity = Find<TParamObject>("w.opacity");
+    ASSERT_NE(opacity, nullptr);
+    EXPECT_STREQ(opacity->GetInfo().GetName(), "w.opacity");
+    EXPECT_FLOAT_EQ(opacity->GetInfo().GetDefault(), 0.25f);
+    opacity->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(light.GetOpacity(), 0.75f);
+    TParamObject* focus = Find<TParamObject>("w.focus");
+    ASSERT_NE(focus, nullptr);
+    EXPECT_STREQ(focus->GetInfo().GetName(), "w.focus");
+    data.Disconnect();
+}
+
 TEST_F(CommonAttributes, TextAttributesGiveTheFormatAndTheInheritedStyle)
 {
     using Graphics::CTextFormat;
