@@ -2,7 +2,10 @@
 
 #include "SkinEngine/ISkinDynamicObjectsDictionary.h"
 #include "SkinEngine/ISkinUI.h"
+#include "audio/plugin/CMIDIController.h"
+#include "audio/plugin/IMIDICCSetting.h"
 #include "core/Core/IConstCapture.h"
+#include "core/Core/TValue.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
 
@@ -39,6 +42,31 @@ private:
     bool captured = false;
     Core::CEventProvider begin;
     Core::CEventProvider end;
+};
+
+// Runs the run loop, its timers included, for about that many seconds.
+void RunFor(double seconds)
+{
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, seconds, false);
+    PumpRunLoop();
+}
+
+// Host-side parameters made by the test.
+class CParams : public IPluginParams
+{
+public:
+    int GetCount() const override { return static_cast<int>(params.size()); }
+    const DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>&
+    GetAt(int index) const override
+    {
+        return *params[index];
+    }
+    DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>&
+    GetMutableAt(int index) override
+    {
+        return *params[index];
+    }
+    std::vector<std::unique_ptr<DataModel::Objects::CCaptureParam>> params;
 };
 
 class EditorObject : public CEditorFixture
@@ -401,6 +429,47 @@ TEST_F(EditorObject, AnEditMarkedAsChangedSavesOneHistoryStateWhenItEnds)
     gesture.End();
     EXPECT_EQ(history.saved, 1);
     skin.RemoveCaptureSource(&gesture);
+}
+
+TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInstancesOwn)
+{
+    CParams inputs;
+    inputs.params.push_back(std::make_unique<DataModel::Objects::CCaptureParam>());
+    inputs.params.back()->GetInfo().SetName("Gain");
+    CParams outputs;
+    CMIDIController midi(1, 0);
+    Core::TValue<bool> inputDefault(true);
+    connections.inputParams = &inputs;
+    connections.outputParams = &outputs;
+    connections.midiController = &midi;
+    connections.midiInputDefault = &inputDefault;
+    WriteDataSkin("default.xml", "<SKIN><PARAM_TOOLTIP param_id=\"midi.input0.cc\"/></SKIN>");
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    ASSERT_TRUE(SkinLoaded());
+    CCountingListener changed;
+    editor->GetStateChangedEventProvider().AddListener(&changed);
+    PumpRunLoop();
+    changed.count = 0;
+
+    IMIDICCSetting& mapping = midi.GetInputCCSettings().GetMutableAt(0);
+    mapping.SetControlNumber(5);
+    // The skin hears of it at its proxy's next tick.
+    RunFor(0.2);
+    EXPECT_TRUE(inputDefault.GetValue());
+    EXPECT_EQ(changed.count, 1);
+
+    CFakeCapture gesture;
+    SkinEngine::ISkinUI& skin = *editor->GetSkinWindow().GetSkinData();
+    skin.AddCaptureSource(&gesture);
+    gesture.Begin();
+    mapping.SetControlNumber(6);
+    RunFor(0.2);
+    EXPECT_FALSE(inputDefault.GetValue());
+    gesture.End();
+    skin.RemoveCaptureSource(&gesture);
+    editor->GetStateChangedEventProvider().RemoveListener(&changed);
+    editor->Close();
 }
 
 } // namespace
