@@ -3,7 +3,6 @@
 #include "core/Core/TCommand.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
-#include "gui/CCursor.h"
 #include "gui/CWidgetLayoutCell.h"
 #include "gui/EStandardCursor.h"
 #include "gui/ICursor.h"
