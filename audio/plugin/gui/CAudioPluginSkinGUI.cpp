@@ -22,20 +22,24 @@ namespace Orvex::Audio::Plugin
 namespace
 {
 
-// Runs one state transfer of the editor where the skin window lives.
+// Runs one state transfer of the editor where the skin window lives, under the editor's lock.
 class CStateTransfer : public virtual Core::ICommand
 {
 public:
-    CStateTransfer(const CAudioPluginSkinGUI& editor, Serialization::IWriteDataStream& stream)
-        : editor(&editor), writeStream(&stream), readStream(nullptr), target(nullptr)
+    CStateTransfer(const CAudioPluginSkinGUI& editor, Serialization::IWriteDataStream& stream,
+                   System::CCriticalSection& lock)
+        : editor(&editor), writeStream(&stream), readStream(nullptr), target(nullptr), lock(lock)
     {
     }
-    CStateTransfer(CAudioPluginSkinGUI& editor, const Serialization::IReadDataStream& stream)
-        : editor(&editor), writeStream(nullptr), readStream(&stream), target(&editor)
+    CStateTransfer(CAudioPluginSkinGUI& editor, const Serialization::IReadDataStream& stream,
+                   System::CCriticalSection& lock)
+        : editor(&editor), writeStream(nullptr), readStream(&stream), target(&editor), lock(lock)
     {
     }
     void Execute() override
     {
+        Core::CAutoLock guard(lock);
+        ran = true;
         if (writeStream != nullptr)
         {
             editor->WriteState(*writeStream);
@@ -51,6 +55,11 @@ private:
     Serialization::IWriteDataStream* writeStream;
     const Serialization::IReadDataStream* readStream;
     CAudioPluginSkinGUI* target;
+    System::CCriticalSection& lock;
+
+public:
+    // Set on the thread that ran it; read after the waiting call returned.
+    bool ran = false;
 };
 
 } // namespace
@@ -231,34 +240,47 @@ Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEventProvider()
     return skinWindow.GetWindowOpacityChangedEventProvider();
 }
 
+// While the editor is open the transfer runs on the window's thread, which takes the lock
+// there; the caller does not hold it while it waits, as the window's thread may need it
+// meanwhile (the host opening or closing the editor) and both would wait for ever. A call the
+// window's invoker dropped because the view went meanwhile runs here instead.
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    Core::CAutoLock guard(lock);
-    if (skinWindow.HasSystemObject())
     {
-        CStateTransfer transfer(*this, stream);
-        const_cast<SkinEngine::CGUISkinWindow&>(skinWindow)
-            .GetThreadInvoker()
-            .InvokeSync(&transfer, false);
+        Core::CAutoLock guard(lock);
+        if (!skinWindow.HasSystemObject())
+        {
+            WriteState(stream);
+            return true;
+        }
     }
-    else
+    CStateTransfer transfer(*this, stream, lock);
+    System::IThreadInvoker& invoker =
+        const_cast<SkinEngine::CGUISkinWindow&>(skinWindow).GetThreadInvoker();
+    invoker.InvokeSync(&transfer, false);
+    if (!transfer.ran)
     {
-        WriteState(stream);
+        // The view went meanwhile and its invoker dropped the call unrun.
+        transfer.Execute();
     }
     return true;
 }
 
 bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    Core::CAutoLock guard(lock);
-    if (skinWindow.HasSystemObject())
     {
-        CStateTransfer transfer(*this, stream);
-        skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
+        Core::CAutoLock guard(lock);
+        if (!skinWindow.HasSystemObject())
+        {
+            ReadState(stream);
+            return true;
+        }
     }
-    else
+    CStateTransfer transfer(*this, stream, lock);
+    skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
+    if (!transfer.ran)
     {
-        ReadState(stream);
+        transfer.Execute();
     }
     return true;
 }

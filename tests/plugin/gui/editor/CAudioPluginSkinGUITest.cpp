@@ -10,6 +10,7 @@
 #include "tests/plugin/PluginTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace Orvex;
@@ -373,6 +374,33 @@ TEST_F(EditorObject, StateAskedOnAnotherThreadIsTransferredOnTheWindowThread)
     ASSERT_TRUE(written.ReadString("skinFile", path));
     EXPECT_EQ(std::string(path), own);
     delete[] path;
+}
+
+TEST_F(EditorObject, TheEditorClosesWhileAStateTransferWaitsForTheWindowThread)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    Serialization::CMemDataObject written;
+    std::atomic<bool> done(false);
+    std::thread worker(
+        [&]
+        {
+            editor->Serialize(written);
+            done = true;
+        });
+    // Let the transfer be queued for this thread, then close: the closing must not wait for the
+    // transfer, which only this thread can run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    editor->Close();
+    while (!done)
+    {
+        PumpRunLoop();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(editor->GetSystemHandle(), nullptr);
+    bool useDefault = false;
+    EXPECT_TRUE(written.ReadBool("useDefault", useDefault));
 }
 
 TEST_F(EditorObject, ASkinGetsOnlyTheEditorActionsItRefersTo)
