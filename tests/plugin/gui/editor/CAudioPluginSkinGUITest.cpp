@@ -130,6 +130,14 @@ TEST_F(EditorObject, OpensInTheHostViewAndClosesAgain)
     EXPECT_EQ(loads.count, 3);
 }
 
+TEST_F(EditorObject, TheSkinSeesThePluginVariables)
+{
+    WriteDataSkin("default.xml", GoodSkin("name=\"$PLUGIN_NAME$\""));
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Test Phaser");
+}
+
 TEST_F(EditorObject, OpeningWithoutAHostViewFails)
 {
     Connect();
