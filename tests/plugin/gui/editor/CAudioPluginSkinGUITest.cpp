@@ -508,4 +508,35 @@ TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInst
     editor->Close();
 }
 
+NSEvent* Click(NSEventType type, NSWindow* window, NSUInteger flags = 0)
+{
+    return NSEvent::
+        mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, NSMakePoint(10, 190), flags, 0, window->windowNumber(), nullptr, 0, 1, 1.0f);
+}
+
+void Send(NSView* view, const char* selector, NSEvent* event)
+{
+    objc_msgSend<void(id)>(view, sel_registerName(selector), reinterpret_cast<id>(event));
+}
+
+TEST_F(EditorObject, ARightOrControlClickOnTheSkinWindowRunsTheContextMenuCommand)
+{
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    CCountingListener menu;
+    editor->GetSkinWindow().SetContextMenuCommand(&menu);
+    NSView* view = editor->GetSkinWindow().GetSystemHandle();
+    Send(view, "rightMouseDown:", Click(NSRightMouseDown, window));
+    Send(view, "rightMouseUp:", Click(NSRightMouseUp, window));
+    EXPECT_EQ(menu.count, 1);
+    Send(view, "mouseDown:", Click(NSLeftMouseDown, window));
+    Send(view, "mouseUp:", Click(NSLeftMouseUp, window));
+    EXPECT_EQ(menu.count, 1);
+    Send(view, "mouseDown:", Click(NSLeftMouseDown, window, NSControlKeyMask));
+    Send(view, "mouseUp:", Click(NSLeftMouseUp, window, NSControlKeyMask));
+    EXPECT_EQ(menu.count, 2);
+    editor->GetSkinWindow().SetContextMenuCommand(nullptr);
+}
+
 } // namespace
