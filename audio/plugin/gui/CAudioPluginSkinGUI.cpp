@@ -120,8 +120,8 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* given)
         model->GetNotifyingPersistentChangedEventProvider().RemoveListener(
             skinWindow.GetChangeMarkingCommand());
     }
-    isolation.DestroySystemObject();
     skinWindow.DestroySystemObject();
+    isolation.DestroySystemObject();
     DeleteHistoryActions();
     connections.CopyFrom(given);
     skinWindow.SetHistoryManager(connections.historyManager);
