@@ -126,13 +126,17 @@ protected:
     }
 
     // Opens the editor on a skin of the data folder whose buttons call the actions named.
-    void OpenWithSkinCalling(const std::vector<std::string>& names)
+    static std::string SkinCalling(const std::vector<std::string>& names)
     {
         std::string skin = "<SKIN light_mode=\"false\" width=\"120\" height=\"80\"><ROW>";
         for (const std::string& name : names)
             skin += "<INVISIBLE_ACTION_BUTTON width='10' height='10' action='" + name + "'/>";
-        skin += "</ROW></SKIN>";
-        WriteDataSkin("default.xml", skin);
+        return skin + "</ROW></SKIN>";
+    }
+
+    void OpenWithSkinCalling(const std::vector<std::string>& names)
+    {
+        WriteDataSkin("default.xml", SkinCalling(names));
         Connect();
         ASSERT_TRUE(editor->Open(Host()));
         ASSERT_TRUE(SkinLoaded()) << (EditorAlerts().empty() ? "" : EditorAlerts()[0].text);
@@ -167,13 +171,23 @@ TEST_F(EditorActions, ActionsWithoutTheirConnectionAreNotRegistered)
 {
     connections.historyManager = nullptr;
     connections.pluginState = nullptr;
-    OpenWithSkinCalling({"OpenMenu", "Undo", "Redo", "LoadPreset", "SavePreset"});
-    EXPECT_EQ(nullptr, editor->GetUndoAction());
+    // Each of these needs the history or the state: a button calling it has nothing to bind,
+    // and the skin does not load.
+    for (const char* name : {"Undo", "Redo", "LoadPreset", "SavePreset"})
+    {
+        SCOPED_TRACE(name);
+        WriteDataSkin("default.xml", SkinCalling({"OpenMenu", name}));
+        Connect();
+        ASSERT_TRUE(editor->Open(Host()));
+        EXPECT_FALSE(SkinLoaded());
+        EXPECT_EQ(nullptr, editor->GetUndoAction());
+        editor->Close();
+    }
+    // The actions that need neither are there as before.
+    OpenWithSkinCalling({"OpenMenu", "OpenWebsite"});
     EXPECT_NE(nullptr, Registered("OpenMenu"));
+    EXPECT_NE(nullptr, Registered("OpenWebsite"));
     EXPECT_EQ(nullptr, Registered("Undo"));
-    EXPECT_EQ(nullptr, Registered("Redo"));
-    EXPECT_EQ(nullptr, Registered("LoadPreset"));
-    EXPECT_EQ(nullptr, Registered("SavePreset"));
 }
 
 TEST_F(EditorActions, MainMenuListsItsItemsInOrder)
