@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: installs what the build needs, builds the two plug-in bundles and the host tool
 # (Release), makes a demo input with sox and renders it through the stereo build with the
-# factory preset "Deep Phase". The files land in out/demo/.
+# factory preset "Deep Phase", and draws the editor showing that preset. The files land in
+# out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,3 +25,7 @@ sox -q -n -r 44100 -c 2 -b 24 "$out/demo-input.wav" \
 "$build/tools/host/phaser-host" render "$build/phaser-stereo.aaxplugin" \
     "$out/demo-input.wav" "$out/demo-output.wav" --preset "Deep Phase"
 echo "Rendered $out/demo-output.wav from $out/demo-input.wav"
+# The editor with the same preset, drawn with the factory default skin.
+"$build/tools/host/phaser-host" editor "$build/phaser-stereo.aaxplugin" --preset "Deep Phase" \
+    --png "$out/editor.png"
+echo "Drew the editor into $out/editor.png"
