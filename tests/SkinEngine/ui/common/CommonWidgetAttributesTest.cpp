@@ -5,6 +5,7 @@
 #include "graphics/CColorDrawer.h"
 #include "graphics/CTextDrawer.h"
 #include "graphics/DefaultFont.h"
+#include "gui/CIsolationWidget.h"
 #include "gui/EStandardCursor.h"
 #include "gui/ICursor.h"
 #include "gui/LightWidgets/CGraphicsLightWidget.h"
@@ -156,6 +157,55 @@ TEST_F(CommonAttributes, WidgetStatesArePublishedUnderTheirFullIdentifierWhenRef
     ASSERT_NE(focus, nullptr);
     EXPECT_STREQ(focus->GetInfo().GetName(), "w.focus");
     data.Disconnect();
+}
+
+TEST_F(CommonAttributes, NativeWidgetsChooseTheirBufferingFromThreeAttributes)
+{
+    struct
+    {
+        const char* attributes;
+        int mode;
+    } const cases[] = {
+        {"", 2},
+        {"offscreen_type=\"card\"", 1},
+        {"offscreen_type=\"none\"", 0},
+        {"offscreen_type=\"card\" anti_flicker=\"true\" buffered=\"true\"", 1},
+        {"offscreen_type=\"card\" anti_flicker=\"no\"", 0},
+        {"buffered=\"false\"", 0},
+    };
+    for (const auto& entry : cases)
+    {
+        GUI::CIsolationWidget widget;
+        ASSERT_TRUE(Probe(entry.attributes, [&](const Containers::IConstNamedAttributes& attributes)
+                          { return handler.ApplyNativeWidgetAttributes(widget, attributes); }));
+        EXPECT_EQ(widget.GetBufferingMode(), entry.mode) << entry.attributes;
+    }
+}
+
+TEST_F(CommonAttributes, LightWidgetVisibilityFocusBufferingAndOpacity)
+{
+    struct
+    {
+        const char* attributes;
+        bool visible, autoFocus, buffered;
+        float opacity;
+    } const cases[] = {
+        {"", true, false, false, 1.0f},
+        {"visible=\"no\" auto_focus=\"yes\" anti_flicker=\"true\" opacity=\"2\"", true, true, true,
+         1.0f},
+        {"visible=\"false\" buffered=\"true\" opacity=\"-1\"", false, false, true, 0.0f},
+        {"buffered=\"no\" anti_flicker=\"true\" opacity=\"50%\"", true, false, false, 0.5f},
+    };
+    for (const auto& entry : cases)
+    {
+        CGraphicsLightWidget light(new Graphics::CColorDrawer(Graphics::CColor(), false), 1);
+        ASSERT_TRUE(Probe(entry.attributes, [&](const Containers::IConstNamedAttributes& attributes)
+                          { return handler.ApplyLightWidgetAttributes(light, attributes); }));
+        EXPECT_EQ(light.IsVisible(), entry.visible) << entry.attributes;
+        EXPECT_EQ(light.IsFocusOnMouseOver(), entry.autoFocus) << entry.attributes;
+        EXPECT_EQ(light.IsBufferedDrawing(), entry.buffered) << entry.attributes;
+        EXPECT_FLOAT_EQ(light.GetOpacity(), entry.opacity) << entry.attributes;
+    }
 }
 
 TEST_F(CommonAttributes, TextAttributesGiveTheFormatAndTheInheritedStyle)

@@ -328,7 +328,8 @@ TEST_F(NativeTextElements, LightWidgetsWithoutALightParentGetAnAdapterThatHostsT
 TEST_F(NativeTextElements, SystemWidgetsAreHostedNativelyEvenInsideALightParent)
 {
     ASSERT_TRUE(Parse("<LIGHTBOX width='60' height='40'><PROBE/>"
-                      "<LIGHTBOX width='30' height='20' system_widget='true'><PROBE/>"
+                      "<LIGHTBOX width='30' height='20' system_widget='true' "
+                      "mouse_sensitive='true'><PROBE/>"
                       "</LIGHTBOX></LIGHTBOX>"));
     ASSERT_EQ(seen.size(), 2u);
     auto* outer = dynamic_cast<GUI::CLightWidgetAdapter*>(seen[0]);
@@ -339,6 +340,9 @@ TEST_F(NativeTextElements, SystemWidgetsAreHostedNativelyEvenInsideALightParent)
     EXPECT_EQ(seenLight[1], inner->GetHostedLightWidget());
     ASSERT_NE(inner->GetSystemHandle(), nullptr);
     EXPECT_EQ(inner->GetParent(), outer) << "created in the light parent's host";
+    // LIGHTBOX passes "not mouse sensitive" unless the element says otherwise.
+    EXPECT_FALSE(seenLight[0]->IsMouseSensitive());
+    EXPECT_TRUE(seenLight[1]->IsMouseSensitive());
 }
 
 } // namespace
