@@ -6,7 +6,9 @@
 
 #include <Foundation/Foundation.h>
 
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace Orvex
 {
@@ -100,10 +102,16 @@ void COSXThreadInvoker::CShared::RunCallback(CallbackStruct* record, uint64_t se
             return; // cancelled
         }
         pending.erase(found);
+        runningOn = std::this_thread::get_id();
+        ++runningDepth;
     }
     if (record->command.Get() != nullptr)
     {
         record->command->Execute();
+    }
+    {
+        Core::CAutoLock guard(setLock);
+        --runningDepth;
     }
     ClearCallbackLink(record);
     delete record; // deletes the command when owned
@@ -111,8 +119,26 @@ void COSXThreadInvoker::CShared::RunCallback(CallbackStruct* record, uint64_t se
 
 void COSXThreadInvoker::CShared::CancelAll()
 {
-    Core::CAutoLock execution(executionLock);
+    // Waits only for a call running on another thread. A call running on this thread is further
+    // up this stack, and with none running there is nothing to wait for: taking the execution
+    // lock then would only order it after whatever lock the caller holds (an editor closing under
+    // its own lock), the reverse of a call that takes that lock while it runs.
+    std::unique_ptr<Core::CAutoLock> execution;
+    {
+        Core::CAutoLock guard(setLock);
+        if (runningDepth == 0 || runningOn == std::this_thread::get_id())
+        {
+            ClearPending();
+            return;
+        }
+    }
+    execution = std::make_unique<Core::CAutoLock>(executionLock);
     Core::CAutoLock guard(setLock);
+    ClearPending();
+}
+
+void COSXThreadInvoker::CShared::ClearPending()
+{
     for (CallbackStruct* record : pending)
     {
         ClearCallbackLink(record);
@@ -203,7 +229,7 @@ bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool deleteAfter, bool w
 
 bool COSXThreadInvoker::CShared::ForgetUnrun(CallbackStruct* record, uint64_t serial)
 {
-    Core::CAutoLock execution(executionLock);
+    // A record still pending has not started (a run takes it out first): no run to wait for.
     Core::CAutoLock guard(setLock);
     auto found = pending.find(record);
     if (found == pending.end() || record->serial != serial)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace Orvex
 {
@@ -76,10 +77,16 @@ struct COSXThreadInvoker::CShared
     System::CCriticalSection executionLock; // held while a call runs or calls are cancelled
     NSThread* thread = nullptr;             // retained
     uint64_t nextSerial = 1;
+    // The thread running calls and how deeply (a call may wait for another on its own thread);
+    // guarded by setLock.
+    std::thread::id runningOn;
+    int runningDepth = 0;
 
     // On the target thread, for the callback object of the record.
     void RunCallback(CallbackStruct* record, uint64_t serial);
+    // Forgets every pending call; waits first for a call running on another thread.
     void CancelAll();
+    void ClearPending(); // under setLock
     // Removes and frees the record when it is still pending; whether it was.
     bool ForgetUnrun(CallbackStruct* record, uint64_t serial);
 };

@@ -143,6 +143,24 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* given)
 
 bool CAudioPluginSkinGUI::Open(void* parentView)
 {
+    Serialization::CIncrementalHistoryManager* history = nullptr;
+    if (!OpenLocked(parentView, history))
+    {
+        return false;
+    }
+    // Outside the lock: recording the state asks this editor for its own state through the
+    // window's invoker, which takes its execution lock; a call of that invoker waiting for this
+    // lock would otherwise take the two in the other order.
+    if (history != nullptr)
+    {
+        history->UpdateCurrentState();
+    }
+    return true;
+}
+
+bool CAudioPluginSkinGUI::OpenLocked(void* parentView,
+                                     Serialization::CIncrementalHistoryManager*& history)
+{
     Core::CAutoLock guard(lock);
     if (parentView == nullptr)
     {
@@ -167,10 +185,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     LoadSkinWithFallback();
     isolation.SetSize(skinWindow.GetSize());
     isolation.BringToFront();
-    if (connections.historyManager != nullptr)
-    {
-        connections.historyManager->UpdateCurrentState();
-    }
+    history = connections.historyManager;
     return true;
 }
 

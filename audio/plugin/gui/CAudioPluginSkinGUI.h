@@ -144,6 +144,9 @@ public:
     void NotifyStateChanged();
 
 private:
+    // Open's work under the lock; history receives the history manager to update afterwards.
+    bool OpenLocked(void* parentView, Serialization::CIncrementalHistoryManager*& history);
+
     class CPostedSizeNotify;
 
     // ---- Provided with the editor actions
