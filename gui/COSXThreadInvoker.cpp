@@ -109,6 +109,7 @@ void COSXThreadInvoker::CShared::RunCallback(CallbackStruct* record, uint64_t se
     {
         record->command->Execute();
     }
+    record->ran->store(true);
     {
         Core::CAutoLock guard(setLock);
         --runningDepth;
@@ -206,8 +207,9 @@ bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool deleteAfter, bool w
         return false;
     }
     NSObject* callback = static_cast<NSObject*>(class_createInstance(callbackClass, 0));
+    std::shared_ptr<std::atomic<bool>> ran = std::make_shared<std::atomic<bool>>(false);
     CallbackStruct* record = new CallbackStruct{
-        Core::TOwnership<Core::ICommand>(command, deleteAfter ? 1 : 0), callback, shared, 0};
+        Core::TOwnership<Core::ICommand>(command, deleteAfter ? 1 : 0), callback, shared, 0, ran};
     object_setInstanceVariable(callback, kCallbackVariable, record);
     // Once pending, the record may be cancelled (and freed) by another thread at any moment:
     // only its serial and a reference of our own to the callback object are used afterwards.
@@ -223,8 +225,14 @@ bool COSXThreadInvoker::Invoke(Core::ICommand* command, bool deleteAfter, bool w
                                                                 wait ? YES : NO);
     callback->release();
     thread->release();
-    // A waited call still pending was dropped unrun (its thread has ended): not a success.
-    return !wait || !shared->ForgetUnrun(record, serial);
+    if (!wait)
+    {
+        return true;
+    }
+    // A waited call still pending was dropped unrun (its thread has ended), and one cancelled
+    // meanwhile never ran: neither is a success.
+    shared->ForgetUnrun(record, serial);
+    return ran->load();
 }
 
 bool COSXThreadInvoker::CShared::ForgetUnrun(CallbackStruct* record, uint64_t serial)

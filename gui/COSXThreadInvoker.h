@@ -13,6 +13,7 @@
 
 #include <Foundation/NSThread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -42,6 +43,9 @@ public:
         id callback; // the Cocoa callback object of this call, held until the record is done
         std::shared_ptr<CShared> invoker;
         uint64_t serial; // tells a record from a later one at the same address
+        // Set once the command has run; shared with a caller that waits, which outlives the
+        // record when the call is cancelled.
+        std::shared_ptr<std::atomic<bool>> ran;
     };
 
     explicit COSXThreadInvoker(NSThread* thread = nullptr);
@@ -54,7 +58,7 @@ public:
     void SetThread(NSThread* thread);
 
     // False, with an owned command deleted unrun, also when the target thread ended before it
-    // could run the call.
+    // could run the call or the call was cancelled while the caller waited.
     bool InvokeSync(Core::ICommand* command, bool deleteAfter) override;
     bool InvokeAsync(Core::ICommand* command, bool deleteAfter) override;
 

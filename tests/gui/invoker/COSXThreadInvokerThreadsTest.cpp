@@ -144,3 +144,27 @@ TEST(ThreadInvokerThreads, SyncCallToAnEndedThreadFailsAndDeletesItsCommand)
     invoker.SetThread(nullptr);
     ended->release();
 }
+
+TEST(ThreadInvokerThreads, ASyncCallCancelledWhileItsCallerWaitsIsNoSuccess)
+{
+    COSXThreadInvoker invoker(NSThread::mainThread());
+    CountingCommand::Counts counts;
+    std::atomic<bool> done{false};
+    std::atomic<int> answer{-1};
+    std::thread caller(
+        [&]()
+        {
+            answer = invoker.InvokeSync(new CountingCommand(counts), true) ? 1 : 0;
+            done = true;
+        });
+    while (invoker.GetPendingCount() == 0)
+    {
+        std::this_thread::yield();
+    }
+    invoker.CancelPendingCalls();
+    PumpUntil(done);
+    caller.join();
+    EXPECT_EQ(0, answer.load());
+    EXPECT_EQ(0, counts.runs.load());
+    EXPECT_EQ(1, counts.deletions.load());
+}
