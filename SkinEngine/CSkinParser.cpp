@@ -23,6 +23,8 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -34,6 +36,29 @@
 #include <string>
 
 XERCES_CPP_NAMESPACE_USE
+
+namespace
+{
+
+// Xerces loads libraries with thread-local storage (the TLS stack of its network accessor). A
+// plug-in bundle that brought them in and was unloaded would take them along and leave their
+// blocks behind in every thread of the host; once a bundle with the skin engine is loaded, the
+// library stays loaded for the life of the process, as a system library would.
+struct CKeepXercesLoaded
+{
+    CKeepXercesLoaded()
+    {
+        Dl_info info;
+        void (*terminate)() = &xercesc::XMLPlatformUtils::Terminate;
+        if (dladdr(reinterpret_cast<void*>(terminate), &info) != 0 && info.dli_fname != nullptr)
+        {
+            // The handle is kept on purpose: never closed.
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+} keepXercesLoaded;
+
+} // namespace
 
 namespace Orvex
 {
