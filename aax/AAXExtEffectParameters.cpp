@@ -9,7 +9,10 @@
 #include "aax/AAXExtAutomationDelegate.h"
 #include "aax/AAXExtString.h"
 
+#include <float.h>
 #include <string.h>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -504,6 +507,34 @@ AAX_Result AAXExtEffectParameters::GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChun
     return chunkParser.WriteChunk(chunk);
 }
 
+bool AAXExtEffectParameters::HoldsNonFiniteValue() const
+{
+    for (int32_t i = 0; i < chunkParser.GetRecordCount(); ++i)
+    {
+        const uint64_t bits = chunkParser.GetValueBits(i);
+        if (chunkParser.GetType(i) == AAXExtChunkDataParser::eDouble)
+        {
+            double value = 0.0;
+            memcpy(&value, &bits, sizeof(value));
+            if (!std::isfinite(value))
+            {
+                return true;
+            }
+        }
+        else if (chunkParser.GetType(i) == AAXExtChunkDataParser::eFloat)
+        {
+            const uint32_t low = uint32_t(bits & 0xFFFFFFFFu);
+            float value = 0.0f;
+            memcpy(&value, &low, sizeof(value));
+            if (!std::isfinite(value))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 AAX_Result AAXExtEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
     if (chunkID != kAAXExtControlsChunkID)
@@ -514,6 +545,13 @@ AAX_Result AAXExtEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlug
     if (loaded != AAX_SUCCESS)
     {
         return loaded;
+    }
+    // A value that is no finite number marks the chunk as damaged: it is refused whole, as
+    // malformed data is, before any parameter changes.
+    if (HoldsNonFiniteValue())
+    {
+        chunkParser.Clear();
+        return AAX_ERROR_MALFORMED_CHUNK;
     }
     for (int32_t i = 0; i < parameters.GetCount(); ++i)
     {
@@ -531,7 +569,10 @@ AAX_Result AAXExtEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlug
         {
             if (chunkParser.FindDouble(id, &wide))
             {
-                parameter->SetValueWithFloat(float(wide));
+                // A finite double beyond the float range lands on the range's end, not on Inf.
+                const double limit = double(FLT_MAX);
+                parameter->SetValueWithFloat(
+                    float(wide > limit ? limit : (wide < -limit ? -limit : wide)));
             }
         }
         else if (parameter->GetValueAsInt32(&integer))

@@ -99,6 +99,8 @@ private:
     // Fills the chunk parser with the values of the unfiltered parameters.
     void BuildChunk();
     bool IsFiltered(AAX_CParamID id) const;
+    // Whether a record the chunk parser holds is a float or double that is no finite number.
+    bool HoldsNonFiniteValue() const;
 
     int32_t changeCount;
     AAX_IController* controller;

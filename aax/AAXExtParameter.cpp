@@ -1,5 +1,7 @@
 #include "aax/AAXExtParameter.h"
 
+#include <cmath>
+
 #include "AAX_IAutomationDelegate.h"
 #include "AAX_IDisplayDelegate.h"
 #include "AAX_ITaperDelegate.h"
@@ -111,6 +113,11 @@ void AAXExtParameter<float>::Release()
 
 void AAXExtParameter<float>::SetValue(float newValue)
 {
+    // A value that is no finite number has no place in the range: it changes nothing.
+    if (!std::isfinite(newValue))
+    {
+        return;
+    }
     const double normalized = taperDelegate->RealToNormalized(newValue);
     if (automationDelegate != nullptr)
     {
@@ -125,6 +132,10 @@ void AAXExtParameter<float>::SetValue(float newValue)
 
 void AAXExtParameter<float>::UpdateNormalizedValue(double normalizedValue)
 {
+    if (!std::isfinite(normalizedValue))
+    {
+        return;
+    }
     const float real = taperDelegate->NormalizedToReal(normalizedValue);
     if (forceUpdate.load() || real != value.load())
     {
@@ -300,6 +311,10 @@ bool AAXExtParameter<float>::SetValueWithInt32(int32_t)
 
 bool AAXExtParameter<float>::SetValueWithFloat(float newValue)
 {
+    if (!std::isfinite(newValue))
+    {
+        return false;
+    }
     SetValue(newValue);
     return true;
 }

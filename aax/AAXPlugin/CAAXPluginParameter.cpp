@@ -7,6 +7,8 @@
 
 #include <math.h>
 
+#include <cmath>
+
 namespace OrvexExt::AAXPlugin
 {
 
@@ -60,6 +62,11 @@ CAAXPluginParameter::~CAAXPluginParameter()
 
 void CAAXPluginParameter::UpdateNormalizedValue(double normalizedValue)
 {
+    // Neither the host parameter nor the framework's takes a value that is no number.
+    if (!std::isfinite(normalizedValue))
+    {
+        return;
+    }
     AAXExtParameter<float>::UpdateNormalizedValue(normalizedValue);
     adapter->UpdateFromHost(normalizedValue);
 }

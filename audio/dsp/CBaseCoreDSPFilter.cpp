@@ -109,6 +109,11 @@ void CBaseCoreDSPFilter::SetSampleRate(double newSampleRate, bool& applyDefaults
 
 void CBaseCoreDSPFilter::NoOperation() {}
 
+bool CBaseCoreDSPFilter::HasAudibleState() const
+{
+    return false;
+}
+
 const Containers::IVector<DataModel::Objects::IConstParamInfo>&
 CBaseCoreDSPFilter::GetConstParamInfos() const
 {
@@ -149,7 +154,9 @@ bool CBaseCoreDSPFilter::ProcessTail(const CProcessBlock& block)
         return false;
     }
     const int length = block.length > 0 ? block.length : 0;
-    if (samplesSinceProcess < static_cast<int64_t>(GetTailLength()))
+    // A state that still rings is played out as processing would play it, so that the output
+    // does not depend on where the blocks fall.
+    if (samplesSinceProcess < static_cast<int64_t>(GetTailLength()) || HasAudibleState())
     {
         samplesSinceProcess += length;
         // Silent input lives on the stack: the tail allocates nothing.

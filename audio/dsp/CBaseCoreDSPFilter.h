@@ -83,6 +83,9 @@ protected:
     virtual void ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
                               Containers::IVector<IAudioStream>& outputs, int length,
                               IParamsVariations* variations);
+    // Whether the effect's own state would still be heard after its input fell silent: tail
+    // processing goes on while it is, beyond the tail length. None in the base.
+    virtual bool HasAudibleState() const;
 
     // For the effect's constructor: the input collection becomes copies of infos, in order.
     void

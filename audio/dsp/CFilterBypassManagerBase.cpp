@@ -9,7 +9,8 @@ namespace Orvex::Audio::DSP
 {
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(CAudioStreamCollection* scratch)
-    : scratch(scratch), sampleRate(0.0), fading(false), mix(0.0f), step(0.0f), active(true)
+    : scratch(scratch), sampleRate(0.0), fading(false), mix(0.0f), step(0.0f), active(true),
+      starting(true)
 {
 }
 
@@ -18,6 +19,7 @@ void CFilterBypassManagerBase::SetSampleRate(double newSampleRate)
     sampleRate = newSampleRate;
     fading = false;
     mix = active ? 1.0f : 0.0f;
+    starting = true;
 }
 
 void CFilterBypassManagerBase::SetFadeTime(float milliseconds)
@@ -45,7 +47,19 @@ void CFilterBypassManagerBase::SetBypass(bool bypass)
     }
     active = !bypass;
     step = -step;
+    if (starting)
+    {
+        // Nothing has been heard yet: there is nothing to fade from.
+        mix = active ? 1.0f : 0.0f;
+        fading = false;
+        return;
+    }
     fading = step != 0.0f;
+}
+
+void CFilterBypassManagerBase::Reserve(IFilter& filter, int maxLength)
+{
+    SizeScratch(filter, maxLength > 0 ? maxLength : 0);
 }
 
 void CFilterBypassManagerBase::SizeScratch(IFilter& filter, int length)
@@ -60,6 +74,7 @@ void CFilterBypassManagerBase::SizeScratch(IFilter& filter, int length)
 
 void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& block)
 {
+    starting = false;
     if (!fading && active)
     {
         filter.Process(block);
@@ -89,6 +104,7 @@ void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& blo
 
 bool CFilterBypassManagerBase::ProcessTail(IFilter& filter, const CProcessBlock& block)
 {
+    starting = false;
     const CEmptyStreams silence(filter.GetProcessInfo().GetOutputs().GetCount(), block.length);
     if (!fading && active)
     {

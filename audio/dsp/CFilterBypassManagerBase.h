@@ -22,11 +22,17 @@ public:
     CFilterBypassManagerBase(const CFilterBypassManagerBase&) = delete;
     CFilterBypassManagerBase& operator=(const CFilterBypassManagerBase&) = delete;
 
-    // Ends any fade: fully processed when active, fully bypassed otherwise.
+    // Ends any fade: fully processed when active, fully bypassed otherwise. Until the next block
+    // the instance counts as starting.
     void SetSampleRate(double sampleRate);
     // A step of 0 (no sample rate or no fade time) makes switches immediate.
     void SetFadeTime(float milliseconds);
+    // A switch while running cross-fades; one before the first block after construction or a
+    // new sample rate takes effect at once, so an instance starts in the state it was given.
     void SetBypass(bool bypass);
+    // Sizes the scratch channels for the filter's outputs and blocks of up to maxLength samples,
+    // outside the audio thread, so that processing allocates only for longer blocks.
+    void Reserve(IFilter& filter, int maxLength);
 
     void Process(IFilter& filter, const CProcessBlock& block);
     // Answers the filter's own result.
@@ -47,6 +53,8 @@ private:
     float mix;
     float step;
     bool active;
+    // No block has been processed since construction or the last sample rate.
+    bool starting;
 };
 
 } // namespace Orvex::Audio::DSP

@@ -24,6 +24,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -84,6 +85,90 @@ private:
     Serialization::IDeSerialize& object;
     bool found;
 };
+
+// Whether an item holds a number that is not finite ("nan", "inf", "-infinity", in any case).
+// Such a value is damage, not a setting: the whole document is refused for it.
+bool HoldsNonFiniteNumber(const Serialization::IReadDataStream& stream, const char* name)
+{
+    char* text = nullptr;
+    if (!stream.ReadString(name, text) || text == nullptr)
+    {
+        delete[] text;
+        return false;
+    }
+    const char* begin = text;
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')
+    {
+        ++begin;
+    }
+    if (*begin == '+')
+    {
+        ++begin;
+    }
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(begin, begin + std::strlen(begin), value);
+    const bool nonFinite = result.ec == std::errc() && !std::isfinite(value);
+    delete[] text;
+    return nonFinite;
+}
+
+// Looks for numbers that are not finite in the values a state document gives the instance:
+// Bypass, the filter's parameters and the MIDI mappings' ranges. It changes nothing.
+class CNonFiniteFinder : public virtual Serialization::IDeSerialize
+{
+public:
+    // The object's own items keys[0 .. keyCount - 1]; or, with an item name, its list of
+    // objects (item0, item1, ... up to itemCount), each looked at for the keys.
+    CNonFiniteFinder(const char* const* keys, int keyCount, const char* itemName = nullptr,
+                     int itemCount = 0)
+        : keys(keys), keyCount(keyCount), itemName(itemName), itemCount(itemCount), found(false)
+    {
+    }
+
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        if (itemName == nullptr)
+        {
+            for (int k = 0; k < keyCount; ++k)
+            {
+                found = HoldsNonFiniteNumber(stream, keys[k]) || found;
+            }
+            return true;
+        }
+        Core::CCharString key;
+        for (int i = 0; i < itemCount; ++i)
+        {
+            Serialization::MakeIndexedItemKey(itemName, i, key);
+            if (keyCount == 0)
+            {
+                found = HoldsNonFiniteNumber(stream, key.GetString()) || found;
+                continue;
+            }
+            CNonFiniteFinder item(keys, keyCount);
+            stream.ReadObject(key.GetString(), item);
+            found = item.found || found;
+        }
+        return true;
+    }
+
+    bool Found() const { return found; }
+
+private:
+    const char* const* keys;
+    int keyCount;
+    const char* itemName;
+    int itemCount;
+    bool found;
+};
+
+// A stored value held in its parameter's range, computed in double so that a finite value too
+// large for a float still lands on the range's end.
+float ClampToRange(double value, const IConstParamInfo& info)
+{
+    const double low = std::min(info.GetMin(), info.GetMax());
+    const double high = std::max(info.GetMin(), info.GetMax());
+    return float(value < low ? low : (value > high ? high : value));
+}
 
 CParamInfo MakeBypassInfo()
 {
@@ -146,11 +231,12 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(
     {
         DataModel::TICaptureObject<float, IConstParamInfo>& param = params->GetMutableAt(i + 1);
         Serialization::MakeIndexedItemKey("param", i, key);
-        float value = 0.0f;
-        // A stored value that is not a finite number would poison the filter's state.
-        if (stream.ReadFloat(key.GetString(), value) && std::isfinite(value))
+        double value = 0.0;
+        // Values outside the range are held at its ends, so that the state, the editor and the
+        // audio agree. (A document with a value that is not finite was refused before.)
+        if (stream.ReadDouble(key.GetString(), value) && std::isfinite(value))
         {
-            param.SetValue(value);
+            param.SetValue(ClampToRange(value, param.GetInfo()));
         }
         else
         {
@@ -419,6 +505,9 @@ void CAudioPluginInternalsBase::SetSampleRate(double rate, bool& applyDefaults)
     if (filter != nullptr)
     {
         filter->SetSampleRate(rate, applyDefaults);
+        // The host announces no largest block: the scratch channels of the cross-fade are made
+        // for a generous one here, so that the audio thread allocates only beyond it.
+        bypassManager.Reserve(*filter, ReservedBlockLength);
     }
 }
 
@@ -596,8 +685,33 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     return result;
 }
 
+bool CAudioPluginInternalsBase::HoldsNonFiniteValue(const Serialization::IReadDataStream& stream)
+{
+    static const char* const bypassKeys[] = {"bypass"};
+    static const char* const rangeKeys[] = {"min", "max"};
+    IPluginParams* params = GetConnectedInputParams();
+    CNonFiniteFinder bypass(bypassKeys, 1);
+    bypass.DeSerialize(stream);
+    CNonFiniteFinder inputParams(nullptr, 0, "param", params != nullptr ? params->GetCount() - 1 : 0);
+    stream.ReadObject("inputParams", inputParams);
+    CNonFiniteFinder midiInput(rangeKeys, 2, SettingItemName,
+                               midiController.GetInputCCSettings().GetCount());
+    stream.ReadObject("MIDIInputSettings", midiInput);
+    CNonFiniteFinder midiOutput(rangeKeys, 2, SettingItemName,
+                                midiController.GetOutputCCSettings().GetCount());
+    stream.ReadObject("MIDIOutputSettings", midiOutput);
+    return bypass.Found() || inputParams.Found() || midiInput.Found() || midiOutput.Found();
+}
+
 bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    // A value that is not a finite number marks the document as damaged: it is refused whole,
+    // as one that does not parse, and the instance keeps its state.
+    if (HoldsNonFiniteValue(stream))
+    {
+        return false;
+    }
+
     int version = 0;
     stream.ReadInt("version", version);
 
@@ -614,12 +728,12 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     IPluginParams* params = GetConnectedInputParams();
     if (params != nullptr)
     {
-        float bypass = 0.0f;
-        if (!stream.ReadFloat("bypass", bypass) || !std::isfinite(bypass))
+        double bypass = 0.0;
+        if (!stream.ReadDouble("bypass", bypass) || !std::isfinite(bypass))
         {
-            bypass = 0.0f;
+            bypass = 0.0;
         }
-        params->GetMutableAt(0).SetValue(bypass);
+        params->GetMutableAt(0).SetValue(ClampToRange(bypass, params->GetAt(0).GetInfo()));
         CInputParamsSerializer reader(params);
         CPresenceTracker::ReadOrDefault(stream, "inputParams", reader);
     }

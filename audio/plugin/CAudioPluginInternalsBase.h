@@ -109,14 +109,16 @@ public:
     CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
     CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
 
-    // The state document; Serialize answers whether every write succeeded, DeSerialize true.
+    // The state document; Serialize answers whether every write succeeded. DeSerialize refuses a
+    // document that gives a parameter or a MIDI mapping a value that is not a finite number
+    // (false, nothing changes); otherwise it answers true, finite values held in their ranges.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // The state document as the text of a "Preset" XML document (new array, delete[]).
     bool SaveState(char*& text) const;
-    // Reads a state document from the text of an XML document; a text that does not parse or
-    // whose root is not "Preset" is refused: false, and nothing changes.
+    // Reads a state document from the text of an XML document; a text that does not parse, whose
+    // root is not "Preset" or that DeSerialize refuses is refused: false, and nothing changes.
     bool LoadState(const char* text, int length);
     // The same with a file; the file is written to a new file that then replaces it.
     bool SaveStateFile(const char* path) const;
@@ -126,6 +128,8 @@ public:
     void InitConnections(IPluginParams* inputParams, IPluginParams* outputParams);
     void ReleaseConnections();
     void SetSampleRate(double rate, bool& applyDefaults);
+    // Blocks up to this length are cross-faded without allocating on the audio thread.
+    static constexpr int ReservedBlockLength = 8192;
     // Audio thread. The filter's own sync, else the instance's; never null.
     DSP::IOutputDataSync* GetOutputDataSync();
     // Audio thread, after each block.
@@ -158,6 +162,8 @@ public:
     CAudioPluginDefaultSettings* GetDefaultSettings() const;
     // The host-side input parameters once connected with at least the Bypass parameter, or null.
     IPluginParams* GetConnectedInputParams() const;
+    // Whether a state document gives a parameter or a MIDI mapping a value that is not finite.
+    bool HoldsNonFiniteValue(const Serialization::IReadDataStream& stream);
 
     typedef TConstMTCaptureObjectFactories<const Math::IFunction&,
                                            DataModel::Objects::IConstCurveInfo>

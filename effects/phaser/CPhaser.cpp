@@ -12,6 +12,8 @@
 #include "datamodel/Objects/CProductInfo.h"
 #include "math/FunctionsLibrary.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -85,6 +87,31 @@ inline float Flush(float value)
 }
 
 const float silentSample = 0.0f;
+
+// The loop gain allowed: a feedback of more than 99 % (up to the unit gain of 100 %) turns the
+// loop into an integrator of its own rounding and of the swept stages' energy, and its level
+// grows without end. Beyond 99 % the loop stays at 99 %, the strongest setting it holds.
+const float maxFeedback = 99.0f * 0.01f;
+
+// A cascade value beyond this (+120 dB) or not a number at all cannot come from audio: the state
+// is cleared on the spot instead of spreading Inf and NaN. Below it, the stages' worst growth
+// within one sample (3 per stage) stays far from the float range.
+const float stateLimit = 1048576.0f;
+
+// A state at or below the render's silence threshold is not heard.
+const float silenceThreshold = 1e-10f;
+
+inline float LimitFeedback(float feedback)
+{
+    return feedback > maxFeedback ? maxFeedback : (feedback < -maxFeedback ? -maxFeedback : feedback);
+}
+
+// Input that is not a finite number is taken as silence. A select, not a branch: it is off the
+// cascade's chain.
+inline float FiniteOrSilence(float x)
+{
+    return std::fabs(x) <= FLT_MAX ? x : 0.0f;
+}
 
 } // namespace
 
@@ -222,6 +249,24 @@ void CPhaser::SkipSamples(int count)
 
 void CPhaser::OnSampleRateChanged(bool&) {}
 
+bool CPhaser::HasAudibleState() const
+{
+    if (std::fabs(feedbackState) > silenceThreshold)
+    {
+        return true;
+    }
+    const int used = stageCount + (stageFraction != 0.0f && stageCount < MaxStages ? 1 : 0);
+    for (int j = 0; j < used; ++j)
+    {
+        if (std::fabs(allpassInputs[j]) > silenceThreshold ||
+            std::fabs(allpassOutputs[j]) > silenceThreshold)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CPhaser::ResetState()
 {
     ClearState();
@@ -245,9 +290,28 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
         return;
     }
     float* set = paramSets[order];
+    const CParamInfoCollection& descriptions = ParamDescriptions();
     for (int i = 0; i < ParamCount; ++i)
     {
-        set[i] = values.GetValueAt(i);
+        float value = values.GetValueAt(i);
+        if (order == 0)
+        {
+            // Values from outside the range (only a direct caller gives them: the plug-in keeps
+            // its parameters in range) are held at its ends; a NaN takes the default.
+            const IConstParamInfo& info = descriptions.GetAt(i);
+            if (std::isnan(value))
+            {
+                value = info.GetDefault();
+            }
+            value = value < info.GetMin() ? info.GetMin()
+                                          : (value > info.GetMax() ? info.GetMax() : value);
+        }
+        else if (!std::isfinite(value))
+        {
+            // A change per sample that is no number leaves the parameter where it is.
+            value = 0.0f;
+        }
+        set[i] = value;
     }
     // Percentages are kept as fractions.
     set[ParamDry] *= 0.01f;
@@ -263,7 +327,7 @@ void CPhaser::UpdateDerivedValues()
     const float g = DecibelsToGain(set[ParamGain]);
     dryGain = g * set[ParamDry];
     wetGain = g * set[ParamWet];
-    feedback = set[ParamFeedback];
+    feedback = LimitFeedback(set[ParamFeedback]);
     depth = set[ParamDepth];
     StagesFrom(set[ParamStages], stageCount, stageFraction);
     double position = currentLfo->GetPosition();
@@ -398,11 +462,16 @@ void CPhaser::RunSteady(const float* in, int inStride, float* out, int outStride
     float state = feedbackState;
     for (int k = 0; k < length; ++k)
     {
-        const float x = *in;
+        const float x = FiniteOrSilence(*in);
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        const float t = RunStages(x, c, state, fb, count, fraction);
+        float t = RunStages(x, c, state, fb, count, fraction);
+        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
+        {
+            ClearState();
+            t = 0.0f;
+        }
         state = t;
         *out = x * dry + t * wet;
         in += inStride;
@@ -447,11 +516,16 @@ void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, 
     float state = feedbackState;
     for (int k = 0; k < length; ++k)
     {
-        const float x = *in;
+        const float x = FiniteOrSilence(*in);
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        const float t = RunStages(x, c, state, fb, count, fraction);
+        float t = RunStages(x, c, state, fb, count, fraction);
+        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
+        {
+            ClearState();
+            t = 0.0f;
+        }
         state = t;
         *out = x * dry + t * wet;
         in += inStride;
@@ -475,7 +549,7 @@ void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, 
         }
         if (moves[ParamFeedback])
         {
-            fb = set[ParamFeedback];
+            fb = LimitFeedback(set[ParamFeedback]);
         }
         if (moves[ParamDepth])
         {

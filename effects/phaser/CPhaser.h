@@ -9,7 +9,9 @@ namespace PluginsFilters
 // The mono analog-style phaser: a cascade of up to 32 first-order allpass stages whose common
 // coefficient follows a sine or triangle oscillator, fed back on itself, mixed with the dry
 // signal and scaled by an output gain. One input and one output channel; no published outputs,
-// no tail, no latency. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
+// no latency; after its input falls silent it plays out its state while that is above the
+// silence threshold. The loop gain stays at or below 99 %; input that is not a finite number is
+// silence, and a state that leaves the audio range is cleared. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
 // Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
 class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
 {
@@ -61,6 +63,8 @@ public:
 protected:
     void SkipSamples(int count) override;
     void OnSampleRateChanged(bool& applyDefaults) override;
+    // Any stage in use, or the fed-back value, above the silence threshold (1e-10).
+    bool HasAudibleState() const override;
     void ResetState() override;
     void
     ProcessAudio(const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,

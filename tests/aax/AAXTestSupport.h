@@ -93,6 +93,7 @@ inline std::vector<unsigned char> StateChunk(const std::string& text)
 {
     std::vector<unsigned char> chunk(AAX_kChunkHeaderSize + text.size() + 1, 0);
     reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->chunkID = kStateChunk;
+    reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->size = int32_t(text.size() + 1);
     memcpy(chunk.data() + AAX_kChunkHeaderSize, text.data(), text.size());
     return chunk;
 }

@@ -186,6 +186,7 @@ bool CRenderSession::LoadStateText(const std::string& text, const std::string& f
     std::vector<unsigned char> chunk(AAX_kChunkHeaderSize + text.size() + 1, 0);
     auto* header = reinterpret_cast<AAX_SPlugInChunk*>(chunk.data());
     header->chunkID = kStateChunkID;
+    header->size = int32_t(text.size() + 1);
     memcpy(chunk.data() + AAX_kChunkHeaderSize, text.data(), text.size());
     const AAX_Result result = instance->RestoreChunk(chunk);
     if (result != AAX_SUCCESS)

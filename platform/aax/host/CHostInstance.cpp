@@ -27,7 +27,12 @@ AAX_Result CopyHeldChunk(const std::vector<unsigned char>& chunk, std::vector<un
     }
     copy = chunk;
     header = reinterpret_cast<AAX_SPlugInChunk*>(copy.data());
-    header->size = int32_t(chunk.size() - AAX_kChunkHeaderSize);
+    // A stored chunk whose header declares another data size than it holds was cut short or
+    // damaged: it is not handed to the plug-in.
+    if (header->size < 0 || size_t(header->size) != chunk.size() - AAX_kChunkHeaderSize)
+    {
+        return AAX_ERROR_MALFORMED_CHUNK;
+    }
     return AAX_SUCCESS;
 }
 

@@ -105,7 +105,8 @@ public:
 
     // A chunk as the host stores it: header and data. GetChunkSize, allocation, GetChunk.
     AAX_Result SaveChunk(AAX_CTypeID chunkID, std::vector<unsigned char>& chunk);
-    // Hands a stored chunk back (header and data; the data size is taken from the length).
+    // Hands a stored chunk back (header and data). A chunk shorter than its header, or whose
+    // header declares another data size than it holds, is refused as malformed.
     AAX_Result RestoreChunk(const std::vector<unsigned char>& chunk);
     AAX_Result CompareChunk(const std::vector<unsigned char>& chunk, bool& equal);
 

@@ -35,6 +35,7 @@ std::vector<unsigned char> ControlsChunk(const std::vector<unsigned char>& data)
 {
     std::vector<unsigned char> chunk(AAX_kChunkHeaderSize, 0);
     reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->chunkID = kControlsChunk;
+    reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->size = int32_t(data.size());
     chunk.insert(chunk.end(), data.begin(), data.end());
     return chunk;
 }
@@ -243,6 +244,7 @@ TEST(StateChunk, DataWithoutADocumentIsRefused)
     auto instance = AAXTest::MakeInstance();
     std::vector<unsigned char> chunk = AAXTest::StateChunk("<Preset></Preset>");
     chunk.pop_back();
+    reinterpret_cast<AAX_SPlugInChunk*>(chunk.data())->size -= 1;
     EXPECT_EQ(AAX_ERROR_MALFORMED_CHUNK, instance->RestoreChunk(chunk));
 }
 
