@@ -161,6 +161,24 @@ private:
     bool found;
 };
 
+// Reads a stored number as a double: a text document gives every number that way (so a finite
+// value too large for a float is still seen as large); a typed memory stream (the undo history)
+// gives the float it holds.
+bool ReadNumber(const Serialization::IReadDataStream& stream, const char* name, double& value)
+{
+    if (stream.ReadDouble(name, value))
+    {
+        return true;
+    }
+    float single = 0.0f;
+    if (stream.ReadFloat(name, single))
+    {
+        value = double(single);
+        return true;
+    }
+    return false;
+}
+
 // A stored value held in its parameter's range, computed in double so that a finite value too
 // large for a float still lands on the range's end.
 float ClampToRange(double value, const IConstParamInfo& info)
@@ -234,7 +252,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(
         double value = 0.0;
         // Values outside the range are held at its ends, so that the state, the editor and the
         // audio agree. (A document with a value that is not finite was refused before.)
-        if (stream.ReadDouble(key.GetString(), value) && std::isfinite(value))
+        if (ReadNumber(stream, key.GetString(), value) && std::isfinite(value))
         {
             param.SetValue(ClampToRange(value, param.GetInfo()));
         }
@@ -729,7 +747,7 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     if (params != nullptr)
     {
         double bypass = 0.0;
-        if (!stream.ReadDouble("bypass", bypass) || !std::isfinite(bypass))
+        if (!ReadNumber(stream, "bypass", bypass) || !std::isfinite(bypass))
         {
             bypass = 0.0;
         }

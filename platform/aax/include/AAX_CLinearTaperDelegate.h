@@ -36,7 +36,7 @@ public:
     }
     T NormalizedToReal(double normalizedValue) const override
     {
-        const double real = double(maximum - minimum) * normalizedValue + double(minimum);
+        const double real = (double(maximum) - double(minimum)) * normalizedValue + double(minimum);
         return ConstrainRealValue(T(real));
     }
     double RealToNormalized(T realValue) const override
@@ -45,8 +45,9 @@ public:
         {
             return 0.0;
         }
+        // In double: a real value taken to its normalised form and back is the same value.
         const T constrained = ConstrainRealValue(realValue);
-        return double(constrained - minimum) / double(maximum - minimum);
+        return (double(constrained) - double(minimum)) / (double(maximum) - double(minimum));
     }
 
 private:

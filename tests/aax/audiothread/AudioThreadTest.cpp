@@ -333,18 +333,21 @@ void CheckSteadyRendering(bool mono)
     int publications = 0;
     bool bypassed = false;
 
-    // Blocks grow, then shrink: only the growing sizes are new to the bypass manager.
+    // Blocks grow, then shrink. The bypass manager's scratch channels are sized before the first
+    // block, so even the first cross-fade at a longer block allocates nothing.
     for (int length : {1, 64, 333, 1024, 256, 32})
     {
-        // Not counted: the first blocks at this size, through a bypass cross-fade and back.
+        ResetCounts();
         for (double bypass : {1.0, 0.0})
         {
             ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, bypass));
-            for (int warm = 0; warm < 480 / length + 2; ++warm)
+            for (int fade = 0; fade < 480 / length + 2; ++fade)
             {
-                renderer.Render(length, false, false);
+                renderer.Render(length, false, true);
             }
         }
+        EXPECT_EQ(0, Counts().news) << "first cross-fades at blocks of " << length;
+        EXPECT_EQ(0, Counts().mallocs) << "first cross-fades at blocks of " << length;
 
         ResetCounts();
         int samplesSincePublication = 0;

@@ -31,6 +31,14 @@ protected:
 
     CProcessBlock Block() { return CProcessBlock{&inputs, &outputs, BlockLength, &variations, 0}; }
 
+    // A rate and the fade time, then one block: from here on a switch cross-fades.
+    void Start(double rate)
+    {
+        manager.SetSampleRate(rate);
+        manager.SetFadeTime(10.0f);
+        manager.Process(filter, Block());
+    }
+
     // Runs blocks until the fade ends; answers the number of samples whose output lay strictly
     // between the start and end values.
     int SamplesUntilFadeEnds(float from, float to)
@@ -68,8 +76,7 @@ TEST_F(CFilterBypassManagerTest, CrossFadeLastsTenMillisecondsAtTheSampleRate)
     const double rates[] = {44100.0, 48000.0, 96000.0};
     for (double rate : rates)
     {
-        manager.SetSampleRate(rate);
-        manager.SetFadeTime(10.0f);
+        Start(rate);
         manager.SetBypass(true);
         ASSERT_TRUE(manager.IsFading());
         const int samples = SamplesUntilFadeEnds(1.0f, 0.0f);
@@ -85,8 +92,7 @@ TEST_F(CFilterBypassManagerTest, CrossFadeLastsTenMillisecondsAtTheSampleRate)
 
 TEST_F(CFilterBypassManagerTest, SwitchingBackDuringAFadeReversesFromTheMixReached)
 {
-    manager.SetSampleRate(48000.0);
-    manager.SetFadeTime(10.0f);
+    Start(48000.0);
     manager.SetBypass(true);
     manager.Process(filter, Block());
     const float reached = manager.GetMix();
@@ -99,8 +105,7 @@ TEST_F(CFilterBypassManagerTest, SwitchingBackDuringAFadeReversesFromTheMixReach
 
 TEST_F(CFilterBypassManagerTest, SampleRateChangeEndsAFadeAtItsEndState)
 {
-    manager.SetSampleRate(48000.0);
-    manager.SetFadeTime(10.0f);
+    Start(48000.0);
     manager.SetBypass(true);
     manager.Process(filter, Block());
     ASSERT_TRUE(manager.IsFading());
@@ -161,12 +166,55 @@ TEST_F(CFilterBypassManagerTest, TailCrossFadesFromSilenceAndPassesTheFilterResu
     manager.SetFadeTime(10.0f);
     manager.SetBypass(true);
     manager.SetSampleRate(48000.0);
+    // One bypassed block (the filter runs its tail into the scratch), then the switch.
+    manager.Process(filter, Block());
+    const int tailCalls = filter.silentAudioCalls;
     manager.SetBypass(false);
     EXPECT_TRUE(manager.ProcessTail(filter, Block()));
     // From silence (mix 0) towards the filter's tail output.
     EXPECT_FLOAT_EQ(0.0f, out[0]);
     EXPECT_NEAR(63.0f / 480.0f, out[63], 1e-4f);
-    EXPECT_EQ(1, filter.silentAudioCalls);
+    EXPECT_EQ(tailCalls + 1, filter.silentAudioCalls);
+}
+
+TEST_F(CFilterBypassManagerTest, ASwitchBeforeTheFirstBlockTakesEffectAtOnce)
+{
+    // Created, or given a new rate, in the bypassed state: the input passes from the first
+    // sample; a switch once running still fades.
+    for (bool newRate : {false, true})
+    {
+        if (newRate)
+        {
+            manager.SetBypass(false);
+        }
+        manager.SetSampleRate(48000.0);
+        manager.SetFadeTime(10.0f);
+        manager.SetBypass(true);
+        EXPECT_FALSE(manager.IsFading());
+        EXPECT_FLOAT_EQ(0.0f, manager.GetMix());
+        in.assign(BlockLength, 0.25f);
+        manager.Process(filter, Block());
+        EXPECT_EQ(in, out);
+        manager.SetBypass(false);
+        EXPECT_TRUE(manager.IsFading());
+        manager.Process(filter, Block());
+        EXPECT_NEAR(0.25f + 0.75f * 63.0f / 480.0f, out[63], 1e-4f);
+    }
+}
+
+TEST_F(CFilterBypassManagerTest, ReservedScratchTakesBlocksUpToItsLengthWithoutGrowing)
+{
+    manager.SetSampleRate(48000.0);
+    manager.SetFadeTime(10.0f);
+    manager.Reserve(filter, 4096);
+    ASSERT_EQ(1, manager.GetScratch().GetCount());
+    ASSERT_GE(manager.GetScratch().GetElement(0).GetCapacity(), 4096);
+    const float* storage = manager.GetScratch().GetAt(0).GetConstBuffer();
+    manager.Process(filter, Block());
+    manager.SetBypass(true);
+    manager.Process(filter, Block());
+    EXPECT_EQ(storage, manager.GetScratch().GetAt(0).GetConstBuffer());
+    EXPECT_EQ(BlockLength, manager.GetScratch().GetAt(0).GetLength());
 }
 
 TEST_F(CFilterBypassManagerTest, ScratchKeepsItsStorageForSteadyBlocks)

@@ -86,11 +86,13 @@ TEST(CPhaserSoundTest, ZeroStagesLeaveTheFeedbackSum)
         float feedback;
         float expected[4];
     };
-    // Impulse in, wet only: the "cascade" is the feedback loop t = state * feedback + x.
+    // Impulse in, wet only: the "cascade" is the feedback loop t = state * feedback + x. Beyond
+    // 99 % the loop gain stays at 99 %: at 100 % the loop would integrate without end.
     const SCase cases[] = {
         {0.0f, {1, 0, 0, 0}},
-        {100.0f, {1, 1, 1, 1}},
-        {-100.0f, {1, -1, 1, -1}},
+        {99.0f, {1, 0.99f, 0.9801f, 0.970299f}},
+        {100.0f, {1, 0.99f, 0.9801f, 0.970299f}},
+        {-100.0f, {1, -0.99f, 0.9801f, -0.970299f}},
         {50.0f, {1, 0.5f, 0.25f, 0.125f}},
     };
     for (const SCase& c : cases)

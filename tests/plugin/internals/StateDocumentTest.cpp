@@ -132,7 +132,8 @@ TEST(StateDocument, ParameterItemsAreReadForTheInstancesOwnParameters)
         {"<paramCount>20</paramCount><param0>3</param0><param8>50</param8><param12>1</param12>",
          3.0f, 50.0f},
         {"<paramCount>1</paramCount><param0>2</param0><param8>40</param8>", 2.0f, 40.0f},
-        {"<param0>nan</param0><param8>inf</param8>", 0.0f, 0.0f},
+        // Beyond the range, even beyond the float range: held at its ends.
+        {"<param0>1000</param0><param8>-1e300</param8>", 20.0f, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -222,6 +223,29 @@ TEST(StateDocument, StateWithoutEditorOrModelIsWrittenAndRead)
     ASSERT_TRUE(Load(withEditor.internals, text));
     EXPECT_STREQ("Bare", withEditor.internals.GetProgramName());
     EXPECT_EQ(1, withEditor.gui->reads);
+}
+
+TEST(StateDocument, ANonFiniteValueRefusesTheWholeDocument)
+{
+    CTestInstance instance;
+    instance.Initialise();
+    ASSERT_TRUE(Load(instance.internals,
+                     Document("<progName>Kept</progName><inputParams><param0>3</param0>"
+                              "</inputParams>")));
+    const char* const damaged[] = {
+        "<progName>X</progName><inputParams><param0>nan</param0></inputParams>",
+        "<progName>X</progName><inputParams><param8> -INF</param8></inputParams>",
+        "<progName>X</progName><bypass>+infinity</bypass>",
+        "<progName>X</progName><MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
+        "<setting1><max>NaN</max></setting1></MIDIInputSettings>",
+    };
+    for (const char* items : damaged)
+    {
+        EXPECT_FALSE(Load(instance.internals, Document(items))) << items;
+        EXPECT_STREQ("Kept", instance.internals.GetProgramName()) << items;
+        EXPECT_EQ(3.0f, instance.inputs->Value(1)) << items;
+        EXPECT_TRUE(instance.internals.GetMIDIInputDefaultFlag().GetValue()) << items;
+    }
 }
 
 TEST(StateDocument, StateFileIsReplacedWhole)
