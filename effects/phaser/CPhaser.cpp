@@ -67,6 +67,32 @@ const CParamInfoCollection& ParamDescriptions()
     return collection;
 }
 
+// The range and default of each parameter, read from the descriptions once: the audio thread
+// holds values in range without a virtual call per value.
+struct SParamLimits
+{
+    float min[CPhaser::ParamCount];
+    float max[CPhaser::ParamCount];
+    float defaults[CPhaser::ParamCount];
+};
+
+const SParamLimits& ParamLimits()
+{
+    static const SParamLimits limits = []
+    {
+        SParamLimits built{};
+        const CParamInfoCollection& descriptions = ParamDescriptions();
+        for (int i = 0; i < CPhaser::ParamCount; ++i)
+        {
+            built.min[i] = descriptions.GetAt(i).GetMin();
+            built.max[i] = descriptions.GetAt(i).GetMax();
+            built.defaults[i] = descriptions.GetAt(i).GetDefault();
+        }
+        return built;
+    }();
+    return limits;
+}
+
 const CDecibelTable& DecibelTable()
 {
     static const CDecibelTable table(1024, &Orvex::Math::FunctionsLibrary::FromdB, -60.0f, 60.0f);
@@ -106,8 +132,8 @@ inline float LimitFeedback(float feedback)
     return feedback > maxFeedback ? maxFeedback : (feedback < -maxFeedback ? -maxFeedback : feedback);
 }
 
-// Input that is not a finite number is taken as silence. A select, not a branch: it is off the
-// cascade's chain.
+// Input that is not a finite number is taken as silence. A select, off the cascade's chain of
+// dependent operations (a scan of the block before the loop costs more).
 inline float FiniteOrSilence(float x)
 {
     return std::fabs(x) <= FLT_MAX ? x : 0.0f;
@@ -130,6 +156,7 @@ CPhaser::CPhaser()
     GetProcessInfo();
     GetPresets();
     DecibelTable();
+    ParamLimits();
     // Until the first update the parameters stand at their defaults.
     Orvex::Audio::DSP::CParamsValues defaults(ParamCount, nullptr);
     for (int i = 0; i < ParamCount; ++i)
@@ -290,7 +317,7 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
         return;
     }
     float* set = paramSets[order];
-    const CParamInfoCollection& descriptions = ParamDescriptions();
+    const SParamLimits& limits = ParamLimits();
     for (int i = 0; i < ParamCount; ++i)
     {
         float value = values.GetValueAt(i);
@@ -298,13 +325,12 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
         {
             // Values from outside the range (only a direct caller gives them: the plug-in keeps
             // its parameters in range) are held at its ends; a NaN takes the default.
-            const IConstParamInfo& info = descriptions.GetAt(i);
             if (std::isnan(value))
             {
-                value = info.GetDefault();
+                value = limits.defaults[i];
             }
-            value = value < info.GetMin() ? info.GetMin()
-                                          : (value > info.GetMax() ? info.GetMax() : value);
+            value = value < limits.min[i] ? limits.min[i]
+                                          : (value > limits.max[i] ? limits.max[i] : value);
         }
         else if (!std::isfinite(value))
         {
