@@ -710,7 +710,8 @@ bool CAudioPluginInternalsBase::HoldsNonFiniteValue(const Serialization::IReadDa
     IPluginParams* params = GetConnectedInputParams();
     CNonFiniteFinder bypass(bypassKeys, 1);
     bypass.DeSerialize(stream);
-    CNonFiniteFinder inputParams(nullptr, 0, "param", params != nullptr ? params->GetCount() - 1 : 0);
+    CNonFiniteFinder inputParams(nullptr, 0, "param",
+                                 params != nullptr ? params->GetCount() - 1 : 0);
     stream.ReadObject("inputParams", inputParams);
     CNonFiniteFinder midiInput(rangeKeys, 2, SettingItemName,
                                midiController.GetInputCCSettings().GetCount());

@@ -129,7 +129,8 @@ const float silenceThreshold = 1e-10f;
 
 inline float LimitFeedback(float feedback)
 {
-    return feedback > maxFeedback ? maxFeedback : (feedback < -maxFeedback ? -maxFeedback : feedback);
+    return feedback > maxFeedback ? maxFeedback
+                                  : (feedback < -maxFeedback ? -maxFeedback : feedback);
 }
 
 // Input that is not a finite number is taken as silence. A select, off the cascade's chain of

@@ -11,8 +11,9 @@ namespace PluginsFilters
 // signal and scaled by an output gain. One input and one output channel; no published outputs,
 // no latency; after its input falls silent it plays out its state while that is above the
 // silence threshold. The loop gain stays at or below 99 %; input that is not a finite number is
-// silence, and a state that leaves the audio range is cleared. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
-// Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
+// silence, and a state that leaves the audio range is cleared. Parameters, in the order of every
+// value vector: Gain (dB), Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1
+// triangle), Phase (%).
 class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
 {
 public:

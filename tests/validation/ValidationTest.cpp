@@ -45,15 +45,16 @@ struct SParam
     double max;
 };
 const SParam kParams[ParamCount] = {
-    {"MasterBypassID", 0, 1}, {"P1", -20, 20}, {"P2", 0, 100}, {"P3", -100, 100},
-    {"P4", -100, 100},        {"P5", 0, 32},   {"P6", 0, 100}, {"P7", 0, 20},
-    {"P8", 0, 1},             {"P9", 0, 100},
+    {"MasterBypassID", 0, 1}, {"P1", -20, 20},   {"P2", 0, 100},
+    {"P3", -100, 100},        {"P4", -100, 100}, {"P5", 0, 32},
+    {"P6", 0, 100},           {"P7", 0, 20},     {"P8", 0, 1},
+    {"P9", 0, 100},
 };
 
 using Settings = std::vector<std::pair<EParam, double>>;
 // Two factory settings: a deep feedback sweep and a long resonant one.
-const Settings kDeepPhase = {{Gain, -3},   {Dry, 96},     {Wet, -100}, {Feedback, -84},
-                             {Stages, 23}, {Depth, 72},   {Rate, 0.48}, {Shape, 1}};
+const Settings kDeepPhase = {{Gain, -3},   {Dry, 96},   {Wet, -100},  {Feedback, -84},
+                             {Stages, 23}, {Depth, 72}, {Rate, 0.48}, {Shape, 1}};
 const Settings kBath = {{Gain, -3},   {Dry, 0},    {Wet, -60}, {Feedback, 80},
                         {Stages, 20}, {Depth, 74}, {Rate, 0.1}};
 
@@ -239,8 +240,7 @@ void PutDouble(std::vector<unsigned char>& chunk, const std::string& name, doubl
 std::string StateDocument(const std::string& params, const std::string& bypass = "0")
 {
     return "<Preset><version>2</version><progName>V</progName><bypass>" + bypass +
-           "</bypass><inputParams><paramCount>9</paramCount>" + params +
-           "</inputParams></Preset>";
+           "</bypass><inputParams><paramCount>9</paramCount>" + params + "</inputParams></Preset>";
 }
 
 } // namespace
@@ -262,8 +262,7 @@ TEST(Validation, FeedbackAtFullKeepsTheLoopGainBelowOne)
     for (double feedback : {100.0, -100.0})
     {
         auto instance = MakeInstance(true, 96000.0);
-        Apply(*instance,
-              {{Feedback, feedback}, {Stages, 32}, {Depth, 100}, {Wet, 100}, {Dry, 0}});
+        Apply(*instance, {{Feedback, feedback}, {Stages, 32}, {Depth, 100}, {Wet, 100}, {Dry, 0}});
         const Signal out = Render(*instance, Noise(1, 96000), 512);
         ExpectClean(out, "feedback " + std::to_string(feedback), 100.0f);
         // No growth: the last quarter is no louder than the second.
@@ -366,8 +365,8 @@ TEST(Validation, PresetValuesAreHeldInRangeOnTheirWayToTheFilter)
     EXPECT_EQ("+20.0", AAXTest::ValueText(*loaded, "P1"));
 
     auto direct = MakeInstance(false, 48000.0);
-    Apply(*direct, {{Gain, 20}, {Dry, 100}, {Wet, 100}, {Feedback, 100}, {Stages, 32},
-                    {Depth, 100}});
+    Apply(*direct,
+          {{Gain, 20}, {Dry, 100}, {Wet, 100}, {Feedback, 100}, {Stages, 32}, {Depth, 100}});
     const Signal in = Noise(2, 9600);
     EXPECT_EQ(0.0, MaxDifference(Render(*direct, in, 512), Render(*loaded, in, 512)));
     EXPECT_EQ(Save(*direct, kControlsChunk), Save(*loaded, kControlsChunk));
@@ -378,8 +377,7 @@ TEST(Validation, PresetValuesAreHeldInRangeOnTheirWayToTheFilter)
     {
         const std::string damaged =
             StateDocument("<param0>-3</param0><param3>" + std::string(bad) + "</param3>");
-        EXPECT_EQ(AAX_ERROR_MALFORMED_CHUNK,
-                  loaded->RestoreChunk(AAXTest::StateChunk(damaged)))
+        EXPECT_EQ(AAX_ERROR_MALFORMED_CHUNK, loaded->RestoreChunk(AAXTest::StateChunk(damaged)))
             << bad;
         loaded->DeliverAutomation();
         EXPECT_EQ(before, NormalizedValues(*loaded)) << bad;
@@ -503,9 +501,8 @@ TEST(Validation, BypassOnAtTheStartPassesTheInputFromTheFirstSample)
             auto instance = MakeInstance(mono, 48000.0);
             if (fromState)
             {
-                ASSERT_EQ(AAX_SUCCESS,
-                          instance->RestoreChunk(AAXTest::StateChunk(StateDocument(
-                              "<param2>100</param2><param3>90</param3>", "1"))));
+                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(StateDocument(
+                                           "<param2>100</param2><param3>90</param3>", "1"))));
             }
             else
             {

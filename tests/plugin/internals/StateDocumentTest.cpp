@@ -229,9 +229,9 @@ TEST(StateDocument, ANonFiniteValueRefusesTheWholeDocument)
 {
     CTestInstance instance;
     instance.Initialise();
-    ASSERT_TRUE(Load(instance.internals,
-                     Document("<progName>Kept</progName><inputParams><param0>3</param0>"
-                              "</inputParams>")));
+    ASSERT_TRUE(
+        Load(instance.internals, Document("<progName>Kept</progName><inputParams><param0>3</param0>"
+                                          "</inputParams>")));
     const char* const damaged[] = {
         "<progName>X</progName><inputParams><param0>nan</param0></inputParams>",
         "<progName>X</progName><inputParams><param8> -INF</param8></inputParams>",
