@@ -24,25 +24,58 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     return true;
 }
 
+bool IsOption(const std::string& argument, CCommandLine::ECommand command)
+{
+    static const char* const shared[] = {"--preset", "--preset-file", "--set", "--load-chunk",
+                                         "--save-chunk"};
+    for (const char* option : shared)
+    {
+        if (argument == option)
+        {
+            return true;
+        }
+    }
+    if (command == CCommandLine::Render)
+    {
+        return argument == "--ramp" || argument == "--block";
+    }
+    return command == CCommandLine::Editor && (argument == "--png" || argument == "--seconds");
+}
+
 } // namespace
 
 const char* GetUsage()
 {
     return "usage: phaser-host describe BUNDLE\n"
-           "       phaser-host render BUNDLE IN.wav OUT.wav [options]\n"
-           "options of render:\n"
-           "  --preset NAME          load a factory preset of the bundle\n"
-           "  --preset-file FILE     load a preset file (.preset)\n"
-           "  --set NAME=VALUE       set a parameter, e.g. --set Rate=2 or --set \"Gain=-3 dB\"\n"
-           "  --ramp NAME=FROM:TO    move a parameter linearly over the file\n"
-           "  --block N              samples per render call (default 512)\n"
-           "  --load-chunk FILE      restore a chunk saved with --save-chunk\n"
-           "  --save-chunk FILE      save the instance's parameter chunk after rendering\n"
+           "       phaser-host render BUNDLE IN OUT [options]\n"
            "       phaser-host editor BUNDLE [options]\n"
-           "options of editor (and --preset, --preset-file, --set, --load-chunk, --save-chunk):\n"
+           "       phaser-host --help | --version\n"
+           "\n"
+           "describe lists the effect's parameters (with their ranges and units) and its factory\n"
+           "presets. render plays the sound file IN (WAV, AIFF, FLAC, ...) through the effect and\n"
+           "writes OUT, whose name says its type (.wav, .aiff or .flac), in IN's sample format\n"
+           "where that type has it. editor draws the editor into a PNG file or shows it.\n"
+           "\n"
+           "options of render and editor:\n"
+           "  --preset NAME          load a factory preset of the bundle (see describe)\n"
+           "  --preset-file FILE     load a preset file (.preset)\n"
+           "  --set NAME=VALUE       set a parameter: a number, alone or with the parameter's\n"
+           "                         unit (--set Rate=2, --set \"Gain=-3 dB\"), or a step's\n"
+           "                         name (--set Shape=Triangle)\n"
+           "  --load-chunk FILE      restore the chunks saved with --save-chunk\n"
+           "  --save-chunk FILE      save the instance's chunks (after rendering)\n"
+           "options of render:\n"
+           "  --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file\n"
+           "  --block N              samples per render call (default 512)\n"
+           "options of editor:\n"
            "  --png FILE             draw the editor into a PNG file instead of showing it\n"
            "  --seconds S            how long the editor runs before it is drawn or closed\n"
            "                         (default 1 with --png; without, until interrupted)\n";
+}
+
+const char* GetVersion()
+{
+    return "phaser-host 1.0\n";
 }
 
 bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string& error)
@@ -56,6 +89,11 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
     if (verb == "--help" || verb == "-h" || verb == "help")
     {
         command = Help;
+        return true;
+    }
+    if (verb == "--version")
+    {
+        command = Version;
         return true;
     }
     size_t next = 1;
@@ -84,6 +122,15 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         {
             positional.push_back(argument);
             continue;
+        }
+        if (!IsOption(argument, command))
+        {
+            error = (IsOption(argument, Render) ? argument + " is an option of render"
+                     : IsOption(argument, Editor)
+                         ? argument + " is an option of editor"
+                         : "unknown option " + argument) +
+                    " (try --help)";
+            return false;
         }
         if (next >= arguments.size())
         {
@@ -122,7 +169,8 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             CParameterRamp ramp;
             std::string range;
             if (!SplitAt(value, '=', ramp.name, range) ||
-                !SplitAt(range, ':', ramp.from, ramp.to) || ramp.to.empty())
+                !SplitAt(range, ':', ramp.from, ramp.to) || ramp.to.empty() ||
+                ramp.to.find(':') != std::string::npos)
             {
                 error = "--ramp takes NAME=FROM:TO, not '" + value + "'";
                 return false;
@@ -147,11 +195,6 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             }
             seconds = parsed;
         }
-        else if ((argument == "--ramp" || argument == "--block") && command == Editor)
-        {
-            error = argument + " is an option of render";
-            return false;
-        }
         else if (argument == "--block")
         {
             char* end = nullptr;
@@ -165,11 +208,6 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
                 return false;
             }
             blockSize = int(size);
-        }
-        else
-        {
-            error = "unknown option " + argument + " (try --help)";
-            return false;
         }
     }
     if (command == Editor)

@@ -2,16 +2,18 @@
 
 // The command line of phaser-host:
 //   phaser-host describe BUNDLE
-//   phaser-host render BUNDLE IN.wav OUT.wav [options]
-// Options of render, applied in this order before the first block:
-//   --load-chunk FILE      restore a chunk saved with --save-chunk
+//   phaser-host render BUNDLE IN OUT [options]
+//   phaser-host editor BUNDLE [--png FILE] [--seconds S] [state options]
+//   phaser-host --help | --version
+// State options, of render and editor, applied in this order before the first block:
+//   --load-chunk FILE      restore the chunks saved with --save-chunk
 //   --preset-file FILE     load a preset file (.preset)
 //   --preset NAME          load a factory preset of the bundle
-//   --set NAME=VALUE       set a parameter (VALUE as the plug-in reads its texts, "12" or "12 dB")
+//   --set NAME=VALUE       set a parameter ("12", "12 dB" or a step's name)
+//   --save-chunk FILE      at the end, save every chunk the instance lists
+// Options of render:
 //   --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file
 //   --block N              samples per render call (default 512)
-//   --save-chunk FILE      after rendering, save the instance's parameter chunk
-//   phaser-host editor BUNDLE [--png FILE] [--seconds S] [render's state options]
 // Parameters are named by their names or identifiers, ignoring case.
 
 #include <string>
@@ -39,6 +41,7 @@ struct CCommandLine
     {
         None,
         Help,
+        Version,
         Describe,
         Render,
         Editor
@@ -64,7 +67,8 @@ struct CCommandLine
     bool Parse(const std::vector<std::string>& arguments, std::string& error);
 };
 
-// The usage text.
+// The usage text, and the line --version prints.
 const char* GetUsage();
+const char* GetVersion();
 
 } // namespace PhaserHost

@@ -4,18 +4,22 @@
 #include "AAX_IEffectParameters.h"
 #include "AAX_SPlugInChunk.h"
 #include "platform/aax/host/CHostString.h"
-#include "tools/host/CWavFile.h"
+#include "tools/host/CSoundFile.h"
+#include "tools/host/ParameterUnits.h"
 
+#include <ctype.h>
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 namespace PhaserHost
 {
@@ -24,11 +28,109 @@ namespace
 {
 
 const AAX_CTypeID kStateChunkID = AAX_FourCC('s', 'k', 'r', 'v');
-const AAX_CTypeID kControlsChunkID = AAX_FourCC('e', 'l', 'c', 'k');
+
+const off_t kMaxStateFileBytes = 16 << 20;
+const unsigned char kChunksMagic[8] = {'P', 'H', 'C', 'H', 'U', 'N', 'K', 'S'};
+const uint32_t kChunksVersion = 1;
+const uint32_t kMaxChunks = 256;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// strerror's text with a lower-case first letter, to sit inside a message.
+std::string SystemText(int code)
+{
+    std::string text = strerror(code);
+    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z'))
+    {
+        text[0] = char(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+void AppendLittle32(std::vector<unsigned char>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+uint32_t ReadLittle32(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+std::string FourCC(uint32_t value)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const char c = char((value >> shift) & 0xFF);
+        text += (c >= 32 && c < 127) ? c : '?';
+    }
+    return text;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+    {
+        return "";
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The length of the decimal number text starts with ("-3", "0.40", "+1.5e2", ".5"); 0 when it
+// starts with none. Hexadecimal, infinities and NaN, which strtod would take, are no numbers here.
+size_t NumberLength(const std::string& text)
+{
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    {
+        ++at;
+    }
+    size_t digits = 0;
+    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
+    {
+        ++at;
+        ++digits;
+    }
+    if (at < text.size() && text[at] == '.')
+    {
+        ++at;
+        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
+        {
+            ++at;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+    {
+        return 0;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
+    {
+        size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+        {
+            ++exponent;
+        }
+        if (exponent < text.size() && isdigit(static_cast<unsigned char>(text[exponent])))
+        {
+            while (exponent < text.size() && isdigit(static_cast<unsigned char>(text[exponent])))
+            {
+                ++exponent;
+            }
+            at = exponent;
+        }
+    }
+    return at;
 }
 
 std::string ResultText(AAX_Result result)
@@ -89,24 +191,201 @@ private:
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string error;
+    return ReadFileBytes(path, bytes, error);
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
     {
+        error = "cannot read " + path + ": " +
+                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    struct stat status{};
+    bool ok = fstat(descriptor, &status) == 0;
+    if (!ok || !S_ISREG(status.st_mode))
+    {
+        error = "cannot read " + path + ": " +
+                (ok && S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+        close(descriptor);
+        return false;
+    }
+    // Chunks and presets are small; anything larger is not one, and is not read whole.
+    if (status.st_size > kMaxStateFileBytes)
+    {
+        error = "cannot read " + path + ": at " + std::to_string(status.st_size) +
+                " bytes it is too large for a chunk or preset file";
+        close(descriptor);
+        return false;
+    }
+    bytes.assign(size_t(status.st_size), 0);
+    size_t done = 0;
+    while (ok && done < bytes.size())
+    {
+        const ssize_t got = read(descriptor, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        ok = got > 0;
+        if (got < 0)
+        {
+            error = "cannot read " + path + ": " + SystemText(errno);
+        }
+        else if (got == 0)
+        {
+            error = "cannot read " + path + ": it changed while being read";
+        }
+        done += got > 0 ? size_t(got) : 0;
+    }
+    close(descriptor);
+    return ok;
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
+    const size_t slash = path.find_last_of('/');
+    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                          "." + path.substr(slash == std::string::npos ? 0 : slash + 1) +
+                          ".XXXXXX";
+    const int descriptor = mkstemp(&pattern[0]);
+    if (descriptor < 0)
     {
         return false;
     }
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(file);
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size())
+    {
+        const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        ok = written > 0;
+        done += ok ? size_t(written) : 0;
+    }
+    ok = close(descriptor) == 0 && ok;
+    ok = ok && rename(pattern.c_str(), path.c_str()) == 0;
+    if (!ok)
+    {
+        unlink(pattern.c_str());
+    }
+    return ok;
+}
+
+std::vector<unsigned char> PackChunks(const std::vector<std::vector<unsigned char>>& chunks)
+{
+    std::vector<unsigned char> file(kChunksMagic, kChunksMagic + 8);
+    AppendLittle32(file, kChunksVersion);
+    AppendLittle32(file, uint32_t(chunks.size()));
+    for (const std::vector<unsigned char>& chunk : chunks)
+    {
+        AppendLittle32(file, uint32_t(chunk.size()));
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    }
+    return file;
+}
+
+bool UnpackChunks(const std::vector<unsigned char>& file,
+                  std::vector<std::vector<unsigned char>>& chunks)
+{
+    chunks.clear();
+    if (file.size() < 8 || memcmp(file.data(), kChunksMagic, 8) != 0)
+    {
+        chunks.push_back(file);
+        return true;
+    }
+    if (file.size() < 16 || ReadLittle32(file, 8) != kChunksVersion)
+    {
+        return false;
+    }
+    const uint32_t count = ReadLittle32(file, 12);
+    if (count == 0 || count > kMaxChunks)
+    {
+        return false;
+    }
+    size_t at = 16;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (file.size() - at < 4)
+        {
+            return false;
+        }
+        const size_t length = ReadLittle32(file, at);
+        at += 4;
+        if (length < AAX_kChunkHeaderSize || length > file.size() - at)
+        {
+            return false;
+        }
+        chunks.emplace_back(file.begin() + long(at), file.begin() + long(at + length));
+        at += length;
+    }
+    return at == file.size();
+}
+
+bool CheckBundlePath(const std::string& path, std::string& error)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+    {
+        error = "no such bundle: " + path;
+        return false;
+    }
+    if (S_ISDIR(status.st_mode))
+    {
+        return true;
+    }
+    // A module may be named directly; anything else that is no folder is not a bundle.
+    unsigned char magic[4] = {0, 0, 0, 0};
+    const int descriptor = S_ISREG(status.st_mode) ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (descriptor >= 0)
+    {
+        if (read(descriptor, magic, sizeof magic) != ssize_t(sizeof magic))
+        {
+            magic[0] = 0;
+        }
+        close(descriptor);
+    }
+    if (memcmp(magic, "\x7f" "ELF", 4) != 0)
+    {
+        error = path + " is not a plug-in bundle (a bundle is a folder such as " +
+                "phaser-stereo.aaxplugin)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ListFactoryPresets(const std::string& module, std::string& folder)
+{
+    const size_t slash = module.find_last_of('/');
+    std::string stem = module.substr(slash + 1);
+    if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".so") == 0)
+    {
+        stem.resize(stem.size() - 3);
+    }
+    folder = module.substr(0, slash) + "/" + stem + " data/Presets/Factory";
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            std::string file = entry->d_name;
+            if (file.size() > 7 && file.compare(file.size() - 7, 7, ".preset") == 0)
+            {
+                names.push_back(file.substr(0, file.size() - 7));
+            }
+        }
+        closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters)
@@ -122,7 +401,7 @@ CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters)
         parameters.GetParameterName(id.Get(), &name);
         int32_t steps = 0;
         parameters.GetParameterNumberOfSteps(id.Get(), &steps);
-        entries.push_back({id.Str(), name.Str(), steps});
+        entries.push_back({id.Str(), name.Str(), steps, GetParameterUnit(name.Str())});
     }
 }
 
@@ -148,35 +427,63 @@ std::string CParameterTable::ListNames() const
     return names;
 }
 
-bool CParameterTable::ReadValue(const CEntry& entry, const std::string& text, double& normalized,
+std::string CParameterTable::GetValueText(const CEntry& entry, double normalized) const
+{
+    AAXHost::CHostString text;
+    parameters.GetParameterStringFromValue(entry.id.c_str(), normalized, &text, 64);
+    return text.Str() + (entry.unit.empty() ? "" : " " + entry.unit);
+}
+
+std::string CParameterTable::GetCurrentValueText(const CEntry& entry) const
+{
+    double normalized = 0.0;
+    parameters.GetParameterNormalizedValue(entry.id.c_str(), &normalized);
+    return GetValueText(entry, normalized);
+}
+
+bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, double& normalized,
                                 std::string& error) const
 {
-    AAXHost::CHostString value(text.c_str());
-    if (parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
-    {
-        return true;
-    }
+    const std::string text = Trimmed(given);
     const uint32_t steps = uint32_t(entry.steps);
+    std::string labels;
     if (steps >= 2 && steps <= 64)
     {
         for (uint32_t k = 0; k < steps; ++k)
         {
-            AAXHost::CHostString stepText;
             const double position = double(k) / double(steps - 1);
-            parameters.GetParameterStringFromValue(entry.id.c_str(), position, &stepText, 64);
-            if (SameIgnoringCase(stepText.Str(), text))
+            const std::string stepText = GetValueText(entry, position);
+            if (SameIgnoringCase(stepText, text))
             {
                 normalized = position;
                 return true;
             }
+            labels += (k == 0 ? "" : k + 1 == steps ? " or " : ", ") + stepText;
         }
     }
-    AAXHost::CHostString low;
-    AAXHost::CHostString high;
-    parameters.GetParameterStringFromValue(entry.id.c_str(), 0.0, &low, 64);
-    parameters.GetParameterStringFromValue(entry.id.c_str(), 1.0, &high, 64);
-    error = "cannot set " + entry.name + " to '" + text + "' (it goes from " + low.Str() + " to " +
-            high.Str() + ")";
+    const std::string low = GetValueText(entry, 0.0);
+    const std::string high = GetValueText(entry, 1.0);
+    // The plug-in reads the number at the start of a text and ignores the rest: what follows the
+    // number is checked here, and only the number is handed on.
+    const size_t length = NumberLength(text);
+    const std::string rest = Trimmed(text.substr(length));
+    if (length == 0 || (!rest.empty() && (entry.unit.empty() || !SameIgnoringCase(rest, entry.unit))))
+    {
+        error = "cannot set " + entry.name + " to '" + given + "': give " +
+                (!labels.empty() ? labels
+                                 : "a number" +
+                                       (entry.unit.empty() ? std::string()
+                                                           : ", alone or followed by " + entry.unit) +
+                                       ", from " + low + " to " + high);
+        return false;
+    }
+    AAXHost::CHostString value(text.substr(0, length).c_str());
+    if (parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
+    {
+        return true;
+    }
+    error = "cannot set " + entry.name + " to '" + given + "' (it goes from " + low + " to " +
+            high + ")";
     return false;
 }
 
@@ -201,28 +508,8 @@ bool CRenderSession::LoadStateText(const std::string& text, const std::string& f
 bool CRenderSession::FindFactoryPreset(const std::string& name, std::string& path,
                                        std::string& error) const
 {
-    const std::string& module = bundle.GetModulePath();
-    const size_t slash = module.find_last_of('/');
-    std::string stem = module.substr(slash + 1);
-    if (stem.size() > 3 && stem.compare(stem.size() - 3, 3, ".so") == 0)
-    {
-        stem.resize(stem.size() - 3);
-    }
-    const std::string folder = module.substr(0, slash) + "/" + stem + " data/Presets/Factory";
-    std::vector<std::string> names;
-    if (DIR* directory = opendir(folder.c_str()))
-    {
-        while (dirent* entry = readdir(directory))
-        {
-            std::string file = entry->d_name;
-            if (file.size() > 7 && file.compare(file.size() - 7, 7, ".preset") == 0)
-            {
-                names.push_back(file.substr(0, file.size() - 7));
-            }
-        }
-        closedir(directory);
-    }
-    std::sort(names.begin(), names.end());
+    std::string folder;
+    const std::vector<std::string> names = ListFactoryPresets(bundle.GetModulePath(), folder);
     for (const std::string& candidate : names)
     {
         if (SameIgnoringCase(candidate, name))
@@ -245,34 +532,49 @@ bool CRenderSession::FindFactoryPreset(const std::string& name, std::string& pat
     return false;
 }
 
-bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
+bool CRenderSession::LoadChunkFile(const std::string& path, std::string& error)
 {
-    if (!line.loadChunk.empty())
+    std::vector<unsigned char> file;
+    std::vector<std::vector<unsigned char>> chunks;
+    if (!ReadFileBytes(path, file, error))
     {
-        std::vector<unsigned char> chunk;
-        if (!ReadFileBytes(line.loadChunk, chunk))
-        {
-            error = "cannot read " + line.loadChunk;
-            return false;
-        }
+        return false;
+    }
+    if (!UnpackChunks(file, chunks))
+    {
+        error = "cannot read the chunks in " + path + ": the file is damaged";
+        return false;
+    }
+    for (const std::vector<unsigned char>& chunk : chunks)
+    {
         const AAX_Result result = instance->RestoreChunk(chunk);
         if (result != AAX_SUCCESS)
         {
-            error = "the plug-in refused the chunk in " + line.loadChunk + " (" +
+            const std::string id =
+                chunk.size() >= AAX_kChunkHeaderSize
+                    ? " '" + FourCC(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID) +
+                          "'"
+                    : std::string();
+            error = "the plug-in refused the chunk" + id + " in " + path + " (" +
                     ResultText(result) + ")";
             return false;
         }
         instance->DeliverAutomation();
     }
+    return true;
+}
+
+bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
+{
+    if (!line.loadChunk.empty() && !LoadChunkFile(line.loadChunk, error))
+    {
+        return false;
+    }
     if (!line.presetFile.empty())
     {
         std::vector<unsigned char> bytes;
-        if (!ReadFileBytes(line.presetFile, bytes))
-        {
-            error = "cannot read " + line.presetFile;
-            return false;
-        }
-        if (!LoadStateText(std::string(bytes.begin(), bytes.end()), line.presetFile, error))
+        if (!ReadFileBytes(line.presetFile, bytes, error) ||
+            !LoadStateText(std::string(bytes.begin(), bytes.end()), line.presetFile, error))
         {
             return false;
         }
@@ -281,16 +583,8 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
     {
         std::string path;
         std::vector<unsigned char> bytes;
-        if (!FindFactoryPreset(line.preset, path, error))
-        {
-            return false;
-        }
-        if (!ReadFileBytes(path, bytes))
-        {
-            error = "cannot read " + path;
-            return false;
-        }
-        if (!LoadStateText(std::string(bytes.begin(), bytes.end()), "'" + line.preset + "'", error))
+        if (!FindFactoryPreset(line.preset, path, error) || !ReadFileBytes(path, bytes, error) ||
+            !LoadStateText(std::string(bytes.begin(), bytes.end()), "'" + line.preset + "'", error))
         {
             return false;
         }
@@ -335,7 +629,7 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
 
 bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::string& error)
 {
-    if (!bundle.Load(line.bundle, error))
+    if (!CheckBundlePath(line.bundle, error) || !bundle.Load(line.bundle, error))
     {
         return false;
     }
@@ -355,16 +649,34 @@ bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& erro
     {
         return true;
     }
-    std::vector<unsigned char> chunk;
-    const AAX_Result result = instance->SaveChunk(kControlsChunkID, chunk);
-    if (result != AAX_SUCCESS)
+    // Every chunk the plug-in lists, as a host stores a session.
+    int32_t count = 0;
+    instance->GetParameters()->GetNumberOfChunks(&count);
+    std::vector<std::vector<unsigned char>> chunks;
+    for (int32_t i = 0; i < count && i < int32_t(kMaxChunks); ++i)
     {
-        error = "the plug-in gave no chunk (" + ResultText(result) + ")";
+        AAX_CTypeID id = 0;
+        std::vector<unsigned char> chunk;
+        AAX_Result result = instance->GetParameters()->GetChunkIDFromIndex(i, &id);
+        if (result == AAX_SUCCESS)
+        {
+            result = instance->SaveChunk(id, chunk);
+        }
+        if (result != AAX_SUCCESS)
+        {
+            error = "the plug-in gave no chunk '" + FourCC(id) + "' (" + ResultText(result) + ")";
+            return false;
+        }
+        chunks.push_back(std::move(chunk));
+    }
+    if (chunks.empty())
+    {
+        error = "the plug-in lists no chunk to save";
         return false;
     }
-    if (!WriteFileBytes(line.saveChunk, chunk))
+    if (!WriteFileBytes(line.saveChunk, PackChunks(chunks)))
     {
-        error = "cannot write " + line.saveChunk;
+        error = "cannot write " + line.saveChunk + ": " + SystemText(errno);
         return false;
     }
     return true;
@@ -376,52 +688,92 @@ void CRenderSession::Close()
     bundle.Unload();
 }
 
-bool CRenderSession::Run(const CCommandLine& line, std::string& error)
+void CRenderSession::RenderPreRoll()
 {
-    CWavFile input;
-    if (!input.Read(line.input, error) || !Prepare(line, double(input.GetSampleRate()), error))
-    {
-        return false;
-    }
-    const int inputs = instance->GetInputChannelCount();
-    if (input.GetChannelCount() != inputs && input.GetChannelCount() != 1)
-    {
-        error = line.input + " has " + std::to_string(input.GetChannelCount()) +
-                " channels; the effect takes " + std::to_string(inputs);
-        return false;
-    }
     // A one-sample pre-roll of silence: the plug-in ramps every change across a block, and the
     // first block should start on the chosen settings instead of moving to them from the
     // defaults.
+    const size_t inputs = size_t(instance->GetInputChannelCount());
+    const size_t outputs = size_t(instance->GetOutputChannelCount());
+    std::vector<float> silence(std::max<size_t>(inputs, 1), 0.0f);
+    std::vector<float> discarded(std::max<size_t>(outputs, 1));
+    std::vector<const float*> in(inputs);
+    std::vector<float*> out(outputs);
+    for (size_t c = 0; c < inputs; ++c)
     {
-        std::vector<float> silence(size_t(std::max(inputs, 1)), 0.0f);
-        std::vector<float> discarded(size_t(std::max(instance->GetOutputChannelCount(), 1)));
-        std::vector<const float*> in(static_cast<size_t>(inputs));
-        std::vector<float*> out(static_cast<size_t>(instance->GetOutputChannelCount()));
-        for (size_t c = 0; c < in.size(); ++c)
-        {
-            in[c] = &silence[c];
-        }
-        for (size_t c = 0; c < out.size(); ++c)
-        {
-            out[c] = &discarded[c];
-        }
-        instance->Render(in.data(), out.data(), 1);
+        in[c] = &silence[c];
     }
+    for (size_t c = 0; c < outputs; ++c)
+    {
+        out[c] = &discarded[c];
+    }
+    instance->Render(in.data(), out.data(), 1);
+}
 
-    CWavFile output;
-    output.SetLayout(instance->GetOutputChannelCount(), input.GetFrameCount(),
-                     input.GetSampleRate());
-    const long long frames = input.GetFrameCount();
+bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* warnings)
+{
+    CSoundFileReader reader;
+    int outputFormat = 0;
+    if (!reader.Open(line.input, error) ||
+        !CSoundFileWriter::FormatForName(line.output, reader.GetFormat(), outputFormat, error) ||
+        !Prepare(line, double(reader.GetSampleRate()), error))
+    {
+        return false;
+    }
+    const int fileChannels = reader.GetChannelCount();
+    const int inputs = instance->GetInputChannelCount();
     const int outputs = instance->GetOutputChannelCount();
+    if (fileChannels != inputs && fileChannels != 1)
+    {
+        error = line.input + " has " + std::to_string(fileChannels) +
+                " channels; the effect takes " + std::to_string(inputs);
+        return false;
+    }
+    RenderPreRoll();
+
+    CSoundFileWriter writer;
+    if (!writer.Open(line.output, outputFormat, outputs, reader.GetSampleRate(), error))
+    {
+        return false;
+    }
+    const int64_t frames = reader.GetFrameCount();
+    const size_t block = size_t(line.blockSize);
+    std::vector<float> interleavedIn(block * size_t(fileChannels));
+    std::vector<float> interleavedOut(block * size_t(outputs));
+    std::vector<std::vector<float>> inBuffers(static_cast<size_t>(fileChannels),
+                                             std::vector<float>(block));
+    std::vector<std::vector<float>> outBuffers(static_cast<size_t>(outputs),
+                                              std::vector<float>(block));
     std::vector<const float*> in(static_cast<size_t>(inputs));
     std::vector<float*> out(static_cast<size_t>(outputs));
     // A mono file feeds every input of a multichannel effect.
-    const bool spread = input.GetChannelCount() == 1 && inputs > 1;
-    CProgress progress;
-    for (long long start = 0; start < frames; start += line.blockSize)
+    const bool spread = fileChannels == 1 && inputs > 1;
+    for (int c = 0; c < inputs; ++c)
     {
-        const long long end = std::min(frames, start + line.blockSize);
+        in[size_t(c)] = inBuffers[size_t(spread ? 0 : c)].data();
+    }
+    for (int c = 0; c < outputs; ++c)
+    {
+        out[size_t(c)] = outBuffers[size_t(c)].data();
+    }
+    CProgress progress;
+    int64_t done = 0;
+    while (done < frames)
+    {
+        const int64_t wanted = std::min<int64_t>(frames - done, int64_t(block));
+        const int64_t got = reader.Read(interleavedIn.data(), wanted);
+        if (got <= 0)
+        {
+            break;
+        }
+        for (int64_t f = 0; f < got; ++f)
+        {
+            for (int c = 0; c < fileChannels; ++c)
+            {
+                inBuffers[size_t(c)][size_t(f)] = interleavedIn[size_t(f * fileChannels + c)];
+            }
+        }
+        const int64_t end = done + got;
         for (const CRamp& ramp : ramps)
         {
             // Each block ends on the ramp's value at the block's end; the plug-in ramps
@@ -431,24 +783,46 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error)
                                              ramp.from + (ramp.to - ramp.from) * position);
         }
         instance->DeliverAutomation();
-        for (int c = 0; c < inputs; ++c)
+        instance->Render(in.data(), out.data(), int32_t(got));
+        for (int64_t f = 0; f < got; ++f)
         {
-            in[size_t(c)] = input.Channel(spread ? 0 : c).data() + start;
+            for (int c = 0; c < outputs; ++c)
+            {
+                interleavedOut[size_t(f * outputs + c)] = outBuffers[size_t(c)][size_t(f)];
+            }
         }
-        for (int c = 0; c < outputs; ++c)
+        if (!writer.Write(interleavedOut.data(), got, error))
         {
-            out[size_t(c)] = output.Channel(c).data() + start;
+            return false;
         }
-        instance->Render(in.data(), out.data(), int32_t(end - start));
-        progress.Update(end, frames);
+        done = end;
+        progress.Update(done, frames);
     }
     instance->DeliverAutomation();
-
-    if (!SaveChunkOption(line, error))
+    if (!writer.Commit(error))
     {
         return false;
     }
-    if (!output.Write(line.output, input.GetFormat(), error))
+
+    const int64_t promised = reader.GetPromisedFrameCount();
+    if (promised > done || done < frames)
+    {
+        const int64_t expected = std::max(promised, frames);
+        fprintf(warnings,
+                "phaser-host: warning: %s is cut short: its header promises %lld frames but it "
+                "holds %lld; rendered the %lld it holds\n",
+                line.input.c_str(), (long long)expected, (long long)done, (long long)done);
+    }
+    if (writer.IsInteger() && writer.GetClippedCount() > 0)
+    {
+        fprintf(warnings,
+                "phaser-host: warning: %lld of %lld samples clipped at full scale in %s (%s "
+                "samples; peak %.2f, %+.1f dBFS)\n",
+                (long long)writer.GetClippedCount(), (long long)writer.GetSampleCount(),
+                line.output.c_str(), CSoundFileWriter::SampleFormatName(outputFormat).c_str(),
+                double(writer.GetPeak()), 20.0 * log10(double(writer.GetPeak())));
+    }
+    if (!SaveChunkOption(line, error))
     {
         return false;
     }

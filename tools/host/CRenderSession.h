@@ -3,11 +3,13 @@
 // One phaser-host run: loads the bundle, makes an instance at the input file's sample rate,
 // applies the chunk, preset and parameter options, renders the file block by block (host-side
 // ramps move at each block, the plug-in's own requests are answered between blocks) and writes
-// the result.
+// the result, streaming: only a block of the file is in memory at a time.
 
 #include "platform/aax/host/CHostBundle.h"
 #include "platform/aax/host/CHostInstance.h"
 #include "tools/host/CCommandLine.h"
+
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ public:
         std::string id;
         std::string name;
         int32_t steps;
+        // "dB", "%", "Hz" or empty.
+        std::string unit;
     };
 
     explicit CParameterTable(AAX_IEffectParameters& parameters);
@@ -32,10 +36,14 @@ public:
     const CEntry* Find(const std::string& name) const;
     // "Bypass, Gain, ..." for messages.
     std::string ListNames() const;
-    // The normalised value of a value text: the plug-in's own reading, else the text of one of
-    // a discrete parameter's steps. False with a one-line reason when neither reads it.
+    // The normalised value of a value text: a number alone or followed by the parameter's unit
+    // ("12", "12 Hz", "-3dB"), or the text of one of a discrete parameter's steps ("Triangle").
+    // False with a one-line reason for any other text or a value outside the range.
     bool ReadValue(const CEntry& entry, const std::string& text, double& normalized,
                    std::string& error) const;
+    // The plug-in's text for a normalised value, with the unit: "+0.0 dB", "Sine".
+    std::string GetValueText(const CEntry& entry, double normalized) const;
+    std::string GetCurrentValueText(const CEntry& entry) const;
 
 private:
     AAX_IEffectParameters& parameters;
@@ -45,23 +53,25 @@ private:
 class CRenderSession
 {
 public:
-    // False with a one-line reason in error.
-    bool Run(const CCommandLine& line, std::string& error);
+    // False with a one-line reason in error. Warnings (a short input, clipped samples) are
+    // written to warnings.
+    bool Run(const CCommandLine& line, std::string& error, FILE* warnings = stderr);
 
     // The steps of a run, for other sessions over one instance: loads the bundle, creates the
     // instance at the sample rate and applies the chunk, preset and parameter options.
     bool Prepare(const CCommandLine& line, double sampleRate, std::string& error);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
-    // Saves the parameter chunk when the line asks for it.
+    // Saves the instance's chunks when the line asks for it.
     bool SaveChunkOption(const CCommandLine& line, std::string& error);
     // Deletes the instance and unloads the bundle.
     void Close();
 
 private:
     bool ApplyOptions(const CCommandLine& line, std::string& error);
+    bool LoadChunkFile(const std::string& path, std::string& error);
     bool LoadStateText(const std::string& text, const std::string& from, std::string& error);
     bool FindFactoryPreset(const std::string& name, std::string& path, std::string& error) const;
-    void Render(const CCommandLine& line);
+    void RenderPreRoll();
 
     AAXHost::CHostBundle bundle;
     std::unique_ptr<AAXHost::CHostInstance> instance;
@@ -75,8 +85,26 @@ private:
     std::vector<CRamp> ramps;
 };
 
-// The bytes of a file; false when it cannot be read.
+// Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason
+// naming what it is instead.
+bool CheckBundlePath(const std::string& path, std::string& error);
+
+// The names of the factory presets in the data folder of a loaded bundle's module, sorted.
+std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::string& folder);
+
+// The bytes of a regular file of at most a few megabytes (chunks, presets); false, with a
+// one-line reason in the second form, for a folder, a missing or unreadable file or a larger one.
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
+// Written to a temporary file beside path and renamed onto it: a failure leaves path as it was.
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// Several chunks in one file: the magic "PHCHUNKS", a little-endian 32-bit version (1) and
+// count, then for each chunk its length (little-endian 32 bits) and the chunk as the host holds
+// it (header and data). UnpackChunks also reads a file without the magic as one bare chunk, the
+// form in which the tool saved the parameter chunk alone; false for a damaged file.
+std::vector<unsigned char> PackChunks(const std::vector<std::vector<unsigned char>>& chunks);
+bool UnpackChunks(const std::vector<unsigned char>& file,
+                  std::vector<std::vector<unsigned char>>& chunks);
 
 } // namespace PhaserHost

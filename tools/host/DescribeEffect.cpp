@@ -51,7 +51,7 @@ void PrintStemFormat(FILE* out, const char* label, int32_t format)
 bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error)
 {
     AAXHost::CHostBundle bundle;
-    if (!bundle.Load(bundlePath, error))
+    if (!CheckBundlePath(bundlePath, error) || !bundle.Load(bundlePath, error))
     {
         return false;
     }
@@ -126,16 +126,18 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
     fprintf(out, "parameters:\n");
     for (const CParameterTable::CEntry& entry : table.GetEntries())
     {
-        AAXHost::CHostString value;
-        AAXHost::CHostString low;
-        AAXHost::CHostString high;
-        parameters.GetParameterValueString(entry.id.c_str(), &value, 64);
-        parameters.GetParameterStringFromValue(entry.id.c_str(), 0.0, &low, 64);
-        parameters.GetParameterStringFromValue(entry.id.c_str(), 1.0, &high, 64);
-        std::string steps =
+        const std::string steps =
             entry.steps == -1 ? "continuous" : std::to_string(entry.steps) + " steps";
         fprintf(out, "  %-16s %-12s %s (from %s to %s, %s)\n", entry.id.c_str(), entry.name.c_str(),
-                value.Get(), low.Get(), high.Get(), steps.c_str());
+                table.GetCurrentValueText(entry).c_str(), table.GetValueText(entry, 0.0).c_str(),
+                table.GetValueText(entry, 1.0).c_str(), steps.c_str());
+    }
+    std::string folder;
+    const std::vector<std::string> presets = ListFactoryPresets(bundle.GetModulePath(), folder);
+    fprintf(out, "factory presets:%s\n", presets.empty() ? " none" : "");
+    for (const std::string& preset : presets)
+    {
+        fprintf(out, "  %s\n", preset.c_str());
     }
     return true;
 }

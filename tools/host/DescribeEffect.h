@@ -1,7 +1,7 @@
 #pragma once
 
-// phaser-host describe: the effect description of a bundle and the parameters of an instance,
-// as text on the given stream.
+// phaser-host describe: the effect description of a bundle, the parameters of an instance (values,
+// ranges and units) and the bundle's factory presets, as text on the given stream.
 
 #include <stdio.h>
 #include <string>

@@ -1,5 +1,5 @@
-// phaser-host: describes the effect of a plug-in bundle, renders WAV files through it and opens its
-// editor, loading the bundle as a host does. Errors are one line on stderr and a non-zero exit
+// phaser-host: describes the effect of a plug-in bundle, renders sound files through it and opens
+// its editor, loading the bundle as a host does. Errors are one line on stderr and a non-zero exit
 // status.
 
 #include "tools/host/CCommandLine.h"
@@ -7,10 +7,14 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/DescribeEffect.h"
 
+#include <signal.h>
 #include <stdio.h>
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails with an error the tool reports and cleans up
+    // after, instead of ending the process.
+    signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     PhaserHost::CCommandLine line;
     std::string error;
@@ -44,6 +48,9 @@ int main(int argc, char** argv)
             fprintf(stderr, "phaser-host: %s\n", error.c_str());
             return 1;
         }
+        return 0;
+    case PhaserHost::CCommandLine::Version:
+        fputs(PhaserHost::GetVersion(), stdout);
         return 0;
     default:
         fputs(PhaserHost::GetUsage(), stdout);

@@ -2,41 +2,146 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
-#include "tools/host/CWavFile.h"
+#include "tools/host/DescribeEffect.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <math.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace
 {
 
 using PhaserHost::CCommandLine;
 using PhaserHost::CRenderSession;
-using PhaserHost::CWavFile;
 
 const std::string kFolder = ORVEX_TEST_BINARY_DIR;
 
-// A short stereo test tone, written once.
+// A sound file's layout and samples, interleaved.
+struct CSound
+{
+    int channels = 0;
+    int rate = 0;
+    int format = 0;
+    std::vector<float> samples;
+    int64_t Frames() const { return channels == 0 ? 0 : int64_t(samples.size()) / channels; }
+    float At(int64_t frame, int channel) const
+    {
+        return samples[size_t(frame * channels + channel)];
+    }
+};
+
+// Written through a temporary name, so that tests running at the same time never see half a file.
+void WriteSound(const std::string& path, const CSound& sound)
+{
+    const std::string temporary = path + ".part" + std::to_string(getpid());
+    SF_INFO info{};
+    info.channels = sound.channels;
+    info.samplerate = sound.rate;
+    info.format = sound.format;
+    SNDFILE* file = sf_open(temporary.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(nullptr, file) << path << ": " << sf_strerror(nullptr);
+    EXPECT_EQ(sound.Frames(), sf_writef_float(file, sound.samples.data(), sound.Frames()));
+    sf_close(file);
+    ASSERT_EQ(0, rename(temporary.c_str(), path.c_str()));
+}
+
+CSound ReadSound(const std::string& path)
+{
+    CSound sound;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(nullptr, file) << path << ": " << sf_strerror(nullptr);
+    if (file == nullptr)
+    {
+        return sound;
+    }
+    sound.channels = info.channels;
+    sound.rate = info.samplerate;
+    sound.format = info.format;
+    sound.samples.resize(size_t(info.frames * info.channels));
+    EXPECT_EQ(info.frames, sf_readf_float(file, sound.samples.data(), info.frames));
+    sf_close(file);
+    return sound;
+}
+
+// A stereo test tone of the given length and level.
+CSound Tone(int64_t frames, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, float level = 0.5f,
+            int rate = 44100)
+{
+    CSound sound{2, rate, format, {}};
+    sound.samples.resize(size_t(frames * 2));
+    for (int64_t i = 0; i < frames; ++i)
+    {
+        sound.samples[size_t(2 * i)] = level * sinf(float(i) * 0.03f);
+        sound.samples[size_t(2 * i + 1)] = 0.5f * level * sinf(float(i) * 0.07f);
+    }
+    return sound;
+}
+
+// The short stereo tone most tests render, written once per process.
 const std::string& InputFile()
 {
     static const std::string path = kFolder + "/tone.wav";
     static bool written = false;
     if (!written)
     {
-        CWavFile file;
-        file.SetLayout(2, 4000, 44100);
-        for (int i = 0; i < 4000; ++i)
-        {
-            file.Channel(0)[size_t(i)] = 0.5f * sinf(float(i) * 0.03f);
-            file.Channel(1)[size_t(i)] = 0.25f * sinf(float(i) * 0.07f);
-        }
-        std::string error;
-        EXPECT_TRUE(file.Write(path, 0, error)) << error;
+        WriteSound(path, Tone(4000));
         written = true;
     }
     return path;
 }
 
-bool RunTool(std::vector<std::string> arguments, std::string& error)
+bool Exists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A folder of the test's own, emptied.
+std::string FreshFolder(const std::string& name)
+{
+    const std::string folder = kFolder + "/" + name;
+    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
+    {
+        ADD_FAILURE() << "cannot clear " << folder;
+    }
+    mkdir(folder.c_str(), 0777);
+    return folder;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+            {
+                names.push_back(name);
+            }
+        }
+        closedir(directory);
+    }
+    return names;
+}
+
+bool RunTool(std::vector<std::string> arguments, std::string& error, FILE* warnings = stderr)
 {
     setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
     CCommandLine line;
@@ -45,39 +150,174 @@ bool RunTool(std::vector<std::string> arguments, std::string& error)
         return false;
     }
     CRenderSession session;
-    return session.Run(line, error);
+    return session.Run(line, error, warnings);
 }
 
-CWavFile Read(const std::string& path)
+// What the warnings of a run said.
+struct CWarnings
 {
-    CWavFile file;
-    std::string error;
-    EXPECT_TRUE(file.Read(path, error)) << error;
-    return file;
+    CWarnings() : file(tmpfile()) {}
+    ~CWarnings() { fclose(file); }
+    std::string Text() const
+    {
+        fflush(file);
+        rewind(file);
+        std::string text;
+        char buffer[512];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        {
+            text.append(buffer, got);
+        }
+        return text;
+    }
+    FILE* file;
+};
+
+// One run of the phaser-host program itself.
+struct CProgramRun
+{
+    int status = -1; // the exit status; 128 + the signal when a signal ended it
+    std::string out;
+    std::string err;
+    long maxResidentKilobytes = 0;
+};
+
+CProgramRun RunProgram(const std::vector<std::string>& arguments, long fileSizeLimit = 0)
+{
+    CProgramRun run;
+    static int counter = 0;
+    const std::string stem =
+        kFolder + "/run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        const int out = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (fileSizeLimit > 0)
+        {
+            const rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
+        for (const std::string& argument : arguments)
+        {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(ORVEX_HOST_TOOL, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child)
+    {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.maxResidentKilobytes = usage.ru_maxrss;
+    }
+    run.out = ReadText(stem + ".out");
+    run.err = ReadText(stem + ".err");
+    unlink((stem + ".out").c_str());
+    unlink((stem + ".err").c_str());
+    return run;
 }
+
+} // namespace
 
 TEST(HostToolCommandLine, RefusesWhatItCannotRead)
 {
-    const std::vector<std::vector<std::string>> lines = {
-        {},
-        {"play", "b"},
-        {"describe"},
-        {"render", "b", "in.wav"},
-        {"render", "b", "in.wav", "out.wav", "--block", "0"},
-        {"render", "b", "in.wav", "out.wav", "--block", "12x"},
-        {"render", "b", "in.wav", "out.wav", "--set", "Gain"},
-        {"render", "b", "in.wav", "out.wav", "--ramp", "Gain=1"},
-        {"render", "b", "in.wav", "out.wav", "--loud", "1"},
-        {"render", "b", "in.wav", "out.wav", "--preset"},
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        const char* message;
     };
-    for (const auto& arguments : lines)
+    const CCase cases[] = {
+        {{}, "no command"},
+        {{"play", "b"}, "unknown command 'play'"},
+        {{"describe"}, "describe takes one bundle"},
+        {{"render", "b", "in.wav"}, "render takes"},
+        {{"render", "b", "in.wav", "out.wav", "--block", "0"}, "--block takes"},
+        {{"render", "b", "in.wav", "out.wav", "--block", "12x"}, "--block takes"},
+        {{"render", "b", "in.wav", "out.wav", "--set", "Gain"}, "--set takes NAME=VALUE"},
+        {{"render", "b", "in.wav", "out.wav", "--ramp", "Gain=1"}, "--ramp takes"},
+        {{"render", "b", "in.wav", "out.wav", "--ramp", "Gain=-20:20:3"}, "--ramp takes"},
+        {{"render", "b", "in.wav", "out.wav", "--loud", "1"}, "unknown option --loud"},
+        {{"render", "b", "in.wav", "out.wav", "--preset"}, "--preset needs a value"},
+        {{"render", "b", "in.wav", "out.wav", "--png", "e.png"}, "--png is an option of editor"},
+        {{"editor", "b", "--bogus"}, "unknown option --bogus"},
+        {{"editor", "b", "--block", "64"}, "--block is an option of render"},
+        {{"editor", "b", "--seconds", "0"}, "--seconds takes"},
+        {{"editor"}, "editor takes one bundle"},
+    };
+    for (const CCase& c : cases)
     {
         CCommandLine line;
         std::string error;
-        EXPECT_FALSE(line.Parse(arguments, error)) << arguments.size();
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(std::string::npos, error.find('\n'));
+        EXPECT_FALSE(line.Parse(c.arguments, error)) << c.message;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << error;
     }
+}
+
+TEST(HostToolProgram, HelpListsTheCommandsFirstAndVersionAnswers)
+{
+    const CProgramRun version = RunProgram({"--version"});
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ("phaser-host 1.0\n", version.out);
+
+    const CProgramRun help = RunProgram({"--help"});
+    EXPECT_EQ(0, help.status);
+    // The usage lines of every command come before any option.
+    const size_t render = help.out.find("phaser-host render");
+    const size_t editor = help.out.find("phaser-host editor");
+    const size_t firstOption = help.out.find("  --");
+    ASSERT_NE(std::string::npos, render);
+    ASSERT_NE(std::string::npos, editor);
+    EXPECT_LT(editor, firstOption);
+    EXPECT_EQ(0u, help.out.find("usage: phaser-host describe BUNDLE\n"));
+}
+
+TEST(HostToolProgram, WrongInputGetsOneLineAndAnExitStatusNeverAnAbort)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("wrong-input");
+    const std::string plain = folder + "/plain";
+    std::ofstream(plain) << "not a bundle";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, InputFile(), folder + "/o.wav", "--load-chunk", folder},
+         "cannot read " + folder + ": it is a folder"},
+        {{"render", bundle, InputFile(), folder + "/o.wav", "--preset-file", folder},
+         "it is a folder"},
+        {{"editor", bundle, "--png", folder + "/e.png", "--load-chunk", folder}, "it is a folder"},
+        {{"editor", bundle, "--png", folder + "/e.png", "--preset-file", folder},
+         "it is a folder"},
+        {{"render", bundle, folder + "/nope.wav", folder + "/o.wav"},
+         "cannot read " + folder + "/nope.wav: no such file"},
+        {{"render", bundle, folder, folder + "/o.wav"}, "it is a folder"},
+        {{"render", bundle, plain, folder + "/o.wav"}, "not a sound file"},
+        {{"describe", plain}, "is not a plug-in bundle"},
+        {{"render", plain, InputFile(), folder + "/o.wav"}, "is not a plug-in bundle"},
+        {{"editor", bundle, "--bogus"}, "unknown option --bogus"},
+    };
+    for (const CCase& c : cases)
+    {
+        const CProgramRun run = RunProgram(c.arguments);
+        EXPECT_TRUE(run.status == 1 || run.status == 2) << run.status << " " << c.message;
+        EXPECT_EQ(0u, run.err.find("phaser-host: ")) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("System error")) << run.err;
+    }
+    EXPECT_FALSE(Exists(folder + "/o.wav"));
 }
 
 TEST(HostToolRender, ErrorsAreOneClearLine)
@@ -91,12 +331,13 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
     };
     const CCase cases[] = {
         {{"render", kFolder + "/none.aaxplugin", InputFile(), out}, "no such bundle"},
-        {{"render", bundle, kFolder + "/none.wav", out}, "cannot read"},
         {{"render", bundle, InputFile(), out, "--set", "Volume=1"}, "unknown parameter 'Volume'"},
         {{"render", bundle, InputFile(), out, "--preset", "Loud"}, "unknown preset 'Loud'"},
         {{"render", bundle, InputFile(), out, "--set", "Gain=50"}, "cannot set Gain to '50'"},
         {{"render", bundle, InputFile(), out, "--load-chunk", InputFile()}, "refused the chunk"},
         {{"render", AAXTest::BundlePath(true), InputFile(), out}, "has 2 channels"},
+        {{"render", bundle, InputFile(), kFolder + "/out.mp4"}, "cannot tell the type"},
+        {{"render", bundle, InputFile(), kFolder + "/no-folder/out.wav"}, "cannot write"},
     };
     for (const CCase& c : cases)
     {
@@ -105,14 +346,229 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
         EXPECT_NE(std::string::npos, error.find(c.message)) << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
     }
+    EXPECT_FALSE(Exists(kFolder + "/out.mp4"));
 }
 
-TEST(HostToolRender, APresetAndItsSavedChunkRenderTheSame)
+TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
+{
+    struct CCase
+    {
+        const char* setting;
+        const char* id;
+        double normalized; // below 0: refused
+    };
+    const CCase cases[] = {
+        {"Rate=2", "P7", 0.1},
+        {"Rate=2 Hz", "P7", 0.1},
+        {"rate= 2hz ", "P7", 0.1},
+        {"Rate=2e1", "P7", 1.0},
+        {"Gain=-3dB", "P1", 17.0 / 40.0},
+        {"Dry=25 %", "P2", 0.25},
+        {"Shape=triangle", "P8", 1.0},
+        {"Stages=8", "P5", 0.25},
+        {"Rate=12abc", "P7", -1},
+        {"Rate=3 kHz", "P7", -1},
+        {"Rate=1,5", "P7", -1},
+        {"Rate=0x10", "P7", -1},
+        {"Rate=inf", "P7", -1},
+        {"Rate=nan", "P7", -1},
+        {"Rate=Hz", "P7", -1},
+        {"Dry=5 dB", "P2", -1},
+        {"Stages=4 %", "P5", -1},
+        {"Shape=Saw", "P8", -1},
+        {"Rate=25", "P7", -1},
+    };
+    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+    for (const CCase& c : cases)
+    {
+        CCommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse({"render", AAXTest::BundlePath(false), "in.wav", "out.wav", "--set",
+                                c.setting},
+                               error))
+            << error;
+        CRenderSession session;
+        const bool accepted = session.Prepare(line, 44100.0, error);
+        EXPECT_EQ(c.normalized >= 0.0, accepted) << c.setting << ": " << error;
+        if (accepted)
+        {
+            EXPECT_NEAR(c.normalized, AAXTest::Normalized(session.GetInstance(), c.id), 1e-6)
+                << c.setting;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, error.find("cannot set")) << error;
+        }
+        session.Close();
+    }
+}
+
+TEST(HostToolRender, TheOutputIsOfTheTypeItsNameSaysInTheInputsSampleFormat)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    struct CCase
+    {
+        int inputFormat;
+        const char* output;
+        int outputFormat;
+    };
+    const CCase cases[] = {
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "flac-in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "wav-in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "wav-in.AIF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "wav-in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "float-in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "float-in.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "aiff-in.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, "u8-in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8},
+    };
+    const std::string folder = FreshFolder("types");
+    for (const CCase& c : cases)
+    {
+        const std::string input = folder + "/input-" + c.output + ".in";
+        WriteSound(input, Tone(3000, c.inputFormat));
+        std::string error;
+        ASSERT_TRUE(RunTool({"render", bundle, input, folder + "/" + c.output}, error)) << error;
+        const CSound out = ReadSound(folder + "/" + c.output);
+        EXPECT_EQ(c.outputFormat, out.format) << c.output;
+        EXPECT_EQ(3000, out.Frames()) << c.output;
+    }
+    for (const char* name : {"out", "out.mp3", "out.wav.bak"})
+    {
+        std::string error;
+        EXPECT_FALSE(RunTool({"render", bundle, InputFile(), folder + "/" + name}, error));
+        EXPECT_NE(std::string::npos, error.find("cannot tell the type")) << error;
+        EXPECT_FALSE(Exists(folder + "/" + name));
+    }
+}
+
+TEST(HostToolRender, AFailedWriteLeavesTheOutputAsItWasAndNoTemporaryFile)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("failed-write");
+    const std::string input = folder + "/long.wav";
+    WriteSound(input, Tone(100000, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    const std::string fresh = folder + "/fresh.wav";
+    const std::string kept = folder + "/kept.wav";
+    std::ofstream(kept) << "earlier result";
+
+    for (const std::string& output : {fresh, kept})
+    {
+        const CProgramRun run = RunProgram({"render", bundle, input, output}, 100 * 1024);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write " + output + ": file too large"))
+            << run.err;
+    }
+    EXPECT_FALSE(Exists(fresh));
+    EXPECT_EQ("earlier result", ReadText(kept));
+    EXPECT_EQ(2u, FolderEntries(folder).size()) << "only the input and the kept file remain";
+
+    // Without the limit the same render replaces the earlier file.
+    const CProgramRun run = RunProgram({"render", bundle, input, kept});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(100000, ReadSound(kept).Frames());
+    EXPECT_EQ(2u, FolderEntries(folder).size());
+}
+
+TEST(HostToolRender, AnInputShorterThanItsHeaderIsRenderedAndReported)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("short-input");
+    struct CCase
+    {
+        int format;
+        const char* name;
+    };
+    for (const CCase& c : {CCase{SF_FORMAT_WAV | SF_FORMAT_PCM_16, "cut.wav"},
+                           CCase{SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "cut.aiff"}})
+    {
+        const std::string input = folder + "/" + c.name;
+        WriteSound(input, Tone(10000, c.format));
+        struct stat status;
+        ASSERT_EQ(0, stat(input.c_str(), &status));
+        // Cut in the middle of the samples: about 6000 of the 10000 frames remain.
+        ASSERT_EQ(0, truncate(input.c_str(), status.st_size - 4000 * 4));
+        CWarnings warnings;
+        std::string error;
+        const std::string output = folder + "/out-" + c.name;
+        ASSERT_TRUE(RunTool({"render", bundle, input, output}, error, warnings.file)) << error;
+        const int64_t held = ReadSound(output).Frames();
+        EXPECT_NEAR(6000, held, 100) << c.name;
+        EXPECT_NE(std::string::npos,
+                  warnings.Text().find(input + " is cut short: its header promises 10000 frames "
+                                               "but it holds " +
+                                       std::to_string(held)))
+            << warnings.Text();
+    }
+    // A whole file says nothing.
+    CWarnings warnings;
+    std::string error;
+    ASSERT_TRUE(RunTool({"render", bundle, InputFile(), folder + "/whole.wav"}, error,
+                        warnings.file))
+        << error;
+    EXPECT_EQ("", warnings.Text());
+}
+
+TEST(HostToolRender, ClippedIntegerOutputIsReportedWithItsPeak)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("clipping");
+    const std::string input16 = folder + "/in16.wav";
+    const std::string inputFloat = folder + "/in-float.wav";
+    WriteSound(input16, Tone(4000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.9f));
+    WriteSound(inputFloat, Tone(4000, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.9f));
+    const std::vector<std::string> loud = {"--set", "Gain=20", "--set", "Feedback=90"};
+
+    CWarnings clipped;
+    std::string error;
+    std::vector<std::string> arguments = {"render", bundle, input16, folder + "/out16.wav"};
+    arguments.insert(arguments.end(), loud.begin(), loud.end());
+    ASSERT_TRUE(RunTool(arguments, error, clipped.file)) << error;
+    const std::string text = clipped.Text();
+    EXPECT_NE(std::string::npos, text.find("samples clipped at full scale in " + folder +
+                                           "/out16.wav (16-bit integer samples; peak "))
+        << text;
+    EXPECT_NE(std::string::npos, text.find(" of 8000 samples")) << text;
+
+    CWarnings none;
+    arguments = {"render", bundle, inputFloat, folder + "/out-float.wav"};
+    arguments.insert(arguments.end(), loud.begin(), loud.end());
+    ASSERT_TRUE(RunTool(arguments, error, none.file)) << error;
+    EXPECT_EQ("", none.Text()) << "a float file keeps every sample";
+    float peak = 0.0f;
+    for (const float sample : ReadSound(folder + "/out-float.wav").samples)
+    {
+        peak = std::max(peak, fabsf(sample));
+    }
+    EXPECT_GT(peak, 1.0f);
+}
+
+TEST(HostToolProgram, RendersLongFilesInConstantMemory)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("long");
+    // Two minutes of stereo at 48 kHz: 11.5 million samples, 46 MB as floats in and as much out.
+    WriteSound(folder + "/short.wav", Tone(48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5f, 48000));
+    WriteSound(folder + "/long.wav",
+               Tone(120 * 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5f, 48000));
+    const CProgramRun shortRun =
+        RunProgram({"render", bundle, folder + "/short.wav", folder + "/short-out.wav"});
+    const CProgramRun longRun =
+        RunProgram({"render", bundle, folder + "/long.wav", folder + "/long-out.wav"});
+    ASSERT_EQ(0, shortRun.status) << shortRun.err;
+    ASSERT_EQ(0, longRun.status) << longRun.err;
+    EXPECT_EQ(120 * 48000, ReadSound(folder + "/long-out.wav").Frames());
+    EXPECT_LT(longRun.maxResidentKilobytes - shortRun.maxResidentKilobytes, 16 * 1024)
+        << shortRun.maxResidentKilobytes << " KB for one second, " << longRun.maxResidentKilobytes
+        << " KB for two minutes";
+}
+
+TEST(HostToolRender, APresetAndItsSavedChunksRenderTheSame)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string first = kFolder + "/vibe.wav";
     const std::string second = kFolder + "/vibe-again.wav";
-    const std::string chunk = kFolder + "/vibe.chunk";
+    const std::string chunk = kFolder + "/vibe.chunks";
     std::string error;
     ASSERT_TRUE(RunTool({"render", bundle, InputFile(), first, "--preset", "vibe", "--set",
                          "Shape=Triangle", "--save-chunk", chunk},
@@ -120,44 +576,147 @@ TEST(HostToolRender, APresetAndItsSavedChunkRenderTheSame)
         << error;
     ASSERT_TRUE(RunTool({"render", bundle, InputFile(), second, "--load-chunk", chunk}, error))
         << error;
-    // The saved chunk holds the factory preset's values (Stages 32, Rate 5 Hz) and the change.
-    std::vector<unsigned char> saved;
-    ASSERT_TRUE(PhaserHost::ReadFileBytes(chunk, saved));
-    auto instance = AAXTest::MakeInstance();
-    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(saved));
-    instance->DeliverAutomation();
-    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P5"));
-    EXPECT_NEAR(0.25, AAXTest::Normalized(*instance, "P7"), 1e-7);
-    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P8"));
 
-    const CWavFile a = Read(first);
-    const CWavFile b = Read(second);
-    ASSERT_EQ(2, a.GetChannelCount());
-    ASSERT_EQ(4000, a.GetFrameCount());
-    EXPECT_EQ(a.Channel(0), b.Channel(0));
-    EXPECT_EQ(a.Channel(1), b.Channel(1));
-    EXPECT_NE(Read(InputFile()).Channel(0), a.Channel(0));
+    // The file holds every chunk the plug-in lists, in its order, each one it restores: the
+    // factory preset's values (Stages 32, Rate 5 Hz) and the change.
+    std::vector<unsigned char> saved;
+    std::vector<std::vector<unsigned char>> chunks;
+    ASSERT_TRUE(PhaserHost::ReadFileBytes(chunk, saved));
+    ASSERT_EQ(0, memcmp(saved.data(), "PHCHUNKS", 8));
+    ASSERT_TRUE(PhaserHost::UnpackChunks(saved, chunks));
+    auto instance = AAXTest::MakeInstance();
+    int32_t listed = 0;
+    instance->GetParameters()->GetNumberOfChunks(&listed);
+    ASSERT_EQ(size_t(listed), chunks.size());
+    for (int32_t i = 0; i < listed; ++i)
+    {
+        AAX_CTypeID id = 0;
+        instance->GetParameters()->GetChunkIDFromIndex(i, &id);
+        EXPECT_EQ(id, reinterpret_cast<const AAX_SPlugInChunk*>(chunks[size_t(i)].data())->chunkID);
+        auto restored = AAXTest::MakeInstance();
+        ASSERT_EQ(AAX_SUCCESS, restored->RestoreChunk(chunks[size_t(i)])) << i;
+        restored->DeliverAutomation();
+        EXPECT_EQ(1.0, AAXTest::Normalized(*restored, "P5")) << i;
+        EXPECT_NEAR(0.25, AAXTest::Normalized(*restored, "P7"), 1e-7) << i;
+        EXPECT_EQ(1.0, AAXTest::Normalized(*restored, "P8")) << i;
+    }
+
+    const CSound a = ReadSound(first);
+    const CSound b = ReadSound(second);
+    ASSERT_EQ(2, a.channels);
+    ASSERT_EQ(4000, a.Frames());
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_NE(ReadSound(InputFile()).samples, a.samples);
+}
+
+TEST(HostToolRender, AFileOfTheParameterChunkAloneStillLoads)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("bare-chunk");
+    // The form earlier versions of the tool saved: the parameter chunk, header and data.
+    auto instance = AAXTest::MakeInstance();
+    AAXHost::CHostString rate("5");
+    double normalized = 0.0;
+    instance->GetParameters()->GetParameterValueFromString("P7", &normalized, rate);
+    instance->SetParameterNormalized("P7", normalized);
+    instance->DeliverAutomation();
+    std::vector<unsigned char> bare;
+    ASSERT_EQ(AAX_SUCCESS, instance->SaveChunk(AAXTest::kControlsChunk, bare));
+    ASSERT_TRUE(PhaserHost::WriteFileBytes(folder + "/bare.chunk", bare));
+
+    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+    CCommandLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse({"editor", bundle, "--load-chunk", folder + "/bare.chunk"}, error));
+    CRenderSession session;
+    ASSERT_TRUE(session.Prepare(line, 44100.0, error)) << error;
+    EXPECT_NEAR(0.25, AAXTest::Normalized(session.GetInstance(), "P7"), 1e-7);
+    session.Close();
+
+    // A damaged file of several chunks changes nothing and says so.
+    std::vector<unsigned char> several = PhaserHost::PackChunks({bare, bare});
+    struct CDamage
+    {
+        const char* what;
+        std::vector<unsigned char> file;
+    };
+    const CDamage damages[] = {
+        {"cut", std::vector<unsigned char>(several.begin(), several.end() - 10)},
+        {"trailing", [&] {
+             auto file = several;
+             file.push_back(0);
+             return file;
+         }()},
+        {"no chunk", PhaserHost::PackChunks({})},
+        {"short chunk", PhaserHost::PackChunks({std::vector<unsigned char>(8, 0)})},
+    };
+    for (const CDamage& damage : damages)
+    {
+        ASSERT_TRUE(PhaserHost::WriteFileBytes(folder + "/damaged.chunks", damage.file));
+        EXPECT_FALSE(RunTool({"render", bundle, InputFile(), folder + "/out.wav", "--load-chunk",
+                              folder + "/damaged.chunks"},
+                             error))
+            << damage.what;
+        EXPECT_NE(std::string::npos, error.find("the file is damaged")) << error;
+    }
 }
 
 TEST(HostToolRender, ARampEndsOnItsLastValueWhateverTheBlockSize)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     std::string error;
-    for (const char* block : {"64", "1000"})
+    for (const char* block : {"64", "1000", "8192"})
     {
         const std::string out = kFolder + "/ramp" + block + ".wav";
         ASSERT_TRUE(RunTool(
-            {"render", bundle, InputFile(), out, "--ramp", "Gain=-20:0", "--block", block}, error))
+            {"render", bundle, InputFile(), out, "--ramp", "Gain=-20 dB:0dB", "--block", block},
+            error))
             << error;
-        const CWavFile in = Read(InputFile());
-        const CWavFile ramped = Read(out);
+        const CSound in = ReadSound(InputFile());
+        const CSound ramped = ReadSound(out);
         // From -20 dB (a tenth) to 0 dB (unity): quiet first, full at the end.
-        EXPECT_NEAR(in.Channel(0)[10] * 0.1f, ramped.Channel(0)[10], 0.002f) << block;
-        EXPECT_NEAR(in.Channel(0)[3990], ramped.Channel(0)[3990], 0.01f) << block;
+        EXPECT_NEAR(in.At(10, 0) * 0.1f, ramped.At(10, 0), 0.002f) << block;
+        EXPECT_NEAR(in.At(3990, 0), ramped.At(3990, 0), 0.01f) << block;
     }
 }
 
-} // namespace
+TEST(HostToolDescribe, ListsValuesWithUnitsEachProcedureOnceAndTheFactoryPresets)
+{
+    for (const bool mono : {false, true})
+    {
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        std::string error;
+        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        ASSERT_TRUE(PhaserHost::DescribeEffect(AAXTest::BundlePath(mono), out, error)) << error;
+        fclose(out);
+        const std::string description(text, size);
+        free(text);
+        auto count = [&](const std::string& what)
+        {
+            size_t found = 0;
+            for (size_t at = description.find(what); at != std::string::npos;
+                 at = description.find(what, at + 1))
+            {
+                ++found;
+            }
+            return found;
+        };
+        EXPECT_EQ(1u, count("effect: ")) << mono;
+        EXPECT_EQ(1u, count("effect-parameters procedure: yes")) << description;
+        EXPECT_EQ(1u, count("editor procedure: yes")) << description;
+        for (const char* line : {"Gain         +0.0 dB (from -20.0 dB to +20.0 dB, continuous)",
+                                 "Dry          100 % (from 0 % to 100 %",
+                                 "Rate         0.40 Hz (from 0.00 Hz to 20.00 Hz",
+                                 "Shape        Sine (from Sine to Triangle, 2 steps)",
+                                 "Stages       4 (from 0 to 32", "factory presets:\n",
+                                 "\n  Deep Phase\n", "\n  Vibe\n"})
+        {
+            EXPECT_EQ(1u, count(line)) << line << "\n" << description;
+        }
+    }
+}
 
 namespace
 {
@@ -209,13 +768,9 @@ TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSetti
     EXPECT_NE(first, second) << "the knobs show the preset's values";
 }
 
-TEST(HostToolEditor, RefusesRenderOptionsAndMissingBundles)
+TEST(HostToolEditor, RefusesMissingBundles)
 {
     std::string error;
-    EXPECT_FALSE(RunEditor({"editor", "b", "--block", "64"}, error));
-    EXPECT_NE(std::string::npos, error.find("--block is an option of render")) << error;
-    EXPECT_FALSE(RunEditor({"editor", "b", "--seconds", "0"}, error));
-    EXPECT_FALSE(RunEditor({"editor"}, error));
     EXPECT_FALSE(
         RunEditor({"editor", kFolder + "/none.aaxplugin", "--png", kFolder + "/x.png"}, error));
     EXPECT_NE(std::string::npos, error.find("no such bundle")) << error;

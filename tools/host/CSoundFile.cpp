@@ -1,0 +1,359 @@
+#include "tools/host/CSoundFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <math.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PhaserHost
+{
+
+namespace
+{
+
+// strerror's text with a lower-case first letter, to sit inside a message.
+std::string SystemText(int code)
+{
+    std::string text = strerror(code);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z'))
+    {
+        text[0] = char(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+// Why libsndfile refused to open a file, in the tool's words.
+std::string OpenFailureText(int code)
+{
+    switch (code)
+    {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return "not a sound file of a type it reads (WAV, AIFF, FLAC, ...)";
+    case SF_ERR_MALFORMED_FILE:
+        return "the file is damaged";
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return "its sample format is not supported";
+    default:
+        return "the file cannot be read";
+    }
+}
+
+uint32_t Little32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+
+uint32_t Big32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+           uint32_t(bytes[3]);
+}
+
+// The frames the header of a RIFF WAVE or AIFF file states, read from its chunk list; -1 when it
+// states none (another type, a damaged list, or a length left open as 0 or 0xFFFFFFFF by a
+// writer that streamed the file).
+int64_t ReadPromisedFrames(int descriptor)
+{
+    unsigned char head[12];
+    if (pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
+    {
+        return -1;
+    }
+    const bool wave = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
+    const bool aiff = memcmp(head, "FORM", 4) == 0 &&
+                      (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
+    if (!wave && !aiff)
+    {
+        return -1;
+    }
+    uint32_t blockAlign = 0;
+    off_t at = 12;
+    for (int chunk = 0; chunk < 256; ++chunk)
+    {
+        unsigned char header[8 + 14];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 8)
+        {
+            return -1;
+        }
+        const uint32_t size = wave ? Little32(header + 4) : Big32(header + 4);
+        if (wave && memcmp(header, "fmt ", 4) == 0 && got >= 8 + 14)
+        {
+            blockAlign = uint32_t(header[8 + 12]) | uint32_t(header[8 + 13]) << 8;
+        }
+        if (wave && memcmp(header, "data", 4) == 0)
+        {
+            if (blockAlign == 0 || size == 0 || size == 0xFFFFFFFFu)
+            {
+                return -1;
+            }
+            return int64_t(size / blockAlign);
+        }
+        if (aiff && memcmp(header, "COMM", 4) == 0 && got >= 8 + 6)
+        {
+            const uint32_t frames = Big32(header + 8 + 2);
+            return frames == 0xFFFFFFFFu ? -1 : int64_t(frames);
+        }
+        at += off_t(8) + off_t(size) + off_t(size & 1);
+    }
+    return -1;
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
+{
+    const size_t length = strlen(suffix);
+    return text.size() > length && strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+bool IsIntegerSampleFormat(int format)
+{
+    const int sub = format & SF_FORMAT_SUBMASK;
+    return sub != SF_FORMAT_FLOAT && sub != SF_FORMAT_DOUBLE;
+}
+
+} // namespace
+
+CSoundFileReader::~CSoundFileReader()
+{
+    if (file != nullptr)
+    {
+        sf_close(file);
+    }
+}
+
+bool CSoundFileReader::Open(const std::string& path, std::string& error)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        error = "cannot read " + path + ": " +
+                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
+        return false;
+    }
+    struct stat status{};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        close(descriptor);
+        error = "cannot read " + path + ": " +
+                (S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
+        return false;
+    }
+    SF_INFO info{};
+    // libsndfile owns the descriptor from here, and closes it with the file (or at once when it
+    // refuses the file).
+    file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
+    if (file == nullptr)
+    {
+        error = "cannot read " + path + ": " + OpenFailureText(sf_error(nullptr));
+        return false;
+    }
+    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0)
+    {
+        error = "cannot read " + path + ": no audio in it";
+        return false;
+    }
+    channels = info.channels;
+    sampleRate = info.samplerate;
+    frames = info.frames;
+    format = info.format;
+    promisedFrames = ReadPromisedFrames(descriptor);
+    return true;
+}
+
+int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
+{
+    const sf_count_t got = sf_readf_float(file, interleaved, sf_count_t(count));
+    return got > 0 ? int64_t(got) : 0;
+}
+
+CSoundFileWriter::~CSoundFileWriter()
+{
+    Discard();
+}
+
+bool CSoundFileWriter::FormatForName(const std::string& path, int sourceFormat, int& format,
+                                     std::string& error)
+{
+    int type = 0;
+    if (EndsWithIgnoringCase(path, ".wav"))
+    {
+        type = SF_FORMAT_WAV;
+    }
+    else if (EndsWithIgnoringCase(path, ".aif") || EndsWithIgnoringCase(path, ".aiff"))
+    {
+        type = SF_FORMAT_AIFF;
+    }
+    else if (EndsWithIgnoringCase(path, ".flac"))
+    {
+        type = SF_FORMAT_FLAC;
+    }
+    else
+    {
+        error = "cannot tell the type of " + path + " from its name (use .wav, .aiff or .flac)";
+        return false;
+    }
+    const int source = sourceFormat & SF_FORMAT_SUBMASK;
+    // The 8-bit formats differ by file type: WAV's is unsigned, the others' signed.
+    const int eightBit = source == SF_FORMAT_PCM_U8   ? SF_FORMAT_PCM_S8
+                         : source == SF_FORMAT_PCM_S8 ? SF_FORMAT_PCM_U8
+                                                      : 0;
+    for (const int sub : {source, eightBit, int(SF_FORMAT_PCM_24)})
+    {
+        SF_INFO check{};
+        check.channels = 1;
+        check.samplerate = 44100;
+        check.format = type | sub;
+        if (sub != 0 && sf_format_check(&check))
+        {
+            format = check.format;
+            return true;
+        }
+    }
+    format = type | SF_FORMAT_PCM_24;
+    return true;
+}
+
+std::string CSoundFileWriter::SampleFormatName(int format)
+{
+    switch (format & SF_FORMAT_SUBMASK)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return "8-bit integer";
+    case SF_FORMAT_PCM_16:
+        return "16-bit integer";
+    case SF_FORMAT_PCM_24:
+        return "24-bit integer";
+    case SF_FORMAT_PCM_32:
+        return "32-bit integer";
+    case SF_FORMAT_FLOAT:
+        return "32-bit float";
+    case SF_FORMAT_DOUBLE:
+        return "64-bit float";
+    default:
+        return "encoded";
+    }
+}
+
+bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount,
+                            int sampleRate, std::string& error)
+{
+    Discard();
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        error = "cannot write " + path + ": it is a folder";
+        return false;
+    }
+    std::string pattern = (slash == std::string::npos ? std::string() : folder) + "." + name +
+                          ".XXXXXX";
+    const int descriptor = mkstemp(&pattern[0]);
+    if (descriptor < 0)
+    {
+        error = "cannot write " + path + ": " + SystemText(errno);
+        return false;
+    }
+    temporary = pattern;
+    // mkstemp makes the file private; the result gets the mode a new file would have.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    SF_INFO info{};
+    info.channels = channelCount;
+    info.samplerate = sampleRate;
+    info.format = format;
+    file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
+    if (file == nullptr)
+    {
+        // libsndfile has closed the descriptor.
+        error = "cannot write " + path + ": libsndfile cannot write " +
+                SampleFormatName(format) + " samples in this file type";
+        Discard();
+        return false;
+    }
+    // Integer formats clip rather than wrap round when the effect goes above full scale.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    destination = path;
+    channels = channelCount;
+    integer = IsIntegerSampleFormat(format);
+    clipped = 0;
+    samples = 0;
+    peak = 0.0f;
+    return true;
+}
+
+bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::string& error)
+{
+    const int64_t values = count * channels;
+    for (int64_t i = 0; i < values; ++i)
+    {
+        const float magnitude = fabsf(interleaved[i]);
+        if (magnitude > peak)
+        {
+            peak = magnitude;
+        }
+        if (magnitude > 1.0f)
+        {
+            ++clipped;
+        }
+    }
+    samples += values;
+    errno = 0;
+    if (sf_writef_float(file, interleaved, sf_count_t(count)) != sf_count_t(count))
+    {
+        const int code = errno;
+        error = "cannot write " + destination + ": " +
+                (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool CSoundFileWriter::Commit(std::string& error)
+{
+    errno = 0;
+    const int closed = sf_close(file);
+    file = nullptr;
+    if (closed != 0)
+    {
+        const int code = errno;
+        error = "cannot write " + destination + ": " +
+                (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
+        Discard();
+        return false;
+    }
+    if (rename(temporary.c_str(), destination.c_str()) != 0)
+    {
+        error = "cannot write " + destination + ": " + SystemText(errno);
+        Discard();
+        return false;
+    }
+    temporary.clear();
+    return true;
+}
+
+void CSoundFileWriter::Discard()
+{
+    if (file != nullptr)
+    {
+        sf_close(file);
+        file = nullptr;
+    }
+    if (!temporary.empty())
+    {
+        unlink(temporary.c_str());
+        temporary.clear();
+    }
+}
+
+} // namespace PhaserHost

@@ -1,0 +1,91 @@
+#pragma once
+
+// Sound files read and written a block at a time through libsndfile, so that a render holds only
+// a block in memory whatever the file's length. Samples are floats, interleaved.
+
+#include <stdint.h>
+
+#include <string>
+
+struct sf_private_tag;
+
+namespace PhaserHost
+{
+
+class CSoundFileReader
+{
+public:
+    CSoundFileReader() = default;
+    ~CSoundFileReader();
+    CSoundFileReader(const CSoundFileReader&) = delete;
+    CSoundFileReader& operator=(const CSoundFileReader&) = delete;
+
+    // False, with a one-line reason in error, when path is no sound file libsndfile reads.
+    bool Open(const std::string& path, std::string& error);
+    int GetChannelCount() const { return channels; }
+    int GetSampleRate() const { return sampleRate; }
+    // The frames the file holds (libsndfile's count, which follows the data present).
+    int64_t GetFrameCount() const { return frames; }
+    // The frames the header of a WAV or AIFF file promises; -1 when it states none.
+    int64_t GetPromisedFrameCount() const { return promisedFrames; }
+    // The libsndfile format (major type and sample format).
+    int GetFormat() const { return format; }
+    // Reads up to count frames into interleaved; the number read, 0 at the end or on an error.
+    int64_t Read(float* interleaved, int64_t count);
+
+private:
+    sf_private_tag* file = nullptr;
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t frames = 0;
+    int64_t promisedFrames = -1;
+    int format = 0;
+};
+
+// Written to a temporary file beside the destination, which replaces the destination only when
+// Commit succeeds: a failed or abandoned write leaves the destination as it was.
+class CSoundFileWriter
+{
+public:
+    CSoundFileWriter() = default;
+    // Removes the temporary file unless Commit succeeded.
+    ~CSoundFileWriter();
+    CSoundFileWriter(const CSoundFileWriter&) = delete;
+    CSoundFileWriter& operator=(const CSoundFileWriter&) = delete;
+
+    // The libsndfile format for path's name (.wav, .aif/.aiff, .flac, any case), keeping the
+    // sample format of sourceFormat where that file type has it (else 24-bit integers). False,
+    // with a one-line reason, for a name of no known type.
+    static bool FormatForName(const std::string& path, int sourceFormat, int& format,
+                              std::string& error);
+    // A name for messages: "16-bit integer", "32-bit float", ...
+    static std::string SampleFormatName(int format);
+
+    bool Open(const std::string& path, int format, int channelCount, int sampleRate,
+              std::string& error);
+    // Writes count interleaved frames; false (with error) when the disk refuses them. Integer
+    // formats clip above full scale; the clipped samples are counted.
+    bool Write(const float* interleaved, int64_t count, std::string& error);
+    // Closes the file and moves it onto the destination.
+    bool Commit(std::string& error);
+
+    bool IsInteger() const { return integer; }
+    int64_t GetClippedCount() const { return clipped; }
+    int64_t GetSampleCount() const { return samples; }
+    // The largest magnitude written, before any clipping.
+    float GetPeak() const { return peak; }
+
+private:
+    void Discard();
+
+    sf_private_tag* file = nullptr;
+    std::string destination;
+    std::string temporary;
+    int channels = 0;
+    bool integer = false;
+    int64_t clipped = 0;
+    int64_t samples = 0;
+    float peak = 0.0f;
+};
+
+} // namespace PhaserHost
