@@ -71,7 +71,9 @@ START = math.radians(225)  # the lowest value, measured counter-clockwise from t
 SWEEP = math.radians(270)
 
 
-def knob_frame(size, value):
+def knob_frame(size, value, bipolar=False):
+    """A bipolar knob's ring fills from the centre of the sweep (a value of 0 dB or 0 %) towards
+    the value; a plain one's from the lowest value."""
     c = size / 2.0
     outer = c - 1.0
     track_in, track_out = outer - 5.0, outer - 1.5
@@ -87,7 +89,11 @@ def knob_frame(size, value):
             # position along the sweep, 0 at the start
             along = (START - a) % (2 * math.pi)
             if along <= SWEEP:
-                lit = along <= SWEEP * value
+                if bipolar:
+                    low, high = sorted((SWEEP * 0.5, SWEEP * value))
+                    lit = low <= along <= high
+                else:
+                    lit = along <= SWEEP * value
                 colour = (ACCENT + (1.0,)) if lit else (0.22, 0.23, 0.26, 1.0)
         if d <= body:
             t = (dy / body + 1) / 2  # lighter at the top
@@ -106,10 +112,10 @@ def knob_frame(size, value):
     return render(size, size, shade)
 
 
-def knob_strip(size, frames):
+def knob_strip(size, frames, bipolar=False):
     strip = bytearray()
     for i in range(frames):
-        strip += knob_frame(size, i / (frames - 1))
+        strip += knob_frame(size, i / (frames - 1), bipolar)
     return strip
 
 
@@ -155,6 +161,10 @@ def main():
     os.makedirs(folder, exist_ok=True)
     size, frames = 56, 64
     write_png(os.path.join(folder, "knob.png"), size, size * frames, knob_strip(size, frames))
+    # An odd number of frames, so that the centre (0 dB, 0 %) has a frame of its own: an empty ring.
+    bipolar_frames = frames + 1
+    write_png(os.path.join(folder, "knob_bipolar.png"), size, size * bipolar_frames,
+              knob_strip(size, bipolar_frames, True))
     bw, bh = 40, 20
     write_png(os.path.join(folder, "switch.png"), bw, bh * 2,
               button_frame(bw, bh, False) + button_frame(bw, bh, True))

@@ -352,7 +352,9 @@ cairo_font_options_t* CreateFontOptions(bool antialias)
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options,
                                      antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    // Outlines are fitted to the pixel grid by the font's own hinting, which keeps small texts'
+    // stems sharp; advances stay unhinted, so a text measures the same at any position.
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     return options;
 }

@@ -139,6 +139,13 @@ extern "C"
         ctx->BeginDraw();
         cairo_save(cr);
         cairo_matrix_t m = ctx->DeviceMatrix(toDevice);
+        // Upright text starts on a whole pixel, so that its hinted outlines meet the pixel grid
+        // as the hinting intended instead of being smeared across two rows.
+        if (m.xy == 0 && m.yx == 0)
+        {
+            m.x0 = std::round(m.x0);
+            m.y0 = std::round(m.y0);
+        }
         cairo_set_matrix(cr, &m);
         cairo_set_font_face(cr, font->face);
         cairo_set_font_size(cr, font->size);

@@ -4,6 +4,9 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/DescribeEffect.h"
 
+#include <ApplicationServices/ApplicationServices.h>
+#include <ImageIO/ImageIO.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <math.h>
@@ -766,6 +769,123 @@ TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSetti
     ASSERT_TRUE(PhaserHost::ReadFileBytes(plain, first));
     ASSERT_TRUE(PhaserHost::ReadFileBytes(vibe, second));
     EXPECT_NE(first, second) << "the knobs show the preset's values";
+}
+
+namespace
+{
+
+// The pixels of a PNG file, 0xAARRGGBB, row 0 at the top.
+std::vector<uint32_t> PngPixels(const std::string& path, size_t& width, size_t& height)
+{
+    std::vector<uint32_t> pixels;
+    width = height = 0;
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
+    CGImageSourceRef source = CGImageSourceCreateWithURL(url, nullptr);
+    CGImageRef image = source != nullptr ? CGImageSourceCreateImageAtIndex(source, 0, nullptr)
+                                         : nullptr;
+    if (image != nullptr)
+    {
+        width = CGImageGetWidth(image);
+        height = CGImageGetHeight(image);
+        pixels.assign(width * height, 0);
+        CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+        CGContextRef context =
+            CGBitmapContextCreate(pixels.data(), width, height, 8, 4 * width, space,
+                                  kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
+        CGContextDrawImage(context, CGRectMake(0, 0, CGFloat(width), CGFloat(height)), image);
+        CGContextRelease(context);
+        CGColorSpaceRelease(space);
+        CGImageRelease(image);
+    }
+    if (source != nullptr)
+    {
+        CFRelease(source);
+    }
+    CFRelease(url);
+    return pixels;
+}
+
+// The accent-coloured (lit) pixels of knob column `column` of the default skin, left and right
+// of the knob's centre line. The skin lays its knobs out in columns 72 pixels wide, 12 apart,
+// after a margin of 16, below the title bar.
+std::pair<int, int> LitPixels(const std::vector<uint32_t>& pixels, size_t width, size_t height,
+                              int column)
+{
+    const size_t left = size_t(16 + 84 * column);
+    std::pair<int, int> lit = {0, 0};
+    for (size_t y = 45; y < height; ++y)
+    {
+        for (size_t x = left; x < left + 72 && x < width; ++x)
+        {
+            const uint32_t p = pixels[y * width + x];
+            const unsigned r = (p >> 16) & 0xFF;
+            const unsigned g = (p >> 8) & 0xFF;
+            const unsigned b = p & 0xFF;
+            if (r > 180 && g > 90 && g < 180 && b < 90)
+            {
+                (x < left + 36 ? lit.first : lit.second) += 1;
+            }
+        }
+    }
+    return lit;
+}
+
+} // namespace
+
+TEST(HostToolEditor, BipolarKnobsFillFromTheCentre)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("bipolar");
+    struct CCase
+    {
+        std::vector<std::string> settings;
+        int column;      // 0 Gain, 1 Dry, 2 Wet, 3 Feedback
+        int leftAtLeast; // -1: at most a few pixels
+        int rightAtLeast;
+    };
+    const CCase cases[] = {
+        {{}, 0, -1, -1},
+        {{}, 2, -1, -1},
+        {{}, 3, -1, -1},
+        {{}, 1, 40, 40}, // Dry at 100 % fills from its minimum, all the way round
+        {{"--set", "Gain=20"}, 0, -1, 40},
+        {{"--set", "Gain=-20"}, 0, 40, -1},
+        {{"--set", "Wet=-100"}, 2, 40, -1},
+        {{"--set", "Feedback=100"}, 3, -1, 40},
+    };
+    int index = 0;
+    for (const CCase& c : cases)
+    {
+        const std::string png = folder + "/editor" + std::to_string(index++) + ".png";
+        std::vector<std::string> arguments = {"editor", bundle, "--png", png, "--seconds", "0.2"};
+        arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
+        std::string error;
+        ASSERT_TRUE(RunEditor(arguments, error)) << error;
+        size_t width = 0;
+        size_t height = 0;
+        const std::vector<uint32_t> pixels = PngPixels(png, width, height);
+        ASSERT_EQ(692u, width) << "the skin's layout changed: update the knob columns";
+        const std::pair<int, int> lit = LitPixels(pixels, width, height, c.column);
+        const std::string what = "column " + std::to_string(c.column) + " with " +
+                                 (c.settings.empty() ? "defaults" : c.settings[1]);
+        if (c.leftAtLeast < 0)
+        {
+            EXPECT_LE(lit.first, 3) << what;
+        }
+        else
+        {
+            EXPECT_GE(lit.first, c.leftAtLeast) << what;
+        }
+        if (c.rightAtLeast < 0)
+        {
+            EXPECT_LE(lit.second, 3) << what;
+        }
+        else
+        {
+            EXPECT_GE(lit.second, c.rightAtLeast) << what;
+        }
+    }
 }
 
 TEST(HostToolEditor, RefusesMissingBundles)

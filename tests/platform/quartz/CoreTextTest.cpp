@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -227,4 +228,34 @@ TEST_F(CoreTextTest, UnderlineDrawsBelowTheBaseline)
     CFRelease(plain);
     CFRelease(underlined);
     CFRelease(large);
+}
+
+TEST_F(CoreTextTest, TextIsDrawnOnWholePixelsWithHintedOutlines)
+{
+    CTLineRef line = MakeLine("T", font);
+    TestBitmap whole(16, 24), fraction(16, 24);
+    for (TestBitmap* b : {&whole, &fraction})
+    {
+        CGContextSetTextMatrix(b->context, CGAffineTransformMake(1, 0, 0, -1, 0, 0));
+        CGContextSetRGBFillColor(b->context, 1, 1, 1, 1);
+    }
+    CGContextSetTextPosition(whole.context, 2, 16);
+    CTLineDraw(line, whole.context);
+    CGContextSetTextPosition(fraction.context, 2.3f, 16.3f);
+    CTLineDraw(line, fraction.context);
+    // A position between pixels draws as the whole pixel next to it, not smeared over two.
+    EXPECT_EQ(whole.pixels, fraction.pixels);
+    // Hinting puts the bar of the T on the pixel grid: a row of it is fully covered.
+    unsigned widest = 0;
+    for (size_t y = 0; y < whole.height; ++y)
+    {
+        unsigned covered = 0;
+        for (size_t x = 0; x < whole.width; ++x)
+        {
+            covered += whole.Alpha(x, y) >= 0xF0 ? 1 : 0;
+        }
+        widest = std::max(widest, covered);
+    }
+    EXPECT_GE(widest, 5u);
+    CFRelease(line);
 }
