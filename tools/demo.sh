@@ -2,7 +2,8 @@
 # The demo: installs what the build needs, builds the two plug-in bundles and the host tool
 # (Release), makes a demo input with sox and renders it through the stereo build with the
 # factory preset "Deep Phase", and draws the editor showing that preset. The files land in
-# out/demo/.
+# out/demo/. The first run builds everything and takes minutes; installing the packages needs
+# root or sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,3 +30,4 @@ echo "Rendered $out/demo-output.wav from $out/demo-input.wav"
 "$build/tools/host/phaser-host" editor "$build/phaser-stereo.aaxplugin" --preset "Deep Phase" \
     --png "$out/editor.png"
 echo "Drew the editor into $out/editor.png"
+echo "Listen: play $out/demo-output.wav (the input: play $out/demo-input.wav)"
