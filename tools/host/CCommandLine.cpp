@@ -63,7 +63,7 @@ const char* GetUsage()
            "                         unit (--set Rate=2, --set \"Gain=-3 dB\"), or a step's\n"
            "                         name (--set Shape=Triangle)\n"
            "  --load-chunk FILE      restore the chunks saved with --save-chunk\n"
-           "  --save-chunk FILE      save the instance's chunks (after rendering)\n"
+           "  --save-chunk FILE      save the instance's chunks at the end\n"
            "options of render:\n"
            "  --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file\n"
            "  --block N              samples per render call (default 512)\n"
@@ -125,10 +125,9 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         }
         if (!IsOption(argument, command))
         {
-            error = (IsOption(argument, Render) ? argument + " is an option of render"
-                     : IsOption(argument, Editor)
-                         ? argument + " is an option of editor"
-                         : "unknown option " + argument) +
+            error = (IsOption(argument, Render)   ? argument + " is an option of render"
+                     : IsOption(argument, Editor) ? argument + " is an option of editor"
+                                                  : "unknown option " + argument) +
                     " (try --help)";
             return false;
         }

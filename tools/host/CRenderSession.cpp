@@ -204,7 +204,9 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
                 (errno == ENOENT ? std::string("no such file") : SystemText(errno));
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     bool ok = fstat(descriptor, &status) == 0;
     if (!ok || !S_ISREG(status.st_mode))
     {
@@ -247,37 +249,52 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
 
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    std::string error;
+    return WriteFileBytes(path, bytes, error);
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes,
+                    std::string& error)
+{
     const size_t slash = path.find_last_of('/');
     std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                          "." + path.substr(slash == std::string::npos ? 0 : slash + 1) +
-                          ".XXXXXX";
+                          "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int descriptor = mkstemp(&pattern[0]);
     if (descriptor < 0)
     {
+        error = "cannot write " + path + ": " + SystemText(errno);
         return false;
     }
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(descriptor, 0666 & ~mask);
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size())
+    int failure = 0;
+    while (failure == 0 && done < bytes.size())
     {
         const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
         {
             continue;
         }
-        ok = written > 0;
-        done += ok ? size_t(written) : 0;
+        failure = written > 0 ? 0 : written < 0 ? errno : ENOSPC;
+        done += written > 0 ? size_t(written) : 0;
     }
-    ok = close(descriptor) == 0 && ok;
-    ok = ok && rename(pattern.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (close(descriptor) != 0 && failure == 0)
+    {
+        failure = errno;
+    }
+    if (failure == 0 && rename(pattern.c_str(), path.c_str()) != 0)
+    {
+        failure = errno;
+    }
+    if (failure != 0)
     {
         unlink(pattern.c_str());
+        error = "cannot write " + path + ": " + SystemText(failure);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 std::vector<unsigned char> PackChunks(const std::vector<std::vector<unsigned char>>& chunks)
@@ -332,7 +349,9 @@ bool UnpackChunks(const std::vector<unsigned char>& file,
 
 bool CheckBundlePath(const std::string& path, std::string& error)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (stat(path.c_str(), &status) != 0)
     {
         error = "no such bundle: " + path;
@@ -353,7 +372,10 @@ bool CheckBundlePath(const std::string& path, std::string& error)
         }
         close(descriptor);
     }
-    if (memcmp(magic, "\x7f" "ELF", 4) != 0)
+    if (memcmp(magic,
+               "\x7f"
+               "ELF",
+               4) != 0)
     {
         error = path + " is not a plug-in bundle (a bundle is a folder such as " +
                 "phaser-stereo.aaxplugin)";
@@ -467,14 +489,16 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
     // number is checked here, and only the number is handed on.
     const size_t length = NumberLength(text);
     const std::string rest = Trimmed(text.substr(length));
-    if (length == 0 || (!rest.empty() && (entry.unit.empty() || !SameIgnoringCase(rest, entry.unit))))
+    if (length == 0 ||
+        (!rest.empty() && (entry.unit.empty() || !SameIgnoringCase(rest, entry.unit))))
     {
-        error = "cannot set " + entry.name + " to '" + given + "': give " +
-                (!labels.empty() ? labels
-                                 : "a number" +
-                                       (entry.unit.empty() ? std::string()
-                                                           : ", alone or followed by " + entry.unit) +
-                                       ", from " + low + " to " + high);
+        error =
+            "cannot set " + entry.name + " to '" + given + "': give " +
+            (!labels.empty() ? labels
+                             : "a number" +
+                                   (entry.unit.empty() ? std::string()
+                                                       : ", alone or followed by " + entry.unit) +
+                                   ", from " + low + " to " + high);
         return false;
     }
     AAXHost::CHostString value(text.substr(0, length).c_str());
@@ -552,7 +576,8 @@ bool CRenderSession::LoadChunkFile(const std::string& path, std::string& error)
         {
             const std::string id =
                 chunk.size() >= AAX_kChunkHeaderSize
-                    ? " '" + FourCC(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID) +
+                    ? " '" +
+                          FourCC(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID) +
                           "'"
                     : std::string();
             error = "the plug-in refused the chunk" + id + " in " + path + " (" +
@@ -674,12 +699,7 @@ bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& erro
         error = "the plug-in lists no chunk to save";
         return false;
     }
-    if (!WriteFileBytes(line.saveChunk, PackChunks(chunks)))
-    {
-        error = "cannot write " + line.saveChunk + ": " + SystemText(errno);
-        return false;
-    }
-    return true;
+    return WriteFileBytes(line.saveChunk, PackChunks(chunks), error);
 }
 
 void CRenderSession::Close()
@@ -741,9 +761,9 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     std::vector<float> interleavedIn(block * size_t(fileChannels));
     std::vector<float> interleavedOut(block * size_t(outputs));
     std::vector<std::vector<float>> inBuffers(static_cast<size_t>(fileChannels),
-                                             std::vector<float>(block));
-    std::vector<std::vector<float>> outBuffers(static_cast<size_t>(outputs),
                                               std::vector<float>(block));
+    std::vector<std::vector<float>> outBuffers(static_cast<size_t>(outputs),
+                                               std::vector<float>(block));
     std::vector<const float*> in(static_cast<size_t>(inputs));
     std::vector<float*> out(static_cast<size_t>(outputs));
     // A mono file feeds every input of a multichannel effect.

@@ -98,6 +98,8 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 // Written to a temporary file beside path and renamed onto it: a failure leaves path as it was.
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes,
+                    std::string& error);
 
 // Several chunks in one file: the magic "PHCHUNKS", a little-endian 32-bit version (1) and
 // count, then for each chunk its length (little-endian 32 bits) and the chunk as the host holds

@@ -136,7 +136,9 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
                 (errno == ENOENT ? std::string("no such file") : SystemText(errno));
         return false;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     {
         close(descriptor);
@@ -241,8 +243,8 @@ std::string CSoundFileWriter::SampleFormatName(int format)
     }
 }
 
-bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount,
-                            int sampleRate, std::string& error)
+bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount, int sampleRate,
+                            std::string& error)
 {
     Discard();
     const size_t slash = path.find_last_of('/');
@@ -254,8 +256,8 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
         error = "cannot write " + path + ": it is a folder";
         return false;
     }
-    std::string pattern = (slash == std::string::npos ? std::string() : folder) + "." + name +
-                          ".XXXXXX";
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
     const int descriptor = mkstemp(&pattern[0]);
     if (descriptor < 0)
     {
@@ -275,8 +277,8 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
     if (file == nullptr)
     {
         // libsndfile has closed the descriptor.
-        error = "cannot write " + path + ": libsndfile cannot write " +
-                SampleFormatName(format) + " samples in this file type";
+        error = "cannot write " + path + ": libsndfile cannot write " + SampleFormatName(format) +
+                " samples in this file type";
         Discard();
         return false;
     }

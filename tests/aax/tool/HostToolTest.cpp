@@ -301,8 +301,7 @@ TEST(HostToolProgram, WrongInputGetsOneLineAndAnExitStatusNeverAnAbort)
         {{"render", bundle, InputFile(), folder + "/o.wav", "--preset-file", folder},
          "it is a folder"},
         {{"editor", bundle, "--png", folder + "/e.png", "--load-chunk", folder}, "it is a folder"},
-        {{"editor", bundle, "--png", folder + "/e.png", "--preset-file", folder},
-         "it is a folder"},
+        {{"editor", bundle, "--png", folder + "/e.png", "--preset-file", folder}, "it is a folder"},
         {{"render", bundle, folder + "/nope.wav", folder + "/o.wav"},
          "cannot read " + folder + "/nope.wav: no such file"},
         {{"render", bundle, folder, folder + "/o.wav"}, "it is a folder"},
@@ -361,24 +360,12 @@ TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
         double normalized; // below 0: refused
     };
     const CCase cases[] = {
-        {"Rate=2", "P7", 0.1},
-        {"Rate=2 Hz", "P7", 0.1},
-        {"rate= 2hz ", "P7", 0.1},
-        {"Rate=2e1", "P7", 1.0},
-        {"Gain=-3dB", "P1", 17.0 / 40.0},
-        {"Dry=25 %", "P2", 0.25},
-        {"Shape=triangle", "P8", 1.0},
-        {"Stages=8", "P5", 0.25},
-        {"Rate=12abc", "P7", -1},
-        {"Rate=3 kHz", "P7", -1},
-        {"Rate=1,5", "P7", -1},
-        {"Rate=0x10", "P7", -1},
-        {"Rate=inf", "P7", -1},
-        {"Rate=nan", "P7", -1},
-        {"Rate=Hz", "P7", -1},
-        {"Dry=5 dB", "P2", -1},
-        {"Stages=4 %", "P5", -1},
-        {"Shape=Saw", "P8", -1},
+        {"Rate=2", "P7", 0.1},         {"Rate=2 Hz", "P7", 0.1},         {"rate= 2hz ", "P7", 0.1},
+        {"Rate=2e1", "P7", 1.0},       {"Gain=-3dB", "P1", 17.0 / 40.0}, {"Dry=25 %", "P2", 0.25},
+        {"Shape=triangle", "P8", 1.0}, {"Stages=8", "P5", 0.25},         {"Rate=12abc", "P7", -1},
+        {"Rate=3 kHz", "P7", -1},      {"Rate=1,5", "P7", -1},           {"Rate=0x10", "P7", -1},
+        {"Rate=inf", "P7", -1},        {"Rate=nan", "P7", -1},           {"Rate=Hz", "P7", -1},
+        {"Dry=5 dB", "P2", -1},        {"Stages=4 %", "P5", -1},         {"Shape=Saw", "P8", -1},
         {"Rate=25", "P7", -1},
     };
     setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
@@ -386,9 +373,8 @@ TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
     {
         CCommandLine line;
         std::string error;
-        ASSERT_TRUE(line.Parse({"render", AAXTest::BundlePath(false), "in.wav", "out.wav", "--set",
-                                c.setting},
-                               error))
+        ASSERT_TRUE(line.Parse(
+            {"render", AAXTest::BundlePath(false), "in.wav", "out.wav", "--set", c.setting}, error))
             << error;
         CRenderSession session;
         const bool accepted = session.Prepare(line, 44100.0, error);
@@ -498,16 +484,17 @@ TEST(HostToolRender, AnInputShorterThanItsHeaderIsRenderedAndReported)
         const int64_t held = ReadSound(output).Frames();
         EXPECT_NEAR(6000, held, 100) << c.name;
         EXPECT_NE(std::string::npos,
-                  warnings.Text().find(input + " is cut short: its header promises 10000 frames "
-                                               "but it holds " +
+                  warnings.Text().find(input +
+                                       " is cut short: its header promises 10000 frames "
+                                       "but it holds " +
                                        std::to_string(held)))
             << warnings.Text();
     }
     // A whole file says nothing.
     CWarnings warnings;
     std::string error;
-    ASSERT_TRUE(RunTool({"render", bundle, InputFile(), folder + "/whole.wav"}, error,
-                        warnings.file))
+    ASSERT_TRUE(
+        RunTool({"render", bundle, InputFile(), folder + "/whole.wav"}, error, warnings.file))
         << error;
     EXPECT_EQ("", warnings.Text());
 }
@@ -645,7 +632,9 @@ TEST(HostToolRender, AFileOfTheParameterChunkAloneStillLoads)
     };
     const CDamage damages[] = {
         {"cut", std::vector<unsigned char>(several.begin(), several.end() - 10)},
-        {"trailing", [&] {
+        {"trailing",
+         [&]
+         {
              auto file = several;
              file.push_back(0);
              return file;
@@ -709,12 +698,12 @@ TEST(HostToolDescribe, ListsValuesWithUnitsEachProcedureOnceAndTheFactoryPresets
         EXPECT_EQ(1u, count("effect: ")) << mono;
         EXPECT_EQ(1u, count("effect-parameters procedure: yes")) << description;
         EXPECT_EQ(1u, count("editor procedure: yes")) << description;
-        for (const char* line : {"Gain         +0.0 dB (from -20.0 dB to +20.0 dB, continuous)",
-                                 "Dry          100 % (from 0 % to 100 %",
-                                 "Rate         0.40 Hz (from 0.00 Hz to 20.00 Hz",
-                                 "Shape        Sine (from Sine to Triangle, 2 steps)",
-                                 "Stages       4 (from 0 to 32", "factory presets:\n",
-                                 "\n  Deep Phase\n", "\n  Vibe\n"})
+        for (const char* line :
+             {"Gain         +0.0 dB (from -20.0 dB to +20.0 dB, continuous)",
+              "Dry          100 % (from 0 % to 100 %",
+              "Rate         0.40 Hz (from 0.00 Hz to 20.00 Hz",
+              "Shape        Sine (from Sine to Triangle, 2 steps)", "Stages       4 (from 0 to 32",
+              "factory presets:\n", "\n  Deep Phase\n", "\n  Vibe\n"})
         {
             EXPECT_EQ(1u, count(line)) << line << "\n" << description;
         }
@@ -782,8 +771,8 @@ std::vector<uint32_t> PngPixels(const std::string& path, size_t& width, size_t& 
     CFURLRef url = CFURLCreateFromFileSystemRepresentation(
         nullptr, reinterpret_cast<const UInt8*>(path.c_str()), CFIndex(path.size()), false);
     CGImageSourceRef source = CGImageSourceCreateWithURL(url, nullptr);
-    CGImageRef image = source != nullptr ? CGImageSourceCreateImageAtIndex(source, 0, nullptr)
-                                         : nullptr;
+    CGImageRef image =
+        source != nullptr ? CGImageSourceCreateImageAtIndex(source, 0, nullptr) : nullptr;
     if (image != nullptr)
     {
         width = CGImageGetWidth(image);
