@@ -22,10 +22,16 @@ constexpr const char* kModelThreadId = "model_thread";
 constexpr int kModelInvokerPeriodMs = 50;
 constexpr const char* kParseFailed = "Fatal error: skin parsing failed";
 
-// Native alpha for an opacity: 35.5/255 at 0 up to 255.5/255 at 1, in single precision.
+// Native alpha for an opacity: 35.5/255 at 0 up to 255.5/255 at 1, in single precision, kept
+// within 0 to 1 (1 itself for the top end and for a value that is not a number).
 float WindowAlphaOf(float opacity)
 {
-    return (220.0f * opacity + 35.5f) * 0.003921569f;
+    const float alpha = (220.0f * opacity + 35.5f) * 0.003921569f;
+    if (!(alpha <= 1.0f))
+    {
+        return 1.0f;
+    }
+    return alpha < 0.0f ? 0.0f : alpha;
 }
 } // namespace
 

@@ -26,7 +26,6 @@
 #include <dlfcn.h>
 
 #include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,16 +70,14 @@ namespace
 // Entity expansions one skin file may make inside its own DTD before the reader stops.
 constexpr XMLSize_t EntityExpansionLimit = 4000;
 
-// The XML library's initialisation count and the process locale are process-wide: parsers on
-// different threads share them under this lock. The locale is switched by the first parse that
-// starts and restored by the last one that ends.
+// The XML library's initialisation count is process-wide: parsers on different threads share it
+// under this lock. The process locale is never touched (numbers are read in the classic
+// notation whatever it is).
 std::mutex& ProcessStateMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
-int activeParses = 0;
-std::string savedLocale;
 
 bool IsWholeInt(double value)
 {
@@ -306,12 +303,6 @@ bool CSkinParser::PrepareParse()
             AddMessage(0, "Unknown internal error");
             prepared = false;
         }
-        if (activeParses++ == 0)
-        {
-            const char* locale = std::setlocale(LC_ALL, nullptr);
-            savedLocale = locale != nullptr ? locale : "C";
-            std::setlocale(LC_ALL, "C");
-        }
     }
     ClearPendingState();
     repeatRecorder.Clear();
@@ -377,8 +368,6 @@ void CSkinParser::FinishParse()
         XMLPlatformUtils::Terminate();
         platformInitialized = false;
     }
-    if (--activeParses == 0)
-        std::setlocale(LC_ALL, savedLocale.c_str());
 }
 
 bool CSkinParser::ParseFile(const char* path)

@@ -49,7 +49,7 @@ class IParsedTemplateInstance;
 // expansion, and includes, definitions, templates and repeats are bounded in nesting and in the
 // number of elements they may produce.
 //
-// One thread at a time, no lock. A parse switches the process locale to "C" while it runs.
+// One thread at a time, no lock. The process locale is left as it is.
 class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler
 {
 public:

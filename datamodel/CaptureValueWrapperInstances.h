@@ -60,12 +60,13 @@ namespace Orvex::DataModel
 
 // Wrappers presenting a property as a float parameter (P) or a text property as a string (S).
 // The object's providers are taken as plain event providers, so that locked providers fit too.
-template <class T, class V, class W, class EP = Core::IEventProvider>
+template <class T, class V, class W, class EP = Core::IEventProvider,
+          class OwnEP = Core::CEventProvider>
 using TParamCaptureValueWrapper =
-    TCaptureValueWrapper<T, Objects::IConstParamInfo, Objects::CParamInfo, V, W, EP>;
-template <class T, class V, class EP = Core::IEventProvider>
+    TCaptureValueWrapper<T, Objects::IConstParamInfo, Objects::CParamInfo, V, W, EP, OwnEP>;
+template <class T, class V, class EP = Core::IEventProvider, class OwnEP = Core::CEventProvider>
 using TConstParamCaptureValueWrapper =
-    TConstCaptureValueWrapper<T, Objects::IConstParamInfo, Objects::CParamInfo, V, EP>;
+    TConstCaptureValueWrapper<T, Objects::IConstParamInfo, Objects::CParamInfo, V, EP, OwnEP>;
 template <class T, class EP = Core::IEventProvider>
 using TConstStringCaptureValueWrapper =
     TConstCaptureValueWrapper<T, Objects::IConstStringInfo, Objects::CStringInfo, const char*, EP>;

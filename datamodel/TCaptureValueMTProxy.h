@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Core/CCharString.h"
 #include "core/Core/TArgCommand.h"
 #include "core/Core/TArgCommandWrapper.h"
 #include "core/Core/TIValue.h"
@@ -30,10 +31,31 @@ public:
     void BeginCapture() override { this->ForwardBeginCapture(*writableSource); }
     void EndCapture() override { this->ForwardEndCapture(*writableSource); }
 
-    // The value reaches the source also when the proxy already shows it.
+    // The value reaches the source also when the proxy already shows it. A text is copied
+    // first: the caller's pointer may point into the proxy's own current text, which the
+    // replacement below overwrites.
     void SetValue(V value) override
     {
-        value = Forwarded(value);
+        const typename TForwardedCopy<V>::TCopy copy(Forwarded(value));
+        Apply(TForwardedCopy<V>::Get(copy));
+    }
+
+private:
+    // What SetValue keeps of the caller's value while it runs: the float itself, or a copy of
+    // the text.
+    template <class T> struct TForwardedCopy
+    {
+        typedef T TCopy;
+        static T Get(const TCopy& copy) { return copy; }
+    };
+    template <class T> struct TForwardedCopy<const T*>
+    {
+        typedef Core::CCharString TCopy;
+        static const T* Get(const TCopy& copy) { return copy.GetString(); }
+    };
+
+    void Apply(V value)
+    {
         const bool changed = this->current.Replace(value);
         typedef Core::TArgCommand<Core::TIValue<V>, V> TSetter;
         this->sourceInvoker->InvokeSync(
@@ -46,7 +68,6 @@ public:
         }
     }
 
-private:
     static float Forwarded(float value) { return value; }
     static const char* Forwarded(const char* text) { return text != nullptr ? text : ""; }
 

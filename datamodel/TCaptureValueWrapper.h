@@ -12,12 +12,13 @@ namespace Orvex::DataModel
 // W, and optional begin and end members called on BeginCapture and EndCapture. Values are
 // passed on unclamped. When the object has a value-changed (or begin/end-capture) provider, its
 // own notification is what the wrapper's listeners hear; otherwise the wrapper notifies them.
-template <class T, class IInfo, class CInfo, class V, class W, class EP>
+template <class T, class IInfo, class CInfo, class V, class W, class EP,
+          class OwnEP = Core::CEventProvider>
 class TCaptureValueWrapper
-    : public TConstCaptureValueWrapper<T, IInfo, CInfo, V, EP>,
+    : public TConstCaptureValueWrapper<T, IInfo, CInfo, V, EP, OwnEP>,
       public virtual TICaptureObjectWrapper<TCaptureValueWrapperValue<IInfo>, IInfo>
 {
-    typedef TConstCaptureValueWrapper<T, IInfo, CInfo, V, EP> TBase;
+    typedef TConstCaptureValueWrapper<T, IInfo, CInfo, V, EP, OwnEP> TBase;
     static_assert(std::is_same_v<typename TBase::TValue, float>,
                   "only float properties can be written");
 

@@ -36,9 +36,12 @@ template <> struct TCaptureValueWrapperDescription<Objects::CParamInfo>
 // Presents one property of any object as a read-only capture object: a getter member of T or of
 // a base of T (returning V), and up to three of the object's providers (value changed, begin and
 // end of capture) whose notifications the wrapper announces again on its own providers. EP is the
-// type of those providers as given; only their listener operations are used. The wrapper never owns
-// the object; after Disconnect it answers its description's default. Used on the object's thread.
-template <class T, class IInfo, class CInfo, class V, class EP>
+// type of those providers as given; only their listener operations are used. OwnEP is the type of
+// the wrapper's own three providers: a locked provider (System::CMTEventProvider) for an object
+// that notifies from other threads than the one adding and removing the wrapper's listeners. The
+// wrapper never owns the object; after Disconnect it answers its description's default. Used on
+// the object's thread.
+template <class T, class IInfo, class CInfo, class V, class EP, class OwnEP = Core::CEventProvider>
 class TConstCaptureValueWrapper
     : public virtual TIConstCaptureObjectWrapper<TCaptureValueWrapperValue<IInfo>, IInfo>
 {
@@ -111,9 +114,9 @@ protected:
     EP* objectBeginCapture;
     EP* objectEndCapture;
     EP* objectValueChanged;
-    Core::CEventProvider valueChanged;
-    Core::CEventProvider beginCapture;
-    Core::CEventProvider endCapture;
+    OwnEP valueChanged;
+    OwnEP beginCapture;
+    OwnEP endCapture;
 
 private:
     void RemoveObjectListeners()

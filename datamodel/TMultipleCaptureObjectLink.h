@@ -21,8 +21,10 @@ namespace Orvex::DataModel
 //
 // Starts disabled; sources and targets are borrowed and kept in the order they were added, and
 // only Disconnect and the destructor drop them (whoever owns the objects disconnects the link
-// first). Two guards stop re-entrant updates and capture loops: a write into a target that is
-// also a source comes back while the targets are being written and is ignored.
+// first). Guards stop re-entrant updates and capture loops: a write into a target that is also a
+// source comes back while the targets are being written and is ignored, and so does a begin
+// (or an end) of capture that comes back during its own fan-out. The begin and the end have
+// guards of their own, so an end that arrives during a begin fan-out still ends the captures.
 //
 // No lock: the link, its sources and its targets belong to one thread.
 template <class TSource, class TTarget>
@@ -40,7 +42,8 @@ public:
     typedef std::list<TTarget*> CTargets;
 
     TMultipleCaptureObjectLink()
-        : triggerOnModify(false), enabled(false), paused(false), updating(false), capturing(false)
+        : triggerOnModify(false), enabled(false), paused(false), updating(false), beginningCapture(false),
+          endingCapture(false)
     {
     }
 
@@ -65,9 +68,9 @@ public:
         if (on && !was)
         {
             enabled = true;
-            if (IsAnySourceCaptured() && !paused && enabled && !capturing)
+            if (IsAnySourceCaptured() && !paused && enabled && !beginningCapture)
             {
-                capturing = true;
+                beginningCapture = true;
                 for (TTarget* target : targets)
                 {
                     if (!target->IsCaptured())
@@ -75,7 +78,7 @@ public:
                         target->BeginCapture();
                     }
                 }
-                capturing = false;
+                beginningCapture = false;
             }
             if (!triggerOnModify && !paused && enabled && !updating)
             {
@@ -245,11 +248,11 @@ private:
 
     void OnSourceBeginCapture(const TSource* source)
     {
-        if (paused || !enabled || capturing)
+        if (paused || !enabled || beginningCapture)
         {
             return;
         }
-        capturing = true;
+        beginningCapture = true;
         for (TTarget* target : targets)
         {
             if (!IsSameObject(target, source) && !target->IsCaptured())
@@ -257,16 +260,16 @@ private:
                 target->BeginCapture();
             }
         }
-        capturing = false;
+        beginningCapture = false;
     }
 
     void OnSourceEndCapture(const TSource* source)
     {
-        if (paused || !enabled || capturing)
+        if (paused || !enabled || endingCapture)
         {
             return;
         }
-        capturing = true;
+        endingCapture = true;
         for (TTarget* target : targets)
         {
             if (!IsSameObject(target, source) && target->IsCaptured())
@@ -274,13 +277,14 @@ private:
                 target->EndCapture();
             }
         }
-        capturing = false;
+        endingCapture = false;
     }
 
     bool enabled;
     bool paused;
     bool updating;
-    bool capturing;
+    bool beginningCapture;
+    bool endingCapture;
     Core::CEventProvider enableChanged;
 };
 

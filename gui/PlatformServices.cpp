@@ -13,10 +13,12 @@
 #include <Foundation/NSString.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -117,6 +119,55 @@ void GetUserPreferencesFolder(char*& out)
     out = folder.Detach();
 }
 
+namespace
+{
+
+// The opener's full path, searched in PATH as a shell would (before any process is made, since
+// the child may only make async-signal-safe calls); empty when there is none.
+std::string FindOpener(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+        {
+            end = folders.size();
+        }
+        std::string folder = folders.substr(start, end - start);
+        std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+        {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// A target the opener would take as an option, or with characters no document, folder or
+// address has.
+bool IsSafeTarget(const std::string& target)
+{
+    if (target.empty() || target.front() == '-')
+    {
+        return false;
+    }
+    for (const char c : target)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool ShellOpen(const char* target)
 {
     if (target == nullptr)
@@ -134,22 +185,67 @@ bool ShellOpen(const char* target)
             argument.pop_back();
         }
     }
-    char program[] = "xdg-open";
-    char* arguments[] = {program, &argument[0], nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0)
+    if (!IsSafeTarget(argument))
     {
         return false;
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
+    const std::string opener = FindOpener("xdg-open");
+    if (opener.empty())
     {
-        if (errno != EINTR)
-        {
-            return false;
-        }
+        return false;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    char* arguments[] = {const_cast<char*>("xdg-open"), &argument[0], nullptr};
+
+    // The opener may run as long as the program it starts: it is started from a short-lived
+    // intermediate child, so that this (main) thread waits only for that child, and the opener,
+    // left without a parent, is reaped by the system. A pipe closed on exec tells whether the
+    // opener really started: it stays empty then, or carries the exec error.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+    {
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        // Only async-signal-safe calls from here on.
+        close(report[0]);
+        const pid_t grandchild = fork();
+        if (grandchild == 0)
+        {
+            execve(opener.c_str(), arguments, environ);
+            const int error = errno;
+            ssize_t ignored = write(report[1], &error, sizeof(error));
+            (void)ignored;
+            _exit(127);
+        }
+        if (grandchild < 0)
+        {
+            const int error = errno;
+            ssize_t ignored = write(report[1], &error, sizeof(error));
+            (void)ignored;
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do
+    {
+        got = read(report[0], &error, sizeof(error));
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    return got == 0;
 }
 
 Graphics::CFontManager& GetFontManager()

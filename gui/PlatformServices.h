@@ -51,7 +51,9 @@ void SetSystemParent(id child, id parent);
 void GetUserPreferencesFolder(char*& out);
 
 // Opens a document, folder or web address with the system's opener, started without a shell;
-// true when it exited with status 0.
+// true when the opener started. It does not wait for the opener to finish (nor leaves it behind
+// as a zombie). A target that begins with "-" (an option to the opener) or holds control
+// characters is refused.
 bool ShellOpen(const char* target);
 
 // The process-wide font manager.

@@ -46,15 +46,8 @@ void CGUIStringEditableViewer::CMouseEvents::OpenDialog(const Core::C2DPoint& po
 {
     delete dialog;
     dialog = nullptr;
-    NSWindow* systemWindow = widget.GetSystemWindow();
     dialog = new CGUISysStringFineEditDialog(widget.GetStringControl());
-    dialog->SetVisible(false);
-    dialog->Create(systemWindow);
-    // The click point in the host view's coordinates.
-    const Core::C2DPoint origin = widget.GetPositionInSystemParent();
-    dialog->SetPosition(Core::C2DPoint(point.x + origin.x, point.y + origin.y));
-    dialog->BringToFront();
-    dialog->SetVisible(true);
+    dialog->OpenAt(widget, point);
 }
 
 CGUIStringEditableViewer::CGUIStringEditableViewer(

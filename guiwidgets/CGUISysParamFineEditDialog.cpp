@@ -1,8 +1,6 @@
 #include "guiwidgets/CGUISysParamFineEditDialog.h"
 
 #include "datamodel/Controls/IParamControl.h"
-#include "gui/CWidgetLayoutCell.h"
-#include "layout/CLayoutOptions.h"
 
 namespace Orvex
 {
@@ -15,17 +13,12 @@ namespace
 {
 
 const int kFloatType = 2;
-const int kHorizontal = 0;
-const int kVertical = 1;
-const int kSpacing = 2;
 
 } // namespace
 
 CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& control)
-    : CWidgetEventsTarget(windowEventsHandler), editBox(*control.GetControlledParam()),
+    : CFineEditDialogBase(editBox, control), editBox(*control.GetControlledParam()),
       unitLabel(*control.GetControlledParam()), unitLabelAdapter(&unitLabel, 0),
-      closeWhenInactiveCommand(this, &CGUISysParamFineEditDialog::CloseWhenInactive),
-      closeNowCommand(this, &CGUISysParamFineEditDialog::CloseNow),
       reconnectParamCommand(this, &CGUISysParamFineEditDialog::ReconnectParam), control(control)
 {
     control.GetExtraEventProvider().AddListener(&reconnectParamCommand);
@@ -33,83 +26,26 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::IParamControl& 
 
 CGUISysParamFineEditDialog::~CGUISysParamFineEditDialog()
 {
-    // The window base would close the panel without events, leaving the parameter captured.
-    if (HasSystemObject())
-        DestroySystemObject();
+    CloseBeforeDestruction();
     control.GetExtraEventProvider().RemoveListener(&reconnectParamCommand);
-    RemoveCloseSubscriptions();
 }
 
-bool CGUISysParamFineEditDialog::CreateNativeWindow(NSWindow* parent)
+const char* CGUISysParamFineEditDialog::GetDialogTitle() const
 {
-    return CreateNativePanel(parent);
+    return control.GetParamInfo().GetName();
 }
 
-GUI::IWidgetEventsTarget* CGUISysParamFineEditDialog::GetWindowEventsHandler()
+void CGUISysParamFineEditDialog::ConfigureContent(GUI::IWidget& content)
 {
-    return static_cast<GUI::CWidgetEventsTarget*>(this);
-}
-
-bool CGUISysParamFineEditDialog::OnCreate(const GUI::IEvent& event)
-{
-    control.BeginCapture();
-    SetCloseOnEscape(true);
-    CWidgetEventsTarget::OnCreate(event);
-    RemoveCloseSubscriptions();
-    SetTitle(control.GetParamInfo().GetName());
-    unitLabel.GetTextDrawer().SetTransparent(true);
-
-    GUI::IWidget* content = GetContentWidget();
-    if (content == nullptr)
-        return false;
-    GUI::CWidgetLayoutCell root(content, 0, 0, kSpacing, kHorizontal);
-    root.SetFitWidth(true);
-    root.SetFitHeight(true);
-
-    editBox.CreateInWidget(content);
     Objects::CParamDataToText& valueText = editBox.GetTextControl().GetFormatter();
     valueText.SetTemplate("{value}");
     if (control.GetParamInfo().GetType() == kFloatType)
         valueText.SetFormat("%f");
-    editBox.SelectText();
 
+    unitLabel.GetTextDrawer().SetTransparent(true);
     unitLabel.GetTextViewer().GetFormatter().SetTemplate("{unit}");
     unitLabel.GetTextDrawer().SetFitToText(true, true);
-    unitLabelAdapter.CreateInWidget(content);
-
-    GUI::CWidgetLayoutCell* editCell = new GUI::CWidgetLayoutCell(&editBox, 0, 0, 0, kVertical);
-    editCell->RecomputeSize();
-    GUI::CWidgetLayoutCell* unitCell =
-        new GUI::CWidgetLayoutCell(&unitLabelAdapter, 0, 0, 0, kVertical);
-    unitCell->RecomputeSize();
-    root.AddCell(editCell, Layout::CLayoutOptions(), 1);
-    root.AddCell(unitCell, Layout::CLayoutOptions(), 1);
-    root.Relayout();
-
-    editBox.SetFocus(true);
-    AddCloseSubscriptions();
-    return true;
-}
-
-void CGUISysParamFineEditDialog::OnDestroy(const GUI::IEvent& event)
-{
-    control.EndCapture();
-    CWidgetEventsTarget::OnDestroy(event);
-}
-
-void CGUISysParamFineEditDialog::CloseWhenInactive()
-{
-    if (HasFocus())
-        return;
-    // Posted, so that the panel goes after the focus notification has returned.
-    GetThreadInvoker().InvokeAsync(
-        new Core::TCommand<GUI::ISystemObject>(this, &GUI::ISystemObject::DestroySystemObject),
-        true);
-}
-
-void CGUISysParamFineEditDialog::CloseNow()
-{
-    CWindowBase::DestroySystemObject();
+    unitLabelAdapter.CreateInWidget(&content);
 }
 
 void CGUISysParamFineEditDialog::ReconnectParam()
@@ -121,18 +57,13 @@ void CGUISysParamFineEditDialog::ReconnectParam()
     editBox.GetTextControl().Connect(*param);
 }
 
-void CGUISysParamFineEditDialog::RemoveCloseSubscriptions()
+void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
+                             GUI::ILightWidget& widget, const Core::C2DPoint& point)
 {
-    editBox.GetFocusChangedEventProvider().RemoveListener(&closeNowCommand);
-    editBox.returnEvent.RemoveListener(&closeNowCommand);
-    GetFocusChangedEventProvider().RemoveListener(&closeWhenInactiveCommand);
-}
-
-void CGUISysParamFineEditDialog::AddCloseSubscriptions()
-{
-    editBox.GetFocusChangedEventProvider().AddListener(&closeNowCommand);
-    editBox.returnEvent.AddListener(&closeNowCommand);
-    GetFocusChangedEventProvider().AddListener(&closeWhenInactiveCommand);
+    delete dialog;
+    dialog = nullptr;
+    dialog = new CGUISysParamFineEditDialog(control);
+    dialog->OpenAt(widget, point);
 }
 
 } // namespace GUIWidgets

@@ -2,8 +2,7 @@
 
 #include "core/Core/TCommand.h"
 #include "gui/CLightWidgetAdapter.h"
-#include "gui/CWidgetEventsTarget.h"
-#include "gui/CWindow.h"
+#include "guiwidgets/CFineEditDialogBase.h"
 #include "guiwidgets/CGUIParamTextWidget.h"
 #include "guiwidgets/CGUISysParamTextEditBox.h"
 
@@ -24,7 +23,7 @@ namespace GUIWidgets
 // is one capture of the parameter. It closes on Return, on Escape, when the field loses the focus
 // and when the panel stops being the focused window. It follows the control to another parameter.
 // The control is borrowed and must outlive the dialog. Main thread.
-class CGUISysParamFineEditDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget
+class CGUISysParamFineEditDialog : public CFineEditDialogBase
 {
 public:
     explicit CGUISysParamFineEditDialog(Controls::IParamControl& control);
@@ -35,26 +34,27 @@ public:
     CGUIParamTextWidget& GetUnitLabel() { return unitLabel; }
     GUI::CLightWidgetAdapter& GetUnitLabelAdapter() { return unitLabelAdapter; }
 
-    bool CreateNativeWindow(NSWindow* parent) override;
-    GUI::IWidgetEventsTarget* GetWindowEventsHandler() override;
-    bool OnCreate(const GUI::IEvent& event) override;
-    void OnDestroy(const GUI::IEvent& event) override;
+protected:
+    const char* GetDialogTitle() const override;
+    void ConfigureContent(GUI::IWidget& content) override;
+    GUI::IWidget* GetSideWidget() override { return &unitLabelAdapter; }
 
 private:
-    void CloseWhenInactive();
-    void CloseNow();
     void ReconnectParam();
-    void RemoveCloseSubscriptions();
-    void AddCloseSubscriptions();
 
     CGUISysParamTextEditBox editBox;
     CGUIParamTextWidget unitLabel;
     GUI::CLightWidgetAdapter unitLabelAdapter;
-    Core::TCommand<CGUISysParamFineEditDialog> closeWhenInactiveCommand;
-    Core::TCommand<CGUISysParamFineEditDialog> closeNowCommand;
     Core::TCommand<CGUISysParamFineEditDialog> reconnectParamCommand;
     Controls::IParamControl& control;
 };
+
+// Opens the fine-edit dialog of a control for a widget (the knob's, the slider's, the parameter
+// text's, the scratch pad's and the joystick's): the dialog the opener opened before is
+// deleted, and a new one on the control is opened at the point given in widget coordinates
+// (CFineEditDialogBase::OpenAt). dialog is the opener's owned pointer.
+void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
+                             GUI::ILightWidget& widget, const Core::C2DPoint& point);
 
 } // namespace GUIWidgets
 } // namespace DataModel

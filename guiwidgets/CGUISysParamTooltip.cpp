@@ -7,8 +7,9 @@ namespace DataModel
 namespace GUIWidgets
 {
 
-CGUISysParamTooltip::CGUISysParamTooltip(Controls::CBaseParamTextViewer::TParam& param)
-    : TRefHolder<Controls::CParamTextViewer, 0>(param), CTooltipBase(&GetHeld())
+CGUISysParamTooltip::CGUISysParamTooltip(Controls::CBaseParamTextViewer::TParam& param,
+                                         bool balloon)
+    : TRefHolder<Controls::CParamTextViewer, 0>(param), CTooltipBase(&GetHeld(), balloon)
 {
 }
 

@@ -17,7 +17,9 @@ class CGUISysParamTooltip : public Core::TRefHolder<Controls::CParamTextViewer, 
                             public GUI::Widgets::CTooltipBase
 {
 public:
-    explicit CGUISysParamTooltip(Controls::CBaseParamTextViewer::TParam& param);
+    // With balloon, a balloon tooltip.
+    explicit CGUISysParamTooltip(Controls::CBaseParamTextViewer::TParam& param,
+                                 bool balloon = false);
     ~CGUISysParamTooltip() override;
 
     Controls::CParamTextViewer& GetTextViewer() { return GetHeld(); }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/Core/TCommand.h"
-#include "gui/CWidgetEventsTarget.h"
-#include "gui/CWindow.h"
+#include "guiwidgets/CFineEditDialogBase.h"
 #include "guiwidgets/CGUISysStringEditBox.h"
 
 namespace Orvex
@@ -16,7 +14,7 @@ namespace GUIWidgets
 // keystroke sets the string, and its whole time on screen is one capture of it. It closes on
 // Return, on Escape, when the field loses the focus and when the panel stops being the focused
 // window. The string is borrowed and must outlive the dialog. Main thread.
-class CGUISysStringFineEditDialog : public GUI::CWindow, public GUI::CWidgetEventsTarget
+class CGUISysStringFineEditDialog : public CFineEditDialogBase
 {
 public:
     explicit CGUISysStringFineEditDialog(Controls::CStringControl::TControlledSource& string);
@@ -25,20 +23,12 @@ public:
 
     CGUISysStringEditBox& GetEditBox() { return editBox; }
 
-    bool CreateNativeWindow(NSWindow* parent) override;
-    GUI::IWidgetEventsTarget* GetWindowEventsHandler() override;
-    bool OnCreate(const GUI::IEvent& event) override;
-    void OnDestroy(const GUI::IEvent& event) override;
+protected:
+    const char* GetDialogTitle() const override;
+    void ConfigureContent(GUI::IWidget&) override {}
 
 private:
-    void CloseWhenInactive();
-    void CloseNow();
-    void RemoveCloseSubscriptions();
-    void AddCloseSubscriptions();
-
     CGUISysStringEditBox editBox;
-    Core::TCommand<CGUISysStringFineEditDialog> closeWhenInactiveCommand;
-    Core::TCommand<CGUISysStringFineEditDialog> closeNowCommand;
     Controls::CStringControl::TControlledSource& string;
 };
 

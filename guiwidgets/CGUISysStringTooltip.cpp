@@ -7,8 +7,9 @@ namespace DataModel
 namespace GUIWidgets
 {
 
-CGUISysStringTooltip::CGUISysStringTooltip(Controls::CBaseStringViewer::TSource& string)
-    : TRefHolder<Controls::CStringViewer, 0>(string), CTooltipBase(&GetHeld())
+CGUISysStringTooltip::CGUISysStringTooltip(Controls::CBaseStringViewer::TSource& string,
+                                           bool balloon)
+    : TRefHolder<Controls::CStringViewer, 0>(string), CTooltipBase(&GetHeld(), balloon)
 {
 }
 

@@ -17,7 +17,9 @@ class CGUISysStringTooltip : public Core::TRefHolder<Controls::CStringViewer, 0>
                              public GUI::Widgets::CTooltipBase
 {
 public:
-    explicit CGUISysStringTooltip(Controls::CBaseStringViewer::TSource& string);
+    // With balloon, a balloon tooltip.
+    explicit CGUISysStringTooltip(Controls::CBaseStringViewer::TSource& string,
+                                  bool balloon = false);
     ~CGUISysStringTooltip() override;
 
     Controls::CStringViewer& GetStringViewer() { return GetHeld(); }

@@ -141,48 +141,62 @@ void CMultiBitmapLinearDrawer::DrawPiece(Graphics::CDynamicImageCatalog& catalog
     catalog.DrawPart(imageIndex, surface, piece, Core::C2DPoint(piece.x, piece.y));
 }
 
-void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface,
-                                    const Graphics::ISimple2DRegion*)
+void CMultiBitmapLinearDrawer::GetPieces(CPiece pieces[4]) const
 {
-    Graphics::CDynamicImageCatalog& u = reversed ? selected : unselected;
-    Graphics::CDynamicImageCatalog& s = reversed ? unselected : selected;
     const Core::C2DPoint size = GetSize();
     const int w = size.x;
     const int h = size.y;
     const int fill = GetFillLength();
     if (horizontal)
     {
-        DrawPiece(position != 0.0f ? s : u, surface, Core::C2DRectangle(0, 0, startMargin, h));
-        DrawPiece(s, surface, Core::C2DRectangle(startMargin, 0, fill, h));
-        DrawPiece(u, surface,
-                  Core::C2DRectangle(startMargin + fill, 0, w - endMargin - startMargin - fill, h));
-        DrawPiece(position == 1.0f ? s : u, surface,
-                  Core::C2DRectangle(w - endMargin, 0, endMargin, h));
+        pieces[0] = {Core::C2DRectangle(0, 0, startMargin, h), position != 0.0f};
+        pieces[1] = {Core::C2DRectangle(startMargin, 0, fill, h), true};
+        pieces[2] = {
+            Core::C2DRectangle(startMargin + fill, 0, w - endMargin - startMargin - fill, h),
+            false};
+        pieces[3] = {Core::C2DRectangle(w - endMargin, 0, endMargin, h), position == 1.0f};
     }
     else
     {
-        DrawPiece(position != 1.0f ? u : s, surface, Core::C2DRectangle(0, 0, w, endMargin));
-        DrawPiece(u, surface,
-                  Core::C2DRectangle(0, endMargin, w, h - endMargin - startMargin - fill));
-        DrawPiece(s, surface, Core::C2DRectangle(0, h - startMargin - fill, w, fill));
-        DrawPiece(position != 0.0f ? s : u, surface,
-                  Core::C2DRectangle(0, h - startMargin, w, startMargin));
+        pieces[0] = {Core::C2DRectangle(0, 0, w, endMargin), position == 1.0f};
+        pieces[1] = {Core::C2DRectangle(0, endMargin, w, h - endMargin - startMargin - fill),
+                     false};
+        pieces[2] = {Core::C2DRectangle(0, h - startMargin - fill, w, fill), true};
+        pieces[3] = {Core::C2DRectangle(0, h - startMargin, w, startMargin), position != 0.0f};
+    }
+}
+
+const Graphics::CDynamicImageCatalog& CMultiBitmapLinearDrawer::CatalogOf(bool valueSide) const
+{
+    // Reversed swaps the two catalogs everywhere.
+    return valueSide != reversed ? selected : unselected;
+}
+
+void CMultiBitmapLinearDrawer::Draw(Graphics::IDrawSurface& surface,
+                                    const Graphics::ISimple2DRegion*)
+{
+    CPiece pieces[4];
+    GetPieces(pieces);
+    for (const CPiece& piece : pieces)
+    {
+        DrawPiece(piece.valueSide != reversed ? selected : unselected, surface, piece.area);
     }
 }
 
 bool CMultiBitmapLinearDrawer::HitTest(const Core::C2DPoint& point) const
 {
-    const Core::C2DSize image = unselected.GetImageSize(imageIndex);
-    const int split =
-        RoundToPixels(position * static_cast<float>(horizontal ? image.width : image.height));
-    const Graphics::CDynamicImageCatalog* tested;
-    if (horizontal)
+    CPiece pieces[4];
+    GetPieces(pieces);
+    const Graphics::CDynamicImageCatalog* tested = &CatalogOf(false);
+    for (const CPiece& piece : pieces)
     {
-        tested = point.x < split ? &selected : &unselected;
-    }
-    else
-    {
-        tested = point.y < split ? &unselected : &selected;
+        const Core::C2DRectangle& area = piece.area;
+        if (point.x >= area.x && point.x < area.x + area.width && point.y >= area.y &&
+            point.y < area.y + area.height)
+        {
+            tested = &CatalogOf(piece.valueSide);
+            break;
+        }
     }
     return tested->HitTest(imageIndex, point, kHitThreshold, Core::C2DPoint(0, 0));
 }

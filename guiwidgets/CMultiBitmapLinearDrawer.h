@@ -55,6 +55,17 @@ public:
     bool IsTransparent() const override;
 
 private:
+    // One of the four parts the bar is drawn in, and whether it shows the value side.
+    struct CPiece
+    {
+        Core::C2DRectangle area;
+        bool valueSide;
+    };
+    // The start margin, the value side, the plain side and the end margin (horizontal), or
+    // from the top: the end margin, the plain side, the value side and the start margin. Draw
+    // and HitTest both use them, so that a pixel is hit by the image that draws it.
+    void GetPieces(CPiece pieces[4]) const;
+    const Graphics::CDynamicImageCatalog& CatalogOf(bool valueSide) const;
     // The filled length in pixels over the extent between the margins.
     int GetFillLength() const;
     void DrawPiece(Graphics::CDynamicImageCatalog& catalog, Graphics::IDrawSurface& surface,

@@ -22,22 +22,6 @@ const float kDefaultPixelRange = 60.0f;
 
 }
 
-void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
-                             GUI::ILightWidget& widget, const Core::C2DPoint& point)
-{
-    delete dialog;
-    dialog = nullptr;
-    NSWindow* systemWindow = widget.GetSystemWindow();
-    dialog = new CGUISysParamFineEditDialog(control);
-    dialog->SetVisible(false);
-    dialog->Create(systemWindow);
-    // From widget coordinates into the host view's.
-    const Core::C2DPoint origin = widget.GetPositionInSystemParent();
-    dialog->SetPosition(Core::C2DPoint(point.x + origin.x, point.y + origin.y));
-    dialog->BringToFront();
-    dialog->SetVisible(true);
-}
-
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::ILightWidget& widget,
                                                Controls::IParamControl& control,
                                                CPushableWidgetState& pushableState)

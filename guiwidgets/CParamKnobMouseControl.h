@@ -23,13 +23,6 @@ namespace GUIWidgets
 class CGUISysParamFineEditDialog;
 class CPushableWidgetState;
 
-// Opens the fine-edit dialog of a knob, a slider or a parameter text: the dialog this control
-// opened before is deleted, and a new one on the control is created as a window of the widget's
-// system window, at the point given in widget coordinates (placed in the host view's), brought to
-// the front and shown. dialog is the opener's owned pointer.
-void OpenParamFineEditDialog(CGUISysParamFineEditDialog*& dialog, Controls::IParamControl& control,
-                             GUI::ILightWidget& widget, const Core::C2DPoint& point);
-
 // The mouse gestures of a knob, a slider or a parameter text: a left drag moves the control's
 // position relative to where it began (the pixel range covers the whole range, upward or
 // rightward increasing), the wheel steps it, option-click and the right button reset it to the

@@ -3,6 +3,8 @@
 #include "datamodel/Controls/IParamControl.h"
 #include "gui/EKeyCode.h"
 #include "gui/IKeyEvent.h"
+#include "gui/ILightWidget.h"
+#include "guiwidgets/CGUISysParamFineEditDialog.h"
 
 namespace Orvex
 {
@@ -30,11 +32,14 @@ CScratchPadKeyboardControl::CScratchPadKeyboardControl(GUI::IKeyboardTarget* nex
                                                        Controls::IParamControl& y,
                                                        Controls::IParamControl& z)
     : GUI::CKeyboardTarget(next), widget(widget), x(x), y(y), z(z), xRange(40.0f), yRange(40.0f),
-      zRange(40.0f), zEnabled(true)
+      zRange(40.0f), zEnabled(true), dialog(nullptr)
 {
 }
 
-CScratchPadKeyboardControl::~CScratchPadKeyboardControl() {}
+CScratchPadKeyboardControl::~CScratchPadKeyboardControl()
+{
+    delete dialog;
+}
 
 float CScratchPadKeyboardControl::Step(const Controls::IParamControl& control, float range)
 {
@@ -130,7 +135,13 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             break;
         case 'E':
         case 'e':
-            // The fine-edit dialog of the z parameter would open here; the toolkit has none yet.
+            if (zEnabled && widget != nullptr)
+            {
+                // At the widget's centre: half its size, truncated toward zero.
+                const Core::C2DPoint size = widget->GetSize();
+                OpenParamFineEditDialog(dialog, z, *widget,
+                                        Core::C2DPoint(size.x / 2, size.y / 2));
+            }
             break;
         default:
             break;
@@ -144,11 +155,17 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
 
 void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
+    const bool edit = event.GetKeyCode() == GUI::kKeyCharacter &&
+                      (event.GetCharacter() == 'E' || event.GetCharacter() == 'e');
     if (WantsKey(event))
     {
-        x.EndCapture();
-        y.EndCapture();
-        z.EndCapture();
+        // "E" began no capture: the capture of z now held is the dialog's it opened.
+        if (!edit)
+        {
+            x.EndCapture();
+            y.EndCapture();
+            z.EndCapture();
+        }
         SetFineModeFromShift(event);
     }
     GUI::CKeyboardTarget::OnKeyUp(event);

@@ -4,6 +4,7 @@
 #include "gui/EKeyCode.h"
 #include "gui/IMouseEvent.h"
 #include "gui/IMouseWheelEvent.h"
+#include "guiwidgets/CGUISysParamFineEditDialog.h"
 
 namespace Orvex
 {
@@ -32,11 +33,15 @@ CScratchPadMouseControl::CScratchPadMouseControl(GUI::IMouseTarget* next, GUI::I
                                                  Controls::IParamControl& y,
                                                  Controls::IParamControl& z)
     : GUI::CMouseTarget(next), widget(widget), x(x), y(y), z(z), dragging(false), fine(false),
-      startX(0.0f), startY(0.0f), xRange(40.0f), yRange(40.0f), zRange(40.0f), zEnabled(true)
+      startX(0.0f), startY(0.0f), xRange(40.0f), yRange(40.0f), zRange(40.0f), zEnabled(true),
+      dialog(nullptr)
 {
 }
 
-CScratchPadMouseControl::~CScratchPadMouseControl() {}
+CScratchPadMouseControl::~CScratchPadMouseControl()
+{
+    delete dialog;
+}
 
 void CScratchPadMouseControl::SetFineModeFromShift(const GUI::IMouseEvent& event)
 {
@@ -145,7 +150,10 @@ void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 
 void CScratchPadMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    // The fine-edit dialog of the z parameter would open here; the toolkit has none yet.
+    if (zEnabled && widget != nullptr)
+    {
+        OpenParamFineEditDialog(dialog, z, *widget, event.GetPosition());
+    }
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 

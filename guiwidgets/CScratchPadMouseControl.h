@@ -20,12 +20,16 @@ namespace DataModel
 namespace GUIWidgets
 {
 
+class CGUISysParamFineEditDialog;
+
 // The mouse gestures of the scratch pad and the joystick: a left drag moves x and y by the
 // pointer's travel over a pixel range per axis, from the positions they had when the drag began
 // (rightward and upward increasing; shift for fine mode, restarting without a jump when it
-// changes); the wheel moves z; option-click and the right button reset all three. Each gesture
-// lies between BeginCapture and EndCapture of the controls it moves. Every notification is then
-// passed on to the next target. The widget and the controls are borrowed. Main (GUI) thread.
+// changes); the wheel moves z; option-click and the right button reset all three; a double click
+// opens the fine-edit dialog of z at the pointer (not when z is disabled). Each gesture lies
+// between BeginCapture and EndCapture of the controls it moves. Every notification is then
+// passed on to the next target. The widget and the controls are borrowed; the dialog is owned:
+// the next opening replaces it and the destructor deletes it. Main (GUI) thread.
 class CScratchPadMouseControl : public GUI::CMouseTarget
 {
 public:
@@ -33,6 +37,8 @@ public:
                             Controls::IParamControl& x, Controls::IParamControl& y,
                             Controls::IParamControl& z);
     ~CScratchPadMouseControl() override;
+    CScratchPadMouseControl(const CScratchPadMouseControl&) = delete;
+    CScratchPadMouseControl& operator=(const CScratchPadMouseControl&) = delete;
 
     void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
     void OnLeftButtonUp(const GUI::IMouseEvent& event) override;
@@ -52,6 +58,8 @@ public:
     void SetZAxisEnabled(bool enabled);
     bool IsZAxisEnabled() const { return zEnabled; }
     bool IsDragging() const { return dragging; }
+    // The fine-edit dialog the last double click opened (owned), or null.
+    CGUISysParamFineEditDialog* GetDialog() const { return dialog; }
 
 private:
     void SetFineModeFromShift(const GUI::IMouseEvent& event);
@@ -71,6 +79,7 @@ private:
     float yRange;
     float zRange;
     bool zEnabled;
+    CGUISysParamFineEditDialog* dialog; // owned
 };
 
 } // namespace GUIWidgets

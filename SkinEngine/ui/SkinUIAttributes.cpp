@@ -1,12 +1,14 @@
 #include "SkinEngine/ui/SkinUIAttributes.h"
 
 #include "core/Containers/IConstNamedAttributes.h"
+#include "core/Core/StringFunctions.h"
 #include "graphics/IFontDescription.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Orvex::SkinEngine
@@ -47,13 +49,21 @@ bool ParseFloatText(const char* text, float& value)
     {
         return false;
     }
-    char* end = nullptr;
-    const float parsed = std::strtof(text, &end);
-    if (end == text)
+    // The classic notation whatever the host's locale: a decimal point.
+    double parsed = 0.0;
+    if (Core::ParseDouble(text, parsed) == 0)
     {
         return false;
     }
-    value = parsed;
+    // Beyond the float range the value saturates to an infinity, as a float parse gives.
+    const double largest = static_cast<double>(std::numeric_limits<float>::max());
+    if (parsed > largest || parsed < -largest)
+    {
+        value = parsed > 0.0 ? std::numeric_limits<float>::infinity()
+                             : -std::numeric_limits<float>::infinity();
+        return true;
+    }
+    value = static_cast<float>(parsed);
     return true;
 }
 

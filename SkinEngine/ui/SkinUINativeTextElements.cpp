@@ -93,20 +93,20 @@ bool OnParamTextEditBoxStart(CSkinUIElementsHandler& handler,
 bool OnTooltipStart(CSkinUIElementsHandler& handler,
                     const Containers::IConstNamedAttributes& attributes)
 {
-    // The platform's tooltips have a single look, so "tip_style" changes nothing here.
+    const bool balloon = IsAttribute(attributes, "tip_style", "balloon");
     GUI::Widgets::CTooltipBase* tooltip = nullptr;
     GUI::IChildCreate* child = nullptr;
     if (HasAttribute(attributes, "string_id"))
     {
         auto* stringTooltip = new DataModel::GUIWidgets::CGUISysStringTooltip(
-            handler.GetSkinUI().GetSkinModel().GetDefaultString());
+            handler.GetSkinUI().GetSkinModel().GetDefaultString(), balloon);
         BindConstString(handler, stringTooltip->GetStringViewer(), attributes, nullptr);
         tooltip = stringTooltip;
         child = stringTooltip;
     }
     else
     {
-        auto* textTooltip = new GUI::Widgets::CTooltip();
+        auto* textTooltip = new GUI::Widgets::CTooltip(balloon);
         const char* text = attributes.GetAttribute("text");
         textTooltip->SetText(text != nullptr ? text : "");
         tooltip = textTooltip;
@@ -121,8 +121,9 @@ bool OnTooltipStart(CSkinUIElementsHandler& handler,
 bool OnParamTooltipStart(CSkinUIElementsHandler& handler,
                          const Containers::IConstNamedAttributes& attributes)
 {
+    const bool balloon = IsAttribute(attributes, "tip_style", "balloon");
     auto* tooltip = new DataModel::GUIWidgets::CGUISysParamTooltip(
-        handler.GetSkinUI().GetSkinModel().GetDefaultParam());
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam(), balloon);
     BindConstParam(handler, tooltip->GetTextViewer(), attributes);
     handler.GetSkinUI().AddOwnedWidget(tooltip);
     handler.ApplyTooltipAttributes(*tooltip, attributes);

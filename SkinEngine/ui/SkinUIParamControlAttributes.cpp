@@ -32,10 +32,10 @@ bool ExposeParamControlValue(CSkinUIElementsHandler& handler, CParamControl& con
         return true;
     }
     // The control's position, not the parameter's value: any parameter can be driven through
-    // it, whatever its range.
+    // it, whatever its range. Its texts are its own ("%.2f"): a description without a
+    // converter would leave every text of it empty.
     CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeInteger, 0.0f, 1.0f,
-                                       control.GetPosition(), nullptr, nullptr);
-    info.SetValueToText(nullptr, 0);
+                                       control.GetPosition(), nullptr, "%.2f");
     Core::ICapture& capture = control.GetCapture();
     auto* wrapper = new DataModel::CParamControlCaptureValueWrapper(
         &control, &CParamControl::GetPosition, &CParamControl::SetPosition,

@@ -85,7 +85,9 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
 void CAAXPluginAudioProcessor::Process(void* const* fields)
 {
     DSP::IFilter& filter = *core->GetFilter();
-    const int32_t length = *static_cast<const int32_t*>(fields[eFieldBufferLength]);
+    // A negative length from the host is taken as an empty block: nothing is read or written.
+    const int32_t hostLength = *static_cast<const int32_t*>(fields[eFieldBufferLength]);
+    const int32_t length = hostLength > 0 ? hostLength : 0;
     float* const* hostInputs = static_cast<float* const*>(fields[eFieldAudioIn]);
     float* const* hostOutputs = static_cast<float* const*>(fields[eFieldAudioOut]);
 

@@ -4,12 +4,39 @@
 #include "aax/AAXPlugin/CAAXPluginParameter.h"
 #include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
 
+#include <thread>
+
 namespace OrvexExt::AAXPlugin
 {
 
 CAAXPluginParamAdapter::CAAXPluginParamAdapter()
-    : index(0), hostParameter(nullptr), descriptions(nullptr), captured(false), value(0.0f)
+    : index(0), hostParameter(nullptr), hostParameterUses(0), descriptions(nullptr),
+      captured(false), value(0.0f)
 {
+}
+
+CAAXPluginParamAdapter::CHostParameterUse::CHostParameterUse(
+    const CAAXPluginParamAdapter& adapter)
+    : adapter(adapter)
+{
+    // Counted before the pointer is read: SetHostParameter clears the pointer before it looks
+    // at the count, so either this use sees null or the clearing waits for it.
+    adapter.hostParameterUses.fetch_add(1);
+    parameter = adapter.hostParameter.load();
+}
+
+CAAXPluginParamAdapter::CHostParameterUse::~CHostParameterUse()
+{
+    adapter.hostParameterUses.fetch_sub(1);
+}
+
+void CAAXPluginParamAdapter::SetHostParameter(CAAXPluginParameter* parameter)
+{
+    hostParameter.store(parameter);
+    while (hostParameterUses.load() != 0)
+    {
+        std::this_thread::yield();
+    }
 }
 
 CAAXPluginParamAdapter::~CAAXPluginParamAdapter() = default;
@@ -49,6 +76,8 @@ const Orvex::DataModel::Objects::IConstParamInfo& CAAXPluginParamAdapter::GetInf
 
 void CAAXPluginParamAdapter::SetValue(float newValue)
 {
+    const CHostParameterUse use(*this);
+    CAAXPluginParameter* hostParameter = use.Get();
     if (newValue == value.load() || hostParameter == nullptr)
     {
         return;
@@ -64,7 +93,8 @@ void CAAXPluginParamAdapter::BeginCapture()
     {
         return;
     }
-    if (hostParameter != nullptr)
+    const CHostParameterUse use(*this);
+    if (CAAXPluginParameter* hostParameter = use.Get())
     {
         hostParameter->Touch();
     }
@@ -77,7 +107,8 @@ void CAAXPluginParamAdapter::EndCapture()
     {
         return;
     }
-    if (hostParameter != nullptr)
+    const CHostParameterUse use(*this);
+    if (CAAXPluginParameter* hostParameter = use.Get())
     {
         hostParameter->Release();
     }
@@ -101,6 +132,8 @@ Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetEndCaptureEventProvider(
 
 void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
 {
+    const CHostParameterUse use(*this);
+    CAAXPluginParameter* hostParameter = use.Get();
     if (hostParameter == nullptr)
     {
         return;
@@ -122,6 +155,8 @@ void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
 
 void CAAXPluginParamAdapter::UpdateFromProcessor(float newValue)
 {
+    const CHostParameterUse use(*this);
+    CAAXPluginParameter* hostParameter = use.Get();
     if (newValue == value.load() || hostParameter == nullptr)
     {
         return;

@@ -37,9 +37,11 @@ public:
     void Init(TParamInfos* descriptions, int32_t index, const char* identifier);
     void SetIdentifier(const char* identifier);
     const char* GetIdentifier() const { return identifier.GetString(); }
-    // Set when the host parameter is made, cleared when it goes.
-    void SetHostParameter(CAAXPluginParameter* parameter) { hostParameter = parameter; }
-    CAAXPluginParameter* GetHostParameter() const { return hostParameter; }
+    // Set when the host parameter is made, cleared when it goes. Clearing waits until no
+    // thread (the audio thread publishing an output, the host automating) still uses the old
+    // one, so that it can be deleted at once.
+    void SetHostParameter(CAAXPluginParameter* parameter);
+    CAAXPluginParameter* GetHostParameter() const { return hostParameter.load(); }
 
     Orvex::Core::IEventProvider& GetValueChangedEventProvider() override;
     float GetValue() const override;
@@ -60,8 +62,25 @@ public:
     void UpdateFromProcessor(float value);
 
 private:
+    // Holds the host parameter for one use: while it lives, the parameter is not deleted. The
+    // audio thread takes it without a lock.
+    class CHostParameterUse
+    {
+    public:
+        explicit CHostParameterUse(const CAAXPluginParamAdapter& adapter);
+        ~CHostParameterUse();
+        CHostParameterUse(const CHostParameterUse&) = delete;
+        CHostParameterUse& operator=(const CHostParameterUse&) = delete;
+        CAAXPluginParameter* Get() const { return parameter; }
+
+    private:
+        const CAAXPluginParamAdapter& adapter;
+        CAAXPluginParameter* parameter;
+    };
+
     int32_t index;
-    CAAXPluginParameter* hostParameter;
+    std::atomic<CAAXPluginParameter*> hostParameter;
+    mutable std::atomic<int> hostParameterUses;
     TParamInfos* descriptions;
     Orvex::System::CMTEventProvider valueChanged;
     Orvex::System::CMTEventProvider captureBegun;

@@ -125,7 +125,14 @@ AAX_Result CAAXPluginParameters::EffectInit()
 
 AAX_Result CAAXPluginParameters::GetNumberOfChunks(int32_t* count) const
 {
-    return AAXExtEffectParameters::GetNumberOfChunks(count);
+    // The state chunk follows the base's: the host keeps the MIDI and automation settings,
+    // the skin choice and the model's state with its projects, not only the parameter values.
+    const AAX_Result result = AAXExtEffectParameters::GetNumberOfChunks(count);
+    if (result == AAX_SUCCESS && count != nullptr)
+    {
+        ++*count;
+    }
+    return result;
 }
 
 AAX_Result CAAXPluginParameters::GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const

@@ -2,6 +2,7 @@
 
 #include "audio/plugin/IConstMIDICCMessage.h"
 #include "audio/plugin/IMIDICCSetting.h"
+#include "core/Core/IEnable.h"
 
 namespace Orvex::DataModel
 {
@@ -13,9 +14,13 @@ template class TCaptureValueWrapper<Core::TValue<double, Core::CEventProvider>,
                                     Objects::IConstParamInfo, Objects::CParamInfo, double, double,
                                     Core::IEventProvider>;
 template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
-                                    Objects::CParamInfo, int, int, Core::IEventProvider>;
+                                    Objects::CParamInfo, int, int, Core::IEventProvider,
+                                    System::CMTEventProvider>;
 template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
-                                    Objects::CParamInfo, float, float, Core::IEventProvider>;
+                                    Objects::CParamInfo, float, float, Core::IEventProvider,
+                                    System::CMTEventProvider>;
+template class TCaptureValueWrapper<Core::IEnable, Objects::IConstParamInfo, Objects::CParamInfo,
+                                    bool, bool, Core::IEventProvider, System::CMTEventProvider>;
 template class TConstCaptureValueWrapper<Audio::Plugin::IConstMIDICCMessage,
                                          Objects::IConstParamInfo, Objects::CParamInfo, int,
                                          Core::IEventProvider>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core/TValue.h"
+#include "core/System/CMTEventProvider.h"
 #include "datamodel/CaptureValueWrapperInstances.h"
 
 namespace Orvex::Audio::Plugin
@@ -20,12 +21,20 @@ typedef DataModel::TParamCaptureValueWrapper<Core::TValue<bool, Core::CEventProv
 typedef DataModel::TParamCaptureValueWrapper<Core::TValue<double, Core::CEventProvider>, double,
                                              double>
     CDoubleValueCaptureValueWrapper;
-typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, int, int>
+// A mapping changes on a host thread, the main thread or the model's loop while a skin's thread
+// adds and removes listeners: the mapping bindings keep their own listeners in locked providers.
+typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, int, int, Core::IEventProvider,
+                                             System::CMTEventProvider>
     CMIDICCSettingIntCaptureValueWrapper;
 // The response curve: the setting answers its index as an int.
 typedef CMIDICCSettingIntCaptureValueWrapper CMIDICCSettingCurveCaptureValueWrapper;
-typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, float, float>
+typedef DataModel::TParamCaptureValueWrapper<IMIDICCSetting, float, float, Core::IEventProvider,
+                                             System::CMTEventProvider>
     CMIDICCSettingFloatCaptureValueWrapper;
+// A mapping's on/off state.
+typedef DataModel::TParamCaptureValueWrapper<Core::IEnable, bool, bool, Core::IEventProvider,
+                                             System::CMTEventProvider>
+    CMIDICCEnableCaptureValueWrapper;
 typedef DataModel::TConstParamCaptureValueWrapper<IConstMIDICCMessage, int>
     CConstMIDICCMessageCaptureValueWrapper;
 
@@ -41,9 +50,14 @@ extern template class TCaptureValueWrapper<Core::TValue<double, Core::CEventProv
                                            Objects::IConstParamInfo, Objects::CParamInfo, double,
                                            double, Core::IEventProvider>;
 extern template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
-                                           Objects::CParamInfo, int, int, Core::IEventProvider>;
+                                           Objects::CParamInfo, int, int, Core::IEventProvider,
+                                           System::CMTEventProvider>;
 extern template class TCaptureValueWrapper<Audio::Plugin::IMIDICCSetting, Objects::IConstParamInfo,
-                                           Objects::CParamInfo, float, float, Core::IEventProvider>;
+                                           Objects::CParamInfo, float, float, Core::IEventProvider,
+                                           System::CMTEventProvider>;
+extern template class TCaptureValueWrapper<Core::IEnable, Objects::IConstParamInfo,
+                                           Objects::CParamInfo, bool, bool, Core::IEventProvider,
+                                           System::CMTEventProvider>;
 extern template class TConstCaptureValueWrapper<Audio::Plugin::IConstMIDICCMessage,
                                                 Objects::IConstParamInfo, Objects::CParamInfo, int,
                                                 Core::IEventProvider>;

@@ -3,7 +3,7 @@
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace Orvex
 {
@@ -14,12 +14,13 @@ namespace Plugin
 
 // The process-wide static configuration: the data paths P (built first) and the default
 // settings over them. The first LoadDefaultSettings gives the defaults the first instance's
-// parameter descriptions and loads the global settings; later calls change nothing.
+// parameter descriptions and loads the global settings; later calls change nothing, but they
+// return only once that first load is complete, so no caller reads half-loaded defaults.
 template <class P>
 class TAudioPluginConfig : public virtual CAudioPluginInternalsBase::IStaticSettings
 {
 public:
-    TAudioPluginConfig() : loaded(false), dataPaths(), defaultSettings(&dataPaths) {}
+    TAudioPluginConfig() : loaded(), dataPaths(), defaultSettings(&dataPaths) {}
 
     TAudioPluginConfig(const TAudioPluginConfig&) = delete;
     TAudioPluginConfig& operator=(const TAudioPluginConfig&) = delete;
@@ -27,15 +28,14 @@ public:
     void LoadDefaultSettings(const CAudioPluginInternalsBase::TParamInfos* inputs,
                              const CAudioPluginInternalsBase::TParamInfos* outputs) override
     {
-        // Instances may be created on several threads: only the first caller loads.
-        if (loaded.exchange(true))
-        {
-            return;
-        }
-        const CNoDescriptions none;
-        defaultSettings.SetParameterInfos(inputs != nullptr ? *inputs : none.infos,
-                                          outputs != nullptr ? *outputs : none.infos);
-        defaultSettings.Load();
+        // Instances may be created on several threads: the first caller loads, and the others
+        // wait here until it has finished.
+        std::call_once(loaded, [&] {
+            const CNoDescriptions none;
+            defaultSettings.SetParameterInfos(inputs != nullptr ? *inputs : none.infos,
+                                              outputs != nullptr ? *outputs : none.infos);
+            defaultSettings.Load();
+        });
     }
 
     CAudioPluginDefaultSettings* GetDefaultSettings() override { return &defaultSettings; }
@@ -50,7 +50,7 @@ private:
             infos;
     };
 
-    std::atomic<bool> loaded;
+    std::once_flag loaded;
     P dataPaths;
     CAudioPluginDefaultSettings defaultSettings;
 };

@@ -3,7 +3,10 @@
 #include "core/Core/CFilePath.h"
 #include "core/Core/StringFunctions.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -65,10 +68,30 @@ locale_t ClassicLocale()
     return locale;
 }
 
-unsigned long ParseHex(const char* text)
+// strtoul in base 16 as a build with 32-bit longs reads it, so that a stored colour means the
+// same everywhere: a magnitude beyond 32 bits saturates to 0xFFFFFFFF, and a minus sign negates
+// within 32 bits.
+uint32_t ParseHex(const char* text)
 {
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-')
+    {
+        negative = *text == '-';
+        ++text;
+        // strtoul takes one sign only, directly before the digits.
+        if (*text == '+' || *text == '-' || std::isspace(static_cast<unsigned char>(*text)))
+            return 0;
+    }
     const locale_t locale = ClassicLocale();
-    return locale ? strtoul_l(text, nullptr, 16, locale) : std::strtoul(text, nullptr, 16);
+    errno = 0;
+    const unsigned long magnitude =
+        locale ? strtoul_l(text, nullptr, 16, locale) : std::strtoul(text, nullptr, 16);
+    if (errno == ERANGE || magnitude > 0xFFFFFFFFul)
+        return 0xFFFFFFFFu;
+    const uint32_t value = static_cast<uint32_t>(magnitude);
+    return negative ? static_cast<uint32_t>(0u - value) : value;
 }
 
 // Walks the names and values of a set side by side.
@@ -211,7 +234,7 @@ CNamedAttributes::GetColorAttribute(const char* name, const unsigned char defaul
     const char* value = GetAttribute(name);
     if (value == nullptr || value[0] != '#')
         return {defaultColor[0], defaultColor[1], defaultColor[2]};
-    const unsigned long rgb = ParseHex(value + 1);
+    const uint32_t rgb = ParseHex(value + 1);
     return {static_cast<unsigned char>((rgb >> 16) & 0xFF),
             static_cast<unsigned char>((rgb >> 8) & 0xFF), static_cast<unsigned char>(rgb & 0xFF)};
 }

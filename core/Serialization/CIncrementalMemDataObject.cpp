@@ -1,5 +1,6 @@
 #include "core/Serialization/CIncrementalMemDataObject.h"
 
+#include "core/Core/CEventProvider.h"
 #include "core/Serialization/CIncrementalDataBuffer.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ struct CIncrementalMemDataObject::CEntry
 
     CIncrementalDataBuffer buffer;
     int references; // snapshot streams holding this value
+    Core::CEventProvider referencesChanged; // notified at each change of references
 };
 
 namespace
@@ -37,12 +39,22 @@ CIncrementalMemDataObject::~CIncrementalMemDataObject()
 void CIncrementalMemDataObject::Share(CEntry* entry)
 {
     ++entry->references;
+    entry->referencesChanged.Notify();
 }
 
 void CIncrementalMemDataObject::Release(CEntry* entry)
 {
-    if (--entry->references == 0)
+    --entry->references;
+    entry->referencesChanged.Notify();
+    if (entry->references == 0)
         delete entry;
+}
+
+Core::IEventProvider* CIncrementalMemDataObject::GetShareCountChangedEventProvider(
+    const char* name) const
+{
+    CEntry* entry = Find(name);
+    return entry != nullptr ? &entry->referencesChanged : nullptr;
 }
 
 CIncrementalMemDataObject::CEntry* CIncrementalMemDataObject::Find(const char* name) const

@@ -7,6 +7,11 @@
 
 namespace Orvex
 {
+namespace Core
+{
+class IEventProvider;
+}
+
 namespace Serialization
 {
 
@@ -62,6 +67,10 @@ public:
     int GetCount() const { return static_cast<int>(items.size()); }
     // How many snapshot streams hold the item's value (0 when there is no such item).
     int GetShareCount(const char* name) const;
+    // The provider of the item's shared entry, notified each time the number of snapshot
+    // streams holding it changes (the last time as it drops to 0, just before the entry goes);
+    // null when there is no such item. Valid while the entry lives.
+    Core::IEventProvider* GetShareCountChangedEventProvider(const char* name) const;
 
 private:
     struct CEntry;

@@ -2,13 +2,16 @@
 
 #include <errno.h>
 
+#include <new>
+
 namespace Orvex
 {
 namespace System
 {
 
 CThread::CThread(TThreadFunction function, void* userData, bool start)
-    : handle(), userData(userData), function(function), hasThread(false), running(false)
+    : handle(), userData(userData), function(function), hasThread(false),
+      running(std::make_shared<std::atomic<bool>>(false))
 {
     if (start)
     {
@@ -40,7 +43,7 @@ int CThread::Start()
     bool reclaim;
     {
         std::lock_guard<std::mutex> state(stateLock);
-        if (hasThread && running.load())
+        if (hasThread && running->load())
         {
             return EBUSY;
         }
@@ -57,11 +60,17 @@ int CThread::Start()
     // The new thread may ask IsCurrentThread at once; it waits on the state lock until the
     // handle has been stored.
     std::lock_guard<std::mutex> state(stateLock);
-    running.store(true);
-    int result = pthread_create(&handle, nullptr, &CThread::Entry, this);
+    CStart* start = new (std::nothrow) CStart{function, userData, running};
+    if (start == nullptr)
+    {
+        return ENOMEM;
+    }
+    running->store(true);
+    int result = pthread_create(&handle, nullptr, &CThread::Entry, start);
     if (result != 0)
     {
-        running.store(false);
+        running->store(false);
+        delete start;
         return result;
     }
     hasThread = true;
@@ -107,15 +116,13 @@ void CThread::Join(int timeoutMs)
 
 void* CThread::Entry(void* argument)
 {
-    CThread* thread = static_cast<CThread*>(argument);
-    if (thread != nullptr)
+    // The thread keeps its own copy of what it needs: the function may destroy the object.
+    std::unique_ptr<CStart> start(static_cast<CStart*>(argument));
+    if (start->function != nullptr)
     {
-        if (thread->function != nullptr)
-        {
-            thread->function(thread->userData);
-        }
-        thread->running.store(false);
+        start->function(start->userData);
     }
+    start->running->store(false);
     return nullptr;
 }
 

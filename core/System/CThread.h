@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace Orvex
@@ -45,6 +46,14 @@ protected:
     void EndBeforeDestruction();
 
 private:
+    // What a started thread is given: the function, its pointer and the running flag.
+    struct CStart
+    {
+        TThreadFunction function;
+        void* userData;
+        std::shared_ptr<std::atomic<bool>> running;
+    };
+
     static void* Entry(void* argument);
 
     pthread_t handle;
@@ -54,7 +63,9 @@ private:
     mutable std::mutex stateLock; // guards handle and hasThread
     std::mutex joinLock;          // one join (or start) at a time
     bool hasThread;               // a thread was created and has not been joined or detached
-    std::atomic<bool> running;    // the thread has not yet left its function
+    // The thread has not yet left its function. Shared with the thread, which may outlive the
+    // object when the function destroys it.
+    std::shared_ptr<std::atomic<bool>> running;
 };
 
 } // namespace System

@@ -37,8 +37,10 @@ void CParamTextEnumValueBuilderString::StoreValue(const char* value)
     {
         return;
     }
-    labels.SetTexts(GetValue(), FirstValueOf(info->GetMin()));
-    info->SetValueToText(&labels, 0);
+    const int first = FirstValueOf(info->GetMin());
+    labels.SetTexts(GetValue(), first);
+    // The description gets labels of its own: it keeps them whichever of the two goes first.
+    info->SetValueToText(new CEnumToText(GetValue(), first), 1);
 }
 
 } // namespace Orvex::DataModel::Objects

@@ -9,8 +9,8 @@ namespace Orvex::DataModel::Objects
 
 // A string object whose text is a ';'-separated list of labels: storing a list makes it the
 // labels of the described parameter, the first label for the whole value nearest its minimum.
-// The labels are lent to the description: whoever destroys the builder first removes them from
-// the description (or destroys the description first).
+// The description is given its own copy of the labels, so it may outlive the builder; the
+// description must outlive the builder's last store.
 class CParamTextEnumValueBuilderString : public CCaptureString
 {
 public:

@@ -215,7 +215,20 @@ void CParamValueToText::FormatNumber(float value, Core::CCharString& out) const
     }
 
     char printed[MaxPrintedLength + 1];
-    const int length = std::snprintf(printed, sizeof(printed), format.GetString(), v);
+    int length = std::snprintf(printed, sizeof(printed), format.GetString(), v);
+    if (std::signbit(v) && length > 0)
+    {
+        // A value that the format rounds to zero is shown as zero, without a sign ("0 %", not
+        // "-0 %"): it prints like its magnitude does when that prints like zero itself.
+        char magnitude[MaxPrintedLength + 1];
+        char zero[MaxPrintedLength + 1];
+        std::snprintf(magnitude, sizeof(magnitude), format.GetString(), -v);
+        std::snprintf(zero, sizeof(zero), format.GetString(), 0.0);
+        if (std::strcmp(magnitude, zero) == 0)
+        {
+            length = std::snprintf(printed, sizeof(printed), "%s", zero);
+        }
+    }
     if (length > 0)
     {
         out.Append(printed);

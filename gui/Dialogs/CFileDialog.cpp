@@ -94,7 +94,11 @@ bool CFileDialog::Show(IWidget*, char*& out)
     NSString* chosen = panel->filename();
     std::string path =
         chosen != nullptr && chosen->UTF8String() != nullptr ? chosen->UTF8String() : "";
-    if (defaultExtension.GetLength() > 0 && path.find('.') == std::string::npos)
+    // Only the file name counts: folders such as ~/.config or ~/my.presets have dots too.
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (defaultExtension.GetLength() > 0 && !path.empty() &&
+        path.find('.', nameStart) == std::string::npos)
     {
         path += ".";
         path += defaultExtension.GetString();

@@ -7,7 +7,7 @@ namespace GUI
 namespace Widgets
 {
 
-CTooltip::CTooltip() : CTooltipBase(&held) {}
+CTooltip::CTooltip(bool balloon) : CTooltipBase(&held, balloon) {}
 
 void CTooltip::SetText(const char* text)
 {

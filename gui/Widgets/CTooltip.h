@@ -18,8 +18,9 @@ namespace Widgets
 class CTooltip : public Core::THolder<DataModel::CCaptureText, 0>, public CTooltipBase
 {
 public:
-    // The text is made first, then the tooltip base over it; they go in the reverse order.
-    CTooltip();
+    // The text is made first, then the tooltip base over it; they go in the reverse order. With
+    // balloon, a balloon tooltip.
+    explicit CTooltip(bool balloon = false);
     ~CTooltip() override {}
 
     void SetText(const char* text);

@@ -33,16 +33,24 @@ id MethodStringForToolTip(id self, SEL, id view, NSInteger tag, NSPoint point, v
     return static_cast<CTooltipBase*>(userData)->OnStringForToolTip(view, tag, point);
 }
 
-// addToolTipRect:owner:userData: of the view; -1 when the view keeps no tooltips.
-NSInteger AddRect(id view, NSRect rect, id owner, void* userData)
+// addToolTipRect:owner:userData: of the view, then the balloon style where asked for and the
+// view offers it; -1 when the view keeps no tooltips.
+NSInteger AddRect(id view, NSRect rect, id owner, void* userData, bool balloon)
 {
     if (view == nil || !objc_msgSend<BOOL(SEL)>(view, OBJC_SEL("respondsToSelector:"),
                                                 OBJC_SEL("addToolTipRect:owner:userData:")))
     {
         return -1;
     }
-    return objc_msgSend<NSInteger(NSRect, id, void*)>(
+    const NSInteger tag = objc_msgSend<NSInteger(NSRect, id, void*)>(
         view, OBJC_SEL("addToolTipRect:owner:userData:"), rect, owner, userData);
+    if (balloon && objc_msgSend<BOOL(SEL)>(view, OBJC_SEL("respondsToSelector:"),
+                                           OBJC_SEL("setToolTipStyle:forTag:")))
+    {
+        objc_msgSend<void(NSInteger, NSInteger)>(view, OBJC_SEL("setToolTipStyle:forTag:"),
+                                                 NSToolTipStyleBalloon, tag);
+    }
+    return tag;
 }
 
 } // namespace
@@ -69,11 +77,12 @@ Class CTooltipBase::GetOwnerClass()
     return cls;
 }
 
-CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text)
+CTooltipBase::CTooltipBase(Core::TIConstValue<const char*>* text, bool balloon)
     : textSource(text), font(new Graphics::CFont(Graphics::CFontDescription())),
       widgetTarget(nullptr), lightWidgetTarget(nullptr),
       textListener(this, &CTooltipBase::OnTextChanged),
-      rectListener(this, &CTooltipBase::UpdateToolTipRect), tag(-1), owner(nullptr)
+      rectListener(this, &CTooltipBase::UpdateToolTipRect), tag(-1), owner(nullptr),
+      balloon(balloon)
 {
     owner = class_createInstance(GetOwnerClass(), 0);
     object_setInstanceVariable(owner, kOwnerVariable, this);
@@ -137,7 +146,7 @@ void CTooltipBase::AddWidgetRect()
     NSView* view = widgetTarget->GetSystemHandle();
     const Core::C2DPoint size = widgetTarget->GetSize();
     tag = AddRect(view, Private::RectToView(Core::C2DRectangle(0, 0, size.x, size.y), view), owner,
-                  this);
+                  this, balloon);
 }
 
 void CTooltipBase::AddLightWidgetRect()
@@ -149,7 +158,7 @@ void CTooltipBase::AddLightWidgetRect()
     }
     NSView* view = host->GetSystemHandle();
     tag = AddRect(view, Private::RectToView(GetVisibleRectInHost(*lightWidgetTarget), view), owner,
-                  this);
+                  this, balloon);
 }
 
 void CTooltipBase::WatchTargetSize()

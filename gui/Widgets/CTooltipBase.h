@@ -38,7 +38,8 @@ namespace Widgets
 class CTooltipBase : public virtual IChildCreate
 {
 public:
-    explicit CTooltipBase(Core::TIConstValue<const char*>* text);
+    // With balloon, the platform draws the tooltip as a balloon instead of the plain box.
+    CTooltipBase(Core::TIConstValue<const char*>* text, bool balloon);
     // Stops listening to the text, deletes the font, detaches, releases the owner object.
     ~CTooltipBase() override;
     CTooltipBase(const CTooltipBase&) = delete;
@@ -59,6 +60,7 @@ public:
     void SetShowTime(int) {}
     void SetShowOnClick(bool) {}
 
+    bool IsBalloon() const { return balloon; }
     // The native tag of the current rectangle (-1 before the first one).
     NSInteger GetTag() const { return tag; }
     // The owner's view:stringForToolTip:point:userData: for a point of the view: the text when
@@ -83,6 +85,7 @@ protected:
     Core::TCommand<CTooltipBase> rectListener;
     NSInteger tag;
     id owner; // owned (released by the destructor)
+    const bool balloon;
 
 private:
     void WatchTargetSize();

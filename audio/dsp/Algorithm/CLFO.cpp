@@ -15,6 +15,10 @@ void CLFO::FillSine(float low, float high)
 {
     const int n = table.GetSize();
     float* entries = table.GetData();
+    if (entries == nullptr)
+    {
+        return;
+    }
     const double increment = 2.0 * M_PI / n;
     for (int i = 0; i < n; ++i)
     {
@@ -26,11 +30,11 @@ void CLFO::FillSine(float low, float high)
 void CLFO::FillTriangle()
 {
     const int n = table.GetSize();
-    if (n < 2)
+    float* entries = table.GetData();
+    if (n < 2 || entries == nullptr)
     {
         return;
     }
-    float* entries = table.GetData();
     const int q = n / 4;
     if (q == 0)
     {

@@ -16,6 +16,7 @@ class CLFO
 {
 public:
     // A table of size entries (rounded up to a power of two), all 0; step, offset and position 0.
+    // A table that could not be allocated (or of fewer than two entries) is empty: it reads 0.
     explicit CLFO(int size);
     virtual ~CLFO() = default;
 
@@ -69,6 +70,10 @@ public:
             fraction = static_cast<float>(p - i);
         }
         const float* entries = table.GetData();
+        if (entries == nullptr)
+        {
+            return 0.0f;
+        }
         const int mask = table.GetMask();
         const float a = entries[i & mask];
         return a + (entries[(i + 1) & mask] - a) * fraction;

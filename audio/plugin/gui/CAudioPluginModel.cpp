@@ -200,7 +200,7 @@ void CAudioPluginModel::LoadSharedModelIfNeeded()
         return;
     Core::CCharString path;
     GetSharedModelFilePath(path);
-    if (!path.GetLength() == 0 && Core::CFilePath::Exists(path.GetString()))
+    if (path.GetLength() > 0 && Core::CFilePath::Exists(path.GetString()))
         RunOnLoop(&CAudioPluginModel::LoadSharedModel);
 }
 
@@ -210,7 +210,7 @@ void CAudioPluginModel::ReloadModel()
         RunOnLoop(&CAudioPluginModel::ReleaseModel);
     Core::CCharString path;
     GetModelFilePath(path);
-    if (!path.GetLength() == 0 && Core::CFilePath::Exists(path.GetString()))
+    if (path.GetLength() > 0 && Core::CFilePath::Exists(path.GetString()))
         RunOnLoop(&CAudioPluginModel::LoadModel);
 }
 

@@ -16,11 +16,17 @@
 #include "core/System/IThreadInvoker.h"
 #include "gui/PlatformServices.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Orvex::Audio::Plugin
 {
 
 namespace
 {
+
+// Tries of a state transfer whose call the view's invoker dropped, about a millisecond apart.
+constexpr int kTransferTries = 2000;
 
 // Runs one state transfer of the editor where the skin window lives, under the editor's lock.
 class CStateTransfer : public virtual Core::ICommand
@@ -258,46 +264,57 @@ Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEventProvider()
 // While the editor is open the transfer runs on the window's thread, which takes the lock
 // there; the caller does not hold it while it waits, as the window's thread may need it
 // meanwhile (the host opening or closing the editor) and both would wait for ever. A call the
-// window's invoker dropped because the view went meanwhile runs here instead.
+// window's invoker dropped because the view went meanwhile is tried again from the start: it
+// runs here only while no view is open, so a state read here never loads a skin on the
+// caller's thread, and GUI work stays on the window's thread. A view whose invoker keeps
+// dropping calls for longer than kTransferTries short waits fails the transfer rather than
+// hanging the host.
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
 {
+    for (int tries = 0; tries < kTransferTries; ++tries)
     {
-        Core::CAutoLock guard(lock);
-        if (!skinWindow.HasSystemObject())
         {
-            WriteState(stream);
+            Core::CAutoLock guard(lock);
+            if (!skinWindow.HasSystemObject())
+            {
+                WriteState(stream);
+                return true;
+            }
+        }
+        CStateTransfer transfer(*this, stream, lock);
+        System::IThreadInvoker& invoker =
+            const_cast<SkinEngine::CGUISkinWindow&>(skinWindow).GetThreadInvoker();
+        invoker.InvokeSync(&transfer, false);
+        if (transfer.ran)
+        {
             return true;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    CStateTransfer transfer(*this, stream, lock);
-    System::IThreadInvoker& invoker =
-        const_cast<SkinEngine::CGUISkinWindow&>(skinWindow).GetThreadInvoker();
-    invoker.InvokeSync(&transfer, false);
-    if (!transfer.ran)
-    {
-        // The view went meanwhile and its invoker dropped the call unrun.
-        transfer.Execute();
-    }
-    return true;
+    return false;
 }
 
 bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    for (int tries = 0; tries < kTransferTries; ++tries)
     {
-        Core::CAutoLock guard(lock);
-        if (!skinWindow.HasSystemObject())
         {
-            ReadState(stream);
+            Core::CAutoLock guard(lock);
+            if (!skinWindow.HasSystemObject())
+            {
+                ReadState(stream);
+                return true;
+            }
+        }
+        CStateTransfer transfer(*this, stream, lock);
+        skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
+        if (transfer.ran)
+        {
             return true;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    CStateTransfer transfer(*this, stream, lock);
-    skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
-    if (!transfer.ran)
-    {
-        transfer.Execute();
-    }
-    return true;
+    return false;
 }
 
 void CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) const

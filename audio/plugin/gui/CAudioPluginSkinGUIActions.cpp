@@ -54,7 +54,7 @@ void MakeWebPageAddress(const IPluginGUIConnections& connections, const char* pa
 
 void OpenTarget(const char* target)
 {
-    // The result is only the opener's exit status: nothing is reported to the user.
+    // The result only tells whether the opener started: nothing is reported to the user.
     if (target != nullptr && target[0] != 0)
         GUI::ShellOpen(target);
 }

@@ -306,10 +306,9 @@ void PublishMappings(Containers::IVector<IMIDICCSetting>& mappings, IPluginParam
         if (bits != 0)
         {
             Core::IEnable& enable = mapping;
-            DataModel::CEnableCaptureValueWrapper* binding =
-                new DataModel::CEnableCaptureValueWrapper(
-                    &enable, &Core::IConstEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
-                    nullptr, &enable.GetEnableChangedEventProvider(), nullptr, nullptr);
+            CMIDICCEnableCaptureValueWrapper* binding = new CMIDICCEnableCaptureValueWrapper(
+                &enable, &Core::IConstEnable::IsEnabled, &Core::IEnable::SetEnabled, nullptr,
+                nullptr, &enable.GetEnableChangedEventProvider(), nullptr, nullptr);
             CParamInfo info = MakeMappingInfo(name, " Enabled", IConstParamInfo::TypeBoolean, 0.0f,
                                               1.0f, 0.0f, nullptr);
             info.SetValueToText(new DataModel::Objects::CEnumToText("Off;On", 0), 1);

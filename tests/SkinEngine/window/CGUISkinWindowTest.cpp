@@ -268,6 +268,10 @@ TEST_F(CGUISkinWindowTest, OpacityGoesToTheNativeWindowAndIsAnnouncedOnlyWhenItC
 
     skinWindow->SetWindowOpacity(1.0f);
     EXPECT_EQ(changes.count, 2);
+    // The top end of the scale lies above 1 (255.5 / 255): the platform gets 1.
+    EXPECT_EQ(window->alphaValue(), 1.0f);
+    skinWindow->SetWindowOpacity(0.999f);
+    EXPECT_LE(window->alphaValue(), 1.0f);
     skinWindow->GetWindowOpacityChangedEventProvider().RemoveListener(&listener);
 }
 

@@ -96,7 +96,7 @@ TEST(ControlsChunk, ChunkOperationsAnswerTheirCodes)
     AAX_IEffectParameters& parameters = *instance->GetParameters();
     int32_t count = 0;
     EXPECT_EQ(AAX_SUCCESS, parameters.GetNumberOfChunks(&count));
-    EXPECT_EQ(1, count);
+    EXPECT_EQ(2, count) << "the parameter values and the state";
     AAX_CTypeID id = 0;
     EXPECT_EQ(AAX_SUCCESS, parameters.GetChunkIDFromIndex(0, &id));
     EXPECT_EQ(kControlsChunk, id);
@@ -212,6 +212,59 @@ TEST(StateChunk, CarriesTheStateDocumentAndDeclaresWhatItWrites)
     bool equal = false;
     EXPECT_EQ(AAX_SUCCESS, target->CompareChunk(chunk, equal));
     EXPECT_TRUE(equal);
+}
+
+// A host stores every chunk the instance lists, in their order, and gives them all back.
+std::vector<std::vector<unsigned char>> SaveEveryChunk(AAXHost::CHostInstance& instance)
+{
+    std::vector<std::vector<unsigned char>> chunks;
+    int32_t count = 0;
+    EXPECT_EQ(AAX_SUCCESS, instance.GetParameters()->GetNumberOfChunks(&count));
+    for (int32_t index = 0; index < count; ++index)
+    {
+        AAX_CTypeID id = 0;
+        EXPECT_EQ(AAX_SUCCESS, instance.GetParameters()->GetChunkIDFromIndex(index, &id));
+        chunks.emplace_back();
+        EXPECT_EQ(AAX_SUCCESS, instance.SaveChunk(id, chunks.back()));
+    }
+    return chunks;
+}
+
+std::string StateText(AAXHost::CHostInstance& instance)
+{
+    std::vector<unsigned char> chunk;
+    EXPECT_EQ(AAX_SUCCESS, instance.SaveChunk(kStateChunk, chunk));
+    return std::string(reinterpret_cast<const char*>(chunk.data() + AAX_kChunkHeaderSize));
+}
+
+TEST(StateChunk, AHostKeepingEveryListedChunkKeepsTheWholeState)
+{
+    auto source = AAXTest::MakeInstance();
+    ASSERT_EQ(AAX_SUCCESS, source->SetParameterNormalized("P7", 0.25));
+    // Something only the state carries: the program name and the first input's MIDI channel.
+    std::string text = StateText(*source);
+    const size_t name = text.find("<progName>");
+    const size_t nameEnd = text.find("</progName>");
+    ASSERT_NE(std::string::npos, name);
+    ASSERT_NE(std::string::npos, nameEnd);
+    text.replace(name, nameEnd - name, "<progName>Live Set");
+    ASSERT_EQ(AAX_SUCCESS, source->RestoreChunk(AAXTest::StateChunk(text)));
+    text = StateText(*source);
+    ASSERT_NE(std::string::npos, text.find("<progName>Live Set</progName>"));
+
+    const std::vector<std::vector<unsigned char>> chunks = SaveEveryChunk(*source);
+    ASSERT_EQ(2u, chunks.size());
+    EXPECT_EQ(kControlsChunk, Header(chunks[0]).chunkID);
+    EXPECT_EQ(kStateChunk, Header(chunks[1]).chunkID);
+
+    auto target = AAXTest::MakeInstance();
+    for (const std::vector<unsigned char>& chunk : chunks)
+    {
+        EXPECT_EQ(AAX_SUCCESS, target->RestoreChunk(chunk));
+    }
+    target->DeliverAutomation();
+    EXPECT_NEAR(0.25, AAXTest::Normalized(*target, "P7"), 1e-6);
+    EXPECT_EQ(text, StateText(*target));
 }
 
 TEST(StateChunk, AStateThatGrewSinceTheSizeRequestIsNotWritten)

@@ -122,13 +122,14 @@ protected:
     }
     ~AudioProcessor() override { core.ReleaseConnections(); }
 
-    void Render(int length)
+    // Buffers of length samples; the host announces announced samples (length unless given).
+    void Render(int length, int32_t announced = -1)
     {
         in.assign(size_t(length), 0.5f);
         out.assign(size_t(length), 0.0f);
         float* inputChannels[1] = {in.data()};
         float* outputChannels[1] = {out.data()};
-        int32_t samples = length;
+        int32_t samples = announced == -1 ? length : announced;
         CAAXPluginAudioProcessor* address = &processor;
         void* fields[7] = {nullptr,  &address,   inputChannels, outputChannels,
                            &samples, &midiInput, &midiOutput};
@@ -179,6 +180,18 @@ TEST_F(AudioProcessor, ABlockWithoutSamplesRampsNothing)
     inputs.GetMutableAt(2).SetValue(-1.0f);
     // An empty block counts as silent: the filter's tail processing runs, not its processing.
     Render(0);
+    Render(50);
+    ASSERT_EQ(2u, filter->blocks.size());
+    const CRecordingFilter::TBlock ramp = {{1.0f, 0.0f}, {0.0f, -1.0f / 50.0f}};
+    EXPECT_EQ(ramp, filter->blocks[1]);
+}
+
+TEST_F(AudioProcessor, ANegativeBlockLengthIsAnEmptyBlock)
+{
+    Render(100);
+    inputs.GetMutableAt(2).SetValue(-1.0f);
+    Render(8, -5);
+    EXPECT_EQ(std::vector<float>(8, 0.0f), out) << "nothing is written";
     Render(50);
     ASSERT_EQ(2u, filter->blocks.size());
     const CRecordingFilter::TBlock ramp = {{1.0f, 0.0f}, {0.0f, -1.0f / 50.0f}};

@@ -212,6 +212,15 @@ TEST(NamedAttributes, ColourGetterReadsHashAndHexadecimalDigits)
         {"#00FF00zz", {0, 255, 0}},
         {"#7FF8000", {255, 128, 0}}, // digits beyond the six give bits above blue's
         {"#FFFFFFFFFFFFFFFFFFFFFF", {255, 255, 255}}, // saturates, as strtoul does
+        // Read as with 32-bit longs: beyond 32 bits saturates, a sign negates within them.
+        {"#123456789", {255, 255, 255}},
+        {"#100000000", {255, 255, 255}},
+        {"#FFFFFFFF", {255, 255, 255}},
+        {"#-12", {255, 255, 238}},
+        {"#-123456789", {255, 255, 255}},
+        {"#+FF", {0, 0, 255}},
+        {"#--1", {0, 0, 0}},
+        {"#0x10", {0, 0, 16}},
     };
     for (const Case& c : cases)
     {

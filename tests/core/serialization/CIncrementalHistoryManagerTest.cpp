@@ -337,3 +337,39 @@ TEST(CIncrementalMemDataObjectTest, SnapshotIsUnchangedOnlyWhenEveryWriteMatches
     EXPECT_EQ(0, second.GetCount());
     EXPECT_TRUE(second.RemoveItem("never there"));
 }
+
+namespace
+{
+
+// Records the share count of one item each time its entry announces a change.
+struct CShareCountLog
+{
+    void Record() { counts.push_back(snapshot->GetShareCount("value")); }
+
+    const CIncrementalMemDataObject* snapshot = nullptr;
+    std::vector<int> counts;
+};
+
+} // namespace
+
+TEST(CIncrementalMemDataObjectTest, ASharedEntryAnnouncesEachChangeOfItsShareCount)
+{
+    CIncrementalMemDataObject first(nullptr);
+    ASSERT_TRUE(first.WriteInt("value", 7));
+    CShareCountLog log;
+    log.snapshot = &first;
+    Orvex::Core::TCommand<CShareCountLog> listener(&log, &CShareCountLog::Record);
+    ASSERT_NE(nullptr, first.GetShareCountChangedEventProvider("value"));
+    first.GetShareCountChangedEventProvider("value")->AddListener(&listener);
+    EXPECT_EQ(nullptr, first.GetShareCountChangedEventProvider("missing"));
+
+    {
+        CIncrementalMemDataObject second(&first);
+        ASSERT_TRUE(second.WriteInt("value", 7)); // equal: shared
+        CIncrementalMemDataObject third(&second);
+        ASSERT_TRUE(third.WriteInt("value", 8)); // different: an entry of its own
+        EXPECT_EQ((std::vector<int>{2}), log.counts);
+    }
+    EXPECT_EQ((std::vector<int>{2, 1}), log.counts) << "the second snapshot let go of it";
+    first.GetShareCountChangedEventProvider("value")->RemoveListener(&listener);
+}

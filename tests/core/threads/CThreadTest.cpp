@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 using Orvex::System::CCommandThread;
 using Orvex::System::CThread;
@@ -131,4 +132,35 @@ TEST(CCommandThreadTest, DeletesItsCommandOnlyWhenOwned)
             delete command;
         }
     }
+}
+
+namespace
+{
+
+// A thread whose function destroys the object that started it, as a worker that owns itself.
+struct SelfDeletingWork
+{
+    CThread* thread = nullptr;
+    CGate deleted;
+
+    static int Run(void* userData)
+    {
+        SelfDeletingWork* work = static_cast<SelfDeletingWork*>(userData);
+        delete work->thread;
+        work->deleted.Open();
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(CThreadTest, AThreadMayDestroyItsOwnObject)
+{
+    SelfDeletingWork work;
+    work.thread = new CThread(&SelfDeletingWork::Run, &work, false);
+    ASSERT_EQ(work.thread->Start(), 0);
+    ASSERT_TRUE(work.deleted.Wait());
+    // The thread leaves its function after the object is gone; nothing of it may be touched
+    // then (the address sanitizer reports a write into the freed object).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }

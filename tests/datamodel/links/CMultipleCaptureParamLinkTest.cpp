@@ -149,6 +149,18 @@ TEST_F(GroupFixture, CapturesFanOutToTheOtherTargetsAndEndWithTheFirstRelease)
     EXPECT_FALSE(c.IsCaptured());
 }
 
+TEST_F(GroupFixture, AReleaseDuringTheBeginFanOutStillEndsEveryCapture)
+{
+    link.SetEnabled(true);
+    // The source is released while the link is still beginning the other targets' captures.
+    CScopedListener cBegin(c.GetBeginCaptureEventProvider());
+    cBegin.action = [&] { a.EndCapture(); };
+    a.BeginCapture();
+    EXPECT_FALSE(a.IsCaptured());
+    EXPECT_FALSE(b.IsCaptured());
+    EXPECT_FALSE(c.IsCaptured());
+}
+
 TEST(CMultipleCaptureParamLinkTest, MeanIsWrittenIntoTheTargets)
 {
     CRangedParam s1(0, 1, 0.2f), s2(0, 1, 0.4f), s3(0, 1, 0.9f);

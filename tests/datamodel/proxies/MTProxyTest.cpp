@@ -96,6 +96,17 @@ TEST_F(MTProxyFixture, ANullTextIsMirroredAsEmpty)
     EXPECT_EQ(changed.count, 2);
 }
 
+TEST_F(MTProxyFixture, ATextWrittenFromTheProxysOwnTextReachesTheSourceWhole)
+{
+    CCaptureString source;
+    source.SetValue("a text long enough to live on the heap");
+    CStringMTProxy proxy(source, consumer, sourceThread);
+    // The caller hands back a pointer into the text the proxy is about to replace.
+    proxy.SetValue(proxy.GetValue() + 2);
+    EXPECT_EQ(std::string(source.GetValue()), "text long enough to live on the heap");
+    EXPECT_EQ(std::string(proxy.GetValue()), "text long enough to live on the heap");
+}
+
 TEST_F(MTProxyFixture, ACurveChangedThreeTimesIsPublishedOnceWithTheNewest)
 {
     CCaptureCurve source;

@@ -53,6 +53,16 @@ TEST(CParamTextEnumValueBuilderStringTest, StoringAListMakesItTheParameterLabels
     info.SetValueToText(nullptr, 0); // the labels go before the builder
 }
 
+TEST(CParamTextEnumValueBuilderStringTest, TheDescriptionKeepsItsLabelsAfterTheBuilderGoes)
+{
+    CParamInfo info(1, 0.0f, 2.0f, 0.0f, "Shape", nullptr, nullptr, nullptr, 1);
+    {
+        CParamTextEnumValueBuilderString builder(&info);
+        builder.SetValue("Sine;Triangle;Square");
+    }
+    EXPECT_EQ(TextOf(info, 1.0f), "Triangle");
+}
+
 TEST(CParamTextEnumValueBuilderStringTest, TheFirstLabelBelongsToTheRoundedMinimum)
 {
     struct Case

@@ -74,6 +74,26 @@ TEST(CParamValueToTextTest, FormatsWithSignificantDigitsAndSIPrefixes)
     }
 }
 
+TEST(CParamValueToTextTest, AValueThatRoundsToZeroHasNoSign)
+{
+    struct Case
+    {
+        const char* format;
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%.0f", -0.4f, "0 %"},     {"%.0f", -0.0f, "0 %"},      {"%.0f", -0.6f, "-1 %"},
+        {"%.2f", -0.004f, "0.00 %"}, {"%.2f", -0.006f, "-0.01 %"}, {"%.1e", -0.0001f, "-1.0e-04 %"},
+        {"%.0f", 0.4f, "0 %"},
+    };
+    for (const Case& c : cases)
+    {
+        CParamValueToText converter(c.format, false, "{value} %");
+        EXPECT_EQ(TextOf(converter, c.value), c.expected) << c.format << " " << c.value;
+    }
+}
+
 TEST(CParamValueToTextTest, TemplatesExpandValueAndKeepOtherText)
 {
     struct Case

@@ -80,3 +80,16 @@ TEST(CLFOTest, ReadInterpolatesAndMovesOn)
     // Far outside the table's range the read stays inside it.
     EXPECT_FLOAT_EQ(0.0f, lfo.ReadAt(1e300));
 }
+
+TEST(CLFOTest, AnLFOWithoutATableReadsZero)
+{
+    for (int size : {0, 1, -8})
+    {
+        CLFO lfo(size);
+        lfo.FillSine(-1.0f, 1.0f);
+        lfo.FillTriangle();
+        lfo.SetFrequency(CLFOSettings{1.0, 0.25f}, 48000.0);
+        EXPECT_EQ(0.0f, lfo.Read()) << "size " << size;
+        EXPECT_EQ(0.0f, lfo.ReadAt(3.5)) << "size " << size;
+    }
+}

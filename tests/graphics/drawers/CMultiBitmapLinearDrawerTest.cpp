@@ -114,9 +114,9 @@ TEST_F(LinearBarTest, AFarOutPositionIsDrawnWithoutOverflow)
     EXPECT_EQ(Draw()[1], "DrawImage(S 0,0 0,0 0x100)");
 }
 
-TEST_F(LinearBarTest, HitTestingSplitsAtTheFilledLengthOfTheImage)
+TEST_F(LinearBarTest, APixelIsHitByTheImageThatDrawsIt)
 {
-    // Masks that tell the images apart: U hits only in its left column, S only in its right.
+    // Masks that tell the images apart: U hits only in its left column, S only elsewhere.
     std::unique_ptr<CDIBBitmap> plainMask(CreateGreyMask(100, 100, 0));
     std::unique_ptr<CDIBBitmap> litMask(CreateGreyMask(100, 100, 255));
     for (int y = 0; y < 100; ++y)
@@ -126,20 +126,47 @@ TEST_F(LinearBarTest, HitTestingSplitsAtTheFilledLengthOfTheImage)
     }
     bar.GetUnselectedCatalog().SetImage(0, plain.get(), plainMask.get());
     bar.GetSelectedCatalog().SetImage(0, lit.get(), litMask.get());
-
     bar.SetPosition(0.25f);
-    // Vertical: above the split of 25 (counted from the top) the unselected images, below it
-    // the selected ones.
-    EXPECT_TRUE(bar.HitTest(Core::C2DPoint(0, 10)));
-    EXPECT_FALSE(bar.HitTest(Core::C2DPoint(5, 10)));
-    EXPECT_FALSE(bar.HitTest(Core::C2DPoint(0, 30)));
-    EXPECT_TRUE(bar.HitTest(Core::C2DPoint(5, 30)));
 
-    // Horizontal: left of the split the selected images, from it on the unselected ones.
-    bar.SetHorizontal(true);
-    EXPECT_TRUE(bar.HitTest(Core::C2DPoint(24, 0)));
-    EXPECT_FALSE(bar.HitTest(Core::C2DPoint(25, 0)));
-    EXPECT_FALSE(bar.HitTest(Core::C2DPoint(0, 50)));
+    struct Case
+    {
+        bool horizontal;
+        bool reversed;
+        int startMargin;
+        int x;
+        int y;
+        bool hit;
+    };
+    const Case cases[] = {
+        // Vertical bars fill from the bottom: at 0.25 the value side is y 75 to 99.
+        {false, false, 0, 0, 10, true},
+        {false, false, 0, 5, 10, false},
+        {false, false, 0, 0, 30, true},
+        {false, false, 0, 5, 30, false},
+        {false, false, 0, 0, 80, false},
+        {false, false, 0, 5, 80, true},
+        // Reversed swaps the images.
+        {false, true, 0, 0, 80, true},
+        {false, true, 0, 5, 30, true},
+        // A start margin of 10: the value side is y 67 to 89 (22.5 rounds up), and the margin
+        // below it shows the value side too.
+        {false, false, 10, 5, 72, true},
+        {false, false, 10, 5, 95, true},
+        {false, false, 10, 5, 65, false},
+        // Horizontal bars fill from the left: the value side is x 0 to 24.
+        {true, false, 0, 24, 0, true},
+        {true, false, 0, 25, 0, false},
+        {true, false, 0, 0, 50, false},
+    };
+    for (const Case& c : cases)
+    {
+        bar.SetHorizontal(c.horizontal);
+        bar.SetReversed(c.reversed);
+        bar.SetStartMargin(c.startMargin);
+        EXPECT_EQ(c.hit, bar.HitTest(Core::C2DPoint(c.x, c.y)))
+            << (c.horizontal ? "horizontal" : "vertical") << (c.reversed ? " reversed" : "")
+            << " margin " << c.startMargin << " at " << c.x << "," << c.y;
+    }
 }
 
 TEST_F(LinearBarTest, EachSettingRedrawsOnlyWhenItChanges)

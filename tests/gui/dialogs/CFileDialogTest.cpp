@@ -79,7 +79,7 @@ protected:
     CPanelAnswer answer;
 };
 
-TEST_F(FileDialogTest, TheDefaultExtensionIsAddedOnlyToAPathWithoutAnyDot)
+TEST_F(FileDialogTest, TheDefaultExtensionIsAddedOnlyToAFileNameWithoutAnyDot)
 {
     const struct
     {
@@ -87,7 +87,10 @@ TEST_F(FileDialogTest, TheDefaultExtensionIsAddedOnlyToAPathWithoutAnyDot)
         const char* expected;
     } cases[] = {{"/tmp/presets/mine", "/tmp/presets/mine.preset"},
                  {"/tmp/presets/mine.preset", "/tmp/presets/mine.preset"},
-                 {"/tmp/my.presets/mine", "/tmp/my.presets/mine"}};
+                 {"/tmp/my.presets/mine", "/tmp/my.presets/mine.preset"},
+                 {"/home/u/.config/Skarvel/mine", "/home/u/.config/Skarvel/mine.preset"},
+                 {"/home/u/.config/mine.v2", "/home/u/.config/mine.v2"},
+                 {"mine", "mine.preset"}};
     for (const auto& c : cases)
     {
         CFileSaveDialog dialog;

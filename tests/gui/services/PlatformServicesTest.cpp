@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <objc/runtime.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Orvex;
@@ -117,8 +120,9 @@ TEST_F(PlatformServicesTest, PreferencesFolderIsInTheUserLibraryFolder)
     }
 }
 
-// A fake opener first in PATH that writes each argument it gets on a line of its own and exits
-// with the status in ORVEX_OPEN_STATUS.
+// A fake opener first in PATH that waits ORVEX_OPEN_SLEEP seconds, writes each argument it gets
+// on a line of its own (the whole log appears at once) and exits with the status in
+// ORVEX_OPEN_STATUS.
 class ShellOpenTest : public ::testing::Test
 {
 protected:
@@ -130,8 +134,10 @@ protected:
         log = folder + "/arguments";
         const std::string opener = folder + "/xdg-open";
         std::ofstream script(opener);
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log
-               << "'; done\nexit ${ORVEX_OPEN_STATUS:-0}\n";
+        script << "#!/bin/sh\nsleep ${ORVEX_OPEN_SLEEP:-0}\nfor a in \"$@\"; do printf '%s\\n' "
+                  "\"$a\" >> '"
+               << log << ".part'; done\nmv '" << log << ".part' '" << log
+               << "'\nexit ${ORVEX_OPEN_STATUS:-0}\n";
         script.close();
         chmod(opener.c_str(), 0700);
         const char* oldPath = std::getenv("PATH");
@@ -147,8 +153,14 @@ protected:
         rmdir(folder.c_str());
     }
 
-    std::string Arguments()
+    // What the opener was given, once it has run (it runs on its own, after ShellOpen returns);
+    // "" when it did not run within the time.
+    std::string Arguments(int waitMs = 5000)
     {
+        for (int waited = 0; access(log.c_str(), F_OK) != 0 && waited < waitMs; waited += 10)
+        {
+            usleep(10000);
+        }
         std::ifstream in(log);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::remove(log.c_str());
@@ -179,15 +191,39 @@ TEST_F(ShellOpenTest, TheTargetReachesTheOpenerAsOneArgumentWithoutAShell)
     EXPECT_NE(access("/tmp/orvex-pwned", F_OK), 0);
 }
 
-TEST_F(ShellOpenTest, ANonZeroStatusOrAMissingOpenerIsAFailure)
+TEST_F(ShellOpenTest, AMissingOpenerOrATargetTakenAsAnOptionIsRefused)
 {
+    const char* const refused[] = {"-x", "--help", "\"-x\"", "", "\"\"", "a\nb", "a\x1b[2J",
+                                   "a\x7f"};
+    for (const char* target : refused)
     {
-        CScopedEnvironment status("ORVEX_OPEN_STATUS", "3");
-        EXPECT_FALSE(ShellOpen("a/b.pdf"));
+        EXPECT_FALSE(ShellOpen(target)) << target;
     }
     EXPECT_FALSE(ShellOpen(nullptr));
-    CScopedEnvironment empty("PATH", "/nonexistent");
-    EXPECT_FALSE(ShellOpen("a/b.pdf"));
+    EXPECT_EQ(Arguments(300), "") << "the opener never ran";
+    {
+        CScopedEnvironment empty("PATH", "/nonexistent");
+        EXPECT_FALSE(ShellOpen("a/b.pdf"));
+    }
+    // The opener's own status is not waited for.
+    CScopedEnvironment status("ORVEX_OPEN_STATUS", "3");
+    EXPECT_TRUE(ShellOpen("a/-b.pdf"));
+    EXPECT_EQ(Arguments(), "a/-b.pdf\n");
+}
+
+TEST_F(ShellOpenTest, TheCallNeitherWaitsForTheOpenerNorLeavesAChildBehind)
+{
+    CScopedEnvironment sleep("ORVEX_OPEN_SLEEP", "2");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ShellOpen("https://example.org/manual"));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    // No child of ours is left to reap, running or ended.
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(Arguments(), "https://example.org/manual\n");
 }
 
 struct CAlertRecord

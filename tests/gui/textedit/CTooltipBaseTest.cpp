@@ -16,7 +16,10 @@ namespace
 class CTestTooltip : public GUI::Widgets::CTooltipBase
 {
 public:
-    explicit CTestTooltip(Core::TIConstValue<const char*>* text) : CTooltipBase(text) {}
+    explicit CTestTooltip(Core::TIConstValue<const char*>* text, bool balloon = false)
+        : CTooltipBase(text, balloon)
+    {
+    }
 };
 
 class CPlain : public GUI::CCustomWidget
@@ -68,6 +71,27 @@ TEST_F(TooltipTest, WidgetRectangleFollowsTheWidgetSize)
     ASSERT_EQ(1u, rects.size()) << "the old rectangle is removed";
     EXPECT_TRUE(SameRect(rects[0], 0, 0, 120, 20));
     EXPECT_NE(first, tooltip.GetTag());
+}
+
+TEST_F(TooltipTest, ABalloonTooltipKeepsItsStyleWhenItsRectangleIsRenewed)
+{
+    DataModel::CCaptureText text("Rate");
+    CPlain widget;
+    CPlain other;
+    CTestTooltip balloon(&text, true);
+    CTestTooltip plain(&text);
+    widget.SetSize(Core::C2DPoint(100, 20));
+    other.SetSize(Core::C2DPoint(100, 20));
+    ASSERT_TRUE(widget.CreateInWidget(&root));
+    ASSERT_TRUE(other.CreateInWidget(&root));
+    ASSERT_TRUE(balloon.CreateInWidget(&widget));
+    ASSERT_TRUE(plain.CreateInWidget(&other));
+    const NSPoint inside = NSMakePoint(5.0f, 5.0f);
+    EXPECT_EQ(NSToolTipStyleBalloon, OrvexViewGetToolTipStyle(widget.GetSystemHandle(), inside));
+    EXPECT_EQ(NSToolTipStylePlain, OrvexViewGetToolTipStyle(other.GetSystemHandle(), inside));
+    widget.SetSize(Core::C2DPoint(120, 20));
+    EXPECT_EQ(NSToolTipStyleBalloon, OrvexViewGetToolTipStyle(widget.GetSystemHandle(), inside));
+    EXPECT_EQ(-1, OrvexViewGetToolTipStyle(widget.GetSystemHandle(), NSMakePoint(500, 5)));
 }
 
 TEST_F(TooltipTest, AttachingElsewhereLeavesTheFirstWidget)

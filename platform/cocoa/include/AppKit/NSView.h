@@ -27,6 +27,14 @@ enum
     NSWindowOut = 0
 };
 
+// How a tool tip is drawn: the plain box, or a balloon with a pointer towards its rectangle.
+typedef NSInteger NSToolTipStyle;
+enum
+{
+    NSToolTipStylePlain = 0,
+    NSToolTipStyleBalloon = 1
+};
+
 struct NSView : NSResponder
 {
     OBJC_CLASS_VIEW(NSView)
@@ -156,6 +164,12 @@ struct NSView : NSResponder
         objc_msgSend<void(NSInteger)>(this, OBJC_SEL("removeToolTip:"), tag);
     }
     void removeAllToolTips() { objc_msgSend<void()>(this, OBJC_SEL("removeAllToolTips")); }
+    // The look of the tool tip of a tag (plain until set); an unknown tag changes nothing.
+    void setToolTipStyle_forTag(NSToolTipStyle style, NSInteger tag)
+    {
+        objc_msgSend<void(NSInteger, NSInteger)>(this, OBJC_SEL("setToolTipStyle:forTag:"), style,
+                                                 tag);
+    }
     // Sent right before and after drawRect: while the window displays the view.
     void lockFocus() { objc_msgSend<void()>(this, OBJC_SEL("lockFocus")); }
     void unlockFocus() { objc_msgSend<void()>(this, OBJC_SEL("unlockFocus")); }

@@ -43,4 +43,7 @@ extern "C"
     // As when the pointer rests at the point (view coordinates): the owner of the last-added
     // rectangle containing it is asked view:stringForToolTip:point:userData:; nil when none.
     NSString* OrvexViewRequestToolTip(NSView* view, NSPoint point);
+    // The style (NSToolTipStyle) of the tool tip that would show at the point: the last-added
+    // rectangle containing it; -1 when none.
+    NSInteger OrvexViewGetToolTipStyle(NSView* view, NSPoint point);
 }

@@ -36,6 +36,7 @@ struct ViewState
         NSRect rect;
         id owner; // not retained
         void* userData;
+        NSInteger style;
     };
     std::vector<ToolTip> toolTips; // in the order of addition
 };
@@ -461,7 +462,8 @@ id TrackingAreas(id self, SEL)
 NSInteger AddToolTipRect(id self, SEL, NSRect rect, id owner, void* userData)
 {
     const NSInteger tag = nextToolTipTag++;
-    State(self).toolTips.push_back(ViewState::ToolTip{tag, rect, owner, userData});
+    State(self).toolTips.push_back(
+        ViewState::ToolTip{tag, rect, owner, userData, NSToolTipStylePlain});
     return tag;
 }
 
@@ -471,6 +473,17 @@ void RemoveToolTip(id self, SEL, NSInteger tag)
     tips.erase(std::remove_if(tips.begin(), tips.end(),
                               [tag](const ViewState::ToolTip& tip) { return tip.tag == tag; }),
                tips.end());
+}
+
+void SetToolTipStyle(id self, SEL, NSInteger style, NSInteger tag)
+{
+    for (ViewState::ToolTip& tip : State(self).toolTips)
+    {
+        if (tip.tag == tag)
+        {
+            tip.style = style;
+        }
+    }
 }
 
 void RemoveAllToolTips(id self, SEL)
@@ -664,6 +677,7 @@ void BuildNSViewClass()
         .Method("addToolTipRect:owner:userData:", &AddToolTipRect)
         .Method("removeToolTip:", &RemoveToolTip)
         .Method("removeAllToolTips", &RemoveAllToolTips)
+        .Method("setToolTipStyle:forTag:", &SetToolTipStyle)
         .Method("lockFocus", &Nothing)
         .Method("unlockFocus", &Nothing)
         .Register();
@@ -710,4 +724,21 @@ NSString* OrvexViewRequestToolTip(NSView* view, NSPoint point)
             it->userData));
     }
     return nullptr;
+}
+
+NSInteger OrvexViewGetToolTipStyle(NSView* view, NSPoint point)
+{
+    if (objc_as<NSView>(view) == nullptr)
+    {
+        return -1;
+    }
+    const std::vector<ViewState::ToolTip>& tips = State(view).toolTips;
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it)
+    {
+        if (NSPointInRect(point, it->rect))
+        {
+            return it->style;
+        }
+    }
+    return -1;
 }

@@ -121,7 +121,11 @@ TEST_F(ParamControlAttributes, ExportedValueIsTheControlsPositionWithThePrefixIn
     EXPECT_EQ(CParamInfo::TypeInteger, info.GetType());
     EXPECT_EQ(0.0f, info.GetMin());
     EXPECT_EQ(1.0f, info.GetMax());
-    EXPECT_EQ(nullptr, info.GetValueToText());
+    ASSERT_NE(nullptr, info.GetValueToText());
+    char* text = nullptr;
+    info.GetValueToText()->ValueToText(0.25f, text);
+    EXPECT_STREQ("0.25", text);
+    delete[] text;
     EXPECT_STREQ("", info.GetUnit());
     // Bound after the parse: the default is the placeholder's position at parse time.
     EXPECT_FLOAT_EQ(0.0f, info.GetDefault());

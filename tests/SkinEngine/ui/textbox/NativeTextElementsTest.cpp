@@ -275,6 +275,21 @@ TEST_F(NativeTextElements, TooltipsShowAFixedTextAStringOrAParameterText)
     EXPECT_EQ(texts[2].rfind("2.0", 0), 0u) << texts[2];
 }
 
+TEST_F(NativeTextElements, TipStyleBalloonGivesBalloonTooltipsOfEveryKind)
+{
+    ASSERT_TRUE(Parse(std::string(Model) +
+                      "<TOOLTIP text='Fixed' tip_style='balloon'/>"
+                      "<TOOLTIP string_id='title' tip_style='balloon'/>"
+                      "<PARAM_TOOLTIP param_id='gain' tip_style='balloon'/>"
+                      "<TOOLTIP text='Plain'/><TOOLTIP text='Other' tip_style='Balloon'/>"));
+    std::vector<bool> balloons;
+    for (const auto& entry : ToolTipOwners())
+    {
+        balloons.push_back(static_cast<GUI::Widgets::CTooltipBase*>(entry.userData)->IsBalloon());
+    }
+    EXPECT_EQ((std::vector<bool>{true, true, true, false, false}), balloons);
+}
+
 TEST_F(NativeTextElements, ATooltipWithoutAParentIsNeverOpened)
 {
     CSkinUIElementsHandler::CHandlerState base;

@@ -1,0 +1,137 @@
+#include "guiwidgets/CFineEditDialogBase.h"
+
+#include "core/Core/ICapture.h"
+#include "gui/CWidgetLayoutCell.h"
+#include "gui/ILightWidget.h"
+#include "gui/Widgets/CTextEditBoxBase.h"
+#include "layout/CLayoutOptions.h"
+
+namespace Orvex
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+namespace
+{
+
+const int kHorizontal = 0;
+const int kVertical = 1;
+const int kSpacing = 2;
+
+} // namespace
+
+CFineEditDialogBase::CFineEditDialogBase(GUI::Widgets::CTextEditBoxBase& editBox,
+                                         Core::ICapture& capture)
+    : CWidgetEventsTarget(windowEventsHandler), editBox(editBox), capture(capture),
+      closeWhenInactiveCommand(this, &CFineEditDialogBase::CloseWhenInactive),
+      closeNowCommand(this, &CFineEditDialogBase::CloseNow)
+{
+}
+
+CFineEditDialogBase::~CFineEditDialogBase() {}
+
+void CFineEditDialogBase::CloseBeforeDestruction()
+{
+    if (HasSystemObject())
+        DestroySystemObject();
+    RemoveCloseSubscriptions();
+}
+
+bool CFineEditDialogBase::CreateNativeWindow(NSWindow* parent)
+{
+    return CreateNativePanel(parent);
+}
+
+GUI::IWidgetEventsTarget* CFineEditDialogBase::GetWindowEventsHandler()
+{
+    return static_cast<GUI::CWidgetEventsTarget*>(this);
+}
+
+void CFineEditDialogBase::OpenAt(GUI::ILightWidget& widget, const Core::C2DPoint& point)
+{
+    NSWindow* systemWindow = widget.GetSystemWindow();
+    SetVisible(false);
+    Create(systemWindow);
+    // From widget coordinates into the host view's.
+    const Core::C2DPoint origin = widget.GetPositionInSystemParent();
+    SetPosition(Core::C2DPoint(point.x + origin.x, point.y + origin.y));
+    BringToFront();
+    SetVisible(true);
+}
+
+bool CFineEditDialogBase::OnCreate(const GUI::IEvent& event)
+{
+    capture.BeginCapture();
+    SetCloseOnEscape(true);
+    CWidgetEventsTarget::OnCreate(event);
+    RemoveCloseSubscriptions();
+    SetTitle(GetDialogTitle());
+
+    GUI::IWidget* content = GetContentWidget();
+    if (content == nullptr)
+        return false;
+    // The cells size and place the widgets once; nothing lays the panel out again.
+    GUI::CWidgetLayoutCell root(content, 0, 0, kSpacing, kHorizontal);
+    root.SetFitWidth(true);
+    root.SetFitHeight(true);
+
+    editBox.CreateInWidget(content);
+    ConfigureContent(*content);
+    editBox.SelectText();
+
+    GUI::CWidgetLayoutCell* editCell = new GUI::CWidgetLayoutCell(&editBox, 0, 0, 0, kVertical);
+    editCell->RecomputeSize();
+    root.AddCell(editCell, Layout::CLayoutOptions(), 1);
+    if (GUI::IWidget* side = GetSideWidget())
+    {
+        GUI::CWidgetLayoutCell* sideCell = new GUI::CWidgetLayoutCell(side, 0, 0, 0, kVertical);
+        sideCell->RecomputeSize();
+        root.AddCell(sideCell, Layout::CLayoutOptions(), 1);
+    }
+    root.Relayout();
+
+    editBox.SetFocus(true);
+    AddCloseSubscriptions();
+    return true;
+}
+
+void CFineEditDialogBase::OnDestroy(const GUI::IEvent& event)
+{
+    capture.EndCapture();
+    CWidgetEventsTarget::OnDestroy(event);
+}
+
+void CFineEditDialogBase::CloseWhenInactive()
+{
+    if (HasFocus())
+        return;
+    // Posted, so that the panel goes after the focus notification has returned.
+    GetThreadInvoker().InvokeAsync(
+        new Core::TCommand<GUI::ISystemObject>(this, &GUI::ISystemObject::DestroySystemObject),
+        true);
+}
+
+void CFineEditDialogBase::CloseNow()
+{
+    CWindowBase::DestroySystemObject();
+}
+
+void CFineEditDialogBase::RemoveCloseSubscriptions()
+{
+    editBox.GetFocusChangedEventProvider().RemoveListener(&closeNowCommand);
+    editBox.returnEvent.RemoveListener(&closeNowCommand);
+    GetFocusChangedEventProvider().RemoveListener(&closeWhenInactiveCommand);
+}
+
+void CFineEditDialogBase::AddCloseSubscriptions()
+{
+    editBox.GetFocusChangedEventProvider().AddListener(&closeNowCommand);
+    editBox.returnEvent.AddListener(&closeNowCommand);
+    GetFocusChangedEventProvider().AddListener(&closeWhenInactiveCommand);
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Orvex
