@@ -4,11 +4,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace Orvex::SkinEngine::Testing
 {
@@ -35,12 +38,22 @@ public:
     }
     ~CFakeOpener() { setenv("PATH", savedPath.c_str(), 1); }
 
-    std::string Opened() const
+    // The opener runs on its own after the action returns: waits (5 s at most) until it has
+    // recorded at least lines addresses.
+    std::string Opened(int lines = 0) const
     {
-        std::ifstream in(record);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string text;
+        for (int waited = 0; waited <= 5000; waited += 10)
+        {
+            std::ifstream in(record);
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (std::count(text.begin(), text.end(), '\n') >= lines)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
     }
 
 private:
@@ -60,9 +73,10 @@ TEST_F(ActionElements, QuotedAddressIsConnectedAtOnceAndIdentifierAtLinking)
     EXPECT_THAT(Errors(), IsEmpty());
     CFakeOpener opener(folder);
     Find<DataModel::Objects::IConstAction>("site")->Execute();
+    opener.Opened(1);
     Find<TStringObject>("page")->SetValue("file:///second");
     Find<DataModel::Objects::IConstAction>("help")->Execute();
-    EXPECT_EQ(opener.Opened(), "https://example.org/a b\nfile:///second\n");
+    EXPECT_EQ(opener.Opened(2), "https://example.org/a b\nfile:///second\n");
 }
 
 TEST_F(ActionElements, LoneQuoteIsAnIdentifier)

@@ -9,11 +9,14 @@
 #include "datamodel/Objects/CMultipleCaptureParamLink.h"
 #include "tests/SkinEngine/factory/FactoryFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 namespace Orvex::SkinEngine::Testing
@@ -382,12 +385,22 @@ public:
     }
     ~CFakeOpener() { setenv("PATH", saved.c_str(), 1); }
 
-    std::string Opened() const
+    // The opener runs on its own after the command returns: waits (5 s at most) until it has
+    // recorded at least lines addresses.
+    std::string Opened(int lines = 0) const
     {
-        std::ifstream in(record);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string text;
+        for (int waited = 0; waited <= 5000; waited += 10)
+        {
+            std::ifstream in(record);
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (std::count(text.begin(), text.end(), '\n') >= lines)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
     }
 
 private:
@@ -406,11 +419,14 @@ TEST_F(SkinModelFactory, OpenUrlCommandOpensTheCurrentTextOfItsString)
     address.SetValue("https://example.org/a b");
     command.Connect(address);
     command.Execute();
+    opener.Opened(1);
     address.SetValue("$(touch pwned)");
     command.Execute();
+    opener.Opened(2);
     command.Disconnect();
     command.Execute();
-    EXPECT_EQ(opener.Opened(), "https://example.org/a b\n$(touch pwned)\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(opener.Opened(2), "https://example.org/a b\n$(touch pwned)\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 

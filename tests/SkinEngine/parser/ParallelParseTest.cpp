@@ -13,27 +13,28 @@ namespace Orvex::SkinEngine
 namespace
 {
 
-// Counts the elements that arrive while the numeric locale is the classic one.
+// Counts the elements that arrive while the numeric locale is still the one the process set.
 class CLocaleCheck : public Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>
 {
 public:
-    CLocaleCheck(std::atomic<int>* classic, std::atomic<int>* other)
-        : classic(classic), other(other)
+    CLocaleCheck(const std::string& expected, std::atomic<int>* unchanged, std::atomic<int>* other)
+        : expected(expected), unchanged(unchanged), other(other)
     {
     }
     bool Execute(const Containers::IConstNamedAttributes&) override
     {
         const char* locale = std::setlocale(LC_NUMERIC, nullptr);
-        (locale != nullptr && std::string(locale) == "C" ? *classic : *other) += 1;
+        (locale != nullptr && std::string(locale) == expected ? *unchanged : *other) += 1;
         return true;
     }
 
 private:
-    std::atomic<int>* classic;
+    std::string expected;
+    std::atomic<int>* unchanged;
     std::atomic<int>* other;
 };
 
-TEST(SkinParserThreads, ParsersOnTwoThreadsShareTheLibraryAndTheLocaleSafely)
+TEST(SkinParserThreads, ParsersOnTwoThreadsShareTheLibraryAndLeaveTheLocaleAlone)
 {
     Testing::CSkinFolder folder;
     const std::string skin =
@@ -41,16 +42,17 @@ TEST(SkinParserThreads, ParsersOnTwoThreadsShareTheLibraryAndTheLocaleSafely)
     const std::string before = std::setlocale(LC_ALL, nullptr);
     const bool switched = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
     const std::string outside = std::setlocale(LC_ALL, nullptr);
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
 
-    std::atomic<int> classic{0}, other{0}, failures{0};
+    std::atomic<int> unchanged{0}, other{0}, failures{0};
     auto run = [&]
     {
         for (int i = 0; i < 10; ++i)
         {
             CoreUtilities::CMemMessageLog log;
             CSkinParser parser(&log);
-            parser.AddElementStartHandler("A", new CLocaleCheck(&classic, &other));
-            parser.AddElementStartHandler("SKIN", new CLocaleCheck(&classic, &other));
+            parser.AddElementStartHandler("A", new CLocaleCheck(numeric, &unchanged, &other));
+            parser.AddElementStartHandler("SKIN", new CLocaleCheck(numeric, &unchanged, &other));
             if (!parser.Parse(skin.c_str()))
                 ++failures;
         }
@@ -61,7 +63,7 @@ TEST(SkinParserThreads, ParsersOnTwoThreadsShareTheLibraryAndTheLocaleSafely)
     second.join();
 
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(classic.load(), 2 * 10 * 21);
+    EXPECT_EQ(unchanged.load(), 2 * 10 * 21);
     EXPECT_EQ(other.load(), 0);
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), outside);
     if (switched)

@@ -295,7 +295,7 @@ TEST(SkinParser, InternalEntityExpansionIsBounded)
     EXPECT_NE(out.errors[0].find("entity expansions"), std::string::npos) << out.errors[0];
 }
 
-TEST(SkinParser, ParseRunsUnderTheClassicLocaleAndLeavesNothingOfTheSkinBehind)
+TEST(SkinParser, ParseLeavesTheProcessLocaleAloneAndNothingOfTheSkinBehind)
 {
     CSkinFolder folder;
     const std::string skin =
@@ -325,7 +325,8 @@ TEST(SkinParser, ParseRunsUnderTheClassicLocaleAndLeavesNothingOfTheSkinBehind)
     std::string during;
     parser.AddElementStartHandler("LAST", new CLocaleProbe(&during));
     EXPECT_TRUE(parser.Parse(skin.c_str()));
-    EXPECT_EQ(during, "C");
+    // The process locale is the host's: a parse never switches it, not even while it runs.
+    EXPECT_EQ(during, std::string(std::setlocale(LC_NUMERIC, nullptr)));
     EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), outside);
     EXPECT_STREQ(parser.GetCurrentElementName(), "LAST");
     EXPECT_EQ(parser.GetVariable("v"), nullptr);

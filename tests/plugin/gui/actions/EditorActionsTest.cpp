@@ -12,9 +12,11 @@
 #include <AppKit/NSMenu.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -373,12 +375,21 @@ protected:
         setenv("PATH", savedPath.c_str(), 1);
         EditorActions::TearDown();
     }
-    std::vector<std::string> Opened()
+    // The opener runs on its own after the action returns: waits (5 s at most) until it has
+    // recorded at least count arguments.
+    std::vector<std::string> Opened(size_t count = 0)
     {
-        std::ifstream in(record);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        for (int waited = 0; waited <= 5000; waited += 10)
+        {
+            lines.clear();
+            std::ifstream in(record);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return lines;
     }
     std::string record;
@@ -394,13 +405,16 @@ TEST_F(EditorPages, PagesAndDocumentsOpenWithoutAShell)
     Connect();
     CAudioPluginSkinGUIActions& actions = *editor->GetActions();
     actions.openWebsite.Execute();
+    Opened(1);
     editor->OpenSkinsWebPage();
+    Opened(2);
     actions.openManual.Execute();
+    Opened(3);
     actions.legalInformation.Execute();
     EXPECT_EQ((std::vector<std::string>{"https://test.example/?plugin",
                                         "https://test.example/Skins/?plugin", odd + "/manual.pdf",
                                         odd + "/Legal"}),
-              Opened());
+              Opened(4));
     EXPECT_FALSE(std::filesystem::exists(scratch / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 
@@ -408,6 +422,7 @@ TEST_F(EditorPages, PagesAndDocumentsOpenWithoutAShell)
     connections.dataPaths = nullptr;
     Connect();
     actions.openManual.Execute();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(4u, Opened().size());
 }
 

@@ -68,15 +68,17 @@ TEST_F(PresetFiles, ASavedPresetLoadsBackWithItsSkinChoice)
     EXPECT_EQ(history.saved, 1);
 }
 
-TEST_F(PresetFiles, OnlyANameWithoutAnyDotGetsTheExtension)
+TEST_F(PresetFiles, OnlyAFileNameWithoutAnyDotGetsTheExtension)
 {
     struct Case
     {
         std::string chosen;
         std::string written;
     };
-    const Case cases[] = {
-        {"bright", "bright.preset"}, {"bright.old", "bright.old"}, {"v1.2/bright", "v1.2/bright"}};
+    // A dot in a folder's name (~/.config, ~/my.presets) does not count.
+    const Case cases[] = {{"bright", "bright.preset"},
+                          {"bright.old", "bright.old"},
+                          {"v1.2/bright", "v1.2/bright.preset"}};
     std::filesystem::create_directories(scratch / "v1.2");
     for (const Case& entry : cases)
     {
