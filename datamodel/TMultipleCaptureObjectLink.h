@@ -42,8 +42,8 @@ public:
     typedef std::list<TTarget*> CTargets;
 
     TMultipleCaptureObjectLink()
-        : triggerOnModify(false), enabled(false), paused(false), updating(false), beginningCapture(false),
-          endingCapture(false)
+        : triggerOnModify(false), enabled(false), paused(false), updating(false),
+          beginningCapture(false), endingCapture(false)
     {
     }
 

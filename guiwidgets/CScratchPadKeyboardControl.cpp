@@ -139,8 +139,7 @@ void CScratchPadKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
             {
                 // At the widget's centre: half its size, truncated toward zero.
                 const Core::C2DPoint size = widget->GetSize();
-                OpenParamFineEditDialog(dialog, z, *widget,
-                                        Core::C2DPoint(size.x / 2, size.y / 2));
+                OpenParamFineEditDialog(dialog, z, *widget, Core::C2DPoint(size.x / 2, size.y / 2));
             }
             break;
         default:

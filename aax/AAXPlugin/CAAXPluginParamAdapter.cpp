@@ -15,8 +15,7 @@ CAAXPluginParamAdapter::CAAXPluginParamAdapter()
 {
 }
 
-CAAXPluginParamAdapter::CHostParameterUse::CHostParameterUse(
-    const CAAXPluginParamAdapter& adapter)
+CAAXPluginParamAdapter::CHostParameterUse::CHostParameterUse(const CAAXPluginParamAdapter& adapter)
     : adapter(adapter)
 {
     // Counted before the pointer is read: SetHostParameter clears the pointer before it looks

@@ -30,12 +30,15 @@ public:
     {
         // Instances may be created on several threads: the first caller loads, and the others
         // wait here until it has finished.
-        std::call_once(loaded, [&] {
-            const CNoDescriptions none;
-            defaultSettings.SetParameterInfos(inputs != nullptr ? *inputs : none.infos,
-                                              outputs != nullptr ? *outputs : none.infos);
-            defaultSettings.Load();
-        });
+        std::call_once(loaded,
+                       [&]
+                       {
+                           const CNoDescriptions none;
+                           defaultSettings.SetParameterInfos(
+                               inputs != nullptr ? *inputs : none.infos,
+                               outputs != nullptr ? *outputs : none.infos);
+                           defaultSettings.Load();
+                       });
     }
 
     CAudioPluginDefaultSettings* GetDefaultSettings() override { return &defaultSettings; }

@@ -50,8 +50,8 @@ void CIncrementalMemDataObject::Release(CEntry* entry)
         delete entry;
 }
 
-Core::IEventProvider* CIncrementalMemDataObject::GetShareCountChangedEventProvider(
-    const char* name) const
+Core::IEventProvider*
+CIncrementalMemDataObject::GetShareCountChangedEventProvider(const char* name) const
 {
     CEntry* entry = Find(name);
     return entry != nullptr ? &entry->referencesChanged : nullptr;

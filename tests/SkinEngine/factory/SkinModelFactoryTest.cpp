@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 namespace Orvex::SkinEngine::Testing
 {

@@ -83,7 +83,7 @@ TEST(CParamValueToTextTest, AValueThatRoundsToZeroHasNoSign)
         const char* expected;
     };
     const Case cases[] = {
-        {"%.0f", -0.4f, "0 %"},     {"%.0f", -0.0f, "0 %"},      {"%.0f", -0.6f, "-1 %"},
+        {"%.0f", -0.4f, "0 %"},      {"%.0f", -0.0f, "0 %"},       {"%.0f", -0.6f, "-1 %"},
         {"%.2f", -0.004f, "0.00 %"}, {"%.2f", -0.006f, "-0.01 %"}, {"%.1e", -0.0001f, "-1.0e-04 %"},
         {"%.0f", 0.4f, "0 %"},
     };

@@ -193,8 +193,8 @@ TEST_F(ShellOpenTest, TheTargetReachesTheOpenerAsOneArgumentWithoutAShell)
 
 TEST_F(ShellOpenTest, AMissingOpenerOrATargetTakenAsAnOptionIsRefused)
 {
-    const char* const refused[] = {"-x", "--help", "\"-x\"", "", "\"\"", "a\nb", "a\x1b[2J",
-                                   "a\x7f"};
+    const char* const refused[] = {"-x",   "--help", "\"-x\"",   "",
+                                   "\"\"", "a\nb",   "a\x1b[2J", "a\x7f"};
     for (const char* target : refused)
     {
         EXPECT_FALSE(ShellOpen(target)) << target;

@@ -24,7 +24,8 @@ namespace
 class ScratchPadFineEditDialogTest : public NativeWidgetTest
 {
 protected:
-    ScratchPadFineEditDialogTest() : x(0.0f, 1.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(-20.0f, 20.0f, 0.0f)
+    ScratchPadFineEditDialogTest()
+        : x(0.0f, 1.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(-20.0f, 20.0f, 0.0f)
     {
         z.param.GetInfo().SetName("Depth");
         z.param.SetValue(2.5f);
@@ -108,8 +109,7 @@ TEST_F(ScratchPadFineEditDialogTest, WithoutZNothingOpens)
 
 TEST_F(ScratchPadFineEditDialogTest, TheJoystickOpensTheDialogOfZUnlessZIsDisabled)
 {
-    CGUIImageParamJoystick& joystick =
-        Host(new CGUIImageParamJoystick(x.param, y.param, z.param));
+    CGUIImageParamJoystick& joystick = Host(new CGUIImageParamJoystick(x.param, y.param, z.param));
     CGestures gestures(joystick);
     gestures.DoubleClick(5, 5);
     ASSERT_NE(nullptr, joystick.GetPadMouseControl().GetDialog());
@@ -120,8 +120,7 @@ TEST_F(ScratchPadFineEditDialogTest, TheJoystickOpensTheDialogOfZUnlessZIsDisabl
 
     adapter.reset();
     EXPECT_FALSE(z.param.IsCaptured());
-    CGUIImageParamJoystick& withoutZ =
-        Host(new CGUIImageParamJoystick(x.param, y.param, z.param));
+    CGUIImageParamJoystick& withoutZ = Host(new CGUIImageParamJoystick(x.param, y.param, z.param));
     withoutZ.SetZAxisEnabled(false);
     CGestures noZ(withoutZ);
     noZ.DoubleClick(5, 5);

@@ -60,17 +60,19 @@ TEST(PublishedMappingThreads, MappingsChangedOnAnotherThreadWhileSkinsComeAndGo)
     CAtomicCounter persistent, notifying, midiIn, midiOut;
 
     std::atomic<bool> stop{false};
-    std::thread changer([&] {
-        IMIDICCSetting& mapping = midi.GetInputCCSettings().GetMutableAt(0);
-        for (int n = 0; !stop.load(); ++n)
+    std::thread changer(
+        [&]
         {
-            mapping.SetChannel(1 + n % 16);
-            mapping.SetControlNumber(n % 128);
-            mapping.SetMin(20.0f + static_cast<float>(n % 7));
-            mapping.SetMax(2000.0f - static_cast<float>(n % 5));
-            mapping.SetEnabled(n % 2 == 0);
-        }
-    });
+            IMIDICCSetting& mapping = midi.GetInputCCSettings().GetMutableAt(0);
+            for (int n = 0; !stop.load(); ++n)
+            {
+                mapping.SetChannel(1 + n % 16);
+                mapping.SetControlNumber(n % 128);
+                mapping.SetMin(20.0f + static_cast<float>(n % 7));
+                mapping.SetMax(2000.0f - static_cast<float>(n % 5));
+                mapping.SetEnabled(n % 2 == 0);
+            }
+        });
 
     for (int round = 0; round < 40; ++round)
     {
