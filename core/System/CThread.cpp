@@ -11,7 +11,7 @@ namespace System
 
 CThread::CThread(TThreadFunction function, void* userData, bool start)
     : handle(), userData(userData), function(function), hasThread(false),
-      running(std::make_shared<std::atomic<bool>>(false))
+      shared(std::make_shared<CShared>())
 {
     if (start)
     {
@@ -38,12 +38,16 @@ void CThread::EndBeforeDestruction()
 
 int CThread::Start()
 {
+    // The new thread's function may destroy this object: it starts only once Start has
+    // released everything of the object (the locks below are released first).
+    const std::shared_ptr<CShared> kept = shared;
+    std::lock_guard<std::mutex> gate(kept->gate);
     std::lock_guard<std::mutex> joining(joinLock);
     pthread_t previous;
     bool reclaim;
     {
         std::lock_guard<std::mutex> state(stateLock);
-        if (hasThread && running->load())
+        if (hasThread && shared->running.load())
         {
             return EBUSY;
         }
@@ -60,16 +64,16 @@ int CThread::Start()
     // The new thread may ask IsCurrentThread at once; it waits on the state lock until the
     // handle has been stored.
     std::lock_guard<std::mutex> state(stateLock);
-    CStart* start = new (std::nothrow) CStart{function, userData, running};
+    CStart* start = new (std::nothrow) CStart{function, userData, shared};
     if (start == nullptr)
     {
         return ENOMEM;
     }
-    running->store(true);
+    shared->running.store(true);
     int result = pthread_create(&handle, nullptr, &CThread::Entry, start);
     if (result != 0)
     {
-        running->store(false);
+        shared->running.store(false);
         delete start;
         return result;
     }
@@ -118,11 +122,14 @@ void* CThread::Entry(void* argument)
 {
     // The thread keeps its own copy of what it needs: the function may destroy the object.
     std::unique_ptr<CStart> start(static_cast<CStart*>(argument));
+    {
+        std::lock_guard<std::mutex> passing(start->shared->gate);
+    }
     if (start->function != nullptr)
     {
         start->function(start->userData);
     }
-    start->running->store(false);
+    start->shared->running.store(false);
     return nullptr;
 }
 

@@ -46,12 +46,20 @@ protected:
     void EndBeforeDestruction();
 
 private:
-    // What a started thread is given: the function, its pointer and the running flag.
+    // What the object shares with its thread, which may outlive the object when the function
+    // destroys it: the running flag (the thread has not yet left its function), and the gate the
+    // thread passes before its function runs, held by Start until it has let go of the object.
+    struct CShared
+    {
+        std::atomic<bool> running{false};
+        std::mutex gate;
+    };
+    // What a started thread is given: the function, its pointer and the shared state.
     struct CStart
     {
         TThreadFunction function;
         void* userData;
-        std::shared_ptr<std::atomic<bool>> running;
+        std::shared_ptr<CShared> shared;
     };
 
     static void* Entry(void* argument);
@@ -63,9 +71,7 @@ private:
     mutable std::mutex stateLock; // guards handle and hasThread
     std::mutex joinLock;          // one join (or start) at a time
     bool hasThread;               // a thread was created and has not been joined or detached
-    // The thread has not yet left its function. Shared with the thread, which may outlive the
-    // object when the function destroys it.
-    std::shared_ptr<std::atomic<bool>> running;
+    std::shared_ptr<CShared> shared;
 };
 
 } // namespace System

@@ -68,6 +68,37 @@ public:
     bool ran = false;
 };
 
+// Runs a state transfer of either direction. While the editor is open the transfer runs on the
+// window's thread, which takes the lock there; the caller does not hold it while it waits, as
+// the window's thread may need it meanwhile (the host opening or closing the editor) and both
+// would wait for ever. A call the window's invoker dropped because the view went meanwhile is
+// tried again from the start: it runs here only while no view is open, so a state read here
+// never loads a skin on the caller's thread, and GUI work stays on the window's thread. A view
+// whose invoker keeps dropping calls for longer than kTransferTries short waits fails the
+// transfer rather than hanging the host.
+bool RunStateTransfer(CStateTransfer& transfer, SkinEngine::CGUISkinWindow& window,
+                      System::CCriticalSection& lock)
+{
+    for (int tries = 0; tries < kTransferTries; ++tries)
+    {
+        {
+            Core::CAutoLock guard(lock);
+            if (!window.HasSystemObject())
+            {
+                transfer.Execute();
+                return true;
+            }
+        }
+        window.GetThreadInvoker().InvokeSync(&transfer, false);
+        if (transfer.ran)
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 } // namespace
 
 // Posted to the window's thread after a resize; does nothing once the editor is gone.
@@ -261,60 +292,16 @@ Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEventProvider()
     return skinWindow.GetWindowOpacityChangedEventProvider();
 }
 
-// While the editor is open the transfer runs on the window's thread, which takes the lock
-// there; the caller does not hold it while it waits, as the window's thread may need it
-// meanwhile (the host opening or closing the editor) and both would wait for ever. A call the
-// window's invoker dropped because the view went meanwhile is tried again from the start: it
-// runs here only while no view is open, so a state read here never loads a skin on the
-// caller's thread, and GUI work stays on the window's thread. A view whose invoker keeps
-// dropping calls for longer than kTransferTries short waits fails the transfer rather than
-// hanging the host.
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    for (int tries = 0; tries < kTransferTries; ++tries)
-    {
-        {
-            Core::CAutoLock guard(lock);
-            if (!skinWindow.HasSystemObject())
-            {
-                WriteState(stream);
-                return true;
-            }
-        }
-        CStateTransfer transfer(*this, stream, lock);
-        System::IThreadInvoker& invoker =
-            const_cast<SkinEngine::CGUISkinWindow&>(skinWindow).GetThreadInvoker();
-        invoker.InvokeSync(&transfer, false);
-        if (transfer.ran)
-        {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    CStateTransfer transfer(*this, stream, lock);
+    return RunStateTransfer(transfer, const_cast<SkinEngine::CGUISkinWindow&>(skinWindow), lock);
 }
 
 bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    for (int tries = 0; tries < kTransferTries; ++tries)
-    {
-        {
-            Core::CAutoLock guard(lock);
-            if (!skinWindow.HasSystemObject())
-            {
-                ReadState(stream);
-                return true;
-            }
-        }
-        CStateTransfer transfer(*this, stream, lock);
-        skinWindow.GetThreadInvoker().InvokeSync(&transfer, false);
-        if (transfer.ran)
-        {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    CStateTransfer transfer(*this, stream, lock);
+    return RunStateTransfer(transfer, skinWindow, lock);
 }
 
 void CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) const

@@ -1,0 +1,57 @@
+#include "aax/AAXPlugin/CAAXPluginParamAdapter.h"
+#include "aax/AAXPlugin/CAAXPluginParameter.h"
+#include "core/CoreUtilities/TDynamicCollection.h"
+#include "datamodel/Objects/CParamInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using OrvexExt::AAXPlugin::CAAXPluginParamAdapter;
+using OrvexExt::AAXPlugin::CAAXPluginParameter;
+using Orvex::DataModel::Objects::CParamInfo;
+using Orvex::DataModel::Objects::IConstParamInfo;
+
+// The audio thread publishes an output through its adapter while the host's main thread
+// deletes the host parameter (as Uninitialize does): the deletion waits for a use in progress,
+// and no use reaches the parameter once it is gone.
+TEST(HostParameterUse, AnOutputPublishedWhileItsHostParameterIsDeleted)
+{
+    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
+    infos.SetSize(1, false);
+    infos.GetElement(0).SetMin(0.0f);
+    infos.GetElement(0).SetMax(1.0f);
+    for (int round = 0; round < 20; ++round)
+    {
+        CAAXPluginParamAdapter adapter;
+        adapter.Init(&infos, 0, "P10");
+        auto* parameter = new CAAXPluginParameter(adapter, "OUT:");
+        std::atomic<bool> stop{false};
+        std::atomic<int> published{0};
+        std::thread audio([&] {
+            for (int n = 0; !stop.load(); ++n)
+            {
+                adapter.UpdateFromProcessor(n % 2 == 0 ? 0.25f : 0.75f);
+                ++published;
+            }
+        });
+        while (published.load() < 50)
+        {
+            std::this_thread::yield();
+        }
+        delete parameter;
+        EXPECT_EQ(nullptr, adapter.GetHostParameter());
+        const float before = adapter.GetValue();
+        const int seen = published.load();
+        while (published.load() < seen + 50)
+        {
+            std::this_thread::yield();
+        }
+        // Without a host parameter an output changes nothing.
+        EXPECT_EQ(before, adapter.GetValue()) << "round " << round;
+        stop.store(true);
+        audio.join();
+    }
+}
