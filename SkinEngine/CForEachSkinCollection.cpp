@@ -24,11 +24,16 @@ CForEachSkinCollection::~CForEachSkinCollection()
 bool CForEachSkinCollection::AddSourceCollection(const char* id,
                                                  DataModel::IConstCollection* source)
 {
-    sources.push_back(CSource{Core::CCharString(id), source});
+    CSkinCollectionBase* watched = dynamic_cast<CSkinCollectionBase*>(source);
+    sources.push_back(CSource{Core::CCharString(id), source, watched});
     if (source != nullptr)
     {
         source->GetCountChangingEventProvider().AddListener(&countChangingListener);
         source->GetCountChangedEventProvider().AddListener(&countChangedListener);
+    }
+    if (watched != nullptr)
+    {
+        watched->AddWatcher(this);
     }
     Recount();
     return true;
@@ -39,14 +44,46 @@ void CForEachSkinCollection::Disconnect()
     CSkinCollectionBase::Disconnect();
     for (CSource& source : sources)
     {
-        if (source.collection != nullptr)
-        {
-            source.collection->GetCountChangingEventProvider().RemoveListener(
-                &countChangingListener);
-            source.collection->GetCountChangedEventProvider().RemoveListener(&countChangedListener);
-        }
+        StopListening(source);
     }
     sources.clear();
+}
+
+void CForEachSkinCollection::StopListening(CSource& source)
+{
+    if (source.collection != nullptr)
+    {
+        source.collection->GetCountChangingEventProvider().RemoveListener(&countChangingListener);
+        source.collection->GetCountChangedEventProvider().RemoveListener(&countChangedListener);
+    }
+    if (source.watched != nullptr)
+    {
+        source.watched->RemoveWatcher(this);
+    }
+}
+
+void CForEachSkinCollection::OnWatchedCollectionDestroyed(CSkinCollectionBase& collection)
+{
+    // Its count is already 0 and its event providers still exist: they are left, not used.
+    bool removed = false;
+    for (auto it = sources.begin(); it != sources.end();)
+    {
+        if (it->watched == &collection)
+        {
+            it->watched = nullptr;
+            StopListening(*it);
+            it = sources.erase(it);
+            removed = true;
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    if (removed)
+    {
+        Recount();
+    }
 }
 
 void CForEachSkinCollection::OnItemCreating(Containers::CNamedAttributes& arguments, int index)

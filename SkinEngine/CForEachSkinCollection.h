@@ -12,8 +12,9 @@ namespace Orvex::SkinEngine
 // The FOREACH of a skin: a read-only collection with one item for every item that all its
 // source collections have (its count is the smallest of their counts), following their count
 // events. Item i of a FOREACH over a and b also gets the arguments a_item_id = a[i] and
-// b_item_id = b[i]. The sources are borrowed from the skin model.
-class CForEachSkinCollection : public CSkinCollectionBase
+// b_item_id = b[i]. The sources are borrowed from the skin model; a source that is a skin
+// collection itself is forgotten when it is destroyed first (the count follows the others).
+class CForEachSkinCollection : public CSkinCollectionBase, private CSkinCollectionBase::IWatcher
 {
 public:
     // id may be empty (a FOREACH without "id").
@@ -34,7 +35,12 @@ private:
     {
         Core::CCharString id;
         DataModel::IConstCollection* collection;
+        // The same object when it is a skin collection, which tells of its destruction.
+        CSkinCollectionBase* watched;
     };
+
+    void OnWatchedCollectionDestroyed(CSkinCollectionBase& collection) override;
+    void StopListening(CSource& source);
 
     // A source is about to change its count: own items beyond newCount lose their source items.
     void OnSourceCountChanging(int newCount);

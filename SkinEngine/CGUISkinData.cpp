@@ -177,11 +177,12 @@ void CGUISkinData::Unload()
     {
         delete object;
     }
+    // Newest first: what hangs on a widget was added after it and goes before it.
     std::vector<GUI::IChildCreate*> widgets;
     widgets.swap(ownedWidgets);
-    for (GUI::IChildCreate* widget : widgets)
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
     {
-        delete widget;
+        delete *it;
     }
     std::vector<GUI::ILightWidget*> lights;
     lights.swap(lightWidgets);

@@ -5,6 +5,8 @@
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Core/IntToString.h"
 
+#include <algorithm>
+
 namespace Orvex::SkinEngine
 {
 
@@ -18,6 +20,26 @@ CSkinCollectionBase::~CSkinCollectionBase()
     count = 0;
     UpdateItems();
     delete itemFactory;
+    // A watcher forgets this collection when told, and may remove itself meanwhile.
+    std::vector<IWatcher*> told;
+    told.swap(watchers);
+    for (IWatcher* watcher : told)
+    {
+        watcher->OnWatchedCollectionDestroyed(*this);
+    }
+}
+
+void CSkinCollectionBase::AddWatcher(IWatcher* watcher)
+{
+    if (watcher != nullptr && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+    {
+        watchers.push_back(watcher);
+    }
+}
+
+void CSkinCollectionBase::RemoveWatcher(IWatcher* watcher)
+{
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
 int CSkinCollectionBase::GetCount() const
@@ -118,7 +140,7 @@ void CSkinCollectionBase::OnItemCreating(Containers::CNamedAttributes&, int) {}
 
 void CSkinCollectionBase::StoreCount(int newCount)
 {
-    count = newCount < 0 ? 0 : newCount;
+    count = newCount < 0 ? 0 : (newCount > MaxCount ? MaxCount : newCount);
 }
 
 void CSkinCollectionBase::AppendIndex(Core::CCharString& text, int index)

@@ -5,6 +5,8 @@
 #include "core/Core/TArgEventProvider.h"
 #include "datamodel/IConstCollection.h"
 
+#include <vector>
+
 namespace Orvex::Containers
 {
 class CNamedAttributes;
@@ -23,10 +25,25 @@ class ISkinCollectionItemFactory;
 class CSkinCollectionBase : public virtual DataModel::IConstCollection
 {
 public:
+    // No collection builds more items than this, whatever its count is set to (a skin, a state
+    // document or a model value may ask for any number).
+    static constexpr int MaxCount = 1024;
+
+    // Something that borrows the collection (a FOREACH over it) and must forget it before it
+    // goes away.
+    class IWatcher
+    {
+    public:
+        virtual void OnWatchedCollectionDestroyed(CSkinCollectionBase& collection) = 0;
+
+    protected:
+        ~IWatcher() = default;
+    };
+
     // itemName: the collection's id, the stem of its items' ids (may be empty).
     explicit CSkinCollectionBase(const char* itemName);
     // Sets the count to 0 through the usual algorithm (every item disconnected and destroyed,
-    // with the count events), then deletes the factory.
+    // with the count events), deletes the factory, then tells every watcher.
     ~CSkinCollectionBase() override;
     CSkinCollectionBase(const CSkinCollectionBase&) = delete;
     CSkinCollectionBase& operator=(const CSkinCollectionBase&) = delete;
@@ -46,11 +63,15 @@ public:
     ISkinCollectionItemFactory* GetItemFactory() const { return itemFactory; }
     // Creates or destroys items until the factory holds as many as the count.
     void UpdateItems();
+    // Watchers are told once, from the destructor; adding one twice registers it once.
+    void AddWatcher(IWatcher* watcher);
+    void RemoveWatcher(IWatcher* watcher);
 
 protected:
     // Called before each item is created, with the item's arguments; empty here.
     virtual void OnItemCreating(Containers::CNamedAttributes& arguments, int index);
-    // Stores a count, taking counts below 0 as 0 (there is no negative number of items).
+    // Stores a count, taking counts below 0 as 0 (there is no negative number of items) and
+    // counts above MaxCount as MaxCount.
     void StoreCount(int newCount);
     // Appends "[" index "]" to text.
     static void AppendIndex(Core::CCharString& text, int index);
@@ -62,6 +83,7 @@ private:
     ISkinCollectionItemFactory* itemFactory;
     Core::TArgEventProvider<int> countChanging;
     Core::CEventProvider countChanged;
+    std::vector<IWatcher*> watchers;
 };
 
 } // namespace Orvex::SkinEngine

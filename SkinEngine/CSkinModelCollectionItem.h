@@ -2,6 +2,7 @@
 
 #include "SkinEngine/CSkinModel.h"
 #include "SkinEngine/ISkinCollectionItem.h"
+#include "SkinEngine/SkinExpansionBudget.h"
 
 namespace Orvex::SkinEngine
 {
@@ -25,9 +26,13 @@ public:
     ISkinModel* GetParentModel() const { return parentModel; }
     CSkinModel& GetSubModel() { return subModel; }
 
+    // What building the item took from the skin's budget, given back with the item.
+    CExpansionShare& GetExpansionShare() { return expansionShare; }
+
 private:
     ISkinModel* parentModel;
     CSkinModel subModel;
+    CExpansionShare expansionShare;
 };
 
 } // namespace Orvex::SkinEngine

@@ -12,7 +12,7 @@ namespace Orvex::SkinEngine
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(
     ISkinModel* parentModel, IParsedTemplate* content, const CSkinParser::CPublicState& parserState)
-    : parentModel(parentModel), content(content)
+    : parentModel(parentModel), content(content), budget(parserState.GetExpansionBudget())
 {
     parserState.Serialize(this->parserState);
 }
@@ -49,11 +49,14 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         return;
     }
     CSkinModelCollectionItem* item = new CSkinModelCollectionItem(parentModel);
+    // Past the skin's budget an item is left empty: even building nothing costs a parser.
+    if (budget == nullptr || budget->used + CSkinParser::ItemCost <= budget->limit)
     {
         // The item's messages are dropped with this log.
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
+        parser.SetExpansionBudget(budget);
         CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
         factory.ApplyModelAttributes(Containers::CNamedAttributes());
         if (content != nullptr)
@@ -62,6 +65,12 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
             delete content->CreateInstance(arguments, &parser);
         }
         factory.LinkModel();
+        if (budget != nullptr)
+        {
+            const long long cost = parser.GetExpansionCount() + CSkinParser::ItemCost;
+            budget->used += CSkinParser::ItemCost;
+            item->GetExpansionShare().Hold(budget, cost);
+        }
     }
     delete items[static_cast<std::size_t>(index)];
     items[static_cast<std::size_t>(index)] = item;

@@ -41,6 +41,7 @@ private:
     ISkinModel* parentModel;
     IParsedTemplate* content;
     Serialization::CMemDataObject parserState;
+    TExpansionBudget budget;
 };
 
 } // namespace Orvex::SkinEngine

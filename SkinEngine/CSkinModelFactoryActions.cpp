@@ -226,17 +226,22 @@ bool CSkinModelFactory::StartCollection(const IConstNamedAttributes& attributes)
     }
     if (id[0] != 0)
     {
-        model->AddCollection(id, collection, 1);
+        // A refused id (already taken) still hands the collection over to the model.
+        if (!model->AddCollection(id, collection, 1))
+        {
+            model->AddDisconnectable(collection, 0);
+        }
     }
     else
     {
         model->AddOwnedObject(new CoreUtilities::TDestroyAdapter<CSkinCollection>(collection));
     }
 
-    const int minCount = GetIntAttribute(attributes, "min_count", 0);
-    const int maxCount = GetIntAttribute(attributes, "max_count", 2147483647);
-    const int count =
-        std::min(std::max(GetIntAttribute(attributes, "count", 0), minCount), maxCount);
+    collection->SetCountRange(GetIntAttribute(attributes, "min_count", 0),
+                              GetIntAttribute(attributes, "max_count", CSkinCollection::MaxCount));
+    const int minCount = collection->GetMinCount();
+    const int maxCount = collection->GetMaxCount();
+    const int count = std::clamp(GetIntAttribute(attributes, "count", 0), minCount, maxCount);
 
     bool result = true;
     Core::CCharString fullId;
@@ -279,13 +284,15 @@ bool CSkinModelFactory::StartForEach(const IConstNamedAttributes& attributes)
     {
         collection->SetItemIdName(itemName);
     }
-    if (id != nullptr && id[0] != 0)
-    {
-        model->AddConstCollection(id, collection, 1);
-    }
-    else
+    // Disconnected with the model whatever becomes of its id: a refused id (already taken)
+    // still hands the collection over to the model, but leaves it out of the disconnectables.
+    if (id == nullptr || id[0] == 0)
     {
         model->AddDisconnectable(collection, 1);
+    }
+    else if (!model->AddConstCollection(id, collection, 1))
+    {
+        model->AddDisconnectable(collection, 0);
     }
 
     bool result = true;

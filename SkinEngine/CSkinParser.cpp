@@ -13,6 +13,7 @@
 #include "core/Serialization/IWriteDataStream.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <sys/stat.h>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -102,20 +103,40 @@ std::vector<const char*> ToVector(const CSkinParser::TNameParts& parts)
     return out;
 }
 
-bool ReadWholeFile(const char* path, std::vector<char>& data)
+enum class EReadResult
 {
+    Ok,
+    Unreadable,
+    TooLarge
+};
+
+// The whole regular file, up to MaxSkinFileSize bytes (a file that grows while it is read is cut
+// there and refused too).
+EReadResult ReadWholeFile(const char* path, std::vector<char>& data)
+{
+    // Only regular files: a device or a pipe could be endless or never answer.
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return EReadResult::Unreadable;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
-        return false;
+        return EReadResult::Unreadable;
     char buffer[65536];
     std::size_t got = 0;
-    bool ok = true;
+    EReadResult result = EReadResult::Ok;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    {
+        if (data.size() + got > CSkinParser::MaxSkinFileSize)
+        {
+            result = EReadResult::TooLarge;
+            break;
+        }
         data.insert(data.end(), buffer, buffer + got);
-    if (std::ferror(file) != 0)
-        ok = false;
+    }
+    if (result == EReadResult::Ok && std::ferror(file) != 0)
+        result = EReadResult::Unreadable;
     std::fclose(file);
-    return ok;
+    return result;
 }
 
 } // namespace
@@ -158,7 +179,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       recordingDepth(0), definitionFlag(false), undefinitionFlag(false), templateFlag(false),
       currentReader(nullptr), locator(nullptr), elementDepth(0), publicState(*this),
       platformInitialized(false), replayLevels(0), expansionCount(0),
-      expansionLimit(DefaultExpansionLimit), expansionLimitReported(false)
+      expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
+      budget(std::make_shared<CExpansionBudget>(DefaultExpansionLimit)), ownBudget(true)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -320,6 +342,9 @@ bool CSkinParser::PrepareParse()
     success = true;
     expansionCount = 0;
     expansionLimitReported = false;
+    // Items of an earlier parse keep the budget they draw from; this parse starts a new one.
+    if (ownBudget)
+        budget = std::make_shared<CExpansionBudget>(expansionLimit);
     return prepared;
 }
 
@@ -422,10 +447,14 @@ bool CSkinParser::ReadFile(const char* path)
 
     // The file's bytes are read here, so that the reader opens nothing by itself.
     std::vector<char> data;
-    if (!ReadWholeFile(path, data))
+    const EReadResult read = ReadWholeFile(path, data);
+    if (read != EReadResult::Ok)
     {
-        Core::CCharString message(path);
-        message.Append(": file cannot be read");
+        Core::CCharString message;
+        if (read == EReadResult::TooLarge)
+            message.Format("%s: file too large (more than %d bytes)", path, MaxSkinFileSize);
+        else
+            message.Format("%s: file cannot be read", path);
         AddMessage(0, message.GetString());
         return false;
     }
@@ -555,6 +584,7 @@ bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& a
     if (name == nullptr)
         return false;
     ++expansionCount;
+    ++budget->used;
     bool result = true;
     if (repeatRecording)
     {
@@ -811,17 +841,31 @@ int CSkinParser::GetReplayCost(IParsedTemplate* parsedTemplate)
     return node != nullptr ? node->GetTreeDepth() + 1 : 1;
 }
 
+void CSkinParser::SetExpansionLimit(int limit)
+{
+    expansionLimit = limit;
+    if (ownBudget)
+        budget->limit = limit;
+}
+
+void CSkinParser::SetExpansionBudget(const TExpansionBudget& shared)
+{
+    ownBudget = shared == nullptr;
+    budget = ownBudget ? std::make_shared<CExpansionBudget>(expansionLimit) : shared;
+}
+
 bool CSkinParser::CheckExpansionLimit(const char* name)
 {
-    if (expansionCount <= expansionLimit)
+    if (expansionCount <= expansionLimit && budget->used <= budget->limit)
         return true;
     if (!expansionLimitReported)
     {
         expansionLimitReported = true;
         Core::CCharString text;
-        text.Format("%s: expansion limit reached (more than %d elements); further templates, "
+        text.Format("%s: expansion limit reached (more than %lld elements); further templates, "
                     "repeats and includes are skipped",
-                    name, expansionLimit);
+                    name, expansionCount <= expansionLimit ? budget->limit
+                                                           : static_cast<long long>(expansionLimit));
         AddMessage(0, text.GetString());
     }
     return false;
@@ -1210,6 +1254,7 @@ bool CSkinParser::OnRepeatEnd()
         if (!CheckExpansionLimit("REPEAT"))
             return false;
         ++expansionCount;
+        ++budget->used;
         arguments.SetAttribute(indexName.GetString(), index);
         ++elementDepth;
         delete body->CreateInstance(arguments, this);

@@ -3,6 +3,7 @@
 #include "SkinEngine/CDefineParser.h"
 #include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
+#include "SkinEngine/SkinExpansionBudget.h"
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "core/Core/TArgReturnCommand.h"
@@ -67,7 +68,13 @@ public:
     static constexpr int MaxReplayLevels = 4096;
     // Elements (read or replayed) and repeat passes one parse may produce before further
     // templates, repeats and includes are refused.
-    static constexpr int DefaultExpansionLimit = 1000000;
+    static constexpr int DefaultExpansionLimit = 20000;
+    // Each collection item costs this on top of its elements (see CExpansionBudget): building
+    // one (a parser, a model factory or a builder of its own) takes about as long as this many
+    // elements.
+    static constexpr int ItemCost = 128;
+    // Bytes one skin file (the root or an include) may have.
+    static constexpr int MaxSkinFileSize = 8 * 1024 * 1024;
 
     // The parser's file state that a replaying parser needs: the root folder ("rootFilePath")
     // and the current file ("currentFile").
@@ -78,6 +85,9 @@ public:
 
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        // The parser's budget (not part of the serialized state), for the item factories the
+        // parse makes.
+        const TExpansionBudget& GetExpansionBudget() const { return parser.budget; }
 
     private:
         CSkinParser& parser;
@@ -160,7 +170,13 @@ public:
     CPublicState& GetPublicState() { return publicState; }
 
     // The bound on elements and repeat passes per parse (DefaultExpansionLimit unless set).
-    void SetExpansionLimit(int limit) { expansionLimit = limit; }
+    void SetExpansionLimit(int limit);
+    // Draws from a budget of another parse (an item of its collections) instead of one of its
+    // own; null gives it back its own.
+    void SetExpansionBudget(const TExpansionBudget& shared);
+    // Elements and repeat passes this parser produced since its parse started (or since it was
+    // made, for a parser that only replays).
+    long long GetExpansionCount() const { return expansionCount; }
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.
@@ -279,6 +295,8 @@ private:
     long long expansionCount;
     int expansionLimit;
     bool expansionLimitReported;
+    TExpansionBudget budget;
+    bool ownBudget;
 };
 
 } // namespace SkinEngine

@@ -2,6 +2,7 @@
 
 #include "SkinEngine/CGUISkinData.h"
 #include "SkinEngine/ISkinCollectionItem.h"
+#include "SkinEngine/SkinExpansionBudget.h"
 
 namespace Orvex::SkinEngine
 {
@@ -26,9 +27,13 @@ public:
     ISkinUI* GetParentUI() const { return parentUI; }
     CGUISkinData& GetSkinData() { return skinData; }
 
+    // What building the item took from the skin's budget, given back with the item.
+    CExpansionShare& GetExpansionShare() { return expansionShare; }
+
 private:
     CGUISkinData skinData;
     ISkinUI* parentUI;
+    CExpansionShare expansionShare;
 };
 
 } // namespace Orvex::SkinEngine

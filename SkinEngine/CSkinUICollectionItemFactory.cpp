@@ -18,7 +18,8 @@ namespace Orvex::SkinEngine
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(
     ISkinUI* parentUI, IParsedTemplate* content, Graphics::CGraphicResourcesManager* resources,
     const CSkinUIHandlerState& startState, const CSkinParser::CPublicState& parserState)
-    : parentUI(parentUI), content(content), resources(resources), savedUpdatesEnabled(true),
+    : parentUI(parentUI), content(content), resources(resources),
+      budget(parserState.GetExpansionBudget()), savedUpdatesEnabled(true),
       elementsHandler(nullptr), layoutStates(1, startState)
 {
     parserState.Serialize(this->parserState);
@@ -92,10 +93,14 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
     }
     const std::size_t slot = static_cast<std::size_t>(index);
     CSkinUICollectionItem* item = new CSkinUICollectionItem(parentUI);
+    // Past the skin's budget an item is left empty: even building nothing costs a parser and a
+    // handler.
+    if (budget == nullptr || budget->used + CSkinParser::ItemCost <= budget->limit)
     {
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
+        parser.SetExpansionBudget(budget);
         ISkinUIBuilder* builder = GetSkinUIBuilder();
         std::unique_ptr<ISkinUIElementsHandler> handler(
             builder != nullptr ? builder->CreateElementsHandler(&log, &parser, &item->GetSkinData(),
@@ -128,6 +133,16 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         }
         // The handler goes before its parser and its log.
         handler.reset();
+        if (budget != nullptr)
+        {
+            budget->used += CSkinParser::ItemCost;
+            item->GetExpansionShare().Hold(budget, parser.GetExpansionCount() + CSkinParser::ItemCost);
+        }
+    }
+    else if (slot + 1 < layoutStates.size())
+    {
+        // The next item starts where this empty one would have.
+        layoutStates[slot + 1] = layoutStates[slot];
     }
     delete items[slot];
     items[slot] = item;

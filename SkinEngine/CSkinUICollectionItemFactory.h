@@ -59,6 +59,7 @@ private:
     IParsedTemplate* content;
     Graphics::CGraphicResourcesManager* resources;
     Serialization::CMemDataObject parserState;
+    TExpansionBudget budget;
     bool savedUpdatesEnabled;
     ISkinUIElementsHandler* elementsHandler;
     std::vector<CSkinUIHandlerState> layoutStates;

@@ -29,6 +29,9 @@ constexpr uint64_t kMaxPNGPixels = uint64_t(1) << 26;
 // Deflate cannot expand its input by more than about 1032:1, so a file too small to hold the rows
 // its header declares is refused before allocating them.
 constexpr uint64_t kMaxDeflateRatio = 1100;
+// Ancillary chunks kept, and the bytes one of them (once inflated) may take.
+constexpr png_uint_32 kMaxPNGAncillaryChunks = 128;
+constexpr png_alloc_size_t kMaxPNGChunkBytes = 1024 * 1024;
 
 // What the decoder must release however it ends; kept in memory that survives a longjmp.
 struct CPNGRead
@@ -118,6 +121,14 @@ bool DecodePNG(CPNGRead& read, bool& hasAlpha)
         return false;
 
     png_set_user_limits(read.png, kMaxPNGSide, kMaxPNGSide);
+    // A picture costs memory in proportion to its pixels: the text chunks (nothing reads them)
+    // are skipped unread, and any other ancillary chunk is bounded in number and in size, so
+    // that a few bytes declaring a huge compressed chunk allocate nothing.
+    static const png_byte kSkippedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                              'i', 'T', 'X', 't', '\0'};
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, 3);
+    png_set_chunk_cache_max(read.png, kMaxPNGAncillaryChunks);
+    png_set_chunk_malloc_max(read.png, kMaxPNGChunkBytes);
     png_init_io(read.png, read.file);
     png_read_info(read.png, read.info);
     png_uint_32 width = 0;
@@ -166,6 +177,10 @@ CGContextRef LoadPNGBitmapContext(const char* path, bool* hasAlpha)
     if (hasAlpha != nullptr)
         *hasAlpha = false;
     if (path == nullptr || *path == 0)
+        return nullptr;
+    // Only regular files: a device or a pipe could be endless or never answer.
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
         return nullptr;
     CPNGRead read;
     read.file = std::fopen(path, "rb");

@@ -11,9 +11,13 @@ namespace Orvex::DataModel::GUIWidgets
 namespace
 {
 
+// Segments one axis of the mesh may have: every draw builds rows x columns quads.
+constexpr int MaxSegments = 512;
+
 // The number of mesh segments and the step between points on one axis: 127 for a continuous
 // axis, else one less than the positions; zero when the axis has fewer than two positions. A
-// zoomed axis spans its visible positions with the same number of segments.
+// zoomed axis spans its visible positions with the same number of segments. An axis with more
+// than MaxSegments segments is drawn with MaxSegments longer ones over the same span.
 int Segments(const Controls::IParamViewerConfig& config, float& step)
 {
     const int count = config.GetPositionsCount();
@@ -36,6 +40,11 @@ int Segments(const Controls::IParamViewerConfig& config, float& step)
     if (visible > 1.0f)
     {
         step = 1.0f / (visible - 1.0f);
+    }
+    if (segments > MaxSegments)
+    {
+        step = step * (static_cast<float>(segments) / static_cast<float>(MaxSegments));
+        segments = MaxSegments;
     }
     return segments;
 }

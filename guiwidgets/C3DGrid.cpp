@@ -1,5 +1,7 @@
 #include "guiwidgets/C3DGrid.h"
 
+#include <cmath>
+
 #include <GL/gl.h>
 
 namespace Orvex::DataModel::GUIWidgets
@@ -31,16 +33,42 @@ CAxis AxisOf(const Controls::IParamViewerConfig& config, double positions)
             config.GetDefaultPosition(false), static_cast<float>(step)};
 }
 
+// Lines one axis may draw on each side of its origin.
+constexpr int MaxLinesPerSide = 4096;
+
 // Every line position of an axis: from the default upward, then from one step below it downward.
+// Stops where the step no longer moves the position (a step below half an ulp, or not a positive
+// number) and after MaxLinesPerSide lines.
 template <class Line> void ForEachLine(const CAxis& axis, Line line)
 {
-    for (float at = axis.origin; at < axis.high + axis.step / 4; at += axis.step)
+    if (!(axis.step > 0.0f) || !std::isfinite(axis.step))
     {
-        line(at);
+        line(axis.origin);
+        return;
     }
-    for (float at = axis.origin - axis.step; at > axis.low - axis.step / 4; at -= axis.step)
+    int lines = 0;
+    for (float at = axis.origin; at < axis.high + axis.step / 4 && lines < MaxLinesPerSide;
+         ++lines)
     {
         line(at);
+        const float next = at + axis.step;
+        if (!(next > at))
+        {
+            break;
+        }
+        at = next;
+    }
+    lines = 0;
+    for (float at = axis.origin - axis.step; at > axis.low - axis.step / 4 && lines < MaxLinesPerSide;
+         ++lines)
+    {
+        line(at);
+        const float next = at - axis.step;
+        if (!(next < at))
+        {
+            break;
+        }
+        at = next;
     }
 }
 

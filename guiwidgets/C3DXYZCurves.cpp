@@ -1,5 +1,7 @@
 #include "guiwidgets/C3DXYZCurves.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 
 namespace Orvex::DataModel::GUIWidgets
@@ -20,6 +22,7 @@ C3DXYZCurves::~C3DXYZCurves()
 
 void C3DXYZCurves::SetPositionsCount(int count)
 {
+    count = std::clamp(count, 0, MaxPositionsCount);
     if (count != positionsCount)
     {
         positionsCount = count;

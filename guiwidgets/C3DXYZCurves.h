@@ -14,6 +14,8 @@ class C3DXYZCurves : public GUI::OpenGL::C3DObjectBase
 {
 public:
     typedef TIConstCaptureObject<const Math::IFunction&, Objects::IConstCurveInfo> TCurve;
+    // Points one draw may go through (every draw walks them all).
+    static constexpr int MaxPositionsCount = 65536;
 
     C3DXYZCurves(TCurve& xCurve, TCurve& yCurve);
     ~C3DXYZCurves() override;
@@ -21,6 +23,7 @@ public:
     Controls::CCurveViewer& GetXCurveViewer() { return viewerA; }
     Controls::CCurveViewer& GetYCurveViewer() { return viewerB; }
     int GetPositionsCount() const { return positionsCount; }
+    // Counts outside 0..MaxPositionsCount are brought to the nearer end.
     void SetPositionsCount(int count);
     void SetColor(unsigned char r, unsigned char g, unsigned char b);
 

@@ -477,6 +477,7 @@ void CSkinUIElementsHandler::Clear()
     tableStack.clear();
     widgetParentStack.clear();
     containerStack.clear();
+    view3DStarts.clear();
     textColorStack.clear();
     fontStack.clear();
     modelFactory.Clear();
@@ -591,6 +592,15 @@ bool CSkinUIElementsHandler::On3DObjectEnd()
 
 bool CSkinUIElementsHandler::OnView3DEnd()
 {
+    const bool pushed = view3DStarts.empty() || view3DStarts.back();
+    if (!view3DStarts.empty())
+    {
+        view3DStarts.pop_back();
+    }
+    if (!pushed)
+    {
+        return true;
+    }
     Pop3DContainer();
     PopWidgetParent();
     PopElement();

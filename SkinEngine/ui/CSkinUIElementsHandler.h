@@ -182,6 +182,9 @@ public:
         widgetParentStack.emplace_back(native, light);
     }
     void Push3DContainer(GUI::OpenGL::I3DObject* container) { containerStack.push_back(container); }
+    // Every VIEW_3D start tells whether it pushed its scene root, widget parent and style: the
+    // end of a refused one pops nothing.
+    void RecordView3DStart(bool pushed) { view3DStarts.push_back(pushed); }
     void OpenWidget(GUI::IChildCreate* widget);
     void OpenWindow(GUI::IChildCreate* window);
 
@@ -337,6 +340,7 @@ private:
     std::vector<Layout::IGroupLayoutCell*> groupStack;
     std::vector<Layout::CTableLayoutCell*> tableStack;
     std::vector<GUI::OpenGL::I3DObject*> containerStack;
+    std::vector<bool> view3DStarts;
     std::vector<TWidgetPair> widgetParentStack;
     std::vector<std::unique_ptr<Graphics::CSharedFont>> fontStack;
     std::vector<int> textColorStack;

@@ -386,12 +386,13 @@ bool CSkinUIElementsHandler::PlaceLightWidget(GUI::ILightWidget* widget,
     else
     {
         const bool applied = ApplyLightWidgetAttributes(*widget, attributes);
-        GUI::CLightWidgetLayoutCell* cell = CreateLightWidgetLayoutCell(
-            *this, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+        bool cellOk = false;
+        CreateLightWidgetLayoutCell(*this, widget, attributes, size, fitWidth, fitHeight,
+                                    usePreferredSize, cellOk);
         parent->AddChild(widget, 1);
         skinUI->AddLightWidget(widget);
         PushWidgetParent(nullptr, widget);
-        ok = cell != nullptr && applied;
+        ok = cellOk && applied;
     }
     widget->SetMouseSensitive(mouseSensitiveDefault
                                   ? !IsAttribute(attributes, "mouse_sensitive", "false")
@@ -404,15 +405,16 @@ bool CSkinUIElementsHandler::PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapte
                                                 const Core::C2DSize& size, bool fitWidth,
                                                 bool fitHeight, bool usePreferredSize)
 {
-    GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(*this, adapter, attributes, size,
-                                                          fitWidth, fitHeight, usePreferredSize);
+    bool ok = false;
+    GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(
+        *this, adapter, attributes, size, fitWidth, fitHeight, usePreferredSize, ok);
     if (cell != nullptr)
     {
         cell->SetPlacementOrigin(GetCurrentLightParent());
     }
     OpenWidget(adapter);
     PushWidgetParent(adapter, adapter->GetHostedLightWidget());
-    return cell != nullptr;
+    return ok;
 }
 
 bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::IWidget* widget, GUI::IChildCreate* child,
@@ -420,8 +422,9 @@ bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::IWidget* widget, GUI::IChild
                                                const Core::C2DSize& size, bool fitWidth,
                                                bool fitHeight, bool usePreferredSize)
 {
+    bool ok = false;
     GUI::CWidgetLayoutCell* cell = CreateWidgetLayoutCell(*this, widget, attributes, size, fitWidth,
-                                                          fitHeight, usePreferredSize);
+                                                          fitHeight, usePreferredSize, ok);
     if (cell != nullptr)
     {
         cell->SetPlacementOrigin(GetCurrentLightParent());
@@ -429,7 +432,7 @@ bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::IWidget* widget, GUI::IChild
     OpenWidget(child);
     skinUI->AddOwnedWidget(child);
     PushWidgetParent(widget, nullptr);
-    return cell != nullptr;
+    return ok;
 }
 
 } // namespace Orvex::SkinEngine

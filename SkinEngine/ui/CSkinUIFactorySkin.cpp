@@ -141,8 +141,9 @@ bool CSkinUIFactory::OnSkinStart(const Containers::IConstNamedAttributes& attrib
     lightRoot = state.lightMode && !IsAttribute(attributes, "system_widget", "true");
     if (lightRoot)
     {
+        bool cellOk = false;
         root = CreateWidgetLayoutCell(handler, window, Containers::CNamedAttributes(),
-                                      Core::C2DSize(0, 0), true, true, false);
+                                      Core::C2DSize(0, 0), true, true, false, cellOk);
         handler.PushWidgetParent(window, nullptr);
         GUI::LightWidgets::CGraphicsLightWidget* lightWidget =
             new GUI::LightWidgets::CGraphicsLightWidget(background, 1);
@@ -150,16 +151,17 @@ bool CSkinUIFactory::OnSkinStart(const Containers::IConstNamedAttributes& attrib
         // window; it then becomes the light parent of the skin's widgets.
         const bool placed = handler.PlaceLightWidget(lightWidget, attributes, false, preferred,
                                                      fitWidth, fitHeight, true);
-        rootOk = placed && root != nullptr;
+        rootOk = placed && cellOk;
     }
     else
     {
         window->SetBackground(background);
         const bool applied = handler.ApplyNativeWidgetAttributes(*window, attributes);
+        bool cellOk = false;
         root = CreateWidgetLayoutCell(handler, window, attributes, preferred, fitWidth, fitHeight,
-                                      true);
+                                      true, cellOk);
         handler.PushWidgetParent(window, nullptr);
-        rootOk = applied && root != nullptr;
+        rootOk = applied && cellOk;
     }
     if (root != nullptr)
     {

@@ -52,6 +52,32 @@ unsigned char Blue(int color)
     return static_cast<unsigned char>((color >> 16) & 0xFF);
 }
 
+// Publishes id + "." + name (an integer min..max over the object's getter and setter) when the
+// skin refers to it; true when nothing was to be published or the model took it.
+template <class Wrapper, class Object, class Getter, class Setter>
+bool PublishIntegerProperty(CSkinUIElementsHandler& handler,
+                            const Containers::IConstNamedAttributes& attributes, const char* name,
+                            Object* object, Getter getter, Setter setter, float min, float max,
+                            DataModel::Objects::IParamValueToText* valueToText)
+{
+    Core::CCharString fullId;
+    const int exposure = GetPropertyExposure(handler, attributes, nullptr, name, fullId);
+    if (exposure == 0)
+    {
+        delete valueToText;
+        return true;
+    }
+    CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeInteger, min, max,
+                                       static_cast<float>((object->*getter)()), nullptr, nullptr);
+    if (valueToText != nullptr)
+    {
+        info.SetValueToText(valueToText, 1);
+    }
+    auto* wrapper =
+        new Wrapper(object, getter, setter, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return PublishProperty(handler, fullId.GetString(), exposure, wrapper, info);
+}
+
 } // namespace
 
 bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
@@ -78,19 +104,11 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
         static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ParseDrawStyle(attributes, nullptr)));
 
     // The export offers wireframe (1) and solid (2); the points style is for skins only.
-    Core::CCharString fullId;
-    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "draw_style", fullId))
-    {
-        CParamInfo info =
-            MakePropertyInfo(attributes.GetAttribute("id"), CParamInfo::TypeInteger, 1.0f, 2.0f,
-                             static_cast<float>(surface->GetDrawStyle()), nullptr, nullptr);
-        info.SetValueToText(
-            new DataModel::Objects::CEnumToText(DataModel::GUIWidgets::k3DDrawStyleTexts, 1), 1);
-        auto* wrapper = new DataModel::GUIWidgets::C3DColorSurfaceDrawStyleCaptureValueWrapper(
-            surface, &C3DColorSurface::GetDrawStyle, &C3DColorSurface::SetDrawStyle, nullptr,
-            nullptr, nullptr, nullptr, nullptr);
-        result = PublishProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
-    }
+    result = PublishIntegerProperty<DataModel::GUIWidgets::C3DColorSurfaceDrawStyleCaptureValueWrapper>(
+                 handler, attributes, "draw_style", surface, &C3DColorSurface::GetDrawStyle,
+                 &C3DColorSurface::SetDrawStyle, 1.0f, 2.0f,
+                 new DataModel::Objects::CEnumToText(DataModel::GUIWidgets::k3DDrawStyleTexts, 1)) &&
+             result;
     return result;
 }
 
@@ -118,18 +136,11 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
     const int color = GetColorAttribute(attributes, "color", handler.GetCurrentTextColor());
     curves->SetColor(Red(color), Green(color), Blue(color));
     curves->SetPositionsCount(GetIntAttribute(attributes, "positions_count", 1024));
-
-    Core::CCharString fullId;
-    if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "positions_count", fullId))
-    {
-        CParamInfo info =
-            MakePropertyInfo(fullId.GetString(), CParamInfo::TypeInteger, 0.0f, 2147483648.0f,
-                             static_cast<float>(curves->GetPositionsCount()), nullptr, nullptr);
-        auto* wrapper = new DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper(
-            curves, &C3DXYZCurves::GetPositionsCount, &C3DXYZCurves::SetPositionsCount, nullptr,
-            nullptr, nullptr, nullptr, nullptr);
-        result = PublishProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
-    }
+    result = PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(
+                 handler, attributes, "positions_count", curves, &C3DXYZCurves::GetPositionsCount,
+                 &C3DXYZCurves::SetPositionsCount, 0.0f,
+                 static_cast<float>(C3DXYZCurves::MaxPositionsCount), nullptr) &&
+             result;
     return result;
 }
 

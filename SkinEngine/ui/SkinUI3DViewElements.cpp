@@ -147,12 +147,14 @@ bool ExportViewProperties(CSkinUIElementsHandler& handler, CGUI3DObjectViewer& v
 bool OnView3DStart(CSkinUIElementsHandler& handler,
                    const Containers::IConstNamedAttributes& attributes)
 {
-    handler.PushElementStyle(attributes);
     if (handler.GetCurrent3DContainer() != nullptr)
     {
         LogError(handler, "Cannot instantiate a 3D viewer within another");
+        handler.RecordView3DStart(false);
         return false;
     }
+    handler.RecordView3DStart(true);
+    handler.PushElementStyle(attributes);
     auto* root = new GUI::OpenGL::C3DCompositeObject();
     handler.Push3DContainer(root);
     // The view owns its scene root.

@@ -29,8 +29,9 @@ int ReadLayoutType(const Containers::IConstNamedAttributes& attributes)
 template <class Cell, class Widget, class Wrapper>
 Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
                  const Containers::IConstNamedAttributes& attributes, const Core::C2DSize& size,
-                 bool fitWidth, bool fitHeight, bool usePreferredSize)
+                 bool fitWidth, bool fitHeight, bool usePreferredSize, bool& ok)
 {
+    ok = false;
     const int margin = GetIntAttribute(attributes, "margin", 0);
     // Held until it is handed to its parent, so that running out of memory before does not
     // leak it.
@@ -48,10 +49,7 @@ Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
     // From here on the cell belongs to its parent (or is the current group without one).
     Cell* cell = owned.release();
     const bool added = handler.AddLayoutCell(cell, attributes);
-    if (!grouped || !added)
-    {
-        return nullptr;
-    }
+    ok = grouped && added;
     Core::CCharString fullId;
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "visible", fullId))
     {
@@ -60,10 +58,7 @@ Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
                              cell->IsWidgetVisible() ? 1.0f : 0.0f, "Hide;Show", nullptr);
         Wrapper* wrapper = new Wrapper(cell, &Cell::IsWidgetVisible, &Cell::SetWidgetVisible,
                                        nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (!PublishProperty(handler, fullId.GetString(), exposure, wrapper, info))
-        {
-            return nullptr;
-        }
+        ok = PublishProperty(handler, fullId.GetString(), exposure, wrapper, info) && ok;
     }
     return cell;
 }
@@ -74,22 +69,22 @@ GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(CSkinUIElementsHandler& handler,
                                                GUI::IWidget* widget,
                                                const Containers::IConstNamedAttributes& attributes,
                                                const Core::C2DSize& size, bool fitWidth,
-                                               bool fitHeight, bool usePreferredSize)
+                                               bool fitHeight, bool usePreferredSize, bool& ok)
 {
     return CreateCell<GUI::CWidgetLayoutCell, GUI::IWidget,
                       GUI::CWidgetLayoutCellVisibleCaptureValueWrapper>(
-        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize, ok);
 }
 
 GUI::CLightWidgetLayoutCell*
 CreateLightWidgetLayoutCell(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
                             const Containers::IConstNamedAttributes& attributes,
                             const Core::C2DSize& size, bool fitWidth, bool fitHeight,
-                            bool usePreferredSize)
+                            bool usePreferredSize, bool& ok)
 {
     return CreateCell<GUI::CLightWidgetLayoutCell, GUI::ILightWidget,
                       GUI::CLightWidgetLayoutCellVisibleCaptureValueWrapper>(
-        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize);
+        handler, widget, attributes, size, fitWidth, fitHeight, usePreferredSize, ok);
 }
 
 } // namespace Orvex::SkinEngine

@@ -26,17 +26,18 @@ namespace Orvex::SkinEngine
 
 class CSkinUIElementsHandler;
 
-// Null when a step failed (the cell then stays where it was inserted, owned by its parent,
-// or is deleted when it was never inserted).
+// The cell, inserted into the current group (owned by its parent there), or the new group
+// itself when there is no current one: the caller then owns it, as the SKIN root. ok is false
+// when a step failed; the cell is still returned, so that an unparented one has its owner.
 GUI::CWidgetLayoutCell* CreateWidgetLayoutCell(CSkinUIElementsHandler& handler,
                                                GUI::IWidget* widget,
                                                const Containers::IConstNamedAttributes& attributes,
                                                const Core::C2DSize& size, bool fitWidth,
-                                               bool fitHeight, bool usePreferredSize);
+                                               bool fitHeight, bool usePreferredSize, bool& ok);
 GUI::CLightWidgetLayoutCell*
 CreateLightWidgetLayoutCell(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
                             const Containers::IConstNamedAttributes& attributes,
                             const Core::C2DSize& size, bool fitWidth, bool fitHeight,
-                            bool usePreferredSize);
+                            bool usePreferredSize, bool& ok);
 
 } // namespace Orvex::SkinEngine

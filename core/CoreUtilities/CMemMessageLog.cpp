@@ -15,6 +15,11 @@ void CMemMessageLog::AddMessage(int type, const char* text, unsigned level)
 {
     if (!Passes(level))
         return;
+    if (messages.count >= MaxEntries)
+    {
+        Drop(type);
+        return;
+    }
     messages.SetSize(messages.count + 1, false);
     CEntry& entry = messages.data[messages.count - 1];
     entry.type = type;
@@ -26,6 +31,8 @@ void CMemMessageLog::Clear()
 {
     ReleaseEntries(0);
     messages.SetSize(0, false);
+    dropped.clear();
+    droppedEntry = CEntry();
 }
 
 void CMemMessageLog::RemoveMessages(int type)
@@ -41,6 +48,15 @@ void CMemMessageLog::RemoveMessages(int type)
     }
     ReleaseEntries(kept);
     messages.SetSize(kept, false);
+    for (auto it = dropped.begin(); it != dropped.end(); ++it)
+    {
+        if (it->type == type)
+        {
+            dropped.erase(it);
+            break;
+        }
+    }
+    UpdateDroppedEntry();
 }
 
 int CMemMessageLog::GetMessagesCount() const
@@ -51,6 +67,8 @@ int CMemMessageLog::GetMessagesCount() const
         if (Passes(messages.data[i].level))
             ++result;
     }
+    for (const CDropped& d : dropped)
+        result += d.count;
     return result;
 }
 
@@ -62,14 +80,57 @@ int CMemMessageLog::GetMessagesCountOfType(int type) const
         if (messages.data[i].type == type && Passes(messages.data[i].level))
             ++result;
     }
+    for (const CDropped& d : dropped)
+    {
+        if (d.type == type)
+            result += d.count;
+    }
     return result;
 }
 
 const CMemMessageLog::CEntry* CMemMessageLog::GetEntry(int index) const
 {
+    if (index == messages.count && !dropped.empty())
+        return &droppedEntry;
     if (index < 0 || index >= messages.count)
         return nullptr;
     return &messages.data[index];
+}
+
+void CMemMessageLog::Drop(int type)
+{
+    for (CDropped& d : dropped)
+    {
+        if (d.type == type)
+        {
+            if (d.count < INT32_MAX)
+                ++d.count;
+            UpdateDroppedEntry();
+            return;
+        }
+    }
+    dropped.push_back(CDropped{type, 1});
+    UpdateDroppedEntry();
+}
+
+void CMemMessageLog::UpdateDroppedEntry()
+{
+    if (dropped.empty())
+    {
+        droppedEntry = CEntry();
+        return;
+    }
+    int64_t total = 0;
+    int type = dropped.front().type;
+    for (const CDropped& d : dropped)
+    {
+        total += d.count;
+        if (d.type < type)
+            type = d.type;
+    }
+    droppedEntry.type = type;
+    droppedEntry.level = 0;
+    droppedEntry.text.Format("%lld more messages were not kept", static_cast<long long>(total));
 }
 
 void CMemMessageLog::ReleaseEntries(int first)

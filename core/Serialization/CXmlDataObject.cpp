@@ -24,18 +24,78 @@ namespace Serialization
 namespace
 {
 
-bool ReadWholeFile(const char* path, std::string& content)
+bool ReadWholeFile(const char* path, std::string& content, std::size_t limit)
 {
+    // Only regular files: a device or a pipe could be endless or never answer.
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return false;
     char chunk[65536];
     std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        content.append(chunk, count);
-    const bool failed = std::ferror(file) != 0;
+    bool failed = false;
+    while (!failed && (count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+    {
+        if (content.size() + count > limit)
+            failed = true;
+        else
+            content.append(chunk, count);
+    }
+    failed = failed || std::ferror(file) != 0;
     std::fclose(file);
     return !failed;
+}
+
+// True when the text is well-formed UTF-8: no cut or overlong sequence, no surrogate, nothing
+// above U+10FFFF.
+bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length)
+    {
+        const unsigned char lead = text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        else
+            return false;
+        if (length - i - 1 < more)
+            return false;
+        if (text[i + 1] < low || text[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k <= more; ++k)
+        {
+            if (text[i + k] < 0x80 || text[i + k] > 0xBF)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
 }
 
 // Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
@@ -141,10 +201,12 @@ bool CXmlDataObject::LoadFile(const char* path)
     GetDocument().Clear();
     SetElement(nullptr);
     std::string content;
-    if (path == nullptr || !ReadWholeFile(path, content))
+    if (path == nullptr || !ReadWholeFile(path, content, MaxFileSize))
         return false;
     NormaliseLineEnds(content);
-    return LoadText(content.c_str(), content.size());
+    const std::size_t length = content.size();
+    content.append(TextPadding, '\0');
+    return LoadText(content.c_str(), length);
 }
 
 bool CXmlDataObject::SaveToString(char*& text) const
@@ -168,13 +230,17 @@ bool CXmlDataObject::LoadFromString(const char* text, int length)
     if (text == nullptr || length < 0)
         return false;
     // The reader needs a terminated text; it stops at an embedded NUL as a stream would.
-    const std::string copy(text, static_cast<std::size_t>(length));
-    return LoadText(copy.c_str(), copy.size());
+    std::string copy(text, static_cast<std::size_t>(length));
+    copy.append(TextPadding, '\0');
+    return LoadText(copy.c_str(), static_cast<std::size_t>(length));
 }
 
 bool CXmlDataObject::LoadText(const char* text, std::size_t length)
 {
-    if (!IsXmlNestingWithin(text, length, MaxNesting))
+    // The reader sees the text up to its first NUL.
+    const std::size_t read = strnlen(text, length);
+    if (!IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), read) ||
+        !IsXmlNestingWithin(text, length, MaxNesting))
         return false;
     TiXmlDocument& document = GetDocument();
     document.ClearError();

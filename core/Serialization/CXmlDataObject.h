@@ -14,12 +14,15 @@ namespace Serialization
 // plug-in's state chunks, presets, preset banks and global settings (mode 0). Loading replaces
 // the whole tree; after a failed load the object has no stream element and every read and write
 // answers false until a later load succeeds. Loaded texts are outside input: a document nested
-// deeper than MaxNesting elements is refused before it is parsed, and no external entity or DTD
-// is ever loaded. No lock: one thread at a time.
+// deeper than MaxNesting elements, a text that is not well-formed UTF-8 (the reader would step
+// over the end of a cut multi-byte sequence) and a file over MaxFileSize bytes are refused
+// before they are parsed, and no external entity or DTD is ever loaded. No lock: one thread at
+// a time.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
     static constexpr int MaxNesting = 1024;
+    static constexpr std::size_t MaxFileSize = 64 * 1024 * 1024;
 
     CXmlDataObject(const char* rootName, int mode);
     ~CXmlDataObject() override;
@@ -37,7 +40,9 @@ public:
     bool LoadFromString(const char* text, int length);
 
 private:
+    // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
+    static constexpr std::size_t TextPadding = 4;
 };
 
 } // namespace Serialization

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "SkinEngine/CSkinCollection.h"
+
+#include <chrono>
 #include <string>
 
 namespace Orvex::SkinEngine::Testing
@@ -203,6 +206,51 @@ TEST_F(CollectionElements, ItemsCreateOnlyWhatIsReferencedAndLinkToTheParentMode
     EXPECT_EQ(Find<TParamObject>("coll.count"), nullptr);
     Param("coll[1].gain").SetValue(3.0f);
     EXPECT_FLOAT_EQ(Param("out").GetValue(), 3.0f);
+}
+
+// The FOREACH's id is taken, so it is not among the model's disconnectables by its id; the
+// model still disconnects it before it deletes the collection it follows (newest first).
+TEST_F(CollectionElements, ForEachWithATakenIdIsDisconnectedBeforeItsSourceGoes)
+{
+    Parse("<STRING id='f'/><FOREACH id='f' collection_id='c'>" + std::string(itemContent) +
+          "</FOREACH><COLLECTION id='c' count='2'><PARAM id='$item_id$.x'/></COLLECTION>");
+    EXPECT_EQ(Find<DataModel::IConstCollection>("f"), nullptr) << "the id stays the string's";
+    model.Clear();
+}
+
+// A count from the skin, the count parameter or a state is brought into the collection's range
+// and the hard bound; the parameter offers that range.
+TEST_F(CollectionElements, HugeCountsStopAtTheBound)
+{
+    ASSERT_TRUE(Parse("<COLLECTION id='c' count='2000000000'/>"
+                      "<COLLECTION id='d' count='1' max_count='3'/>"));
+    EXPECT_EQ(Find<DataModel::ICollection>("c")->GetCount(), CSkinCollection::MaxCount);
+    EXPECT_FLOAT_EQ(Param("c.count").GetInfo().GetMax(),
+                    static_cast<float>(CSkinCollection::MaxCount));
+    Param("d.count").SetValue(1e9f);
+    EXPECT_EQ(Find<DataModel::ICollection>("d")->GetCount(), 3);
+    Find<DataModel::ICollection>("d")->SetCount(2147483647);
+    EXPECT_EQ(Find<DataModel::ICollection>("d")->GetCount(), 3);
+}
+
+// Items of collections inside collections draw from the budget of the parse that made them:
+// past it items are left empty instead of multiplying the work, and a destroyed item gives its
+// share back.
+TEST_F(CollectionElements, NestedCollectionsShareTheParseBudget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Parse("<COLLECTION id='outer' count='1024'>"
+                      "<COLLECTION id='$item_id$.inner' count='1024' item_name='inner_id'>"
+                      "<PARAM id='$inner_id$.x'/></COLLECTION></COLLECTION>"));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 10.0);
+    EXPECT_NE(Find<TParamObject>("outer[0].inner[0].x"), nullptr);
+    EXPECT_EQ(Find<TParamObject>("outer[1023].inner[1023].x"), nullptr);
+    Find<DataModel::ICollection>("outer")->SetCount(1);
+    Find<DataModel::ICollection>("outer[0].inner")->SetCount(0);
+    Find<DataModel::ICollection>("outer[0].inner")->SetCount(3);
+    EXPECT_NE(Find<TParamObject>("outer[0].inner[2].x"), nullptr)
+        << "the destroyed items gave their share back";
 }
 
 } // namespace

@@ -237,3 +237,59 @@ TEST(CForEachSkinCollectionTest, DisconnectLeavesTheSources)
 }
 
 } // namespace
+
+// Counts are outside input (a skin, a state document, a model value): they stay within the
+// collection's range and the hard bound.
+TEST(CSkinCollectionTest, CountsStayWithinTheRangeAndTheBound)
+{
+    CSkinCollection collection("coll");
+    const struct
+    {
+        int minimum, maximum, asked, kept;
+    } cases[] = {{0, 2147483647, 2000000000, CSkinCollection::MaxCount},
+                 {0, 5, 1000, 5},
+                 {3, 8, 1, 3},
+                 {0, 8, -7, 0},
+                 {6, 2, 4, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.asked);
+        collection.SetCountRange(c.minimum, c.maximum);
+        collection.SetCount(c.asked);
+        EXPECT_EQ(c.kept, collection.GetCount());
+    }
+}
+
+// A FOREACH borrows its sources: one destroyed first is taken out of it, and the FOREACH then
+// follows the others (a FOREACH over nothing is empty).
+TEST(CSkinCollectionTest, ASourceDestroyedFirstLeavesTheForEach)
+{
+    TJournal journal;
+    auto* first = new CSkinCollection("a");
+    CSkinCollection second("b");
+    // Collections announce count changes through their items' factory.
+    first->SetItemFactory(new CFakeItemFactory("fa", journal));
+    second.SetItemFactory(new CFakeItemFactory("fb", journal));
+    first->SetCount(2);
+    second.SetCount(5);
+    CForEachSkinCollection each("each");
+    each.SetItemFactory(new CFakeItemFactory("f", journal));
+    each.AddSourceCollection("a", first);
+    each.AddSourceCollection("b", &second);
+    EXPECT_EQ(2, each.GetCount());
+    delete first;
+    EXPECT_EQ(5, each.GetCount());
+    second.SetCount(3);
+    EXPECT_EQ(3, each.GetCount()) << "still listening to the other source";
+
+    auto* only = new CForEachSkinCollection("only");
+    {
+        CSkinCollection source("s");
+        source.SetItemFactory(new CFakeItemFactory("fs", journal));
+        source.SetCount(4);
+        only->AddSourceCollection("s", &source);
+        EXPECT_EQ(4, only->GetCount());
+    }
+    EXPECT_EQ(0, only->GetCount());
+    delete only;
+}

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -537,4 +541,47 @@ TEST(SkinParser, ResolveFileAttributePrefersTheSuffixedAttribute)
 }
 
 } // namespace
+// Included files are outside input too: one over the size bound and anything that is not a
+// regular file (a device could be endless) are refused with a message, and the parse goes on.
+TEST(SkinParser, IncludesOfHugeFilesAndDevicesAreRefused)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"A", "B"});
+    const std::string big = folder.Write("big.xml", "<B/>");
+    std::filesystem::resize_file(big, CSkinParser::MaxSkinFileSize + 1);
+    std::filesystem::create_symlink("/dev/zero", folder.Path("zero.xml"));
+    const std::string skin = folder.Write(
+        "skin.xml", "<SKIN><INCLUDE file=\"big.xml\"/><INCLUDE file=\"zero.xml\"/><A/></SKIN>");
+    EXPECT_FALSE(parser.Parse(skin.c_str()));
+    EXPECT_EQ(recorder.events, (Events{"A", "/A"}));
+    const std::vector<std::string> errors = Messages(log, 0);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("big.xml: file too large (more than 8388608 bytes)"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("zero.xml: file cannot be read"), std::string::npos) << errors[1];
+}
+
+// Repeats inside repeats stop at the parse's expansion bound, quickly, with one message; the
+// log stays bounded whatever the skin makes it say.
+TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    const std::string skin = folder.Write(
+        "skin.xml", "<SKIN><REPEAT count=\"100\"><REPEAT count=\"100\"><REPEAT count=\"100\">"
+                    "<NOPE/></REPEAT></REPEAT></REPEAT></SKIN>");
+    const auto start = std::chrono::steady_clock::now();
+    parser.Parse(skin.c_str());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 5.0);
+    EXPECT_LE(log.GetEntriesCount(), CoreUtilities::CMemMessageLog::MaxEntries + 1);
+    EXPECT_EQ(1, log.GetMessagesCountOfType(0))
+        << "the expansion limit, counted though the log no longer keeps it";
+}
+
 } // namespace Orvex::SkinEngine

@@ -208,6 +208,10 @@ TEST_F(CGUISkinDataTest, OwnedWidgetsAreClosedInListOrderAndPriorityIsOnlyStored
     data.CloseOwnedWidgets(openList);
     EXPECT_EQ(openList.closed, (std::vector<std::string>{"w1", "w2"}));
     EXPECT_TRUE(journal.empty());
+    data.AddOwnedWidget(new CFakeWidget("w3", journal));
+    data.Unload();
+    EXPECT_EQ(journal, (TJournal{"w3:destroyed", "w2:destroyed", "w1:destroyed"}))
+        << "newest first: what hangs on a widget goes before it";
 
     EXPECT_EQ(data.GetRefreshPriority(), 0);
     data.SetRefreshPriority(2);

@@ -79,3 +79,32 @@ TEST(CMemMessageLogTest, ClearEmptiesTheLogWhichStaysUsable)
     log.AddMessage(2, "Skin parsing successful", 0);
     EXPECT_EQ("2:Skin parsing successful", Describe(log));
 }
+
+// A broken skin may log without end: the log keeps MaxEntries messages, counts the others by
+// type and reports them in one last entry, and a hundred thousand messages stay fast.
+TEST(CMemMessageLogTest, MessagesPastTheBoundAreCountedAndReportedInOneEntry)
+{
+    CMemMessageLog log;
+    const int total = 100000;
+    for (int i = 0; i < total; ++i)
+        log.AddMessage(i % 2 == 0 ? 1 : 2, "unknown element", 0);
+    log.AddMessage(0, "late error", 0);
+    EXPECT_EQ(total + 1, log.GetMessagesCount());
+    EXPECT_EQ(total / 2, log.GetMessagesCountOfType(1));
+    EXPECT_EQ(1, log.GetMessagesCountOfType(0)) << "a dropped error still counts";
+    ASSERT_EQ(CMemMessageLog::MaxEntries + 1, log.GetEntriesCount());
+    const CMemMessageLog::CEntry* last = log.GetEntry(CMemMessageLog::MaxEntries);
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(0, last->type) << "the most severe type among the dropped ones";
+    EXPECT_EQ(std::to_string(total + 1 - CMemMessageLog::MaxEntries) +
+                  " more messages were not kept",
+              last->text.GetString());
+    EXPECT_EQ(nullptr, log.GetEntry(CMemMessageLog::MaxEntries + 1));
+
+    log.RemoveMessages(0);
+    EXPECT_EQ(0, log.GetMessagesCountOfType(0));
+    EXPECT_EQ(1, log.GetEntry(CMemMessageLog::MaxEntries)->type);
+    log.Clear();
+    EXPECT_EQ(0, log.GetEntriesCount());
+    EXPECT_EQ(0, log.GetMessagesCount());
+}

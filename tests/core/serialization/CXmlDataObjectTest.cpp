@@ -547,3 +547,53 @@ TEST_F(CXmlFileTest, LoadingAMissingOrBrokenFileFails)
     EXPECT_TRUE(xml.ReadInt("version", version));
     EXPECT_EQ(3, version);
 }
+
+// Chunks, state files and presets are outside input: a text that is not well-formed UTF-8 (the
+// reader would step past the end of a cut multi-byte sequence) is refused like any malformed
+// document, by string and by file; well-formed multi-byte text still loads.
+TEST(CXmlDataObjectTest, TextThatIsNotWellFormedUtf8IsRefused)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset>";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"cut at the end", head + "\xD3", false},
+        {"cut three-byte sequence", head + "<a>\xE2\x99</a></Preset>", false},
+        {"stray continuation byte", head + "<a>\x80</a></Preset>", false},
+        {"overlong form", head + "<a>\xC0\xAF</a></Preset>", false},
+        {"surrogate", head + "<a>\xED\xA0\x80</a></Preset>", false},
+        {"above U+10FFFF", head + "<a>\xF4\x90\x80\x80</a></Preset>", false},
+        {"Latin-1 byte", head + "<a>caf\xE9</a></Preset>", false},
+        {"two, three and four bytes", head + "<a>\xC3\xA9\xE2\x99\xAB\xF0\x9F\x8E\xB8</a></Preset>",
+         true},
+    };
+    const std::string path = ::testing::TempDir() + "orvex-utf8.xml";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXmlDataObject byString("Preset", CXmlDataObject::eElementMode);
+        EXPECT_EQ(c.loads, byString.LoadFromString(c.bytes.data(), int(c.bytes.size())));
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        CXmlDataObject byFile("Preset", CXmlDataObject::eElementMode);
+        EXPECT_EQ(c.loads, byFile.LoadFile(path.c_str()));
+        if (c.loads)
+        {
+            char* text = nullptr;
+            EXPECT_TRUE(byFile.ReadString("a", text));
+            EXPECT_STREQ("\xC3\xA9\xE2\x99\xAB\xF0\x9F\x8E\xB8", text);
+            delete[] text;
+        }
+    }
+    std::remove(path.c_str());
+}
+
+// Only regular files are read: a device could be endless.
+TEST(CXmlDataObjectTest, DevicesAreNotRead)
+{
+    CXmlDataObject document("Root", CXmlDataObject::eElementMode);
+    EXPECT_FALSE(document.LoadFile("/dev/zero"));
+    EXPECT_FALSE(document.LoadFile("/dev/null"));
+}

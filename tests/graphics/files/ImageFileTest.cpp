@@ -2,11 +2,13 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreGraphics/CoreGraphics.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <vector>
+#include <zlib.h>
 
 #include "graphics/BitmapContext.h"
 #include "graphics/ImageFile.h"
@@ -338,4 +340,100 @@ TEST(LoadImageWithImageSource, UnreadableFilesGiveNullAndNoAlpha)
         EXPECT_FALSE(hasAlpha) << name;
     }
     EXPECT_EQ(LoadImageWithImageSource(nullptr, nullptr), nullptr);
+}
+
+namespace
+{
+
+void AppendChunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data)
+{
+    const uint32_t length = uint32_t(data.size());
+    const unsigned char size[4] = {uint8_t(length >> 24), uint8_t(length >> 16),
+                                   uint8_t(length >> 8), uint8_t(length)};
+    png.insert(png.end(), size, size + 4);
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, body.data(), uInt(body.size()));
+    png.insert(png.end(), body.begin(), body.end());
+    const unsigned char sum[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8),
+                                  uint8_t(crc)};
+    png.insert(png.end(), sum, sum + 4);
+}
+
+// A good file with chunks put in front of its image data.
+std::vector<unsigned char> WithChunksBeforeTheImage(const std::vector<unsigned char>& good,
+                                                    const std::vector<unsigned char>& chunks)
+{
+    const size_t afterHeader = 8 + 25;
+    std::vector<unsigned char> out(good.begin(), good.begin() + afterHeader);
+    out.insert(out.end(), chunks.begin(), chunks.end());
+    out.insert(out.end(), good.begin() + afterHeader, good.end());
+    return out;
+}
+
+} // namespace
+
+// A picture costs memory in proportion to its pixels: text chunks are skipped unread, whatever
+// they declare or inflate to, and other ancillary chunks are bounded.
+TEST(LoadPNGBitmapContext, AncillaryChunksCostNothingWhateverTheyDeclare)
+{
+    const std::string goodPath = OutputPath("small.png");
+    ASSERT_TRUE(WritePNG(goodPath, Noise(4, 4)));
+    const std::vector<unsigned char> good = ReadFile(goodPath);
+
+    // 45 bytes: a header, then a text chunk that declares 1.2 GB and ends at once.
+    std::vector<unsigned char> declared(good.begin(), good.begin() + 33);
+    const unsigned char claim[] = {0x47, 0x86, 0x8C, 0x00, 'z', 'T', 'X', 't', 'T', 'i', 0, 0};
+    declared.insert(declared.end(), claim, claim + sizeof claim);
+    ASSERT_EQ(45u, declared.size());
+
+    // Compressed text that inflates to 64 MB, and an oversized profile.
+    std::vector<unsigned char> zeros(64 * 1024 * 1024, 0);
+    uLongf packedSize = compressBound(uLong(zeros.size()));
+    std::vector<unsigned char> packed(packedSize);
+    ASSERT_EQ(Z_OK, compress(packed.data(), &packedSize, zeros.data(), uLong(zeros.size())));
+    packed.resize(packedSize);
+    std::vector<unsigned char> text = {'T', 'i', 't', 'l', 'e', 0, 0};
+    text.insert(text.end(), packed.begin(), packed.end());
+    std::vector<unsigned char> bomb;
+    AppendChunk(bomb, "zTXt", text);
+    std::vector<unsigned char> profile = {'p', 0, 0};
+    profile.insert(profile.end(), packed.begin(), packed.end());
+    std::vector<unsigned char> profileBomb;
+    AppendChunk(profileBomb, "iCCP", profile);
+
+    const struct
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool loads;
+    } cases[] = {{"declared.png", declared, false},
+                 {"text-bomb.png", WithChunksBeforeTheImage(good, bomb), true},
+                 {"profile-bomb.png", WithChunksBeforeTheImage(good, profileBomb), true}};
+    for (const auto& c : cases)
+    {
+        const std::string path = OutputPath(c.name);
+        WriteFile(path, c.bytes);
+        bool hasAlpha = true;
+        const auto start = std::chrono::steady_clock::now();
+        CGContextRef context = LoadPNGBitmapContext(path.c_str(), &hasAlpha);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(c.loads, context != nullptr) << c.name;
+        EXPECT_LT(took.count(), 2.0) << c.name;
+        if (context != nullptr)
+        {
+            EXPECT_EQ(4u, CGBitmapContextGetWidth(context));
+            void* data = CGBitmapContextGetData(context);
+            CGContextRelease(context);
+            std::free(data);
+        }
+    }
+}
+
+// Only regular files are read: a device could be endless or never answer.
+TEST(LoadPNGBitmapContext, DevicesAreNotRead)
+{
+    bool hasAlpha = true;
+    EXPECT_EQ(LoadPNGBitmapContext("/dev/zero", &hasAlpha), nullptr);
+    EXPECT_FALSE(hasAlpha);
 }

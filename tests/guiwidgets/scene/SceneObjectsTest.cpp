@@ -195,4 +195,32 @@ TEST_F(SceneFixture, XYZCurvesRunBothCurvesTogetherAlongZ)
     EXPECT_NEAR(v[9], 1.0f, 1e-2f) << "to the high ends";
 }
 
+// Counts from a skin or a model value are outside input: every draw stays bounded.
+TEST_F(SceneFixture, HugeCountsAndTinyStepsKeepEachDrawBounded)
+{
+    const CParamInfo huge(1, 0.0f, 2147483647.0f, 0.0f, "huge", "", "");
+    const CParamInfo two(1, 0.0f, 1.0f, 0.0f, "two", "", "");
+    MakeSurface<&Math::FunctionsLibrary::Product>(huge, two);
+    C3DColorSurface surfaceObject(surface);
+    surfaceObject.SetDrawStyle(Wireframe);
+    const std::vector<CGLPrimitive> edges = gl.Record([&] { surfaceObject.Draw(); });
+    EXPECT_GT(edges.size(), 512u);
+    EXPECT_LE(edges.size(), 4u * 512) << "at most 512 segments a side, over the whole axis";
+
+    // A step far below an ulp of the positions: the lines stop where it no longer moves them.
+    C3DGrid grid(huge, huge, huge);
+    const std::vector<CGLPrimitive> lines = gl.Record([&] { grid.Draw(); });
+    EXPECT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 3u * 2 * 2 * 4096);
+    grid.GetXConfig().SetZoom(1e30f);
+    EXPECT_LE(gl.Record([&] { grid.Draw(); }).size(), 3u * 2 * 2 * 4096);
+
+    Objects::CCaptureCurve curve;
+    C3DXYZCurves path(curve, curve);
+    path.SetPositionsCount(2147483647);
+    EXPECT_EQ(path.GetPositionsCount(), C3DXYZCurves::MaxPositionsCount);
+    path.SetPositionsCount(-5);
+    EXPECT_EQ(path.GetPositionsCount(), 0);
+}
+
 } // namespace

@@ -124,6 +124,22 @@ TEST_F(SkinElement, NativeRootSkinsLoadToo)
     EXPECT_EQ(skinWindow->GetSize().x, 60);
 }
 
+// The model holds "root.visible" already, so the root cell's own export is refused: the cell
+// still has its owner (the leak check at exit sees the whole tree otherwise).
+TEST_F(SkinElement, ARootCellWhoseExportIsRefusedIsStillOwned)
+{
+    for (const char* mode : {"false", "true"})
+    {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(Open(std::string("<SKIN id=\"root\" light_mode=\"") + mode +
+                          "\"><MODEL><PARAM id=\"root.visible\"/></MODEL><ROW><CELL/></ROW>"
+                          "<PARAM_TOOLTIP param_id=\"root.visible\"/></SKIN>"));
+        EXPECT_FALSE(skinWindow->IsSkinLoaded());
+        delete skinWindow;
+        skinWindow = new CGUISkinWindow();
+    }
+}
+
 TEST_F(SkinElement, TheLightRootPublishesItsWidgetStatesAndCellVisibility)
 {
     ASSERT_TRUE(Open("<SKIN id=\"root\" opacity=\"50%\">"

@@ -50,10 +50,11 @@ protected:
             }
             widgets.push_back(
                 std::make_unique<GUI::Tests::CTestLightWidget>("w", &widgetLog, 10, 10));
+            bool ok = false;
             cells.push_back(CreateLightWidgetLayoutCell(handler, widgets.back().get(), attributes,
                                                         Core::C2DSize(20, 30), flags[0] == '1',
-                                                        flags[1] == '1', flags[2] == '1'));
-            return cells.back() != nullptr;
+                                                        flags[1] == '1', flags[2] == '1', ok));
+            return ok;
         };
         probeEnd = [this]() { return handler.OnGroupEnd(); };
     }
@@ -192,13 +193,13 @@ TEST_F(PropertyBindings, NoIdOrAnUnreferredIdGivesTheCellWithoutABinding)
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(PropertyBindings, ASecondCellWithTheSameIdIsRefusedAndAnswersNull)
+TEST_F(PropertyBindings, ASecondCellWithTheSameIdIsRefusedButStaysInItsGroup)
 {
     Refer({"w.visible"});
     EXPECT_FALSE(Parse("<PROBE id='w'/><PROBE id='w'/>"));
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_NE(cells[0], nullptr);
-    EXPECT_EQ(cells[1], nullptr);
+    EXPECT_NE(cells[1], nullptr) << "inserted before the refusal: its group owns it";
     EXPECT_FALSE(Errors().empty()) << "the model reports the identifier";
 
     // The accepted binding is the first cell's; the refused one is deleted with the model.
@@ -234,9 +235,10 @@ TEST_F(PropertyBindings, NativeWidgetCellPublishesItsVisibilityToo)
     GUI::CWidgetLayoutCell* cell = nullptr;
     probe = [&](const Containers::IConstNamedAttributes& attributes)
     {
+        bool ok = false;
         cell = CreateWidgetLayoutCell(handler, &widget, attributes, Core::C2DSize(5, 5), false,
-                                      false, true);
-        return cell != nullptr;
+                                      false, true, ok);
+        return ok;
     };
     ASSERT_TRUE(Parse("<PROBE id='n'/>"));
     ASSERT_NE(cell, nullptr);
@@ -370,9 +372,10 @@ TEST_F(ReadOnlyBindings, UnloadDisconnectsThenDeletesEveryBindingBeforeItsObject
     auto placeCell = [this, publishGrid](const Containers::IConstNamedAttributes& attributes)
     {
         widgets.push_back(std::make_unique<GUI::Tests::CTestLightWidget>("w", &widgetLog, 10, 10));
+        bool ok = false;
         cells.push_back(CreateLightWidgetLayoutCell(handler, widgets.back().get(), attributes,
-                                                    Core::C2DSize(), true, true, false));
-        return publishGrid(attributes) && cells.back() != nullptr;
+                                                    Core::C2DSize(), true, true, false, ok));
+        return publishGrid(attributes) && ok;
     };
     probe = placeCell;
     // The second "g" binding is refused: the model owns it without listing it for disconnection.

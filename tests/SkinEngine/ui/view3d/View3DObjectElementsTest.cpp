@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/SkinUI3DObjectElements.h"
 #include "SkinEngine/ui/SkinUI3DViewElements.h"
+#include "guiwidgets/C3DXYZCurves.h"
 #include "layout/CGroupLayoutCell.h"
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
 
@@ -71,6 +72,24 @@ TEST_F(View3DObjectElements, DrawStyleIsExportedAsWireframeOrSolid)
     EXPECT_FLOAT_EQ(2.0f, style->GetInfo().GetMax());
     style->SetValue(2.7f);
     EXPECT_FLOAT_EQ(2.0f, style->GetValue()) << "solid, truncated toward zero";
+}
+
+// A refused inner view pushes nothing, so its end pops nothing of the outer view: the objects
+// after it still land in the outer scene, and the huge counts of a skin are bounded.
+TEST_F(View3DObjectElements, ARefusedInnerViewLeavesTheOuterOneInPlace)
+{
+    EXPECT_FALSE(Parse("<VIEW_3D><GRID_3D/><VIEW_3D><GRID_3D/></VIEW_3D>"
+                       "<XY_CURVES_3D id='c' positions_count='2147483647'/></VIEW_3D>"));
+    EXPECT_TRUE(HasError("Cannot instantiate a 3D viewer within another"));
+    EXPECT_FALSE(HasError("Cannot create 3D Object outside of a 3D Viewer"));
+    EXPECT_EQ(0, handler.GetWidgetParentDepth());
+    EXPECT_EQ(0, handler.GetFontDepth());
+    TParamObject* count = Find<TParamObject>("c.positions_count");
+    ASSERT_NE(nullptr, count);
+    EXPECT_FLOAT_EQ(static_cast<float>(DataModel::GUIWidgets::C3DXYZCurves::MaxPositionsCount),
+                    count->GetValue());
+    EXPECT_FLOAT_EQ(static_cast<float>(DataModel::GUIWidgets::C3DXYZCurves::MaxPositionsCount),
+                    count->GetInfo().GetMax());
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang (in build/fuzz, address and undefined
+# behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
+# starts from its seed corpus and kept failures and grows a working corpus in
+# build/fuzz/work/<target>; an input that crashes, hangs over a second or takes over 512 MB lands
+# in build/fuzz/work/<target>/artifacts (copy it to tests/fuzz/<target>/failures once fixed).
+#
+#   tools/fuzz.sh [-t seconds] [-j parallel] [-b] [target...]
+#     -t  how long each target runs (default 600)
+#     -j  how many run at once (default 3)
+#     -b  build only
+#   Targets: skin formula chunk state png data (default: all).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+seconds=600
+parallel=3
+build_only=0
+while getopts "t:j:b" option; do
+    case $option in
+        t) seconds=$OPTARG ;;
+        j) parallel=$OPTARG ;;
+        b) build_only=1 ;;
+        *) sed -n '2,13p' "$0"; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data)
+
+build=$root/build/fuzz
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DORVEX_FUZZ=ON \
+        -DORVEX_SANITIZE=address,undefined >/dev/null
+fi
+cmake --build "$build" -j "${ORVEX_FUZZ_BUILD_JOBS:-3}" -- -l12 "${targets[@]/#/fuzz_}"
+[ $build_only -eq 0 ] || exit 0
+
+run() { # run <target>
+    local target=$1
+    local work=$build/work/$target
+    mkdir -p "$work/corpus" "$work/artifacts"
+    local dict=()
+    [ -f "$root/tests/fuzz/$target/$target.dict" ] && dict=(-dict="$root/tests/fuzz/$target/$target.dict")
+    local seeds=("$root/tests/fuzz/$target/corpus")
+    [ -d "$root/tests/fuzz/$target/failures" ] && seeds+=("$root/tests/fuzz/$target/failures")
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+        "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" \
+        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 \
+        -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+        >"$work/log" 2>&1
+}
+
+status=0
+running=0
+for target in "${targets[@]}"; do
+    while [ "$running" -ge "$parallel" ]; do
+        wait -n || status=1
+        running=$((running - 1))
+    done
+    echo "fuzz_$target: ${seconds}s, log in $build/work/$target/log"
+    run "$target" &
+    running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+done
+for target in "${targets[@]}"; do
+    found=$(find "$build/work/$target/artifacts" -type f | wc -l)
+    echo "fuzz_$target: $found failing inputs; $(grep -h '^stat::number_of_executed_units' "$build/work/$target/log" | tail -1)"
+    [ "$found" -eq 0 ] || status=1
+done
+exit $status
