@@ -31,7 +31,8 @@ CSkinCollectionBase::~CSkinCollectionBase()
 
 void CSkinCollectionBase::AddWatcher(IWatcher* watcher)
 {
-    if (watcher != nullptr && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+    if (watcher != nullptr &&
+        std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
     {
         watchers.push_back(watcher);
     }

@@ -12,8 +12,8 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 
-#include <xercesc/framework/MemBufInputSource.hpp>
 #include <sys/stat.h>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -864,8 +864,9 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
         Core::CCharString text;
         text.Format("%s: expansion limit reached (more than %lld elements); further templates, "
                     "repeats and includes are skipped",
-                    name, expansionCount <= expansionLimit ? budget->limit
-                                                           : static_cast<long long>(expansionLimit));
+                    name,
+                    expansionCount <= expansionLimit ? budget->limit
+                                                     : static_cast<long long>(expansionLimit));
         AddMessage(0, text.GetString());
     }
     return false;

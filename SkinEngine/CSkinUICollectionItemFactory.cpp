@@ -19,8 +19,8 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(
     ISkinUI* parentUI, IParsedTemplate* content, Graphics::CGraphicResourcesManager* resources,
     const CSkinUIHandlerState& startState, const CSkinParser::CPublicState& parserState)
     : parentUI(parentUI), content(content), resources(resources),
-      budget(parserState.GetExpansionBudget()), savedUpdatesEnabled(true),
-      elementsHandler(nullptr), layoutStates(1, startState)
+      budget(parserState.GetExpansionBudget()), savedUpdatesEnabled(true), elementsHandler(nullptr),
+      layoutStates(1, startState)
 {
     parserState.Serialize(this->parserState);
 }
@@ -136,7 +136,8 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         if (budget != nullptr)
         {
             budget->used += CSkinParser::ItemCost;
-            item->GetExpansionShare().Hold(budget, parser.GetExpansionCount() + CSkinParser::ItemCost);
+            item->GetExpansionShare().Hold(budget,
+                                           parser.GetExpansionCount() + CSkinParser::ItemCost);
         }
     }
     else if (slot + 1 < layoutStates.size())

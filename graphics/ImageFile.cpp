@@ -124,8 +124,7 @@ bool DecodePNG(CPNGRead& read, bool& hasAlpha)
     // A picture costs memory in proportion to its pixels: the text chunks (nothing reads them)
     // are skipped unread, and any other ancillary chunk is bounded in number and in size, so
     // that a few bytes declaring a huge compressed chunk allocate nothing.
-    static const png_byte kSkippedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
-                                              'i', 'T', 'X', 't', '\0'};
+    static const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt";
     png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, 3);
     png_set_chunk_cache_max(read.png, kMaxPNGAncillaryChunks);
     png_set_chunk_malloc_max(read.png, kMaxPNGChunkBytes);

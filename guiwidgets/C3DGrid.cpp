@@ -47,8 +47,7 @@ template <class Line> void ForEachLine(const CAxis& axis, Line line)
         return;
     }
     int lines = 0;
-    for (float at = axis.origin; at < axis.high + axis.step / 4 && lines < MaxLinesPerSide;
-         ++lines)
+    for (float at = axis.origin; at < axis.high + axis.step / 4 && lines < MaxLinesPerSide; ++lines)
     {
         line(at);
         const float next = at + axis.step;
@@ -59,8 +58,8 @@ template <class Line> void ForEachLine(const CAxis& axis, Line line)
         at = next;
     }
     lines = 0;
-    for (float at = axis.origin - axis.step; at > axis.low - axis.step / 4 && lines < MaxLinesPerSide;
-         ++lines)
+    for (float at = axis.origin - axis.step;
+         at > axis.low - axis.step / 4 && lines < MaxLinesPerSide; ++lines)
     {
         line(at);
         const float next = at - axis.step;

@@ -17,6 +17,8 @@
 #include "guiwidgets/C3DXYZCurves.h"
 #include "guiwidgets/SceneObjectCaptureValueWrapperInstances.h"
 
+#include <utility>
+
 namespace Orvex::SkinEngine
 {
 
@@ -52,6 +54,22 @@ unsigned char Blue(int color)
     return static_cast<unsigned char>((color >> 16) & 0xFF);
 }
 
+// A new object of the element in the current container, and the container of what it holds;
+// null after logging that there is no container.
+template <class Object, class... Args>
+Object* Add3DObject(CSkinUIElementsHandler& handler, Args&&... args)
+{
+    GUI::OpenGL::I3DObject* container = GetContainer(handler);
+    if (container == nullptr)
+    {
+        return nullptr;
+    }
+    auto* object = new Object(std::forward<Args>(args)...);
+    container->AddChild(object);
+    handler.Push3DContainer(object);
+    return object;
+}
+
 // Publishes id + "." + name (an integer min..max over the object's getter and setter) when the
 // skin refers to it; true when nothing was to be published or the model took it.
 template <class Wrapper, class Object, class Getter, class Setter>
@@ -83,14 +101,12 @@ bool PublishIntegerProperty(CSkinUIElementsHandler& handler,
 bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
                            const Containers::IConstNamedAttributes& attributes)
 {
-    GUI::OpenGL::I3DObject* container = GetContainer(handler);
-    if (container == nullptr)
+    auto* surface = Add3DObject<C3DColorSurface>(
+        handler, handler.GetSkinUI().GetSkinModel().GetDefaultSurface());
+    if (surface == nullptr)
     {
         return false;
     }
-    auto* surface = new C3DColorSurface(handler.GetSkinUI().GetSkinModel().GetDefaultSurface());
-    container->AddChild(surface);
-    handler.Push3DContainer(surface);
     bool result = Apply3DObjectAttributes(handler, *surface, attributes);
     BindSurface(handler, surface->GetSurfaceViewer(), attributes);
     result =
@@ -104,26 +120,24 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
         static_cast<DataModel::GUIWidgets::E3DDrawStyle>(ParseDrawStyle(attributes, nullptr)));
 
     // The export offers wireframe (1) and solid (2); the points style is for skins only.
-    result = PublishIntegerProperty<DataModel::GUIWidgets::C3DColorSurfaceDrawStyleCaptureValueWrapper>(
-                 handler, attributes, "draw_style", surface, &C3DColorSurface::GetDrawStyle,
-                 &C3DColorSurface::SetDrawStyle, 1.0f, 2.0f,
-                 new DataModel::Objects::CEnumToText(DataModel::GUIWidgets::k3DDrawStyleTexts, 1)) &&
-             result;
+    result =
+        PublishIntegerProperty<DataModel::GUIWidgets::C3DColorSurfaceDrawStyleCaptureValueWrapper>(
+            handler, attributes, "draw_style", surface, &C3DColorSurface::GetDrawStyle,
+            &C3DColorSurface::SetDrawStyle, 1.0f, 2.0f,
+            new DataModel::Objects::CEnumToText(DataModel::GUIWidgets::k3DDrawStyleTexts, 1)) &&
+        result;
     return result;
 }
 
 bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
                        const Containers::IConstNamedAttributes& attributes)
 {
-    GUI::OpenGL::I3DObject* container = GetContainer(handler);
-    if (container == nullptr)
+    TConstCurveObject& fallback = handler.GetSkinUI().GetSkinModel().GetDefaultCurve();
+    auto* curves = Add3DObject<C3DXYZCurves>(handler, fallback, fallback);
+    if (curves == nullptr)
     {
         return false;
     }
-    TConstCurveObject& fallback = handler.GetSkinUI().GetSkinModel().GetDefaultCurve();
-    auto* curves = new C3DXYZCurves(fallback, fallback);
-    container->AddChild(curves);
-    handler.Push3DContainer(curves);
     bool result = Apply3DObjectAttributes(handler, *curves, attributes);
     BindCurve(handler, curves->GetXCurveViewer(), attributes, "x_");
     BindCurve(handler, curves->GetYCurveViewer(), attributes, "y_");
@@ -136,27 +150,25 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
     const int color = GetColorAttribute(attributes, "color", handler.GetCurrentTextColor());
     curves->SetColor(Red(color), Green(color), Blue(color));
     curves->SetPositionsCount(GetIntAttribute(attributes, "positions_count", 1024));
-    result = PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(
-                 handler, attributes, "positions_count", curves, &C3DXYZCurves::GetPositionsCount,
-                 &C3DXYZCurves::SetPositionsCount, 0.0f,
-                 static_cast<float>(C3DXYZCurves::MaxPositionsCount), nullptr) &&
-             result;
+    result =
+        PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(
+            handler, attributes, "positions_count", curves, &C3DXYZCurves::GetPositionsCount,
+            &C3DXYZCurves::SetPositionsCount, 0.0f,
+            static_cast<float>(C3DXYZCurves::MaxPositionsCount), nullptr) &&
+        result;
     return result;
 }
 
 bool OnGrid3DStart(CSkinUIElementsHandler& handler,
                    const Containers::IConstNamedAttributes& attributes)
 {
-    GUI::OpenGL::I3DObject* container = GetContainer(handler);
-    if (container == nullptr)
+    const DataModel::Objects::IConstParamInfo& info =
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam().GetInfo();
+    auto* grid = Add3DObject<C3DGrid>(handler, info, info, info);
+    if (grid == nullptr)
     {
         return false;
     }
-    const DataModel::Objects::IConstParamInfo& info =
-        handler.GetSkinUI().GetSkinModel().GetDefaultParam().GetInfo();
-    auto* grid = new C3DGrid(info, info, info);
-    container->AddChild(grid);
-    handler.Push3DContainer(grid);
     bool result = Apply3DObjectAttributes(handler, *grid, attributes);
     DataModel::Controls::CParamViewerConfig* configs[] = {&grid->GetXConfig(), &grid->GetYConfig(),
                                                           &grid->GetZConfig()};

@@ -24,7 +24,8 @@ namespace
 // The typed reads a loader makes, of names a document of ours holds.
 void ReadItems(const Serialization::IReadDataStream& stream)
 {
-    for (const char* name : {"ItemsCount", "ItemName0", "Item0", "Name", "Value", "Data", "Version"})
+    for (const char* name :
+         {"ItemsCount", "ItemName0", "Item0", "Name", "Value", "Data", "Version"})
     {
         bool flag = false;
         int number = 0;
@@ -69,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 20)
         return 0;
     const char* text = reinterpret_cast<const char*>(data);
-    for (int mode : {CXmlDataObject::eElementMode, CXmlDataObject::eTypedMode,
-                     CXmlDataObject::eAttributeMode})
+    for (int mode :
+         {CXmlDataObject::eElementMode, CXmlDataObject::eTypedMode, CXmlDataObject::eAttributeMode})
     {
         CXmlDataObject document("Root", mode);
         if (!document.LoadFromString(text, static_cast<int>(size)))

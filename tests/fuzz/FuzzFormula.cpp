@@ -21,8 +21,7 @@ void Exercise(Parametrized* compiled, Evaluate evaluate)
     if (compiled == nullptr)
         return;
     std::unique_ptr<Parametrized> owned(compiled);
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
-        owned->GetParameterNames());
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(owned->GetParameterNames());
     if (names)
     {
         for (names->First(); !names->IsDone(); names->Next())

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (CGImageRef image = Graphics::LoadImageFile(path.c_str(), &alpha))
     {
         CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-        CGContextRef target = CGBitmapContextCreate(nullptr, 16, 16, 8, 64, space,
-                                                    kCGImageAlphaPremultipliedFirst);
+        CGContextRef target =
+            CGBitmapContextCreate(nullptr, 16, 16, 8, 64, space, kCGImageAlphaPremultipliedFirst);
         CGColorSpaceRelease(space);
         if (target != nullptr)
         {

@@ -109,12 +109,23 @@ CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
     }
     MemoryReader reader = {bytes.data(), bytes.size(), 0};
     png_set_read_fn(png, &reader, ReadFromMemory);
+    // A picture costs memory in proportion to its pixels: text chunks are skipped unread and
+    // other ancillary chunks are bounded, whatever sizes they declare.
+    static const png_byte skipped[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, skipped, 3);
+    png_set_chunk_cache_max(png, 128);
+    png_set_chunk_malloc_max(png, 1024 * 1024);
+    png_set_user_limits(png, 32767, 32767);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-    if (width == 0 || height == 0 || width > 32767 || height > 32767)
+    // Deflate expands at most about 1032:1: rows the file cannot hold are refused before they
+    // are allocated.
+    const uint64_t storedBytes = uint64_t(height) * (png_get_rowbytes(png, info) + 1);
+    if (width == 0 || height == 0 || width > 32767 || height > 32767 ||
+        uint64_t(width) * height > (uint64_t(1) << 26) || storedBytes > bytes.size() * 1100)
         png_error(png, "unsupported size");
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);

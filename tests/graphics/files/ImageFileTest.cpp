@@ -345,7 +345,8 @@ TEST(LoadImageWithImageSource, UnreadableFilesGiveNullAndNoAlpha)
 namespace
 {
 
-void AppendChunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data)
+void AppendChunk(std::vector<unsigned char>& png, const char* type,
+                 const std::vector<unsigned char>& data)
 {
     const uint32_t length = uint32_t(data.size());
     const unsigned char size[4] = {uint8_t(length >> 24), uint8_t(length >> 16),
