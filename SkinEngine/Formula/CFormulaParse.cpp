@@ -127,7 +127,7 @@ bool CFormulaParse::IsNestingWithinLimit()
         const ANTLR3_UINT32 type = token->getType(token);
         if (type == FormulaToken::kOpenParenthesis)
         {
-            if (++depth > MaxDepth || ++opened > MaxParentheses)
+            if (++depth > MaxParenthesisDepth || ++opened > MaxParentheses)
                 return false;
         }
         else if (type == FormulaToken::kCloseParenthesis && depth > 0)

@@ -20,9 +20,12 @@ namespace Orvex::SkinEngine::Formula
 class CFormulaParse
 {
 public:
-    // Formula texts come from skins: the recursive parser and the recursive tree walks are bounded
-    // by refusing texts that nest parentheses deeper than this, and trees deeper than this.
+    // Formula texts come from skins: the recursive tree walks are bounded by refusing trees
+    // deeper than this...
     static constexpr int MaxDepth = 128;
+    // ... and the recursive parser by refusing texts that nest parentheses deeper than this
+    // (each level takes about ten of its frames, large ones in instrumented builds).
+    static constexpr int MaxParenthesisDepth = 64;
     // ... and texts with more "(" than this in all.
     static constexpr int MaxParentheses = 4 * MaxDepth;
     // Longer texts are refused unread. The runtime's display shows the whole text and the rest of
@@ -39,9 +42,9 @@ public:
     CFormulaParse& operator=(const CFormulaParse&) = delete;
 
     // Runs the start rule once and answers the formula's tree, owned by this object; null for a
-    // null or too long text, for a text nesting deeper than MaxDepth or holding more than
-    // MaxParentheses parentheses (not parsed), for a syntax error and for a tree deeper than
-    // MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens that
+    // null or too long text, for a text nesting parentheses deeper than MaxParenthesisDepth or
+    // holding more than MaxParentheses of them (not parsed), for a syntax error and for a tree
+    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens that
     // remain. Later calls answer the first call's result.
     FormulaNode* Parse();
 

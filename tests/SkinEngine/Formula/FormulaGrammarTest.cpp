@@ -192,7 +192,7 @@ TEST(FormulaGrammar, NullTextParsesToNothing)
 
 TEST(FormulaGrammar, NestingIsBoundedWithoutExhaustingTheStack)
 {
-    const int limit = CFormulaParse::MaxDepth;
+    const int limit = CFormulaParse::MaxParenthesisDepth;
     EXPECT_EQ("1", Parsed(Repeated("(", limit) + "1" + Repeated(")", limit)));
     EXPECT_EQ("<error>", Parsed(Repeated("(", limit + 1) + "1" + Repeated(")", limit + 1)));
     EXPECT_EQ("<error>", Parsed(Repeated("(", 60000)));
