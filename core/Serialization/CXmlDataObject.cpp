@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -96,6 +97,29 @@ bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
         i += more + 1;
     }
     return true;
+}
+
+// True when the text's declaration names an encoding other than UTF-8: the reader then takes it
+// byte by byte (its padding keeps it inside the buffer), so such a document is not UTF-8 text.
+bool DeclaresOtherEncoding(const char* text, std::size_t length)
+{
+    if (length < 5 || std::strncmp(text, "<?xml", 5) != 0)
+        return false;
+    const std::string head(text, length < 256 ? length : 256);
+    const std::string::size_type end = head.find("?>");
+    std::string::size_type at = head.find("encoding", 5);
+    if (at == std::string::npos || (end != std::string::npos && at > end))
+        return false;
+    at = head.find_first_of("\"'", at);
+    if (at == std::string::npos)
+        return false;
+    const std::string::size_type close = head.find(head[at], at + 1);
+    if (close == std::string::npos)
+        return false;
+    std::string name = head.substr(at + 1, close - at - 1);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name != "utf-8" && name != "utf8";
 }
 
 // Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
@@ -239,7 +263,8 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
 {
     // The reader sees the text up to its first NUL.
     const std::size_t read = strnlen(text, length);
-    if (!IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), read) ||
+    if ((!DeclaresOtherEncoding(text, read) &&
+         !IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), read)) ||
         !IsXmlNestingWithin(text, length, MaxNesting))
         return false;
     TiXmlDocument& document = GetDocument();

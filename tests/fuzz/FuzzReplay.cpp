@@ -79,7 +79,9 @@ TEST(ORVEX_FUZZ_SUITE, SeedCorpus)
 {
     const int count = Replay("corpus");
     if (std::getenv("ORVEX_FUZZ_REPLAY_ONLY") == nullptr)
+    {
         EXPECT_GT(count, 0) << "every target has a seed corpus";
+    }
 }
 
 TEST(ORVEX_FUZZ_SUITE, KeptFailures)

@@ -590,6 +590,22 @@ TEST(CXmlDataObjectTest, TextThatIsNotWellFormedUtf8IsRefused)
     std::remove(path.c_str());
 }
 
+// A document that declares another encoding is read byte by byte, as before: its Latin-1 text
+// still loads, also when it ends inside what would be a UTF-8 sequence.
+TEST(CXmlDataObjectTest, ADeclaredLegacyEncodingIsNotCheckedAsUtf8)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?><Preset>";
+    const std::string whole = head + "<a>caf\xE9</a></Preset>";
+    CXmlDataObject document("Preset", CXmlDataObject::eElementMode);
+    ASSERT_TRUE(document.LoadFromString(whole.data(), int(whole.size())));
+    char* text = nullptr;
+    EXPECT_TRUE(document.ReadString("a", text));
+    delete[] text;
+    const std::string cut = head + "\xD3";
+    CXmlDataObject other("Preset", CXmlDataObject::eElementMode);
+    other.LoadFromString(cut.data(), int(cut.size()));
+}
+
 // Only regular files are read: a device could be endless.
 TEST(CXmlDataObjectTest, DevicesAreNotRead)
 {
