@@ -115,6 +115,8 @@ std::string WindowTitle(const AAXHost::CHostInstance& instance, const CCommandLi
 
 } // namespace
 
+CEditorSession::CEditorSession() = default;
+
 CEditorSession::~CEditorSession()
 {
     std::string ignored;

@@ -28,7 +28,7 @@ class CRenderSession;
 class CEditorSession
 {
 public:
-    CEditorSession() = default;
+    CEditorSession();
     CEditorSession(const CEditorSession&) = delete;
     CEditorSession& operator=(const CEditorSession&) = delete;
     // Closes what is still open, ignoring failures.

@@ -88,6 +88,7 @@ struct Click
     int16_t x = 0;
     int16_t y = 0;
     NSInteger count = 0;
+    bool dragged = false; // the pointer went away with the button held: no click to count on
 };
 
 struct Display
@@ -645,7 +646,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
     Click& last = display.lastClick;
     if (press)
     {
-        const bool again = last.window == event->event && last.button == button &&
+        const bool again = !last.dragged && last.window == event->event && last.button == button &&
                            event->time - last.time <= kDoubleClickMilliseconds &&
                            std::abs(event->event_x - last.x) <= kDoubleClickDistance &&
                            std::abs(event->event_y - last.y) <= kDoubleClickDistance;
@@ -655,6 +656,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         last.time = event->time;
         last.x = event->event_x;
         last.y = event->event_y;
+        last.dragged = false;
     }
     const NSInteger count = last.window == event->event && last.button == button ? last.count : 1;
     Send(
@@ -669,6 +671,12 @@ void HandleMotion(Display& display, const xcb_motion_notify_event_t* event)
         return;
     }
     display.flags = ModifierFlags(event->state);
+    Click& last = display.lastClick;
+    if (ButtonsHeld(event->state) && (std::abs(event->event_x - last.x) > kDoubleClickDistance ||
+                                      std::abs(event->event_y - last.y) > kDoubleClickDistance))
+    {
+        last.dragged = true;
+    }
     Send(MouseEvent(PointerMoveType(event->state), *entry, event->event_x, event->event_y,
                     event->state, event->time, 0));
 }
