@@ -103,6 +103,12 @@ const ::testing::Environment* const environment =
 
 struct Seen
 {
+    std::vector<NSInteger> clickCounts;
+    int entered = 0;
+    int exited = 0;
+    NSUInteger flags = 0;
+    int flagsChanges = 0;
+    CGFloat blue = 1; // the paint view's colour
     int mouseDowns = 0;
     int mouseUps = 0;
     NSPoint downLocation = {-1, -1};
@@ -119,7 +125,7 @@ void PaintDrawRect(id self, SEL, NSRect)
     CGContextRef context =
         static_cast<CGContextRef>(NSGraphicsContext::currentContext()->graphicsPort());
     const NSRect bounds = static_cast<NSView*>(self)->bounds();
-    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextSetRGBFillColor(context, 0, 0, seen.blue, 1);
     CGContextFillRect(context, CGRectMake(0, 0, bounds.size.width, bounds.size.height));
     CGContextSetRGBFillColor(context, 1, 0, 0, 1);
     CGContextFillRect(context, CGRectMake(0, 0, 20, 20));
@@ -128,6 +134,7 @@ void PaintDrawRect(id self, SEL, NSRect)
 void PaintMouseDown(id, SEL, id event)
 {
     ++seen.mouseDowns;
+    seen.clickCounts.push_back(static_cast<NSEvent*>(event)->clickCount());
     seen.downLocation = static_cast<NSEvent*>(event)->locationInWindow();
 }
 
@@ -151,6 +158,22 @@ void PaintKeyDown(id, SEL, id event)
     seen.keys += static_cast<NSEvent*>(event)->characters()->UTF8String();
 }
 
+void PaintMouseEntered(id, SEL, id)
+{
+    ++seen.entered;
+}
+
+void PaintMouseExited(id, SEL, id)
+{
+    ++seen.exited;
+}
+
+void PaintFlagsChanged(id, SEL, id event)
+{
+    ++seen.flagsChanges;
+    seen.flags = static_cast<NSEvent*>(event)->modifierFlags();
+}
+
 BOOL Yes(id, SEL)
 {
     return YES;
@@ -169,16 +192,19 @@ Class PaintViewClass()
         class_addMethod(made, OBJC_SEL("scrollWheel:"), objc_imp(&PaintScrollWheel), "v@:@");
         class_addMethod(made, OBJC_SEL("keyDown:"), objc_imp(&PaintKeyDown), "v@:@");
         class_addMethod(made, OBJC_SEL("acceptsFirstResponder"), objc_imp(&Yes), "c@:");
+        class_addMethod(made, OBJC_SEL("mouseEntered:"), objc_imp(&PaintMouseEntered), "v@:@");
+        class_addMethod(made, OBJC_SEL("mouseExited:"), objc_imp(&PaintMouseExited), "v@:@");
+        class_addMethod(made, OBJC_SEL("flagsChanged:"), objc_imp(&PaintFlagsChanged), "v@:@");
         objc_registerClassPair(made);
         return made;
     }();
     return cls;
 }
 
-// Runs the main loop until the condition holds (at most a few seconds).
-bool RunUntil(const std::function<bool()>& condition)
+// Runs the main loop until the condition holds (at most a few seconds, or the time given).
+bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
 {
-    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + 5;
+    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + seconds;
     while (!condition())
     {
         if (CFAbsoluteTimeGetCurrent() > end)
@@ -316,6 +342,47 @@ protected:
         return found;
     }
 
+    std::string Title(xcb_window_t id)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256),
+            nullptr);
+        std::string title;
+        if (reply != nullptr)
+        {
+            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(xcb_get_property_value_length(reply)));
+        }
+        free(reply);
+        return title;
+    }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    // What a window manager sends for its close button.
+    void SendDelete(xcb_window_t id)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
     NSAutoreleasePool* pool = nullptr;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
@@ -392,4 +459,86 @@ TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordina
     Fake(XCB_KEY_PRESS, a);
     Fake(XCB_KEY_RELEASE, a);
     EXPECT_TRUE(RunUntil([] { return seen.keys == "a"; })) << seen.keys;
+}
+
+TEST_F(X11DisplayTest, RunLoopShowsWhatTheViewsInvalidateAndTheTitleAndScreenFollowTheServer)
+{
+    window->setTitle(NSString::stringWithUTF8String("First"));
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    EXPECT_EQ(Title(xid), "First");
+    const NSRect screen = NSScreen::mainScreen()->frame();
+    EXPECT_FLOAT_EQ(screen.size.width, 640);
+    EXPECT_FLOAT_EQ(screen.size.height, 480);
+
+    // Nobody calls display: the loop draws the invalidated view at the end of its pass.
+    seen.blue = 0.5;
+    paintView->setNeedsDisplay(YES);
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            const std::vector<int> pixel = Pixel(xid, 150, 10);
+            return pixel.size() == 3 && pixel[2] > 100 && pixel[2] < 150;
+        }));
+    window->setTitle(NSString::stringWithUTF8String("Second"));
+    EXPECT_TRUE(RunUntil([&] { return Title(xid) == "Second"; }));
+}
+
+TEST_F(X11DisplayTest, CrossingsModifierChangesAndClickCountsReachTheView)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    NSTrackingArea* area = NSTrackingArea::alloc()->initWithRect_options_owner_userInfo(
+        paintView->bounds(),
+        NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways | NSTrackingInVisibleRect,
+        paintView, nil);
+    paintView->addTrackingArea(area);
+    area->release();
+    MovePointer(xid, 50, 50);
+    EXPECT_TRUE(RunUntil([] { return seen.entered == 1; }));
+    MovePointer(xid, 250, 50); // out of the X window: the server says it left
+    EXPECT_TRUE(RunUntil([] { return seen.exited == 1; }));
+
+    MovePointer(xid, 50, 50);
+    Fake(XCB_BUTTON_PRESS, 1); // two presses in a row: a double click
+    Fake(XCB_BUTTON_RELEASE, 1);
+    Fake(XCB_BUTTON_PRESS, 1);
+    MovePointer(xid, 80, 50); // the second press drags away
+    Fake(XCB_BUTTON_RELEASE, 1);
+    MovePointer(xid, 50, 50);
+    Fake(XCB_BUTTON_PRESS, 1); // after a drag, a new first click
+    Fake(XCB_BUTTON_RELEASE, 1);
+    EXPECT_TRUE(RunUntil([] { return seen.mouseUps == 3; }));
+    EXPECT_EQ(seen.clickCounts, (std::vector<NSInteger>{1, 2, 1}));
+
+    const xcb_keycode_t shift = KeycodeOf(0xffe1);
+    ASSERT_NE(shift, 0);
+    Fake(XCB_KEY_PRESS, shift);
+    EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 1; }));
+    EXPECT_NE(seen.flags & NSShiftKeyMask, 0u);
+    Fake(XCB_KEY_RELEASE, shift);
+    EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 2; }));
+    EXPECT_EQ(seen.flags & NSShiftKeyMask, 0u);
+}
+
+TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    SendDelete(xid);
+    RunUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(window->isVisible()) << "a window without a close box stays";
+
+    NSWindow* closable = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(300, 200, 100, 100), NSTitledWindowMask | NSClosableWindowMask,
+        NSBackingStoreBuffered, NO);
+    closable->setReleasedWhenClosed(NO);
+    closable->makeKeyAndOrderFront(nil);
+    xcb_window_t other = 0;
+    ASSERT_TRUE(RunUntil([&] { return (other = OrvexCocoa::X11WindowId(closable)) != 0; }));
+    EXPECT_NE(other, xid) << "each window has an X window of its own";
+    SendDelete(other);
+    EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !IsMapped(other); }));
+    EXPECT_TRUE(window->isVisible());
+    closable->release();
 }
