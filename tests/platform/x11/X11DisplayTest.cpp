@@ -1,101 +1,35 @@
 #include "platform/cocoa/src/AppKit/X11Display.h"
 
+#include "tests/live/XServerClient.h"
+
 #include <AppKit/AppKit.h>
 #include <CoreFoundation/CFDate.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 // An Xvfb of our own for the whole program: the back end connects once per process.
-struct Server
-{
-    pid_t pid = -1;
-    std::string display;
-    bool missing = false;
-};
-
-Server server;
-
-void StartServer()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-    {
-        server.missing = true;
-        return;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb",       "-displayfd", fd,    "-screen", "0",
-                                     "640x480x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-    {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int failed = posix_spawnp(&server.pid, "Xvfb", nullptr, nullptr, argv.data(), environ);
-    close(fds[1]);
-    if (failed != 0)
-    {
-        close(fds[0]);
-        server.pid = -1;
-        server.missing = true;
-        return;
-    }
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-    {
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty())
-    {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-        server.pid = -1;
-        server.missing = true; // it could not start here
-        return;
-    }
-    server.display = ":" + number;
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("ORVEX_DISPLAY", "x11", 1);
-}
-
-void StopServer()
-{
-    if (server.pid > 0)
-    {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-        server.pid = -1;
-    }
-}
+LiveTest::CXvfb server;
+bool serverMissing = false;
 
 struct ServerEnvironment : ::testing::Environment
 {
-    void SetUp() override { StartServer(); }
-    void TearDown() override { StopServer(); }
+    void SetUp() override
+    {
+        serverMissing = !server.Start("640x480x24");
+        if (!serverMissing)
+        {
+            setenv("DISPLAY", server.GetDisplay().c_str(), 1);
+            setenv("ORVEX_DISPLAY", "x11", 1);
+        }
+    }
+    void TearDown() override { server.Stop(); }
 };
 
 const ::testing::Environment* const environment =
@@ -221,16 +155,15 @@ class X11DisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (server.missing)
+        if (serverMissing)
         {
             GTEST_SKIP() << "Xvfb is not available";
         }
         NSApplicationLoad();
         seen = Seen();
         pool = NSAutoreleasePool::alloc()->init();
-        connection = xcb_connect(server.display.c_str(), nullptr);
-        ASSERT_FALSE(xcb_connection_has_error(connection));
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        ASSERT_TRUE(x.Connect(server.GetDisplay()));
+        connection = x.Get();
 
         window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
             NSMakeRect(100, 200, 200, 150), NSTitledWindowMask, NSBackingStoreBuffered, NO);
@@ -254,10 +187,7 @@ protected:
         {
             pool->drain();
         }
-        if (connection != nullptr)
-        {
-            xcb_disconnect(connection);
-        }
+        x.Disconnect();
     }
 
     xcb_window_t Shown()
@@ -265,32 +195,15 @@ protected:
         window->makeKeyAndOrderFront(nil);
         window->displayIfNeeded();
         xcb_window_t id = 0;
-        RunUntil([&] { return (id = OrvexCocoa::X11WindowId(window)) != 0 && IsMapped(id); });
+        RunUntil([&] { return (id = OrvexCocoa::X11WindowId(window)) != 0 && x.IsMapped(id); });
         return id;
     }
 
-    bool IsMapped(xcb_window_t id)
-    {
-        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, id), nullptr);
-        const bool mapped = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(reply);
-        return mapped;
-    }
-
-    bool Exists(xcb_window_t id)
-    {
-        xcb_get_geometry_reply_t* reply =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-        free(reply);
-        return reply != nullptr;
-    }
-
     // The server's pixel (R, G, B) at a point of the X window (origin top left).
-    std::vector<int> Pixel(xcb_window_t id, int16_t x, int16_t y)
+    std::vector<int> Pixel(xcb_window_t id, int16_t px, int16_t py)
     {
         xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, x, y, 1, 1, ~0u),
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, px, py, 1, 1, ~0u),
             nullptr);
         std::vector<int> rgb;
         if (reply != nullptr && xcb_get_image_data_length(reply) >= 4)
@@ -302,90 +215,9 @@ protected:
         return rgb;
     }
 
-    // Moves the server's pointer to a point of the X window, as a user would.
-    void MovePointer(xcb_window_t id, int16_t x, int16_t y)
-    {
-        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, id, root, x, y), nullptr);
-        ASSERT_NE(at, nullptr);
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, at->dst_x,
-                            at->dst_y, 0);
-        free(at);
-        xcb_flush(connection);
-    }
-
-    void Fake(uint8_t type, uint8_t detail)
-    {
-        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection);
-    }
-
-    xcb_keycode_t KeycodeOf(xcb_keysym_t sym)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
-        if (reply != nullptr)
-        {
-            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-            for (int i = 0; i < count && found == 0; ++i)
-            {
-                if (syms[i * reply->keysyms_per_keycode] == sym)
-                {
-                    found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
-                }
-            }
-        }
-        free(reply);
-        return found;
-    }
-
-    std::string Title(xcb_window_t id)
-    {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256),
-            nullptr);
-        std::string title;
-        if (reply != nullptr)
-        {
-            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                         static_cast<size_t>(xcb_get_property_value_length(reply)));
-        }
-        free(reply);
-        return title;
-    }
-
-    xcb_atom_t Atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
-        free(reply);
-        return atom;
-    }
-
-    // What a window manager sends for its close button.
-    void SendDelete(xcb_window_t id)
-    {
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = Atom("WM_PROTOCOLS");
-        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-    }
-
     NSAutoreleasePool* pool = nullptr;
+    LiveTest::CXClient x;
     xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
     NSWindow* window = nullptr;
     NSView* paintView = nullptr;
 };
@@ -424,22 +256,22 @@ TEST_F(X11DisplayTest, ShownWindowPutsItsBackingStoreToAnXWindowOfItsContentSize
         }));
 
     window->orderOut(nil);
-    EXPECT_TRUE(RunUntil([&] { return !IsMapped(xid); })) << "hidden with its window";
+    EXPECT_TRUE(RunUntil([&] { return !x.IsMapped(xid); })) << "hidden with its window";
     window->release();
     window = nullptr;
     pool->drain();
     pool = NSAutoreleasePool::alloc()->init();
-    EXPECT_TRUE(RunUntil([&] { return !Exists(xid); })) << "destroyed with its window";
+    EXPECT_TRUE(RunUntil([&] { return !x.Exists(xid); })) << "destroyed with its window";
 }
 
 TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordinates)
 {
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
-    MovePointer(xid, 10, 140); // 10 above the bottom edge
-    Fake(XCB_BUTTON_PRESS, 1);
-    MovePointer(xid, 30, 100); // dragged with the button held
-    Fake(XCB_BUTTON_RELEASE, 1);
+    x.MoveTo(xid, 10, 140); // 10 above the bottom edge
+    x.Press(1);
+    x.MoveTo(xid, 30, 100); // dragged with the button held
+    x.Release(1);
     ASSERT_TRUE(RunUntil([] { return seen.mouseUps == 1; }));
     EXPECT_EQ(seen.mouseDowns, 1);
     EXPECT_FLOAT_EQ(seen.downLocation.x, 10);
@@ -447,17 +279,14 @@ TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordina
     EXPECT_FLOAT_EQ(seen.dragLocation.x, 30);
     EXPECT_FLOAT_EQ(seen.dragLocation.y, 50);
 
-    Fake(XCB_BUTTON_PRESS, 4); // a wheel step up
-    Fake(XCB_BUTTON_RELEASE, 4);
+    x.Press(4); // a wheel step up
+    x.Release(4);
     EXPECT_TRUE(RunUntil([] { return seen.wheelY > 0; }));
     EXPECT_EQ(seen.mouseDowns, 1) << "wheel buttons are no clicks";
     EXPECT_EQ(static_cast<id>(window->firstResponder()), static_cast<id>(paintView))
         << "the click made the view first responder";
 
-    const xcb_keycode_t a = KeycodeOf('a');
-    ASSERT_NE(a, 0);
-    Fake(XCB_KEY_PRESS, a);
-    Fake(XCB_KEY_RELEASE, a);
+    x.Key('a');
     EXPECT_TRUE(RunUntil([] { return seen.keys == "a"; })) << seen.keys;
 }
 
@@ -466,7 +295,7 @@ TEST_F(X11DisplayTest, RunLoopShowsWhatTheViewsInvalidateAndTheTitleAndScreenFol
     window->setTitle(NSString::stringWithUTF8String("First"));
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
-    EXPECT_EQ(Title(xid), "First");
+    EXPECT_EQ(x.Title(xid), "First");
     const NSRect screen = NSScreen::mainScreen()->frame();
     EXPECT_FLOAT_EQ(screen.size.width, 640);
     EXPECT_FLOAT_EQ(screen.size.height, 480);
@@ -481,7 +310,7 @@ TEST_F(X11DisplayTest, RunLoopShowsWhatTheViewsInvalidateAndTheTitleAndScreenFol
             return pixel.size() == 3 && pixel[2] > 100 && pixel[2] < 150;
         }));
     window->setTitle(NSString::stringWithUTF8String("Second"));
-    EXPECT_TRUE(RunUntil([&] { return Title(xid) == "Second"; }));
+    EXPECT_TRUE(RunUntil([&] { return x.Title(xid) == "Second"; }));
 }
 
 TEST_F(X11DisplayTest, CrossingsModifierChangesAndClickCountsReachTheView)
@@ -494,29 +323,27 @@ TEST_F(X11DisplayTest, CrossingsModifierChangesAndClickCountsReachTheView)
         paintView, nil);
     paintView->addTrackingArea(area);
     area->release();
-    MovePointer(xid, 50, 50);
+    x.MoveTo(xid, 50, 50);
     EXPECT_TRUE(RunUntil([] { return seen.entered == 1; }));
-    MovePointer(xid, 250, 50); // out of the X window: the server says it left
+    x.MoveTo(xid, 250, 50); // out of the X window: the server says it left
     EXPECT_TRUE(RunUntil([] { return seen.exited == 1; }));
 
-    MovePointer(xid, 50, 50);
-    Fake(XCB_BUTTON_PRESS, 1); // two presses in a row: a double click
-    Fake(XCB_BUTTON_RELEASE, 1);
-    Fake(XCB_BUTTON_PRESS, 1);
-    MovePointer(xid, 80, 50); // the second press drags away
-    Fake(XCB_BUTTON_RELEASE, 1);
-    MovePointer(xid, 50, 50);
-    Fake(XCB_BUTTON_PRESS, 1); // after a drag, a new first click
-    Fake(XCB_BUTTON_RELEASE, 1);
+    x.MoveTo(xid, 50, 50);
+    x.Press(1); // two presses in a row: a double click
+    x.Release(1);
+    x.Press(1);
+    x.MoveTo(xid, 80, 50); // the second press drags away
+    x.Release(1);
+    x.MoveTo(xid, 50, 50);
+    x.Press(1); // after a drag, a new first click
+    x.Release(1);
     EXPECT_TRUE(RunUntil([] { return seen.mouseUps == 3; }));
     EXPECT_EQ(seen.clickCounts, (std::vector<NSInteger>{1, 2, 1}));
 
-    const xcb_keycode_t shift = KeycodeOf(0xffe1);
-    ASSERT_NE(shift, 0);
-    Fake(XCB_KEY_PRESS, shift);
+    x.KeyDown(LiveTest::kSymShift);
     EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 1; }));
     EXPECT_NE(seen.flags & NSShiftKeyMask, 0u);
-    Fake(XCB_KEY_RELEASE, shift);
+    x.KeyUp(LiveTest::kSymShift);
     EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 2; }));
     EXPECT_EQ(seen.flags & NSShiftKeyMask, 0u);
 }
@@ -525,7 +352,7 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
 {
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
-    SendDelete(xid);
+    x.SendDelete(xid);
     RunUntil([] { return false; }, 0.3);
     EXPECT_TRUE(window->isVisible()) << "a window without a close box stays";
 
@@ -537,8 +364,8 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     xcb_window_t other = 0;
     ASSERT_TRUE(RunUntil([&] { return (other = OrvexCocoa::X11WindowId(closable)) != 0; }));
     EXPECT_NE(other, xid) << "each window has an X window of its own";
-    SendDelete(other);
-    EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !IsMapped(other); }));
+    x.SendDelete(other);
+    EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !x.IsMapped(other); }));
     EXPECT_TRUE(window->isVisible());
     closable->release();
 }

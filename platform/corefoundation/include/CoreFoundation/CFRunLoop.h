@@ -65,16 +65,10 @@ typedef struct
     const void* (*retain)(const void* info);
     void (*release)(const void* info);
     CFStringRef (*copyDescription)(const void* info);
-} CFRunLoopObserverContext;
-
-typedef struct
-{
-    CFIndex version;
-    void* info;
-    const void* (*retain)(const void* info);
-    void (*release)(const void* info);
-    CFStringRef (*copyDescription)(const void* info);
 } CFRunLoopTimerContext;
+
+// An observer's context has the same fields as a timer's.
+typedef CFRunLoopTimerContext CFRunLoopObserverContext;
 
 // Version-0 sources: signalled by hand (CFRunLoopSourceSignal, then CFRunLoopWakeUp), performed
 // once on the loop's thread while the loop runs in one of the source's modes.
