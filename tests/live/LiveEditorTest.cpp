@@ -65,12 +65,16 @@ TEST_F(LiveEditorTest, KnobDraggedUpMovesItsParameterAndItsPictureAndShiftMovesI
     EXPECT_LT(plain - fine, (plain - start) * 0.75) << "Shift makes the drag finer";
     EXPECT_GT(fine, start);
 
-    // A long drag up goes to the top of the range.
+    // A long drag up goes to the top of the range, and the value text below the knob shows it.
     const CKnobPlace& gain = Knob("P1");
+    const CPicture untouched = Grab();
     x.Drag(window, gain.x, gain.y, 0, -5, 20);
     EXPECT_TRUE(RunUntil([&] { return Normalized(gain.id) == 1.0; })) << Normalized(gain.id);
     EXPECT_TRUE(RunUntil([&] { return ValueText(gain.id).find("20") != std::string::npos; }))
         << ValueText(gain.id);
+    EXPECT_TRUE(RunUntil(
+        [&] { return Grab().CountChanged(untouched, gain.x - 30, gain.y + 28, 60, 16) > 10; }))
+        << "the value text did not change";
 }
 
 TEST_F(LiveEditorTest, WheelStepsTheKnobUnderThePointer)
