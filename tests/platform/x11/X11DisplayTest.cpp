@@ -368,4 +368,9 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !x.IsMapped(other); }));
     EXPECT_TRUE(window->isVisible());
     closable->release();
+
+    // Another client destroying the X window (xkill, say) closes the window.
+    xcb_destroy_window(connection, xid);
+    xcb_flush(connection);
+    EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
 }

@@ -1033,6 +1033,21 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
     case XCB_CLIENT_MESSAGE:
         HandleClientMessage(display, reinterpret_cast<xcb_client_message_event_t*>(event));
         break;
+    case XCB_DESTROY_NOTIFY:
+    {
+        // Another client destroyed the X window (ours go with their entries first): the window
+        // is closed, as the user plainly wanted it gone.
+        const xcb_window_t id = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+        if (XWindow* entry = FindById(display, id); entry != nullptr)
+        {
+            NSWindow* window = entry->window;
+            display.windows.erase(std::find_if(display.windows.begin(), display.windows.end(),
+                                               [id](const std::unique_ptr<XWindow>& other)
+                                               { return other->id == id; }));
+            window->close();
+        }
+        break;
+    }
     case XCB_CONFIGURE_NOTIFY:
         HandleConfigure(display, reinterpret_cast<xcb_configure_notify_event_t*>(event),
                         (event->response_type & 0x80) != 0);
