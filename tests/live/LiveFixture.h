@@ -26,8 +26,8 @@ struct CKnobPlace
 const CKnobPlace kKnobs[] = {{"P1", 52, 96},  {"P2", 136, 96}, {"P3", 220, 96}, {"P4", 304, 96},
                              {"P5", 388, 96}, {"P6", 472, 96}, {"P7", 556, 96}, {"P9", 640, 96}};
 const int kKnobRadius = 26;
-const CKnobPlace kBypassSwitch = {"MasterBypassID", 526, 26};
-const CKnobPlace kShapeSwitch = {"P8", 623, 26};
+const CKnobPlace kBypassSwitch = {"MasterBypassID", 437, 26};
+const CKnobPlace kShapeSwitch = {"P8", 576, 26};
 const char* const kEditorTitle = "Skarvel's Phaser S";
 
 // The base of the live tests: an Xvfb of the test's own and the test's connection to it. The
