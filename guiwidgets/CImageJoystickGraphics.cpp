@@ -113,14 +113,15 @@ void CImageJoystickGraphics::Draw(Graphics::IDrawSurface& surface,
         return;
     }
     catalog.DrawPart(
-        state.GetValue(), surface,
+        PushableWidget::GetShownPicture(catalog, state.GetValue()), surface,
         Core::C2DRectangle(rect.x - position.x, rect.y - position.y, rect.width, rect.height),
         Core::C2DPoint(rect.x, rect.y));
 }
 
 bool CImageJoystickGraphics::HitTest(const Core::C2DPoint& point) const
 {
-    return catalog.HitTest(state.GetValue(), point, kHitThreshold, GetHandlePosition());
+    return catalog.HitTest(PushableWidget::GetShownPicture(catalog, state.GetValue()), point,
+                           kHitThreshold, GetHandlePosition());
 }
 
 bool CImageJoystickGraphics::IsTransparent() const

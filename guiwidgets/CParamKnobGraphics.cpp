@@ -56,12 +56,14 @@ void CParamKnobGraphics::SetImage(int stateIndex, Graphics::ISharedImage* image,
                                   Graphics::ISharedBitmap* mask)
 {
     drawer.GetCatalog().SetImage(stateIndex, image, mask);
+    UpdateFrame();
 }
 
 void CParamKnobGraphics::SetAlphaImage(int stateIndex, Graphics::ISharedImage* image,
                                        Graphics::ISharedBitmap* mask, unsigned char alpha)
 {
     drawer.GetCatalog().SetAlphaImage(stateIndex, image, mask, alpha);
+    UpdateFrame();
 }
 
 void CParamKnobGraphics::FitSizeToImages()
@@ -97,7 +99,7 @@ void CParamKnobGraphics::UpdateFrame()
     const float position = viewer.GetPosition();
     const int frame = static_cast<int>(position * static_cast<float>(imagesCount - 1) + 0.5f);
     drawer.SetCurrentFrame(frame);
-    drawer.SetCurrentStrip(state.GetValue());
+    drawer.SetCurrentStrip(PushableWidget::GetShownPicture(drawer.GetCatalog(), state.GetValue()));
 }
 
 void CParamKnobGraphics::ForwardRedraw(const Core::C2DRectangle& rect)

@@ -22,7 +22,7 @@ CPushableImageWidgetGraphics::CPushableImageWidgetGraphics(
     drawer.GetCatalog().SetCount(kStateCount);
     state.GetValueChangedEventProvider().AddListener(&stateListener);
     drawer.GetRedrawEventProvider().AddListener(&redrawForwarder);
-    drawer.SetCurrentImage(state.GetValue());
+    OnStateChanged();
 }
 
 CPushableImageWidgetGraphics::~CPushableImageWidgetGraphics()
@@ -35,12 +35,14 @@ void CPushableImageWidgetGraphics::SetImage(int stateIndex, Graphics::ISharedIma
                                             Graphics::ISharedBitmap* mask)
 {
     drawer.GetCatalog().SetImage(stateIndex, image, mask);
+    OnStateChanged();
 }
 
 void CPushableImageWidgetGraphics::SetAlphaImage(int stateIndex, Graphics::ISharedImage* image,
                                                  Graphics::ISharedBitmap* mask, unsigned char alpha)
 {
     drawer.GetCatalog().SetAlphaImage(stateIndex, image, mask, alpha);
+    OnStateChanged();
 }
 
 void CPushableImageWidgetGraphics::FitSizeToImages()
@@ -67,7 +69,7 @@ bool CPushableImageWidgetGraphics::IsTransparent() const
 
 void CPushableImageWidgetGraphics::OnStateChanged()
 {
-    drawer.SetCurrentImage(state.GetValue());
+    drawer.SetCurrentImage(PushableWidget::GetShownPicture(drawer.GetCatalog(), state.GetValue()));
 }
 
 void CPushableImageWidgetGraphics::ForwardRedraw(const Core::C2DRectangle& rect)

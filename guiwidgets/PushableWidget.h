@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/CImageCatalog.h"
+
 namespace Orvex
 {
 namespace DataModel
@@ -19,6 +21,15 @@ enum EStateValue : int
     Hover = 3,
     Pushed = 4
 };
+
+// The picture a state shows, as an index of a catalog of state pictures: the state's own, or the
+// normal one where the skin gave none for the state, so that a widget keeps its picture under the
+// pointer or with the focus when its skin has no hover or focus picture.
+inline int GetShownPicture(const Graphics::CImageCatalog& catalog, EStateValue state)
+{
+    return catalog.GetImage(state) == nullptr && catalog.GetImage(Normal) != nullptr ? Normal
+                                                                                     : state;
+}
 
 } // namespace PushableWidget
 } // namespace GUIWidgets

@@ -70,6 +70,7 @@ const char* GetUsage()
            "options of editor:\n"
            "  --png FILE             draw the editor into a PNG file instead of showing it\n"
            "  --seconds S            how long the editor runs before it is drawn or closed\n"
+           "                         (shown: until its window is closed, without it)\n"
            "                         (default 1 with --png; without, until interrupted)\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include "tools/host/CRenderSession.h"
 
+#include "platform/aax/host/CHostCollection.h"
+
 #include "AAX_Errors.h"
 
 #include <AppKit/AppKit.h>
@@ -13,6 +15,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace PhaserHost
@@ -95,75 +98,163 @@ void FollowSizeRequests(AAXHost::CHostInstance& instance, NSWindow* window, size
     }
 }
 
+// The window is named after the plug-in (its longest name), or after the bundle when it has none.
+std::string WindowTitle(const AAXHost::CHostInstance& instance, const CCommandLine& line)
+{
+    const AAXHost::CHostEffectDescriptor* effect = instance.GetEffect();
+    std::string title;
+    if (effect != nullptr)
+    {
+        for (const std::string& name : effect->GetNames())
+        {
+            title = name.size() > title.size() ? name : title;
+        }
+    }
+    return title.empty() ? line.bundle : title;
+}
+
 } // namespace
 
-bool RunEditor(const CCommandLine& line, std::string& error)
+CEditorSession::CEditorSession() = default;
+
+CEditorSession::~CEditorSession()
 {
-    CRenderSession session;
-    if (!session.Prepare(line, 44100.0, error))
+    std::string ignored;
+    Close(ignored);
+}
+
+bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
+{
+    line = commandLine;
+    session = std::make_unique<CRenderSession>();
+    if (!session->Prepare(line, 44100.0, error))
     {
+        session.reset();
         return false;
     }
-    AAXHost::CHostInstance& instance = session.GetInstance();
+    AAXHost::CHostInstance& instance = session->GetInstance();
     NSApplicationLoad();
-    NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
+    pool = NSAutoreleasePool::alloc()->init();
     if (!instance.OpenGUI(error))
     {
-        pool->drain();
+        Close(error);
         return false;
     }
+    guiOpen = true;
     AAX_Point size = {0.0f, 0.0f};
     instance.GetViewSize(size);
-    const char* name = line.bundle.c_str();
-    NSWindow* window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+    window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
         NSMakeRect(100, 100, CGFloat(size.horz), CGFloat(size.vert)),
         NSTitledWindowMask | NSClosableWindowMask, NSBackingStoreBuffered, NO);
     window->setReleasedWhenClosed(NO);
-    NSString* title = NSString::stringWithUTF8String(name);
-    window->setTitle(title);
-
-    bool result = instance.AttachView(window->contentView()) == AAX_SUCCESS;
-    if (!result)
+    window->setTitle(NSString::stringWithUTF8String(WindowTitle(instance, line).c_str()));
+    if (instance.AttachView(window->contentView()) != AAX_SUCCESS)
     {
         error = "the editor refused the window's view";
+        Close(error);
+        return false;
     }
-    else
+    viewAttached = true;
+    FollowSizeRequests(instance, window, sizeRequestsSeen);
+    window->makeKeyAndOrderFront(nil);
+    opened = true;
+    return true;
+}
+
+bool CEditorSession::Run(double seconds)
+{
+    if (window == nullptr)
     {
-        size_t seen = 0;
-        FollowSizeRequests(instance, window, seen);
-        window->makeKeyAndOrderFront(nil);
-        const bool drawing = !line.png.empty();
-        const double seconds =
-            line.seconds > 0.0 ? line.seconds : (drawing ? kDefaultDrawSeconds : 0.0);
-        interrupted.store(false);
-        void (*previous)(int) = signal(SIGINT, &OnInterrupt);
-        double elapsed = 0.0;
-        while (!interrupted.load() && (seconds == 0.0 || elapsed < seconds) &&
-               (drawing || window->isVisible()))
-        {
-            CFRunLoopRunInMode(kCFRunLoopDefaultMode, kSliceSeconds, false);
-            elapsed += kSliceSeconds;
-            FollowSizeRequests(instance, window, seen);
-            instance.DeliverAutomation();
-        }
-        signal(SIGINT, previous);
-        if (drawing)
-        {
-            window->display();
-            result = WritePng(window, line.png, error);
-        }
+        return false;
+    }
+    AAXHost::CHostInstance& instance = session->GetInstance();
+    double elapsed = 0.0;
+    do
+    {
+        const double slice = std::min(kSliceSeconds, std::max(seconds - elapsed, 0.0));
+        CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice, false);
+        elapsed += kSliceSeconds;
+        FollowSizeRequests(instance, window, sizeRequestsSeen);
+        instance.DeliverAutomation();
+    } while (elapsed < seconds && window->isVisible());
+    return window->isVisible();
+}
+
+AAXHost::CHostInstance& CEditorSession::GetInstance()
+{
+    return session->GetInstance();
+}
+
+bool CEditorSession::Close(std::string& error)
+{
+    if (session == nullptr)
+    {
+        return true;
+    }
+    AAXHost::CHostInstance& instance = session->GetInstance();
+    bool result = true;
+    if (window != nullptr && viewAttached && !line.png.empty())
+    {
+        window->display();
+        result = WritePng(window, line.png, error);
+    }
+    if (viewAttached)
+    {
         instance.DetachView();
+        viewAttached = false;
     }
-    instance.CloseGUI();
-    window->close();
-    window->release();
-    pool->drain();
-    if (result)
+    if (guiOpen)
     {
-        result = session.SaveChunkOption(line, error);
+        instance.CloseGUI();
+        guiOpen = false;
     }
-    session.Close();
+    if (window != nullptr)
+    {
+        window->close();
+        window->release();
+        window = nullptr;
+    }
+    if (pool != nullptr)
+    {
+        pool->drain();
+        pool = nullptr;
+    }
+    if (result && opened)
+    {
+        result = session->SaveChunkOption(line, error);
+    }
+    opened = false;
+    session->Close();
+    session.reset();
     return result;
+}
+
+bool RunEditor(const CCommandLine& line, std::string& error)
+{
+    CEditorSession editor;
+    if (!editor.Open(line, error))
+    {
+        return false;
+    }
+    const bool drawing = !line.png.empty();
+    const double seconds =
+        line.seconds > 0.0 ? line.seconds : (drawing ? kDefaultDrawSeconds : 0.0);
+    interrupted.store(false);
+    void (*previousInterrupt)(int) = signal(SIGINT, &OnInterrupt);
+    void (*previousTerminate)(int) = signal(SIGTERM, &OnInterrupt);
+    double elapsed = 0.0;
+    // Shown, the editor runs until its window is closed; drawn, for its time.
+    while (!interrupted.load() && (seconds == 0.0 || elapsed < seconds))
+    {
+        if (!editor.Run(kSliceSeconds) && !drawing)
+        {
+            break;
+        }
+        elapsed += kSliceSeconds;
+    }
+    signal(SIGINT, previousInterrupt);
+    signal(SIGTERM, previousTerminate);
+    return editor.Close(error);
 }
 
 } // namespace PhaserHost

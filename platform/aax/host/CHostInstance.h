@@ -67,6 +67,7 @@ public:
 
     AAX_IEffectParameters* GetParameters() const { return parameters; }
     const CHostComponentDescriptor* GetComponent() const { return component; }
+    const CHostEffectDescriptor* GetEffect() const { return effect; }
     int GetInputChannelCount() const;
     int GetOutputChannelCount() const;
     int32_t GetLatency() const;

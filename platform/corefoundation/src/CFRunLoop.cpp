@@ -1,6 +1,6 @@
-// Run loops, timers, sources and queued calls. All bookkeeping of every loop sits under one
-// process-wide lock; no callback is ever called with it held (releases that may run callbacks are
-// deferred until it is unlocked), so callbacks may use every run-loop function.
+// Run loops, timers, sources, observers and queued calls. All bookkeeping of every loop sits under
+// one process-wide lock; no callback is ever called with it held (releases that may run callbacks
+// are deferred until it is unlocked), so callbacks may use every run-loop function.
 #include "CFInternal.h"
 
 #include <algorithm>
@@ -29,18 +29,6 @@ std::mutex& Lock()
 CFTypeID RunLoopType()
 {
     static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoop");
-    return type;
-}
-
-CFTypeID TimerType()
-{
-    static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoopTimer");
-    return type;
-}
-
-CFTypeID SourceType()
-{
-    static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoopSource");
     return type;
 }
 
@@ -87,6 +75,7 @@ template <class T> bool RemoveOnce(std::vector<T*>& items, T* item)
 
 struct OrvexCFRunLoopTimer;
 struct OrvexCFRunLoopSource;
+struct OrvexCFRunLoopObserver;
 
 struct OrvexCFRunLoop : OrvexCFObject
 {
@@ -94,6 +83,7 @@ struct OrvexCFRunLoop : OrvexCFObject
     {
         std::vector<OrvexCFRunLoopTimer*> timers;
         std::vector<OrvexCFRunLoopSource*> sources;
+        std::vector<OrvexCFRunLoopObserver*> observers;
     };
     struct Call
     {
@@ -129,9 +119,27 @@ struct OrvexCFRunLoop : OrvexCFObject
     std::condition_variable wake;
 };
 
-struct OrvexCFRunLoopTimer : OrvexCFObject
+// What timers, sources and observers share: they join the sets of a loop's modes, and the loop
+// holds one reference to each while it is in any of them.
+struct OrvexCFRunLoopMember : OrvexCFObject
 {
-    OrvexCFRunLoopTimer() : OrvexCFObject(TimerType()) {}
+    explicit OrvexCFRunLoopMember(CFTypeID type) : OrvexCFObject(type) {}
+
+    CFIndex order = 0;
+    // Under the lock: everything below.
+    bool valid = true;
+    OrvexCFRunLoop* loop = nullptr; // the loop holding it (not retained), null when in none
+    int memberships = 0;            // sets of the loop that hold it; the loop's reference
+};
+
+struct OrvexCFRunLoopTimer : OrvexCFRunLoopMember
+{
+    static CFTypeID Type()
+    {
+        static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoopTimer");
+        return type;
+    }
+    OrvexCFRunLoopTimer() : OrvexCFRunLoopMember(Type()) {}
     ~OrvexCFRunLoopTimer() override
     {
         if (context.release && context.info)
@@ -139,21 +147,22 @@ struct OrvexCFRunLoopTimer : OrvexCFObject
     }
 
     CFTimeInterval interval = 0;
-    CFIndex order = 0;
     CFRunLoopTimerCallBack callout = nullptr;
     std::function<void(CFRunLoopTimerRef)> handler;
     // Under the lock: everything below.
     CFRunLoopTimerContext context = {0, nullptr, nullptr, nullptr, nullptr};
     CFAbsoluteTime fireDate = 0;
-    bool valid = true;
     bool firing = false;
-    OrvexCFRunLoop* loop = nullptr; // the loop holding it (not retained), null when in none
-    int memberships = 0;            // sets of the loop that hold it; the loop's reference
 };
 
-struct OrvexCFRunLoopSource : OrvexCFObject
+struct OrvexCFRunLoopSource : OrvexCFRunLoopMember
 {
-    OrvexCFRunLoopSource() : OrvexCFObject(SourceType()) {}
+    static CFTypeID Type()
+    {
+        static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoopSource");
+        return type;
+    }
+    OrvexCFRunLoopSource() : OrvexCFRunLoopMember(Type()) {}
     ~OrvexCFRunLoopSource() override
     {
         if (context.release && context.info)
@@ -168,13 +177,32 @@ struct OrvexCFRunLoopSource : OrvexCFObject
                context.equal(context.info, o.context.info);
     }
 
-    CFIndex order = 0;
     // Under the lock: everything below. A source belongs to one loop at a time.
     CFRunLoopSourceContext context = {};
-    bool valid = true;
     bool signalled = false;
-    OrvexCFRunLoop* loop = nullptr;
-    int memberships = 0;
+};
+
+struct OrvexCFRunLoopObserver : OrvexCFRunLoopMember
+{
+    static CFTypeID Type()
+    {
+        static const CFTypeID type = OrvexCFObject::RegisterType("CFRunLoopObserver");
+        return type;
+    }
+    OrvexCFRunLoopObserver() : OrvexCFRunLoopMember(Type()) {}
+    ~OrvexCFRunLoopObserver() override
+    {
+        if (context.release && context.info)
+            context.release(context.info);
+    }
+
+    CFOptionFlags activities = 0;
+    bool repeats = true;
+    CFRunLoopObserverCallBack callout = nullptr;
+    std::function<void(CFRunLoopObserverRef, CFRunLoopActivity)> handler;
+    // Under the lock: everything below.
+    CFRunLoopObserverContext context = {0, nullptr, nullptr, nullptr, nullptr};
+    bool firing = false;
 };
 
 namespace
@@ -184,14 +212,9 @@ OrvexCFRunLoop* Loop(CFTypeRef ref)
     return OrvexCFObject::As<OrvexCFRunLoop>(ref, RunLoopType());
 }
 
-OrvexCFRunLoopTimer* Timer(CFTypeRef ref)
+template <class T> T* Member(CFTypeRef ref)
 {
-    return OrvexCFObject::As<OrvexCFRunLoopTimer>(ref, TimerType());
-}
-
-OrvexCFRunLoopSource* Source(CFTypeRef ref)
-{
-    return OrvexCFObject::As<OrvexCFRunLoopSource>(ref, SourceType());
+    return OrvexCFObject::As<T>(ref, T::Type());
 }
 
 OrvexCFRunLoop*& MainLoop()
@@ -231,32 +254,27 @@ OrvexCFRunLoop* GetMainLocked()
     return main;
 }
 
-// Under the lock. Adds a timer or source to one set of a loop; the loop takes its reference with
-// the first set.
-template <class T> void Join(OrvexCFRunLoop* rl, std::vector<T*>& set, T* item)
+std::vector<OrvexCFRunLoopTimer*>& SetOf(OrvexCFRunLoop::Items& items, OrvexCFRunLoopTimer*)
 {
-    if (!AddOnce(set, item))
-        return;
-    if (item->memberships++ == 0)
-    {
-        item->loop = rl;
-        item->Retain();
-    }
+    return items.timers;
 }
 
-template <class T> void Leave(std::vector<T*>& set, T* item, Deferred& deferred)
+std::vector<OrvexCFRunLoopSource*>& SetOf(OrvexCFRunLoop::Items& items, OrvexCFRunLoopSource*)
 {
-    if (!RemoveOnce(set, item))
-        return;
-    if (--item->memberships == 0)
-    {
-        item->loop = nullptr;
-        deferred.Release(item);
-    }
+    return items.sources;
 }
 
-void ScheduleSource(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::string& mode,
-                    Deferred& deferred)
+std::vector<OrvexCFRunLoopObserver*>& SetOf(OrvexCFRunLoop::Items& items, OrvexCFRunLoopObserver*)
+{
+    return items.observers;
+}
+
+// A source hears of each mode it joins and leaves; timers and observers do not.
+void Joined(OrvexCFRunLoopMember*, OrvexCFRunLoop*, const std::string&, Deferred&) {}
+void Left(OrvexCFRunLoopMember*, OrvexCFRunLoop*, const std::string&, Deferred&) {}
+
+void Joined(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::string& mode,
+            Deferred& deferred)
 {
     if (auto schedule = s->context.schedule)
     {
@@ -271,8 +289,7 @@ void ScheduleSource(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::stri
     }
 }
 
-void CancelSource(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::string& mode,
-                  Deferred& deferred)
+void Left(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::string& mode, Deferred& deferred)
 {
     if (auto cancel = s->context.cancel)
     {
@@ -288,117 +305,184 @@ void CancelSource(OrvexCFRunLoopSource* s, OrvexCFRunLoop* rl, const std::string
     }
 }
 
-void AddTimerLocked(OrvexCFRunLoop* rl, OrvexCFRunLoopTimer* t, const std::string& mode)
+// An invalidated timer or observer lets its context go at once; a source keeps it to the end.
+template <class T> void ReleaseContext(T* item, Deferred& deferred)
 {
-    if (!t->valid || (t->loop && t->loop != rl))
-        return;
-    if (mode == kCommonModesName)
+    if (item->context.release && item->context.info)
     {
-        Join(rl, rl->common.timers, t);
-        for (const std::string& m : rl->commonModes)
-            Join(rl, rl->modes[m].timers, t);
-    }
-    else
-        Join(rl, rl->modes[mode].timers, t);
-    rl->wake.notify_all();
-}
-
-void RemoveTimerLocked(OrvexCFRunLoop* rl, OrvexCFRunLoopTimer* t, const std::string& mode,
-                       Deferred& deferred)
-{
-    if (t->loop != rl)
-        return;
-    if (mode == kCommonModesName)
-    {
-        Leave(rl->common.timers, t, deferred);
-        for (const std::string& m : rl->commonModes)
-            Leave(rl->modes[m].timers, t, deferred);
-    }
-    else if (rl->modes.count(mode))
-        Leave(rl->modes[mode].timers, t, deferred);
-}
-
-void InvalidateTimerLocked(OrvexCFRunLoopTimer* t, Deferred& deferred)
-{
-    if (!t->valid)
-        return;
-    t->valid = false;
-    if (OrvexCFRunLoop* rl = t->loop)
-    {
-        Leave(rl->common.timers, t, deferred);
-        for (auto& m : rl->modes)
-            Leave(m.second.timers, t, deferred);
-    }
-    if (t->context.release && t->context.info)
-    {
-        auto release = t->context.release;
-        void* info = t->context.info;
+        auto release = item->context.release;
+        void* info = item->context.info;
         deferred.Call([release, info] { release(info); });
     }
-    t->context.info = nullptr;
+    item->context.info = nullptr;
 }
 
-void AddSourceLocked(OrvexCFRunLoop* rl, OrvexCFRunLoopSource* s, const std::string& mode,
-                     Deferred& deferred)
+void Invalidated(OrvexCFRunLoopTimer* t, Deferred& deferred)
 {
-    if (!s->valid || (s->loop && s->loop != rl))
+    ReleaseContext(t, deferred);
+}
+
+void Invalidated(OrvexCFRunLoopObserver* o, Deferred& deferred)
+{
+    ReleaseContext(o, deferred);
+}
+
+void Invalidated(OrvexCFRunLoopSource*, Deferred&) {}
+
+// Under the lock. Adds an item to one set of a loop: the set of a mode (named), or the common
+// items (no name); the loop takes its reference with the first set.
+template <class T>
+void Join(OrvexCFRunLoop* rl, OrvexCFRunLoop::Items& items, T* item, const std::string* mode,
+          Deferred& deferred)
+{
+    if (!AddOnce(SetOf(items, item), item))
         return;
-    auto join = [&](std::vector<OrvexCFRunLoopSource*>& set, const std::string& m)
+    if (item->memberships++ == 0)
     {
-        bool had = std::find(set.begin(), set.end(), s) != set.end();
-        Join(rl, set, s);
-        if (!had)
-            ScheduleSource(s, rl, m, deferred);
-    };
+        item->loop = rl;
+        item->Retain();
+    }
+    if (mode)
+        Joined(item, rl, *mode, deferred);
+}
+
+template <class T>
+void Leave(OrvexCFRunLoop* rl, OrvexCFRunLoop::Items& items, T* item, const std::string* mode,
+           Deferred& deferred)
+{
+    if (!RemoveOnce(SetOf(items, item), item))
+        return;
+    if (mode)
+        Left(item, rl, *mode, deferred);
+    if (--item->memberships == 0)
+    {
+        item->loop = nullptr;
+        deferred.Release(item);
+    }
+}
+
+template <class T>
+void LeaveAll(OrvexCFRunLoop* rl, OrvexCFRunLoop::Items& items, const std::string* mode,
+              Deferred& deferred)
+{
+    const std::vector<T*> set = SetOf(items, static_cast<T*>(nullptr));
+    for (T* item : set)
+        Leave(rl, items, item, mode, deferred);
+}
+
+template <class T>
+void AddLocked(OrvexCFRunLoop* rl, T* item, const std::string& mode, Deferred& deferred)
+{
+    if (!item->valid || (item->loop && item->loop != rl))
+        return;
     if (mode == kCommonModesName)
     {
-        Join(rl, rl->common.sources, s);
+        Join(rl, rl->common, item, nullptr, deferred);
         for (const std::string& m : rl->commonModes)
-            join(rl->modes[m].sources, m);
+            Join(rl, rl->modes[m], item, &m, deferred);
     }
     else
-        join(rl->modes[mode].sources, mode);
+        Join(rl, rl->modes[mode], item, &mode, deferred);
     rl->wake.notify_all();
 }
 
-void RemoveSourceLocked(OrvexCFRunLoop* rl, OrvexCFRunLoopSource* s, const std::string& mode,
-                        Deferred& deferred)
+template <class T>
+void RemoveLocked(OrvexCFRunLoop* rl, T* item, const std::string& mode, Deferred& deferred)
 {
-    if (s->loop != rl)
+    if (item->loop != rl)
         return;
-    auto leave = [&](std::vector<OrvexCFRunLoopSource*>& set, const std::string& m)
-    {
-        if (std::find(set.begin(), set.end(), s) == set.end())
-            return;
-        CancelSource(s, rl, m, deferred);
-        Leave(set, s, deferred);
-    };
     if (mode == kCommonModesName)
     {
-        Leave(rl->common.sources, s, deferred);
+        Leave(rl, rl->common, item, nullptr, deferred);
         for (const std::string& m : rl->commonModes)
-            leave(rl->modes[m].sources, m);
+            Leave(rl, rl->modes[m], item, &m, deferred);
     }
-    else if (rl->modes.count(mode))
-        leave(rl->modes[mode].sources, mode);
+    else if (auto found = rl->modes.find(mode); found != rl->modes.end())
+        Leave(rl, found->second, item, &found->first, deferred);
 }
 
-void InvalidateSourceLocked(OrvexCFRunLoopSource* s, Deferred& deferred)
+template <class T> void InvalidateLocked(T* item, Deferred& deferred)
 {
-    if (!s->valid)
+    if (!item->valid)
         return;
-    s->valid = false;
-    if (OrvexCFRunLoop* rl = s->loop)
+    item->valid = false;
+    if (OrvexCFRunLoop* rl = item->loop)
     {
-        Leave(rl->common.sources, s, deferred);
+        Leave(rl, rl->common, item, nullptr, deferred);
         for (auto& m : rl->modes)
-            if (std::find(m.second.sources.begin(), m.second.sources.end(), s) !=
-                m.second.sources.end())
-            {
-                CancelSource(s, rl, m.first, deferred);
-                Leave(m.second.sources, s, deferred);
-            }
+            Leave(rl, m.second, item, &m.first, deferred);
     }
+    Invalidated(item, deferred);
+}
+
+// The public add and remove operations of every kind of member: the locked change of a member
+// named by its reference in a mode named by its string.
+template <class T>
+void ChangeMembership(CFRunLoopRef rl, CFTypeRef ref, CFRunLoopMode mode,
+                      void (*change)(OrvexCFRunLoop*, T*, const std::string&, Deferred&))
+{
+    OrvexCFRunLoop* loop = Loop(rl);
+    T* item = Member<T>(ref);
+    std::string name = OrvexCF::ToUTF8(mode);
+    if (!loop || !item || name.empty())
+        return;
+    Deferred deferred;
+    std::lock_guard<std::mutex> guard(Lock());
+    change(loop, item, name, deferred);
+}
+
+template <class T> Boolean ContainsMember(CFRunLoopRef rl, CFTypeRef ref, CFRunLoopMode mode)
+{
+    OrvexCFRunLoop* loop = Loop(rl);
+    T* item = Member<T>(ref);
+    std::string name = OrvexCF::ToUTF8(mode);
+    if (!loop || !item)
+        return false;
+    std::lock_guard<std::mutex> guard(Lock());
+    auto& set = SetOf(name == kCommonModesName ? loop->common : loop->modes[name], item);
+    return std::find(set.begin(), set.end(), item) != set.end();
+}
+
+template <class T> void InvalidateMember(CFTypeRef ref)
+{
+    T* item = Member<T>(ref);
+    if (!item)
+        return;
+    // The item may lose its last reference (the loop's) here; keep it until the end.
+    item->Retain();
+    {
+        Deferred deferred;
+        std::lock_guard<std::mutex> guard(Lock());
+        InvalidateLocked(item, deferred);
+    }
+    item->Release();
+}
+
+template <class T> Boolean MemberIsValid(CFTypeRef ref)
+{
+    T* item = Member<T>(ref);
+    if (!item)
+        return false;
+    std::lock_guard<std::mutex> guard(Lock());
+    return item->valid;
+}
+
+template <class T, class Context> void GetMemberContext(CFTypeRef ref, Context* context)
+{
+    T* item = Member<T>(ref);
+    if (!item || !context)
+        return;
+    std::lock_guard<std::mutex> guard(Lock());
+    *context = item->context;
+}
+
+template <class T, class Context> void TakeContext(T* item, const Context* context)
+{
+    if (!context)
+        return;
+    item->context = *context;
+    if (item->context.retain && item->context.info)
+        item->context.info = const_cast<void*>(item->context.retain(item->context.info));
 }
 
 bool IsEmptyLocked(OrvexCFRunLoop* rl, const std::string& mode)
@@ -438,6 +522,14 @@ bool HasWorkLocked(OrvexCFRunLoop* rl, const std::string& mode, CFAbsoluteTime n
     return false;
 }
 
+// Whether an item picked for this pass is still valid and in the mode: an earlier callout of the
+// pass may have invalidated it or taken it out.
+template <class T> bool StillInMode(OrvexCFRunLoop* rl, const std::string& mode, T* item)
+{
+    auto& set = SetOf(rl->modes[mode], item);
+    return item->valid && std::find(set.begin(), set.end(), item) != set.end();
+}
+
 void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
 {
     std::vector<OrvexCFRunLoopTimer*> due;
@@ -470,9 +562,7 @@ void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
         CFAbsoluteTime firedDate;
         {
             std::lock_guard<std::mutex> guard(Lock());
-            // An earlier callout of this pass may have invalidated it or taken it out of the mode.
-            auto& timers = rl->modes[mode].timers;
-            if (!t->valid || std::find(timers.begin(), timers.end(), t) == timers.end())
+            if (!StillInMode(rl, mode, t))
             {
                 t->firing = false;
                 continue;
@@ -499,7 +589,56 @@ void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
                 t->fireDate = now + t->interval;
         }
         else if (t->interval <= 0 && !rearmed)
-            InvalidateTimerLocked(t, deferred);
+            InvalidateLocked(t, deferred);
+    }
+}
+
+// Calls the mode's observers of the activity, in their order; one that is already being called
+// (the activity came from a loop run inside its callout) is left out.
+void NotifyObservers(OrvexCFRunLoop* rl, const std::string& mode, CFRunLoopActivity activity)
+{
+    std::vector<OrvexCFRunLoopObserver*> due;
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        auto found = rl->modes.find(mode);
+        if (found == rl->modes.end())
+            return;
+        for (OrvexCFRunLoopObserver* o : found->second.observers)
+            if (o->valid && !o->firing && (o->activities & activity))
+                due.push_back(o);
+        std::stable_sort(due.begin(), due.end(),
+                         [](OrvexCFRunLoopObserver* a, OrvexCFRunLoopObserver* b)
+                         { return a->order < b->order; });
+        for (OrvexCFRunLoopObserver* o : due)
+        {
+            o->firing = true;
+            o->Retain();
+        }
+    }
+    for (OrvexCFRunLoopObserver* o : due)
+    {
+        Deferred deferred;
+        deferred.Release(o);
+        CFRunLoopObserverCallBack callout;
+        void* info;
+        {
+            std::lock_guard<std::mutex> guard(Lock());
+            if (!StillInMode(rl, mode, o))
+            {
+                o->firing = false;
+                continue;
+            }
+            callout = o->callout;
+            info = o->context.info;
+        }
+        if (o->handler)
+            o->handler(o, activity);
+        else if (callout)
+            callout(o, activity, info);
+        std::lock_guard<std::mutex> guard(Lock());
+        o->firing = false;
+        if (!o->repeats)
+            InvalidateLocked(o, deferred);
     }
 }
 
@@ -591,13 +730,22 @@ void PerformLater(CFRunLoopRef rl, CFTypeRef mode, std::function<void()> functio
     loop->wake.notify_all();
 }
 
-CFRunLoopTimerRef NewTimer(CFAbsoluteTime fireDate, CFTimeInterval interval, CFIndex order)
+OrvexCFRunLoopTimer* NewTimer(CFAbsoluteTime fireDate, CFTimeInterval interval, CFIndex order)
 {
     OrvexCFRunLoopTimer* t = new OrvexCFRunLoopTimer;
     t->fireDate = fireDate;
     t->interval = interval > 0 ? interval : 0;
     t->order = order;
     return t;
+}
+
+OrvexCFRunLoopObserver* NewObserver(CFOptionFlags activities, Boolean repeats, CFIndex order)
+{
+    OrvexCFRunLoopObserver* o = new OrvexCFRunLoopObserver;
+    o->activities = activities;
+    o->repeats = repeats;
+    o->order = order;
+    return o;
 }
 } // namespace
 
@@ -607,24 +755,9 @@ OrvexCFRunLoop::~OrvexCFRunLoop()
     std::lock_guard<std::mutex> guard(Lock());
     auto drop = [&](Items& items, const std::string* mode)
     {
-        for (OrvexCFRunLoopTimer* t : items.timers)
-            if (--t->memberships == 0)
-            {
-                t->loop = nullptr;
-                deferred.Release(t);
-            }
-        for (OrvexCFRunLoopSource* s : items.sources)
-        {
-            if (mode)
-                CancelSource(s, this, *mode, deferred);
-            if (--s->memberships == 0)
-            {
-                s->loop = nullptr;
-                deferred.Release(s);
-            }
-        }
-        items.timers.clear();
-        items.sources.clear();
+        LeaveAll<OrvexCFRunLoopTimer>(this, items, mode, deferred);
+        LeaveAll<OrvexCFRunLoopSource>(this, items, mode, deferred);
+        LeaveAll<OrvexCFRunLoopObserver>(this, items, mode, deferred);
     };
     drop(common, nullptr);
     for (auto& m : modes)
@@ -696,29 +829,34 @@ extern "C"
             rl->runs.push_back(&run);
         }
         CFRunLoopRunResult result = 0;
-        while (!result)
+        for (;;)
         {
             FireTimers(rl, mode);
             bool handled = PerformCalls(rl, mode);
             handled = PerformSources(rl, mode) || handled;
-
-            std::unique_lock<std::mutex> lock(Lock());
-            if (handled && returnAfterSourceHandled)
-                result = kCFRunLoopRunHandledSource;
-            else if (run.stopped)
-                result = kCFRunLoopRunStopped;
-            else if (Steady::now() >= deadline)
-                result = kCFRunLoopRunTimedOut;
-            else if (IsEmptyLocked(rl, mode))
-                result = kCFRunLoopRunFinished;
-            if (result)
             {
-                rl->runs.erase(std::find(rl->runs.begin(), rl->runs.end(), &run));
-                break;
+                std::lock_guard<std::mutex> guard(Lock());
+                if (handled && returnAfterSourceHandled)
+                    result = kCFRunLoopRunHandledSource;
+                else if (run.stopped)
+                    result = kCFRunLoopRunStopped;
+                else if (Steady::now() >= deadline)
+                    result = kCFRunLoopRunTimedOut;
+                else if (IsEmptyLocked(rl, mode))
+                    result = kCFRunLoopRunFinished;
+                if (result)
+                {
+                    rl->runs.erase(std::find(rl->runs.begin(), rl->runs.end(), &run));
+                    break;
+                }
             }
+            // The pass is over: its observers (the window server's drawing) see it before the
+            // loop sleeps or starts the next pass.
+            NotifyObservers(rl, mode, kCFRunLoopBeforeWaiting);
+            std::unique_lock<std::mutex> lock(Lock());
             CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
             CFAbsoluteTime nextFire;
-            if (!rl->wakeUpPending && !HasWorkLocked(rl, mode, now, &nextFire))
+            if (!rl->wakeUpPending && !run.stopped && !HasWorkLocked(rl, mode, now, &nextFire))
             {
                 Steady::time_point until = deadline;
                 if (nextFire < HUGE_VAL)
@@ -734,6 +872,7 @@ extern "C"
             }
             rl->wakeUpPending = false;
         }
+        NotifyObservers(rl, mode, kCFRunLoopExit);
         return result;
     }
 
@@ -812,17 +951,17 @@ extern "C"
             return;
         Deferred deferred;
         std::lock_guard<std::mutex> guard(Lock());
-        if (!loop->commonModes.insert(mode).second)
+        auto inserted = loop->commonModes.insert(mode);
+        if (!inserted.second)
             return;
+        const std::string* name = &*inserted.first;
         OrvexCFRunLoop::Items& items = loop->modes[mode];
         for (OrvexCFRunLoopTimer* t : loop->common.timers)
-            Join(loop, items.timers, t);
+            Join(loop, items, t, name, deferred);
         for (OrvexCFRunLoopSource* s : loop->common.sources)
-            if (AddOnce(items.sources, s))
-            {
-                s->memberships++;
-                ScheduleSource(s, loop, mode, deferred);
-            }
+            Join(loop, items, s, name, deferred);
+        for (OrvexCFRunLoopObserver* o : loop->common.observers)
+            Join(loop, items, o, name, deferred);
         loop->wake.notify_all();
     }
 
@@ -835,7 +974,7 @@ extern "C"
 
     CFTypeID CFRunLoopTimerGetTypeID(void)
     {
-        return TimerType();
+        return OrvexCFRunLoopTimer::Type();
     }
 
     CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef, CFAbsoluteTime fireDate,
@@ -843,52 +982,25 @@ extern "C"
                                            CFRunLoopTimerCallBack callout,
                                            CFRunLoopTimerContext* context)
     {
-        CFRunLoopTimerRef timer = NewTimer(fireDate, interval, order);
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = NewTimer(fireDate, interval, order);
         t->callout = callout;
-        if (context)
-        {
-            t->context = *context;
-            if (t->context.retain && t->context.info)
-                t->context.info = const_cast<void*>(t->context.retain(t->context.info));
-        }
-        return timer;
+        TakeContext(t, context);
+        return t;
     }
 
     void CFRunLoopAddTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !t || name.empty())
-            return;
-        std::lock_guard<std::mutex> guard(Lock());
-        AddTimerLocked(loop, t, name);
+        ChangeMembership<OrvexCFRunLoopTimer>(rl, timer, mode, &AddLocked<OrvexCFRunLoopTimer>);
     }
 
     void CFRunLoopRemoveTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !t || name.empty())
-            return;
-        Deferred deferred;
-        std::lock_guard<std::mutex> guard(Lock());
-        RemoveTimerLocked(loop, t, name, deferred);
+        ChangeMembership<OrvexCFRunLoopTimer>(rl, timer, mode, &RemoveLocked<OrvexCFRunLoopTimer>);
     }
 
     Boolean CFRunLoopContainsTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !t)
-            return false;
-        std::lock_guard<std::mutex> guard(Lock());
-        const auto& timers =
-            name == kCommonModesName ? loop->common.timers : loop->modes[name].timers;
-        return std::find(timers.begin(), timers.end(), t) != timers.end();
+        return ContainsMember<OrvexCFRunLoopTimer>(rl, timer, mode);
     }
 
     CFAbsoluteTime CFRunLoopGetNextTimerFireDate(CFRunLoopRef rl, CFRunLoopMode mode)
@@ -909,31 +1021,17 @@ extern "C"
 
     void CFRunLoopTimerInvalidate(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        if (!t)
-            return;
-        // The timer may lose its last reference (the loop's) here; keep it until the end.
-        t->Retain();
-        {
-            Deferred deferred;
-            std::lock_guard<std::mutex> guard(Lock());
-            InvalidateTimerLocked(t, deferred);
-        }
-        t->Release();
+        InvalidateMember<OrvexCFRunLoopTimer>(timer);
     }
 
     Boolean CFRunLoopTimerIsValid(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        if (!t)
-            return false;
-        std::lock_guard<std::mutex> guard(Lock());
-        return t->valid;
+        return MemberIsValid<OrvexCFRunLoopTimer>(timer);
     }
 
     CFAbsoluteTime CFRunLoopTimerGetNextFireDate(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = Member<OrvexCFRunLoopTimer>(timer);
         if (!t)
             return 0;
         std::lock_guard<std::mutex> guard(Lock());
@@ -942,7 +1040,7 @@ extern "C"
 
     void CFRunLoopTimerSetNextFireDate(CFRunLoopTimerRef timer, CFAbsoluteTime fireDate)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = Member<OrvexCFRunLoopTimer>(timer);
         if (!t)
             return;
         std::lock_guard<std::mutex> guard(Lock());
@@ -955,34 +1053,30 @@ extern "C"
 
     CFTimeInterval CFRunLoopTimerGetInterval(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = Member<OrvexCFRunLoopTimer>(timer);
         return t ? t->interval : 0;
     }
 
     Boolean CFRunLoopTimerDoesRepeat(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = Member<OrvexCFRunLoopTimer>(timer);
         return t && t->interval > 0;
     }
 
     CFIndex CFRunLoopTimerGetOrder(CFRunLoopTimerRef timer)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
+        OrvexCFRunLoopTimer* t = Member<OrvexCFRunLoopTimer>(timer);
         return t ? t->order : 0;
     }
 
     void CFRunLoopTimerGetContext(CFRunLoopTimerRef timer, CFRunLoopTimerContext* context)
     {
-        OrvexCFRunLoopTimer* t = Timer(timer);
-        if (!t || !context)
-            return;
-        std::lock_guard<std::mutex> guard(Lock());
-        *context = t->context;
+        GetMemberContext<OrvexCFRunLoopTimer>(timer, context);
     }
 
     CFTypeID CFRunLoopSourceGetTypeID(void)
     {
-        return SourceType();
+        return OrvexCFRunLoopSource::Type();
     }
 
     CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef, CFIndex order,
@@ -992,52 +1086,29 @@ extern "C"
             return nullptr;
         OrvexCFRunLoopSource* s = new OrvexCFRunLoopSource;
         s->order = order;
-        s->context = *context;
-        if (s->context.retain && s->context.info)
-            s->context.info = const_cast<void*>(s->context.retain(s->context.info));
+        TakeContext(s, context);
         return s;
     }
 
     void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopSource* s = Source(source);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !s || name.empty())
-            return;
-        Deferred deferred;
-        std::lock_guard<std::mutex> guard(Lock());
-        AddSourceLocked(loop, s, name, deferred);
+        ChangeMembership<OrvexCFRunLoopSource>(rl, source, mode, &AddLocked<OrvexCFRunLoopSource>);
     }
 
     void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopSource* s = Source(source);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !s || name.empty())
-            return;
-        Deferred deferred;
-        std::lock_guard<std::mutex> guard(Lock());
-        RemoveSourceLocked(loop, s, name, deferred);
+        ChangeMembership<OrvexCFRunLoopSource>(rl, source, mode,
+                                               &RemoveLocked<OrvexCFRunLoopSource>);
     }
 
     Boolean CFRunLoopContainsSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode)
     {
-        OrvexCFRunLoop* loop = Loop(rl);
-        OrvexCFRunLoopSource* s = Source(source);
-        std::string name = OrvexCF::ToUTF8(mode);
-        if (!loop || !s)
-            return false;
-        std::lock_guard<std::mutex> guard(Lock());
-        const auto& sources =
-            name == kCommonModesName ? loop->common.sources : loop->modes[name].sources;
-        return std::find(sources.begin(), sources.end(), s) != sources.end();
+        return ContainsMember<OrvexCFRunLoopSource>(rl, source, mode);
     }
 
     void CFRunLoopSourceSignal(CFRunLoopSourceRef source)
     {
-        OrvexCFRunLoopSource* s = Source(source);
+        OrvexCFRunLoopSource* s = Member<OrvexCFRunLoopSource>(source);
         if (!s)
             return;
         std::lock_guard<std::mutex> guard(Lock());
@@ -1047,40 +1118,67 @@ extern "C"
 
     void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source)
     {
-        OrvexCFRunLoopSource* s = Source(source);
-        if (!s)
-            return;
-        s->Retain();
-        {
-            Deferred deferred;
-            std::lock_guard<std::mutex> guard(Lock());
-            InvalidateSourceLocked(s, deferred);
-        }
-        s->Release();
+        InvalidateMember<OrvexCFRunLoopSource>(source);
     }
 
     Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef source)
     {
-        OrvexCFRunLoopSource* s = Source(source);
-        if (!s)
-            return false;
-        std::lock_guard<std::mutex> guard(Lock());
-        return s->valid;
+        return MemberIsValid<OrvexCFRunLoopSource>(source);
     }
 
     CFIndex CFRunLoopSourceGetOrder(CFRunLoopSourceRef source)
     {
-        OrvexCFRunLoopSource* s = Source(source);
+        OrvexCFRunLoopSource* s = Member<OrvexCFRunLoopSource>(source);
         return s ? s->order : 0;
     }
 
     void CFRunLoopSourceGetContext(CFRunLoopSourceRef source, CFRunLoopSourceContext* context)
     {
-        OrvexCFRunLoopSource* s = Source(source);
-        if (!s || !context)
-            return;
-        std::lock_guard<std::mutex> guard(Lock());
-        *context = s->context;
+        GetMemberContext<OrvexCFRunLoopSource>(source, context);
+    }
+
+    CFTypeID CFRunLoopObserverGetTypeID(void)
+    {
+        return OrvexCFRunLoopObserver::Type();
+    }
+
+    CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef, CFOptionFlags activities,
+                                                 Boolean repeats, CFIndex order,
+                                                 CFRunLoopObserverCallBack callout,
+                                                 CFRunLoopObserverContext* context)
+    {
+        OrvexCFRunLoopObserver* o = NewObserver(activities, repeats, order);
+        o->callout = callout;
+        TakeContext(o, context);
+        return o;
+    }
+
+    void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFRunLoopMode mode)
+    {
+        ChangeMembership<OrvexCFRunLoopObserver>(rl, observer, mode,
+                                                 &AddLocked<OrvexCFRunLoopObserver>);
+    }
+
+    void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFRunLoopMode mode)
+    {
+        ChangeMembership<OrvexCFRunLoopObserver>(rl, observer, mode,
+                                                 &RemoveLocked<OrvexCFRunLoopObserver>);
+    }
+
+    Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer,
+                                      CFRunLoopMode mode)
+    {
+        return ContainsMember<OrvexCFRunLoopObserver>(rl, observer, mode);
+    }
+
+    void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer)
+    {
+        InvalidateMember<OrvexCFRunLoopObserver>(observer);
+    }
+
+    Boolean CFRunLoopObserverIsValid(CFRunLoopObserverRef observer)
+    {
+        return MemberIsValid<OrvexCFRunLoopObserver>(observer);
     }
 }
 
@@ -1094,7 +1192,16 @@ CFRunLoopTimerCreateWithHandler(CFAllocatorRef, CFAbsoluteTime fireDate, CFTimeI
                                 CFOptionFlags, CFIndex order,
                                 std::function<void(CFRunLoopTimerRef timer)> block)
 {
-    CFRunLoopTimerRef timer = NewTimer(fireDate, interval, order);
-    Timer(timer)->handler = std::move(block);
-    return timer;
+    OrvexCFRunLoopTimer* t = NewTimer(fireDate, interval, order);
+    t->handler = std::move(block);
+    return t;
+}
+
+CFRunLoopObserverRef CFRunLoopObserverCreateWithHandler(
+    CFAllocatorRef, CFOptionFlags activities, Boolean repeats, CFIndex order,
+    std::function<void(CFRunLoopObserverRef observer, CFRunLoopActivity activity)> block)
+{
+    OrvexCFRunLoopObserver* o = NewObserver(activities, repeats, order);
+    o->handler = std::move(block);
+    return o;
 }

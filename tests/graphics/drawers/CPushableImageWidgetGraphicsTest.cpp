@@ -97,11 +97,18 @@ TEST_F(PushableGraphicsTest, DrawsHitTestsAndIsTransparentAsThePictureOfTheState
     graphics.Draw(surface, &region);
     EXPECT_EQ(surface.calls, (Calls{"DrawImageWithAlpha(pushed 2,2 2,2 3x3 60)"}));
 
-    // A state without picture: nothing drawn, nothing hit, transparent.
+    // A state without a picture of its own shows, hits and covers as the normal one.
     state.SetValue(PushableWidget::Disabled);
-    EXPECT_TRUE(Draw(graphics).empty());
-    EXPECT_FALSE(graphics.HitTest(Core::C2DPoint(0, 0)));
-    EXPECT_TRUE(graphics.IsTransparent());
+    EXPECT_EQ(Draw(graphics), (Calls{"DrawImage(state1 0,0 0,0 11x19)"}));
+    EXPECT_TRUE(graphics.HitTest(Core::C2DPoint(3, 4)));
+    EXPECT_FALSE(graphics.HitTest(Core::C2DPoint(4, 4)));
+    EXPECT_FALSE(graphics.IsTransparent());
+
+    // Without a normal picture either, there is nothing to show.
+    CPushableImageWidgetGraphics bare(state);
+    bare.SetImage(PushableWidget::Pushed, images[4].get(), nullptr);
+    EXPECT_TRUE(Draw(bare).empty());
+    EXPECT_TRUE(bare.IsTransparent());
 }
 
 TEST_F(PushableGraphicsTest, StopsListeningWhenDestroyed)

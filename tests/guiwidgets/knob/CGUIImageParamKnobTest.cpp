@@ -1,8 +1,11 @@
 #include "guiwidgets/CGUIImageParamKnob.h"
 
+#include "tests/graphics/images/TestImages.h"
 #include "tests/guiwidgets/knob/WidgetTestFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Orvex::DataModel::GUIWidgets;
 using namespace Orvex::DataModel::GUIWidgets::Tests;
@@ -305,4 +308,41 @@ TEST(ImageKnobTest, DisabledControlIgnoresDragsAndResets)
     k.gestures.Key(CKeyEvent::Char('d'));
     EXPECT_FLOAT_EQ(0.0f, k.Value());
     EXPECT_FALSE(k.Captured());
+}
+
+TEST(ImageKnobTest, StatesWithoutAPictureOfTheirOwnShowTheNormalOne)
+{
+    std::unique_ptr<Orvex::Graphics::CSharedImage> strip(
+        Orvex::Graphics::Tests::CreateTestImage(10, 20));
+    const struct
+    {
+        const char* skin;
+        std::vector<int> pictures; // the states the skin gives a picture for
+        int hover;                 // the strip shown under the pointer
+        int pushed;                // and while pressed
+    } cases[] = {
+        {"normal only", {PushableWidget::Normal}, PushableWidget::Normal, PushableWidget::Normal},
+        {"normal and hover",
+         {PushableWidget::Normal, PushableWidget::Hover},
+         PushableWidget::Hover,
+         PushableWidget::Normal},
+        {"every state", {0, 1, 2, 3, 4}, PushableWidget::Hover, PushableWidget::Pushed},
+        {"no pictures at all", {}, PushableWidget::Hover, PushableWidget::Pushed},
+    };
+    for (const auto& c : cases)
+    {
+        CKnob k;
+        k.gestures.Enter(); // before the pictures: they apply to the state the knob is in
+        for (int state : c.pictures)
+            k.knob.GetGraphics().SetImage(state, strip.get(), nullptr);
+        k.knob.GetGraphics().FitSizeToImages();
+        const Orvex::Graphics::CMultiFilmStripDrawer& drawer = k.knob.GetGraphics().GetDrawer();
+        EXPECT_EQ(c.hover, drawer.GetCurrentStrip()) << c.skin;
+        k.gestures.Press(5, 5);
+        EXPECT_EQ(c.pushed, drawer.GetCurrentStrip()) << c.skin;
+        k.gestures.Release(5, 5);
+        k.gestures.Leave();
+        if (!c.pictures.empty())
+            EXPECT_TRUE(k.knob.GetGraphics().HitTest(Orvex::Core::C2DPoint(5, 5))) << c.skin;
+    }
 }

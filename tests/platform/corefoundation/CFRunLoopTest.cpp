@@ -307,3 +307,101 @@ TEST_F(CFRunLoopTest, WaitingLoopSeesAManualClockAdvanceAfterAWakeUp)
     EXPECT_EQ(ticks, 1);
     CFRelease(stopper);
 }
+
+namespace
+{
+struct ObserverLog
+{
+    std::vector<CFRunLoopActivity> seen;
+    int released = 0;
+};
+
+void NoteActivity(CFRunLoopObserverRef, CFRunLoopActivity activity, void* info)
+{
+    static_cast<ObserverLog*>(info)->seen.push_back(activity);
+}
+
+CFRunLoopObserverRef MakeObserver(ObserverLog& log, Boolean repeats)
+{
+    CFRunLoopObserverContext context = {0, &log, nullptr, nullptr, nullptr};
+    context.release = [](const void* info)
+    { ++static_cast<ObserverLog*>(const_cast<void*>(info))->released; };
+    return CFRunLoopObserverCreate(nullptr, kCFRunLoopBeforeWaiting | kCFRunLoopExit, repeats, 0,
+                                   &NoteActivity, &context);
+}
+} // namespace
+
+TEST_F(CFRunLoopTest, ObserverHearsTheEndOfEveryPassThatGoesOnAndTheExitOfTheRun)
+{
+    ObserverLog log;
+    CFRunLoopObserverRef observer = MakeObserver(log, true);
+    CFRunLoopRef main = CFRunLoopGetCurrent();
+    CFRunLoopAddObserver(main, observer, kCFRunLoopCommonModes);
+    EXPECT_TRUE(CFRunLoopContainsObserver(main, observer, kCFRunLoopDefaultMode));
+    // A timer due at every pass that stops the run at its second firing: two passes.
+    int ticks = 0;
+    CFRunLoopTimerRef stopper =
+        CFRunLoopTimerCreateWithHandler(nullptr, now, 1.0, 0, 0,
+                                        [&](CFRunLoopTimerRef timer)
+                                        {
+                                            now = now + 1.0;
+                                            CFRunLoopTimerSetNextFireDate(timer, now);
+                                            if (++ticks == 2)
+                                                CFRunLoopStop(CFRunLoopGetCurrent());
+                                        });
+    CFRunLoopAddTimer(main, stopper, kCFRunLoopDefaultMode);
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 100, false), kCFRunLoopRunStopped);
+    const std::vector<CFRunLoopActivity> expected = {kCFRunLoopBeforeWaiting, kCFRunLoopExit};
+    EXPECT_EQ(log.seen, expected);
+
+    // A mode that is not common does not call it; a run that finds its mode empty neither.
+    log.seen.clear();
+    const CFStringRef other = CFSTR("OrvexTestObserverMode");
+    int otherTicks = 0;
+    AddTimer(0, 1.0, &otherTicks, other);
+    Pass(other);
+    EXPECT_EQ(otherTicks, 1);
+    Pass(CFSTR("OrvexTestEmptyMode"));
+    EXPECT_TRUE(log.seen.empty());
+
+    CFRunLoopTimerInvalidate(stopper);
+    CFRelease(stopper);
+    CFRunLoopObserverInvalidate(observer);
+    EXPECT_FALSE(CFRunLoopContainsObserver(main, observer, kCFRunLoopDefaultMode));
+    EXPECT_EQ(log.released, 1) << "an invalidated observer lets its context go";
+    EXPECT_EQ(CFGetRetainCount(observer), 1);
+    CFRelease(observer);
+}
+
+TEST_F(CFRunLoopTest, OneShotObserverIsCalledOnceAndNotFromALoopRunInsideIt)
+{
+    struct Nested
+    {
+        int calls = 0;
+        int innerPasses = 0;
+    } nested;
+    CFRunLoopRef main = CFRunLoopGetCurrent();
+    CFRunLoopObserverRef observer =
+        CFRunLoopObserverCreateWithHandler(nullptr, kCFRunLoopExit, false, 0,
+                                           [&](CFRunLoopObserverRef, CFRunLoopActivity)
+                                           {
+                                               ++nested.calls;
+                                               // Its own exit from this inner run must not call it
+                                               // again.
+                                               int inner = 0;
+                                               AddTimer(0, 0, &inner, kCFRunLoopDefaultMode);
+                                               Pass(kCFRunLoopDefaultMode);
+                                               nested.innerPasses += inner;
+                                           });
+    CFRunLoopAddObserver(main, observer, kCFRunLoopDefaultMode);
+    int ticks = 0;
+    AddTimer(0, 0, &ticks, kCFRunLoopDefaultMode);
+    Pass(kCFRunLoopDefaultMode);
+    EXPECT_EQ(nested.calls, 1);
+    EXPECT_EQ(nested.innerPasses, 1);
+    EXPECT_FALSE(CFRunLoopObserverIsValid(observer));
+    AddTimer(0, 0, &ticks, kCFRunLoopDefaultMode);
+    Pass(kCFRunLoopDefaultMode);
+    EXPECT_EQ(nested.calls, 1);
+    CFRelease(observer);
+}

@@ -1,101 +1,35 @@
 #include "platform/cocoa/src/AppKit/X11Display.h"
 
+#include "tests/live/XServerClient.h"
+
 #include <AppKit/AppKit.h>
 #include <CoreFoundation/CFDate.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 // An Xvfb of our own for the whole program: the back end connects once per process.
-struct Server
-{
-    pid_t pid = -1;
-    std::string display;
-    bool missing = false;
-};
-
-Server server;
-
-void StartServer()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-    {
-        server.missing = true;
-        return;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb",       "-displayfd", fd,    "-screen", "0",
-                                     "640x480x24", "-nolisten",  "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-    {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int failed = posix_spawnp(&server.pid, "Xvfb", nullptr, nullptr, argv.data(), environ);
-    close(fds[1]);
-    if (failed != 0)
-    {
-        close(fds[0]);
-        server.pid = -1;
-        server.missing = true;
-        return;
-    }
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-    {
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty())
-    {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-        server.pid = -1;
-        server.missing = true; // it could not start here
-        return;
-    }
-    server.display = ":" + number;
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("ORVEX_DISPLAY", "x11", 1);
-}
-
-void StopServer()
-{
-    if (server.pid > 0)
-    {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
-        server.pid = -1;
-    }
-}
+LiveTest::CXvfb server;
+bool serverMissing = false;
 
 struct ServerEnvironment : ::testing::Environment
 {
-    void SetUp() override { StartServer(); }
-    void TearDown() override { StopServer(); }
+    void SetUp() override
+    {
+        serverMissing = !server.Start("640x480x24");
+        if (!serverMissing)
+        {
+            setenv("DISPLAY", server.GetDisplay().c_str(), 1);
+            setenv("ORVEX_DISPLAY", "x11", 1);
+        }
+    }
+    void TearDown() override { server.Stop(); }
 };
 
 const ::testing::Environment* const environment =
@@ -103,6 +37,12 @@ const ::testing::Environment* const environment =
 
 struct Seen
 {
+    std::vector<NSInteger> clickCounts;
+    int entered = 0;
+    int exited = 0;
+    NSUInteger flags = 0;
+    int flagsChanges = 0;
+    CGFloat blue = 1; // the paint view's colour
     int mouseDowns = 0;
     int mouseUps = 0;
     NSPoint downLocation = {-1, -1};
@@ -119,7 +59,7 @@ void PaintDrawRect(id self, SEL, NSRect)
     CGContextRef context =
         static_cast<CGContextRef>(NSGraphicsContext::currentContext()->graphicsPort());
     const NSRect bounds = static_cast<NSView*>(self)->bounds();
-    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextSetRGBFillColor(context, 0, 0, seen.blue, 1);
     CGContextFillRect(context, CGRectMake(0, 0, bounds.size.width, bounds.size.height));
     CGContextSetRGBFillColor(context, 1, 0, 0, 1);
     CGContextFillRect(context, CGRectMake(0, 0, 20, 20));
@@ -128,6 +68,7 @@ void PaintDrawRect(id self, SEL, NSRect)
 void PaintMouseDown(id, SEL, id event)
 {
     ++seen.mouseDowns;
+    seen.clickCounts.push_back(static_cast<NSEvent*>(event)->clickCount());
     seen.downLocation = static_cast<NSEvent*>(event)->locationInWindow();
 }
 
@@ -151,6 +92,22 @@ void PaintKeyDown(id, SEL, id event)
     seen.keys += static_cast<NSEvent*>(event)->characters()->UTF8String();
 }
 
+void PaintMouseEntered(id, SEL, id)
+{
+    ++seen.entered;
+}
+
+void PaintMouseExited(id, SEL, id)
+{
+    ++seen.exited;
+}
+
+void PaintFlagsChanged(id, SEL, id event)
+{
+    ++seen.flagsChanges;
+    seen.flags = static_cast<NSEvent*>(event)->modifierFlags();
+}
+
 BOOL Yes(id, SEL)
 {
     return YES;
@@ -169,16 +126,19 @@ Class PaintViewClass()
         class_addMethod(made, OBJC_SEL("scrollWheel:"), objc_imp(&PaintScrollWheel), "v@:@");
         class_addMethod(made, OBJC_SEL("keyDown:"), objc_imp(&PaintKeyDown), "v@:@");
         class_addMethod(made, OBJC_SEL("acceptsFirstResponder"), objc_imp(&Yes), "c@:");
+        class_addMethod(made, OBJC_SEL("mouseEntered:"), objc_imp(&PaintMouseEntered), "v@:@");
+        class_addMethod(made, OBJC_SEL("mouseExited:"), objc_imp(&PaintMouseExited), "v@:@");
+        class_addMethod(made, OBJC_SEL("flagsChanged:"), objc_imp(&PaintFlagsChanged), "v@:@");
         objc_registerClassPair(made);
         return made;
     }();
     return cls;
 }
 
-// Runs the main loop until the condition holds (at most a few seconds).
-bool RunUntil(const std::function<bool()>& condition)
+// Runs the main loop until the condition holds (at most a few seconds, or the time given).
+bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
 {
-    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + 5;
+    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + seconds;
     while (!condition())
     {
         if (CFAbsoluteTimeGetCurrent() > end)
@@ -195,16 +155,15 @@ class X11DisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (server.missing)
+        if (serverMissing)
         {
             GTEST_SKIP() << "Xvfb is not available";
         }
         NSApplicationLoad();
         seen = Seen();
         pool = NSAutoreleasePool::alloc()->init();
-        connection = xcb_connect(server.display.c_str(), nullptr);
-        ASSERT_FALSE(xcb_connection_has_error(connection));
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        ASSERT_TRUE(x.Connect(server.GetDisplay()));
+        connection = x.Get();
 
         window = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
             NSMakeRect(100, 200, 200, 150), NSTitledWindowMask, NSBackingStoreBuffered, NO);
@@ -228,10 +187,7 @@ protected:
         {
             pool->drain();
         }
-        if (connection != nullptr)
-        {
-            xcb_disconnect(connection);
-        }
+        x.Disconnect();
     }
 
     xcb_window_t Shown()
@@ -239,32 +195,15 @@ protected:
         window->makeKeyAndOrderFront(nil);
         window->displayIfNeeded();
         xcb_window_t id = 0;
-        RunUntil([&] { return (id = OrvexCocoa::X11WindowId(window)) != 0 && IsMapped(id); });
+        RunUntil([&] { return (id = OrvexCocoa::X11WindowId(window)) != 0 && x.IsMapped(id); });
         return id;
     }
 
-    bool IsMapped(xcb_window_t id)
-    {
-        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, id), nullptr);
-        const bool mapped = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        free(reply);
-        return mapped;
-    }
-
-    bool Exists(xcb_window_t id)
-    {
-        xcb_get_geometry_reply_t* reply =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-        free(reply);
-        return reply != nullptr;
-    }
-
     // The server's pixel (R, G, B) at a point of the X window (origin top left).
-    std::vector<int> Pixel(xcb_window_t id, int16_t x, int16_t y)
+    std::vector<int> Pixel(xcb_window_t id, int16_t px, int16_t py)
     {
         xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, x, y, 1, 1, ~0u),
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, px, py, 1, 1, ~0u),
             nullptr);
         std::vector<int> rgb;
         if (reply != nullptr && xcb_get_image_data_length(reply) >= 4)
@@ -276,49 +215,9 @@ protected:
         return rgb;
     }
 
-    // Moves the server's pointer to a point of the X window, as a user would.
-    void MovePointer(xcb_window_t id, int16_t x, int16_t y)
-    {
-        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, id, root, x, y), nullptr);
-        ASSERT_NE(at, nullptr);
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, at->dst_x,
-                            at->dst_y, 0);
-        free(at);
-        xcb_flush(connection);
-    }
-
-    void Fake(uint8_t type, uint8_t detail)
-    {
-        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection);
-    }
-
-    xcb_keycode_t KeycodeOf(xcb_keysym_t sym)
-    {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-        xcb_keycode_t found = 0;
-        if (reply != nullptr)
-        {
-            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-            for (int i = 0; i < count && found == 0; ++i)
-            {
-                if (syms[i * reply->keysyms_per_keycode] == sym)
-                {
-                    found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
-                }
-            }
-        }
-        free(reply);
-        return found;
-    }
-
     NSAutoreleasePool* pool = nullptr;
+    LiveTest::CXClient x;
     xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
     NSWindow* window = nullptr;
     NSView* paintView = nullptr;
 };
@@ -357,22 +256,22 @@ TEST_F(X11DisplayTest, ShownWindowPutsItsBackingStoreToAnXWindowOfItsContentSize
         }));
 
     window->orderOut(nil);
-    EXPECT_TRUE(RunUntil([&] { return !IsMapped(xid); })) << "hidden with its window";
+    EXPECT_TRUE(RunUntil([&] { return !x.IsMapped(xid); })) << "hidden with its window";
     window->release();
     window = nullptr;
     pool->drain();
     pool = NSAutoreleasePool::alloc()->init();
-    EXPECT_TRUE(RunUntil([&] { return !Exists(xid); })) << "destroyed with its window";
+    EXPECT_TRUE(RunUntil([&] { return !x.Exists(xid); })) << "destroyed with its window";
 }
 
 TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordinates)
 {
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
-    MovePointer(xid, 10, 140); // 10 above the bottom edge
-    Fake(XCB_BUTTON_PRESS, 1);
-    MovePointer(xid, 30, 100); // dragged with the button held
-    Fake(XCB_BUTTON_RELEASE, 1);
+    x.MoveTo(xid, 10, 140); // 10 above the bottom edge
+    x.Press(1);
+    x.MoveTo(xid, 30, 100); // dragged with the button held
+    x.Release(1);
     ASSERT_TRUE(RunUntil([] { return seen.mouseUps == 1; }));
     EXPECT_EQ(seen.mouseDowns, 1);
     EXPECT_FLOAT_EQ(seen.downLocation.x, 10);
@@ -380,16 +279,98 @@ TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordina
     EXPECT_FLOAT_EQ(seen.dragLocation.x, 30);
     EXPECT_FLOAT_EQ(seen.dragLocation.y, 50);
 
-    Fake(XCB_BUTTON_PRESS, 4); // a wheel step up
-    Fake(XCB_BUTTON_RELEASE, 4);
+    x.Press(4); // a wheel step up
+    x.Release(4);
     EXPECT_TRUE(RunUntil([] { return seen.wheelY > 0; }));
     EXPECT_EQ(seen.mouseDowns, 1) << "wheel buttons are no clicks";
     EXPECT_EQ(static_cast<id>(window->firstResponder()), static_cast<id>(paintView))
         << "the click made the view first responder";
 
-    const xcb_keycode_t a = KeycodeOf('a');
-    ASSERT_NE(a, 0);
-    Fake(XCB_KEY_PRESS, a);
-    Fake(XCB_KEY_RELEASE, a);
+    x.Key('a');
     EXPECT_TRUE(RunUntil([] { return seen.keys == "a"; })) << seen.keys;
+}
+
+TEST_F(X11DisplayTest, RunLoopShowsWhatTheViewsInvalidateAndTheTitleAndScreenFollowTheServer)
+{
+    window->setTitle(NSString::stringWithUTF8String("First"));
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    EXPECT_EQ(x.Title(xid), "First");
+    const NSRect screen = NSScreen::mainScreen()->frame();
+    EXPECT_FLOAT_EQ(screen.size.width, 640);
+    EXPECT_FLOAT_EQ(screen.size.height, 480);
+
+    // Nobody calls display: the loop draws the invalidated view at the end of its pass.
+    seen.blue = 0.5;
+    paintView->setNeedsDisplay(YES);
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            const std::vector<int> pixel = Pixel(xid, 150, 10);
+            return pixel.size() == 3 && pixel[2] > 100 && pixel[2] < 150;
+        }));
+    window->setTitle(NSString::stringWithUTF8String("Second"));
+    EXPECT_TRUE(RunUntil([&] { return x.Title(xid) == "Second"; }));
+}
+
+TEST_F(X11DisplayTest, CrossingsModifierChangesAndClickCountsReachTheView)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    NSTrackingArea* area = NSTrackingArea::alloc()->initWithRect_options_owner_userInfo(
+        paintView->bounds(),
+        NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways | NSTrackingInVisibleRect,
+        paintView, nil);
+    paintView->addTrackingArea(area);
+    area->release();
+    x.MoveTo(xid, 50, 50);
+    EXPECT_TRUE(RunUntil([] { return seen.entered == 1; }));
+    x.MoveTo(xid, 250, 50); // out of the X window: the server says it left
+    EXPECT_TRUE(RunUntil([] { return seen.exited == 1; }));
+
+    x.MoveTo(xid, 50, 50);
+    x.Press(1); // two presses in a row: a double click
+    x.Release(1);
+    x.Press(1);
+    x.MoveTo(xid, 80, 50); // the second press drags away
+    x.Release(1);
+    x.MoveTo(xid, 50, 50);
+    x.Press(1); // after a drag, a new first click
+    x.Release(1);
+    EXPECT_TRUE(RunUntil([] { return seen.mouseUps == 3; }));
+    EXPECT_EQ(seen.clickCounts, (std::vector<NSInteger>{1, 2, 1}));
+
+    x.KeyDown(LiveTest::kSymShift);
+    EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 1; }));
+    EXPECT_NE(seen.flags & NSShiftKeyMask, 0u);
+    x.KeyUp(LiveTest::kSymShift);
+    EXPECT_TRUE(RunUntil([] { return seen.flagsChanges == 2; }));
+    EXPECT_EQ(seen.flags & NSShiftKeyMask, 0u);
+}
+
+TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    x.SendDelete(xid);
+    RunUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(window->isVisible()) << "a window without a close box stays";
+
+    NSWindow* closable = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(300, 200, 100, 100), NSTitledWindowMask | NSClosableWindowMask,
+        NSBackingStoreBuffered, NO);
+    closable->setReleasedWhenClosed(NO);
+    closable->makeKeyAndOrderFront(nil);
+    xcb_window_t other = 0;
+    ASSERT_TRUE(RunUntil([&] { return (other = OrvexCocoa::X11WindowId(closable)) != 0; }));
+    EXPECT_NE(other, xid) << "each window has an X window of its own";
+    x.SendDelete(other);
+    EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !x.IsMapped(other); }));
+    EXPECT_TRUE(window->isVisible());
+    closable->release();
+
+    // Another client destroying the X window (xkill, say) closes the window.
+    xcb_destroy_window(connection, xid);
+    xcb_flush(connection);
+    EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
 }

@@ -7,7 +7,9 @@
 // injected event): mouse presses go to the view under the pointer (which becomes first responder
 // when it accepts), drags and releases to the view that got the press, keys to the first
 // responder. close orders the window out, posts NSWindowWillCloseNotification and, when the
-// window is released when closed (the default), autoreleases it.
+// window is released when closed (the default), autoreleases it. At the end of each pass of the
+// main run loop every visible window whose views need display draws (displayIfNeeded), as the
+// platform's event loop does.
 
 #include <AppKit/NSView.h>
 
@@ -113,6 +115,12 @@ struct NSWindow : NSResponder
         objc_msgSend<void(id)>(this, OBJC_SEL("makeKeyAndOrderFront:"), sender);
     }
     void close() { objc_msgSend<void()>(this, OBJC_SEL("close")); }
+    // The close box (and the X window manager's close button): closes a window that has a close
+    // box, unless it responds to windowShouldClose: and answers NO.
+    void performClose(id sender)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("performClose:"), sender);
+    }
     BOOL isReleasedWhenClosed()
     {
         return objc_msgSend<BOOL()>(this, OBJC_SEL("isReleasedWhenClosed"));

@@ -40,11 +40,16 @@ NSPoint ViewPointToWindow(NSView* view, NSPoint point);
 NSPoint WindowPointToView(NSView* view, NSPoint point);
 // Draws the marked parts of the tree into the context (the window's, y-up, base coordinates).
 void DisplayViewTree(NSView* view, CGContextRef context, bool everything);
+// Whether a view of the tree that is not hidden is marked for display.
+bool ViewTreeNeedsDisplay(NSView* view);
 
 // Tracking areas (NSTrackingArea.cpp): an area taken off its view starts again outside; the
 // window's sendEvent: of a mouse-moved or dragged event updates its views' areas.
 void NoteTrackingAreaRemoved(id area);
 void DeliverTrackingEvents(NSWindow* window, NSEvent* event);
+// The pointer left the window: every area it was in hears mouseExited: (the event's location is
+// where it left).
+void ExitTrackingAreas(NSWindow* window, NSEvent* event);
 
 // Windows (NSWindow.cpp).
 NSWindow* WindowWithNumber(NSInteger number);
@@ -55,6 +60,14 @@ void ResignCurrentKeyWindow();
 
 // The context over a window's backing store, made for its content size; null for an empty size.
 CGContextRef WindowDrawingContext(NSWindow* window);
+// The views drew a rectangle (base coordinates) of the window's backing store.
+void NoteWindowDrawn(NSWindow* window, NSRect rect);
+// What the window drew since the last call, as one rectangle; false when it drew nothing. The
+// rectangle may be null (what was drawn is forgotten).
+bool TakeWindowDrawnRect(NSWindow* window, NSRect* rect);
+// The end of a pass of the main run loop, as the platform's event loop ends it: every visible
+// window that needs display draws, and the X windows show it.
+void DisplayWindowsNeedingDisplay();
 
 // Graphics contexts (NSGraphicsContext.cpp): a new context (retained for the caller) and the
 // current-context stack of the thread.

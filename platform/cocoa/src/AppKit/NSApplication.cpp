@@ -266,6 +266,13 @@ void BuildNSApplicationClass()
     context.perform = &SendNextEvent;
     state.eventSource = CFRunLoopSourceCreate(nullptr, 0, &context);
     CFRunLoopAddSource(mainLoop, state.eventSource, kCFRunLoopCommonModes);
+    // Last of the pass's observers: windows draw what the pass changed.
+    CFRunLoopObserverRef display = CFRunLoopObserverCreateWithHandler(
+        nullptr, kCFRunLoopBeforeWaiting | kCFRunLoopExit, true, 2000000,
+        [](CFRunLoopObserverRef, CFRunLoopActivity)
+        { OrvexCocoa::DisplayWindowsNeedingDisplay(); });
+    CFRunLoopAddObserver(mainLoop, display, kCFRunLoopCommonModes);
+    CFRelease(display);
     NSApp = NSApplication::alloc()->init();
 }
 

@@ -1,6 +1,8 @@
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
 
+#include "X11Display.h"
+
 #include <AppKit/NSCursor.h>
 
 #include <atomic>
@@ -26,7 +28,10 @@ const char* CursorName(id self, SEL)
 
 void Set(id self, SEL)
 {
-    current = self;
+    if (current.exchange(self) != self)
+    {
+        OrvexCocoa::X11CursorChanged(static_cast<NSCursor*>(self));
+    }
 }
 
 // Shared cursors ignore reference counting, as the platform's do.

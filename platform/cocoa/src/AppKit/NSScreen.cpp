@@ -2,10 +2,14 @@
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
 
+#include "X11Display.h"
+
 #include <AppKit/NSScreen.h>
 #include <AppKit/OrvexDisplay.h>
 
 #include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -56,6 +60,13 @@ namespace OrvexCocoa
 
 NSRect MainScreenFrame()
 {
+    // With a live display the screen is the X server's: asked once, on the main thread.
+    static bool asked = false;
+    if (!asked && syscall(SYS_gettid) == getpid())
+    {
+        asked = true;
+        X11DisplayActive();
+    }
     std::lock_guard<std::mutex> guard(screenLock);
     return screenFrame;
 }

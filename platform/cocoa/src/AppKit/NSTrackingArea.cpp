@@ -137,6 +137,41 @@ void SendToOwner(id area, SEL message, NSEvent* event)
     }
 }
 
+// Whether the area hears of this event: during drags only areas enabled during drags do.
+bool Hears(id area, bool dragging)
+{
+    return !dragging || (State(area).options & NSTrackingEnabledDuringMouseDrag) != 0;
+}
+
+// Every area that the pointer was in and is not in now (now[index] false) is left.
+void SendExits(const std::vector<Tracked>& tracked, const std::vector<bool>& now, bool dragging,
+               NSEvent* event)
+{
+    for (size_t index = 0; index < tracked.size(); ++index)
+    {
+        id area = tracked[index].area;
+        AreaState& state = State(area);
+        if (!Hears(area, dragging) || !state.inside || now[index])
+        {
+            continue;
+        }
+        state.inside = false;
+        if (state.options & NSTrackingMouseEnteredAndExited)
+        {
+            SendToOwner(area, OBJC_SEL("mouseExited:"), MakeCrossingEvent(NSMouseExited, event));
+        }
+    }
+}
+
+void ReleaseTracked(std::vector<Tracked>& tracked)
+{
+    for (Tracked& entry : tracked)
+    {
+        objc_release(entry.area);
+        objc_release(entry.view);
+    }
+}
+
 } // namespace
 
 namespace OrvexCocoa
@@ -170,33 +205,12 @@ void DeliverTrackingEvents(NSWindow* window, NSEvent* event)
         now[index] = Contains(static_cast<NSView*>(tracked[index].view), tracked[index].area, base);
     }
     // Exits first, so that an owner sees the pointer leave one area before it enters the next.
+    SendExits(tracked, now, dragging, event);
     for (size_t index = 0; index < tracked.size(); ++index)
     {
         id area = tracked[index].area;
         AreaState& state = State(area);
-        if (dragging && (state.options & NSTrackingEnabledDuringMouseDrag) == 0)
-        {
-            continue;
-        }
-        if (state.inside && !now[index])
-        {
-            state.inside = false;
-            if (state.options & NSTrackingMouseEnteredAndExited)
-            {
-                SendToOwner(area, OBJC_SEL("mouseExited:"),
-                            MakeCrossingEvent(NSMouseExited, event));
-            }
-        }
-    }
-    for (size_t index = 0; index < tracked.size(); ++index)
-    {
-        id area = tracked[index].area;
-        AreaState& state = State(area);
-        if (dragging && (state.options & NSTrackingEnabledDuringMouseDrag) == 0)
-        {
-            continue;
-        }
-        if (!now[index])
+        if (!Hears(area, dragging) || !now[index])
         {
             continue;
         }
@@ -219,11 +233,20 @@ void DeliverTrackingEvents(NSWindow* window, NSEvent* event)
             SendToOwner(area, OBJC_SEL("mouseMoved:"), event);
         }
     }
-    for (Tracked& entry : tracked)
+    ReleaseTracked(tracked);
+}
+
+void ExitTrackingAreas(NSWindow* window, NSEvent* event)
+{
+    NSView* content = window->contentView();
+    if (content == nullptr)
     {
-        objc_release(entry.area);
-        objc_release(entry.view);
+        return;
     }
+    std::vector<Tracked> tracked;
+    Collect(content, tracked);
+    SendExits(tracked, std::vector<bool>(tracked.size(), false), false, event);
+    ReleaseTracked(tracked);
 }
 
 void BuildNSTrackingAreaClass()

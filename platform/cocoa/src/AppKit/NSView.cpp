@@ -540,6 +540,11 @@ void DrawView(id view, CGContextRef context, NSRect forced)
         OrvexCocoa::PopCurrentContext();
         graphics->release();
         CGContextRestoreGState(context);
+        if (id window = State(view).window; window != nil)
+        {
+            OrvexCocoa::NoteWindowDrawn(static_cast<NSWindow*>(window),
+                                        ConvertRect(view, rect, nil));
+        }
     }
     std::vector<id> subviews = State(view).subviews;
     for (id subview : subviews)
@@ -620,6 +625,27 @@ NSPoint WindowPointToView(NSView* view, NSPoint point)
         point = FromSuperview(*it, point);
     }
     return point;
+}
+
+bool ViewTreeNeedsDisplay(NSView* view)
+{
+    const ViewState& state = State(view);
+    if (state.hidden)
+    {
+        return false;
+    }
+    if (state.needsDisplay)
+    {
+        return true;
+    }
+    for (id subview : state.subviews)
+    {
+        if (ViewTreeNeedsDisplay(static_cast<NSView*>(subview)))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void DisplayViewTree(NSView* view, CGContextRef context, bool everything)

@@ -42,6 +42,8 @@ struct WindowState
     size_t backingWidth = 0;
     size_t backingHeight = 0;
     CGContextRef context = nullptr;
+    bool drawn = false;            // since the X window was last brought in step
+    NSRect drawnRect = NSZeroRect; // base coordinates
 };
 
 Ivar stateIvar = nullptr;
@@ -361,6 +363,23 @@ void Close(id self, SEL)
         state.releasePending = true;
         objc_autorelease(self);
     }
+}
+
+// What the close box does: a window without one stays, and so does one that answers NO to
+// windowShouldClose:.
+void PerformClose(id self, SEL, id)
+{
+    if ((State(self).style & NSClosableWindowMask) == 0)
+    {
+        return;
+    }
+    const SEL ask = OBJC_SEL("windowShouldClose:");
+    if (objc_msgSend<BOOL(SEL)>(self, OBJC_SEL("respondsToSelector:"), ask) &&
+        !objc_msgSend<BOOL(id)>(self, ask, self))
+    {
+        return;
+    }
+    static_cast<NSWindow*>(self)->close();
 }
 
 BOOL IsReleasedWhenClosed(id self, SEL)
@@ -719,6 +738,56 @@ CGContextRef WindowDrawingContext(NSWindow* window)
     return state.context;
 }
 
+void NoteWindowDrawn(NSWindow* window, NSRect rect)
+{
+    WindowState& state = State(window);
+    state.drawnRect = state.drawn ? NSUnionRect(state.drawnRect, rect) : rect;
+    state.drawn = true;
+}
+
+bool TakeWindowDrawnRect(NSWindow* window, NSRect* rect)
+{
+    WindowState& state = State(window);
+    const bool drawn = state.drawn;
+    if (rect != nullptr)
+    {
+        *rect = state.drawnRect;
+    }
+    state.drawn = false;
+    state.drawnRect = NSZeroRect;
+    return drawn;
+}
+
+void DisplayWindowsNeedingDisplay()
+{
+    void* pool = objc_autoreleasePoolPush();
+    std::vector<id> windows;
+    {
+        // Retained while they draw: drawing one may release another.
+        WindowList& list = GetWindowList();
+        std::lock_guard<std::mutex> guard(list.lock);
+        for (id window : list.windows)
+        {
+            windows.push_back(objc_retain(window));
+        }
+    }
+    for (id window : windows)
+    {
+        id view = State(window).contentView;
+        if (State(window).visible && view != nil &&
+            ViewTreeNeedsDisplay(static_cast<NSView*>(view)))
+        {
+            static_cast<NSWindow*>(window)->displayIfNeeded();
+        }
+    }
+    for (id window : windows)
+    {
+        objc_release(window);
+    }
+    X11DisplaySync();
+    objc_autoreleasePoolPop(pool);
+}
+
 NSWindow* WindowWithNumber(NSInteger number)
 {
     WindowList& list = GetWindowList();
@@ -783,6 +852,7 @@ void BuildNSWindowClasses()
         .Method("orderOut:", &OrderOut)
         .Method("makeKeyAndOrderFront:", &MakeKeyAndOrderFront)
         .Method("close", &Close)
+        .Method("performClose:", &PerformClose)
         .Method("isReleasedWhenClosed", &IsReleasedWhenClosed)
         .Method("setReleasedWhenClosed:", &SetReleasedWhenClosed)
         .Method("isKeyWindow", &IsKeyWindow)

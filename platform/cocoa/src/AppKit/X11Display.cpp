@@ -4,28 +4,68 @@
 
 #include "X11Display.h"
 
+#include "../CocoaInternal.h"
 #include "AppKitInternal.h"
 
 #include <AppKit/NSApplication.h>
 #include <AppKit/OrvexDisplay.h>
-#include <CoreFoundation/CFDate.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <Foundation/NSString.h>
 
+#include <X11/cursorfont.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
 
-const CFTimeInterval kPumpInterval = 0.02;
-const double kDoubleClickSeconds = 0.5;
+// The platform's default double-click interval, and how far the pointer may move between clicks.
+const xcb_timestamp_t kDoubleClickMilliseconds = 500;
 const int kDoubleClickDistance = 4;
+
+// The key codes of the platform's keyboard for the keys the system and its skins use.
+enum : unsigned short
+{
+    kKeyCodeReturn = 0x24,
+    kKeyCodeTab = 0x30,
+    kKeyCodeSpace = 0x31,
+    kKeyCodeBackspace = 0x33,
+    kKeyCodeEscape = 0x35,
+    kKeyCodeCommand = 0x37,
+    kKeyCodeShift = 0x38,
+    kKeyCodeCapsLock = 0x39,
+    kKeyCodeOption = 0x3A,
+    kKeyCodeControl = 0x3B,
+    kKeyCodeKeypadEnter = 0x4C,
+    kKeyCodeHome = 0x73,
+    kKeyCodePageUp = 0x74,
+    kKeyCodeForwardDelete = 0x75,
+    kKeyCodeEnd = 0x77,
+    kKeyCodePageDown = 0x79,
+    kKeyCodeLeftArrow = 0x7B,
+    kKeyCodeRightArrow = 0x7C,
+    kKeyCodeDownArrow = 0x7D,
+    kKeyCodeUpArrow = 0x7E,
+    kKeyCodeUnknown = 0xFFFF
+};
+
+// Letters a to z and digits 0 to 9 by their position on the platform's keyboard.
+const unsigned short kLetterKeyCodes[26] = {0x00, 0x0B, 0x08, 0x02, 0x0E, 0x03, 0x05, 0x04, 0x22,
+                                            0x26, 0x28, 0x25, 0x2E, 0x2D, 0x1F, 0x23, 0x0C, 0x0F,
+                                            0x01, 0x11, 0x20, 0x09, 0x0D, 0x07, 0x10, 0x06};
+const unsigned short kDigitKeyCodes[10] = {0x1D, 0x12, 0x13, 0x14, 0x15,
+                                           0x17, 0x16, 0x1A, 0x1C, 0x19};
 
 struct XWindow
 {
@@ -37,8 +77,7 @@ struct XWindow
     uint16_t height = 0;
     int16_t x = 0; // of the content's top-left corner on the X screen
     int16_t y = 0;
-    uint64_t shownHash = 0; // of the backing store last put
-    bool shown = false;
+    std::string title;
 };
 
 struct Click
@@ -49,6 +88,7 @@ struct Click
     int16_t x = 0;
     int16_t y = 0;
     NSInteger count = 0;
+    bool dragged = false; // the pointer went away with the button held: no click to count on
 };
 
 struct Display
@@ -56,14 +96,26 @@ struct Display
     bool tried = false;
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
-    std::vector<XWindow> windows;
-    CFRunLoopTimerRef timer = nullptr;
+    std::vector<std::unique_ptr<XWindow>> windows; // main thread
     xcb_atom_t protocolsAtom = XCB_NONE;
     xcb_atom_t deleteAtom = XCB_NONE;
+    xcb_atom_t netNameAtom = XCB_NONE;
+    xcb_atom_t utf8Atom = XCB_NONE;
     xcb_keycode_t minKeycode = 0;
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
     Click lastClick;
+    NSUInteger flags = 0; // the modifiers as the last event left them
+    xcb_font_t cursorFont = 0;
+    std::map<uint16_t, xcb_cursor_t> cursors; // by glyph
+    xcb_cursor_t cursor = XCB_NONE;           // the current one
+    // The reader thread and what it hands over. The wake window only carries the message that
+    // stops the reader.
+    xcb_window_t wakeWindow = 0;
+    std::thread reader;
+    std::mutex queueLock;
+    std::deque<xcb_generic_event_t*> queue; // under queueLock
+    CFRunLoopSourceRef source = nullptr;
 };
 
 Display& GetDisplay()
@@ -101,13 +153,72 @@ void LoadKeyboardMapping(Display& display)
     free(reply);
 }
 
+// Waits for the server's events and queues them for the main thread, until the connection
+// breaks or the stop message comes.
+void ReadEvents(Display* display, xcb_connection_t* connection)
+{
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection))
+    {
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+            reinterpret_cast<xcb_client_message_event_t*>(event)->window == display->wakeWindow)
+        {
+            free(event);
+            break;
+        }
+        {
+            std::lock_guard<std::mutex> guard(display->queueLock);
+            display->queue.push_back(event);
+        }
+        CFRunLoopSourceSignal(display->source);
+        CFRunLoopWakeUp(CFRunLoopGetMain());
+    }
+    // A broken connection is noticed by the main thread's next look.
+    CFRunLoopSourceSignal(display->source);
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
+xcb_generic_event_t* NextEvent(Display& display)
+{
+    std::lock_guard<std::mutex> guard(display.queueLock);
+    if (display.queue.empty())
+    {
+        return nullptr;
+    }
+    xcb_generic_event_t* event = display.queue.front();
+    display.queue.pop_front();
+    return event;
+}
+
+void PerformEvents(void*)
+{
+    OrvexCocoa::X11DisplayPump();
+}
+
 void Disconnect(Display& display)
 {
-    if (display.timer != nullptr)
+    if (display.reader.joinable())
     {
-        CFRunLoopTimerInvalidate(display.timer);
-        CFRelease(display.timer);
-        display.timer = nullptr;
+        if (!xcb_connection_has_error(display.connection))
+        {
+            xcb_client_message_event_t stop = {};
+            stop.response_type = XCB_CLIENT_MESSAGE;
+            stop.format = 32;
+            stop.window = display.wakeWindow;
+            xcb_send_event(display.connection, 0, display.wakeWindow, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&stop));
+            xcb_flush(display.connection);
+        }
+        display.reader.join();
+    }
+    if (display.source != nullptr)
+    {
+        CFRunLoopSourceInvalidate(display.source);
+        CFRelease(display.source);
+        display.source = nullptr;
+    }
+    while (xcb_generic_event_t* event = NextEvent(display))
+    {
+        free(event);
     }
     if (display.connection != nullptr)
     {
@@ -116,6 +227,8 @@ void Disconnect(Display& display)
     }
     display.screen = nullptr;
     display.windows.clear();
+    display.cursors.clear();
+    display.cursor = XCB_NONE;
 }
 
 bool Connect(Display& display)
@@ -148,23 +261,32 @@ bool Connect(Display& display)
     display.screen = screens.data;
     display.protocolsAtom = InternAtom(connection, "WM_PROTOCOLS");
     display.deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
+    display.netNameAtom = InternAtom(connection, "_NET_WM_NAME");
+    display.utf8Atom = InternAtom(connection, "UTF8_STRING");
     LoadKeyboardMapping(display);
+    display.cursorFont = xcb_generate_id(connection);
+    xcb_open_font(connection, display.cursorFont, 6, "cursor");
+    display.wakeWindow = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, display.wakeWindow, display.screen->root, 0,
+                      0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_flush(connection);
     // Screen 0 is the X screen, so windows are placed and centred on what the user sees.
     OrvexDisplaySetScreenSize(display.screen->width_in_pixels, display.screen->height_in_pixels);
-    display.timer = CFRunLoopTimerCreateWithHandler(
-        nullptr, CFAbsoluteTimeGetCurrent() + kPumpInterval, kPumpInterval, 0, 0,
-        [](CFRunLoopTimerRef) { OrvexCocoa::X11DisplayPump(); });
-    CFRunLoopAddTimer(CFRunLoopGetMain(), display.timer, kCFRunLoopCommonModes);
+    CFRunLoopSourceContext context = {};
+    context.perform = &PerformEvents;
+    display.source = CFRunLoopSourceCreate(nullptr, 0, &context);
+    CFRunLoopAddSource(CFRunLoopGetMain(), display.source, kCFRunLoopCommonModes);
+    display.reader = std::thread(&ReadEvents, &display, connection);
     return true;
 }
 
 XWindow* Find(Display& display, NSWindow* window)
 {
-    for (XWindow& entry : display.windows)
+    for (const std::unique_ptr<XWindow>& entry : display.windows)
     {
-        if (entry.window == window)
+        if (entry->window == window)
         {
-            return &entry;
+            return entry.get();
         }
     }
     return nullptr;
@@ -172,11 +294,11 @@ XWindow* Find(Display& display, NSWindow* window)
 
 XWindow* FindById(Display& display, xcb_window_t id)
 {
-    for (XWindow& entry : display.windows)
+    for (const std::unique_ptr<XWindow>& entry : display.windows)
     {
-        if (entry.id == id)
+        if (entry->id == id)
         {
-            return &entry;
+            return entry.get();
         }
     }
     return nullptr;
@@ -185,12 +307,13 @@ XWindow* FindById(Display& display, xcb_window_t id)
 void Destroy(Display& display, NSWindow* window)
 {
     auto it = std::find_if(display.windows.begin(), display.windows.end(),
-                           [window](const XWindow& entry) { return entry.window == window; });
+                           [window](const std::unique_ptr<XWindow>& entry)
+                           { return entry->window == window; });
     if (it == display.windows.end())
     {
         return;
     }
-    xcb_destroy_window(display.connection, it->id);
+    xcb_destroy_window(display.connection, (*it)->id);
     xcb_flush(display.connection);
     display.windows.erase(it);
 }
@@ -208,23 +331,34 @@ bool ContentSize(NSWindow* window, uint16_t* width, uint16_t* height)
     return true;
 }
 
+int16_t Clamp16(CGFloat value)
+{
+    return static_cast<int16_t>(std::min<CGFloat>(std::max<CGFloat>(value, -32768), 32767));
+}
+
 // The top-left corner of the content on the X screen, whose y axis points down.
 void ContentPosition(NSWindow* window, int16_t* x, int16_t* y)
 {
     const NSRect content = window->contentRectForFrameRect(window->frame());
     const NSRect screen = OrvexCocoa::MainScreenFrame();
-    auto clamp = [](CGFloat value)
-    { return static_cast<int16_t>(std::min<CGFloat>(std::max<CGFloat>(value, -32768), 32767)); };
-    *x = clamp(content.origin.x);
-    *y = clamp(screen.size.height - NSMaxY(content));
+    *x = Clamp16(content.origin.x);
+    *y = Clamp16(screen.size.height - NSMaxY(content));
 }
 
 void SetTitle(Display& display, XWindow& entry)
 {
     NSString* title = entry.window->title();
-    const char* text = title != nullptr ? title->UTF8String() : "";
+    const std::string text = title != nullptr ? title->UTF8String() : "";
+    if (text == entry.title)
+    {
+        return;
+    }
+    entry.title = text;
+    const uint32_t length = static_cast<uint32_t>(text.size());
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(text)), text);
+                        XCB_ATOM_STRING, 8, length, text.data());
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.netNameAtom,
+                        display.utf8Atom, 8, length, text.data());
 }
 
 XWindow* Create(Display& display, NSWindow* window)
@@ -235,94 +369,127 @@ XWindow* Create(Display& display, NSWindow* window)
     {
         return nullptr;
     }
-    int16_t x = 0;
-    int16_t y = 0;
-    ContentPosition(window, &x, &y);
-    XWindow entry;
-    entry.number = window->windowNumber();
-    entry.window = window;
-    entry.id = xcb_generate_id(display.connection);
-    entry.width = width;
-    entry.height = height;
-    entry.x = x;
-    entry.y = y;
-    const uint32_t values[] = {display.screen->black_pixel,
+    auto entry = std::make_unique<XWindow>();
+    entry->number = window->windowNumber();
+    entry->window = window;
+    entry->id = xcb_generate_id(display.connection);
+    entry->width = width;
+    entry->height = height;
+    ContentPosition(window, &entry->x, &entry->y);
+    // No background: the server leaves what it shows until the backing store is put.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, entry.id, display.screen->root, x,
-                      y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      display.screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    // The window manager asks before closing; the window is closed by its own code.
-    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.protocolsAtom,
+                                   XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                               display.cursor};
+    xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root,
+                      entry->x, entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      display.screen->root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+    // The window manager's close button asks; the window's own close box code answers.
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, display.protocolsAtom,
                         XCB_ATOM_ATOM, 32, 1, &display.deleteAtom);
-    display.windows.push_back(entry);
-    SetTitle(display, display.windows.back());
-    return &display.windows.back();
+    static const char kClass[] = "phaser-host\0Orvex";
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, sizeof(kClass), kClass);
+    SetTitle(display, *entry);
+    display.windows.push_back(std::move(entry));
+    return display.windows.back().get();
 }
 
-uint64_t HashStore(const void* data, size_t bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8)
-    {
-        uint64_t word = 0;
-        std::memcpy(&word, p + i, 8);
-        hash = (hash ^ word) * 1099511628211ull;
-    }
-    for (; i < bytes; ++i)
-    {
-        hash = (hash ^ p[i]) * 1099511628211ull;
-    }
-    return hash;
-}
-
-// Puts the backing store to the X window, in bands that fit the server's request size.
-void Put(Display& display, XWindow& entry, bool always)
+// Puts a rectangle of the backing store (X coordinates) to the X window, in bands that fit the
+// server's request size.
+void Put(Display& display, XWindow& entry, int left, int top, int right, int bottom)
 {
     void* data = nullptr;
     size_t width = 0;
     size_t height = 0;
     size_t bytesPerRow = 0;
-    if (!OrvexWindowGetBackingStore(entry.window, &data, &width, &height, &bytesPerRow) ||
-        width > 32767 || height > 32767)
+    if (!OrvexWindowGetBackingStore(entry.window, &data, &width, &height, &bytesPerRow))
     {
         return;
     }
-    const uint64_t hash = HashStore(data, bytesPerRow * height);
-    if (!always && entry.shown && hash == entry.shownHash)
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min<int>(right, static_cast<int>(std::min<size_t>(width, entry.width)));
+    bottom = std::min<int>(bottom, static_cast<int>(std::min<size_t>(height, entry.height)));
+    if (left >= right || top >= bottom)
     {
         return;
     }
-    if (width != entry.width || height != entry.height)
-    {
-        entry.width = static_cast<uint16_t>(width);
-        entry.height = static_cast<uint16_t>(height);
-        const uint32_t size[] = {entry.width, entry.height};
-        xcb_configure_window(display.connection, entry.id,
-                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-    }
-    const xcb_gcontext_t gc = xcb_generate_id(display.connection);
-    xcb_create_gc(display.connection, gc, entry.id, 0, nullptr);
+    const size_t rowBytes = static_cast<size_t>(right - left) * 4;
     const size_t maxBytes =
         static_cast<size_t>(xcb_get_maximum_request_length(display.connection)) * 4 - 64;
-    const size_t bandRows = std::max<size_t>(1, std::min(height, maxBytes / bytesPerRow));
-    const unsigned char* rows = static_cast<const unsigned char*>(data);
-    for (size_t top = 0; top < height; top += bandRows)
+    const size_t bandRows = std::max<size_t>(
+        1, std::min<size_t>(static_cast<size_t>(bottom - top), maxBytes / rowBytes));
+    const xcb_gcontext_t gc = xcb_generate_id(display.connection);
+    xcb_create_gc(display.connection, gc, entry.id, 0, nullptr);
+    std::vector<unsigned char> band(bandRows * rowBytes);
+    const unsigned char* store = static_cast<const unsigned char*>(data);
+    for (int row = top; row < bottom; row += static_cast<int>(bandRows))
     {
-        const size_t count = std::min(bandRows, height - top);
+        const size_t count = std::min<size_t>(bandRows, static_cast<size_t>(bottom - row));
+        for (size_t i = 0; i < count; ++i)
+        {
+            std::memcpy(band.data() + i * rowBytes,
+                        store + (static_cast<size_t>(row) + i) * bytesPerRow +
+                            static_cast<size_t>(left) * 4,
+                        rowBytes);
+        }
         xcb_put_image(display.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, entry.id, gc,
-                      static_cast<uint16_t>(width), static_cast<uint16_t>(count), 0,
-                      static_cast<int16_t>(top), 0, display.screen->root_depth,
-                      static_cast<uint32_t>(count * bytesPerRow), rows + top * bytesPerRow);
+                      static_cast<uint16_t>(right - left), static_cast<uint16_t>(count),
+                      static_cast<int16_t>(left), static_cast<int16_t>(row), 0,
+                      display.screen->root_depth, static_cast<uint32_t>(count * rowBytes),
+                      band.data());
     }
     xcb_free_gc(display.connection, gc);
-    xcb_flush(display.connection);
-    entry.shownHash = hash;
-    entry.shown = true;
+}
+
+void PutAll(Display& display, XWindow& entry)
+{
+    Put(display, entry, 0, 0, entry.width, entry.height);
+}
+
+// Puts what the window drew since the last look; nothing shows while the X window is unmapped.
+void PutDrawn(Display& display, XWindow& entry)
+{
+    NSRect drawn = NSZeroRect;
+    if (!OrvexCocoa::TakeWindowDrawnRect(entry.window, &drawn) || !entry.mapped)
+    {
+        return;
+    }
+    const int left = static_cast<int>(std::floor(drawn.origin.x));
+    const int right = static_cast<int>(std::ceil(NSMaxX(drawn)));
+    const int top = entry.height - static_cast<int>(std::ceil(NSMaxY(drawn)));
+    const int bottom = entry.height - static_cast<int>(std::floor(drawn.origin.y));
+    Put(display, entry, left, top, right, bottom);
+}
+
+// The X window follows the window's frame: moved and resized as it is.
+void Configure(Display& display, XWindow& entry)
+{
+    uint16_t width = entry.width;
+    uint16_t height = entry.height;
+    ContentSize(entry.window, &width, &height);
+    int16_t x = 0;
+    int16_t y = 0;
+    ContentPosition(entry.window, &x, &y);
+    if (x == entry.x && y == entry.y && width == entry.width && height == entry.height)
+    {
+        return;
+    }
+    entry.x = x;
+    entry.y = y;
+    entry.width = width;
+    entry.height = height;
+    const uint32_t values[] = {static_cast<uint32_t>(static_cast<int32_t>(x)),
+                               static_cast<uint32_t>(static_cast<int32_t>(y)), width, height};
+    xcb_configure_window(display.connection, entry.id,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
 }
 
 void Order(Display& display, NSWindow* window)
@@ -334,27 +501,20 @@ void Order(Display& display, NSWindow* window)
         {
             entry = Create(display, window);
         }
-        if (entry != nullptr)
+        if (entry == nullptr)
         {
-            // The window may have moved since it was shown last.
-            int16_t x = 0;
-            int16_t y = 0;
-            ContentPosition(window, &x, &y);
-            if (x != entry->x || y != entry->y)
-            {
-                entry->x = x;
-                entry->y = y;
-                const uint32_t position[] = {static_cast<uint32_t>(static_cast<int32_t>(x)),
-                                             static_cast<uint32_t>(static_cast<int32_t>(y))};
-                xcb_configure_window(display.connection, entry->id,
-                                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-            }
+            return;
         }
-        if (entry != nullptr && !entry->mapped)
+        Configure(display, *entry);
+        SetTitle(display, *entry);
+        if (!entry->mapped)
         {
+            // A window is drawn before it shows, as the platform's window server does.
+            window->displayIfNeeded();
+            OrvexCocoa::TakeWindowDrawnRect(window, nullptr);
             entry->mapped = true;
             xcb_map_window(display.connection, entry->id);
-            Put(display, *entry, true);
+            PutAll(display, *entry);
         }
     }
     else if (entry != nullptr && entry->mapped)
@@ -362,16 +522,15 @@ void Order(Display& display, NSWindow* window)
         entry->mapped = false;
         xcb_unmap_window(display.connection, entry->id);
     }
-    xcb_flush(display.connection);
 }
 
 // Windows gone without a word (released before the hooks ran) lose their X window; the others
-// follow their visibility and show what they drew since.
+// follow their visibility, frames and titles and show what they drew since.
 void Sync(Display& display)
 {
     for (size_t i = 0; i < display.windows.size();)
     {
-        XWindow& entry = display.windows[i];
+        XWindow& entry = *display.windows[i];
         if (OrvexCocoa::WindowWithNumber(entry.number) != entry.window)
         {
             xcb_destroy_window(display.connection, entry.id);
@@ -383,9 +542,9 @@ void Sync(Display& display)
     for (NSWindow* window : OrvexCocoa::AllWindows())
     {
         Order(display, window);
-        if (XWindow* entry = Find(display, window); entry != nullptr && entry->mapped)
+        if (XWindow* entry = Find(display, window); entry != nullptr)
         {
-            Put(display, *entry, false);
+            PutDrawn(display, *entry);
         }
     }
     xcb_flush(display.connection);
@@ -397,6 +556,7 @@ NSUInteger ModifierFlags(uint16_t state)
     flags |= (state & XCB_MOD_MASK_SHIFT) ? NSShiftKeyMask : 0;
     flags |= (state & XCB_MOD_MASK_LOCK) ? NSAlphaShiftKeyMask : 0;
     flags |= (state & XCB_MOD_MASK_CONTROL) ? NSControlKeyMask : 0;
+    // Alt is the platform's Option key, the Super ("Windows") key its Command key.
     flags |= (state & XCB_MOD_MASK_1) ? NSAlternateKeyMask : 0;
     flags |= (state & XCB_MOD_MASK_4) ? NSCommandKeyMask : 0;
     return flags;
@@ -406,6 +566,13 @@ NSUInteger ModifierFlags(uint16_t state)
 NSPoint BasePoint(const XWindow& entry, int16_t x, int16_t y)
 {
     return NSMakePoint(x, static_cast<CGFloat>(entry.height) - y);
+}
+
+// Whether the window takes input from the user: while a modal window runs, only it does.
+bool TakesInput(NSWindow* window)
+{
+    NSWindow* modal = NSApp != nullptr ? NSApp->modalWindow() : nullptr;
+    return modal == nullptr || modal == window;
 }
 
 void Send(NSEvent* event)
@@ -433,6 +600,19 @@ NSEvent* MouseEvent(NSEventType type, const XWindow& entry, int16_t x, int16_t y
             nullptr, 0, clickCount, type == NSLeftMouseDown || type == NSLeftMouseDragged ? 1 : 0);
 }
 
+NSEventType PointerMoveType(uint16_t state)
+{
+    return (state & XCB_BUTTON_MASK_1)   ? NSLeftMouseDragged
+           : (state & XCB_BUTTON_MASK_3) ? NSRightMouseDragged
+           : (state & XCB_BUTTON_MASK_2) ? NSOtherMouseDragged
+                                         : NSMouseMoved;
+}
+
+bool ButtonsHeld(uint16_t state)
+{
+    return (state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
+}
+
 void HandleButton(Display& display, const xcb_button_press_event_t* event, bool press)
 {
     XWindow* entry = FindById(display, event->event);
@@ -440,10 +620,11 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
     {
         return;
     }
+    display.flags = ModifierFlags(event->state);
     const uint8_t button = event->detail;
     if (button >= 4 && button <= 7)
     {
-        // Wheel steps come as presses of buttons 4 to 7 (up, down, left, right).
+        // Wheel steps come as presses of buttons 4 to 7 (up, down, left, right), one line each.
         if (press)
         {
             const CGFloat dy = button == 4 ? 1 : button == 5 ? -1 : 0;
@@ -453,14 +634,20 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         }
         return;
     }
+    // A click brings its window forward and makes it key, as on the platform.
+    NSWindow* window = entry->window;
+    if (press && TakesInput(window) && !window->isKeyWindow() && window->canBecomeKeyWindow())
+    {
+        window->makeKeyWindow();
+    }
     const NSEventType type = button == 1   ? (press ? NSLeftMouseDown : NSLeftMouseUp)
                              : button == 3 ? (press ? NSRightMouseDown : NSRightMouseUp)
                                            : (press ? NSOtherMouseDown : NSOtherMouseUp);
     Click& last = display.lastClick;
     if (press)
     {
-        const bool again = last.window == event->event && last.button == button &&
-                           event->time - last.time <= kDoubleClickSeconds * 1000 &&
+        const bool again = !last.dragged && last.window == event->event && last.button == button &&
+                           event->time - last.time <= kDoubleClickMilliseconds &&
                            std::abs(event->event_x - last.x) <= kDoubleClickDistance &&
                            std::abs(event->event_y - last.y) <= kDoubleClickDistance;
         last.count = again ? last.count + 1 : 1;
@@ -469,6 +656,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         last.time = event->time;
         last.x = event->event_x;
         last.y = event->event_y;
+        last.dragged = false;
     }
     const NSInteger count = last.window == event->event && last.button == button ? last.count : 1;
     Send(
@@ -482,11 +670,38 @@ void HandleMotion(Display& display, const xcb_motion_notify_event_t* event)
     {
         return;
     }
-    const NSEventType type = (event->state & XCB_BUTTON_MASK_1)   ? NSLeftMouseDragged
-                             : (event->state & XCB_BUTTON_MASK_3) ? NSRightMouseDragged
-                             : (event->state & XCB_BUTTON_MASK_2) ? NSOtherMouseDragged
-                                                                  : NSMouseMoved;
-    Send(MouseEvent(type, *entry, event->event_x, event->event_y, event->state, event->time, 0));
+    display.flags = ModifierFlags(event->state);
+    Click& last = display.lastClick;
+    if (ButtonsHeld(event->state) && (std::abs(event->event_x - last.x) > kDoubleClickDistance ||
+                                      std::abs(event->event_y - last.y) > kDoubleClickDistance))
+    {
+        last.dragged = true;
+    }
+    Send(MouseEvent(PointerMoveType(event->state), *entry, event->event_x, event->event_y,
+                    event->state, event->time, 0));
+}
+
+// The pointer crossed the X window's edge. Coming in, the areas under it are entered as by a
+// move; going out with no button held, every area it was in is left (a drag reports its own).
+void HandleCrossing(Display& display, const xcb_enter_notify_event_t* event, bool entered)
+{
+    XWindow* entry = FindById(display, event->event);
+    if (entry == nullptr || event->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+    {
+        return;
+    }
+    display.flags = ModifierFlags(event->state);
+    if (entered)
+    {
+        Send(MouseEvent(PointerMoveType(event->state), *entry, event->event_x, event->event_y,
+                        event->state, event->time, 0));
+    }
+    else if (!ButtonsHeld(event->state))
+    {
+        OrvexCocoa::ExitTrackingAreas(entry->window,
+                                      MouseEvent(NSMouseExited, *entry, event->event_x,
+                                                 event->event_y, event->state, event->time, 0));
+    }
 }
 
 xcb_keysym_t Keysym(const Display& display, xcb_keycode_t keycode, int column)
@@ -520,11 +735,13 @@ uint32_t KeyCharacter(xcb_keysym_t sym)
         return '\r';
     case 0xff09: // Tab
         return '\t';
-    case 0xff08: // BackSpace
+    case 0xfe20: // ISO_Left_Tab (Shift-Tab)
+        return 0x19;
+    case 0xff08: // BackSpace: the platform's Delete key
         return 0x7f;
     case 0xff1b: // Escape
         return 0x1b;
-    case 0xffff: // Delete
+    case 0xffff: // Delete: the platform's forward delete
         return 0xF728;
     case 0xff50: // Home
         return 0xF729;
@@ -552,6 +769,100 @@ uint32_t KeyCharacter(xcb_keysym_t sym)
         return NSF1FunctionKey + (sym - 0xffbe);
     }
     return 0;
+}
+
+unsigned short KeyCode(xcb_keysym_t sym)
+{
+    if (sym >= 'a' && sym <= 'z')
+    {
+        return kLetterKeyCodes[sym - 'a'];
+    }
+    if (sym >= 'A' && sym <= 'Z')
+    {
+        return kLetterKeyCodes[sym - 'A'];
+    }
+    if (sym >= '0' && sym <= '9')
+    {
+        return kDigitKeyCodes[sym - '0'];
+    }
+    switch (sym)
+    {
+    case ' ':
+        return kKeyCodeSpace;
+    case 0xff0d:
+        return kKeyCodeReturn;
+    case 0xff8d:
+        return kKeyCodeKeypadEnter;
+    case 0xff09:
+    case 0xfe20:
+        return kKeyCodeTab;
+    case 0xff08:
+        return kKeyCodeBackspace;
+    case 0xff1b:
+        return kKeyCodeEscape;
+    case 0xffff:
+        return kKeyCodeForwardDelete;
+    case 0xff50:
+        return kKeyCodeHome;
+    case 0xff57:
+        return kKeyCodeEnd;
+    case 0xff51:
+        return kKeyCodeLeftArrow;
+    case 0xff52:
+        return kKeyCodeUpArrow;
+    case 0xff53:
+        return kKeyCodeRightArrow;
+    case 0xff54:
+        return kKeyCodeDownArrow;
+    case 0xff55:
+        return kKeyCodePageUp;
+    case 0xff56:
+        return kKeyCodePageDown;
+    case 0xffe1:
+    case 0xffe2:
+        return kKeyCodeShift;
+    case 0xffe3:
+    case 0xffe4:
+        return kKeyCodeControl;
+    case 0xffe5:
+        return kKeyCodeCapsLock;
+    case 0xffe7:
+    case 0xffe8:
+    case 0xffe9:
+    case 0xffea:
+        return kKeyCodeOption;
+    case 0xffeb:
+    case 0xffec:
+        return kKeyCodeCommand;
+    default:
+        return kKeyCodeUnknown;
+    }
+}
+
+// The X modifier bit a modifier key sym sets, 0 for other keys.
+uint16_t ModifierMask(xcb_keysym_t sym)
+{
+    switch (sym)
+    {
+    case 0xffe1: // Shift_L, Shift_R
+    case 0xffe2:
+        return XCB_MOD_MASK_SHIFT;
+    case 0xffe3: // Control_L, Control_R
+    case 0xffe4:
+        return XCB_MOD_MASK_CONTROL;
+    case 0xffe5: // Caps_Lock
+        return XCB_MOD_MASK_LOCK;
+    case 0xffe7: // Meta_L, Meta_R, Alt_L, Alt_R
+    case 0xffe8:
+    case 0xffe9:
+    case 0xffea:
+        return XCB_MOD_MASK_1;
+    case 0xffeb: // Super_L, Super_R
+    case 0xffec:
+        return XCB_MOD_MASK_4;
+    default:
+        return 0;
+    }
 }
 
 std::string Utf8(uint32_t c)
@@ -582,6 +893,21 @@ std::string Utf8(uint32_t c)
     return text;
 }
 
+NSEvent* KeyEvent(NSEventType type, NSWindow* window, const xcb_key_press_event_t* event,
+                  NSUInteger flags, const std::string& characters, const std::string& unmodified,
+                  unsigned short keyCode)
+{
+    const NSRect screen = OrvexCocoa::MainScreenFrame();
+    const NSPoint location =
+        window->convertScreenToBase(NSMakePoint(event->root_x, screen.size.height - event->root_y));
+    return NSEvent::
+        keyEventWithType_location_modifierFlags_timestamp_windowNumber_context_characters_charactersIgnoringModifiers_isARepeat_keyCode(
+            type, location, flags, event->time / 1000.0, window->windowNumber(), nullptr,
+            NSString::stringWithUTF8String(characters.c_str()),
+            NSString::stringWithUTF8String(unmodified.c_str()), NO, keyCode);
+}
+
+// Keys go to the key window (the one the user works in), whichever X window has the focus.
 void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
 {
     XWindow* entry = FindById(display, event->event);
@@ -589,25 +915,93 @@ void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
     {
         return;
     }
-    const bool shifted = (event->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK)) != 0;
-    uint32_t typed = KeyCharacter(Keysym(display, event->detail, shifted ? 1 : 0));
-    if (typed == 0 && shifted)
+    NSWindow* key = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
+    NSWindow* window = key != nullptr && key->isVisible() ? key : entry->window;
+    const xcb_keysym_t base = Keysym(display, event->detail, 0);
+    if (const uint16_t mask = ModifierMask(base); mask != 0)
     {
-        typed = KeyCharacter(Keysym(display, event->detail, 0));
+        // Caps Lock's press turns it on or off; the others hold while pressed.
+        uint16_t state = event->state;
+        state = mask == XCB_MOD_MASK_LOCK ? static_cast<uint16_t>(state ^ (press ? mask : 0))
+                : press                   ? static_cast<uint16_t>(state | mask)
+                                          : static_cast<uint16_t>(state & ~mask);
+        const NSUInteger flags = ModifierFlags(state);
+        if (flags != display.flags)
+        {
+            display.flags = flags;
+            Send(KeyEvent(NSFlagsChanged, window, event, flags, "", "", KeyCode(base)));
+        }
+        return;
     }
-    const uint32_t plain = KeyCharacter(Keysym(display, event->detail, 0));
+    display.flags = ModifierFlags(event->state);
+    const bool shifted = (event->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK)) != 0;
+    const xcb_keysym_t sym = shifted ? Keysym(display, event->detail, 1) : base;
+    uint32_t typed = KeyCharacter(sym != 0 ? sym : base);
+    const uint32_t plain = KeyCharacter(base);
     if (typed == 0)
     {
         return;
     }
-    NSString* characters = NSString::stringWithUTF8String(Utf8(typed).c_str());
-    NSString* unmodified = NSString::stringWithUTF8String(Utf8(plain != 0 ? plain : typed).c_str());
-    Send(
-        NSEvent::
-            keyEventWithType_location_modifierFlags_timestamp_windowNumber_context_characters_charactersIgnoringModifiers_isARepeat_keyCode(
-                press ? NSKeyDown : NSKeyUp, BasePoint(*entry, event->event_x, event->event_y),
-                ModifierFlags(event->state), event->time / 1000.0, entry->number, nullptr,
-                characters, unmodified, NO, event->detail));
+    // Control with a letter types the letter's control character, as on the platform.
+    if ((event->state & XCB_MOD_MASK_CONTROL) && ((typed | 0x20) >= 'a' && (typed | 0x20) <= 'z'))
+    {
+        typed = (typed | 0x20) - 'a' + 1;
+    }
+    Send(KeyEvent(press ? NSKeyDown : NSKeyUp, window, event, display.flags, Utf8(typed),
+                  Utf8(plain != 0 ? plain : typed), KeyCode(base)));
+}
+
+void HandleClientMessage(Display& display, const xcb_client_message_event_t* event)
+{
+    XWindow* entry = FindById(display, event->window);
+    if (entry == nullptr || event->type != display.protocolsAtom || event->format != 32 ||
+        event->data.data32[0] != display.deleteAtom)
+    {
+        return;
+    }
+    // The window manager's close button is the close box; it does nothing to a window that a
+    // modal window keeps waiting.
+    if (TakesInput(entry->window))
+    {
+        entry->window->performClose(nil);
+    }
+}
+
+// The window manager moved the X window: the window's frame follows, so that its screen
+// coordinates stay true.
+void HandleConfigure(Display& display, const xcb_configure_notify_event_t* event, bool synthetic)
+{
+    XWindow* entry = FindById(display, event->window);
+    if (entry == nullptr)
+    {
+        return;
+    }
+    int16_t x = event->x;
+    int16_t y = event->y;
+    if (!synthetic)
+    {
+        // A real event is relative to the parent (a window manager's frame).
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            display.connection,
+            xcb_translate_coordinates(display.connection, entry->id, display.screen->root, 0, 0),
+            nullptr);
+        if (at == nullptr)
+        {
+            return;
+        }
+        x = at->dst_x;
+        y = at->dst_y;
+        free(at);
+    }
+    if (x == entry->x && y == entry->y)
+    {
+        return;
+    }
+    entry->x = x;
+    entry->y = y;
+    const NSRect screen = OrvexCocoa::MainScreenFrame();
+    entry->window->setFrameOrigin(
+        NSMakePoint(x, screen.size.height - y - static_cast<CGFloat>(entry->height)));
 }
 
 void Dispatch(Display& display, xcb_generic_event_t* event)
@@ -624,20 +1018,64 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
     case XCB_MOTION_NOTIFY:
         HandleMotion(display, reinterpret_cast<xcb_motion_notify_event_t*>(event));
         break;
+    case XCB_ENTER_NOTIFY:
+        HandleCrossing(display, reinterpret_cast<xcb_enter_notify_event_t*>(event), true);
+        break;
+    case XCB_LEAVE_NOTIFY:
+        HandleCrossing(display, reinterpret_cast<xcb_enter_notify_event_t*>(event), false);
+        break;
     case XCB_KEY_PRESS:
         HandleKey(display, reinterpret_cast<xcb_key_press_event_t*>(event), true);
         break;
     case XCB_KEY_RELEASE:
         HandleKey(display, reinterpret_cast<xcb_key_press_event_t*>(event), false);
         break;
+    case XCB_CLIENT_MESSAGE:
+        HandleClientMessage(display, reinterpret_cast<xcb_client_message_event_t*>(event));
+        break;
+    case XCB_DESTROY_NOTIFY:
+    {
+        // Another client destroyed the X window (ours go with their entries first): the window
+        // is closed, as the user plainly wanted it gone.
+        const xcb_window_t id = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+        if (XWindow* entry = FindById(display, id); entry != nullptr)
+        {
+            NSWindow* window = entry->window;
+            display.windows.erase(std::find_if(display.windows.begin(), display.windows.end(),
+                                               [id](const std::unique_ptr<XWindow>& other)
+                                               { return other->id == id; }));
+            window->close();
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        HandleConfigure(display, reinterpret_cast<xcb_configure_notify_event_t*>(event),
+                        (event->response_type & 0x80) != 0);
+        break;
+    case XCB_FOCUS_IN:
+    {
+        // The window manager gave the X window the focus: its window becomes key. The focus
+        // that merely follows the pointer on a server without one changes nothing.
+        const xcb_focus_in_event_t* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
+        XWindow* entry = FindById(display, focus->event);
+        if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+            focus->mode == XCB_NOTIFY_MODE_NORMAL && TakesInput(entry->window) &&
+            entry->window->canBecomeKeyWindow())
+        {
+            entry->window->makeKeyWindow();
+        }
+        break;
+    }
     case XCB_EXPOSE:
     {
         // The server lost what it showed: the backing store still has it.
         const xcb_expose_event_t* expose = reinterpret_cast<xcb_expose_event_t*>(event);
         XWindow* entry = FindById(display, expose->window);
-        if (expose->count == 0 && entry != nullptr && entry->mapped)
+        if (entry != nullptr && entry->mapped)
         {
-            Put(display, *entry, true);
+            Put(display, *entry, expose->x, expose->y, expose->x + expose->width,
+                expose->y + expose->height);
+            xcb_flush(display.connection);
         }
         break;
     }
@@ -645,6 +1083,48 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         break;
     }
     objc_autoreleasePoolPop(pool);
+}
+
+// The glyph of the X cursor font that stands for a cursor of the platform.
+uint16_t CursorGlyph(NSCursor* cursor)
+{
+    const char* name = cursor != nullptr ? cursor->orvexCursorName() : nullptr;
+    static const struct
+    {
+        const char* name;
+        uint16_t glyph;
+    } kGlyphs[] = {{"IBeam", XC_xterm},
+                   {"pointingHand", XC_hand2},
+                   {"crosshair", XC_crosshair},
+                   {"openHand", XC_hand1},
+                   {"closedHand", XC_fleur},
+                   {"resizeUp", XC_sb_up_arrow},
+                   {"resizeLeftRight", XC_sb_h_double_arrow},
+                   {"resizeUpDown", XC_sb_v_double_arrow},
+                   {"operationNotAllowed", XC_X_cursor}};
+    for (const auto& entry : kGlyphs)
+    {
+        if (name != nullptr && std::strcmp(name, entry.name) == 0)
+        {
+            return entry.glyph;
+        }
+    }
+    return XC_left_ptr;
+}
+
+xcb_cursor_t XCursor(Display& display, uint16_t glyph)
+{
+    auto found = display.cursors.find(glyph);
+    if (found != display.cursors.end())
+    {
+        return found->second;
+    }
+    const xcb_cursor_t cursor = xcb_generate_id(display.connection);
+    xcb_create_glyph_cursor(display.connection, cursor, display.cursorFont, display.cursorFont,
+                            glyph, static_cast<uint16_t>(glyph + 1), 0, 0, 0, 0xffff, 0xffff,
+                            0xffff);
+    display.cursors[glyph] = cursor;
+    return cursor;
 }
 
 } // namespace
@@ -671,7 +1151,9 @@ void X11WindowOrdered(NSWindow* window)
 {
     if (window != nullptr && X11DisplayActive())
     {
-        Order(GetDisplay(), window);
+        Display& display = GetDisplay();
+        Order(display, window);
+        xcb_flush(display.connection);
     }
 }
 
@@ -682,10 +1164,10 @@ void X11WindowDisplayed(NSWindow* window)
         return;
     }
     Display& display = GetDisplay();
-    Order(display, window);
-    if (XWindow* entry = Find(display, window); entry != nullptr && entry->mapped)
+    if (XWindow* entry = Find(display, window); entry != nullptr)
     {
-        Put(display, *entry, false);
+        PutDrawn(display, *entry);
+        xcb_flush(display.connection);
     }
 }
 
@@ -698,6 +1180,34 @@ void X11WindowDeallocated(NSWindow* window)
     }
 }
 
+void X11CursorChanged(NSCursor* cursor)
+{
+    if (!X11DisplayActive())
+    {
+        return;
+    }
+    Display& display = GetDisplay();
+    const xcb_cursor_t shown = XCursor(display, CursorGlyph(cursor));
+    if (shown == display.cursor)
+    {
+        return;
+    }
+    display.cursor = shown;
+    for (const std::unique_ptr<XWindow>& entry : display.windows)
+    {
+        xcb_change_window_attributes(display.connection, entry->id, XCB_CW_CURSOR, &shown);
+    }
+    xcb_flush(display.connection);
+}
+
+void X11DisplaySync()
+{
+    if (X11DisplayActive())
+    {
+        Sync(GetDisplay());
+    }
+}
+
 void X11DisplayPump()
 {
     if (!X11DisplayActive())
@@ -705,11 +1215,10 @@ void X11DisplayPump()
         return;
     }
     Display& display = GetDisplay();
-    Sync(display);
     // One event at a time: a handler may run a nested loop that pumps again.
     while (display.connection != nullptr)
     {
-        xcb_generic_event_t* event = xcb_poll_for_event(display.connection);
+        xcb_generic_event_t* event = NextEvent(display);
         if (event == nullptr)
         {
             break;

@@ -3,8 +3,13 @@
 // The X11 display back end: one xcb window per visible top-level window, showing its backing
 // store and feeding its pointer and key events back as NSEvents. Chosen at run time: it is on
 // when ORVEX_DISPLAY is "x11" and DISPLAY names a reachable X server; otherwise every call here
-// does nothing and the offscreen back end is all there is. Main thread only.
+// does nothing and the offscreen back end is all there is.
+//
+// A reader thread waits for the server's events and hands them to a source of the main run loop
+// (common modes), which sends them one at a time; the loop sleeps while the server is quiet.
+// Everything else runs on the main thread.
 
+#include <AppKit/NSCursor.h>
 #include <AppKit/NSWindow.h>
 
 namespace OrvexCocoa
@@ -13,15 +18,21 @@ namespace OrvexCocoa
 // Whether the back end is on (connects on the first call).
 bool X11DisplayActive();
 
-// The window was ordered in or out: its X window is made and mapped, or unmapped.
+// The window was ordered in or out: its X window is made, drawn and mapped, or unmapped.
 void X11WindowOrdered(NSWindow* window);
-// The window has drawn (displayIfNeeded, display): its backing store is put to its X window.
+// The window has drawn (displayIfNeeded, display): what it drew is put to its X window.
 void X11WindowDisplayed(NSWindow* window);
 // The window goes away: so does its X window.
 void X11WindowDeallocated(NSWindow* window);
+// The cursor became current: every X window shows it.
+void X11CursorChanged(NSCursor* cursor);
 
-// Reads and dispatches what the X server has sent and brings the X windows in step with the
-// windows' visibility; run every few milliseconds by a timer on the main run loop (common modes).
+// The end of a pass of the main run loop (after the windows drew): the X windows follow their
+// windows' visibility, frames and titles, and show what was drawn since.
+void X11DisplaySync();
+
+// Sends what the server has sent and not yet been sent; for loops that run in a mode of their
+// own (the source runs in the common modes).
 void X11DisplayPump();
 
 // The X window of a window, 0 when it has none (for tests and diagnostics).

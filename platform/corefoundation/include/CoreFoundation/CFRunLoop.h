@@ -17,6 +17,12 @@
 // until it is removed or invalidated. CFRunLoopPerformFunction / CFRunLoopPerformBlock queue a
 // call for another thread's loop and wake it; such a call counts as a handled source for
 // returnAfterSourceHandled. Timers never count as sources.
+//
+// Observers hear of a run's activities in the modes they were added to: kCFRunLoopBeforeWaiting
+// at the end of every pass that does not end the run (whether or not the loop then sleeps), and
+// kCFRunLoopExit when the run returns (a run that finds its mode empty neither starts nor exits).
+// An observer is not called again while its callout runs (from a loop run inside it); observers
+// do not keep a mode from being empty.
 
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFBase.h>
@@ -28,6 +34,7 @@
 typedef struct OrvexCFRunLoop* CFRunLoopRef;
 typedef struct OrvexCFRunLoopTimer* CFRunLoopTimerRef;
 typedef struct OrvexCFRunLoopSource* CFRunLoopSourceRef;
+typedef struct OrvexCFRunLoopObserver* CFRunLoopObserverRef;
 typedef CFStringRef CFRunLoopMode;
 
 typedef SInt32 CFRunLoopRunResult;
@@ -41,6 +48,16 @@ enum
 
 typedef void (*CFRunLoopTimerCallBack)(CFRunLoopTimerRef timer, void* info);
 
+typedef CFOptionFlags CFRunLoopActivity;
+enum
+{
+    kCFRunLoopBeforeWaiting = 1UL << 5,
+    kCFRunLoopExit = 1UL << 7
+};
+
+typedef void (*CFRunLoopObserverCallBack)(CFRunLoopObserverRef observer, CFRunLoopActivity activity,
+                                          void* info);
+
 typedef struct
 {
     CFIndex version;
@@ -49,6 +66,9 @@ typedef struct
     void (*release)(const void* info);
     CFStringRef (*copyDescription)(const void* info);
 } CFRunLoopTimerContext;
+
+// An observer's context has the same fields as a timer's.
+typedef CFRunLoopTimerContext CFRunLoopObserverContext;
 
 // Version-0 sources: signalled by hand (CFRunLoopSourceSignal, then CFRunLoopWakeUp), performed
 // once on the loop's thread while the loop runs in one of the source's modes.
@@ -130,6 +150,21 @@ extern "C"
     Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef source);
     CFIndex CFRunLoopSourceGetOrder(CFRunLoopSourceRef source);
     void CFRunLoopSourceGetContext(CFRunLoopSourceRef source, CFRunLoopSourceContext* context);
+
+    // Observers: activities is a mask of CFRunLoopActivity values; one that does not repeat is
+    // invalidated after its first call. An invalidated observer lets its context go at once.
+    CFTypeID CFRunLoopObserverGetTypeID(void);
+    CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef alloc, CFOptionFlags activities,
+                                                 Boolean repeats, CFIndex order,
+                                                 CFRunLoopObserverCallBack callout,
+                                                 CFRunLoopObserverContext* context);
+    void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFRunLoopMode mode);
+    void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer,
+                                 CFRunLoopMode mode);
+    Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer,
+                                      CFRunLoopMode mode);
+    void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer);
+    Boolean CFRunLoopObserverIsValid(CFRunLoopObserverRef observer);
 }
 
 // The block form of CFRunLoopPerformFunction (the platform's blocks are C++ function objects
@@ -140,3 +175,7 @@ CFRunLoopTimerRef
 CFRunLoopTimerCreateWithHandler(CFAllocatorRef alloc, CFAbsoluteTime fireDate,
                                 CFTimeInterval interval, CFOptionFlags flags, CFIndex order,
                                 std::function<void(CFRunLoopTimerRef timer)> block);
+// An observer whose callout is a function object.
+CFRunLoopObserverRef CFRunLoopObserverCreateWithHandler(
+    CFAllocatorRef alloc, CFOptionFlags activities, Boolean repeats, CFIndex order,
+    std::function<void(CFRunLoopObserverRef observer, CFRunLoopActivity activity)> block);

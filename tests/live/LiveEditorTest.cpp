@@ -1,0 +1,200 @@
+// The editor as a user meets it: the real stereo bundle's editor on an X server, driven by the
+// server's own input and checked by what the server shows and by the plug-in's parameters.
+
+#include "tests/live/LiveFixture.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace LiveTest
+{
+namespace
+{
+
+const CKnobPlace& Knob(const char* id)
+{
+    for (const CKnobPlace& knob : kKnobs)
+    {
+        if (std::strcmp(knob.id, id) == 0)
+        {
+            return knob;
+        }
+    }
+    ADD_FAILURE() << "no knob " << id;
+    return kKnobs[0];
+}
+
+// Most of the window is drawn: not the black of an X window nobody drew into.
+bool IsDrawn(const CPicture& picture)
+{
+    return !picture.pixels.empty() && picture.CountUnlike(0) > picture.width * picture.height / 2;
+}
+
+TEST_F(LiveEditorTest, WindowIsNamedAfterThePlugInAndDrawnAtOnceAndAgainAfterAnExpose)
+{
+    EXPECT_EQ(x.Title(window), kEditorTitle);
+    // Drawn within a second of being mapped.
+    EXPECT_TRUE(RunUntil([&] { return IsDrawn(Grab()); }, 1.0)) << "black after a second";
+    const CPicture shown = Grab();
+    EXPECT_GT(KnobPicturePixels(shown, Knob("P1")), kKnobRadius * kKnobRadius);
+
+    // The server lost the covered part; the window draws it again from its backing store.
+    const xcb_window_t cover = x.Cover(window);
+    EXPECT_TRUE(RunUntil([&] { return Grab().CountUnlike(0) == 0; }, 2)) << "not covered";
+    x.Uncover(cover);
+    EXPECT_TRUE(RunUntil([&] { return Grab().CountChanged(shown, 0, 0, 692, 155) == 0; }, 1.0))
+        << "not drawn again after the Expose";
+}
+
+TEST_F(LiveEditorTest, KnobDraggedUpMovesItsParameterAndItsPictureAndShiftMovesItLess)
+{
+    const CKnobPlace& wet = Knob("P3");
+    RunUntil([&] { return IsDrawn(Grab()); });
+    const CPicture before = Grab();
+    const double start = Normalized(wet.id);
+    x.Drag(window, wet.x, wet.y, 0, -5, 4); // 20 pixels up
+    const double plain = RunUntilMoved(wet.id, start);
+    EXPECT_GT(plain, start) << "up raises the value";
+    EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(before, Grab(), wet) > 20; }))
+        << "the knob's picture did not turn";
+
+    // The same 20 pixels back down with Shift held: a finer step.
+    x.Drag(window, wet.x, wet.y, 0, 5, 4, {kSymShift});
+    const double fine = RunUntilMoved(wet.id, plain);
+    EXPECT_LT(fine, plain) << "down lowers the value";
+    EXPECT_LT(plain - fine, (plain - start) * 0.75) << "Shift makes the drag finer";
+    EXPECT_GT(fine, start);
+
+    // A long drag up goes to the top of the range, and the value text below the knob shows it.
+    const CKnobPlace& gain = Knob("P1");
+    const CPicture untouched = Grab();
+    x.Drag(window, gain.x, gain.y, 0, -5, 20);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(gain.id) == 1.0; })) << Normalized(gain.id);
+    EXPECT_TRUE(RunUntil([&] { return ValueText(gain.id).find("20") != std::string::npos; }))
+        << ValueText(gain.id);
+    EXPECT_TRUE(RunUntil(
+        [&] { return Grab().CountChanged(untouched, gain.x - 30, gain.y + 28, 60, 16) > 10; }))
+        << "the value text did not change";
+}
+
+TEST_F(LiveEditorTest, WheelStepsTheKnobUnderThePointer)
+{
+    const CKnobPlace& depth = Knob("P6");
+    const double start = Normalized(depth.id);
+    x.Wheel(window, depth.x, depth.y, 3);
+    const double up = RunUntilMoved(depth.id, start);
+    EXPECT_GT(up, start);
+    x.Wheel(window, depth.x, depth.y, -6);
+    const double down = RunUntilMoved(depth.id, up);
+    EXPECT_LT(down, start) << "six notches down pass the start";
+    EXPECT_NEAR(Normalized("P5"), 4.0 / 32.0, 1e-3) << "the other knobs stay";
+}
+
+TEST_F(LiveEditorTest, ArrowAndPageKeysMoveTheKnobThatWasClicked)
+{
+    const CKnobPlace& feedback = Knob("P4");
+    x.Click(window, feedback.x, feedback.y);
+    RunFor(0.2);
+    const double start = Normalized(feedback.id);
+    x.Key(kSymUp);
+    const double up = RunUntilMoved(feedback.id, start);
+    EXPECT_GT(up, start);
+    x.Key(kSymDown);
+    const double down = RunUntilMoved(feedback.id, up);
+    EXPECT_LT(down, up);
+    x.Key(kSymPageUp);
+    const double page = RunUntilMoved(feedback.id, down);
+    EXPECT_GT(page - down, up - start) << "a page is a bigger step than an arrow";
+    x.Key(kSymPageDown);
+    EXPECT_LT(RunUntilMoved(feedback.id, page), page);
+}
+
+TEST_F(LiveEditorTest, DoubleClickOnAKnobOpensTheFineEditWindow)
+{
+    x.WatchMaps();
+    const CKnobPlace& rate = Knob("P7");
+    x.DoubleClick(window, rate.x, rate.y);
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            const std::vector<xcb_window_t>& mapped = x.Mapped();
+            return std::find_if(mapped.begin(), mapped.end(),
+                                [&](xcb_window_t w) { return w != window; }) != mapped.end();
+        }))
+        << "no window of its own";
+    EXPECT_TRUE(x.IsMapped(window)) << "the editor stays";
+}
+
+TEST_F(LiveEditorTest, SwitchesToggleTheirParametersAndTheirPictures)
+{
+    RunUntil([&] { return IsDrawn(Grab()); });
+    for (const CKnobPlace* control : {&kBypassSwitch, &kShapeSwitch})
+    {
+        const CPicture before = Grab();
+        const double start = Normalized(control->id);
+        x.Click(window, control->x, control->y);
+        const double toggled = RunUntilMoved(control->id, start);
+        EXPECT_NEAR(std::abs(toggled - start), 1.0, 1e-6) << control->id;
+        EXPECT_TRUE(RunUntil(
+            [&]
+            { return Grab().CountChanged(before, control->x - 18, control->y - 9, 36, 18) > 20; }))
+            << control->id << "'s picture did not change";
+        x.Click(window, control->x, control->y);
+        EXPECT_NEAR(RunUntilMoved(control->id, toggled), start, 1e-6) << control->id;
+    }
+}
+
+TEST_F(LiveEditorTest, HoveringKeepsEveryKnobsPicture)
+{
+    RunUntil([&] { return IsDrawn(Grab()); });
+    const CPicture before = Grab();
+    for (const CKnobPlace& knob : kKnobs)
+    {
+        x.MoveTo(window, knob.x, knob.y);
+        RunFor(0.1);
+        const int shown = KnobPicturePixels(before, knob);
+        EXPECT_GE(KnobPicturePixels(Grab(), knob), shown * 9 / 10)
+            << knob.id << " under the pointer";
+        x.MoveTo(window, knob.x, 150);
+        RunFor(0.1);
+        EXPECT_GE(KnobPicturePixels(Grab(), knob), shown * 9 / 10) << knob.id << " left again";
+    }
+    // Moving and hovering change no parameter, and a knob under the pointer still takes a click.
+    EXPECT_NEAR(Normalized("P5"), 4.0 / 32.0, 1e-3);
+    const CKnobPlace& stages = Knob("P5");
+    x.MoveTo(window, stages.x, stages.y);
+    RunFor(0.1);
+    x.Drag(window, stages.x, stages.y, 0, -5, 2);
+    EXPECT_GT(RunUntilMoved(stages.id, 4.0 / 32.0), 4.0 / 32.0);
+}
+
+TEST_F(LiveEditorTest, ClosingTheWindowThroughTheWindowManagerEndsTheSession)
+{
+    x.SendDelete(window);
+    EXPECT_TRUE(WaitFor([&] { return !editor.Run(0.01); }, 5)) << "the session goes on";
+    EXPECT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }, 5));
+}
+
+// The host tool itself, as the README runs it: closing its window ends it, with its chunk saved.
+TEST_F(LiveTest, HostToolEditorEndsWhenItsWindowIsClosed)
+{
+    const std::string chunk = ORVEX_TEST_BINARY_DIR "/closed.chunk";
+    std::remove(chunk.c_str());
+    const pid_t tool = Spawn(
+        {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE, "--set", "Gain=6", "--save-chunk", chunk},
+        nullptr);
+    ASSERT_GT(tool, 0);
+    xcb_window_t window = 0;
+    const bool shown = WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 20);
+    EXPECT_TRUE(shown) << "the tool's window never showed";
+    if (shown)
+    {
+        x.SendDelete(window);
+    }
+    EXPECT_EQ(WaitForExit(tool, shown ? 20 : 0), 0) << "the tool did not end cleanly";
+    std::ifstream saved(chunk, std::ios::binary);
+    EXPECT_TRUE(saved.good() && saved.peek() != EOF) << "no chunk saved";
+}
+
+} // namespace
+} // namespace LiveTest

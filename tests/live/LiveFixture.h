@@ -1,0 +1,139 @@
+#pragma once
+
+// What the live tests share: an Xvfb of the test's own (XServerClient.h), the real stereo
+// bundle's editor shown on it by the host tool's editor session (in this process) or by the host
+// tool (in another), and where its controls are. Main thread.
+
+#include "AAX_IEffectParameters.h"
+#include "platform/aax/host/CHostInstance.h"
+#include "platform/aax/host/CHostString.h"
+#include "tests/live/XServerClient.h"
+#include "tools/host/CCommandLine.h"
+#include "tools/host/CEditorSession.h"
+
+namespace LiveTest
+{
+
+// The editor of the default skin as a user sees it: the knobs' centres (the parameters P1 to
+// P8 from left to right, Gain to Phase) and the switches' centres, in the window's top-left
+// coordinates.
+struct CKnobPlace
+{
+    const char* id;
+    int x;
+    int y;
+};
+const CKnobPlace kKnobs[] = {{"P1", 52, 96},  {"P2", 136, 96}, {"P3", 220, 96}, {"P4", 304, 96},
+                             {"P5", 388, 96}, {"P6", 472, 96}, {"P7", 556, 96}, {"P9", 640, 96}};
+const int kKnobRadius = 26;
+const CKnobPlace kBypassSwitch = {"MasterBypassID", 437, 26};
+const CKnobPlace kShapeSwitch = {"P8", 576, 26};
+const char* const kEditorTitle = "Skarvel's Phaser S";
+
+// The base of the live tests: an Xvfb of the test's own and the test's connection to it. The
+// environment is set for the display back end before anything connects; a machine without Xvfb
+// skips the test.
+class LiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!server.Start())
+        {
+            GTEST_SKIP() << "Xvfb is not available";
+        }
+        setenv("DISPLAY", server.GetDisplay().c_str(), 1);
+        setenv("ORVEX_DISPLAY", "x11", 1);
+        // The user's settings stay out of the tests.
+        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        ASSERT_TRUE(x.Connect(server.GetDisplay()));
+    }
+
+    void TearDown() override { x.Disconnect(); }
+
+    CXvfb server;
+    CXClient x;
+};
+
+// The host tool's editor session over the real stereo bundle, in this process: the test runs its
+// loop while it waits, and reads the plug-in's parameters.
+class LiveEditorTest : public LiveTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        PhaserHost::CCommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error)) << error;
+        ASSERT_TRUE(editor.Open(line, error)) << error;
+        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 10))
+            << "the editor's window never showed";
+    }
+
+    void TearDown() override
+    {
+        std::string error;
+        EXPECT_TRUE(editor.Close(error)) << error;
+        LiveTest::TearDown();
+    }
+
+    // Runs the editor's loop until the condition holds (at most the time).
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
+    {
+        return WaitFor(condition, seconds, [&] { editor.Run(0.01); });
+    }
+    // Runs the editor's loop for the time, so that what the test sent has been seen.
+    void RunFor(double seconds)
+    {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    double Normalized(const char* id)
+    {
+        double value = -1;
+        editor.GetInstance().GetParameters()->GetParameterNormalizedValue(id, &value);
+        return value;
+    }
+    std::string ValueText(const char* id)
+    {
+        AAXHost::CHostString text;
+        editor.GetInstance().GetParameters()->GetParameterValueString(id, &text, 32);
+        return text.Str();
+    }
+    // Runs the loop until the parameter moved away from the value; its new value.
+    double RunUntilMoved(const char* id, double from, double seconds = 5)
+    {
+        RunUntil([&] { return Normalized(id) != from; }, seconds);
+        return Normalized(id);
+    }
+
+    CPicture Grab() { return x.Grab(window); }
+    // The knob's picture square.
+    static int KnobPixelsChanged(const CPicture& before, const CPicture& after,
+                                 const CKnobPlace& knob)
+    {
+        return after.CountChanged(before, knob.x - kKnobRadius, knob.y - kKnobRadius,
+                                  2 * kKnobRadius, 2 * kKnobRadius);
+    }
+    // The pixels of the knob's square unlike the editor's background: its picture.
+    static int KnobPicturePixels(const CPicture& picture, const CKnobPlace& knob)
+    {
+        return picture.CountUnlike(knob.x - kKnobRadius, knob.y - kKnobRadius, 2 * kKnobRadius,
+                                   2 * kKnobRadius, Background(picture));
+    }
+    // The colour of the top-left corner.
+    static uint32_t Background(const CPicture& picture)
+    {
+        return picture.pixels.empty() ? 0 : picture.At(2, 2);
+    }
+
+    PhaserHost::CEditorSession editor;
+    xcb_window_t window = 0;
+};
+
+} // namespace LiveTest

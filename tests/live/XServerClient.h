@@ -1,0 +1,549 @@
+#pragma once
+
+// An X server of a test's own and the test's own connection to it, which acts as the user (XTest
+// input), reads back what the server shows (xcb_get_image) and finds the windows. Everything
+// waits by polling with a timeout, so a loaded machine makes the tests slower, not flaky. Main
+// thread.
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace LiveTest
+{
+
+// Key syms of the keys the tests press.
+enum : xcb_keysym_t
+{
+    kSymShift = 0xffe1,
+    kSymControl = 0xffe3,
+    kSymAlt = 0xffe9,
+    kSymReturn = 0xff0d,
+    kSymEscape = 0xff1b,
+    kSymTab = 0xff09,
+    kSymLeft = 0xff51,
+    kSymUp = 0xff52,
+    kSymRight = 0xff53,
+    kSymDown = 0xff54,
+    kSymPageUp = 0xff55,
+    kSymPageDown = 0xff56
+};
+
+// Polls until the condition holds or the time runs out, calling pass in between (the in-process
+// editor's loop) or sleeping a little.
+inline bool WaitFor(const std::function<bool()>& condition, double seconds,
+                    const std::function<void()>& pass = nullptr)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        if (condition())
+        {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end)
+        {
+            return false;
+        }
+        if (pass)
+        {
+            pass();
+        }
+        else
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+// A program started with an argument list (never through a shell).
+inline pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions)
+{
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+    {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0)
+    {
+        return -1;
+    }
+    return pid;
+}
+
+// Waits for the process to end; its exit status, or -1 when it did not end in time (it is then
+// killed).
+inline int WaitForExit(pid_t pid, double seconds)
+{
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An Xvfb on a free display number (it picks one and tells it through a pipe), with one screen of
+// the size at 24 bits, reachable only through its socket.
+class CXvfb
+{
+public:
+    ~CXvfb() { Stop(); }
+
+    bool Start(const char* screen = "1280x800x24")
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                     "-nolisten", "tcp", "-noreset"},
+                    &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid > 0 && poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        {
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty())
+        {
+            Stop();
+            return false;
+        }
+        display = ":" + number;
+        return true;
+    }
+
+    void Stop()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+    const std::string& GetDisplay() const { return display; }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
+
+// What the server shows of a window: B G R X words, row 0 at the top.
+struct CPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x] & 0xffffffu;
+    }
+    // Pixels of the rectangle unlike the colour.
+    int CountUnlike(int left, int top, int w, int h, uint32_t color) const
+    {
+        int count = 0;
+        for (int y = std::max(top, 0); y < std::min(top + h, height); ++y)
+        {
+            for (int x = std::max(left, 0); x < std::min(left + w, width); ++x)
+            {
+                count += At(x, y) != (color & 0xffffffu) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    // Pixels of the rectangle that differ from the other picture's.
+    int CountChanged(const CPicture& other, int left, int top, int w, int h) const
+    {
+        int count = 0;
+        for (int y = std::max(top, 0); y < std::min(top + h, std::min(height, other.height)); ++y)
+        {
+            for (int x = std::max(left, 0); x < std::min(left + w, std::min(width, other.width));
+                 ++x)
+            {
+                count += At(x, y) != other.At(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    int CountUnlike(uint32_t color) const { return CountUnlike(0, 0, width, height, color); }
+};
+
+// The test's own connection to the server: the user's hands and eyes.
+class CXClient
+{
+public:
+    ~CXClient() { Disconnect(); }
+
+    bool Connect(const std::string& display)
+    {
+        connection = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection))
+        {
+            Disconnect();
+            return false;
+        }
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        return true;
+    }
+
+    void Disconnect()
+    {
+        if (connection != nullptr)
+        {
+            xcb_disconnect(connection);
+            connection = nullptr;
+        }
+    }
+
+    xcb_connection_t* Get() const { return connection; }
+
+    // The top-level windows that are mapped, in stacking order (bottom first).
+    std::vector<xcb_window_t> MappedWindows()
+    {
+        std::vector<xcb_window_t> found;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        if (tree == nullptr)
+        {
+            return found;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        {
+            if (IsMapped(children[i]))
+            {
+                found.push_back(children[i]);
+            }
+        }
+        free(tree);
+        return found;
+    }
+
+    bool IsMapped(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool mapped = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE &&
+                            reply->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        free(reply);
+        return mapped;
+    }
+
+    bool Exists(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* reply =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        free(reply);
+        return reply != nullptr;
+    }
+
+    std::string Title(xcb_window_t window)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 1024),
+            nullptr);
+        std::string title;
+        if (reply != nullptr)
+        {
+            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(xcb_get_property_value_length(reply)));
+        }
+        free(reply);
+        return title;
+    }
+
+    // The first mapped top-level window with the title, 0 when there is none.
+    xcb_window_t FindWindow(const std::string& title)
+    {
+        for (xcb_window_t window : MappedWindows())
+        {
+            if (Title(window) == title)
+            {
+                return window;
+            }
+        }
+        return 0;
+    }
+
+    // From now on the top-level windows that the server maps are noted (see Mapped), however
+    // briefly they stay.
+    void WatchMaps()
+    {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+    // The windows mapped since WatchMaps, in order.
+    const std::vector<xcb_window_t>& Mapped()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        {
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            {
+                mapped.push_back(reinterpret_cast<xcb_map_notify_event_t*>(event)->window);
+            }
+            free(event);
+        }
+        return mapped;
+    }
+
+    // Position (on the root) and size of a window.
+    bool Geometry(xcb_window_t window, int* x, int* y, int* width, int* height)
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+        const bool known = geometry != nullptr && at != nullptr;
+        if (known)
+        {
+            *x = at->dst_x;
+            *y = at->dst_y;
+            *width = geometry->width;
+            *height = geometry->height;
+        }
+        free(geometry);
+        free(at);
+        return known;
+    }
+
+    // The window's pixels as the server shows them.
+    CPicture Grab(xcb_window_t window)
+    {
+        CPicture picture;
+        int x = 0;
+        int y = 0;
+        if (!Geometry(window, &x, &y, &picture.width, &picture.height))
+        {
+            return CPicture();
+        }
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              static_cast<uint16_t>(picture.width),
+                                              static_cast<uint16_t>(picture.height), ~0u),
+                                nullptr);
+        const size_t count = static_cast<size_t>(picture.width) * picture.height;
+        if (reply == nullptr || static_cast<size_t>(xcb_get_image_data_length(reply)) < count * 4)
+        {
+            free(reply);
+            return CPicture();
+        }
+        picture.pixels.resize(count);
+        std::memcpy(picture.pixels.data(), xcb_get_image_data(reply), count * 4);
+        free(reply);
+        return picture;
+    }
+
+    // Moves the pointer to a point of the window (top-left coordinates).
+    void MoveTo(xcb_window_t window, int x, int y)
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        if (Geometry(window, &left, &top, &width, &height))
+        {
+            MoveToScreen(left + x, top + y);
+        }
+    }
+
+    void MoveToScreen(int x, int y)
+    {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
+                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+        xcb_flush(connection);
+    }
+
+    void MoveBy(int dx, int dy)
+    {
+        xcb_query_pointer_reply_t* pointer =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+        if (pointer != nullptr)
+        {
+            MoveToScreen(pointer->root_x + dx, pointer->root_y + dy);
+        }
+        free(pointer);
+    }
+
+    void Press(uint8_t button) { Fake(XCB_BUTTON_PRESS, button); }
+    void Release(uint8_t button) { Fake(XCB_BUTTON_RELEASE, button); }
+    void Click(xcb_window_t window, int x, int y, uint8_t button = 1)
+    {
+        MoveTo(window, x, y);
+        Press(button);
+        Release(button);
+    }
+    void DoubleClick(xcb_window_t window, int x, int y)
+    {
+        Click(window, x, y);
+        Click(window, x, y);
+    }
+    // A press at the point, steps moves of (dx, dy) each, a release; the keys (modifiers) are
+    // held around it.
+    void Drag(xcb_window_t window, int x, int y, int dx, int dy, int steps,
+              const std::vector<xcb_keysym_t>& held = {})
+    {
+        for (xcb_keysym_t key : held)
+        {
+            KeyDown(key);
+        }
+        MoveTo(window, x, y);
+        Press(1);
+        for (int i = 0; i < steps; ++i)
+        {
+            MoveBy(dx, dy);
+        }
+        Release(1);
+        for (auto key = held.rbegin(); key != held.rend(); ++key)
+        {
+            KeyUp(*key);
+        }
+    }
+    // Wheel notches at the point: up (button 4) for a positive count, down (5) for a negative.
+    void Wheel(xcb_window_t window, int x, int y, int notches)
+    {
+        MoveTo(window, x, y);
+        const uint8_t button = notches > 0 ? 4 : 5;
+        for (int i = 0; i < std::abs(notches); ++i)
+        {
+            Press(button);
+            Release(button);
+        }
+    }
+
+    void KeyDown(xcb_keysym_t sym) { Fake(XCB_KEY_PRESS, Keycode(sym)); }
+    void KeyUp(xcb_keysym_t sym) { Fake(XCB_KEY_RELEASE, Keycode(sym)); }
+    void Key(xcb_keysym_t sym)
+    {
+        KeyDown(sym);
+        KeyUp(sym);
+    }
+
+    // What a window manager sends when the user clicks the window's close button.
+    void SendDelete(xcb_window_t window)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
+    // Covers the window with a black window of the test's own and takes it away again, as
+    // xrefresh does: the server asks the window's owner to draw what was covered (Expose).
+    xcb_window_t Cover(xcb_window_t window)
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        Geometry(window, &x, &y, &width, &height);
+        const xcb_window_t cover = xcb_generate_id(connection);
+        const uint32_t values[] = {0, 1}; // black, override-redirect
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, root, static_cast<int16_t>(x),
+                          static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                          static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                          values);
+        xcb_map_window(connection, cover);
+        xcb_flush(connection);
+        return cover;
+    }
+    void Uncover(xcb_window_t cover)
+    {
+        xcb_destroy_window(connection, cover);
+        xcb_flush(connection);
+    }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    xcb_keycode_t Keycode(xcb_keysym_t sym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
+        xcb_keycode_t found = 0;
+        if (reply != nullptr)
+        {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            for (int i = 0; i < count && found == 0; ++i)
+            {
+                if (syms[i * reply->keysyms_per_keycode] == sym)
+                {
+                    found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+                }
+            }
+        }
+        free(reply);
+        EXPECT_NE(found, 0) << "no key types the key sym " << sym;
+        return found;
+    }
+
+private:
+    void Fake(uint8_t type, uint8_t detail)
+    {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    std::vector<xcb_window_t> mapped;
+};
+
+} // namespace LiveTest
