@@ -343,6 +343,8 @@ TEST(ImageKnobTest, StatesWithoutAPictureOfTheirOwnShowTheNormalOne)
         k.gestures.Release(5, 5);
         k.gestures.Leave();
         if (!c.pictures.empty())
+        {
             EXPECT_TRUE(k.knob.GetGraphics().HitTest(Orvex::Core::C2DPoint(5, 5))) << c.skin;
+        }
     }
 }
