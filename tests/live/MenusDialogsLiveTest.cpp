@@ -369,3 +369,52 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     unlink(path.c_str());
     rmdir(folder.c_str());
 }
+
+TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
+{
+    // Preset Settings... (row 10) and Global Settings... (row 11), after three separators.
+    for (int row : {10, 11})
+    {
+        SCOPED_TRACE(row);
+        const std::vector<double> before = Values();
+        xcb_window_t dialog = 0;
+        bool drawn = false;
+        bool closed = false;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                x.Click(window, kMenuButtonX, kMenuButtonY);
+                const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                if (menus.empty())
+                {
+                    return;
+                }
+                x.MoveTo(menus.front(), 40, RowCentre(row, 3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                x.Press(1);
+                x.Release(1);
+                WaitFor(
+                    [&]
+                    {
+                        const std::vector<xcb_window_t> others = WaitForOthers(1, 0.1);
+                        dialog = others.size() == 1 && others.front() != menus.front()
+                                     ? others.front()
+                                     : 0;
+                        return dialog != 0;
+                    },
+                    10);
+                if (dialog == 0)
+                {
+                    return;
+                }
+                drawn = WaitForDrawn(dialog);
+                SaveShot(dialog, row == 10 ? "preset-settings" : "global-settings");
+                x.Key(kSymEscape);
+                closed = WaitForNoOthers();
+            }));
+        ASSERT_NE(dialog, 0u) << "no settings dialog showed";
+        EXPECT_TRUE(drawn);
+        EXPECT_TRUE(closed) << "Escape left the dialog open";
+        EXPECT_EQ(Values(), before);
+    }
+}
