@@ -25,6 +25,7 @@ struct TextFieldState
     size_t selectionStart = 0;
     size_t selectionLength = 0;
     bool caretAtStart = false; // the end of the selection that the keys and drags move
+    bool justFocused = false;  // became first responder since the last press or key
     size_t dragAnchor = 0;
 };
 
@@ -269,6 +270,7 @@ BOOL AcceptsFirstResponder(id self, SEL)
 BOOL BecomeFirstResponder(id self, SEL)
 {
     State(self).focused = true;
+    State(self).justFocused = true;
     SelectAll(self);
     return YES;
 }
@@ -339,6 +341,13 @@ void MouseDown(id self, SEL _cmd, id object)
     }
     const std::string text = Text(self);
     ClampSelection(self, text);
+    if (state.justFocused)
+    {
+        // The click that gives the field the focus keeps its whole text selected.
+        state.justFocused = false;
+        state.dragAnchor = 0;
+        return;
+    }
     if (event->clickCount() >= 2)
     {
         SelectAll(self);
@@ -380,6 +389,7 @@ void KeyDown(id self, SEL _cmd, id object)
         return;
     }
     const unichar first = characters->characterAtIndex(0);
+    state.justFocused = false;
     std::string text = Text(self);
     ClampSelection(self, text);
     switch (first)
