@@ -1,13 +1,22 @@
 #pragma once
 
 // Menus and their items. A menu retains its items; an item knows its menu (not retained) and
-// retains its sub-menu. Menus are tracked (shown to the user) by the controls that pop them up;
-// the offscreen back end lets a menu responder choose for the user (below).
+// retains its sub-menu. Menus are tracked (shown to the user) by the controls that pop them up:
+// on the X11 back end as windows of their own over everything else, with the platform's modal
+// tracking; the offscreen back end lets a menu responder choose for the user (below), or tracks
+// as live for a test that watches the menu windows and injects the user's input.
 
 #include <Foundation/Foundation.h>
 
 struct NSMenu;
 struct NSView;
+struct NSWindow;
+
+// The level of the windows that show open menus (above every other window).
+enum
+{
+    NSPopUpMenuWindowLevel = 101
+};
 
 struct NSMenuItem : NSObject
 {
@@ -125,4 +134,24 @@ extern "C"
                                               NSMenuItem* highlighted, void* context);
     void OrvexSetMenuResponder(OrvexMenuResponder responder, void* context);
     NSMenuItem* OrvexTrackMenu(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted);
+
+    // Live tracking, as the X11 back end does it (without a menu responder). The menu opens as a
+    // borderless window of NSPopUpMenuWindowLevel at the frame, the highlighted item (or the
+    // first) over the frame's top; a sub-menu opens beside its item when the pointer rests on
+    // the item or Right is typed. The item under the pointer is highlighted (enabled items only);
+    // a release over an enabled item chooses it once the press happened inside the menu or the
+    // menu has been open a moment (a quick click that opened the menu leaves it open); a press
+    // outside every open menu, Escape, or a release outside after a press cancels; Up and Down
+    // move the highlight, Right opens and Left closes a sub-menu, Return, Enter and space choose.
+    // Every input event goes to the tracking while the menu is open (the run loop runs in
+    // NSEventTrackingRunLoopMode, a common mode). The observer is told of each menu window once
+    // it is shown (the menu and its window); setting one makes the offscreen back end track live
+    // too, so a test can post the user's events (NSApp's postEvent:atStart:). Null: no observer.
+    typedef void (*OrvexMenuWindowObserver)(NSMenu* menu, NSWindow* window, void* context);
+    void OrvexSetMenuWindowObserver(OrvexMenuWindowObserver observer, void* context);
+    // The rectangle (window base coordinates) of the item at the index in an open menu window;
+    // NSZeroRect when the window shows no open menu or the index no item.
+    NSRect OrvexMenuItemRect(NSWindow* menuWindow, NSInteger index);
+    // The index of the highlighted item of an open menu window, -1 when none.
+    NSInteger OrvexMenuHighlightedIndex(NSWindow* menuWindow);
 }

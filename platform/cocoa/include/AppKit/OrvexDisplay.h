@@ -30,6 +30,12 @@ extern "C"
     typedef NSInteger (*OrvexAlertResponder)(NSAlert* alert, void* context);
     void OrvexDisplaySetAlertResponder(OrvexAlertResponder responder, void* context);
 
+    // YES: alerts and file panels without a responder show as modal windows built from the
+    // stand-in's controls (labels, fields, buttons, the folder's entries) for the user to
+    // answer, as they always do on the X11 back end; the modal responder below sees them. NO
+    // (the default): they are answered at once as said above.
+    void OrvexDisplaySetPanelsLive(BOOL live);
+
     // Called by NSApp's runModalForWindow: once the window is key and in front, before the modal
     // loop runs; the responder may stop the run at once (stopModal, closing the window, ...) or
     // post events for the loop to send. It is called for every modal window run after it is set

@@ -37,6 +37,59 @@ CRGB ComponentsOf(NSColor* colour)
     return {rgb->redComponent(), rgb->greenComponent(), rgb->blueComponent()};
 }
 
+namespace
+{
+
+CTFontRef MakeFont(NSFont* font)
+{
+    const char* name = font != nullptr && font->fontName() != nullptr
+                           ? font->fontName()->UTF8String()
+                           : "DejaVu Sans";
+    const CGFloat size = font != nullptr ? font->pointSize() : 13;
+    CFStringRef fontName = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
+    CTFontRef ctFont = CTFontCreateWithName(fontName, size, nullptr);
+    CFRelease(fontName);
+    return ctFont;
+}
+
+} // namespace
+
+CGFloat MeasureLabel(const char* text, NSFont* font)
+{
+    if (text == nullptr || text[0] == 0)
+    {
+        return 0;
+    }
+    CTFontRef ctFont = MakeFont(font);
+    CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
+    double width = 0;
+    if (ctFont != nullptr && string != nullptr)
+    {
+        const void* keys[] = {kCTFontAttributeName};
+        const void* values[] = {ctFont};
+        CFDictionaryRef attributes =
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                               &kCFTypeDictionaryValueCallBacks);
+        CFAttributedStringRef attributed = CFAttributedStringCreate(nullptr, string, attributes);
+        if (CTLineRef line = CTLineCreateWithAttributedString(attributed))
+        {
+            width = CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr);
+            CFRelease(line);
+        }
+        CFRelease(attributed);
+        CFRelease(attributes);
+    }
+    if (string != nullptr)
+    {
+        CFRelease(string);
+    }
+    if (ctFont != nullptr)
+    {
+        CFRelease(ctFont);
+    }
+    return static_cast<CGFloat>(width);
+}
+
 void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect, bool centred,
                CGFloat inset, CRGB colour)
 {
@@ -44,12 +97,7 @@ void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect
     {
         return;
     }
-    const char* name = font != nullptr && font->fontName() != nullptr
-                           ? font->fontName()->UTF8String()
-                           : "DejaVu Sans";
-    const CGFloat size = font != nullptr ? font->pointSize() : 13;
-    CFStringRef fontName = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
-    CTFontRef ctFont = CTFontCreateWithName(fontName, size, nullptr);
+    CTFontRef ctFont = MakeFont(font);
     CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
     if (ctFont != nullptr && string != nullptr)
     {
@@ -88,7 +136,6 @@ void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect
     {
         CFRelease(ctFont);
     }
-    CFRelease(fontName);
 }
 
 void BuildControlClasses()

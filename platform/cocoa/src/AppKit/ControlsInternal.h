@@ -52,5 +52,7 @@ CRGB ComponentsOf(NSColor* colour);
 // edge plus inset or horizontally centred; nil font: the system font of size 13.
 void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect, bool centred,
                CGFloat inset, CRGB colour);
+// The width of one line of text (nil font: the system font of size 13).
+CGFloat MeasureLabel(const char* text, NSFont* font);
 
 } // namespace OrvexCocoa

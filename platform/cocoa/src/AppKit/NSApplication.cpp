@@ -3,6 +3,8 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "MenusInternal.h"
+#include "X11Display.h"
 
 #include <AppKit/NSApplication.h>
 #include <AppKit/OrvexDisplay.h>
@@ -106,7 +108,24 @@ NSInteger RunModalForWindow(id, SEL, id window)
     }
     ApplicationState& state = State();
     modal->retain();
+    // On the X11 back end the modal window is a dialog of the window the user worked in, and
+    // takes the keyboard while it runs.
+    NSWindow* owner = OrvexCocoa::CurrentKeyWindow();
+    if (owner == nullptr || owner == modal)
+    {
+        for (NSWindow* window : OrvexCocoa::AllWindows())
+        {
+            if (window != modal && window->isVisible() && window->level() < NSPopUpMenuWindowLevel)
+            {
+                owner = window;
+                break;
+            }
+        }
+    }
+    objc_retain(owner);
+    OrvexCocoa::X11SetTransientFor(modal, owner);
     modal->makeKeyAndOrderFront(nil);
+    OrvexCocoa::X11FocusWindow(modal);
     state.modalSessions.push_back(ModalSession{window, false, NSModalResponseStop});
     const size_t depth = state.modalSessions.size();
     OrvexModalResponder responder = nullptr;
@@ -128,6 +147,11 @@ NSInteger RunModalForWindow(id, SEL, id window)
     }
     const NSInteger response = state.modalSessions[depth - 1].response;
     state.modalSessions.pop_back();
+    if (owner != nullptr && owner->isVisible())
+    {
+        OrvexCocoa::X11FocusWindow(owner);
+    }
+    objc_release(owner);
     modal->release();
     return response;
 }
@@ -184,7 +208,8 @@ id Windows(id, SEL)
 void SendEvent(id, SEL, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
-    if (event == nullptr)
+    if (event == nullptr || OrvexCocoa::MenuTrackingTakesEvent(event) ||
+        OrvexCocoa::ModalSessionBlocksEvent(event))
     {
         return;
     }
@@ -216,6 +241,46 @@ void PostEventAtStart(id, SEL, id event, BOOL atStart)
 }
 
 } // namespace
+
+// Input for other windows waits while a modal window runs, as on the platform; the modal
+// window's own child windows (and open menus, which take their events first) still get theirs.
+bool OrvexCocoa::ModalSessionBlocksEvent(NSEvent* event)
+{
+    ApplicationState& state = State();
+    if (state.modalSessions.empty())
+    {
+        return false;
+    }
+    switch (event->type())
+    {
+    case NSLeftMouseDown:
+    case NSLeftMouseUp:
+    case NSRightMouseDown:
+    case NSRightMouseUp:
+    case NSMouseMoved:
+    case NSLeftMouseDragged:
+    case NSRightMouseDragged:
+    case NSKeyDown:
+    case NSKeyUp:
+    case NSFlagsChanged:
+    case NSScrollWheel:
+    case NSOtherMouseDown:
+    case NSOtherMouseUp:
+    case NSOtherMouseDragged:
+        break;
+    default:
+        return false;
+    }
+    NSWindow* modal = static_cast<NSWindow*>(state.modalSessions.back().window);
+    for (NSWindow* window = event->window(); window != nullptr; window = window->parentWindow())
+    {
+        if (window == modal)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 NSApplication* NSApplication::sharedApplication()
 {

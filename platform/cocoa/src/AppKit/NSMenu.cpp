@@ -1,6 +1,7 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "MenusInternal.h"
 
 #include <AppKit/NSMenu.h>
 
@@ -342,13 +343,14 @@ NSMenuItem* OrvexTrackMenu(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem*
         answer = responder;
         context = responderContext;
     }
-    if (menu == nullptr || answer == nullptr)
+    if (menu == nullptr || (answer == nullptr && !OrvexCocoa::MenuTrackingIsLive()))
     {
         return nullptr;
     }
     // Kept alive while the user chooses and while the action runs, which may drop the menu.
     objc_retain(menu);
-    NSMenuItem* chosen = answer(menu, frame, view, highlighted, context);
+    NSMenuItem* chosen = answer != nullptr ? answer(menu, frame, view, highlighted, context)
+                                           : OrvexCocoa::TrackMenuLive(menu, frame, view, highlighted);
     std::vector<id> searched;
     if (chosen == nullptr || !MenuHoldsItem(menu, chosen, searched) || !IsChoosable(chosen))
     {
@@ -364,6 +366,11 @@ NSMenuItem* OrvexTrackMenu(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem*
     chosen->autorelease();
     objc_release(menu);
     return chosen;
+}
+
+bool OrvexCocoa::MenuItemIsChoosable(id item)
+{
+    return objc_as<NSMenuItem>(item) != nullptr && IsChoosable(item);
 }
 
 NSMenuItem* NSMenuItem::separatorItem()

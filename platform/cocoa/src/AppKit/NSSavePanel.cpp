@@ -1,10 +1,13 @@
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "FilePanelInternal.h"
+#include "PanelsInternal.h"
 
 #include <AppKit/NSOpenPanel.h>
 #include <AppKit/NSSavePanel.h>
 
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -104,8 +107,28 @@ NSInteger Run(id self, id directory, id file)
         answer = responder;
         context = responderContext;
     }
-    return answer != nullptr ? answer(static_cast<NSSavePanel*>(self), context)
-                             : static_cast<NSInteger>(NSCancelButton);
+    if (answer != nullptr)
+    {
+        return answer(static_cast<NSSavePanel*>(self), context);
+    }
+    if (!OrvexCocoa::PanelsAreLive())
+    {
+        return NSCancelButton;
+    }
+    std::string chosen;
+    objc_retain(self);
+    const bool open = objc_as<NSOpenPanel>(self) != nullptr;
+    const bool confirmed = OrvexCocoa::RunFilePanelWindow(
+        static_cast<NSSavePanel*>(self), open, static_cast<NSString*>(directory),
+        static_cast<NSString*>(file), static_cast<NSArray*>(State(self).allowedFileTypes), chosen);
+    if (confirmed)
+    {
+        NSString* path = NSString::alloc()->initWithUTF8String(chosen.c_str());
+        Replace(State(self).filename, path);
+        objc_release(path);
+    }
+    objc_release(self);
+    return confirmed ? NSOKButton : NSCancelButton;
 }
 
 NSInteger RunForDirectoryFile(id self, SEL, id directory, id file)

@@ -5,6 +5,8 @@
 #include <AppKit/NSTextField.h>
 #include <AppKit/NSWindow.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -22,6 +24,9 @@ struct TextFieldState
     bool editing = false;     // between textDidBeginEditing: and textDidEndEditing:
     size_t selectionStart = 0;
     size_t selectionLength = 0;
+    bool caretAtStart = false; // the end of the selection that the keys and drags move
+    bool justFocused = false;  // became first responder since the last press or key
+    size_t dragAnchor = 0;
 };
 
 Ivar stateIvar = nullptr;
@@ -61,6 +66,7 @@ void SelectAll(id self)
     TextFieldState& state = State(self);
     state.selectionStart = 0;
     state.selectionLength = Text(self).size();
+    state.caretAtStart = false;
     Redraw(self);
 }
 
@@ -112,7 +118,42 @@ void Replace(id self, size_t start, size_t length, const std::string& inserted)
     TextFieldState& state = State(self);
     state.selectionStart = start + inserted.size();
     state.selectionLength = 0;
+    state.caretAtStart = false;
     SendTextMessage(self, "textDidChange:");
+}
+
+// The start of the UTF-8 character after the one at the position.
+size_t NextCharacter(const std::string& text, size_t position)
+{
+    if (position >= text.size())
+    {
+        return text.size();
+    }
+    ++position;
+    while (position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
+    {
+        ++position;
+    }
+    return position;
+}
+
+// The selection from the fixed end to the moving end.
+void SetSelection(id self, size_t anchor, size_t caret)
+{
+    TextFieldState& state = State(self);
+    state.selectionStart = std::min(anchor, caret);
+    state.selectionLength = std::max(anchor, caret) - state.selectionStart;
+    state.caretAtStart = caret < anchor;
+    Redraw(self);
+}
+
+// The caret moves to the position; with extend the selection's other end stays.
+void MoveCaret(id self, size_t position, bool extend)
+{
+    const TextFieldState& state = State(self);
+    const size_t end = state.selectionStart + state.selectionLength;
+    const size_t anchor = state.caretAtStart ? end : state.selectionStart;
+    SetSelection(self, extend ? anchor : position, position);
 }
 
 // The start of the last UTF-8 character before the position.
@@ -229,6 +270,7 @@ BOOL AcceptsFirstResponder(id self, SEL)
 BOOL BecomeFirstResponder(id self, SEL)
 {
     State(self).focused = true;
+    State(self).justFocused = true;
     SelectAll(self);
     return YES;
 }
@@ -256,6 +298,86 @@ void SelectText(id self, SEL, id)
 
 void TextMessage(id, SEL, id) {}
 
+const CGFloat kTextInset = 4; // from the bounds' left edge to the text (frame 1, inset 3)
+
+CGFloat OffsetOf(id self, const std::string& text, size_t position)
+{
+    return OrvexCocoa::MeasureLabel(text.substr(0, position).c_str(),
+                                    static_cast<NSControl*>(self)->font());
+}
+
+// The character boundary nearest to the x of the view's coordinates.
+size_t PositionAt(id self, const std::string& text, CGFloat x)
+{
+    size_t best = 0;
+    CGFloat bestDistance = std::abs(x - kTextInset);
+    for (size_t at = NextCharacter(text, 0); at <= text.size() && at > 0;
+         at = NextCharacter(text, at))
+    {
+        const CGFloat distance = std::abs(x - kTextInset - OffsetOf(self, text, at));
+        if (distance < bestDistance)
+        {
+            best = at;
+            bestDistance = distance;
+        }
+        if (at == text.size())
+        {
+            break;
+        }
+    }
+    return best;
+}
+
+// A click puts the caret under the pointer (with Shift it extends the selection), a double
+// click selects everything, a drag selects from the press.
+void MouseDown(id self, SEL _cmd, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    TextFieldState& state = State(self);
+    if (event == nullptr || !state.focused || !state.editable)
+    {
+        OrvexCocoa::SendSuper<void(id)>(NSTextField::classObject(), self, _cmd, object);
+        return;
+    }
+    const std::string text = Text(self);
+    ClampSelection(self, text);
+    if (state.justFocused)
+    {
+        // The click that gives the field the focus keeps its whole text selected.
+        state.justFocused = false;
+        state.dragAnchor = 0;
+        return;
+    }
+    if (event->clickCount() >= 2)
+    {
+        SelectAll(self);
+        state.dragAnchor = 0;
+        return;
+    }
+    NSView* view = static_cast<NSView*>(self);
+    const size_t at =
+        PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
+    MoveCaret(self, at, (event->modifierFlags() & NSShiftKeyMask) != 0);
+    const TextFieldState& now = State(self);
+    state.dragAnchor = now.caretAtStart ? now.selectionStart + now.selectionLength
+                                        : now.selectionStart;
+}
+
+void MouseDragged(id self, SEL, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    TextFieldState& state = State(self);
+    if (event == nullptr || !state.focused || !state.editable)
+    {
+        return;
+    }
+    const std::string text = Text(self);
+    NSView* view = static_cast<NSView*>(self);
+    const size_t at =
+        PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
+    SetSelection(self, std::min(state.dragAnchor, text.size()), at);
+}
+
 void KeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
@@ -267,20 +389,33 @@ void KeyDown(id self, SEL _cmd, id object)
         return;
     }
     const unichar first = characters->characterAtIndex(0);
+    state.justFocused = false;
     std::string text = Text(self);
     ClampSelection(self, text);
     switch (first)
     {
     case '\r':
     case 3: // Enter
+    {
+        EndEditing(self);
+        SelectAll(self);
+        // Return in a field of a window with a default button also clicks that button, as the
+        // platform's key equivalent does.
+        NSWindow* window = static_cast<NSView*>(self)->window();
+        id cell = window != nullptr ? window->defaultButtonCell() : nil;
+        if (cell != nil)
+        {
+            objc_msgSend<void(id)>(cell, OBJC_SEL("performClick:"), nil);
+        }
+        return;
+    }
     case '\t':
     case 0x19: // back tab
         EndEditing(self);
         SelectAll(self);
         return;
     case 8:
-    case 0x7F:   // Backspace
-    case 0xF728: // forward delete
+    case 0x7F: // Backspace: the selection, or the character before the caret
         if (state.selectionLength > 0)
         {
             Replace(self, state.selectionStart, state.selectionLength, "");
@@ -292,15 +427,46 @@ void KeyDown(id self, SEL _cmd, id object)
         }
         Redraw(self);
         return;
-    case 0xF702: // left arrow: the caret to the selection's start
-        state.selectionLength = 0;
+    case 0xF728: // forward delete: the selection, or the character after the caret
+        if (state.selectionLength > 0)
+        {
+            Replace(self, state.selectionStart, state.selectionLength, "");
+        }
+        else if (state.selectionStart < text.size())
+        {
+            const size_t start = state.selectionStart;
+            Replace(self, start, NextCharacter(text, start) - start, "");
+            State(self).selectionStart = start;
+        }
         Redraw(self);
         return;
-    case 0xF703: // right arrow: the caret to the selection's end
-        state.selectionStart += state.selectionLength;
-        state.selectionLength = 0;
-        Redraw(self);
+    case 0xF702: // left arrow
+    case 0xF703: // right arrow
+    case 0xF700: // up arrow: to the start
+    case 0xF701: // down arrow: to the end
+    case 0xF729: // Home
+    case 0xF72B: // End
+    {
+        const bool extend = (event->modifierFlags() & NSShiftKeyMask) != 0;
+        const size_t end = state.selectionStart + state.selectionLength;
+        const size_t caret = state.caretAtStart ? state.selectionStart : end;
+        size_t to = caret;
+        if (first == 0xF702)
+        {
+            to = !extend && state.selectionLength > 0 ? state.selectionStart
+                                                      : PreviousCharacter(text, caret);
+        }
+        else if (first == 0xF703)
+        {
+            to = !extend && state.selectionLength > 0 ? end : NextCharacter(text, caret);
+        }
+        else
+        {
+            to = first == 0xF700 || first == 0xF729 ? 0 : text.size();
+        }
+        MoveCaret(self, to, extend);
         return;
+    }
     default:
         break;
     }
@@ -332,7 +498,26 @@ void DrawRect(id self, SEL, NSRect)
     {
         FrameRect(context, bounds, state.focused ? CRGB{0.3, 0.5, 0.95} : CRGB{0.5, 0.5, 0.5});
     }
-    DrawLabel(context, Text(self).c_str(), control->font(), InsetRect(bounds, 1, 1), false, 3,
+    const std::string text = Text(self);
+    if (state.focused && state.editable)
+    {
+        // The selection behind the text, or the caret.
+        const size_t start = std::min(state.selectionStart, text.size());
+        const size_t end = std::min(start + state.selectionLength, text.size());
+        const CGFloat from = bounds.origin.x + kTextInset + OffsetOf(self, text, start);
+        const CGFloat to = bounds.origin.x + kTextInset + OffsetOf(self, text, end);
+        const CGFloat height = std::min<CGFloat>(bounds.size.height - 4, 18);
+        const CGFloat bottom = bounds.origin.y + (bounds.size.height - height) / 2;
+        if (end > start)
+        {
+            FillRect(context, NSMakeRect(from, bottom, to - from, height), CRGB{0.7, 0.8, 1.0});
+        }
+        else
+        {
+            FillRect(context, NSMakeRect(from, bottom, 1, height), CRGB{0.1, 0.1, 0.1});
+        }
+    }
+    DrawLabel(context, text.c_str(), control->font(), InsetRect(bounds, 1, 1), false, 3,
               ComponentsOf(static_cast<NSColor*>(state.textColor)));
 }
 
@@ -386,6 +571,8 @@ void BuildNSTextFieldClass()
         .Method("textDidChange:", &TextMessage)
         .Method("textDidEndEditing:", &TextMessage)
         .Method("keyDown:", &KeyDown)
+        .Method("mouseDown:", &MouseDown)
+        .Method("mouseDragged:", &MouseDragged)
         .Method("drawRect:", &DrawRect)
         .Register();
 }

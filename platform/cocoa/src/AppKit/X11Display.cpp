@@ -8,6 +8,7 @@
 #include "AppKitInternal.h"
 
 #include <AppKit/NSApplication.h>
+#include <AppKit/NSMenu.h>
 #include <AppKit/OrvexDisplay.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <Foundation/NSString.h>
@@ -25,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -101,6 +103,10 @@ struct Display
     xcb_atom_t deleteAtom = XCB_NONE;
     xcb_atom_t netNameAtom = XCB_NONE;
     xcb_atom_t utf8Atom = XCB_NONE;
+    // Windows to be made transient for an owner (X window) when their X window is made.
+    std::vector<std::pair<NSInteger, xcb_window_t>> transients;
+    xcb_atom_t windowTypeAtom = XCB_NONE;
+    xcb_atom_t dialogTypeAtom = XCB_NONE;
     xcb_keycode_t minKeycode = 0;
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
@@ -263,6 +269,8 @@ bool Connect(Display& display)
     display.deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
     display.netNameAtom = InternAtom(connection, "_NET_WM_NAME");
     display.utf8Atom = InternAtom(connection, "UTF8_STRING");
+    display.windowTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
+    display.dialogTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
     LoadKeyboardMapping(display);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
@@ -377,7 +385,9 @@ XWindow* Create(Display& display, NSWindow* window)
     entry->height = height;
     ContentPosition(window, &entry->x, &entry->y);
     // No background: the server leaves what it shows until the backing store is put.
-    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
+    // Open menus stay where they are put, over everything, as the platform's do.
+    const uint32_t overrideRedirect = window->level() >= NSPopUpMenuWindowLevel ? 1 : 0;
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, overrideRedirect,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
@@ -387,7 +397,22 @@ XWindow* Create(Display& display, NSWindow* window)
     xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root,
                       entry->x, entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       display.screen->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
+                          XCB_CW_CURSOR,
+                      values);
+    for (auto it = display.transients.begin(); it != display.transients.end(); ++it)
+    {
+        if (it->first == entry->number)
+        {
+            xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &it->second);
+            xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
+                                display.windowTypeAtom, XCB_ATOM_ATOM, 32, 1,
+                                &display.dialogTypeAtom);
+            display.transients.erase(it);
+            break;
+        }
+    }
     // The window manager's close button asks; the window's own close box code answers.
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, display.protocolsAtom,
                         XCB_ATOM_ATOM, 32, 1, &display.deleteAtom);
@@ -1226,6 +1251,101 @@ void X11DisplayPump()
         Dispatch(display, event);
         free(event);
     }
+}
+
+bool X11GrabInput(NSWindow* window)
+{
+    if (window == nullptr || !X11DisplayActive())
+    {
+        return false;
+    }
+    Display& display = GetDisplay();
+    Order(display, window);
+    XWindow* entry = Find(display, window);
+    if (entry == nullptr || !entry->mapped)
+    {
+        return false;
+    }
+    xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
+        display.connection,
+        xcb_grab_pointer(display.connection, 0, entry->id,
+                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                             XCB_EVENT_MASK_POINTER_MOTION,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                         XCB_CURRENT_TIME),
+        nullptr);
+    const bool pointerGrabbed = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    free(pointer);
+    xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
+        display.connection,
+        xcb_grab_keyboard(display.connection, 0, entry->id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool keyboardGrabbed = keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    free(keyboard);
+    return pointerGrabbed || keyboardGrabbed;
+}
+
+void X11UngrabInput()
+{
+    if (!X11DisplayActive())
+    {
+        return;
+    }
+    Display& display = GetDisplay();
+    xcb_ungrab_pointer(display.connection, XCB_CURRENT_TIME);
+    xcb_ungrab_keyboard(display.connection, XCB_CURRENT_TIME);
+    xcb_flush(display.connection);
+}
+
+void X11SetTransientFor(NSWindow* window, NSWindow* owner)
+{
+    if (window == nullptr || owner == nullptr || window == owner || !X11DisplayActive())
+    {
+        return;
+    }
+    Display& display = GetDisplay();
+    const XWindow* ownerEntry = Find(display, owner);
+    if (ownerEntry == nullptr)
+    {
+        return;
+    }
+    const xcb_window_t ownerId = ownerEntry->id;
+    if (const XWindow* entry = Find(display, window))
+    {
+        xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        xcb_flush(display.connection);
+        return;
+    }
+    const NSInteger number = window->windowNumber();
+    for (auto& pending : display.transients)
+    {
+        if (pending.first == number)
+        {
+            pending.second = ownerId;
+            return;
+        }
+    }
+    display.transients.emplace_back(number, ownerId);
+}
+
+void X11FocusWindow(NSWindow* window)
+{
+    if (window == nullptr || !X11DisplayActive())
+    {
+        return;
+    }
+    Display& display = GetDisplay();
+    Order(display, window);
+    const XWindow* entry = Find(display, window);
+    if (entry == nullptr || !entry->mapped)
+    {
+        return;
+    }
+    xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_POINTER_ROOT, entry->id,
+                        XCB_CURRENT_TIME);
+    xcb_flush(display.connection);
 }
 
 unsigned int X11WindowId(NSWindow* window)

@@ -35,6 +35,16 @@ void X11DisplaySync();
 // own (the source runs in the common modes).
 void X11DisplayPump();
 
+// Menus and panels. Windows of NSPopUpMenuWindowLevel and above are override-redirect (the
+// window manager leaves them where they are put). The pointer and the keyboard go to the window
+// (coordinates relative to it) until ungrabbed, wherever the pointer is: for menu tracking;
+// false when the server refused. A window shown later is transient for its owner (a dialog of
+// that window); the keyboard focus goes to a window that is shown.
+bool X11GrabInput(NSWindow* window);
+void X11UngrabInput();
+void X11SetTransientFor(NSWindow* window, NSWindow* owner);
+void X11FocusWindow(NSWindow* window);
+
 // The X window of a window, 0 when it has none (for tests and diagnostics).
 unsigned int X11WindowId(NSWindow* window);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+// What menus, their live tracking, the modal sessions and the X11 back end share.
+
+#include <AppKit/NSMenu.h>
+
+namespace OrvexCocoa
+{
+
+// Menus (NSMenu.cpp): whether the user can choose the item in an open menu (enabled after
+// auto-enabling, no separator, no sub-menu, an action).
+bool MenuItemIsChoosable(id item);
+
+// Live menu tracking (MenuTracking.cpp): whether menus are tracked by the user (the X11 back end
+// is on, or a test watches the menu windows); the tracking itself, answering the chosen item
+// (not retained; the caller sends its action) or null when the menu was dismissed.
+bool MenuTrackingIsLive();
+NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted);
+// While a menu is tracked every input event goes to the tracking: answers whether it took the
+// event (NSApp's sendEvent: asks first).
+bool MenuTrackingTakesEvent(NSEvent* event);
+bool MenuTrackingActive();
+
+// Modal sessions (NSApplication.cpp): whether a mouse or key event is kept from its window
+// because a modal window runs and the event's window is another one.
+bool ModalSessionBlocksEvent(NSEvent* event);
+
+} // namespace OrvexCocoa

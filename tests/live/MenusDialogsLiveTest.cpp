@@ -1,0 +1,420 @@
+// The editor's menus and dialogs as a user meets them on the X server: the main menu and the
+// context menu, the about box, the file panels. A menu or a modal window runs its own loop inside
+// the editor's, so the user acts from a thread of its own while the test's thread runs the
+// editor; the user's connection is the fixture's.
+
+#include "tests/live/LiveFixture.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace LiveTest;
+
+namespace
+{
+
+// A point of the editor's background, away from the knobs, switches and the menu button.
+const int kBackgroundX = 300;
+const int kBackgroundY = 30;
+// The round menu button at the top right.
+const int kMenuButtonX = 665;
+const int kMenuButtonY = 26;
+// The rows of an open menu (as the stand-in draws them).
+const int kMenuPadding = 4;
+const int kMenuRow = 20;
+
+class LiveMenusTest : public LiveEditorTest
+{
+protected:
+    // Runs the user's steps on a thread of their own while the editor's loop runs here, until
+    // they are done (at most the time).
+    bool RunUser(const std::function<void()>& steps, double seconds = 30)
+    {
+        std::atomic<bool> done{false};
+        std::thread user(
+            [&]
+            {
+                steps();
+                // Whatever the steps left open is dismissed, so the editor's loop comes back.
+                for (int i = 0; i < 3 && !WaitForNoOthers(2); ++i)
+                {
+                    x.Key(kSymEscape);
+                }
+                done = true;
+            });
+        const bool finished = RunUntil([&] { return done.load(); }, seconds);
+        user.join();
+        return finished;
+    }
+
+    // The mapped windows other than the editor's, waiting for count of them (user's thread).
+    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = 10)
+    {
+        std::vector<xcb_window_t> others;
+        WaitFor(
+            [&]
+            {
+                others.clear();
+                for (xcb_window_t shown : x.MappedWindows())
+                {
+                    if (shown != window)
+                    {
+                        others.push_back(shown);
+                    }
+                }
+                return others.size() >= count;
+            },
+            seconds);
+        return others;
+    }
+
+    bool WaitForNoOthers(double seconds = 10)
+    {
+        return WaitFor([&] { return x.MappedWindows().size() == 1; }, seconds);
+    }
+
+    // Waits until the window shows something besides its background colour.
+    bool WaitForDrawn(xcb_window_t shown, double seconds = 10)
+    {
+        return WaitFor(
+            [&]
+            {
+                const CPicture picture = x.Grab(shown);
+                return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
+            },
+            seconds);
+    }
+
+    // The centre of a menu row (window top-left coordinates), rows counted from the top with
+    // the separators as given (9 pixels each) before it.
+    static int RowCentre(int index, int separatorsBefore)
+    {
+        return kMenuPadding + (index - separatorsBefore) * kMenuRow + separatorsBefore * 9 +
+               kMenuRow / 2;
+    }
+
+    std::vector<double> Values()
+    {
+        std::vector<double> values;
+        for (const CKnobPlace& knob : kKnobs)
+        {
+            values.push_back(Normalized(knob.id));
+        }
+        return values;
+    }
+
+    void SaveShot(xcb_window_t shown, const char* name)
+    {
+        // Kept beside the test binary for a look (PPM: no library needed).
+        const CPicture picture = x.Grab(shown);
+        if (picture.pixels.empty())
+        {
+            return;
+        }
+        std::ofstream out(std::string(ORVEX_TEST_BINARY_DIR) + "/" + name + ".ppm",
+                          std::ios::binary);
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+        for (uint32_t pixel : picture.pixels)
+        {
+            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
+                                static_cast<char>((pixel >> 8) & 0xff),
+                                static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LiveMenusTest, RightClickOpensTheMainMenuDrawnOverTheEditorAndEscapeCancels)
+{
+    const std::vector<double> before = Values();
+    xcb_window_t menu = 0;
+    bool drawn = false;
+    bool closed = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            SaveShot(window, "editor");
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            const std::vector<xcb_window_t> others = WaitForOthers(1);
+            if (others.empty())
+            {
+                return;
+            }
+            menu = others.front();
+            drawn = WaitForDrawn(menu);
+            SaveShot(menu, "main-menu");
+            x.Key(kSymEscape);
+            closed = WaitForNoOthers();
+        }));
+    ASSERT_NE(menu, 0u) << "no menu window showed";
+    EXPECT_TRUE(drawn) << "the menu window shows nothing";
+    EXPECT_TRUE(closed) << "Escape left the menu open";
+    EXPECT_EQ(Values(), before);
+    // Input reaches the editor again once the menu is gone.
+    const double wet = Normalized(kKnobs[2].id);
+    x.Wheel(window, kKnobs[2].x, kKnobs[2].y, 3);
+    EXPECT_NE(RunUntilMoved(kKnobs[2].id, wet), wet);
+}
+
+TEST_F(LiveMenusTest, FactoryPresetChosenWithTheKeyboardFromTheMenuButtonSetsTheKnobs)
+{
+    const std::vector<double> before = Values();
+    const CPicture editorBefore = Grab();
+    size_t shown = 0;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            shown = WaitForOthers(1).size();
+            // Factory Presets is highlighted: Right opens it at its first preset; Down, Return
+            // choose the second.
+            x.Key(kSymRight);
+            const std::vector<xcb_window_t> menus = WaitForOthers(2);
+            shown = std::max(shown, menus.size());
+            if (menus.size() == 2)
+            {
+                WaitForDrawn(menus.back());
+                SaveShot(menus.back(), "factory-presets");
+            }
+            x.Key(kSymDown);
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    EXPECT_EQ(shown, 2u) << "the presets sub-menu did not open";
+    ASSERT_TRUE(RunUntil([&] { return Values() != before; })) << "the preset set nothing";
+    RunFor(0.3);
+    const CPicture editorAfter = Grab();
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        if (Normalized(kKnobs[i].id) != before[i])
+        {
+            changed += KnobPixelsChanged(editorBefore, editorAfter, kKnobs[i]) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 0) << "no knob shows the preset";
+}
+
+TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
+{
+    const CKnobPlace& wet = kKnobs[2];
+    const double start = Normalized(wet.id);
+    x.Wheel(window, wet.x, wet.y, 5);
+    const double moved = RunUntilMoved(wet.id, start);
+    ASSERT_NE(moved, start);
+    x.Click(window, wet.x, wet.y, 3);
+    EXPECT_EQ(RunUntilMoved(wet.id, moved), start) << "the right click did not reset the knob";
+    RunFor(0.3);
+    EXPECT_EQ(x.MappedWindows().size(), 1u);
+}
+
+TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonClosesIt)
+{
+    xcb_window_t about = 0;
+    std::string title;
+    bool closed = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            std::vector<xcb_window_t> others = WaitForOthers(1);
+            if (others.empty())
+            {
+                return;
+            }
+            // The last item is the about box: a press and release over it.
+            int left = 0, top = 0, width = 0, height = 0;
+            x.Geometry(others.front(), &left, &top, &width, &height);
+            x.MoveTo(others.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            x.Press(1);
+            x.Release(1);
+            WaitFor(
+                [&]
+                {
+                    for (xcb_window_t shownWindow : x.MappedWindows())
+                    {
+                        if (x.Title(shownWindow).rfind("About", 0) == 0)
+                        {
+                            about = shownWindow;
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                10);
+            if (about == 0)
+            {
+                x.Key(kSymEscape);
+                return;
+            }
+            title = x.Title(about);
+            WaitForDrawn(about);
+            SaveShot(about, "about-box");
+            x.Key(kSymReturn); // the OK button is the default one
+            closed = WaitForNoOthers();
+        }));
+    ASSERT_NE(about, 0u) << "no about box showed";
+    EXPECT_NE(title.find("Phaser"), std::string::npos) << title;
+    EXPECT_TRUE(closed) << "Return left the about box open";
+}
+
+namespace
+{
+
+// Types plain text (characters typed without Shift on a US keyboard: lower case, digits, / . -).
+void Type(CXClient& x, const std::string& text)
+{
+    for (char c : text)
+    {
+        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
+    }
+}
+
+// The first mapped window whose title starts with the text, 0 when none.
+xcb_window_t FindTitled(CXClient& x, const std::string& start)
+{
+    for (xcb_window_t shown : x.MappedWindows())
+    {
+        if (x.Title(shown).rfind(start, 0) == 0)
+        {
+            return shown;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanelRestoresTheKnobs)
+{
+    const std::string folder = "/tmp/orvexlive" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/mine.preset";
+    const CKnobPlace& wet = kKnobs[2];
+    x.Wheel(window, wet.x, wet.y, 4);
+    const double saved = RunUntilMoved(wet.id, Normalized(wet.id));
+
+    // Save Preset... (row 9, after three separators); the name field has the focus.
+    bool savePanel = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            const std::vector<xcb_window_t> menus = WaitForOthers(1);
+            if (menus.empty())
+            {
+                return;
+            }
+            x.MoveTo(menus.front(), 40, RowCentre(9, 3));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            x.Press(1);
+            x.Release(1);
+            xcb_window_t panel = 0;
+            savePanel = WaitFor([&] { return (panel = FindTitled(x, "Save Preset")) != 0; }, 10);
+            if (!savePanel)
+            {
+                return;
+            }
+            WaitForDrawn(panel);
+            Type(x, folder + "/mine"); // the panel adds the extension
+            SaveShot(panel, "save-panel");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(savePanel) << "no save panel showed";
+    ASSERT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; })) << "nothing saved";
+
+    x.Wheel(window, wet.x, wet.y, -6);
+    const double changed = RunUntilMoved(wet.id, saved);
+    ASSERT_NE(changed, saved);
+
+    // Load Preset... (row 8): the path typed into the name field, Return opens it.
+    bool openPanel = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            const std::vector<xcb_window_t> menus = WaitForOthers(1);
+            if (menus.empty())
+            {
+                return;
+            }
+            x.MoveTo(menus.front(), 40, RowCentre(8, 3));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            x.Press(1);
+            x.Release(1);
+            xcb_window_t panel = 0;
+            openPanel = WaitFor([&] { return (panel = FindTitled(x, "Load Preset")) != 0; }, 10);
+            if (!openPanel)
+            {
+                return;
+            }
+            WaitForDrawn(panel);
+            int left = 0, top = 0, width = 0, height = 0;
+            x.Geometry(panel, &left, &top, &width, &height);
+            x.Click(panel, 200, height - 72); // the name field
+            Type(x, path);
+            SaveShot(panel, "open-panel");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(openPanel) << "no open panel showed";
+    EXPECT_TRUE(RunUntil([&] { return Normalized(wet.id) == saved; }))
+        << "the loaded preset did not restore the knob";
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+}
+
+TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
+{
+    // Preset Settings... (row 10) and Global Settings... (row 11), after three separators.
+    for (int row : {10, 11})
+    {
+        SCOPED_TRACE(row);
+        const std::vector<double> before = Values();
+        xcb_window_t dialog = 0;
+        bool drawn = false;
+        bool closed = false;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                x.Click(window, kMenuButtonX, kMenuButtonY);
+                const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                if (menus.empty())
+                {
+                    return;
+                }
+                x.MoveTo(menus.front(), 40, RowCentre(row, 3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                x.Press(1);
+                x.Release(1);
+                WaitFor(
+                    [&]
+                    {
+                        const std::vector<xcb_window_t> others = WaitForOthers(1, 0.1);
+                        dialog = others.size() == 1 && others.front() != menus.front()
+                                     ? others.front()
+                                     : 0;
+                        return dialog != 0;
+                    },
+                    10);
+                if (dialog == 0)
+                {
+                    return;
+                }
+                drawn = WaitForDrawn(dialog);
+                SaveShot(dialog, row == 10 ? "preset-settings" : "global-settings");
+                x.Key(kSymEscape);
+                closed = WaitForNoOthers();
+            }));
+        ASSERT_NE(dialog, 0u) << "no settings dialog showed";
+        EXPECT_TRUE(drawn);
+        EXPECT_TRUE(closed) << "Escape left the dialog open";
+        EXPECT_EQ(Values(), before);
+    }
+}
