@@ -39,7 +39,7 @@ function(orvex_test)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_compile_options(${T_NAME} PRIVATE ${ORVEX_WARNINGS})
-    target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock pthread)
+    target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} orvex_test_main GTest::gtest GTest::gmock pthread)
     orvex_test_definitions(${T_NAME}
         ORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         ORVEX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
