@@ -76,10 +76,15 @@ int main(int argc, char** argv)
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     }
     const int result = RUN_ALL_TESTS();
-    if (!child)
+    if (!child && result == 0)
     {
         std::error_code ignored;
         std::filesystem::remove_all(processFolder, ignored);
+    }
+    else if (!child)
+    {
+        fprintf(stderr, "orvex test: the files of this run are kept in %s\n",
+                processFolder.c_str());
     }
     return result;
 }
