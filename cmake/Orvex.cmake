@@ -60,7 +60,6 @@ function(orvex_test)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()
 
-
 # orvex_test_definitions(<target> NAME="value"...)
 # Definitions naming folders of this checkout, given only to the target's sources that use them
 # (directly or through a header of the test tree they include in quotes): the other sources then

@@ -49,8 +49,7 @@ CGridGraphics::~CGridGraphics()
     yConfig.GetZoomChangedEventProvider().RemoveListener(&extraPixelsCommand);
 }
 
-template <typename T>
-void CGridGraphics::Store(T& stored, T value)
+template <typename T> void CGridGraphics::Store(T& stored, T value)
 {
     if (value != stored)
     {

@@ -2,7 +2,8 @@
 
 // What the adapter's tests share: the two bundles loaded once per process through the host
 // stand-in, exactly as a host loads them, with their global settings kept in the test process's
-// own configuration folder (see tests/support/TestMain.cpp), and small helpers to render and to load state documents.
+// own configuration folder (see tests/support/TestMain.cpp), and small helpers to render and to
+// load state documents.
 
 #include "AAX_Errors.h"
 #include "AAX_IEffectParameters.h"

@@ -119,8 +119,7 @@ struct CPaneParts
                             DataModel::GUIWidgets::CGUISysParamCheckBox*& box) const;
     // A check box over the value in a new cell of the table, a dependent of the use-global link.
     DataModel::GUIWidgets::CGUISysParamCheckBox*
-    AddCheckBox(Layout::CTableLayoutCell& table, TBinding& value,
-                CPaneLink& useGlobalLink) const;
+    AddCheckBox(Layout::CTableLayoutCell& table, TBinding& value, CPaneLink& useGlobalLink) const;
     // An All Parameters link (kept) from the source: connected, then writing its targets only
     // when the source changes, so that building the page changes no row.
     CPaneLink* AddAllLink(const TConstSettingsParam& source) const;
