@@ -16,16 +16,6 @@ namespace GUIWidgets
 namespace
 {
 
-bool SetColorBytes(unsigned char stored[3], const unsigned char rgb[3])
-{
-    if (std::memcmp(stored, rgb, 3) == 0)
-    {
-        return false;
-    }
-    std::memcpy(stored, rgb, 3);
-    return true;
-}
-
 // Whether a loop over the lines goes on: a step too small to move the position any further, or
 // an axis one pixel long (every line on the same pixel), would never reach the edge.
 bool Advances(float before, float after, float length)
@@ -59,91 +49,72 @@ CGridGraphics::~CGridGraphics()
     yConfig.GetZoomChangedEventProvider().RemoveListener(&extraPixelsCommand);
 }
 
-void CGridGraphics::SetXGridEnabled(bool enabled)
+template <typename T> void CGridGraphics::Store(T& stored, T value)
 {
-    if (enabled != xGridEnabled)
+    if (value != stored)
     {
-        xGridEnabled = enabled;
+        stored = value;
         RequestRedraw();
     }
+}
+
+void CGridGraphics::Store(unsigned char (&stored)[3], const unsigned char rgb[3])
+{
+    if (std::memcmp(stored, rgb, 3) != 0)
+    {
+        std::memcpy(stored, rgb, 3);
+        RequestRedraw();
+    }
+}
+
+void CGridGraphics::SetXGridEnabled(bool enabled)
+{
+    Store(xGridEnabled, enabled);
 }
 
 void CGridGraphics::SetYGridEnabled(bool enabled)
 {
-    if (enabled != yGridEnabled)
-    {
-        yGridEnabled = enabled;
-        RequestRedraw();
-    }
+    Store(yGridEnabled, enabled);
 }
 
 void CGridGraphics::SetColor(const unsigned char rgb[3])
 {
-    if (SetColorBytes(mainColor, rgb))
-    {
-        RequestRedraw();
-    }
+    Store(mainColor, rgb);
 }
 
 void CGridGraphics::SetPenStyle(int style)
 {
-    if (style != mainPenStyle)
-    {
-        mainPenStyle = style;
-        RequestRedraw();
-    }
+    Store(mainPenStyle, style);
 }
 
 void CGridGraphics::SetOriginColor(const unsigned char rgb[3])
 {
-    if (SetColorBytes(originColor, rgb))
-    {
-        RequestRedraw();
-    }
+    Store(originColor, rgb);
 }
 
 void CGridGraphics::SetOriginPenStyle(int style)
 {
-    if (style != originPenStyle)
-    {
-        originPenStyle = style;
-        RequestRedraw();
-    }
+    Store(originPenStyle, style);
 }
 
 void CGridGraphics::SetSubdivColor(const unsigned char rgb[3])
 {
-    if (SetColorBytes(subdivColor, rgb))
-    {
-        RequestRedraw();
-    }
+    Store(subdivColor, rgb);
 }
 
 void CGridGraphics::SetSubdivPenStyle(int style)
 {
-    if (style != subdivPenStyle)
-    {
-        subdivPenStyle = style;
-        RequestRedraw();
-    }
+    Store(subdivPenStyle, style);
 }
 
 void CGridGraphics::SetXSubdivCount(int count)
 {
-    if (count != xSubdivCount)
-    {
-        xSubdivCount = count;
-        RequestRedraw();
-    }
+    Store(xSubdivCount, count);
 }
 
 void CGridGraphics::SetYSubdivCount(int count)
 {
-    if (count != ySubdivCount)
-    {
-        ySubdivCount = count;
-        RequestRedraw();
-    }
+    Store(ySubdivCount, count);
 }
 
 float CGridGraphics::GetXExtraPixels() const

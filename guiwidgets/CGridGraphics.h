@@ -61,6 +61,10 @@ private:
         OriginPen,
         SubdivPen
     };
+    // A setter's store: the whole area is redrawn when the value differs from the stored one
+    // (a colour's three bytes compared together).
+    template <typename T> void Store(T& stored, T value);
+    void Store(unsigned char (&stored)[3], const unsigned char rgb[3]);
     void SelectPen(Graphics::IDrawSurface& surface, EPen pen) const;
     void DrawVerticalLines(Graphics::IDrawSurface& surface, int width, int height, float count);
     void DrawHorizontalLines(Graphics::IDrawSurface& surface, int width, int height, float count);

@@ -37,6 +37,17 @@ int GetColorAttribute(const Containers::IConstNamedAttributes& attributes, const
 // Between the packed 0x00BBGGRR form of the colour stack and a colour.
 Graphics::CColor PackedToColor(int packed);
 int ColorToPacked(const Graphics::CColor& color);
+// A packed 0x00BBGGRR colour as the three bytes R, G, B that the drawing objects take.
+struct CRGB
+{
+    explicit CRGB(int packed)
+        : rgb{static_cast<unsigned char>(packed & 0xFF),
+              static_cast<unsigned char>((packed >> 8) & 0xFF),
+              static_cast<unsigned char>((packed >> 16) & 0xFF)}
+    {
+    }
+    unsigned char rgb[3];
+};
 // The colour of the attribute, else the default.
 Graphics::CColor GetColorAttribute(const Containers::IConstNamedAttributes& attributes,
                                    const char* name, const Graphics::CColor& defaultValue);

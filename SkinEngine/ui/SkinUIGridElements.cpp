@@ -31,18 +31,6 @@ using DataModel::Objects::CParamInfo;
 namespace
 {
 
-// 0x00BBGGRR as the three bytes R, G, B.
-struct CRGB
-{
-    explicit CRGB(int color)
-        : rgb{static_cast<unsigned char>(color & 0xFF),
-              static_cast<unsigned char>((color >> 8) & 0xFF),
-              static_cast<unsigned char>((color >> 16) & 0xFF)}
-    {
-    }
-    unsigned char rgb[3];
-};
-
 // The plot size: each given side, 0 for the others (they follow the layout).
 Core::C2DSize PlotSize(int width, int height)
 {

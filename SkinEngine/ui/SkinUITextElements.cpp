@@ -23,18 +23,6 @@ namespace Orvex::SkinEngine
 namespace
 {
 
-// 0x00BBGGRR as the three bytes R, G, B.
-struct CRGB
-{
-    explicit CRGB(int color)
-        : rgb{static_cast<unsigned char>(color & 0xFF),
-              static_cast<unsigned char>((color >> 8) & 0xFF),
-              static_cast<unsigned char>((color >> 16) & 0xFF)}
-    {
-    }
-    unsigned char rgb[3];
-};
-
 // One text colour per pushable state: normal is the element's text colour, disabled and mouse
 // over default to it, focused to the mouse-over colour and pushed to the focused one.
 void ApplyStateTextColors(CSkinUIElementsHandler& handler,

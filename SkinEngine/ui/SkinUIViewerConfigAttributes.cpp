@@ -31,6 +31,23 @@ Core::CCharString Prefixed(const char* prefix, const char* name)
     return text;
 }
 
+bool ApplyAxisAttributes(CSkinUIElementsHandler& handler, IParamViewerConfig& config,
+                         const Containers::IConstNamedAttributes& attributes, const char* prefix,
+                         const char* axis)
+{
+    return ApplyViewerConfigAttributes(handler, config, attributes,
+                                       Prefixed(prefix, axis).GetString());
+}
+
+// The x configuration from the attributes prefixed "x_", then the y one from "y_".
+bool ApplyXYAttributes(CSkinUIElementsHandler& handler, IParamViewerConfig& x,
+                       IParamViewerConfig& y, const Containers::IConstNamedAttributes& attributes,
+                       const char* prefix)
+{
+    const bool xApplied = ApplyAxisAttributes(handler, x, attributes, prefix, "x_");
+    return ApplyAxisAttributes(handler, y, attributes, prefix, "y_") && xApplied;
+}
+
 } // namespace
 
 bool ApplyViewerConfigAttributes(CSkinUIElementsHandler& handler, IParamViewerConfig& config,
@@ -91,11 +108,8 @@ bool ApplyCurveViewerAttributes(CSkinUIElementsHandler& handler, ICurveViewer& v
                                 const Containers::IConstNamedAttributes& attributes,
                                 const char* prefix)
 {
-    bool result = ApplyViewerConfigAttributes(handler, viewer.GetXViewerConfig(), attributes,
-                                              Prefixed(prefix, "x_").GetString());
-    result = ApplyViewerConfigAttributes(handler, viewer.GetYViewerConfig(), attributes,
-                                         Prefixed(prefix, "y_").GetString()) &&
-             result;
+    bool result = ApplyXYAttributes(handler, viewer.GetXViewerConfig(), viewer.GetYViewerConfig(),
+                                    attributes, prefix);
     viewer.SetVertical(
         IsAttribute(attributes, Prefixed(prefix, "orientation").GetString(), "vertical"));
 
@@ -117,15 +131,10 @@ bool ApplySurfaceViewerAttributes(CSkinUIElementsHandler& handler, ISurfaceViewe
                                   const Containers::IConstNamedAttributes& attributes,
                                   const char* prefix)
 {
-    bool result = ApplyViewerConfigAttributes(handler, viewer.GetXViewerConfig(), attributes,
-                                              Prefixed(prefix, "x_").GetString());
-    result = ApplyViewerConfigAttributes(handler, viewer.GetYViewerConfig(), attributes,
-                                         Prefixed(prefix, "y_").GetString()) &&
-             result;
-    result = ApplyViewerConfigAttributes(handler, viewer.GetZViewerConfig(), attributes,
-                                         Prefixed(prefix, "z_").GetString()) &&
-             result;
-    return result;
+    const bool xyApplied = ApplyXYAttributes(handler, viewer.GetXViewerConfig(),
+                                             viewer.GetYViewerConfig(), attributes, prefix);
+    return ApplyAxisAttributes(handler, viewer.GetZViewerConfig(), attributes, prefix, "z_") &&
+           xyApplied;
 }
 
 bool ApplyParamViewerAttributes(CSkinUIElementsHandler& handler, IParamViewer& viewer,

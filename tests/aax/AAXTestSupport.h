@@ -1,8 +1,9 @@
 #pragma once
 
 // What the adapter's tests share: the two bundles loaded once per process through the host
-// stand-in, exactly as a host loads them, with their global settings kept in the build folder,
-// and small helpers to render and to load state documents.
+// stand-in, exactly as a host loads them, with their global settings kept in the test process's
+// own configuration folder (see tests/support/TestMain.cpp), and small helpers to render and to
+// load state documents.
 
 #include "AAX_Errors.h"
 #include "AAX_IEffectParameters.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <memory>
@@ -38,8 +38,6 @@ inline AAXHost::CHostBundle& Bundle(bool mono)
     std::unique_ptr<AAXHost::CHostBundle>& bundle = bundles[mono ? 1 : 0];
     if (!bundle)
     {
-        // The plug-in keeps its global settings under the user's configuration folder.
-        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
         bundle = std::make_unique<AAXHost::CHostBundle>();
         std::string error;
         if (!bundle->Load(BundlePath(mono), error))

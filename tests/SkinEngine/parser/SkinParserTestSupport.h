@@ -9,6 +9,7 @@
 #include "core/Core/TArgReturnCommand.h"
 #include "core/Core/TReturnCommand.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ public:
     CSkinFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(ORVEX_TEST_BINARY_DIR) / "skins" /
+        folder = std::filesystem::path(OrvexTest::ProcessFolder()) / "skins" /
                  (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);

@@ -1,4 +1,5 @@
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 #include "AAX_ACF.h"
 
@@ -162,7 +163,7 @@ TEST(EntryPoints, MissingBundleIsOneClearError)
 {
     AAXHost::CHostBundle bundle;
     std::string error;
-    EXPECT_FALSE(bundle.Load(ORVEX_TEST_BINARY_DIR "/no-such.aaxplugin", error));
+    EXPECT_FALSE(bundle.Load(OrvexTest::ProcessFolder() + "/no-such.aaxplugin", error));
     EXPECT_NE(std::string::npos, error.find("no such bundle")) << error;
     EXPECT_EQ(std::string::npos, error.find('\n'));
 }

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +20,6 @@ using OrvexExt::AAXPlugin::CAAXPluginAudioProcessor;
 using OrvexExt::AAXPlugin::CAAXPluginConstParamsAdapter;
 using OrvexExt::AAXPlugin::CAAXPluginParameter;
 using OrvexExt::AAXPlugin::CAAXPluginParamsAdapter;
-
-// The core keeps its global settings under the user's configuration folder.
-const bool configured = setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1) == 0;
 
 struct CRequest
 {

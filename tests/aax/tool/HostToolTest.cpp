@@ -1,4 +1,5 @@
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
@@ -24,8 +25,6 @@ namespace
 
 using PhaserHost::CCommandLine;
 using PhaserHost::CRenderSession;
-
-const std::string kFolder = ORVEX_TEST_BINARY_DIR;
 
 // A sound file's layout and samples, interleaved.
 struct CSound
@@ -92,7 +91,7 @@ CSound Tone(int64_t frames, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, float
 // The short stereo tone most tests render, written once per process.
 const std::string& InputFile()
 {
-    static const std::string path = kFolder + "/tone.wav";
+    static const std::string path = OrvexTest::ProcessFolder() + "/tone.wav";
     static bool written = false;
     if (!written)
     {
@@ -117,7 +116,7 @@ std::string ReadText(const std::string& path)
 // A folder of the test's own, emptied.
 std::string FreshFolder(const std::string& name)
 {
-    const std::string folder = kFolder + "/" + name;
+    const std::string folder = OrvexTest::ProcessFolder() + "/" + name;
     if (system(("rm -rf '" + folder + "'").c_str()) != 0)
     {
         ADD_FAILURE() << "cannot clear " << folder;
@@ -146,7 +145,6 @@ std::vector<std::string> FolderEntries(const std::string& folder)
 
 bool RunTool(std::vector<std::string> arguments, std::string& error, FILE* warnings = stderr)
 {
-    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
     CCommandLine line;
     if (!line.Parse(arguments, error))
     {
@@ -190,12 +188,11 @@ CProgramRun RunProgram(const std::vector<std::string>& arguments, long fileSizeL
 {
     CProgramRun run;
     static int counter = 0;
-    const std::string stem =
-        kFolder + "/run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const std::string stem = OrvexTest::ProcessFolder() + "/run-" + std::to_string(getpid()) + "-" +
+                             std::to_string(counter++);
     const pid_t child = fork();
     if (child == 0)
     {
-        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
         const int out = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
@@ -325,21 +322,24 @@ TEST(HostToolProgram, WrongInputGetsOneLineAndAnExitStatusNeverAnAbort)
 TEST(HostToolRender, ErrorsAreOneClearLine)
 {
     const std::string bundle = AAXTest::BundlePath(false);
-    const std::string out = kFolder + "/unused.wav";
+    const std::string out = OrvexTest::ProcessFolder() + "/unused.wav";
     struct CCase
     {
         std::vector<std::string> arguments;
         const char* message;
     };
     const CCase cases[] = {
-        {{"render", kFolder + "/none.aaxplugin", InputFile(), out}, "no such bundle"},
+        {{"render", OrvexTest::ProcessFolder() + "/none.aaxplugin", InputFile(), out},
+         "no such bundle"},
         {{"render", bundle, InputFile(), out, "--set", "Volume=1"}, "unknown parameter 'Volume'"},
         {{"render", bundle, InputFile(), out, "--preset", "Loud"}, "unknown preset 'Loud'"},
         {{"render", bundle, InputFile(), out, "--set", "Gain=50"}, "cannot set Gain to '50'"},
         {{"render", bundle, InputFile(), out, "--load-chunk", InputFile()}, "refused the chunk"},
         {{"render", AAXTest::BundlePath(true), InputFile(), out}, "has 2 channels"},
-        {{"render", bundle, InputFile(), kFolder + "/out.mp4"}, "cannot tell the type"},
-        {{"render", bundle, InputFile(), kFolder + "/no-folder/out.wav"}, "cannot write"},
+        {{"render", bundle, InputFile(), OrvexTest::ProcessFolder() + "/out.mp4"},
+         "cannot tell the type"},
+        {{"render", bundle, InputFile(), OrvexTest::ProcessFolder() + "/no-folder/out.wav"},
+         "cannot write"},
     };
     for (const CCase& c : cases)
     {
@@ -348,7 +348,7 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
         EXPECT_NE(std::string::npos, error.find(c.message)) << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
     }
-    EXPECT_FALSE(Exists(kFolder + "/out.mp4"));
+    EXPECT_FALSE(Exists(OrvexTest::ProcessFolder() + "/out.mp4"));
 }
 
 TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
@@ -368,7 +368,6 @@ TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
         {"Dry=5 dB", "P2", -1},        {"Stages=4 %", "P5", -1},         {"Shape=Saw", "P8", -1},
         {"Rate=25", "P7", -1},
     };
-    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
     for (const CCase& c : cases)
     {
         CCommandLine line;
@@ -556,9 +555,9 @@ TEST(HostToolProgram, RendersLongFilesInConstantMemory)
 TEST(HostToolRender, APresetAndItsSavedChunksRenderTheSame)
 {
     const std::string bundle = AAXTest::BundlePath(false);
-    const std::string first = kFolder + "/vibe.wav";
-    const std::string second = kFolder + "/vibe-again.wav";
-    const std::string chunk = kFolder + "/vibe.chunks";
+    const std::string first = OrvexTest::ProcessFolder() + "/vibe.wav";
+    const std::string second = OrvexTest::ProcessFolder() + "/vibe-again.wav";
+    const std::string chunk = OrvexTest::ProcessFolder() + "/vibe.chunks";
     std::string error;
     ASSERT_TRUE(RunTool({"render", bundle, InputFile(), first, "--preset", "vibe", "--set",
                          "Shape=Triangle", "--save-chunk", chunk},
@@ -614,7 +613,6 @@ TEST(HostToolRender, AFileOfTheParameterChunkAloneStillLoads)
     ASSERT_EQ(AAX_SUCCESS, instance->SaveChunk(AAXTest::kControlsChunk, bare));
     ASSERT_TRUE(PhaserHost::WriteFileBytes(folder + "/bare.chunk", bare));
 
-    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
     CCommandLine line;
     std::string error;
     ASSERT_TRUE(line.Parse({"editor", bundle, "--load-chunk", folder + "/bare.chunk"}, error));
@@ -659,7 +657,7 @@ TEST(HostToolRender, ARampEndsOnItsLastValueWhateverTheBlockSize)
     std::string error;
     for (const char* block : {"64", "1000", "8192"})
     {
-        const std::string out = kFolder + "/ramp" + block + ".wav";
+        const std::string out = OrvexTest::ProcessFolder() + "/ramp" + block + ".wav";
         ASSERT_TRUE(RunTool(
             {"render", bundle, InputFile(), out, "--ramp", "Gain=-20 dB:0dB", "--block", block},
             error))
@@ -680,7 +678,6 @@ TEST(HostToolDescribe, ListsValuesWithUnitsEachProcedureOnceAndTheFactoryPresets
         size_t size = 0;
         FILE* out = open_memstream(&text, &size);
         std::string error;
-        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
         ASSERT_TRUE(PhaserHost::DescribeEffect(AAXTest::BundlePath(mono), out, error)) << error;
         fclose(out);
         const std::string description(text, size);
@@ -732,7 +729,6 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
 
 bool RunEditor(std::vector<std::string> arguments, std::string& error)
 {
-    setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
     CCommandLine line;
     return line.Parse(arguments, error) && PhaserHost::RunEditor(line, error);
 }
@@ -742,8 +738,8 @@ bool RunEditor(std::vector<std::string> arguments, std::string& error)
 TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSettings)
 {
     const std::string bundle = AAXTest::BundlePath(false);
-    const std::string plain = kFolder + "/editor-default.png";
-    const std::string vibe = kFolder + "/editor-vibe.png";
+    const std::string plain = OrvexTest::ProcessFolder() + "/editor-default.png";
+    const std::string vibe = OrvexTest::ProcessFolder() + "/editor-vibe.png";
     std::string error;
     ASSERT_TRUE(RunEditor({"editor", bundle, "--png", plain, "--seconds", "0.3"}, error)) << error;
     ASSERT_TRUE(
@@ -880,7 +876,8 @@ TEST(HostToolEditor, BipolarKnobsFillFromTheCentre)
 TEST(HostToolEditor, RefusesMissingBundles)
 {
     std::string error;
-    EXPECT_FALSE(
-        RunEditor({"editor", kFolder + "/none.aaxplugin", "--png", kFolder + "/x.png"}, error));
+    EXPECT_FALSE(RunEditor({"editor", OrvexTest::ProcessFolder() + "/none.aaxplugin", "--png",
+                            OrvexTest::ProcessFolder() + "/x.png"},
+                           error));
     EXPECT_NE(std::string::npos, error.find("no such bundle")) << error;
 }

@@ -4,6 +4,7 @@
 #include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CNamedAttributesSerializer.h"
 #include "core/Serialization/CXmlDataObject.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ std::string ReadText(const CXmlBaseDataObject& xml, const char* name)
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
-// A folder of its own under the test's binary folder, emptied first.
+// A folder of its own in the test process's folder, emptied first.
 class CXmlFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        folder = std::string(ORVEX_TEST_BINARY_DIR) + "/xmlfiles-" +
+        folder = OrvexTest::ProcessFolder() + "/xmlfiles-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
     }

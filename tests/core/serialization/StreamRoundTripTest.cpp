@@ -7,6 +7,7 @@
 #include "core/Serialization/TSerializableNamedValue.h"
 #include "core/Serialization/TStdContainerDeSerializer.h"
 #include "core/Serialization/TStdContainerSerializer.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ bool ThroughXml(const CState& written, CState& read, int mode, int how)
     }
     else
     {
-        const std::string path = std::string(ORVEX_TEST_BINARY_DIR) + "/roundtrip-" +
+        const std::string path = OrvexTest::ProcessFolder() + "/roundtrip-" +
                                  std::to_string(::getpid()) + "-" + std::to_string(mode) + ".xml";
         const bool saved = xml.SaveFile(path.c_str());
         const bool parsed = saved && loaded.LoadFile(path.c_str());

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -452,9 +454,19 @@ public:
         // The C library remembers a failed look-up: build the locale before the one attempt.
         const std::string folder = std::string(ORVEX_TEST_BINARY_DIR) + "/locales";
         const std::string built = folder + "/de_DE.UTF-8";
+        // Built beside its place and moved there whole: test processes running side by side may
+        // build it at the same time, and none may find it half written.
+        const std::string building = built + ".part" + std::to_string(getpid());
         const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
-                                    built + "' >/dev/null 2>&1";
-        if (access((built + "/LC_NUMERIC").c_str(), R_OK) == 0 || std::system(command.c_str()) == 0)
+                                    building + "' >/dev/null 2>&1";
+        const auto ready = [&] { return access((built + "/LC_NUMERIC").c_str(), R_OK) == 0; };
+        if (!ready() && std::system(command.c_str()) == 0 &&
+            rename(building.c_str(), built.c_str()) != 0)
+        {
+            std::error_code ignored; // another process was first
+            std::filesystem::remove_all(building, ignored);
+        }
+        if (ready())
         {
             setenv("LOCPATH", folder.c_str(), 1);
             Use("de_DE.UTF-8");

@@ -1,6 +1,8 @@
 #pragma once
 
-// Writes small PNG files for the image tests, with libpng, into the test's binary folder.
+// Writes small PNG files for the image tests, with libpng, into the test process's own folder.
+
+#include "tests/support/TestFolder.h"
 
 #include <png.h>
 
@@ -27,7 +29,7 @@ struct CPNGSpec
 
 inline std::string OutputPath(const std::string& name)
 {
-    return std::string(ORVEX_TEST_BINARY_DIR) + "/" + name;
+    return OrvexTest::ProcessFolder() + "/" + name;
 }
 
 // False when libpng refuses the picture.

@@ -174,21 +174,26 @@ protected:
 
 TEST_F(ShellOpenTest, TheTargetReachesTheOpenerAsOneArgumentWithoutAShell)
 {
+    // The file an injected command would make: in the test's own folder, which nothing else
+    // writes to.
+    const std::string pwned = folder + "/pwned";
+    const std::string injection = "x\"; touch " + pwned + "; \"";
     const struct
     {
-        const char* target;
-        const char* arguments;
+        std::string target;
+        std::string arguments;
     } cases[] = {{"a/b.pdf", "a/b.pdf\n"},
                  {"\"/tmp/my manual.pdf\"", "/tmp/my manual.pdf\n"},
                  {"https://example.org/skins", "https://example.org/skins\n"},
-                 {"x\"; touch /tmp/orvex-pwned; \"", "x\"; touch /tmp/orvex-pwned; \"\n"},
+                 {injection, injection + "\n"},
                  {"$(id) `id` * ~", "$(id) `id` * ~\n"}};
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(ShellOpen(c.target)) << c.target;
+        EXPECT_TRUE(ShellOpen(c.target.c_str())) << c.target;
         EXPECT_EQ(Arguments(), c.arguments) << c.target;
     }
-    EXPECT_NE(access("/tmp/orvex-pwned", F_OK), 0);
+    EXPECT_NE(access(pwned.c_str(), F_OK), 0);
+    std::remove(pwned.c_str());
 }
 
 TEST_F(ShellOpenTest, AMissingOpenerOrATargetTakenAsAnOptionIsRefused)

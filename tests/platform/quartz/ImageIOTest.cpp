@@ -1,4 +1,5 @@
 #include "QuartzTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,7 +11,7 @@ namespace
 {
 std::string TempPath(const char* name)
 {
-    return std::string(ORVEX_TEST_BINARY_DIR) + "/" + name;
+    return OrvexTest::ProcessFolder() + "/" + name;
 }
 
 // Writes a PNG with libpng: rows of already packed samples in the given colour type and depth.

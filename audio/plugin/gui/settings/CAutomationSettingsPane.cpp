@@ -25,7 +25,6 @@ const int kLineScrollV = 20;
 const int kRootHMargin = 15;
 const int kRootVMargin = 5;
 const int kRootSpacing = 15;
-const int kRowSpacing = 5;
 const int kColumnSpacing = 10;
 const int kTableRowSpacing = 5;
 const int kGapRowHeight = 5;
@@ -51,12 +50,7 @@ CAutomationSettingsPane::~CAutomationSettingsPane()
 
 void CAutomationSettingsPane::AddGlobalSettingDependent(Core::IEnable& control, CPaneLink& link)
 {
-    if (useGlobal == nullptr)
-        return;
-    DataModel::CEnableCaptureValueWrapper* binding =
-        SettingsBindings::CreateEnableBinding(control, 0.0f);
-    valueObjects.push_back(binding);
-    link.AddTarget(binding);
+    Parts().AddGlobalSettingDependent(control, link);
 }
 
 GUI::IWidgetEventsTarget* CAutomationSettingsPane::GetWidgetEventsHandler()
@@ -64,16 +58,15 @@ GUI::IWidgetEventsTarget* CAutomationSettingsPane::GetWidgetEventsHandler()
     return static_cast<GUI::CWidgetEventsTarget*>(this);
 }
 
-void CAutomationSettingsPane::Place(GUI::CWidget& control)
+CPaneParts CAutomationSettingsPane::Parts()
 {
-    control.CreateInWidget(&background);
-    control.InvalidateAll();
-    widgets.push_back(&control);
+    return CPaneParts{background, widgets, valueObjects, links, useGlobal};
 }
 
 bool CAutomationSettingsPane::OnCreate(const GUI::IEvent&)
 {
     TakeDown();
+    const CPaneParts parts = Parts();
     background.CreateInWidget(this);
     SetContentWidget(&background, 0);
     GUI::ILightWidget& content = *background.GetHostedLightWidget();
@@ -84,25 +77,7 @@ bool CAutomationSettingsPane::OnCreate(const GUI::IEvent&)
     Layout::CGroupLayoutCell root(0, 0, kRootHMargin, kRootVMargin, kRootSpacing,
                                   Layout::kColumnLayout);
 
-    CPaneLink* useGlobalLink = new CPaneLink();
-    links.push_back(useGlobalLink);
-    useGlobalLink->SetEnabled(true);
-    useGlobalLink->SetReverse(true);
-    if (useGlobal != nullptr)
-    {
-        CBoolValueCaptureValueWrapper* binding =
-            SettingsBindings::CreateUseGlobalBinding(*useGlobal);
-        valueObjects.push_back(binding);
-        useGlobalLink->AddSource(binding);
-        Layout::CGroupLayoutCell* row =
-            new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::kRowLayout);
-        root.AddCell(row, HAligned(Core::Align::kLeft), 1);
-        useGlobalBox = new CGUISysParamCheckBox(*binding);
-        Place(*useGlobalBox);
-        row->AddCell(NewWidgetCell(useGlobalBox), plain, 1);
-        row->AddCell(NewLightWidgetCell(AddLabel(content, "Use global setting", nullptr)), plain,
-                     1);
-    }
+    CPaneLink* useGlobalLink = parts.AddUseGlobal(root, useGlobalBox);
 
     root.AddCell(&table, plain, 0);
     CPaneFonts fonts;
@@ -130,22 +105,12 @@ bool CAutomationSettingsPane::OnCreate(const GUI::IEvent&)
     info.SetType(IConstParamInfo::TypeBoolean);
     allEnable->SetValue(0.0f);
     valueObjects.push_back(allEnable);
-    allEnableBox = new CGUISysParamCheckBox(*allEnable);
-    Place(*allEnableBox);
-    table.AddCell(NewWidgetCell(allEnableBox), plain, 1);
-    AddGlobalSettingDependent(*allEnableBox, *useGlobalLink);
-    CPaneLink* allEnableLink = new CPaneLink();
-    links.push_back(allEnableLink);
-    allEnableLink->AddSource(allEnable);
-    allEnableLink->SetEnabled(true);
-    // Only a click on the box reaches the rows: building the page changes none of them.
-    allEnableLink->triggerOnModify = true;
+    allEnableBox = parts.AddCheckBox(table, *allEnable, *useGlobalLink);
+    CPaneLink* allEnableLink = parts.AddAllLink(*allEnable);
 
     table.AddRow(-1.0f, kGapRowHeight);
 
-    const int settingCount = settings != nullptr ? settings->GetCount() : 0;
-    const int paramCount = parameters != nullptr ? parameters->GetCount() : 0;
-    const int n = settingCount < paramCount ? settingCount : paramCount;
+    const int n = RowCount(settings, parameters);
     for (int i = 0; i < n; ++i)
     {
         table.AddRow(-1.0f, -1);
@@ -156,12 +121,8 @@ bool CAutomationSettingsPane::OnCreate(const GUI::IEvent&)
         DataModel::CEnableCaptureValueWrapper* enable =
             SettingsBindings::CreateEnableBinding(settings->GetMutableAt(i), 65.0f);
         valueObjects.push_back(enable);
-        CGUISysParamCheckBox* box = new CGUISysParamCheckBox(*enable);
-        Place(*box);
-        table.AddCell(NewWidgetCell(box), plain, 1);
-        AddGlobalSettingDependent(*box, *useGlobalLink);
+        rowBoxes.push_back(parts.AddCheckBox(table, *enable, *useGlobalLink));
         allEnableLink->AddTarget(enable);
-        rowBoxes.push_back(box);
     }
 
     root.Relayout();
@@ -178,22 +139,9 @@ void CAutomationSettingsPane::OnDestroy(const GUI::IEvent&)
 
 void CAutomationSettingsPane::TakeDown()
 {
-    for (CPaneLink* link : links)
-        link->Disconnect();
-    for (CPaneLink* link : links)
-        delete link;
-    links.clear();
-    for (GUI::IWidget* widget : widgets)
-        delete widget;
-    widgets.clear();
-    GUI::ILightWidget* content = background.GetHostedLightWidget();
-    if (content != nullptr)
-        content->RemoveAllChildren();
-    while (!valueObjects.empty())
-    {
-        delete valueObjects.front();
-        valueObjects.pop_front();
-    }
+    const CPaneParts parts = Parts();
+    parts.DisconnectLinks();
+    parts.DeleteAll();
     useGlobalBox = nullptr;
     allEnable = nullptr;
     allEnableBox = nullptr;

@@ -43,7 +43,8 @@ namespace Orvex::Audio::Plugin
 namespace SettingsPanes
 {
 class CPaneLink;
-}
+struct CPaneParts;
+} // namespace SettingsPanes
 
 class CAutomationSettingsPane : public GUI::Widgets::CScrollablePane,
                                 public GUI::CWidgetEventsTarget
@@ -76,7 +77,8 @@ public:
     }
 
 private:
-    void Place(GUI::CWidget& control);
+    // The background and the owning lists, for the shared building steps.
+    SettingsPanes::CPaneParts Parts();
     void TakeDown();
 
     const IConstSettingsParams* parameters;

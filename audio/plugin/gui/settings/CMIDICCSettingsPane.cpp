@@ -38,7 +38,6 @@ const int kLineScrollV = 20;
 const int kRootHMargin = 15;
 const int kRootVMargin = 5;
 const int kRootSpacing = 15;
-const int kRowSpacing = 5;
 const int kColumnSpacing = 10;
 const int kTableRowSpacing = 5;
 const int kGapRowHeight = 5;
@@ -131,12 +130,7 @@ CMIDICCSettingsPane::~CMIDICCSettingsPane()
 
 void CMIDICCSettingsPane::AddGlobalSettingDependent(Core::IEnable& control, CPaneLink& link)
 {
-    if (useGlobal == nullptr)
-        return;
-    DataModel::CEnableCaptureValueWrapper* binding =
-        SettingsBindings::CreateEnableBinding(control, 0.0f);
-    valueObjects.push_back(binding);
-    link.AddTarget(binding);
+    Parts().AddGlobalSettingDependent(control, link);
 }
 
 GUI::IWidgetEventsTarget* CMIDICCSettingsPane::GetWidgetEventsHandler()
@@ -144,11 +138,47 @@ GUI::IWidgetEventsTarget* CMIDICCSettingsPane::GetWidgetEventsHandler()
     return static_cast<GUI::CWidgetEventsTarget*>(this);
 }
 
-void CMIDICCSettingsPane::Place(GUI::CWidget& control)
+CPaneParts CMIDICCSettingsPane::Parts()
 {
-    control.CreateInWidget(&background);
-    control.InvalidateAll();
-    widgets.push_back(&control);
+    return CPaneParts{background, widgets, valueObjects, links, useGlobal};
+}
+
+CGUISysParamTextEditBox* CMIDICCSettingsPane::AddNumberField(Layout::CTableLayoutCell& table,
+                                                             CPaneParts::TBinding& value)
+{
+    CGUISysParamTextEditBox* field = new CGUISysParamTextEditBox(value);
+    field->GetTextControl().GetFormatter().SetTemplate("{value}");
+    Parts().Place(*field);
+    field->SetSize(Core::C2DPoint(kFieldWidth, kFieldHeight));
+    table.AddCell(NewWidgetCell(field), Layout::CLayoutOptions(), 1);
+    AddGlobalSettingDependent(*field, *useGlobalLink);
+    return field;
+}
+
+CPaneLink* CMIDICCSettingsPane::AddValueSetLink(CCaptureParam& param)
+{
+    // In front of the value objects: it listens to the parameter and must go before it.
+    DataModel::CCaptureParamCaptureValueWrapper* binding =
+        SettingsBindings::CreateAllParametersBinding(param);
+    valueObjects.push_front(binding);
+    return Parts().AddAllLink(*binding);
+}
+
+CGUISysParamDropDownList* CMIDICCSettingsPane::AddResponseList(Layout::CTableLayoutCell& table,
+                                                               CPaneParts::TBinding& value,
+                                                               const CPaneFonts& fonts)
+{
+    CGUISysParamDropDownList* list = new CGUISysParamDropDownList(value);
+    list->CreateInWidget(&background);
+    for (int i = 0; i < kResponseCount; ++i)
+        list->AddItem(kResponseNames[i]);
+    list->SetSize(Core::C2DPoint(kListWidth, kListHeight));
+    list->SetFont(fonts.normal);
+    list->InvalidateAll();
+    widgets.push_back(list);
+    table.AddCell(NewWidgetCell(list), Layout::CLayoutOptions(), 1);
+    AddGlobalSettingDependent(*list, *useGlobalLink);
+    return list;
 }
 
 bool CMIDICCSettingsPane::OnCreate(const GUI::IEvent&)
@@ -167,32 +197,13 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IEvent&)
 
     background.CreateInWidget(this);
     SetContentWidget(&background, 0);
-    GUI::ILightWidget& content = *background.GetHostedLightWidget();
 
     // The table is declared first so that the root, which does not own it, goes before it.
     Layout::CTableLayoutCell table(0, 0, 0, 0, kColumnSpacing, kTableRowSpacing);
     Layout::CGroupLayoutCell root(0, 0, kRootHMargin, kRootVMargin, kRootSpacing,
                                   Layout::kColumnLayout);
 
-    useGlobalLink = new CPaneLink();
-    links.push_back(useGlobalLink);
-    useGlobalLink->SetEnabled(true);
-    useGlobalLink->SetReverse(true);
-    if (useGlobal != nullptr)
-    {
-        CBoolValueCaptureValueWrapper* binding =
-            SettingsBindings::CreateUseGlobalBinding(*useGlobal);
-        valueObjects.push_back(binding);
-        useGlobalLink->AddSource(binding);
-        Layout::CGroupLayoutCell* row =
-            new Layout::CGroupLayoutCell(0, 0, 0, 0, kRowSpacing, Layout::kRowLayout);
-        root.AddCell(row, HAligned(Core::Align::kLeft), 1);
-        useGlobalBox = new CGUISysParamCheckBox(*binding);
-        Place(*useGlobalBox);
-        row->AddCell(NewWidgetCell(useGlobalBox), Layout::CLayoutOptions(), 1);
-        row->AddCell(NewLightWidgetCell(AddLabel(content, "Use global setting", nullptr)),
-                     Layout::CLayoutOptions(), 1);
-    }
+    useGlobalLink = Parts().AddUseGlobal(root, useGlobalBox);
 
     root.AddCell(&table, Layout::CLayoutOptions(), 0);
     CPaneFonts fonts;
@@ -201,9 +212,7 @@ bool CMIDICCSettingsPane::OnCreate(const GUI::IEvent&)
     AutomaticRow(table);
     BuildAllParametersRow(table, fonts);
     table.AddRow(-1.0f, kGapRowHeight);
-    const int settingCount = settings != nullptr ? settings->GetCount() : 0;
-    const int paramCount = parameters != nullptr ? parameters->GetCount() : 0;
-    const int n = settingCount < paramCount ? settingCount : paramCount;
+    const int n = RowCount(settings, parameters);
     for (int i = 0; i < n; ++i)
         BuildRow(table, fonts, i);
 
@@ -258,33 +267,15 @@ void CMIDICCSettingsPane::BuildAllParametersRow(Layout::CTableLayoutCell& table,
     allChannel = new CCaptureParam();
     SettingsBindings::SetUpAllParametersChannel(*allChannel, output);
     valueObjects.push_back(allChannel);
-    allChannelField = new CGUISysParamTextEditBox(*allChannel);
-    allChannelField->GetTextControl().GetFormatter().SetTemplate("{value}");
-    Place(*allChannelField);
-    allChannelField->SetSize(Core::C2DPoint(kFieldWidth, kFieldHeight));
-    table.AddCell(NewWidgetCell(allChannelField), plain, 1);
-    AddGlobalSettingDependent(*allChannelField, *useGlobalLink);
-    // In front of the value objects: it listens to the parameter and must go before it.
-    DataModel::CCaptureParamCaptureValueWrapper* channelBinding =
-        SettingsBindings::CreateAllParametersBinding(*allChannel);
-    valueObjects.push_front(channelBinding);
-    allChannelLink = new CPaneLink();
-    links.push_back(allChannelLink);
-    allChannelLink->AddSource(channelBinding);
-    ConnectOnModify(*allChannelLink);
+    allChannelField = AddNumberField(table, *allChannel);
+    allChannelLink = AddValueSetLink(*allChannel);
 
     table.AddCell(NewEmptyColumn(), plain, 1);
 
     allEnable = NewBooleanParam();
     valueObjects.push_back(allEnable);
-    allEnableBox = new CGUISysParamCheckBox(*allEnable);
-    Place(*allEnableBox);
-    table.AddCell(NewWidgetCell(allEnableBox), plain, 1);
-    AddGlobalSettingDependent(*allEnableBox, *useGlobalLink);
-    allEnableLink = new CPaneLink();
-    links.push_back(allEnableLink);
-    allEnableLink->AddSource(allEnable);
-    ConnectOnModify(*allEnableLink);
+    allEnableBox = Parts().AddCheckBox(table, *allEnable, *useGlobalLink);
+    allEnableLink = Parts().AddAllLink(*allEnable);
 
     for (int i = 0; i < 3; ++i)
         table.AddCell(NewEmptyColumn(), plain, 1);
@@ -292,23 +283,8 @@ void CMIDICCSettingsPane::BuildAllParametersRow(Layout::CTableLayoutCell& table,
     allResponse = new CCaptureParam();
     SettingsBindings::SetUpAllParametersResponse(*allResponse);
     valueObjects.push_back(allResponse);
-    allResponseList = new CGUISysParamDropDownList(*allResponse);
-    allResponseList->CreateInWidget(&background);
-    for (int i = 0; i < kResponseCount; ++i)
-        allResponseList->AddItem(kResponseNames[i]);
-    allResponseList->SetSize(Core::C2DPoint(kListWidth, kListHeight));
-    allResponseList->SetFont(fonts.normal);
-    allResponseList->InvalidateAll();
-    widgets.push_back(allResponseList);
-    table.AddCell(NewWidgetCell(allResponseList), plain, 1);
-    AddGlobalSettingDependent(*allResponseList, *useGlobalLink);
-    DataModel::CCaptureParamCaptureValueWrapper* responseBinding =
-        SettingsBindings::CreateAllParametersBinding(*allResponse);
-    valueObjects.push_front(responseBinding);
-    allResponseLink = new CPaneLink();
-    links.push_back(allResponseLink);
-    allResponseLink->AddSource(responseBinding);
-    ConnectOnModify(*allResponseLink);
+    allResponseList = AddResponseList(table, *allResponse, fonts);
+    allResponseLink = AddValueSetLink(*allResponse);
 }
 
 void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneFonts& fonts,
@@ -338,41 +314,29 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneF
                   HAligned(Core::Align::kLeft), 1);
     table.AddCell(NewEmptyColumn(), plain, 1);
 
-    auto field = [&](CMIDICCSettingIntCaptureValueWrapper* binding)
-    {
-        valueObjects.push_back(binding);
-        CGUISysParamTextEditBox* box = new CGUISysParamTextEditBox(*binding);
-        box->GetTextControl().GetFormatter().SetTemplate("{value}");
-        Place(*box);
-        box->SetSize(Core::C2DPoint(kFieldWidth, kFieldHeight));
-        table.AddCell(NewWidgetCell(box), plain, 1);
-        AddGlobalSettingDependent(*box, *useGlobalLink);
-        return box;
-    };
     CMIDICCSettingIntCaptureValueWrapper* channel =
         SettingsBindings::CreateChannelBinding(mapping, output);
-    controls.channel = field(channel);
+    valueObjects.push_back(channel);
+    controls.channel = AddNumberField(table, *channel);
     channelLearn->SetTarget(channel);
     allChannelLink->AddTarget(channel);
     CMIDICCSettingIntCaptureValueWrapper* controller =
         SettingsBindings::CreateControlNumberBinding(mapping);
-    controls.controlNumber = field(controller);
+    valueObjects.push_back(controller);
+    controls.controlNumber = AddNumberField(table, *controller);
     controllerLearn->SetTarget(controller);
 
     DataModel::CEnableCaptureValueWrapper* enable =
         SettingsBindings::CreateEnableBinding(mapping, 65.0f);
     valueObjects.push_back(enable);
-    controls.enable = new CGUISysParamCheckBox(*enable);
-    Place(*controls.enable);
-    table.AddCell(NewWidgetCell(controls.enable), plain, 1);
-    AddGlobalSettingDependent(*controls.enable, *useGlobalLink);
+    controls.enable = Parts().AddCheckBox(table, *enable, *useGlobalLink);
     allEnableLink->AddTarget(enable);
 
     controls.learnParam = NewBooleanParam();
     valueObjects.push_back(controls.learnParam);
     controls.learn = new CGUISysParamCheckBox(*controls.learnParam);
     controls.learn->SetPushLike(true);
-    Place(*controls.learn);
+    Parts().Place(*controls.learn);
     controls.learn->SetTitle("Learn");
     controls.learn->SetSize(Core::C2DPoint(kLearnWidth, kLearnHeight));
     table.AddCell(NewWidgetCell(controls.learn), plain, 1);
@@ -392,16 +356,7 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneF
     CMIDICCSettingCurveCaptureValueWrapper* response =
         SettingsBindings::CreateResponseBinding(mapping);
     valueObjects.push_back(response);
-    controls.response = new CGUISysParamDropDownList(*response);
-    controls.response->CreateInWidget(&background);
-    for (int i = 0; i < kResponseCount; ++i)
-        controls.response->AddItem(kResponseNames[i]);
-    controls.response->SetSize(Core::C2DPoint(kListWidth, kListHeight));
-    controls.response->SetFont(fonts.normal);
-    controls.response->InvalidateAll();
-    widgets.push_back(controls.response);
-    table.AddCell(NewWidgetCell(controls.response), plain, 1);
-    AddGlobalSettingDependent(*controls.response, *useGlobalLink);
+    controls.response = AddResponseList(table, *response, fonts);
     allResponseLink->AddTarget(response);
 
     auto range = [&](bool max, int height)
@@ -430,25 +385,12 @@ void CMIDICCSettingsPane::TakeDown()
 {
     for (DataModel::Objects::CCaptureParamLink* link : learnLinks)
         link->Disconnect();
-    for (CPaneLink* link : links)
-        link->Disconnect();
+    const CPaneParts parts = Parts();
+    parts.DisconnectLinks();
     for (DataModel::Objects::CCaptureParamLink* link : learnLinks)
         delete link;
     learnLinks.clear();
-    for (CPaneLink* link : links)
-        delete link;
-    links.clear();
-    for (GUI::IWidget* widget : widgets)
-        delete widget;
-    widgets.clear();
-    GUI::ILightWidget* content = background.GetHostedLightWidget();
-    if (content != nullptr)
-        content->RemoveAllChildren();
-    while (!valueObjects.empty())
-    {
-        delete valueObjects.front();
-        valueObjects.pop_front();
-    }
+    parts.DeleteAll();
     useGlobalLink = learnLink = allChannelLink = allEnableLink = allResponseLink = nullptr;
     learnChannel = learnController = nullptr;
     useGlobalBox = nullptr;

@@ -59,6 +59,7 @@ namespace SettingsPanes
 {
 class CPaneLink;
 struct CPaneFonts;
+struct CPaneParts;
 } // namespace SettingsPanes
 
 class CMIDICCSettingsPane : public GUI::Widgets::CScrollablePane, public GUI::CWidgetEventsTarget
@@ -124,8 +125,20 @@ private:
                                const SettingsPanes::CPaneFonts& fonts);
     void BuildRow(Layout::CTableLayoutCell& table, const SettingsPanes::CPaneFonts& fonts,
                   int index);
-    // Creates the control in the background, refreshes it and keeps it in the widgets.
-    void Place(GUI::CWidget& control);
+    // The background and the owning lists, for the shared building steps.
+    SettingsPanes::CPaneParts Parts();
+    // A number field ("{value}", 30 by 20) or a response list over the value in a new cell of
+    // the table, a dependent of the use-global link.
+    DataModel::GUIWidgets::CGUISysParamTextEditBox*
+    AddNumberField(Layout::CTableLayoutCell& table,
+                   DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>& value);
+    DataModel::GUIWidgets::CGUISysParamDropDownList*
+    AddResponseList(Layout::CTableLayoutCell& table,
+                    DataModel::TICaptureObject<float, DataModel::Objects::IConstParamInfo>& value,
+                    const SettingsPanes::CPaneFonts& fonts);
+    // The All link over a value-set binding of the parameter (kept in front of the value
+    // objects), so that setting the same value again applies it to every row again.
+    SettingsPanes::CPaneLink* AddValueSetLink(DataModel::Objects::CCaptureParam& param);
     void TakeDown();
 
     IConstMIDICCMessage* lastMessage;

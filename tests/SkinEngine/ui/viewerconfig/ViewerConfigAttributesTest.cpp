@@ -2,6 +2,7 @@
 #include "datamodel/Controls/CCurveViewer.h"
 #include "datamodel/Controls/CParamViewer.h"
 #include "datamodel/Controls/CParamViewerConfig.h"
+#include "datamodel/Controls/CSurfaceViewer.h"
 #include "datamodel/Objects/CCaptureParam.h"
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
 
@@ -44,6 +45,7 @@ protected:
     CParamViewerConfig config{data.GetModel().GetDefaultParam().GetInfo()};
     CParamViewerConfig other{data.GetModel().GetDefaultParam().GetInfo()};
     DataModel::Controls::CCurveViewer curveViewer{data.GetModel().GetDefaultCurve()};
+    DataModel::Controls::CSurfaceViewer surfaceViewer{data.GetModel().GetDefaultSurface()};
     DataModel::Objects::CCaptureParam param;
     DataModel::Controls::CParamViewer paramViewer{param};
     std::vector<bool> results;
@@ -139,6 +141,29 @@ TEST_F(ViewerConfigAttributes, CurveViewerAxesOrientationAndItsExport)
     EXPECT_FLOAT_EQ(1.0f, orientation->GetValue());
     orientation->SetValue(0.0f);
     EXPECT_FALSE(viewer.IsVertical());
+}
+
+TEST_F(ViewerConfigAttributes, SurfaceViewerAxesTakeTheirOwnPrefixedAttributes)
+{
+    Expose({"s.map.z_zoom"});
+    DataModel::Controls::CSurfaceViewer& viewer = surfaceViewer;
+    probe = [&](const Containers::IConstNamedAttributes& attributes)
+    {
+        results.push_back(ApplySurfaceViewerAttributes(handler, viewer, attributes, "map."));
+        return true;
+    };
+    ASSERT_TRUE(Parse("<PROBE id='s' map.x_zoom='2' map.y_zoom='3' map.z_zoom='4' "
+                      "map.z_offset='0.5'/>"));
+    EXPECT_EQ(std::vector<bool>{true}, results);
+    EXPECT_FLOAT_EQ(2.0f, viewer.GetXViewerConfig().GetZoom());
+    EXPECT_FLOAT_EQ(3.0f, viewer.GetYViewerConfig().GetZoom());
+    EXPECT_FLOAT_EQ(4.0f, viewer.GetZViewerConfig().GetZoom());
+    EXPECT_FLOAT_EQ(0.0f, viewer.GetYViewerConfig().GetOffset());
+    EXPECT_FLOAT_EQ(0.5f, viewer.GetZViewerConfig().GetOffset());
+    TParamObject* zoom = Published("s.map.z_zoom");
+    ASSERT_NE(nullptr, zoom);
+    zoom->SetValue(5.0f);
+    EXPECT_FLOAT_EQ(5.0f, viewer.GetZViewerConfig().GetZoom());
 }
 
 TEST_F(ViewerConfigAttributes, ParamViewerPositionIsExportedReadOnly)

@@ -15,6 +15,7 @@
 #include "core/Serialization/IWriteDataStream.h"
 #include "datamodel/Objects/CProductInfo.h"
 #include "tests/gui/native/CocoaTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 #include <AppKit/NSSavePanel.h>
 #include <CoreFoundation/CFRunLoop.h>
@@ -181,7 +182,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // No dot in the folder names: a preset path without a dot gets the extension.
         testName = std::string(info->test_suite_name()) + "_" + info->name();
-        scratch = std::filesystem::path(ORVEX_TEST_BINARY_DIR) / "scratch" / testName;
+        scratch = std::filesystem::path(OrvexTest::ProcessFolder()) / "scratch" / testName;
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch / "prefs");
         std::filesystem::create_directories(scratch / "data" / "Skins");

@@ -1,0 +1,90 @@
+// The main of every test program. Each test process writes below a folder of its own, and starts
+// with no display of the session it was started from: ctest runs the cases of one program as
+// separate processes side by side, and other checkouts may run theirs at the same time.
+
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+std::string processFolder;
+
+bool IsDeathTestChild(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Makes the folder and points the configuration folder into it; false when none can be made.
+bool MakeProcessFolder()
+{
+    const char* temporary = getenv("TMPDIR");
+    std::string pattern = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    pattern += "/orvex-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        perror("orvex test: cannot make a folder of its own");
+        return false;
+    }
+    processFolder = pattern;
+    return setenv("ORVEX_TEST_FOLDER", processFolder.c_str(), 1) == 0 &&
+           setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0;
+}
+
+} // namespace
+
+const std::string& OrvexTest::ProcessFolder()
+{
+    return processFolder;
+}
+
+int main(int argc, char** argv)
+{
+    // A re-executed death-test child keeps the folder and environment its parent gave it.
+    const bool child = IsDeathTestChild(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    if (child)
+    {
+        const char* inherited = getenv("ORVEX_TEST_FOLDER");
+        processFolder = inherited != nullptr ? inherited : "";
+    }
+    else
+    {
+        if (!MakeProcessFolder())
+        {
+            return 1;
+        }
+        // Tests that need a display start a server of their own and name it.
+        unsetenv("DISPLAY");
+        unsetenv("ORVEX_DISPLAY");
+        // The GL renderer's shader cache would live in the user's home, shared by every checkout.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    }
+    const int result = RUN_ALL_TESTS();
+    if (!child && result == 0)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(processFolder, ignored);
+    }
+    else if (!child)
+    {
+        fprintf(stderr, "orvex test: the files of this run are kept in %s\n",
+                processFolder.c_str());
+    }
+    return result;
+}
