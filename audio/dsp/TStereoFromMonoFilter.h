@@ -141,8 +141,8 @@ public:
         CAudioStreamToStreams rightOutput(TakeOutput(block.outputs, outputCount, 1), false);
         const CProcessBlock leftBlock = {&leftInput, &leftOutput, block.length, block.variations,
                                          block.reserved};
-        const CProcessBlock rightBlock = {&rightInput, &rightOutput, block.length,
-                                          block.variations, block.reserved};
+        const CProcessBlock rightBlock = {&rightInput, &rightOutput, block.length, block.variations,
+                                          block.reserved};
         if (!ProcessInOnePass(leftFilter, rightFilter, leftBlock, rightBlock, 0))
         {
             leftFilter.Process(leftBlock);

@@ -468,7 +468,10 @@ public:
     using State = float;
     State Start() const { return phaser.feedbackState; }
 
-    State Sample(State state, float c, float fb, int count, float fraction, float dry, float wet)
+    // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
+    // and depth) serves a second channel.
+    State Sample(State state, float c, const CLFO&, double, double, float, float fb, int count,
+                 float fraction, float dry, float wet)
     {
         const float x = FiniteOrSilence(*channel.in);
         float t = Flush(state * fb + x);
@@ -538,7 +541,8 @@ class CPhaser::CPairCascade
 public:
     CPairCascade(CPhaser& left, const SChannel& leftChannel, CPhaser& right,
                  const SChannel& rightChannel)
-        : left(left), right(right), leftChannel(leftChannel), rightChannel(rightChannel)
+        : left(left), right(right), leftChannel(leftChannel), rightChannel(rightChannel),
+          rightPosition(right.currentLfo->GetPosition())
     {
         for (int j = 0; j < MaxStages; ++j)
         {
@@ -550,12 +554,18 @@ public:
     using State = __m128;
     State Start() const { return _mm_setr_ps(left.feedbackState, right.feedbackState, 0.0f, 0.0f); }
 
-    State Sample(State state, float c, float fb, int count, float fraction, float dry, float wet)
+    // The right channel reads the left one's oscillator (the same table and settings) at its own
+    // position, which may stand apart from the left one's (after one half played out its tail
+    // while the other skipped it).
+    State Sample(State state, float c, const CLFO& lfo, double offset, double step, float c0,
+                 float fb, int count, float fraction, float dry, float wet)
     {
+        const double p = offset + rightPosition;
+        rightPosition += step;
+        const float rightC = lfo.ReadAt(p) * c0;
         const __m128 raw = _mm_setr_ps(*leftChannel.in, *rightChannel.in, 0.0f, 0.0f);
-        const __m128 x =
-            _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
-        const __m128 cs = _mm_set1_ps(c);
+        const __m128 x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
+        const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
         __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state, _mm_set1_ps(fb)), x));
         for (int j = 0; j < count; ++j)
         {
@@ -579,7 +589,8 @@ public:
             t = _mm_andnot_ps(runaway, t);
         }
         alignas(16) float out[4];
-        _mm_store_ps(out, _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet))));
+        _mm_store_ps(out,
+                     _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet))));
         *leftChannel.out = out[0];
         *rightChannel.out = out[1];
         leftChannel.in += leftChannel.inStride;
@@ -588,6 +599,8 @@ public:
         rightChannel.out += rightChannel.outStride;
         return t;
     }
+
+    double RightPosition() const { return rightPosition; }
 
     void Finish(State state)
     {
@@ -623,6 +636,7 @@ private:
     SChannel rightChannel;
     __m128 xs[MaxStages];
     __m128 ys[MaxStages];
+    double rightPosition;
 };
 
 #endif
@@ -678,7 +692,7 @@ bool CPhaser::ProcessAudioPair(
     {
         RunSteady(cascade, length);
     }
-    right->FollowParameters(*this, orders);
+    right->FollowParameters(*this, orders, cascade.RightPosition());
     currentLfo->Wrap();
     right->currentLfo->Wrap();
     return true;
@@ -704,19 +718,19 @@ bool CPhaser::SharesCoefficientsWith(const CPhaser& other, int orders) const
     const CLFO& lfo = *currentLfo;
     const CLFO& otherLfo = *other.currentLfo;
     const bool sameShape = (currentLfo == &triangleLfo) == (other.currentLfo == &other.triangleLfo);
-    // In a ramp every parameter moves along the same polynomial when the sets agree.
+    // The oscillators' positions may differ: each channel reads its own. In a ramp every
+    // parameter moves along the same polynomial when the sets agree.
     return sameShape && stageCount == other.stageCount && SameBits(depth, other.depth) &&
            SameBits(feedback, other.feedback) && SameBits(stageFraction, other.stageFraction) &&
            SameBits(dryGain, other.dryGain) && SameBits(wetGain, other.wetGain) &&
            SameBits(lfo.GetStep(), otherLfo.GetStep()) &&
            SameBits(lfo.GetPhaseOffset(), otherLfo.GetPhaseOffset()) &&
-           SameBits(lfo.GetPosition(), otherLfo.GetPosition()) &&
            (orders < 2 || (SameBits(sampleRate, other.sampleRate) &&
                            std::memcmp(paramSets, other.paramSets,
                                        sizeof paramSets[0] * static_cast<size_t>(orders)) == 0));
 }
 
-void CPhaser::FollowParameters(const CPhaser& leader, int orders)
+void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
 {
     if (orders > 1)
     {
@@ -730,7 +744,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders)
         currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
         currentLfo->CopySettingsFrom(*leader.currentLfo);
     }
-    currentLfo->SetPosition(leader.currentLfo->GetPosition());
+    currentLfo->SetPosition(position);
 }
 
 template <class TCascade> void CPhaser::RunSteady(TCascade& cascade, int length)
@@ -751,7 +765,7 @@ template <class TCascade> void CPhaser::RunSteady(TCascade& cascade, int length)
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, fb, count, fraction, dry, wet);
+        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
     }
     cascade.Finish(state);
     lfo->SetPosition(position);
@@ -794,7 +808,7 @@ template <class TCascade> void CPhaser::RunRamp(TCascade& cascade, int length, i
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, fb, count, fraction, dry, wet);
+        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
 
         for (int s = orders - 2; s >= 0; --s)
         {

@@ -74,10 +74,10 @@ protected:
     // Two phasers with the same coefficients over the block (the halves of the stereo build) run
     // their cascades in one pass, the two channels in two lanes of one vector register, so that
     // the latency of the cascade's chain of dependent operations is paid once for both; every
-    // output sample is what ProcessAudio gives. False when other is no phaser, a channel is
-    // missing or the coefficients differ (their oscillators have drifted apart, e.g. when one
-    // played out its tail while the other skipped): the block's parameter values may then be
-    // applied already, which ProcessAudio does again to the same effect.
+    // output sample is what ProcessAudio gives. Each reads the oscillator at its own position
+    // (they part when one plays out its tail while the other skips it). False when other is no
+    // phaser, a channel is missing or the parameters differ: the block's parameter values may
+    // then be applied already, which ProcessAudio does again to the same effect.
     bool ProcessAudioPair(
         Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
         const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
@@ -112,11 +112,13 @@ private:
                               Orvex::Audio::DSP::IAudioStream& output, float& sink);
     // Runs one channel's block (ProcessAudio after PrepareBlock).
     void RunChannel(const SChannel& channel, int length, int orders);
-    // Whether other computes the same coefficients as this one at every sample of a block with
-    // orders variation orders (equal bit for bit), so that the two can share one pass.
+    // Whether other runs the same parameters as this one at every sample of a block with orders
+    // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
+    // two can share one pass.
     bool SharesCoefficientsWith(const CPhaser& other, int orders) const;
-    // After a shared pass: takes the parameters and the oscillator from the phaser that ran it.
-    void FollowParameters(const CPhaser& leader, int orders);
+    // After a shared pass: takes the parameters and the oscillator from the phaser that ran it,
+    // the oscillator at its own position.
+    void FollowParameters(const CPhaser& leader, int orders, double position);
     // The sample loops (audio thread), over one cascade or two: parameters constant over the
     // block, or moving along their polynomials after every sample.
     template <class TCascade> void RunSteady(TCascade& cascade, int length);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -143,12 +144,6 @@ struct SAutomation
             }
         }
     }
-};
-
-struct SBlockInput
-{
-    const std::vector<float>* signal;
-    std::vector<float>* output;
 };
 
 // The phaser's output for one channel, on its own (a phaser that goes on from where it is).
@@ -299,15 +294,13 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                 CStereo& stereo = MakeStereo(holder, automation.base);
                 std::vector<float> leftOut;
                 std::vector<float> rightOut;
-                RunStereo(stereo, left, right, leftOut, rightOut, automation,
-                          setting.blockLength);
+                RunStereo(stereo, left, right, leftOut, rightOut, automation, setting.blockLength);
                 const std::string what = std::string(setting.name) + ", stages " +
                                          std::to_string(stages) + ", signal " +
                                          std::to_string(static_cast<int>(kind));
                 EXPECT_TRUE(SameSamples(RunMono(left, automation, setting.blockLength), leftOut))
                     << what << ", left";
-                EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength),
-                                        rightOut))
+                EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength), rightOut))
                     << what << ", right";
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
                 EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
@@ -351,9 +344,10 @@ TEST(StereoPhaserPassTest, HalvesWithOtherCoefficientsRunApart)
 
 TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
 {
-    // The left channel rings on after the input stops while the right one is silent: the left
-    // half plays out its tail, the right one skips. Their oscillators may then part, and the
-    // halves run apart or together as their coefficients allow; the output does not change.
+    // The left channel rings on after the input stops while the right one was silent: the left
+    // half plays out its tail, the right one skips, and their oscillators' positions part (a skip
+    // moves on by count * step, processing by step after step). The halves still share the pass,
+    // each channel reading the oscillator at its own position.
     const Params params = {0.0f, 50.0f, 100.0f, 90.0f, 12.0f, 72.0f, 0.48f, 0.0f, 0.0f};
     std::unique_ptr<CStereo> holder;
     CStereo& stereo = MakeStereo(holder, params);
@@ -363,11 +357,21 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
     rightRig.Set(params);
 
     std::vector<float> left = Signal(ESignal::Chord, 0);
-    const std::vector<float> right(Length, 0.0f);
+    // The right channel is silent until after the tail.
+    std::vector<float> right = Signal(ESignal::Chord, 1);
+    std::fill(right.begin(), right.begin() + 4000, 0.0f);
     std::vector<float> leftOut(Length);
     std::vector<float> rightOut(Length);
     std::vector<float> leftExpected(Length);
     std::vector<float> rightExpected(Length);
+    SAutomation automation;
+    automation.base = params;
+    automation.amplitude[CPhaser::ParamDepth] = 20.0f;
+    automation.amplitude[CPhaser::ParamRate] = 3.0f;
+    automation.amplitude[CPhaser::ParamShape] = 1.0f;
+    automation.rate = 0.003f;
+    automation.orders = 3;
+    CDynamicParamsVariations variations(3, 9);
     for (int round = 0; round < 3; ++round)
     {
         for (int start = 0; start < Length; start += 500)
@@ -376,24 +380,27 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
             CAudioStream in[2];
             CAudioStream out[2];
             in[0].Set(left.data() + start, 500);
-            in[1].Set(const_cast<float*>(right.data()) + start, 500);
+            in[1].Set(right.data() + start, 500);
             out[0].Set(leftOut.data() + start, 500);
             out[1].Set(rightOut.data() + start, 500);
             CAudioStreams inputs(2, in, false);
             CAudioStreams outputs(2, out, false);
-            const CProcessBlock block{&inputs, &outputs, 500, nullptr, 0};
+            // The last round is automated, across both oscillators.
+            automation.Fill(variations, start);
+            CDynamicParamsVariations* const ramp = round == 2 ? &variations : nullptr;
+            const CProcessBlock block{&inputs, &outputs, 500, ramp, 0};
             CAudioStream monoIn[2];
             CAudioStream monoOut[2];
             monoIn[0].Set(left.data() + start, 500);
-            monoIn[1].Set(const_cast<float*>(right.data()) + start, 500);
+            monoIn[1].Set(right.data() + start, 500);
             monoOut[0].Set(leftExpected.data() + start, 500);
             monoOut[1].Set(rightExpected.data() + start, 500);
             CAudioStreams leftIn(1, &monoIn[0], false);
             CAudioStreams rightIn(1, &monoIn[1], false);
             CAudioStreams leftOutputs(1, &monoOut[0], false);
             CAudioStreams rightOutputs(1, &monoOut[1], false);
-            const CProcessBlock leftBlock{&leftIn, &leftOutputs, 500, nullptr, 0};
-            const CProcessBlock rightBlock{&rightIn, &rightOutputs, 500, nullptr, 0};
+            const CProcessBlock leftBlock{&leftIn, &leftOutputs, 500, ramp, 0};
+            const CProcessBlock rightBlock{&rightIn, &rightOutputs, 500, ramp, 0};
             if (tail)
             {
                 stereo.ProcessTail(block);
@@ -409,8 +416,26 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
         }
         ASSERT_TRUE(SameSamples(leftExpected, leftOut)) << "round " << round;
         ASSERT_TRUE(SameSamples(rightExpected, rightOut)) << "round " << round;
+
+        // A direct caller moves the right half on alone: the positions now stand far apart.
+        std::vector<float> scratch(300, 0.0f);
+        CAudioStream in(scratch.data(), 300);
+        CAudioStream out(scratch.data(), 300);
+        CAudioStreams inputs(1, &in, false);
+        CAudioStreams outputs(1, &out, false);
+        const CProcessBlock alone{&inputs, &outputs, 300, nullptr, 0};
+        stereo.GetRightFilter().Process(alone);
+        std::fill(scratch.begin(), scratch.end(), 0.0f);
+        rightRig.phaser.Process(alone);
     }
+    EXPECT_NE(leftRig.phaser.GetCurrentLfo().GetPosition(),
+              rightRig.phaser.GetCurrentLfo().GetPosition());
+    EXPECT_EQ(stereo.GetLeftFilter().GetCurrentLfo().GetPosition(),
+              leftRig.phaser.GetCurrentLfo().GetPosition());
+    EXPECT_EQ(stereo.GetRightFilter().GetCurrentLfo().GetPosition(),
+              rightRig.phaser.GetCurrentLfo().GetPosition());
     EXPECT_GT(stereo.GetLeftFilter().shared, 0);
+    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
 }
 
 TEST(StereoPhaserPassTest, AClonedStereoPhaserGoesOnAsClonedHalves)
