@@ -673,7 +673,7 @@ bool CPhaser::ProcessAudioPair(
     // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
     // gives the same values as taking them once.
     const int orders = PrepareBlock(variations);
-    if (right->PrepareBlock(variations) != orders || !SharesCoefficientsWith(*right, orders))
+    if (right->PrepareBlock(variations) != orders || !SharesParametersWith(*right, orders))
     {
         return false;
     }
@@ -713,17 +713,23 @@ template <class T> bool SameBits(const T& a, const T& b)
 
 } // namespace
 
-bool CPhaser::SharesCoefficientsWith(const CPhaser& other, int orders) const
+bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 {
     const CLFO& lfo = *currentLfo;
     const CLFO& otherLfo = *other.currentLfo;
     const bool sameShape = (currentLfo == &triangleLfo) == (other.currentLfo == &other.triangleLfo);
+    // The right channel reads the left one's tables, which hold the same entries when both
+    // could be allocated (a missing table reads 0).
+    const bool sameTables = (sineLfo.GetTable().GetData() != nullptr) ==
+                                (other.sineLfo.GetTable().GetData() != nullptr) &&
+                            (triangleLfo.GetTable().GetData() != nullptr) ==
+                                (other.triangleLfo.GetTable().GetData() != nullptr);
     // The oscillators' positions may differ: each channel reads its own. In a ramp every
     // parameter moves along the same polynomial when the sets agree.
-    return sameShape && stageCount == other.stageCount && SameBits(depth, other.depth) &&
-           SameBits(feedback, other.feedback) && SameBits(stageFraction, other.stageFraction) &&
-           SameBits(dryGain, other.dryGain) && SameBits(wetGain, other.wetGain) &&
-           SameBits(lfo.GetStep(), otherLfo.GetStep()) &&
+    return sameShape && sameTables && stageCount == other.stageCount &&
+           SameBits(depth, other.depth) && SameBits(feedback, other.feedback) &&
+           SameBits(stageFraction, other.stageFraction) && SameBits(dryGain, other.dryGain) &&
+           SameBits(wetGain, other.wetGain) && SameBits(lfo.GetStep(), otherLfo.GetStep()) &&
            SameBits(lfo.GetPhaseOffset(), otherLfo.GetPhaseOffset()) &&
            (orders < 2 || (SameBits(sampleRate, other.sampleRate) &&
                            std::memcmp(paramSets, other.paramSets,
@@ -747,7 +753,9 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
     currentLfo->SetPosition(position);
 }
 
-template <class TCascade> void CPhaser::RunSteady(TCascade& cascade, int length)
+// Inlined into their callers, where the cascade's fields can live in registers.
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade, int length)
 {
     const float dry = dryGain;
     const float wet = wetGain;
@@ -771,7 +779,9 @@ template <class TCascade> void CPhaser::RunSteady(TCascade& cascade, int length)
     lfo->SetPosition(position);
 }
 
-template <class TCascade> void CPhaser::RunRamp(TCascade& cascade, int length, int orders)
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length,
+                                                            int orders)
 {
     // After every sample each parameter moves one sample along its polynomial and the derived
     // values follow. A derived value whose parameters do not move keeps its value, so only the

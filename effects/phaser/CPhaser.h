@@ -71,7 +71,7 @@ protected:
     ProcessAudio(const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
                  Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
                  Orvex::Audio::DSP::IParamsVariations* variations) override;
-    // Two phasers with the same coefficients over the block (the halves of the stereo build) run
+    // Two phasers with the same parameters over the block (the halves of the stereo build) run
     // their cascades in one pass, the two channels in two lanes of one vector register, so that
     // the latency of the cascade's chain of dependent operations is paid once for both; every
     // output sample is what ProcessAudio gives. Each reads the oscillator at its own position
@@ -115,7 +115,7 @@ private:
     // Whether other runs the same parameters as this one at every sample of a block with orders
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
-    bool SharesCoefficientsWith(const CPhaser& other, int orders) const;
+    bool SharesParametersWith(const CPhaser& other, int orders) const;
     // After a shared pass: takes the parameters and the oscillator from the phaser that ran it,
     // the oscillator at its own position.
     void FollowParameters(const CPhaser& leader, int orders, double position);
