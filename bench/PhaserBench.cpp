@@ -1,6 +1,8 @@
 // The phaser and the stereo wrapper at 48 kHz in 512-sample blocks. Besides the times per
-// block, each case reports nanoseconds and TSC cycles per sample per stage and the real-time
-// factor (seconds of audio processed per second). BM_CascadeChain measures the latency of the
+// block, each case reports nanoseconds per sample per channel, nanoseconds and TSC cycles per
+// sample per stage and channel, and the real-time factor (seconds of audio processed per
+// second). The stereo wrapper runs its two halves in one pass when they share their
+// coefficients (always, with one set of parameters). BM_CascadeChain measures the latency of the
 // chain of dependent operations one allpass stage makes on this machine (subtract, multiply,
 // add, denormal test), the floor the cascade cannot go below.
 //
@@ -88,7 +90,10 @@ std::vector<float> Signal(ESignal kind, int length)
 
 void Report(benchmark::State& state, int stages, int channels, uint64_t tscCycles)
 {
-    const double units = static_cast<double>(BlockLength) * stages * channels;
+    const double units = static_cast<double>(BlockLength) * (stages > 0 ? stages : 1) * channels;
+    state.counters["ns/sample/ch"] = benchmark::Counter(
+        static_cast<double>(BlockLength) * channels,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ns/sample/stage"] = benchmark::Counter(
         units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tsc/sample/stage"] =
@@ -226,7 +231,7 @@ void BM_CascadeChain(benchmark::State& state)
 void StageAndRampArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"stages", "ramp"});
-    for (int stages : {4, 32})
+    for (int stages : {1, 4, 12, 32})
     {
         for (int ramp : {0, 1})
         {

@@ -147,6 +147,37 @@ void CBaseCoreDSPFilter::Process(const CProcessBlock& block)
     OnBlockProcessed(block);
 }
 
+bool CBaseCoreDSPFilter::ProcessPair(CBaseCoreDSPFilter& other, const CProcessBlock& block,
+                                     const CProcessBlock& otherBlock)
+{
+    if (&other == this || block.inputs == nullptr || block.outputs == nullptr ||
+        otherBlock.inputs == nullptr || otherBlock.outputs == nullptr ||
+        block.length != otherBlock.length || block.variations != otherBlock.variations)
+    {
+        return false;
+    }
+    if (!ProcessAudioPair(other, *block.inputs, *block.outputs, *otherBlock.inputs,
+                          *otherBlock.outputs, block.length, block.variations))
+    {
+        return false;
+    }
+    samplesSinceProcess = 0;
+    other.samplesSinceProcess = 0;
+    OnBlockProcessed(block);
+    other.OnBlockProcessed(otherBlock);
+    return true;
+}
+
+bool CBaseCoreDSPFilter::ProcessAudioPair(CBaseCoreDSPFilter&,
+                                          const Containers::IConstVector<IAudioStream>&,
+                                          Containers::IVector<IAudioStream>&,
+                                          const Containers::IConstVector<IAudioStream>&,
+                                          Containers::IVector<IAudioStream>&, int,
+                                          IParamsVariations*)
+{
+    return false;
+}
+
 bool CBaseCoreDSPFilter::ProcessTail(const CProcessBlock& block)
 {
     if (block.outputs == nullptr)

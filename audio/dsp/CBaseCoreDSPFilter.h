@@ -66,6 +66,13 @@ public:
     Containers::IVector<Core::IDirty>& GetSurfaceDirtyFlags() override;
     const ILegacyPresets& GetPresets() const override;
 
+    // Processes this filter's block and other's in one pass when the effect can (two channels of
+    // one effect sharing their coefficients): as Process on each, the two chains of dependent
+    // operations overlapping. False, with nothing done, when it cannot; the caller then processes
+    // the blocks one after the other.
+    bool ProcessPair(CBaseCoreDSPFilter& other, const CProcessBlock& block,
+                     const CProcessBlock& otherBlock);
+
     double GetSampleRate() const { return sampleRate; }
     int64_t GetSamplesSinceProcess() const { return samplesSinceProcess; }
 
@@ -86,6 +93,15 @@ protected:
     // Whether the effect's own state would still be heard after its input fell silent: tail
     // processing goes on while it is, beyond the tail length. None in the base.
     virtual bool HasAudibleState() const;
+    // The sample loop of this filter and other over one block each, in one pass; the result is
+    // what ProcessAudio on each would give. False, with nothing touched, when the effect has no
+    // such loop or other is not of its kind: none in the base.
+    virtual bool ProcessAudioPair(CBaseCoreDSPFilter& other,
+                                  const Containers::IConstVector<IAudioStream>& inputs,
+                                  Containers::IVector<IAudioStream>& outputs,
+                                  const Containers::IConstVector<IAudioStream>& otherInputs,
+                                  Containers::IVector<IAudioStream>& otherOutputs, int length,
+                                  IParamsVariations* variations);
 
     // For the effect's constructor: the input collection becomes copies of infos, in order.
     void

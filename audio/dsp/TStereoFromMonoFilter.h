@@ -127,11 +127,27 @@ public:
         return left > right ? left : right;
     }
 
-    // Audio thread: the one-stream views and derived blocks live on the stack.
+    // Audio thread: the one-stream views and derived blocks live on the stack. When the halves
+    // can process their channels in one pass (the mono filter says so), they do; otherwise the
+    // left half runs, then the right one. The output is the same either way.
     void Process(const CProcessBlock& block) override
     {
-        ProcessHalf(leftFilter, block, 0);
-        ProcessHalf(rightFilter, block, 1);
+        // The views only read the input streams; they are handed on as read-only sets.
+        CAudioStreamToStreams leftInput(
+            const_cast<IAudioStream*>(TakeInput(block.inputs, inputCount, 0)), false);
+        CAudioStreamToStreams leftOutput(TakeOutput(block.outputs, outputCount, 0), false);
+        CAudioStreamToStreams rightInput(
+            const_cast<IAudioStream*>(TakeInput(block.inputs, inputCount, 1)), false);
+        CAudioStreamToStreams rightOutput(TakeOutput(block.outputs, outputCount, 1), false);
+        const CProcessBlock leftBlock = {&leftInput, &leftOutput, block.length, block.variations,
+                                         block.reserved};
+        const CProcessBlock rightBlock = {&rightInput, &rightOutput, block.length, block.variations,
+                                          block.reserved};
+        if (!ProcessInOnePass(leftFilter, rightFilter, leftBlock, rightBlock, 0))
+        {
+            leftFilter.Process(leftBlock);
+            rightFilter.Process(rightBlock);
+        }
     }
 
     // Both halves always run; true while either still produces a tail.
@@ -239,15 +255,19 @@ private:
         return &streams->GetMutableAt(index);
     }
 
-    void ProcessHalf(F& half, const CProcessBlock& block, int channel)
+    // A mono filter with ProcessPair (F& other, left block, right block) -> bool may process both
+    // channels in one pass; any other cannot.
+    template <class G>
+    static auto ProcessInOnePass(G& left, G& right, const CProcessBlock& leftBlock,
+                                 const CProcessBlock& rightBlock, int)
+        -> decltype(left.ProcessPair(right, leftBlock, rightBlock))
     {
-        // The view only reads the input stream; it is handed on as a read-only set.
-        CAudioStreamToStreams input(
-            const_cast<IAudioStream*>(TakeInput(block.inputs, inputCount, channel)), false);
-        CAudioStreamToStreams output(TakeOutput(block.outputs, outputCount, channel), false);
-        const CProcessBlock halfBlock = {&input, &output, block.length, block.variations,
-                                         block.reserved};
-        half.Process(halfBlock);
+        return left.ProcessPair(right, leftBlock, rightBlock);
+    }
+    template <class G>
+    static bool ProcessInOnePass(G&, G&, const CProcessBlock&, const CProcessBlock&, long)
+    {
+        return false;
     }
 
     bool ProcessHalfTail(F& half, const CProcessBlock& block, int channel)

@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PluginsFilters
 {
 
@@ -394,15 +398,8 @@ void CPhaser::SelectOscillator(float shape, double position)
     }
 }
 
-void CPhaser::ProcessAudio(
-    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
-    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
-    Orvex::Audio::DSP::IParamsVariations* variations)
+int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
-    {
-        return;
-    }
     int orders = 0;
     if (variations != nullptr)
     {
@@ -417,64 +414,348 @@ void CPhaser::ProcessAudio(
     {
         UpdateDerivedValues();
     }
+    return orders;
+}
 
-    const Orvex::Audio::DSP::IAudioStream& input = inputs.GetAt(0);
-    Orvex::Audio::DSP::IAudioStream& output = outputs.GetMutableAt(0);
-    const float* in = input.GetConstBuffer();
-    int inStride = input.GetStride();
-    if (in == nullptr)
+CPhaser::SChannel CPhaser::ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
+                                     Orvex::Audio::DSP::IAudioStream& output, float& sink)
+{
+    SChannel channel = {input.GetConstBuffer(), input.GetStride(), output.GetBuffer(),
+                        output.GetStride()};
+    if (channel.in == nullptr)
     {
-        in = &silentSample;
-        inStride = 0;
+        channel.in = &silentSample;
+        channel.inStride = 0;
     }
     // An output without a write buffer, or a stride-0 one (a single float such as a shared zero),
     // is processed into a local sink: the state still moves.
-    float sink = 0.0f;
-    float* out = output.GetBuffer();
-    int outStride = output.GetStride();
-    if (out == nullptr || outStride == 0)
+    if (channel.out == nullptr || channel.outStride == 0)
     {
-        out = &sink;
-        outStride = 0;
+        channel.out = &sink;
+        channel.outStride = 0;
+    }
+    return channel;
+}
+
+void CPhaser::ProcessAudio(
+    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
+    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
+    Orvex::Audio::DSP::IParamsVariations* variations)
+{
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
+    {
+        return;
+    }
+    const int orders = PrepareBlock(variations);
+    float sink = 0.0f;
+    const SChannel channel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), sink);
+    const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
+    RunChannel(channel, length, orders);
+}
+
+// One channel's cascade: the feedback sum and the stages, sample by sample, on the phaser's own
+// state. Each stage is y[n] = x[n-1] + c (y[n-1] - x[n]).
+class CPhaser::CMonoCascade
+{
+public:
+    CMonoCascade(CPhaser& phaser, const SChannel& channel)
+        : phaser(phaser), xs(phaser.allpassInputs), ys(phaser.allpassOutputs), channel(channel)
+    {
     }
 
-    const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
+    // The fed-back value is handed from sample to sample by value, so that it stays in a
+    // register (the output stores could alias a member).
+    using State = float;
+    State Start() const { return phaser.feedbackState; }
+
+    // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
+    // and depth) serves a second channel.
+    State Sample(State state, float c, const CLFO&, double, double, float, float fb, int count,
+                 float fraction, float dry, float wet)
+    {
+        const float x = FiniteOrSilence(*channel.in);
+        float t = Flush(state * fb + x);
+        for (int j = 0; j < count; ++j)
+        {
+            const float w = Flush((ys[j] - t) * c + xs[j]);
+            ys[j] = w;
+            xs[j] = t;
+            t = w;
+        }
+        if (fraction != 0.0f)
+        {
+            const float w = Flush((ys[count] - t) * c + xs[count]);
+            ys[count] = w;
+            xs[count] = t;
+            t = t + (w - t) * fraction;
+        }
+        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
+        {
+            phaser.ClearState();
+            t = 0.0f;
+        }
+        *channel.out = x * dry + t * wet;
+        channel.in += channel.inStride;
+        channel.out += channel.outStride;
+        return t;
+    }
+
+    void Finish(State state) { phaser.feedbackState = state; }
+
+private:
+    CPhaser& phaser;
+    float* const xs;
+    float* const ys;
+    SChannel channel;
+};
+
+#if defined(__SSE2__)
+
+namespace
+{
+
+// Flush on each lane of a pair (lanes 0 and 1; the upper two are unused and stay 0).
+inline __m128 FlushPair(__m128 value)
+{
+    const __m128i exponent = _mm_and_si128(_mm_castps_si128(value), _mm_set1_epi32(0x7F800000));
+    const __m128 clear = _mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128()));
+    if (__builtin_expect((_mm_movemask_ps(clear) & 3) != 0, 0))
+    {
+        value = _mm_andnot_ps(clear, value);
+    }
+    return value;
+}
+
+inline __m128 AbsPair(__m128 value)
+{
+    return _mm_and_ps(value, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+}
+
+} // namespace
+
+// The cascades of two phasers with the same coefficients, left in lane 0 and right in lane 1 of
+// each vector: the same operations in the same order as CMonoCascade on each lane, so each
+// channel's samples are those of its own cascade. The states are held interleaved for the block.
+class CPhaser::CPairCascade
+{
+public:
+    CPairCascade(CPhaser& left, const SChannel& leftChannel, CPhaser& right,
+                 const SChannel& rightChannel)
+        : left(left), right(right), leftChannel(leftChannel), rightChannel(rightChannel),
+          rightPosition(right.currentLfo->GetPosition())
+    {
+        for (int j = 0; j < MaxStages; ++j)
+        {
+            xs[j] = _mm_setr_ps(left.allpassInputs[j], right.allpassInputs[j], 0.0f, 0.0f);
+            ys[j] = _mm_setr_ps(left.allpassOutputs[j], right.allpassOutputs[j], 0.0f, 0.0f);
+        }
+    }
+
+    using State = __m128;
+    State Start() const { return _mm_setr_ps(left.feedbackState, right.feedbackState, 0.0f, 0.0f); }
+
+    // The right channel reads the left one's oscillator (the same table and settings) at its own
+    // position, which may stand apart from the left one's (after one half played out its tail
+    // while the other skipped it).
+    State Sample(State state, float c, const CLFO& lfo, double offset, double step, float c0,
+                 float fb, int count, float fraction, float dry, float wet)
+    {
+        const double p = offset + rightPosition;
+        rightPosition += step;
+        const float rightC = lfo.ReadAt(p) * c0;
+        const __m128 raw = _mm_setr_ps(*leftChannel.in, *rightChannel.in, 0.0f, 0.0f);
+        const __m128 x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
+        const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
+        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state, _mm_set1_ps(fb)), x));
+        for (int j = 0; j < count; ++j)
+        {
+            const __m128 w = FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[j], t), cs), xs[j]));
+            ys[j] = w;
+            xs[j] = t;
+            t = w;
+        }
+        if (fraction != 0.0f)
+        {
+            const __m128 w =
+                FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[count], t), cs), xs[count]));
+            ys[count] = w;
+            xs[count] = t;
+            t = _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(w, t), _mm_set1_ps(fraction)));
+        }
+        const __m128 runaway = _mm_cmpnle_ps(AbsPair(t), _mm_set1_ps(stateLimit));
+        if (__builtin_expect((_mm_movemask_ps(runaway) & 3) != 0, 0))
+        {
+            ClearLanes(runaway);
+            t = _mm_andnot_ps(runaway, t);
+        }
+        alignas(16) float out[4];
+        _mm_store_ps(out,
+                     _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet))));
+        *leftChannel.out = out[0];
+        *rightChannel.out = out[1];
+        leftChannel.in += leftChannel.inStride;
+        leftChannel.out += leftChannel.outStride;
+        rightChannel.in += rightChannel.inStride;
+        rightChannel.out += rightChannel.outStride;
+        return t;
+    }
+
+    double RightPosition() const { return rightPosition; }
+
+    void Finish(State state)
+    {
+        alignas(16) float lanes[4];
+        for (int j = 0; j < MaxStages; ++j)
+        {
+            _mm_store_ps(lanes, xs[j]);
+            left.allpassInputs[j] = lanes[0];
+            right.allpassInputs[j] = lanes[1];
+            _mm_store_ps(lanes, ys[j]);
+            left.allpassOutputs[j] = lanes[0];
+            right.allpassOutputs[j] = lanes[1];
+        }
+        _mm_store_ps(lanes, state);
+        left.feedbackState = lanes[0];
+        right.feedbackState = lanes[1];
+    }
+
+private:
+    // A runaway channel's state is cleared, as ClearState does for one phaser.
+    void ClearLanes(__m128 lanes)
+    {
+        for (int j = 0; j < MaxStages; ++j)
+        {
+            xs[j] = _mm_andnot_ps(lanes, xs[j]);
+            ys[j] = _mm_andnot_ps(lanes, ys[j]);
+        }
+    }
+
+    CPhaser& left;
+    CPhaser& right;
+    SChannel leftChannel;
+    SChannel rightChannel;
+    __m128 xs[MaxStages];
+    __m128 ys[MaxStages];
+    double rightPosition;
+};
+
+#endif
+
+void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
+{
+    CMonoCascade cascade(*this, channel);
     if (orders > 1)
     {
-        RunRamp(in, inStride, out, outStride, length, orders);
+        RunRamp(cascade, length, orders);
     }
     else
     {
-        RunSteady(in, inStride, out, outStride, length);
+        RunSteady(cascade, length);
     }
     currentLfo->Wrap();
 }
 
-// One sample through the feedback sum and the cascade; answers the cascade's output. Each stage
-// is y[n] = x[n-1] + c (y[n-1] - x[n]).
-inline float CPhaser::RunStages(float x, float c, float state, float fb, int count, float fraction)
+bool CPhaser::ProcessAudioPair(
+    Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
+    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs,
+    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& otherInputs,
+    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
+    Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    float* const ys = allpassOutputs;
-    float* const xs = allpassInputs;
-    float t = Flush(state * fb + x);
-    for (int j = 0; j < count; ++j)
+    CPhaser* const right = dynamic_cast<CPhaser*>(&other);
+    if (right == nullptr || inputs.GetCount() == 0 || outputs.GetCount() == 0 ||
+        otherInputs.GetCount() == 0 || otherOutputs.GetCount() == 0)
     {
-        const float w = Flush((ys[j] - t) * c + xs[j]);
-        ys[j] = w;
-        xs[j] = t;
-        t = w;
+        return false;
     }
-    if (fraction != 0.0f)
+#if defined(__SSE2__)
+    // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
+    // gives the same values as taking them once.
+    const int orders = PrepareBlock(variations);
+    if (right->PrepareBlock(variations) != orders || !SharesParametersWith(*right, orders))
     {
-        const float w = Flush((ys[count] - t) * c + xs[count]);
-        ys[count] = w;
-        xs[count] = t;
-        t = t + (w - t) * fraction;
+        return false;
     }
-    return t;
+    float leftSink = 0.0f;
+    float rightSink = 0.0f;
+    const SChannel leftChannel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), leftSink);
+    const SChannel rightChannel =
+        ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
+    const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
+    CPairCascade cascade(*this, leftChannel, *right, rightChannel);
+    if (orders > 1)
+    {
+        RunRamp(cascade, length, orders);
+    }
+    else
+    {
+        RunSteady(cascade, length);
+    }
+    right->FollowParameters(*this, orders, cascade.RightPosition());
+    currentLfo->Wrap();
+    right->currentLfo->Wrap();
+    return true;
+#else
+    (void)length;
+    (void)variations;
+    return false;
+#endif
 }
 
-void CPhaser::RunSteady(const float* in, int inStride, float* out, int outStride, int length)
+namespace
+{
+
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
+bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
+{
+    const CLFO& lfo = *currentLfo;
+    const CLFO& otherLfo = *other.currentLfo;
+    const bool sameShape = (currentLfo == &triangleLfo) == (other.currentLfo == &other.triangleLfo);
+    // The right channel reads the left one's tables, which hold the same entries when both
+    // could be allocated (a missing table reads 0).
+    const bool sameTables = (sineLfo.GetTable().GetData() != nullptr) ==
+                                (other.sineLfo.GetTable().GetData() != nullptr) &&
+                            (triangleLfo.GetTable().GetData() != nullptr) ==
+                                (other.triangleLfo.GetTable().GetData() != nullptr);
+    // The oscillators' positions may differ: each channel reads its own. In a ramp every
+    // parameter moves along the same polynomial when the sets agree.
+    return sameShape && sameTables && stageCount == other.stageCount &&
+           SameBits(depth, other.depth) && SameBits(feedback, other.feedback) &&
+           SameBits(stageFraction, other.stageFraction) && SameBits(dryGain, other.dryGain) &&
+           SameBits(wetGain, other.wetGain) && SameBits(lfo.GetStep(), otherLfo.GetStep()) &&
+           SameBits(lfo.GetPhaseOffset(), otherLfo.GetPhaseOffset()) &&
+           (orders < 2 || (SameBits(sampleRate, other.sampleRate) &&
+                           std::memcmp(paramSets, other.paramSets,
+                                       sizeof paramSets[0] * static_cast<size_t>(orders)) == 0));
+}
+
+void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
+{
+    if (orders > 1)
+    {
+        std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+        dryGain = leader.dryGain;
+        wetGain = leader.wetGain;
+        depth = leader.depth;
+        feedback = leader.feedback;
+        stageCount = leader.stageCount;
+        stageFraction = leader.stageFraction;
+        currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
+        currentLfo->CopySettingsFrom(*leader.currentLfo);
+    }
+    currentLfo->SetPosition(position);
+}
+
+// Inlined into their callers, where the cascade's fields can live in registers.
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade, int length)
 {
     const float dry = dryGain;
     const float wet = wetGain;
@@ -486,30 +767,21 @@ void CPhaser::RunSteady(const float* in, int inStride, float* out, int outStride
     const double step = lfo->GetStep();
     const double offset = lfo->GetPhaseOffset();
     double position = lfo->GetPosition();
-    float state = feedbackState;
+    typename TCascade::State state = cascade.Start();
     for (int k = 0; k < length; ++k)
     {
-        const float x = FiniteOrSilence(*in);
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        float t = RunStages(x, c, state, fb, count, fraction);
-        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
-        {
-            ClearState();
-            t = 0.0f;
-        }
-        state = t;
-        *out = x * dry + t * wet;
-        in += inStride;
-        out += outStride;
+        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
     }
-    feedbackState = state;
+    cascade.Finish(state);
     lfo->SetPosition(position);
 }
 
-void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, int length,
-                      int orders)
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length,
+                                                            int orders)
 {
     // After every sample each parameter moves one sample along its polynomial and the derived
     // values follow. A derived value whose parameters do not move keeps its value, so only the
@@ -540,23 +812,13 @@ void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, 
     double step = lfo->GetStep();
     double offset = lfo->GetPhaseOffset();
     double position = lfo->GetPosition();
-    float state = feedbackState;
+    typename TCascade::State state = cascade.Start();
     for (int k = 0; k < length; ++k)
     {
-        const float x = FiniteOrSilence(*in);
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        float t = RunStages(x, c, state, fb, count, fraction);
-        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
-        {
-            ClearState();
-            t = 0.0f;
-        }
-        state = t;
-        *out = x * dry + t * wet;
-        in += inStride;
-        out += outStride;
+        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
 
         for (int s = orders - 2; s >= 0; --s)
         {
@@ -602,7 +864,7 @@ void CPhaser::RunRamp(const float* in, int inStride, float* out, int outStride, 
     feedback = fb;
     stageFraction = fraction;
     stageCount = count;
-    feedbackState = state;
+    cascade.Finish(state);
     lfo->SetPosition(position);
 }
 

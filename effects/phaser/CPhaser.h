@@ -71,8 +71,33 @@ protected:
     ProcessAudio(const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
                  Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
                  Orvex::Audio::DSP::IParamsVariations* variations) override;
+    // Two phasers with the same parameters over the block (the halves of the stereo build) run
+    // their cascades in one pass, the two channels in two lanes of one vector register, so that
+    // the latency of the cascade's chain of dependent operations is paid once for both; every
+    // output sample is what ProcessAudio gives. Each reads the oscillator at its own position
+    // (they part when one plays out its tail while the other skips it). False when other is no
+    // phaser, a channel is missing or the parameters differ: the block's parameter values may
+    // then be applied already, which ProcessAudio does again to the same effect.
+    bool ProcessAudioPair(
+        Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+        const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
+        Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs,
+        const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& otherInputs,
+        Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
+        Orvex::Audio::DSP::IParamsVariations* variations) override;
 
 private:
+    // Where one channel's samples are read and written.
+    struct SChannel
+    {
+        const float* in;
+        int inStride;
+        float* out;
+        int outStride;
+    };
+    class CMonoCascade;
+    class CPairCascade;
+
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
     // Whole stages run and the weight of one further, partial stage.
@@ -80,11 +105,24 @@ private:
     // Shape exactly 1 selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
-    // The sample loops (audio thread): parameters constant over the block, or moving along
-    // their polynomials after every sample.
-    float RunStages(float x, float c, float state, float fb, int count, float fraction);
-    void RunSteady(const float* in, int inStride, float* out, int outStride, int length);
-    void RunRamp(const float* in, int inStride, float* out, int outStride, int length, int orders);
+    // The block's parameter values from its variations; answers the number of orders in use.
+    int PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations);
+    // The block's streams; an output without a write buffer (or of stride 0) goes to sink.
+    static SChannel ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
+                              Orvex::Audio::DSP::IAudioStream& output, float& sink);
+    // Runs one channel's block (ProcessAudio after PrepareBlock).
+    void RunChannel(const SChannel& channel, int length, int orders);
+    // Whether other runs the same parameters as this one at every sample of a block with orders
+    // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
+    // two can share one pass.
+    bool SharesParametersWith(const CPhaser& other, int orders) const;
+    // After a shared pass: takes the parameters and the oscillator from the phaser that ran it,
+    // the oscillator at its own position.
+    void FollowParameters(const CPhaser& leader, int orders, double position);
+    // The sample loops (audio thread), over one cascade or two: parameters constant over the
+    // block, or moving along their polynomials after every sample.
+    template <class TCascade> void RunSteady(TCascade& cascade, int length);
+    template <class TCascade> void RunRamp(TCascade& cascade, int length, int orders);
 
     float dryGain;
     float wetGain;

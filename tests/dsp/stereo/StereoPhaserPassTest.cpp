@@ -1,0 +1,472 @@
+// The stereo phaser runs its two halves in one pass when they share their coefficients. Each
+// channel must come out bit for bit as a mono phaser of its own gives it, whatever the signal,
+// the stage count and the automation; halves that do not share their coefficients run apart.
+
+#include "../phaser/PhaserRig.h"
+
+#include "audio/dsp/CAudioStream.h"
+#include "audio/dsp/CAudioStreams.h"
+#include "audio/dsp/CDynamicParamsVariations.h"
+#include "audio/dsp/CParamsValues.h"
+#include "audio/dsp/TStereoFromMonoFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace DSPTests;
+using Orvex::Audio::DSP::CAudioStream;
+using Orvex::Audio::DSP::CAudioStreams;
+using Orvex::Audio::DSP::CDynamicParamsVariations;
+using Orvex::Audio::DSP::CParamsValues;
+using Orvex::Audio::DSP::CProcessBlock;
+using Orvex::Audio::DSP::IAudioStream;
+using PluginsFilters::CPhaser;
+
+namespace
+{
+
+// A phaser that counts the blocks its stereo wrapper ran in one pass and apart.
+class CCountingPhaser : public CPhaser
+{
+public:
+    int shared = 0;
+    int apart = 0;
+
+protected:
+    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+                          const Orvex::Containers::IConstVector<IAudioStream>& inputs,
+                          Orvex::Containers::IVector<IAudioStream>& outputs,
+                          const Orvex::Containers::IConstVector<IAudioStream>& otherInputs,
+                          Orvex::Containers::IVector<IAudioStream>& otherOutputs, int length,
+                          Orvex::Audio::DSP::IParamsVariations* variations) override
+    {
+        const bool result = CPhaser::ProcessAudioPair(other, inputs, outputs, otherInputs,
+                                                      otherOutputs, length, variations);
+        ++(result ? shared : apart);
+        return result;
+    }
+};
+
+using CStereo = Orvex::Audio::DSP::TStereoFromMonoFilter<CCountingPhaser>;
+
+constexpr int Length = 6000;
+
+enum class ESignal
+{
+    Chord,     // saw chord; the right channel detuned
+    Silence,   // all zero
+    Denormals, // denormal values of both signs
+    Mixed,     // chord, silence, denormals, a non-finite sample and a burst that runs away
+};
+
+float Saw(double frequency, int k)
+{
+    const double phase = frequency * k / 48000.0;
+    return static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
+}
+
+std::vector<float> Signal(ESignal kind, int channel)
+{
+    std::vector<float> signal(Length, 0.0f);
+    const double detune = channel == 0 ? 1.0 : 1.004;
+    for (int k = 0; k < Length; ++k)
+    {
+        const float chord =
+            0.2f * (Saw(110.0 * detune, k) + Saw(138.6 * detune, k) + Saw(164.8 * detune, k));
+        const float denormal = std::numeric_limits<float>::denorm_min() *
+                               static_cast<float>((k % 13) - 6) * (channel == 0 ? 1.0f : 3.0f);
+        switch (kind)
+        {
+        case ESignal::Chord:
+            signal[k] = chord;
+            break;
+        case ESignal::Silence:
+            break;
+        case ESignal::Denormals:
+            signal[k] = denormal;
+            break;
+        case ESignal::Mixed:
+            signal[k] = k < 1500 ? chord : (k < 2500 ? 0.0f : (k < 3500 ? denormal : chord));
+            break;
+        }
+    }
+    if (kind == ESignal::Mixed)
+    {
+        // One channel at a time: a NaN, an infinity, and a burst far beyond audio that the
+        // cascade clears.
+        signal[channel == 0 ? 4000 : 4100] = std::numeric_limits<float>::quiet_NaN();
+        signal[channel == 0 ? 4200 : 4300] = -std::numeric_limits<float>::infinity();
+        if (channel == 1)
+        {
+            for (int k = 4500; k < 4510; ++k)
+            {
+                signal[k] = 3e7f;
+            }
+        }
+    }
+    return signal;
+}
+
+// Automation: every parameter follows base + amplitude * sin(rate * n); a block carries the value
+// at its start and, up to orders, its first and second differences there.
+struct SAutomation
+{
+    Params base;
+    Params amplitude;
+    float rate = 0.0f;
+    int orders = 0; // 0: no variations (the values set once stay)
+
+    double At(int param, int n) const
+    {
+        return base[param] + amplitude[param] * std::sin(static_cast<double>(rate) * n);
+    }
+
+    void Fill(CDynamicParamsVariations& variations, int start) const
+    {
+        variations.SetVariationCount(orders);
+        for (int i = 0; i < 9; ++i)
+        {
+            const double v0 = At(i, start);
+            const double v1 = At(i, start + 1);
+            const double v2 = At(i, start + 2);
+            const float values[3] = {static_cast<float>(v0), static_cast<float>(v1 - v0),
+                                     static_cast<float>(v2 - 2.0 * v1 + v0)};
+            for (int d = 0; d < orders; ++d)
+            {
+                variations.GetMutableVariation(d).SetValueAt(i, values[d]);
+            }
+        }
+    }
+};
+
+// The phaser's output for one channel, on its own (a phaser that goes on from where it is).
+std::vector<float> RunMono(CPhaser& phaser, const std::vector<float>& signal,
+                           const SAutomation& automation, int blockLength)
+{
+    std::vector<float> output(signal.size(), 0.0f);
+    CDynamicParamsVariations variations(3, 9);
+    for (int start = 0; start < Length; start += blockLength)
+    {
+        const int length = std::min(blockLength, Length - start);
+        automation.Fill(variations, start);
+        CAudioStream in(const_cast<float*>(signal.data() + start), length);
+        CAudioStream out(output.data() + start, length);
+        CAudioStreams inputs(1, &in, false);
+        CAudioStreams outputs(1, &out, false);
+        phaser.Process(CProcessBlock{&inputs, &outputs, length,
+                                     automation.orders > 0 ? &variations : nullptr, 0});
+    }
+    return output;
+}
+
+// The same from a fresh phaser set to the automation's base values.
+std::vector<float> RunMono(const std::vector<float>& signal, const SAutomation& automation,
+                           int blockLength)
+{
+    SPhaserRig rig;
+    rig.Set(automation.base);
+    return RunMono(rig.phaser, signal, automation, blockLength);
+}
+
+void RunStereo(CStereo& stereo, const std::vector<float>& left, const std::vector<float>& right,
+               std::vector<float>& leftOut, std::vector<float>& rightOut,
+               const SAutomation& automation, int blockLength)
+{
+    leftOut.assign(left.size(), 0.0f);
+    rightOut.assign(right.size(), 0.0f);
+    CDynamicParamsVariations variations(3, 9);
+    for (int start = 0; start < Length; start += blockLength)
+    {
+        const int length = std::min(blockLength, Length - start);
+        automation.Fill(variations, start);
+        CAudioStream in[2];
+        CAudioStream out[2];
+        in[0].Set(const_cast<float*>(left.data() + start), length);
+        in[1].Set(const_cast<float*>(right.data() + start), length);
+        out[0].Set(leftOut.data() + start, length);
+        out[1].Set(rightOut.data() + start, length);
+        CAudioStreams inputs(2, in, false);
+        CAudioStreams outputs(2, out, false);
+        stereo.Process(CProcessBlock{&inputs, &outputs, length,
+                                     automation.orders > 0 ? &variations : nullptr, 0});
+    }
+}
+
+CStereo& MakeStereo(std::unique_ptr<CStereo>& holder, const Params& params)
+{
+    holder = std::make_unique<CStereo>();
+    bool applyDefaults = true;
+    holder->SetSampleRate(48000.0, applyDefaults);
+    const CParamsValues values(9, params.data());
+    holder->SetParamValues(values);
+    return *holder;
+}
+
+// Equal bit for bit (a -0 against a +0 counts), with the first difference reported.
+::testing::AssertionResult SameSamples(const std::vector<float>& expected,
+                                       const std::vector<float>& actual)
+{
+    if (expected.size() != actual.size())
+    {
+        return ::testing::AssertionFailure() << "lengths differ";
+    }
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        if (std::memcmp(&expected[k], &actual[k], sizeof(float)) != 0)
+        {
+            return ::testing::AssertionFailure() << "sample " << k << ": " << expected[k]
+                                                 << " expected, " << actual[k] << " given";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Params WithStages(Params params, float stages)
+{
+    params[CPhaser::ParamStages] = stages;
+    return params;
+}
+
+} // namespace
+
+TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
+{
+    // Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase.
+    const Params sweep = {-3.0f, 50.0f, 67.0f, 39.0f, 4.0f, 72.0f, 0.48f, 0.0f, 0.0f};
+    const Params hard = {6.0f, 20.0f, -100.0f, 100.0f, 4.0f, 100.0f, 3.0f, 1.0f, 25.0f};
+    const Params back = {0.0f, 0.0f, 100.0f, -100.0f, 4.0f, 90.0f, 9.0f, 0.0f, 60.0f};
+    const Params flat = {};
+    Params moving = flat;
+    moving[CPhaser::ParamGain] = 6.0f;
+    moving[CPhaser::ParamDry] = 30.0f;
+    moving[CPhaser::ParamWet] = 40.0f;
+    moving[CPhaser::ParamFeedback] = 60.0f;
+    moving[CPhaser::ParamStages] = 10.0f;
+    moving[CPhaser::ParamDepth] = 30.0f;
+    moving[CPhaser::ParamRate] = 4.0f;
+    moving[CPhaser::ParamShape] = 0.5f;
+    moving[CPhaser::ParamPhase] = 40.0f;
+
+    const float stageCounts[] = {0.0f, 0.5f, 1.0f, 4.0f, 4.5f, 12.0f, 12.25f, 23.0f, 31.75f, 32.0f};
+    const ESignal signals[] = {ESignal::Chord, ESignal::Silence, ESignal::Denormals,
+                               ESignal::Mixed};
+    struct SSetting
+    {
+        const char* name;
+        Params params;
+        int orders;
+        int blockLength;
+    };
+    const SSetting settings[] = {
+        {"sweep", sweep, 0, 512},
+        {"full feedback, triangle", hard, 1, 512},
+        {"negative feedback, odd blocks", back, 0, 37},
+        {"linear ramp", sweep, 2, 512},
+        {"quadratic ramp, odd blocks", hard, 3, 97},
+    };
+    for (const SSetting& setting : settings)
+    {
+        for (float stages : stageCounts)
+        {
+            for (ESignal kind : signals)
+            {
+                SAutomation automation;
+                automation.base = WithStages(setting.params, stages);
+                automation.orders = setting.orders;
+                if (setting.orders > 1)
+                {
+                    // Every parameter moves; Stages sweeps across whole and fractional counts
+                    // around the case's own, Shape crosses between the oscillators.
+                    automation.amplitude = moving;
+                    automation.amplitude[CPhaser::ParamStages] = stages < 10.0f ? stages : 10.0f;
+                    automation.rate = 0.002f;
+                }
+                const std::vector<float> left = Signal(kind, 0);
+                const std::vector<float> right = Signal(kind, 1);
+                std::unique_ptr<CStereo> holder;
+                CStereo& stereo = MakeStereo(holder, automation.base);
+                std::vector<float> leftOut;
+                std::vector<float> rightOut;
+                RunStereo(stereo, left, right, leftOut, rightOut, automation, setting.blockLength);
+                const std::string what = std::string(setting.name) + ", stages " +
+                                         std::to_string(stages) + ", signal " +
+                                         std::to_string(static_cast<int>(kind));
+                EXPECT_TRUE(SameSamples(RunMono(left, automation, setting.blockLength), leftOut))
+                    << what << ", left";
+                EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength), rightOut))
+                    << what << ", right";
+                EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
+                EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
+            }
+        }
+    }
+}
+
+TEST(StereoPhaserPassTest, HalvesWithOtherCoefficientsRunApart)
+{
+    const Params params = {-3.0f, 50.0f, 67.0f, 39.0f, 12.5f, 72.0f, 0.48f, 0.0f, 0.0f};
+    const Params other = {-3.0f, 50.0f, 67.0f, 39.0f, 12.5f, 72.0f, 0.48f, 0.0f, 30.0f};
+    std::unique_ptr<CStereo> holder;
+    CStereo& stereo = MakeStereo(holder, params);
+    // The right half's oscillator phase differs (only a direct caller can do this).
+    stereo.GetRightFilter().SetParamValues(CParamsValues(9, other.data()));
+    SPhaserRig leftRig;
+    SPhaserRig rightRig;
+    leftRig.Set(params);
+    rightRig.Set(other);
+    const std::vector<float> left = Signal(ESignal::Chord, 0);
+    const std::vector<float> right = Signal(ESignal::Chord, 1);
+    std::vector<float> leftOut;
+    std::vector<float> rightOut;
+    SAutomation automation;
+    automation.base = params;
+    RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+    EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut));
+    EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut));
+    EXPECT_EQ(0, stereo.GetLeftFilter().shared);
+    EXPECT_GT(stereo.GetLeftFilter().apart, 0);
+
+    // With the same values again (the oscillators have moved alike) the halves share the pass.
+    stereo.SetParamValues(CParamsValues(9, params.data()));
+    rightRig.Set(params);
+    RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+    EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut));
+    EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut));
+    EXPECT_GT(stereo.GetLeftFilter().shared, 0);
+}
+
+TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
+{
+    // The left channel rings on after the input stops while the right one was silent: the left
+    // half plays out its tail, the right one skips, and their oscillators' positions part (a skip
+    // moves on by count * step, processing by step after step). The halves still share the pass,
+    // each channel reading the oscillator at its own position.
+    const Params params = {0.0f, 50.0f, 100.0f, 90.0f, 12.0f, 72.0f, 0.48f, 0.0f, 0.0f};
+    std::unique_ptr<CStereo> holder;
+    CStereo& stereo = MakeStereo(holder, params);
+    SPhaserRig leftRig;
+    SPhaserRig rightRig;
+    leftRig.Set(params);
+    rightRig.Set(params);
+
+    std::vector<float> left = Signal(ESignal::Chord, 0);
+    // The right channel is silent until after the tail.
+    std::vector<float> right = Signal(ESignal::Chord, 1);
+    std::fill(right.begin(), right.begin() + 4000, 0.0f);
+    std::vector<float> leftOut(Length);
+    std::vector<float> rightOut(Length);
+    std::vector<float> leftExpected(Length);
+    std::vector<float> rightExpected(Length);
+    SAutomation automation;
+    automation.base = params;
+    automation.amplitude[CPhaser::ParamDepth] = 20.0f;
+    automation.amplitude[CPhaser::ParamRate] = 3.0f;
+    automation.amplitude[CPhaser::ParamShape] = 1.0f;
+    automation.rate = 0.003f;
+    automation.orders = 3;
+    CDynamicParamsVariations variations(3, 9);
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int start = 0; start < Length; start += 500)
+        {
+            const bool tail = start >= 2000 && start < 4000;
+            CAudioStream in[2];
+            CAudioStream out[2];
+            in[0].Set(left.data() + start, 500);
+            in[1].Set(right.data() + start, 500);
+            out[0].Set(leftOut.data() + start, 500);
+            out[1].Set(rightOut.data() + start, 500);
+            CAudioStreams inputs(2, in, false);
+            CAudioStreams outputs(2, out, false);
+            // The last round is automated, across both oscillators.
+            automation.Fill(variations, start);
+            CDynamicParamsVariations* const ramp = round == 2 ? &variations : nullptr;
+            const CProcessBlock block{&inputs, &outputs, 500, ramp, 0};
+            CAudioStream monoIn[2];
+            CAudioStream monoOut[2];
+            monoIn[0].Set(left.data() + start, 500);
+            monoIn[1].Set(right.data() + start, 500);
+            monoOut[0].Set(leftExpected.data() + start, 500);
+            monoOut[1].Set(rightExpected.data() + start, 500);
+            CAudioStreams leftIn(1, &monoIn[0], false);
+            CAudioStreams rightIn(1, &monoIn[1], false);
+            CAudioStreams leftOutputs(1, &monoOut[0], false);
+            CAudioStreams rightOutputs(1, &monoOut[1], false);
+            const CProcessBlock leftBlock{&leftIn, &leftOutputs, 500, ramp, 0};
+            const CProcessBlock rightBlock{&rightIn, &rightOutputs, 500, ramp, 0};
+            if (tail)
+            {
+                stereo.ProcessTail(block);
+                leftRig.phaser.ProcessTail(leftBlock);
+                rightRig.phaser.ProcessTail(rightBlock);
+            }
+            else
+            {
+                stereo.Process(block);
+                leftRig.phaser.Process(leftBlock);
+                rightRig.phaser.Process(rightBlock);
+            }
+        }
+        ASSERT_TRUE(SameSamples(leftExpected, leftOut)) << "round " << round;
+        ASSERT_TRUE(SameSamples(rightExpected, rightOut)) << "round " << round;
+
+        // A direct caller moves the right half on alone: the positions now stand far apart.
+        std::vector<float> scratch(300, 0.0f);
+        CAudioStream in(scratch.data(), 300);
+        CAudioStream out(scratch.data(), 300);
+        CAudioStreams inputs(1, &in, false);
+        CAudioStreams outputs(1, &out, false);
+        const CProcessBlock alone{&inputs, &outputs, 300, nullptr, 0};
+        stereo.GetRightFilter().Process(alone);
+        std::fill(scratch.begin(), scratch.end(), 0.0f);
+        rightRig.phaser.Process(alone);
+    }
+    EXPECT_NE(leftRig.phaser.GetCurrentLfo().GetPosition(),
+              rightRig.phaser.GetCurrentLfo().GetPosition());
+    EXPECT_EQ(stereo.GetLeftFilter().GetCurrentLfo().GetPosition(),
+              leftRig.phaser.GetCurrentLfo().GetPosition());
+    EXPECT_EQ(stereo.GetRightFilter().GetCurrentLfo().GetPosition(),
+              rightRig.phaser.GetCurrentLfo().GetPosition());
+    EXPECT_GT(stereo.GetLeftFilter().shared, 0);
+    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+}
+
+TEST(StereoPhaserPassTest, AClonedStereoPhaserGoesOnAsClonedHalves)
+{
+    const Params params = {-3.0f, 28.0f, -84.0f, -47.0f, 28.0f, 82.0f, 0.1f, 0.0f, 0.0f};
+    std::unique_ptr<CStereo> holder;
+    CStereo& stereo = MakeStereo(holder, params);
+    SPhaserRig leftRig;
+    SPhaserRig rightRig;
+    leftRig.Set(params);
+    rightRig.Set(params);
+    const std::vector<float> left = Signal(ESignal::Chord, 0);
+    const std::vector<float> right = Signal(ESignal::Chord, 1);
+    std::vector<float> leftOut;
+    std::vector<float> rightOut;
+    SAutomation automation;
+    automation.base = params;
+    RunStereo(stereo, left, right, leftOut, rightOut, automation, 256);
+    RunMono(leftRig.phaser, left, automation, 256);
+    RunMono(rightRig.phaser, right, automation, 256);
+
+    // A clone takes the cascade state and restarts its oscillators, as a cloned phaser does.
+    std::unique_ptr<Orvex::Audio::DSP::IFilter> clone(stereo.Clone());
+    CStereo& copy = dynamic_cast<CStereo&>(*clone);
+    copy.GetLeftFilter().shared = 0;
+    copy.GetLeftFilter().apart = 0;
+    CPhaser leftCopy(leftRig.phaser);
+    CPhaser rightCopy(rightRig.phaser);
+    RunStereo(copy, left, right, leftOut, rightOut, automation, 256);
+    EXPECT_TRUE(SameSamples(RunMono(leftCopy, left, automation, 256), leftOut));
+    EXPECT_TRUE(SameSamples(RunMono(rightCopy, right, automation, 256), rightOut));
+    EXPECT_GT(copy.GetLeftFilter().shared, 0);
+    EXPECT_EQ(0, copy.GetLeftFilter().apart);
+}
