@@ -10,7 +10,13 @@ root=$(pwd)
 
 "$root/.ci/install-packages"
 
-export CCACHE_DIR="${CCACHE_DIR:-$root/.ccache}"
+# The same lasting compiler cache as the tests' (.ci/run), outside the clone.
+cache_home="${XDG_CACHE_HOME:-${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}/.cache}"
+export CCACHE_DIR="${CCACHE_DIR:-$cache_home/orvex-ccache}"
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+mkdir -p "$CCACHE_DIR"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE= \
     -DORVEX_BUILD_TESTS=OFF >/dev/null
