@@ -4,6 +4,7 @@
 #include "tests/live/LiveFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace LiveTest
@@ -123,6 +124,88 @@ TEST_F(LiveEditorTest, DoubleClickOnAKnobOpensTheFineEditWindow)
         }))
         << "no window of its own";
     EXPECT_TRUE(x.IsMapped(window)) << "the editor stays";
+}
+
+// The fine-edit window of a knob: opened by a double click with the value's text selected, so
+// that what is typed replaces it.
+class LiveFineEditTest : public LiveEditorTest
+{
+protected:
+    // Opens the knob's fine-edit window; false when none showed, or it went again by itself.
+    bool Open(const CKnobPlace& knob)
+    {
+        // Past the double-click interval, so that the clicks before count for nothing.
+        RunFor(0.6);
+        x.DoubleClick(window, knob.x, knob.y);
+        if (!RunUntil([&] { return x.MappedWindows().size() == 2; }, 10))
+        {
+            return false;
+        }
+        // Still there a moment later: it does not close itself while it is being shown.
+        RunFor(0.3);
+        return x.MappedWindows().size() == 2;
+    }
+    bool RunUntilClosed()
+    {
+        return RunUntil([&] { return x.MappedWindows().size() == 1; }, 10);
+    }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
+        }
+    }
+};
+
+const xcb_keysym_t kSymBackSpace = 0xff08;
+const xcb_keysym_t kSymDelete = 0xffff;
+const xcb_keysym_t kSymHome = 0xff50;
+const xcb_keysym_t kSymEnd = 0xff57;
+
+TEST_F(LiveFineEditTest, ReturnSetsTheTypedValueAndEscapeLeavesTheParameter)
+{
+    const CKnobPlace& gain = Knob("P1");
+    const double start = Normalized(gain.id);
+    ASSERT_TRUE(Open(gain)) << "no fine-edit window stayed open";
+    Type("6");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntilClosed()) << "Return left the window open";
+    const double six = RunUntilMoved(gain.id, start);
+    EXPECT_NEAR(six, 26.0 / 40.0, 1e-3) << ValueText(gain.id);
+    EXPECT_EQ(ValueText(gain.id), "+6.0");
+
+    ASSERT_TRUE(Open(gain));
+    Type("12");
+    x.Key(kSymEscape);
+    EXPECT_TRUE(RunUntilClosed()) << "Escape left the window open";
+    RunFor(0.3);
+    EXPECT_EQ(Normalized(gain.id), six) << "Escape set the typed value";
+    // The editor takes input again: the wheel still turns the knob.
+    x.Wheel(window, gain.x, gain.y, 2);
+    EXPECT_NE(RunUntilMoved(gain.id, six), six);
+}
+
+TEST_F(LiveFineEditTest, BackSpaceDeleteAndASelectionEditTheTypedText)
+{
+    const CKnobPlace& gain = Knob("P1");
+    ASSERT_TRUE(Open(gain));
+    // "135", BackSpace: "13"; Home, Delete: "3"; "-" before it: "-3"; End, Shift+Left selects
+    // the "3" and "7" replaces it: "-7".
+    Type("135");
+    x.Key(kSymBackSpace);
+    x.Key(kSymHome);
+    x.Key(kSymDelete);
+    Type("-");
+    x.Key(kSymEnd);
+    x.KeyDown(kSymShift);
+    x.Key(kSymLeft);
+    x.KeyUp(kSymShift);
+    Type("7");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntilClosed());
+    EXPECT_TRUE(RunUntil([&] { return std::abs(Normalized(gain.id) - 13.0 / 40.0) < 1e-3; }))
+        << ValueText(gain.id);
 }
 
 TEST_F(LiveEditorTest, SwitchesToggleTheirParametersAndTheirPictures)

@@ -64,7 +64,7 @@ TEST_F(KnobFineEditDialogTest, ADoubleClickOpensOneDialogAtTheClickAndASecondRep
     gestures.DoubleClick(10, 7);
     CGUISysParamFineEditDialog* second = mouse.GetDialog();
     ASSERT_NE(nullptr, second);
-    EXPECT_NE(first, second);
+    EXPECT_EQ(1, ShownWindowsTitled("Depth")) << "the second replaced the first";
     EXPECT_TRUE(p.param.IsCaptured());
     EXPECT_EQ(p.begins.count, p.ends.count + 1) << "one capture: the open dialog's";
     EXPECT_EQ(6, second->GetPosition().x - firstPosition.x) << "placed at the click point";
@@ -89,7 +89,7 @@ TEST_F(KnobFineEditDialogTest, TheEKeyOpensTheDialogOnAKnobAndTheDKeyDoesNot)
     EXPECT_TRUE(p.param.IsCaptured()) << "the key's release leaves the dialog's capture";
     gestures.Key(CKeyEvent::Char('e'));
     EXPECT_NE(nullptr, keys.GetDialog());
-    EXPECT_NE(first, keys.GetDialog()) << "replaced";
+    EXPECT_EQ(1, ShownWindowsTitled("Depth")) << "replaced";
     EXPECT_EQ(p.begins.count, p.ends.count + 1) << "one capture: the open dialog's";
     EXPECT_EQ(nullptr, knob.GetKnobMouseControl().GetDialog()) << "each control owns its own";
 }

@@ -74,7 +74,7 @@ TEST_F(ScratchPadFineEditDialogTest, DoubleClickAndEOpenTheDialogOfZAndEachOpeni
     gestures.DoubleClick(36, 20);
     CGUISysParamFineEditDialog* second = mouse->GetDialog();
     ASSERT_NE(nullptr, second);
-    EXPECT_NE(first, second);
+    EXPECT_EQ(1, ShownWindowsTitled("Depth")) << "the second replaced the first";
     EXPECT_EQ(6, second->GetPosition().x - atPointer.x) << "placed at the pointer";
     EXPECT_EQ(z.begins.count, z.ends.count + 1) << "one capture: the open dialog's";
 
@@ -85,9 +85,10 @@ TEST_F(ScratchPadFineEditDialogTest, DoubleClickAndEOpenTheDialogOfZAndEachOpeni
     EXPECT_EQ(atPointer.x, keys->GetDialog()->GetPosition().x);
     EXPECT_EQ(atPointer.y, keys->GetDialog()->GetPosition().y);
     EXPECT_TRUE(z.param.IsCaptured()) << "the key's release leaves the dialog's capture";
-    CGUISysParamFineEditDialog* fromKey = keys->GetDialog();
+    // The mouse's dialog may still be there, to close once the loop runs: count, not one.
+    const int shown = ShownWindowsTitled("Depth");
     gestures.Key(CKeyEvent::Char('e'));
-    EXPECT_NE(fromKey, keys->GetDialog()) << "replaced";
+    EXPECT_EQ(shown, ShownWindowsTitled("Depth")) << "replaced, not added";
 
     adapter.reset();
     EXPECT_FALSE(z.param.IsCaptured()) << "the controls delete the dialogs they still own";

@@ -7,7 +7,10 @@
 
 #include "gui/CIsolationWidget.h"
 
+#include <AppKit/NSApplication.h>
 #include <AppKit/NSTextField.h>
+
+#include <cstring>
 
 namespace Orvex::DataModel::GUIWidgets::Tests
 {
@@ -51,6 +54,23 @@ protected:
             Key(NSKeyDown, character);
             Key(NSKeyUp, character);
         }
+    }
+
+    // The windows on screen with the title: a dialog that replaced another is the only one.
+    static int ShownWindowsTitled(const char* title)
+    {
+        int shown = 0;
+        NSArray* windows = NSApp->windows();
+        for (NSUInteger i = 0; i < windows->count(); ++i)
+        {
+            NSWindow* other = static_cast<NSWindow*>(windows->objectAtIndex(i));
+            NSString* text = other->title();
+            shown += other->isVisible() != NO && text != nullptr &&
+                             std::strcmp(text->UTF8String(), title) == 0
+                         ? 1
+                         : 0;
+        }
+        return shown;
     }
 
     static const char* FieldText(GUI::IWidget& widget)

@@ -302,6 +302,12 @@ void ResignKeyIfKey(id self)
 
 void OrderOut(id self, SEL, id)
 {
+    // A window that is not on screen is left as it is: one made key while still hidden (a
+    // field took the focus as it was built) stays key until it is shown.
+    if (!State(self).visible)
+    {
+        return;
+    }
     State(self).visible = false;
     ResignKeyIfKey(self);
     OrvexCocoa::X11WindowOrdered(static_cast<NSWindow*>(self));
@@ -356,6 +362,8 @@ void Close(id self, SEL)
     NSNotificationCenter::defaultCenter()->postNotificationName_object(
         NSWindowWillCloseNotification, self);
     static_cast<NSWindow*>(self)->orderOut(nil);
+    // A closed window is key no more, even one that never showed.
+    ResignKeyIfKey(self);
     WindowState& state = State(self);
     if (state.releasedWhenClosed && !state.releasePending)
     {
