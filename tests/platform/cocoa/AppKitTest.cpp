@@ -257,6 +257,27 @@ TEST_F(AppKitTest, ContentSizeKeepsTheTopEdgeAndResizesTheContentView)
     EXPECT_EQ(NSApp->keyWindow(), nullptr);
 }
 
+// A window made key before it is shown (a field took the focus as it was built) stays key
+// through an orderOut: while it is not on screen; once shown, orderOut: takes the key away, and
+// so does closing one that never showed.
+TEST_F(AppKitTest, OrderOutOfAWindowNotOnScreenKeepsItsKey)
+{
+    NSWindow* titled = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(100, 300, 200, 100), NSTitledWindowMask, NSBackingStoreBuffered, YES);
+    titled->setReleasedWhenClosed(NO);
+    titled->makeKeyWindow();
+    EXPECT_TRUE(titled->isKeyWindow());
+    titled->orderOut(nil);
+    EXPECT_TRUE(titled->isKeyWindow()) << "ordered out while not on screen";
+    titled->orderFront(nil);
+    titled->orderOut(nil);
+    EXPECT_FALSE(titled->isKeyWindow()) << "ordered out from the screen";
+    titled->makeKeyWindow();
+    titled->close();
+    EXPECT_EQ(NSApp->keyWindow(), nullptr) << "closed while hidden";
+    titled->release();
+}
+
 namespace
 {
 
