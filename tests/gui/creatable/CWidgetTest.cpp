@@ -290,7 +290,7 @@ TEST_F(CWidgetTest, ContentGraphicsPaintTheUpdateRegionDirectlyOrThroughTheBackB
         // The widget sits at the top-left corner of the window's content.
         EXPECT_EQ(pixelAt(0, 0), "255,0,0");
         EXPECT_EQ(pixelAt(9, 9), "255,0,0");
-        EXPECT_EQ(pixelAt(12, 12), "0,0,0");
+        EXPECT_EQ(pixelAt(12, 12), "238,238,238") << "outside: the window's background";
     }
     ASSERT_NE(widget.BackBuffer(), nullptr);
     EXPECT_EQ(widget.BackBuffer()->GetSize().width, 10);

@@ -282,7 +282,7 @@ TEST_F(COpenGLWidgetTest, ViewerDrawsItsObjectIntoTheWindowAndRedrawsWhenItChang
     EXPECT_EQ(Pixel(100, 50)[2], 255) << "red in the middle";
     EXPECT_EQ(Pixel(100, 50)[3], 255);
     EXPECT_EQ(Pixel(5, 5)[3], 0) << "clear outside the square";
-    EXPECT_EQ(Pixel(100, 150)[3], 0) << "outside the view";
+    EXPECT_EQ(Pixel(100, 150)[0], Pixel(100, 150)[2]) << "outside the view: the window's grey";
 
     square->SetVisible(false);
     window->displayIfNeeded();

@@ -506,6 +506,20 @@ id NextResponder(id self, SEL)
     return OrvexCocoa::SendSuper<id()>(NSView::classObject(), self, OBJC_SEL("nextResponder"));
 }
 
+// The platform's window background: a light grey.
+const CGFloat kWindowBackground = 238.0 / 255;
+
+// A content view that does not fill its bounds itself (not opaque) lies on the background of
+// its window, when the window has a frame: a borderless window (a menu, an editor's own) draws
+// all of itself and keeps what it leaves undrawn clear.
+bool IsWindowBackground(id view)
+{
+    NSWindow* window = static_cast<NSWindow*>(State(view).window);
+    return window != nullptr && window->contentView() == view &&
+           (window->styleMask() & NSTitledWindowMask) != 0 &&
+           objc_msgSend<BOOL()>(view, OBJC_SEL("isOpaque")) == NO;
+}
+
 // Draws the view (the part rect of its coordinates, and what it marked) and then its subviews.
 void DrawView(id view, CGContextRef context, NSRect forced)
 {
@@ -529,6 +543,14 @@ void DrawView(id view, CGContextRef context, NSRect forced)
             CGContextScaleCTM(context, 1, -1);
         }
         CGContextClipToRect(context, NSRectToCGRect(rect));
+        if (IsWindowBackground(view))
+        {
+            // The window draws its background beneath its content, as on the platform: what
+            // the content leaves undrawn shows the window's colour, not the X window's black.
+            CGContextSetRGBFillColor(context, kWindowBackground, kWindowBackground,
+                                     kWindowBackground, 1);
+            CGContextFillRect(context, NSRectToCGRect(rect));
+        }
         NSGraphicsContext* graphics = OrvexCocoa::MakeGraphicsContext(context, flipped);
         OrvexCocoa::PushCurrentContext(graphics);
         state.drawing = true;
