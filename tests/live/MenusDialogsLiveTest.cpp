@@ -418,3 +418,131 @@ TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
         EXPECT_EQ(Values(), before);
     }
 }
+
+namespace
+{
+
+// The preset settings dialog's tab strip: the tab view at the dialog's margin, its tabs from the
+// left (as the stand-in draws them).
+const int kTabY = 16;
+int TabCentreX(int index)
+{
+    return 4 + 10 + 80 * index + 40;
+}
+
+// The state chunk ('skrv'): the plug-in's state document, settings included.
+std::string StateChunk(PhaserHost::CEditorSession& editor)
+{
+    std::vector<unsigned char> chunk;
+    editor.GetInstance().SaveChunk(AAX_FourCC('s', 'k', 'r', 'v'), chunk);
+    return std::string(chunk.begin(), chunk.end());
+}
+
+} // namespace
+
+// The preset settings dialog, driven as a user would: the MIDI Input tab (its pane seen to
+// change), the dialog's own mappings in place of the global ones, Gain's controller number from 1
+// to 21, and then Ok or Cancel.
+class LivePresetSettingsTest : public LiveMenusTest
+{
+protected:
+    // Runs the steps above; whether the tab showed its pane.
+    bool ChangeGainMapping(bool ok)
+    {
+        bool switched = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                x.Click(window, kMenuButtonX, kMenuButtonY);
+                const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                if (menus.empty())
+                {
+                    return;
+                }
+                x.MoveTo(menus.front(), 40, RowCentre(10, 3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                x.Press(1);
+                x.Release(1);
+                xcb_window_t dialog = 0;
+                WaitFor(
+                    [&]
+                    {
+                        const std::vector<xcb_window_t> others = WaitForOthers(1, 0.1);
+                        dialog = others.size() == 1 && others.front() != menus.front()
+                                     ? others.front()
+                                     : 0;
+                        return dialog != 0;
+                    },
+                    10);
+                if (dialog == 0 || !WaitForDrawn(dialog))
+                {
+                    return;
+                }
+                const CPicture general = x.Grab(dialog);
+                x.Click(dialog, TabCentreX(1), kTabY);
+                switched = WaitFor(
+                    [&]
+                    {
+                        const CPicture shown = x.Grab(dialog);
+                        return shown.CountChanged(general, 10, 30, shown.width - 20,
+                                                  shown.height - 80) > 500;
+                    },
+                    10);
+                SaveShot(dialog, "preset-settings-midi");
+                if (!switched)
+                {
+                    return;
+                }
+                // "Use global setting" off: the rows take input.
+                const CPicture global = x.Grab(dialog);
+                x.Click(dialog, kUseGlobalX, kUseGlobalY);
+                WaitFor([&]
+                        { return x.Grab(dialog).CountChanged(global, 380, 140, 90, 300) > 100; },
+                        5);
+                // The click that gives the field the focus selects its text: typing replaces it.
+                x.Click(dialog, kGainCCX, kGainCCY);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                x.Key('2');
+                x.Key('1');
+                x.Key(kSymTab);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                SaveShot(dialog, "preset-settings-edited");
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(dialog, &left, &top, &width, &height);
+                x.Click(dialog, ok ? width - 132 : width - 45, height - 19);
+                WaitForNoOthers();
+            }));
+        return switched;
+    }
+
+    // On the MIDI Input pane: the check box and Gain's controller field.
+    static const int kUseGlobalX = 35;
+    static const int kUseGlobalY = 41;
+    static const int kGainCCX = 223;
+    static const int kGainCCY = 181;
+};
+
+TEST_F(LivePresetSettingsTest, CancelChangesNothing)
+{
+    const std::string before = StateChunk(editor);
+    ASSERT_FALSE(before.empty()) << "no state chunk";
+    EXPECT_TRUE(ChangeGainMapping(false)) << "the MIDI Input tab did not show its pane";
+    RunFor(0.2);
+    EXPECT_EQ(StateChunk(editor), before) << "Cancel changed the state";
+}
+
+TEST_F(LivePresetSettingsTest, OkCarriesTheChangedMappingIntoTheState)
+{
+    const std::string before = StateChunk(editor);
+    EXPECT_TRUE(ChangeGainMapping(true)) << "the MIDI Input tab did not show its pane";
+    RunFor(0.2);
+    const std::string after = StateChunk(editor);
+    EXPECT_NE(before.find("<MIDIInputDefault>1</MIDIInputDefault>"), std::string::npos);
+    EXPECT_NE(after.find("<MIDIInputDefault>0</MIDIInputDefault>"), std::string::npos)
+        << "the dialog's own mappings were not kept";
+    // Gain's is the second setting.
+    const size_t gain = after.find("<setting1>");
+    ASSERT_NE(gain, std::string::npos);
+    const std::string setting = after.substr(gain, after.find("</setting1>", gain) - gain);
+    EXPECT_NE(setting.find("<number>21</number>"), std::string::npos) << setting;
+}
