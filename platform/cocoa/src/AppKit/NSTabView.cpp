@@ -279,8 +279,13 @@ void DrawRect(id self, SEL, NSRect)
         return;
     }
     const TabViewState& state = State(self);
-    FillRect(context, ContentRect(self, nullptr), CRGB{0.9, 0.9, 0.9});
-    FrameRect(context, ContentRect(self, nullptr), CRGB{0.5, 0.5, 0.5});
+    // The border lies just outside the content area, where the selected pane does not cover it.
+    const NSRect content = ContentRect(self, nullptr);
+    FillRect(context, content, CRGB{0.9, 0.9, 0.9});
+    FrameRect(context,
+              NSMakeRect(content.origin.x - 1, content.origin.y - 1, content.size.width + 2,
+                         content.size.height + 2),
+              CRGB{0.5, 0.5, 0.5});
     for (size_t i = 0; i < state.items.size(); ++i)
     {
         const NSRect tab = TabRect(self, static_cast<NSInteger>(i));
