@@ -3,6 +3,7 @@
 #include "core/Core/ICapture.h"
 #include "gui/CWidgetLayoutCell.h"
 #include "gui/ILightWidget.h"
+#include "gui/LightWidgetGeometry.h"
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "layout/CLayoutOptions.h"
 
@@ -54,9 +55,18 @@ void CFineEditDialogBase::OpenAt(GUI::ILightWidget& widget, const Core::C2DPoint
     NSWindow* systemWindow = widget.GetSystemWindow();
     SetVisible(false);
     Create(systemWindow);
-    // From widget coordinates into the host view's.
-    const Core::C2DPoint origin = widget.GetPositionInSystemParent();
-    SetPosition(Core::C2DPoint(point.x + origin.x, point.y + origin.y));
+    // A window is placed in screen coordinates: from the widget's through the host view's to
+    // the screen's, so that the dialog opens where the user clicked wherever the editor is.
+    Core::C2DPoint at = point;
+    if (widget.GetHostWidget() != nullptr)
+    {
+        GUI::ClientToScreen(widget, at);
+    }
+    else
+    {
+        at.Add(widget.GetPositionInSystemParent());
+    }
+    SetPosition(at);
     BringToFront();
     SetVisible(true);
 }

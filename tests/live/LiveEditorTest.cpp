@@ -124,6 +124,21 @@ TEST_F(LiveEditorTest, DoubleClickOnAKnobOpensTheFineEditWindow)
         }))
         << "no window of its own";
     EXPECT_TRUE(x.IsMapped(window)) << "the editor stays";
+    // It opens where the user clicked, not at the click's place in the editor taken as a place
+    // on the screen: its frame's corner is there, its content below its title bar.
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(x.Geometry(window, &left, &top, &width, &height));
+    for (xcb_window_t w : x.MappedWindows())
+    {
+        int dx = 0, dy = 0, dw = 0, dh = 0;
+        if (w == window || !x.Geometry(w, &dx, &dy, &dw, &dh))
+        {
+            continue;
+        }
+        EXPECT_NEAR(left + rate.x, dx, 2);
+        EXPECT_GE(dy, top + rate.y - 2);
+        EXPECT_LE(dy, top + rate.y + 30);
+    }
 }
 
 // The fine-edit window of a knob: opened by a double click with the value's text selected, so
