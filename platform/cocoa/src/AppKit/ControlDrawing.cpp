@@ -52,17 +52,17 @@ CTFontRef MakeFont(NSFont* font)
     return ctFont;
 }
 
-} // namespace
-
-CGFloat MeasureLabel(const char* text, NSFont* font)
+// The one-line text of a label in its font; null for an empty text or a font or text that
+// cannot be made.
+CTLineRef CreateLabelLine(const char* text, NSFont* font)
 {
     if (text == nullptr || text[0] == 0)
     {
-        return 0;
+        return nullptr;
     }
+    CTLineRef line = nullptr;
     CTFontRef ctFont = MakeFont(font);
     CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
-    double width = 0;
     if (ctFont != nullptr && string != nullptr)
     {
         const void* keys[] = {kCTFontAttributeName};
@@ -71,11 +71,7 @@ CGFloat MeasureLabel(const char* text, NSFont* font)
             CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
                                &kCFTypeDictionaryValueCallBacks);
         CFAttributedStringRef attributed = CFAttributedStringCreate(nullptr, string, attributes);
-        if (CTLineRef line = CTLineCreateWithAttributedString(attributed))
-        {
-            width = CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr);
-            CFRelease(line);
-        }
+        line = CTLineCreateWithAttributedString(attributed);
         CFRelease(attributed);
         CFRelease(attributes);
     }
@@ -87,55 +83,44 @@ CGFloat MeasureLabel(const char* text, NSFont* font)
     {
         CFRelease(ctFont);
     }
+    return line;
+}
+
+} // namespace
+
+CGFloat MeasureLabel(const char* text, NSFont* font)
+{
+    CTLineRef line = CreateLabelLine(text, font);
+    if (line == nullptr)
+    {
+        return 0;
+    }
+    const double width = CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr);
+    CFRelease(line);
     return static_cast<CGFloat>(width);
 }
 
 void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect, bool centred,
                CGFloat inset, CRGB colour)
 {
-    if (text == nullptr || text[0] == 0)
+    CTLineRef line = CreateLabelLine(text, font);
+    if (line == nullptr)
     {
         return;
     }
-    CTFontRef ctFont = MakeFont(font);
-    CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
-    if (ctFont != nullptr && string != nullptr)
-    {
-        const void* keys[] = {kCTFontAttributeName};
-        const void* values[] = {ctFont};
-        CFDictionaryRef attributes =
-            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
-                               &kCFTypeDictionaryValueCallBacks);
-        CFAttributedStringRef attributed = CFAttributedStringCreate(nullptr, string, attributes);
-        CTLineRef line = CTLineCreateWithAttributedString(attributed);
-        if (line != nullptr)
-        {
-            CGFloat ascent = 0;
-            CGFloat descent = 0;
-            const double width = CTLineGetTypographicBounds(line, &ascent, &descent, nullptr);
-            const CGFloat x =
-                centred ? rect.origin.x + (rect.size.width - width) / 2 : rect.origin.x + inset;
-            const CGFloat y = rect.origin.y + (rect.size.height - ascent - descent) / 2 + descent;
-            CGContextSaveGState(context);
-            CGContextClipToRect(context, NSRectToCGRect(rect));
-            CGContextSetRGBFillColor(context, colour.red, colour.green, colour.blue, 1);
-            CGContextSetTextMatrix(context, CGAffineTransformIdentity);
-            CGContextSetTextPosition(context, x, y);
-            CTLineDraw(line, context);
-            CGContextRestoreGState(context);
-            CFRelease(line);
-        }
-        CFRelease(attributed);
-        CFRelease(attributes);
-    }
-    if (string != nullptr)
-    {
-        CFRelease(string);
-    }
-    if (ctFont != nullptr)
-    {
-        CFRelease(ctFont);
-    }
+    CGFloat ascent = 0;
+    CGFloat descent = 0;
+    const double width = CTLineGetTypographicBounds(line, &ascent, &descent, nullptr);
+    const CGFloat x = centred ? rect.origin.x + (rect.size.width - width) / 2 : rect.origin.x + inset;
+    const CGFloat y = rect.origin.y + (rect.size.height - ascent - descent) / 2 + descent;
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, NSRectToCGRect(rect));
+    CGContextSetRGBFillColor(context, colour.red, colour.green, colour.blue, 1);
+    CGContextSetTextMatrix(context, CGAffineTransformIdentity);
+    CGContextSetTextPosition(context, x, y);
+    CTLineDraw(line, context);
+    CGContextRestoreGState(context);
+    CFRelease(line);
 }
 
 void BuildControlClasses()
