@@ -1,5 +1,6 @@
 #include "tools/host/CCommandLine.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <stdlib.h>
 
@@ -22,6 +23,13 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     left = text.substr(0, at);
     right = text.substr(at + 1);
     return true;
+}
+
+// strtod and strtol skip leading white space but stop at trailing: a number here is the whole
+// text, with neither.
+bool StartsANumber(const std::string& text)
+{
+    return !text.empty() && isspace(static_cast<unsigned char>(text[0])) == 0;
 }
 
 bool IsOption(const std::string& argument, CCommandLine::ECommand command)
@@ -186,7 +194,8 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             char* end = nullptr;
             errno = 0;
             const double parsed = strtod(value.c_str(), &end);
-            if (errno != 0 || end == value.c_str() || *end != '\0' || !(parsed > 0.0) ||
+            if (!StartsANumber(value) || errno != 0 || end == value.c_str() || *end != '\0' ||
+                !(parsed > 0.0) ||
                 parsed > kMaxSeconds)
             {
                 error = "--seconds takes a time above 0 and up to " +
@@ -200,8 +209,8 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             char* end = nullptr;
             errno = 0;
             const long size = strtol(value.c_str(), &end, 10);
-            if (errno != 0 || end == value.c_str() || *end != '\0' || size < 1 ||
-                size > kMaxBlockSize)
+            if (!StartsANumber(value) || errno != 0 || end == value.c_str() || *end != '\0' ||
+                size < 1 || size > kMaxBlockSize)
             {
                 error = "--block takes a number of samples from 1 to " +
                         std::to_string(kMaxBlockSize) + ", not '" + value + "'";

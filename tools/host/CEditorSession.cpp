@@ -35,7 +35,9 @@ void OnInterrupt(int)
     interrupted.store(true);
 }
 
-bool WritePng(NSWindow* window, const std::string& path, std::string& error)
+// Draws the window into path (the output's temporary file); error names shownPath.
+bool WritePng(NSWindow* window, const std::string& path, const std::string& shownPath,
+              std::string& error)
 {
     void* data = nullptr;
     size_t width = 0;
@@ -80,7 +82,7 @@ bool WritePng(NSWindow* window, const std::string& path, std::string& error)
     CGImageRelease(image);
     if (!written)
     {
-        error = "cannot write " + path;
+        error = "cannot write " + shownPath + ": the picture could not be encoded";
     }
     return written;
 }
@@ -126,6 +128,19 @@ CEditorSession::~CEditorSession()
 bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
 {
     line = commandLine;
+    // The picture and the chunk file are checked before the editor runs, and written together
+    // when it closes.
+    if ((!line.png.empty() && !pngOutput.Check(line.png, error)) ||
+        (!line.saveChunk.empty() && !chunkOutput.Check(line.saveChunk, error)))
+    {
+        return false;
+    }
+    if (!line.png.empty() && !line.saveChunk.empty() &&
+        pngOutput.GetTarget() == chunkOutput.GetTarget())
+    {
+        error = "--png and --save-chunk name the same file, " + line.png;
+        return false;
+    }
     session = std::make_unique<CRenderSession>();
     if (!session->Prepare(line, 44100.0, error))
     {
@@ -193,10 +208,12 @@ bool CEditorSession::Close(std::string& error)
     }
     AAXHost::CHostInstance& instance = session->GetInstance();
     bool result = true;
-    if (window != nullptr && viewAttached && !line.png.empty())
+    if (window != nullptr && viewAttached && opened && !line.png.empty())
     {
         window->display();
-        result = WritePng(window, line.png, error);
+        result = pngOutput.Create(line.png, error) &&
+                 WritePng(window, pngOutput.GetTemporaryPath(), line.png, error) &&
+                 pngOutput.Finish(error);
     }
     if (viewAttached)
     {
@@ -219,10 +236,17 @@ bool CEditorSession::Close(std::string& error)
         pool->drain();
         pool = nullptr;
     }
+    if (result && opened && !line.saveChunk.empty())
+    {
+        result = session->WriteChunkOption(chunkOutput, error);
+    }
     if (result && opened)
     {
-        result = session->SaveChunkOption(line, error);
+        result = (line.png.empty() || pngOutput.Commit(error)) &&
+                 (line.saveChunk.empty() || chunkOutput.Commit(error));
     }
+    pngOutput.Discard();
+    chunkOutput.Discard();
     opened = false;
     session->Close();
     session.reset();

@@ -7,6 +7,7 @@
 // the process is interrupted.
 
 #include "tools/host/CCommandLine.h"
+#include "tools/host/COutputFile.h"
 
 #include <memory>
 #include <string>
@@ -42,8 +43,9 @@ public:
     // been closed (by its close box, say).
     bool Run(double seconds);
     // Draws the window into the line's PNG file (when it names one), closes the editor, saves
-    // the chunk when the line asks for it and lets the instance and the bundle go. False with a
-    // reason in error.
+    // the chunk when the line asks for it and lets the instance and the bundle go. The picture
+    // and the chunk file replace what was there only when both are written. False with a reason
+    // in error.
     bool Close(std::string& error);
 
     NSWindow* GetWindow() const { return window; }
@@ -51,6 +53,8 @@ public:
 
 private:
     CCommandLine line;
+    COutputFile pngOutput;
+    COutputFile chunkOutput;
     std::unique_ptr<CRenderSession> session;
     NSAutoreleasePool* pool = nullptr;
     NSWindow* window = nullptr;

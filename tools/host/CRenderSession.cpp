@@ -4,8 +4,9 @@
 #include "AAX_IEffectParameters.h"
 #include "AAX_SPlugInChunk.h"
 #include "platform/aax/host/CHostString.h"
+#include "tools/host/COutputFile.h"
 #include "tools/host/CSoundFile.h"
-#include "tools/host/ParameterUnits.h"
+#include "tools/host/FileAccess.h"
 
 #include <ctype.h>
 #include <dirent.h>
@@ -33,21 +34,12 @@ const off_t kMaxStateFileBytes = 16 << 20;
 const unsigned char kChunksMagic[8] = {'P', 'H', 'C', 'H', 'U', 'N', 'K', 'S'};
 const uint32_t kChunksVersion = 1;
 const uint32_t kMaxChunks = 256;
+// Frames read and written at a time: large pieces, so that a long file takes few system calls.
+const size_t kFileFrames = 65536;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-// strerror's text with a lower-case first letter, to sit inside a message.
-std::string SystemText(int code)
-{
-    std::string text = strerror(code);
-    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z'))
-    {
-        text[0] = char(text[0] - 'A' + 'a');
-    }
-    return text;
 }
 
 void AppendLittle32(std::vector<unsigned char>& bytes, uint32_t value)
@@ -64,15 +56,24 @@ uint32_t ReadLittle32(const std::vector<unsigned char>& bytes, size_t at)
            uint32_t(bytes[at + 3]) << 24;
 }
 
-std::string FourCC(uint32_t value)
+// A chunk id for messages: its four characters when they are letters, digits or spaces (as the
+// ids plug-ins choose are), else its number: an id read from a file that holds no chunk is no
+// text.
+std::string ChunkIdText(uint32_t value)
 {
     std::string text;
     for (int shift = 24; shift >= 0; shift -= 8)
     {
-        const char c = char((value >> shift) & 0xFF);
-        text += (c >= 32 && c < 127) ? c : '?';
+        const unsigned char c = static_cast<unsigned char>((value >> shift) & 0xFF);
+        if (!isalnum(c) && c != ' ')
+        {
+            char number[16];
+            snprintf(number, sizeof number, "0x%08X", value);
+            return number;
+        }
+        text += char(c);
     }
-    return text;
+    return "'" + text + "'";
 }
 
 std::string Trimmed(const std::string& text)
@@ -133,16 +134,17 @@ size_t NumberLength(const std::string& text)
     return at;
 }
 
+// What a refused chunk says about the chunk file it came from.
 std::string ResultText(AAX_Result result)
 {
     switch (result)
     {
     case AAX_ERROR_MALFORMED_CHUNK:
-        return "malformed chunk";
+        return "the chunk is damaged";
     case AAX_ERROR_INVALID_CHUNK_ID:
-        return "unknown chunk id";
+        return "the plug-in has no chunk of that id";
     case AAX_ERROR_INCORRECT_CHUNK_SIZE:
-        return "chunk size changed";
+        return "the chunk has the wrong size";
     default:
         return "error " + std::to_string(result);
     }
@@ -197,24 +199,15 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    int descriptor = -1;
+    if (!OpenRegularFile(path, descriptor, error))
     {
-        error = "cannot read " + path + ": " +
-                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
         return false;
     }
     struct stat status
     {
     };
     bool ok = fstat(descriptor, &status) == 0;
-    if (!ok || !S_ISREG(status.st_mode))
-    {
-        error = "cannot read " + path + ": " +
-                (ok && S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
-        close(descriptor);
-        return false;
-    }
     // Chunks and presets are small; anything larger is not one, and is not read whole.
     if (status.st_size > kMaxStateFileBytes)
     {
@@ -256,45 +249,7 @@ bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes,
                     std::string& error)
 {
-    const size_t slash = path.find_last_of('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                          "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int descriptor = mkstemp(&pattern[0]);
-    if (descriptor < 0)
-    {
-        error = "cannot write " + path + ": " + SystemText(errno);
-        return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-    size_t done = 0;
-    int failure = 0;
-    while (failure == 0 && done < bytes.size())
-    {
-        const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        failure = written > 0 ? 0 : written < 0 ? errno : ENOSPC;
-        done += written > 0 ? size_t(written) : 0;
-    }
-    if (close(descriptor) != 0 && failure == 0)
-    {
-        failure = errno;
-    }
-    if (failure == 0 && rename(pattern.c_str(), path.c_str()) != 0)
-    {
-        failure = errno;
-    }
-    if (failure != 0)
-    {
-        unlink(pattern.c_str());
-        error = "cannot write " + path + ": " + SystemText(failure);
-        return false;
-    }
-    return true;
+    return WriteOutputFile(path, bytes.data(), bytes.size(), error);
 }
 
 std::vector<unsigned char> PackChunks(const std::vector<std::vector<unsigned char>>& chunks)
@@ -363,8 +318,9 @@ bool CheckBundlePath(const std::string& path, std::string& error)
     }
     // A module may be named directly; anything else that is no folder is not a bundle.
     unsigned char magic[4] = {0, 0, 0, 0};
-    const int descriptor = S_ISREG(status.st_mode) ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (descriptor >= 0)
+    int descriptor = -1;
+    std::string ignored;
+    if (S_ISREG(status.st_mode) && OpenRegularFile(path, descriptor, ignored))
     {
         if (read(descriptor, magic, sizeof magic) != ssize_t(sizeof magic))
         {
@@ -410,7 +366,8 @@ std::vector<std::string> ListFactoryPresets(const std::string& module, std::stri
     return names;
 }
 
-CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters)
+CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters,
+                                 const AAXHost::CHostBundle& bundle)
     : parameters(effectParameters)
 {
     int32_t count = 0;
@@ -423,7 +380,7 @@ CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters)
         parameters.GetParameterName(id.Get(), &name);
         int32_t steps = 0;
         parameters.GetParameterNumberOfSteps(id.Get(), &steps);
-        entries.push_back({id.Str(), name.Str(), steps, GetParameterUnit(name.Str())});
+        entries.push_back({id.Str(), name.Str(), steps, bundle.GetParameterUnit(name.Str())});
     }
 }
 
@@ -522,7 +479,9 @@ bool CRenderSession::LoadStateText(const std::string& text, const std::string& f
     const AAX_Result result = instance->RestoreChunk(chunk);
     if (result != AAX_SUCCESS)
     {
-        error = "the plug-in refused the preset " + from + " (" + ResultText(result) + ")";
+        error = "the plug-in refused the preset " + from +
+                (result == AAX_ERROR_MALFORMED_CHUNK ? ": it holds no preset the plug-in reads"
+                                                     : " (error " + std::to_string(result) + ")");
         return false;
     }
     instance->DeliverAutomation();
@@ -569,19 +528,34 @@ bool CRenderSession::LoadChunkFile(const std::string& path, std::string& error)
         error = "cannot read the chunks in " + path + ": the file is damaged";
         return false;
     }
+    // A file without the magic is taken as one bare chunk, and is one only when it starts with
+    // the id of a chunk the plug-in lists.
+    if (file.size() < 8 || memcmp(file.data(), kChunksMagic, 8) != 0)
+    {
+        bool listed = false;
+        int32_t count = 0;
+        instance->GetParameters()->GetNumberOfChunks(&count);
+        for (int32_t i = 0; i < count && !listed && file.size() >= AAX_kChunkHeaderSize; ++i)
+        {
+            AAX_CTypeID id = 0;
+            listed = instance->GetParameters()->GetChunkIDFromIndex(i, &id) == AAX_SUCCESS &&
+                     id == reinterpret_cast<const AAX_SPlugInChunk*>(file.data())->chunkID;
+        }
+        if (!listed)
+        {
+            error = "cannot read the chunks in " + path +
+                    ": it is no chunk file (one saved with --save-chunk)";
+            return false;
+        }
+    }
     for (const std::vector<unsigned char>& chunk : chunks)
     {
         const AAX_Result result = instance->RestoreChunk(chunk);
         if (result != AAX_SUCCESS)
         {
-            const std::string id =
-                chunk.size() >= AAX_kChunkHeaderSize
-                    ? " '" +
-                          FourCC(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID) +
-                          "'"
-                    : std::string();
-            error = "the plug-in refused the chunk" + id + " in " + path + " (" +
-                    ResultText(result) + ")";
+            const uint32_t id = uint32_t(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID);
+            error = "the plug-in refused the chunk " + ChunkIdText(id) + " in " + path + ": " +
+                    ResultText(result);
             return false;
         }
         instance->DeliverAutomation();
@@ -664,16 +638,12 @@ bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::s
     {
         return false;
     }
-    table = std::make_unique<CParameterTable>(*instance->GetParameters());
+    table = std::make_unique<CParameterTable>(*instance->GetParameters(), bundle);
     return ApplyOptions(line, error);
 }
 
-bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& error)
+bool CRenderSession::CollectChunks(std::vector<unsigned char>& file, std::string& error)
 {
-    if (line.saveChunk.empty())
-    {
-        return true;
-    }
     // Every chunk the plug-in lists, as a host stores a session.
     int32_t count = 0;
     instance->GetParameters()->GetNumberOfChunks(&count);
@@ -689,7 +659,8 @@ bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& erro
         }
         if (result != AAX_SUCCESS)
         {
-            error = "the plug-in gave no chunk '" + FourCC(id) + "' (" + ResultText(result) + ")";
+            error = "the plug-in gave no chunk " + ChunkIdText(uint32_t(id)) + " (error " +
+                    std::to_string(result) + ")";
             return false;
         }
         chunks.push_back(std::move(chunk));
@@ -699,7 +670,15 @@ bool CRenderSession::SaveChunkOption(const CCommandLine& line, std::string& erro
         error = "the plug-in lists no chunk to save";
         return false;
     }
-    return WriteFileBytes(line.saveChunk, PackChunks(chunks), error);
+    file = PackChunks(chunks);
+    return true;
+}
+
+bool CRenderSession::WriteChunkOption(COutputFile& output, std::string& error)
+{
+    std::vector<unsigned char> file;
+    return CollectChunks(file, error) && output.Create(output.GetPath(), error) &&
+           output.Write(file.data(), file.size(), error) && output.Finish(error);
 }
 
 void CRenderSession::Close()
@@ -733,10 +712,23 @@ void CRenderSession::RenderPreRoll()
 bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* warnings)
 {
     CSoundFileReader reader;
+    CSoundFileWriter writer;
+    COutputFile chunkOutput;
     int outputFormat = 0;
+    // Every output is checked before anything is rendered, and written only at the end.
     if (!reader.Open(line.input, error) ||
         !CSoundFileWriter::FormatForName(line.output, reader.GetFormat(), outputFormat, error) ||
-        !Prepare(line, double(reader.GetSampleRate()), error))
+        !writer.Check(line.output, error) ||
+        (!line.saveChunk.empty() && !chunkOutput.Check(line.saveChunk, error)))
+    {
+        return false;
+    }
+    if (!line.saveChunk.empty() && writer.GetTarget() == chunkOutput.GetTarget())
+    {
+        error = "the output and --save-chunk name the same file, " + line.output;
+        return false;
+    }
+    if (!Prepare(line, double(reader.GetSampleRate()), error))
     {
         return false;
     }
@@ -751,15 +743,17 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     }
     RenderPreRoll();
 
-    CSoundFileWriter writer;
     if (!writer.Open(line.output, outputFormat, outputs, reader.GetSampleRate(), error))
     {
         return false;
     }
     const int64_t frames = reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
-    std::vector<float> interleavedIn(block * size_t(fileChannels));
-    std::vector<float> interleavedOut(block * size_t(outputs));
+    // The files are read and written in large pieces, each rendered in blocks of the chosen
+    // size.
+    const size_t piece = std::max(block, kFileFrames);
+    std::vector<float> interleavedIn(piece * size_t(fileChannels));
+    std::vector<float> interleavedOut(piece * size_t(outputs));
     std::vector<std::vector<float>> inBuffers(static_cast<size_t>(fileChannels),
                                               std::vector<float>(block));
     std::vector<std::vector<float>> outBuffers(static_cast<size_t>(outputs),
@@ -780,46 +774,56 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     int64_t done = 0;
     while (done < frames)
     {
-        const int64_t wanted = std::min<int64_t>(frames - done, int64_t(block));
+        const int64_t wanted = std::min<int64_t>(frames - done, int64_t(piece));
         const int64_t got = reader.Read(interleavedIn.data(), wanted);
         if (got <= 0)
         {
             break;
         }
-        for (int64_t f = 0; f < got; ++f)
+        for (int64_t start = 0; start < got; start += int64_t(block))
         {
-            for (int c = 0; c < fileChannels; ++c)
+            const int64_t length = std::min<int64_t>(got - start, int64_t(block));
+            for (int64_t f = 0; f < length; ++f)
             {
-                inBuffers[size_t(c)][size_t(f)] = interleavedIn[size_t(f * fileChannels + c)];
+                for (int c = 0; c < fileChannels; ++c)
+                {
+                    inBuffers[size_t(c)][size_t(f)] =
+                        interleavedIn[size_t((start + f) * fileChannels + c)];
+                }
             }
-        }
-        const int64_t end = done + got;
-        for (const CRamp& ramp : ramps)
-        {
-            // Each block ends on the ramp's value at the block's end; the plug-in ramps
-            // within the block from where the last one ended.
-            const double position = double(end) / double(frames);
-            instance->SetParameterNormalized(ramp.id.c_str(),
-                                             ramp.from + (ramp.to - ramp.from) * position);
-        }
-        instance->DeliverAutomation();
-        instance->Render(in.data(), out.data(), int32_t(got));
-        for (int64_t f = 0; f < got; ++f)
-        {
-            for (int c = 0; c < outputs; ++c)
+            const int64_t end = done + start + length;
+            for (const CRamp& ramp : ramps)
             {
-                interleavedOut[size_t(f * outputs + c)] = outBuffers[size_t(c)][size_t(f)];
+                // Each block ends on the ramp's value at the block's end; the plug-in ramps
+                // within the block from where the last one ended.
+                const double position = double(end) / double(frames);
+                instance->SetParameterNormalized(ramp.id.c_str(),
+                                                 ramp.from + (ramp.to - ramp.from) * position);
+            }
+            instance->DeliverAutomation();
+            instance->Render(in.data(), out.data(), int32_t(length));
+            for (int64_t f = 0; f < length; ++f)
+            {
+                for (int c = 0; c < outputs; ++c)
+                {
+                    interleavedOut[size_t((start + f) * outputs + c)] =
+                        outBuffers[size_t(c)][size_t(f)];
+                }
             }
         }
         if (!writer.Write(interleavedOut.data(), got, error))
         {
             return false;
         }
-        done = end;
+        done += got;
         progress.Update(done, frames);
     }
     instance->DeliverAutomation();
-    if (!writer.Commit(error))
+    // All or nothing: the sound file and the chunk file are complete on the disk before either
+    // replaces what was there.
+    if (!writer.Finish(error) ||
+        (!line.saveChunk.empty() && !WriteChunkOption(chunkOutput, error)) ||
+        !writer.Commit(error) || (!line.saveChunk.empty() && !chunkOutput.Commit(error)))
     {
         return false;
     }
@@ -841,10 +845,6 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
                 (long long)writer.GetClippedCount(), (long long)writer.GetSampleCount(),
                 line.output.c_str(), CSoundFileWriter::SampleFormatName(outputFormat).c_str(),
                 double(writer.GetPeak()), 20.0 * log10(double(writer.GetPeak())));
-    }
-    if (!SaveChunkOption(line, error))
-    {
-        return false;
     }
     Close();
     return true;

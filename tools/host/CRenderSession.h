@@ -8,6 +8,7 @@
 #include "platform/aax/host/CHostBundle.h"
 #include "platform/aax/host/CHostInstance.h"
 #include "tools/host/CCommandLine.h"
+#include "tools/host/COutputFile.h"
 
 #include <stdio.h>
 
@@ -26,11 +27,12 @@ public:
         std::string id;
         std::string name;
         int32_t steps;
-        // "dB", "%", "Hz" or empty.
+        // "dB", "%", "Hz" or empty, as the bundle describes the parameter.
         std::string unit;
     };
 
-    explicit CParameterTable(AAX_IEffectParameters& parameters);
+    // Units from the bundle's description of its parameters.
+    CParameterTable(AAX_IEffectParameters& parameters, const AAXHost::CHostBundle& bundle);
     const std::vector<CEntry>& GetEntries() const { return entries; }
     // The entry named name (by identifier or name, ignoring case); null when none is.
     const CEntry* Find(const std::string& name) const;
@@ -61,8 +63,10 @@ public:
     // instance at the sample rate and applies the chunk, preset and parameter options.
     bool Prepare(const CCommandLine& line, double sampleRate, std::string& error);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
-    // Saves the instance's chunks when the line asks for it.
-    bool SaveChunkOption(const CCommandLine& line, std::string& error);
+    // Every chunk the instance lists, packed as one chunk file (PackChunks).
+    bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
+    // Writes the chunk file into output (checked before, not yet committed).
+    bool WriteChunkOption(COutputFile& output, std::string& error);
     // Deletes the instance and unloads the bundle.
     void Close();
 
@@ -96,7 +100,7 @@ std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::
 // one-line reason in the second form, for a folder, a missing or unreadable file or a larger one.
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
-// Written to a temporary file beside path and renamed onto it: a failure leaves path as it was.
+// Written as one COutputFile: a failure leaves path as it was.
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes,
                     std::string& error);

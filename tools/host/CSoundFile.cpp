@@ -1,5 +1,7 @@
 #include "tools/host/CSoundFile.h"
 
+#include "tools/host/FileAccess.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h>
@@ -15,17 +17,6 @@ namespace PhaserHost
 
 namespace
 {
-
-// strerror's text with a lower-case first letter, to sit inside a message.
-std::string SystemText(int code)
-{
-    std::string text = strerror(code);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z'))
-    {
-        text[0] = char(text[0] - 'A' + 'a');
-    }
-    return text;
-}
 
 // Why libsndfile refused to open a file, in the tool's words.
 std::string OpenFailureText(int code)
@@ -105,10 +96,53 @@ int64_t ReadPromisedFrames(int descriptor)
     return -1;
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
+// Whether a RIFF WAVE or AIFF file is a header alone: its chunk list ends without a chunk of
+// samples ("data", "SSND"), or that chunk is empty.
+bool IsHeaderAlone(int descriptor)
 {
+    unsigned char head[12];
+    if (pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
+    {
+        return false;
+    }
+    const bool wave = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
+    const bool aiff = memcmp(head, "FORM", 4) == 0 &&
+                      (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
+    if (!wave && !aiff)
+    {
+        return false;
+    }
+    off_t at = 12;
+    for (int chunk = 0; chunk < 256; ++chunk)
+    {
+        unsigned char header[8];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got == 0)
+        {
+            return true;
+        }
+        if (got != ssize_t(sizeof header))
+        {
+            return false;
+        }
+        const uint32_t size = wave ? Little32(header + 4) : Big32(header + 4);
+        if (memcmp(header, wave ? "data" : "SSND", 4) == 0)
+        {
+            return size <= (wave ? 0u : 8u);
+        }
+        at += off_t(8) + off_t(size) + off_t(size & 1);
+    }
+    return false;
+}
+
+// Whether the file name in path (after its last '/') is longer than suffix and ends in it:
+// ".wav" alone names no sound file, in a folder or not.
+bool NameEndsWithIgnoringCase(const std::string& path, const char* suffix)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t length = strlen(suffix);
-    return text.size() > length && strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
+    return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
 }
 
 bool IsIntegerSampleFormat(int format)
@@ -129,35 +163,32 @@ CSoundFileReader::~CSoundFileReader()
 
 bool CSoundFileReader::Open(const std::string& path, std::string& error)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    int descriptor = -1;
+    if (!OpenRegularFile(path, descriptor, error))
     {
-        error = "cannot read " + path + ": " +
-                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
         return false;
     }
     struct stat status
     {
     };
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-    {
-        close(descriptor);
-        error = "cannot read " + path + ": " +
-                (S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file");
-        return false;
-    }
+    const bool empty = fstat(descriptor, &status) == 0 && status.st_size == 0;
+    const bool headerAlone = IsHeaderAlone(descriptor);
     SF_INFO info{};
     // libsndfile owns the descriptor from here, and closes it with the file (or at once when it
     // refuses the file).
     file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
     {
-        error = "cannot read " + path + ": " + OpenFailureText(sf_error(nullptr));
+        error = "cannot read " + path + ": " +
+                (empty         ? std::string("the file is empty")
+                 : headerAlone ? std::string("it holds no audio (a header without samples)")
+                               : OpenFailureText(sf_error(nullptr)));
         return false;
     }
-    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0)
+    if (info.channels < 1 || info.samplerate < 1 || info.frames < 1)
     {
-        error = "cannot read " + path + ": no audio in it";
+        error = "cannot read " + path + ": it holds no audio (" +
+                (info.frames == 0 ? "a header without samples" : "no channels") + ")";
         return false;
     }
     channels = info.channels;
@@ -183,15 +214,15 @@ bool CSoundFileWriter::FormatForName(const std::string& path, int sourceFormat, 
                                      std::string& error)
 {
     int type = 0;
-    if (EndsWithIgnoringCase(path, ".wav"))
+    if (NameEndsWithIgnoringCase(path, ".wav"))
     {
         type = SF_FORMAT_WAV;
     }
-    else if (EndsWithIgnoringCase(path, ".aif") || EndsWithIgnoringCase(path, ".aiff"))
+    else if (NameEndsWithIgnoringCase(path, ".aif") || NameEndsWithIgnoringCase(path, ".aiff"))
     {
         type = SF_FORMAT_AIFF;
     }
-    else if (EndsWithIgnoringCase(path, ".flac"))
+    else if (NameEndsWithIgnoringCase(path, ".flac"))
     {
         type = SF_FORMAT_FLAC;
     }
@@ -243,40 +274,27 @@ std::string CSoundFileWriter::SampleFormatName(int format)
     }
 }
 
+bool CSoundFileWriter::Check(const std::string& path, std::string& error)
+{
+    return output.Check(path, error);
+}
+
 bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount, int sampleRate,
                             std::string& error)
 {
     Discard();
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (!output.Create(path, error))
     {
-        error = "cannot write " + path + ": it is a folder";
         return false;
     }
-    std::string pattern =
-        (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
-    const int descriptor = mkstemp(&pattern[0]);
-    if (descriptor < 0)
-    {
-        error = "cannot write " + path + ": " + SystemText(errno);
-        return false;
-    }
-    temporary = pattern;
-    // mkstemp makes the file private; the result gets the mode a new file would have.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
     SF_INFO info{};
     info.channels = channelCount;
     info.samplerate = sampleRate;
     info.format = format;
-    file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
+    // The descriptor stays the output's: it is flushed to the disk after libsndfile is done.
+    file = sf_open_fd(output.GetDescriptor(), SFM_WRITE, &info, SF_FALSE);
     if (file == nullptr)
     {
-        // libsndfile has closed the descriptor.
         error = "cannot write " + path + ": libsndfile cannot write " + SampleFormatName(format) +
                 " samples in this file type";
         Discard();
@@ -284,6 +302,9 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
     }
     // Integer formats clip rather than wrap round when the effect goes above full scale.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // The PEAK chunk of float files holds the time of writing: without it, the same render
+    // gives the same bytes.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     destination = path;
     channels = channelCount;
     integer = IsIntegerSampleFormat(format);
@@ -321,7 +342,7 @@ bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::strin
     return true;
 }
 
-bool CSoundFileWriter::Commit(std::string& error)
+bool CSoundFileWriter::Finish(std::string& error)
 {
     errno = 0;
     const int closed = sf_close(file);
@@ -334,14 +355,12 @@ bool CSoundFileWriter::Commit(std::string& error)
         Discard();
         return false;
     }
-    if (rename(temporary.c_str(), destination.c_str()) != 0)
-    {
-        error = "cannot write " + destination + ": " + SystemText(errno);
-        Discard();
-        return false;
-    }
-    temporary.clear();
-    return true;
+    return output.Finish(error);
+}
+
+bool CSoundFileWriter::Commit(std::string& error)
+{
+    return (file == nullptr || Finish(error)) && output.Commit(error);
 }
 
 void CSoundFileWriter::Discard()
@@ -351,11 +370,7 @@ void CSoundFileWriter::Discard()
         sf_close(file);
         file = nullptr;
     }
-    if (!temporary.empty())
-    {
-        unlink(temporary.c_str());
-        temporary.clear();
-    }
+    output.Discard();
 }
 
 } // namespace PhaserHost

@@ -3,6 +3,8 @@
 // Sound files read and written a block at a time through libsndfile, so that a render holds only
 // a block in memory whatever the file's length. Samples are floats, interleaved.
 
+#include "tools/host/COutputFile.h"
+
 #include <stdint.h>
 
 #include <string>
@@ -42,8 +44,8 @@ private:
     int format = 0;
 };
 
-// Written to a temporary file beside the destination, which replaces the destination only when
-// Commit succeeds: a failed or abandoned write leaves the destination as it was.
+// Written as a COutputFile: the destination is replaced only when Commit succeeds, and a failed or
+// abandoned write leaves it as it was.
 class CSoundFileWriter
 {
 public:
@@ -61,14 +63,20 @@ public:
     // A name for messages: "16-bit integer", "32-bit float", ...
     static std::string SampleFormatName(int format);
 
+    // Checks that path can be written, before anything is rendered (COutputFile::Check).
+    bool Check(const std::string& path, std::string& error);
     bool Open(const std::string& path, int format, int channelCount, int sampleRate,
               std::string& error);
     // Writes count interleaved frames; false (with error) when the disk refuses them. Integer
     // formats clip above full scale; the clipped samples are counted.
     bool Write(const float* interleaved, int64_t count, std::string& error);
-    // Closes the file and moves it onto the destination.
+    // Completes the file (header, flushed to the disk) without replacing the destination yet.
+    bool Finish(std::string& error);
+    // Finishes the file when that has not been done and moves it onto the destination.
     bool Commit(std::string& error);
 
+    // The file the output replaces (its links followed), once checked.
+    const std::string& GetTarget() const { return output.GetTarget(); }
     bool IsInteger() const { return integer; }
     int64_t GetClippedCount() const { return clipped; }
     int64_t GetSampleCount() const { return samples; }
@@ -79,8 +87,8 @@ private:
     void Discard();
 
     sf_private_tag* file = nullptr;
+    COutputFile output;
     std::string destination;
-    std::string temporary;
     int channels = 0;
     bool integer = false;
     int64_t clipped = 0;

@@ -122,7 +122,7 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
         return false;
     }
     AAX_IEffectParameters& parameters = *instance.GetParameters();
-    const CParameterTable table(parameters);
+    const CParameterTable table(parameters, bundle);
     fprintf(out, "parameters:\n");
     for (const CParameterTable::CEntry& entry : table.GetEntries())
     {

@@ -5,7 +5,9 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
+#include "tools/host/CSignalCleanup.h"
 #include "tools/host/DescribeEffect.h"
+#include "tools/host/FileAccess.h"
 
 #include <signal.h>
 #include <stdio.h>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     // A write beyond the file-size limit fails with an error the tool reports and cleans up
     // after, instead of ending the process.
     signal(SIGXFSZ, SIG_IGN);
+    // While the process has one thread: for systems where the mask cannot be read from /proc.
+    PhaserHost::RecordFileCreationMask();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     PhaserHost::CCommandLine line;
     std::string error;
@@ -34,6 +38,8 @@ int main(int argc, char** argv)
         return 0;
     case PhaserHost::CCommandLine::Render:
     {
+        // An interrupted render leaves no temporary file behind.
+        PhaserHost::CSignalCleanup cleanup;
         PhaserHost::CRenderSession session;
         if (!session.Run(line, error))
         {

@@ -3,10 +3,14 @@
 #include "AAX_Errors.h"
 #include "AAX_IUnknown.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace AAXHost
 {
@@ -55,10 +59,107 @@ std::string StripSlashes(std::string path)
     return path;
 }
 
-// The module inside a bundle folder: <name>.so after the folder's own name, else the only .so.
+const char* const kBinaries = "Contents/x86_64-linux";
+const char* const kInfo = "Contents/Info";
+const long kMaxInfoBytes = 64 * 1024;
+
+// The bundle's description: lines of tab-separated fields, "module\t<file>" naming the module
+// in Contents/x86_64-linux and "unit\t<parameter name>\t<unit>" for each parameter with a
+// unit; '#' starts a comment. False when the file is missing or is no regular file.
+struct CBundleInfo
+{
+    std::string module;
+    std::map<std::string, std::string> units;
+};
+
+bool ReadBundleInfo(const std::string& path, CBundleInfo& info)
+{
+    // Opened without blocking and read only when it is a regular file of a sensible size.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        return false;
+    }
+    struct stat status;
+    std::string text;
+    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+              status.st_size <= kMaxInfoBytes;
+    if (ok)
+    {
+        text.resize(size_t(status.st_size));
+        size_t done = 0;
+        while (done < text.size())
+        {
+            const ssize_t got = pread(descriptor, &text[done], text.size() - done, off_t(done));
+            if (got <= 0)
+            {
+                break;
+            }
+            done += size_t(got);
+        }
+        text.resize(done);
+    }
+    close(descriptor);
+    if (!ok)
+    {
+        return false;
+    }
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        std::vector<std::string> fields;
+        for (size_t field = at; field <= end;)
+        {
+            const size_t tab = std::min(text.find('\t', field), end);
+            fields.push_back(text.substr(field, tab - field));
+            field = tab + 1;
+        }
+        at = end + 1;
+        if (fields[0] == "module" && fields.size() == 2)
+        {
+            info.module = fields[1];
+        }
+        else if (fields[0] == "unit" && fields.size() == 3)
+        {
+            info.units[fields[1]] = fields[2];
+        }
+    }
+    return true;
+}
+
+// A module the description may name: a plain file name in the binaries folder, never a path
+// that leads out of it.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// The module inside a bundle folder: the one its description names, else <name>.so after the
+// folder's own name.
 bool FindModule(const std::string& bundle, std::string& module, std::string& error)
 {
-    const std::string binaries = bundle + "/Contents/x86_64-linux";
+    const std::string binaries = bundle + "/" + kBinaries;
+    CBundleInfo info;
+    if (ReadBundleInfo(bundle + "/" + kInfo, info) && !info.module.empty())
+    {
+        if (!IsPlainName(info.module))
+        {
+            error = "the description of " + bundle + " (" + kInfo +
+                    ") names no module file in " + kBinaries;
+            return false;
+        }
+        module = binaries + "/" + info.module;
+        if (!IsFile(module))
+        {
+            error = "no plug-in module in " + bundle + ": its description names " +
+                    info.module + ", which is not in " + kBinaries;
+            return false;
+        }
+        return true;
+    }
     std::string name = bundle.substr(bundle.find_last_of('/') + 1);
     const std::string suffix = ".aaxplugin";
     if (name.size() > suffix.size() &&
@@ -66,36 +167,13 @@ bool FindModule(const std::string& bundle, std::string& module, std::string& err
     {
         name.resize(name.size() - suffix.size());
     }
-    if (IsFile(binaries + "/" + name + ".so"))
+    module = binaries + "/" + name + ".so";
+    if (!IsFile(module))
     {
-        module = binaries + "/" + name + ".so";
-        return true;
-    }
-    DIR* folder = opendir(binaries.c_str());
-    if (folder == nullptr)
-    {
-        error = "no plug-in module in " + bundle + " (missing Contents/x86_64-linux)";
+        error = "no plug-in module in " + bundle + ": it has no description (" + kInfo +
+                ") naming it, and no " + kBinaries + "/" + name + ".so";
         return false;
     }
-    std::string found;
-    int count = 0;
-    while (dirent* entry = readdir(folder))
-    {
-        std::string file = entry->d_name;
-        if (file.size() > 3 && file.compare(file.size() - 3, 3, ".so") == 0)
-        {
-            found = binaries + "/" + file;
-            ++count;
-        }
-    }
-    closedir(folder);
-    if (count != 1)
-    {
-        error = count == 0 ? "no plug-in module in " + binaries
-                           : "more than one plug-in module in " + binaries;
-        return false;
-    }
-    module = found;
     return true;
 }
 
@@ -170,6 +248,14 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
         return false;
     }
     modulePath = module;
+    // The description sits two folders above the module: <bundle>/Contents/Info.
+    CBundleInfo info;
+    const std::string binaries = module.substr(0, module.find_last_of('/'));
+    if (ReadBundleInfo(binaries.substr(0, binaries.find_last_of('/')) + "/Info", info) &&
+        (info.module.empty() || info.module == module.substr(module.find_last_of('/') + 1)))
+    {
+        units = info.units;
+    }
 
     const AAX_Result started = startup(hostObject.get());
     if (started != AAX_SUCCESS)
@@ -209,6 +295,7 @@ AAX_Result CHostBundle::Unload()
     dlclose(handle);
     handle = nullptr;
     modulePath.clear();
+    units.clear();
     startup = nullptr;
     shutdown = nullptr;
     canUnloadNow = nullptr;
@@ -216,6 +303,12 @@ AAX_Result CHostBundle::Unload()
     registerComponent = nullptr;
     registerPlugin = nullptr;
     return canUnload;
+}
+
+std::string CHostBundle::GetParameterUnit(const std::string& name) const
+{
+    const auto found = units.find(name);
+    return found != units.end() ? found->second : std::string();
 }
 
 const CHostCollection::CEffect* CHostBundle::GetEffect(int index) const

@@ -9,6 +9,7 @@
 #include "AAX_ACF.h"
 #include "platform/aax/host/CHostCollection.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,11 @@ public:
     CHostBundle(const CHostBundle&) = delete;
     CHostBundle& operator=(const CHostBundle&) = delete;
 
-    // path: a ".aaxplugin" bundle folder (its module is Contents/x86_64-linux/<name>.so) or the
-    // module file itself. On failure error says why in one line and nothing stays loaded.
+    // path: a ".aaxplugin" bundle folder or the module file itself. A bundle names its module in
+    // its description, Contents/Info (written when it is built), so it loads under any folder
+    // name; a bundle without one has its module named after the folder,
+    // Contents/x86_64-linux/<name>.so. On failure error says why in one line and nothing stays
+    // loaded.
     bool Load(const std::string& path, std::string& error);
     // Answers the bundle's ACFCanUnloadNow; the bundle is unloaded in any case.
     AAX_Result Unload();
@@ -32,6 +36,9 @@ public:
 
     // The module file's path.
     const std::string& GetModulePath() const { return modulePath; }
+    // The unit the bundle's description gives the parameter named name ("dB", "Hz"); empty when
+    // it gives none (or the bundle has no description).
+    std::string GetParameterUnit(const std::string& name) const;
     const CHostCollection& GetCollection() const { return *collection; }
     // The effect at index; null when there is none.
     const CHostCollection::CEffect* GetEffect(int index = 0) const;
@@ -49,6 +56,7 @@ private:
 
     void* handle;
     std::string modulePath;
+    std::map<std::string, std::string> units;
     std::unique_ptr<CHostObject> hostObject;
     std::unique_ptr<CHostCollection> collection;
     AAX_Result registerResult;

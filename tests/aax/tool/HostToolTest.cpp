@@ -11,12 +11,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <math.h>
+#include <signal.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -184,24 +186,50 @@ struct CProgramRun
     long maxResidentKilobytes = 0;
 };
 
-CProgramRun RunProgram(const std::vector<std::string>& arguments, long fileSizeLimit = 0)
+// How the program is started: limits and the file-creation mask of its process.
+struct CProgramOptions
 {
-    CProgramRun run;
+    long fileSizeLimit = 0;
+    int creationMask = -1;
+    // A run that takes longer is ended by SIGALRM (status 142): a hang fails instead of waiting.
+    unsigned guardSeconds = 600;
+};
+
+struct CStartedProgram
+{
+    pid_t child = -1;
+    std::string stem;
+};
+
+CStartedProgram StartProgram(const std::vector<std::string>& arguments,
+                             const CProgramOptions& options = CProgramOptions())
+{
     static int counter = 0;
-    const std::string stem = OrvexTest::ProcessFolder() + "/run-" + std::to_string(getpid()) + "-" +
-                             std::to_string(counter++);
-    const pid_t child = fork();
-    if (child == 0)
+    CStartedProgram started;
+    started.stem = OrvexTest::ProcessFolder() + "/run-" + std::to_string(getpid()) + "-" +
+                   std::to_string(counter++);
+    const std::string stem = started.stem;
+    started.child = fork();
+    if (started.child == 0)
     {
         const int out = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
-        if (fileSizeLimit > 0)
+        if (options.fileSizeLimit > 0)
         {
-            const rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            const rlimit limit = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.creationMask >= 0)
+        {
+            umask(mode_t(options.creationMask));
+        }
+        // The test process may ignore or block these; the program starts as from a shell.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        alarm(options.guardSeconds);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
         for (const std::string& argument : arguments)
@@ -212,18 +240,30 @@ CProgramRun RunProgram(const std::vector<std::string>& arguments, long fileSizeL
         execv(ORVEX_HOST_TOOL, argv.data());
         _exit(127);
     }
+    return started;
+}
+
+CProgramRun FinishProgram(const CStartedProgram& started)
+{
+    CProgramRun run;
     int status = 0;
     rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child)
+    if (started.child > 0 && wait4(started.child, &status, 0, &usage) == started.child)
     {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         run.maxResidentKilobytes = usage.ru_maxrss;
     }
-    run.out = ReadText(stem + ".out");
-    run.err = ReadText(stem + ".err");
-    unlink((stem + ".out").c_str());
-    unlink((stem + ".err").c_str());
+    run.out = ReadText(started.stem + ".out");
+    run.err = ReadText(started.stem + ".err");
+    unlink((started.stem + ".out").c_str());
+    unlink((started.stem + ".err").c_str());
     return run;
+}
+
+CProgramRun RunProgram(const std::vector<std::string>& arguments,
+                       const CProgramOptions& options = CProgramOptions())
+{
+    return FinishProgram(StartProgram(arguments, options));
 }
 
 } // namespace
@@ -242,6 +282,9 @@ TEST(HostToolCommandLine, RefusesWhatItCannotRead)
         {{"render", "b", "in.wav"}, "render takes"},
         {{"render", "b", "in.wav", "out.wav", "--block", "0"}, "--block takes"},
         {{"render", "b", "in.wav", "out.wav", "--block", "12x"}, "--block takes"},
+        {{"render", "b", "in.wav", "out.wav", "--block", " 64"}, "--block takes"},
+        {{"render", "b", "in.wav", "out.wav", "--block", "64 "}, "--block takes"},
+        {{"editor", "b", "--seconds", " 1"}, "--seconds takes"},
         {{"render", "b", "in.wav", "out.wav", "--set", "Gain"}, "--set takes NAME=VALUE"},
         {{"render", "b", "in.wav", "out.wav", "--ramp", "Gain=1"}, "--ramp takes"},
         {{"render", "b", "in.wav", "out.wav", "--ramp", "Gain=-20:20:3"}, "--ramp takes"},
@@ -323,18 +366,36 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string out = OrvexTest::ProcessFolder() + "/unused.wav";
+    // A preset file that holds no preset, a header without samples, a chunk file whose chunk has
+    // an id that is no text.
+    const std::string folder = FreshFolder("clear-errors");
+    std::ofstream(folder + "/bad.preset") << "<Preset><unclosed";
+    WriteSound(folder + "/empty.wav", CSound{2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16, {}});
+    std::vector<unsigned char> binaryId(AAX_kChunkHeaderSize + 4, 0);
+    reinterpret_cast<AAX_SPlugInChunk*>(binaryId.data())->size = 4;
+    reinterpret_cast<AAX_SPlugInChunk*>(binaryId.data())->chunkID = 0x01FE3300;
+    ASSERT_TRUE(PhaserHost::WriteFileBytes(folder + "/binary-id.chunks",
+                                           PhaserHost::PackChunks({binaryId})));
     struct CCase
     {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
     const CCase cases[] = {
+        {{"render", bundle, InputFile(), out, "--preset-file", folder + "/bad.preset"},
+         "the plug-in refused the preset " + folder + "/bad.preset: it holds no preset"},
+        {{"render", bundle, folder + "/empty.wav", out},
+         "cannot read " + folder + "/empty.wav: it holds no audio"},
+        {{"render", bundle, InputFile(), out, "--load-chunk", folder + "/binary-id.chunks"},
+         "the plug-in refused the chunk 0x01FE3300 in"},
+        {{"render", bundle, InputFile(), folder + "/.wav"}, "cannot tell the type"},
         {{"render", OrvexTest::ProcessFolder() + "/none.aaxplugin", InputFile(), out},
          "no such bundle"},
         {{"render", bundle, InputFile(), out, "--set", "Volume=1"}, "unknown parameter 'Volume'"},
         {{"render", bundle, InputFile(), out, "--preset", "Loud"}, "unknown preset 'Loud'"},
         {{"render", bundle, InputFile(), out, "--set", "Gain=50"}, "cannot set Gain to '50'"},
-        {{"render", bundle, InputFile(), out, "--load-chunk", InputFile()}, "refused the chunk"},
+        {{"render", bundle, InputFile(), out, "--load-chunk", InputFile()},
+         "cannot read the chunks in " + InputFile() + ": it is no chunk file"},
         {{"render", AAXTest::BundlePath(true), InputFile(), out}, "has 2 channels"},
         {{"render", bundle, InputFile(), OrvexTest::ProcessFolder() + "/out.mp4"},
          "cannot tell the type"},
@@ -347,6 +408,7 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
         EXPECT_FALSE(RunTool(c.arguments, error)) << c.message;
         EXPECT_NE(std::string::npos, error.find(c.message)) << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+        EXPECT_EQ(std::string::npos, error.find("malformed")) << error;
     }
     EXPECT_FALSE(Exists(OrvexTest::ProcessFolder() + "/out.mp4"));
 }
@@ -442,7 +504,9 @@ TEST(HostToolRender, AFailedWriteLeavesTheOutputAsItWasAndNoTemporaryFile)
 
     for (const std::string& output : {fresh, kept})
     {
-        const CProgramRun run = RunProgram({"render", bundle, input, output}, 100 * 1024);
+        CProgramOptions limited;
+        limited.fileSizeLimit = 100 * 1024;
+        const CProgramRun run = RunProgram({"render", bundle, input, output}, limited);
         EXPECT_EQ(1, run.status) << run.err;
         EXPECT_NE(std::string::npos, run.err.find("cannot write " + output + ": file too large"))
             << run.err;
@@ -880,4 +944,277 @@ TEST(HostToolEditor, RefusesMissingBundles)
                             OrvexTest::ProcessFolder() + "/x.png"},
                            error));
     EXPECT_NE(std::string::npos, error.find("no such bundle")) << error;
+}
+
+namespace
+{
+
+// The file's mode bits, or -1 when there is no file.
+int ModeOf(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The hidden temporary files phaser-host makes beside an output.
+std::vector<std::string> TemporaryFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : FolderEntries(folder))
+    {
+        if (name[0] == '.')
+        {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(HostToolProgram, AFifoIsRefusedAtOnceInsteadOfWaitedOn)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("fifo");
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string out = folder + "/o.wav";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, pipe, out}, "cannot read " + pipe + ": it is a FIFO"},
+        {{"render", bundle, InputFile(), out, "--load-chunk", pipe}, "cannot read " + pipe},
+        {{"render", bundle, InputFile(), out, "--preset-file", pipe}, "cannot read " + pipe},
+        {{"editor", bundle, "--png", folder + "/e.png", "--load-chunk", pipe},
+         "cannot read " + pipe + ": it is a FIFO"},
+        {{"render", bundle, InputFile(), pipe + ".wav"}, ""},
+        {{"render", bundle, InputFile(), out, "--save-chunk", pipe},
+         "cannot write " + pipe + ": it is a FIFO"},
+    };
+    ASSERT_EQ(0, mkfifo((pipe + ".wav").c_str(), 0600));
+    for (const CCase& c : cases)
+    {
+        CProgramOptions guarded;
+        guarded.guardSeconds = 120;
+        const CProgramRun run = RunProgram(c.arguments, guarded);
+        EXPECT_EQ(1, run.status) << c.arguments[3] << ": " << run.err;
+        const std::string message =
+            c.message.empty() ? "cannot write " + pipe + ".wav: it is a FIFO" : c.message;
+        EXPECT_NE(std::string::npos, run.err.find(message)) << run.err;
+    }
+    EXPECT_FALSE(Exists(out));
+    EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
+}
+
+TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSignal)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("interrupted");
+    const std::string input = folder + "/in.wav";
+    // Long enough, rendered a sample at a time, that the render is still running when the
+    // signal comes.
+    WriteSound(input, Tone(30 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    const std::string out = folder + "/out.wav";
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    {
+        std::ofstream(out) << "earlier result";
+        const CStartedProgram started =
+            StartProgram({"render", bundle, input, out, "--block", "1"});
+        // The render has begun once its temporary file holds the sound file's header.
+        bool begun = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!begun && std::chrono::steady_clock::now() < deadline &&
+               waitpid(started.child, nullptr, WNOHANG) == 0)
+        {
+            for (const std::string& name : TemporaryFiles(folder))
+            {
+                struct stat status;
+                begun = begun || (stat((folder + "/" + name).c_str(), &status) == 0 &&
+                                  status.st_size > 0);
+            }
+            usleep(2000);
+        }
+        if (!begun)
+        {
+            kill(started.child, SIGKILL);
+            FinishProgram(started);
+            FAIL() << "no temporary file appeared";
+        }
+        kill(started.child, signalNumber);
+        const CProgramRun run = FinishProgram(started);
+        EXPECT_EQ(128 + signalNumber, run.status) << run.err;
+        EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder)) << signalNumber;
+        EXPECT_EQ("earlier result", ReadText(out));
+    }
+}
+
+TEST(HostToolRender, AnUnwritableOutputIsFoundBeforeTheRenderAndReplacesNothing)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("unwritable");
+    const std::string out = folder + "/out.wav";
+    const std::string chunk = folder + "/state.chunks";
+    mkdir((folder + "/adir").c_str(), 0777);
+    struct CCase
+    {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"--save-chunk", folder + "/missing/x.chunks"},
+         "cannot write " + folder + "/missing/x.chunks: its folder " + folder +
+             "/missing does not exist"},
+        {{"--save-chunk", folder + "/adir"}, "cannot write " + folder + "/adir: it is a folder"},
+        {{"--save-chunk", out}, "the output and --save-chunk name the same file"},
+    };
+    for (const CCase& c : cases)
+    {
+        std::ofstream(out) << "earlier result";
+        std::ofstream(chunk) << "earlier chunks";
+        std::vector<std::string> arguments = {"render", bundle, InputFile(), out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::string error;
+        EXPECT_FALSE(RunTool(arguments, error));
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+        EXPECT_EQ("earlier result", ReadText(out)) << c.message;
+    }
+    // The editor checks its picture and chunk file as well: a bad one replaces neither.
+    const std::string png = folder + "/e.png";
+    std::ofstream(png) << "earlier picture";
+    const CCase editorCases[] = {
+        {{"--png", folder + "/adir"}, "cannot write " + folder + "/adir: it is a folder"},
+        {{"--png", png, "--save-chunk", folder + "/missing/x.chunks"},
+         "cannot write " + folder + "/missing/x.chunks: its folder"},
+    };
+    for (const CCase& c : editorCases)
+    {
+        std::vector<std::string> arguments = {"editor", bundle, "--seconds", "0.1"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::string error;
+        EXPECT_FALSE(RunEditor(arguments, error));
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+    }
+    EXPECT_EQ("earlier picture", ReadText(png));
+    EXPECT_EQ("earlier chunks", ReadText(chunk));
+    EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
+}
+
+TEST(HostToolProgram, AReplacedFileKeepsItsModeAndALinkedOutputReplacesItsTarget)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("modes");
+    mkdir((folder + "/renders").c_str(), 0777);
+    // A private earlier output, a link to one in another folder, a link to a file not there yet.
+    std::ofstream(folder + "/private.wav") << "earlier";
+    chmod((folder + "/private.wav").c_str(), 0600);
+    std::ofstream(folder + "/renders/target.wav") << "earlier";
+    chmod((folder + "/renders/target.wav").c_str(), 0640);
+    ASSERT_EQ(0, symlink("renders/target.wav", (folder + "/link.wav").c_str()));
+    ASSERT_EQ(0, symlink("renders/new.wav", (folder + "/dangling.wav").c_str()));
+    std::ofstream(folder + "/renders/state.chunks") << "earlier";
+    chmod((folder + "/renders/state.chunks").c_str(), 0604);
+    ASSERT_EQ(0, symlink(folder + "/renders/state.chunks", (folder + "/state.chunks").c_str()));
+    struct CCase
+    {
+        std::string output;
+        std::string written;
+        int mode;
+    };
+    const CCase cases[] = {
+        {"private.wav", "private.wav", 0600},
+        {"link.wav", "renders/target.wav", 0640},
+        {"dangling.wav", "renders/new.wav", 0660}, // new: 0666 less the mask 006
+        {"fresh.wav", "fresh.wav", 0660},
+    };
+    for (const CCase& c : cases)
+    {
+        CProgramOptions masked;
+        masked.creationMask = 006;
+        const CProgramRun run = RunProgram({"render", bundle, InputFile(), folder + "/" + c.output,
+                                            "--save-chunk", folder + "/state.chunks"},
+                                           masked);
+        ASSERT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(4000, ReadSound(folder + "/" + c.written).Frames()) << c.output;
+        EXPECT_EQ(c.mode, ModeOf(folder + "/" + c.written)) << c.output;
+        EXPECT_EQ(c.output != c.written, IsLink(folder + "/" + c.output)) << c.output;
+    }
+    EXPECT_TRUE(IsLink(folder + "/state.chunks"));
+    EXPECT_EQ(0604, ModeOf(folder + "/renders/state.chunks"));
+    EXPECT_EQ(0, memcmp(ReadText(folder + "/renders/state.chunks").data(), "PHCHUNKS", 8));
+    EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
+    EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder + "/renders"));
+}
+
+TEST(HostToolRender, TheSameRenderGivesTheSameBytes)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("same-bytes");
+    const std::string input = folder + "/in.wav";
+    WriteSound(input, Tone(4000, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    for (const char* type : {".wav", ".aiff"})
+    {
+        std::string error;
+        const std::string first = folder + "/first" + type;
+        const std::string second = folder + "/second" + type;
+        ASSERT_TRUE(RunTool({"render", bundle, input, first, "--set", "Wet=50"}, error)) << error;
+        ASSERT_TRUE(RunTool({"render", bundle, input, second, "--set", "Wet=50"}, error)) << error;
+        const std::string a = ReadText(first);
+        EXPECT_EQ(a, ReadText(second)) << type;
+        // No chunk of the time of writing, which two renders a second apart would differ in.
+        EXPECT_EQ(std::string::npos, a.find("PEAK")) << type;
+        EXPECT_EQ(SF_FORMAT_FLOAT, ReadSound(first).format & SF_FORMAT_SUBMASK) << type;
+    }
+}
+
+TEST(HostToolProgram, ACopyOfTheBundleLoadsUnderAnyNameWithItsOwnDescription)
+{
+    const std::string folder = FreshFolder("copied-bundle");
+    const std::string copy = folder + "/My Phaser.aaxplugin";
+    ASSERT_EQ(0, system(("cp -r '" + std::string(AAXTest::BundlePath(false)) + "' '" + copy + "'")
+                            .c_str()));
+    const CProgramRun described = RunProgram({"describe", copy});
+    ASSERT_EQ(0, described.status) << described.err;
+    EXPECT_NE(std::string::npos, described.out.find("/phaser-stereo.so\n")) << described.out;
+    EXPECT_NE(std::string::npos, described.out.find("Gain         +0.0 dB (from -20.0 dB"))
+        << described.out;
+    const CProgramRun rendered = RunProgram(
+        {"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
+    EXPECT_EQ(0, rendered.status) << rendered.err;
+
+    // The units are the bundle's: a description that gives none leaves plain numbers.
+    std::ofstream(copy + "/Contents/Info") << "module\tphaser-stereo.so\n";
+    const CProgramRun plain = RunProgram({"describe", copy});
+    EXPECT_NE(std::string::npos, plain.out.find("Gain         +0.0 (from -20.0 to +20.0"))
+        << plain.out;
+    const CProgramRun refused = RunProgram(
+        {"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
+    EXPECT_NE(std::string::npos, refused.err.find("cannot set Gain to '-3 dB'")) << refused.err;
+
+    // A description names a module in the bundle's binaries folder, or nothing loads.
+    struct CCase
+    {
+        const char* info;
+        const char* message;
+    };
+    const CCase cases[] = {
+        {"module\t../../../phaser-stereo.so\n", "names no module file"},
+        {"module\tnone.so\n", "its description names none.so"},
+        {"# nothing\n", "it has no description (Contents/Info) naming it"},
+    };
+    for (const CCase& c : cases)
+    {
+        std::ofstream(copy + "/Contents/Info") << c.info;
+        const CProgramRun run = RunProgram({"describe", copy});
+        EXPECT_EQ(1, run.status) << c.info;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
 }

@@ -1,0 +1,133 @@
+#include "tools/host/FileAccess.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace PhaserHost
+{
+
+namespace
+{
+
+// -1 until RecordFileCreationMask has run.
+std::atomic<int> recordedMask{-1};
+
+// The "Umask:" line of /proc/self/status (octal); -1 when there is none.
+int ReadMaskFromProc()
+{
+    FILE* status = fopen("/proc/self/status", "re");
+    if (status == nullptr)
+    {
+        return -1;
+    }
+    int mask = -1;
+    char line[256];
+    while (fgets(line, sizeof line, status) != nullptr)
+    {
+        if (strncmp(line, "Umask:", 6) == 0)
+        {
+            char* end = nullptr;
+            const long value = strtol(line + 6, &end, 8);
+            if (end != line + 6 && value >= 0 && value <= 0777)
+            {
+                mask = int(value);
+            }
+            break;
+        }
+    }
+    fclose(status);
+    return mask;
+}
+
+} // namespace
+
+std::string SystemText(int code)
+{
+    std::string text = strerror(code);
+    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z'))
+    {
+        text[0] = char(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string FileTypeText(mode_t mode)
+{
+    if (S_ISDIR(mode))
+    {
+        return "it is a folder";
+    }
+    if (S_ISFIFO(mode))
+    {
+        return "it is a FIFO (named pipe), not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+    {
+        return "it is a device, not a regular file";
+    }
+    if (S_ISSOCK(mode))
+    {
+        return "it is a socket, not a regular file";
+    }
+    return "it is not a regular file";
+}
+
+bool OpenRegularFile(const std::string& path, int& descriptor, std::string& error)
+{
+    // Non-blocking: opening a FIFO without a writer, or some devices, would wait for ever.
+    descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        error = "cannot read " + path + ": " +
+                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
+        return false;
+    }
+    struct stat status
+    {
+    };
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        const int code = errno;
+        error = "cannot read " + path + ": " +
+                (status.st_mode == 0 ? SystemText(code) : FileTypeText(status.st_mode));
+        close(descriptor);
+        descriptor = -1;
+        return false;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1)
+    {
+        error = "cannot read " + path + ": " + SystemText(errno);
+        close(descriptor);
+        descriptor = -1;
+        return false;
+    }
+    return true;
+}
+
+mode_t GetFileCreationMask()
+{
+    const int fromProc = ReadMaskFromProc();
+    if (fromProc >= 0)
+    {
+        return mode_t(fromProc);
+    }
+    const int recorded = recordedMask.load();
+    return recorded >= 0 ? mode_t(recorded) : mode_t(022);
+}
+
+void RecordFileCreationMask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    recordedMask.store(int(mask));
+}
+
+} // namespace PhaserHost

@@ -1,0 +1,31 @@
+#pragma once
+
+// How phaser-host opens the files it is given: nothing is read before its type is known, and no
+// open can block (a FIFO or a device is refused instead of waited on). Main thread.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace PhaserHost
+{
+
+// strerror's text with a lower-case first letter, to sit inside a message.
+std::string SystemText(int code);
+
+// Opens path for reading when it is a regular file: opened without blocking, its type taken from
+// the open descriptor, then switched back to blocking reads. False with "cannot read PATH: ..."
+// in error (no such file, it is a folder, it is a FIFO, ...); the descriptor is the caller's.
+bool OpenRegularFile(const std::string& path, int& descriptor, std::string& error);
+
+// Why a file of this type is no regular file: "it is a folder", "it is a FIFO (named pipe)", ...
+std::string FileTypeText(mode_t mode);
+
+// The process's file-creation mask, read without changing it (the mask is process-wide, and
+// setting it to read it would change it under other threads for a moment).
+mode_t GetFileCreationMask();
+// Records the mask for systems without /proc. Only while the process has one thread: at the
+// start of main.
+void RecordFileCreationMask();
+
+} // namespace PhaserHost
