@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     }
     const std::string temporary = path + ".part";
     FILE* file = fopen(temporary.c_str(), "w");
-    const bool written = file != nullptr && fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool written =
+        file != nullptr && fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file == nullptr || fclose(file) != 0 || !written ||
         rename(temporary.c_str(), path.c_str()) != 0)
     {

@@ -195,8 +195,7 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             errno = 0;
             const double parsed = strtod(value.c_str(), &end);
             if (!StartsANumber(value) || errno != 0 || end == value.c_str() || *end != '\0' ||
-                !(parsed > 0.0) ||
-                parsed > kMaxSeconds)
+                !(parsed > 0.0) || parsed > kMaxSeconds)
             {
                 error = "--seconds takes a time above 0 and up to " +
                         std::to_string(int(kMaxSeconds)) + ", not '" + value + "'";

@@ -84,9 +84,9 @@ COutputFile::~COutputFile()
 
 bool COutputFile::Fail(int code, std::string& error)
 {
-    error = "cannot write " + path + ": " +
-            (code == ENOENT ? "its folder " + FolderOf(target) + " does not exist"
-                            : SystemText(code));
+    error =
+        "cannot write " + path + ": " +
+        (code == ENOENT ? "its folder " + FolderOf(target) + " does not exist" : SystemText(code));
     Discard();
     return false;
 }
@@ -244,8 +244,8 @@ void COutputFile::Discard()
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error)
 {
     COutputFile output;
-    return output.Create(path, error) && output.Write(data, size, error) &&
-           output.Finish(error) && output.Commit(error);
+    return output.Create(path, error) && output.Write(data, size, error) && output.Finish(error) &&
+           output.Commit(error);
 }
 
 } // namespace PhaserHost

@@ -553,7 +553,8 @@ bool CRenderSession::LoadChunkFile(const std::string& path, std::string& error)
         const AAX_Result result = instance->RestoreChunk(chunk);
         if (result != AAX_SUCCESS)
         {
-            const uint32_t id = uint32_t(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID);
+            const uint32_t id =
+                uint32_t(reinterpret_cast<const AAX_SPlugInChunk*>(chunk.data())->chunkID);
             error = "the plug-in refused the chunk " + ChunkIdText(id) + " in " + path + ": " +
                     ResultText(result);
             return false;

@@ -133,8 +133,8 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info)
 // that leads out of it.
 bool IsPlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 // The module inside a bundle folder: the one its description names, else <name>.so after the
@@ -147,15 +147,15 @@ bool FindModule(const std::string& bundle, std::string& module, std::string& err
     {
         if (!IsPlainName(info.module))
         {
-            error = "the description of " + bundle + " (" + kInfo +
-                    ") names no module file in " + kBinaries;
+            error = "the description of " + bundle + " (" + kInfo + ") names no module file in " +
+                    kBinaries;
             return false;
         }
         module = binaries + "/" + info.module;
         if (!IsFile(module))
         {
-            error = "no plug-in module in " + bundle + ": its description names " +
-                    info.module + ", which is not in " + kBinaries;
+            error = "no plug-in module in " + bundle + ": its description names " + info.module +
+                    ", which is not in " + kBinaries;
             return false;
         }
         return true;

@@ -1038,8 +1038,8 @@ TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSign
             for (const std::string& name : TemporaryFiles(folder))
             {
                 struct stat status;
-                begun = begun || (stat((folder + "/" + name).c_str(), &status) == 0 &&
-                                  status.st_size > 0);
+                begun = begun ||
+                        (stat((folder + "/" + name).c_str(), &status) == 0 && status.st_size > 0);
             }
             usleep(2000);
         }
@@ -1122,7 +1122,8 @@ TEST(HostToolProgram, AReplacedFileKeepsItsModeAndALinkedOutputReplacesItsTarget
     ASSERT_EQ(0, symlink("renders/new.wav", (folder + "/dangling.wav").c_str()));
     std::ofstream(folder + "/renders/state.chunks") << "earlier";
     chmod((folder + "/renders/state.chunks").c_str(), 0604);
-    ASSERT_EQ(0, symlink(folder + "/renders/state.chunks", (folder + "/state.chunks").c_str()));
+    ASSERT_EQ(
+        0, symlink((folder + "/renders/state.chunks").c_str(), (folder + "/state.chunks").c_str()));
     struct CCase
     {
         std::string output;
@@ -1179,15 +1180,16 @@ TEST(HostToolProgram, ACopyOfTheBundleLoadsUnderAnyNameWithItsOwnDescription)
 {
     const std::string folder = FreshFolder("copied-bundle");
     const std::string copy = folder + "/My Phaser.aaxplugin";
-    ASSERT_EQ(0, system(("cp -r '" + std::string(AAXTest::BundlePath(false)) + "' '" + copy + "'")
-                            .c_str()));
+    ASSERT_EQ(
+        0,
+        system(("cp -r '" + std::string(AAXTest::BundlePath(false)) + "' '" + copy + "'").c_str()));
     const CProgramRun described = RunProgram({"describe", copy});
     ASSERT_EQ(0, described.status) << described.err;
     EXPECT_NE(std::string::npos, described.out.find("/phaser-stereo.so\n")) << described.out;
     EXPECT_NE(std::string::npos, described.out.find("Gain         +0.0 dB (from -20.0 dB"))
         << described.out;
-    const CProgramRun rendered = RunProgram(
-        {"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
+    const CProgramRun rendered =
+        RunProgram({"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
     EXPECT_EQ(0, rendered.status) << rendered.err;
 
     // The units are the bundle's: a description that gives none leaves plain numbers.
@@ -1195,8 +1197,8 @@ TEST(HostToolProgram, ACopyOfTheBundleLoadsUnderAnyNameWithItsOwnDescription)
     const CProgramRun plain = RunProgram({"describe", copy});
     EXPECT_NE(std::string::npos, plain.out.find("Gain         +0.0 (from -20.0 to +20.0"))
         << plain.out;
-    const CProgramRun refused = RunProgram(
-        {"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
+    const CProgramRun refused =
+        RunProgram({"render", copy, InputFile(), folder + "/out.wav", "--set", "Gain=-3 dB"});
     EXPECT_NE(std::string::npos, refused.err.find("cannot set Gain to '-3 dB'")) << refused.err;
 
     // A description names a module in the bundle's binaries folder, or nothing loads.
