@@ -784,12 +784,13 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
         for (int64_t start = 0; start < got; start += int64_t(block))
         {
             const int64_t length = std::min<int64_t>(got - start, int64_t(block));
-            for (int64_t f = 0; f < length; ++f)
+            for (int c = 0; c < fileChannels; ++c)
             {
-                for (int c = 0; c < fileChannels; ++c)
+                const float* from = interleavedIn.data() + start * fileChannels + c;
+                float* to = inBuffers[size_t(c)].data();
+                for (int64_t f = 0; f < length; ++f)
                 {
-                    inBuffers[size_t(c)][size_t(f)] =
-                        interleavedIn[size_t((start + f) * fileChannels + c)];
+                    to[f] = from[f * fileChannels];
                 }
             }
             const int64_t end = done + start + length;
@@ -803,12 +804,13 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
             }
             instance->DeliverAutomation();
             instance->Render(in.data(), out.data(), int32_t(length));
-            for (int64_t f = 0; f < length; ++f)
+            for (int c = 0; c < outputs; ++c)
             {
-                for (int c = 0; c < outputs; ++c)
+                const float* from = outBuffers[size_t(c)].data();
+                float* to = interleavedOut.data() + start * outputs + c;
+                for (int64_t f = 0; f < length; ++f)
                 {
-                    interleavedOut[size_t((start + f) * outputs + c)] =
-                        outBuffers[size_t(c)][size_t(f)];
+                    to[f * outputs] = from[f];
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "tools/host/CSoundFile.h"
 
+#include "tools/host/CBufferedFile.h"
 #include "tools/host/FileAccess.h"
 
 #include <errno.h>
@@ -145,6 +146,35 @@ bool NameEndsWithIgnoringCase(const std::string& path, const char* suffix)
     return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
 }
 
+// libsndfile's virtual I/O over a CBufferedFile.
+sf_count_t VirtualGetLength(void* user)
+{
+    return static_cast<CBufferedFile*>(user)->GetLength();
+}
+
+sf_count_t VirtualSeek(sf_count_t offset, int whence, void* user)
+{
+    return static_cast<CBufferedFile*>(user)->Seek(offset, whence);
+}
+
+sf_count_t VirtualRead(void* data, sf_count_t count, void* user)
+{
+    return static_cast<CBufferedFile*>(user)->Read(data, count);
+}
+
+sf_count_t VirtualWrite(const void* data, sf_count_t count, void* user)
+{
+    return static_cast<CBufferedFile*>(user)->Write(data, count);
+}
+
+sf_count_t VirtualTell(void* user)
+{
+    return static_cast<CBufferedFile*>(user)->Tell();
+}
+
+SF_VIRTUAL_IO kBufferedIO = {&VirtualGetLength, &VirtualSeek, &VirtualRead, &VirtualWrite,
+                             &VirtualTell};
+
 bool IsIntegerSampleFormat(int format)
 {
     const int sub = format & SF_FORMAT_SUBMASK;
@@ -159,11 +189,14 @@ CSoundFileReader::~CSoundFileReader()
     {
         sf_close(file);
     }
+    if (descriptor >= 0)
+    {
+        close(descriptor);
+    }
 }
 
 bool CSoundFileReader::Open(const std::string& path, std::string& error)
 {
-    int descriptor = -1;
     if (!OpenRegularFile(path, descriptor, error))
     {
         return false;
@@ -174,9 +207,8 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
     const bool empty = fstat(descriptor, &status) == 0 && status.st_size == 0;
     const bool headerAlone = IsHeaderAlone(descriptor);
     SF_INFO info{};
-    // libsndfile owns the descriptor from here, and closes it with the file (or at once when it
-    // refuses the file).
-    file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
+    buffered = std::make_unique<CBufferedFile>(descriptor);
+    file = sf_open_virtual(&kBufferedIO, SFM_READ, &info, buffered.get());
     if (file == nullptr)
     {
         error = "cannot read " + path + ": " +
@@ -292,7 +324,8 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
     info.samplerate = sampleRate;
     info.format = format;
     // The descriptor stays the output's: it is flushed to the disk after libsndfile is done.
-    file = sf_open_fd(output.GetDescriptor(), SFM_WRITE, &info, SF_FALSE);
+    buffered = std::make_unique<CBufferedFile>(output.GetDescriptor());
+    file = sf_open_virtual(&kBufferedIO, SFM_WRITE, &info, buffered.get());
     if (file == nullptr)
     {
         error = "cannot write " + path + ": libsndfile cannot write " + SampleFormatName(format) +
@@ -317,23 +350,21 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
 bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::string& error)
 {
     const int64_t values = count * channels;
-    for (int64_t i = 0; i < values; ++i)
+    // Only integer samples clip; float files keep every value and need no count.
+    if (integer)
     {
-        const float magnitude = fabsf(interleaved[i]);
-        if (magnitude > peak)
+        for (const float* sample = interleaved; sample != interleaved + values; ++sample)
         {
-            peak = magnitude;
-        }
-        if (magnitude > 1.0f)
-        {
-            ++clipped;
+            const float magnitude = fabsf(*sample);
+            peak = magnitude > peak ? magnitude : peak;
+            clipped += magnitude > 1.0f ? 1 : 0;
         }
     }
     samples += values;
     errno = 0;
     if (sf_writef_float(file, interleaved, sf_count_t(count)) != sf_count_t(count))
     {
-        const int code = errno;
+        const int code = buffered->GetError() != 0 ? buffered->GetError() : errno;
         error = "cannot write " + destination + ": " +
                 (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
         Discard();
@@ -347,9 +378,9 @@ bool CSoundFileWriter::Finish(std::string& error)
     errno = 0;
     const int closed = sf_close(file);
     file = nullptr;
-    if (closed != 0)
+    if (closed != 0 || !buffered->Flush())
     {
-        const int code = errno;
+        const int code = buffered->GetError() != 0 ? buffered->GetError() : errno;
         error = "cannot write " + destination + ": " +
                 (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
         Discard();
@@ -370,6 +401,7 @@ void CSoundFileWriter::Discard()
         sf_close(file);
         file = nullptr;
     }
+    buffered.reset();
     output.Discard();
 }
 

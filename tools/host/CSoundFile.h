@@ -1,12 +1,15 @@
 #pragma once
 
-// Sound files read and written a block at a time through libsndfile, so that a render holds only
-// a block in memory whatever the file's length. Samples are floats, interleaved.
+// Sound files read and written a piece at a time through libsndfile, so that a render holds only
+// a piece in memory whatever the file's length; the disk is read and written a megabyte at a time
+// (CBufferedFile). Samples are floats, interleaved.
 
+#include "tools/host/CBufferedFile.h"
 #include "tools/host/COutputFile.h"
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 
 struct sf_private_tag;
@@ -37,6 +40,8 @@ public:
 
 private:
     sf_private_tag* file = nullptr;
+    int descriptor = -1;
+    std::unique_ptr<CBufferedFile> buffered;
     int channels = 0;
     int sampleRate = 0;
     int64_t frames = 0;
@@ -80,7 +85,7 @@ public:
     bool IsInteger() const { return integer; }
     int64_t GetClippedCount() const { return clipped; }
     int64_t GetSampleCount() const { return samples; }
-    // The largest magnitude written, before any clipping.
+    // The largest magnitude written, before any clipping (integer formats).
     float GetPeak() const { return peak; }
 
 private:
@@ -88,6 +93,7 @@ private:
 
     sf_private_tag* file = nullptr;
     COutputFile output;
+    std::unique_ptr<CBufferedFile> buffered;
     std::string destination;
     int channels = 0;
     bool integer = false;
