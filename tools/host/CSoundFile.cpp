@@ -353,12 +353,17 @@ bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::strin
     // Only integer samples clip; float files keep every value and need no count.
     if (integer)
     {
-        for (const float* sample = interleaved; sample != interleaved + values; ++sample)
+        // Local sums: the members could alias the samples and keep the loop from vectorising.
+        float largest = peak;
+        int64_t over = 0;
+        for (int64_t i = 0; i < values; ++i)
         {
-            const float magnitude = fabsf(*sample);
-            peak = magnitude > peak ? magnitude : peak;
-            clipped += magnitude > 1.0f ? 1 : 0;
+            const float magnitude = fabsf(interleaved[i]);
+            largest = magnitude > largest ? magnitude : largest;
+            over += magnitude > 1.0f ? 1 : 0;
         }
+        peak = largest;
+        clipped += over;
     }
     samples += values;
     errno = 0;
