@@ -135,8 +135,7 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
     {
         return false;
     }
-    if (!line.png.empty() && !line.saveChunk.empty() &&
-        pngOutput.GetTarget() == chunkOutput.GetTarget())
+    if (!line.png.empty() && !line.saveChunk.empty() && pngOutput.NamesSameFile(chunkOutput))
     {
         error = "--png and --save-chunk name the same file, " + line.png;
         return false;

@@ -164,6 +164,19 @@ bool COutputFile::Create(const std::string& givenPath, std::string& error)
     return true;
 }
 
+bool COutputFile::NamesSameFile(const COutputFile& other) const
+{
+    struct stat mine
+    {
+    };
+    struct stat theirs
+    {
+    };
+    return NameOf(target) == NameOf(other.target) && stat(FolderOf(target).c_str(), &mine) == 0 &&
+           stat(FolderOf(other.target).c_str(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+           mine.st_ino == theirs.st_ino;
+}
+
 bool COutputFile::Write(const void* data, size_t size, std::string& error)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);

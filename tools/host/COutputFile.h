@@ -36,6 +36,10 @@ public:
     const std::string& GetPath() const { return path; }
     const std::string& GetTarget() const { return target; }
 
+    // Whether two checked outputs would replace the same file (the same name in the same
+    // folder, however the paths spell it).
+    bool NamesSameFile(const COutputFile& other) const;
+
     bool Write(const void* data, size_t size, std::string& error);
     // Flushes the data to the disk and closes the temporary file.
     bool Finish(std::string& error);

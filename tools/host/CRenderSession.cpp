@@ -724,7 +724,7 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     {
         return false;
     }
-    if (!line.saveChunk.empty() && writer.GetTarget() == chunkOutput.GetTarget())
+    if (!line.saveChunk.empty() && writer.GetOutput().NamesSameFile(chunkOutput))
     {
         error = "the output and --save-chunk name the same file, " + line.output;
         return false;

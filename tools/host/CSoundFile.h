@@ -80,8 +80,8 @@ public:
     // Finishes the file when that has not been done and moves it onto the destination.
     bool Commit(std::string& error);
 
-    // The file the output replaces (its links followed), once checked.
-    const std::string& GetTarget() const { return output.GetTarget(); }
+    // The output file, once checked.
+    const COutputFile& GetOutput() const { return output; }
     bool IsInteger() const { return integer; }
     int64_t GetClippedCount() const { return clipped; }
     int64_t GetSampleCount() const { return samples; }

@@ -1074,7 +1074,8 @@ TEST(HostToolRender, AnUnwritableOutputIsFoundBeforeTheRenderAndReplacesNothing)
          "cannot write " + folder + "/missing/x.chunks: its folder " + folder +
              "/missing does not exist"},
         {{"--save-chunk", folder + "/adir"}, "cannot write " + folder + "/adir: it is a folder"},
-        {{"--save-chunk", out}, "the output and --save-chunk name the same file"},
+        {{"--save-chunk", folder + "/../unwritable/./out.wav"},
+         "the output and --save-chunk name the same file"},
     };
     for (const CCase& c : cases)
     {
