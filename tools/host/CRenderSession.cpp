@@ -750,9 +750,9 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     }
     const int64_t frames = reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
-    // The files are read and written in large pieces, each rendered in blocks of the chosen
-    // size.
-    const size_t piece = std::max(block, kFileFrames);
+    // The files are read and written in large pieces, each a whole number of blocks: every
+    // render call but the file's last has the chosen size.
+    const size_t piece = block * std::max<size_t>(1, (kFileFrames + block - 1) / block);
     std::vector<float> interleavedIn(piece * size_t(fileChannels));
     std::vector<float> interleavedOut(piece * size_t(outputs));
     std::vector<std::vector<float>> inBuffers(static_cast<size_t>(fileChannels),
