@@ -11,6 +11,9 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace LiveTest
 {
 
@@ -38,14 +41,14 @@ class LiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!server.Start())
+        if (!CXvfb::IsInstalled())
         {
-            GTEST_SKIP() << "Xvfb is not available";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
+        ASSERT_TRUE(server.Start()) << "Xvfb did not start";
         setenv("DISPLAY", server.GetDisplay().c_str(), 1);
         setenv("ORVEX_DISPLAY", "x11", 1);
-        // The user's settings stay out of the tests.
-        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        // The settings folder (XDG_CONFIG_HOME) is the test's own already (tests/support).
         ASSERT_TRUE(x.Connect(server.GetDisplay()));
     }
 
@@ -71,7 +74,7 @@ protected:
         std::string error;
         ASSERT_TRUE(line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error)) << error;
         ASSERT_TRUE(editor.Open(line, error)) << error;
-        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 10))
+        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }))
             << "the editor's window never showed";
     }
 
@@ -83,7 +86,7 @@ protected:
     }
 
     // Runs the editor's loop until the condition holds (at most the time).
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
+    bool RunUntil(const std::function<bool()>& condition, double seconds = kPatience)
     {
         return WaitFor(condition, seconds, [&] { editor.Run(0.01); });
     }
@@ -105,11 +108,46 @@ protected:
         editor.GetInstance().GetParameters()->GetParameterValueString(id, &text, 32);
         return text.Str();
     }
-    // Runs the loop until the parameter moved away from the value; its new value.
-    double RunUntilMoved(const char* id, double from, double seconds = 5)
+    // Runs the loop until the parameter moved away from the value; its new value. The first
+    // change is all there is only after a single input event (a click, a key, one notch, a drag
+    // of one move): after several, wait for the value they make (RunUntilValue, Turn).
+    double RunUntilMoved(const char* id, double from, double seconds = kPatience)
     {
         RunUntil([&] { return Normalized(id) != from; }, seconds);
         return Normalized(id);
+    }
+    // Runs the loop until the parameter has the value (within the tolerance); whether it did.
+    bool RunUntilValue(const char* id, double expected, double tolerance = 1e-6,
+                       double seconds = kPatience)
+    {
+        return RunUntil([&] { return std::abs(Normalized(id) - expected) <= tolerance; },
+                        seconds);
+    }
+    // Turns the wheel over the knob by the notches (up for a positive count) and runs the loop
+    // until every notch has landed: the first alone shows the step, the rest must add up to
+    // their count of it (within the range). The value then; a failure when they did not land.
+    double Turn(const CKnobPlace& knob, int notches)
+    {
+        const double start = Normalized(knob.id);
+        const int one = notches > 0 ? 1 : -1;
+        x.Wheel(window, knob.x, knob.y, one);
+        const double first = RunUntilMoved(knob.id, start);
+        if (first == start)
+        {
+            ADD_FAILURE() << knob.id << ": a notch of the wheel did not move it";
+            return first;
+        }
+        if (notches == one)
+        {
+            return first;
+        }
+        x.Wheel(window, knob.x, knob.y, notches - one);
+        const double step = first - start;
+        const double expected = std::min(1.0, std::max(0.0, start + step * notches));
+        EXPECT_TRUE(RunUntilValue(knob.id, expected, std::abs(step) / 100))
+            << knob.id << ": " << notches << " notches of " << step << " from " << start
+            << " make " << expected << ", not " << Normalized(knob.id);
+        return Normalized(knob.id);
     }
 
     CPicture Grab() { return x.Grab(window); }
