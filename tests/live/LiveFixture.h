@@ -11,7 +11,6 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace LiveTest
@@ -110,7 +109,7 @@ protected:
     }
     // Runs the loop until the parameter moved away from the value; its new value. The first
     // change is all there is only after a single input event (a click, a key, one notch, a drag
-    // of one move): after several, wait for the value they make (RunUntilValue, Turn).
+    // of one move): after several, wait for the value they make (RunUntilValue), or for each.
     double RunUntilMoved(const char* id, double from, double seconds = kPatience)
     {
         RunUntil([&] { return Normalized(id) != from; }, seconds);
@@ -123,31 +122,26 @@ protected:
         return RunUntil([&] { return std::abs(Normalized(id) - expected) <= tolerance; },
                         seconds);
     }
-    // Turns the wheel over the knob by the notches (up for a positive count) and runs the loop
-    // until every notch has landed: the first alone shows the step, the rest must add up to
-    // their count of it (within the range). The value then; a failure when they did not land.
+    // Turns the wheel over the knob by the notches (up for a positive count), one notch at a
+    // time, each waited for until it has moved the value (a notch steps to the next place of
+    // the knob's own grid, so the steps need not be equal). The value then; a failure when a
+    // notch did not move it.
     double Turn(const CKnobPlace& knob, int notches)
     {
-        const double start = Normalized(knob.id);
-        const int one = notches > 0 ? 1 : -1;
-        x.Wheel(window, knob.x, knob.y, one);
-        const double first = RunUntilMoved(knob.id, start);
-        if (first == start)
+        double value = Normalized(knob.id);
+        for (int i = 0; i < std::abs(notches); ++i)
         {
-            ADD_FAILURE() << knob.id << ": a notch of the wheel did not move it";
-            return first;
+            x.Wheel(window, knob.x, knob.y, notches > 0 ? 1 : -1);
+            const double moved = RunUntilMoved(knob.id, value);
+            if (moved == value)
+            {
+                ADD_FAILURE() << knob.id << ": notch " << i + 1 << " of " << notches
+                              << " did not move it from " << value;
+                break;
+            }
+            value = moved;
         }
-        if (notches == one)
-        {
-            return first;
-        }
-        x.Wheel(window, knob.x, knob.y, notches - one);
-        const double step = first - start;
-        const double expected = std::min(1.0, std::max(0.0, start + step * notches));
-        EXPECT_TRUE(RunUntilValue(knob.id, expected, std::abs(step) / 100))
-            << knob.id << ": " << notches << " notches of " << step << " from " << start
-            << " make " << expected << ", not " << Normalized(knob.id);
-        return Normalized(knob.id);
+        return value;
     }
 
     CPicture Grab() { return x.Grab(window); }
