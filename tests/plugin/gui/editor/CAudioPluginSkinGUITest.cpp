@@ -8,6 +8,7 @@
 #include "core/Core/TValue.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
@@ -400,11 +401,13 @@ TEST_F(EditorObject, TheEditorClosesWhileAStateTransferWaitsForTheWindowThread)
     // transfer, which only this thread can run.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     editor->Close();
-    while (!done)
-    {
-        PumpRunLoop();
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return done.load(); }, OrvexTest::kPatience,
+                                   [&]
+                                   {
+                                       PumpRunLoop();
+                                       std::this_thread::yield();
+                                   }))
+        << "the transfer never ended";
     worker.join();
     EXPECT_EQ(editor->GetSystemHandle(), nullptr);
     bool useDefault = false;
