@@ -46,11 +46,11 @@ private:
     Core::CEventProvider end;
 };
 
-// Runs the run loop, its timers included, for about that many seconds.
-void RunFor(double seconds)
+// Runs the run loop, its timers included, until the condition holds (or a hang guard's time).
+bool RunUntil(const std::function<bool()>& condition)
 {
-    CFRunLoopRunInMode(kCFRunLoopDefaultMode, seconds, false);
-    PumpRunLoop();
+    return OrvexTest::WaitFor(condition, OrvexTest::kPatience,
+                              [] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, false); });
 }
 
 // Host-side parameters made by the test.
@@ -494,7 +494,7 @@ TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInst
     IMIDICCSetting& mapping = midi.GetInputCCSettings().GetMutableAt(0);
     mapping.SetControlNumber(5);
     // The skin hears of it at its proxy's next tick.
-    RunFor(0.2);
+    EXPECT_TRUE(RunUntil([&] { return changed.count >= 1; })) << "the state never changed";
     EXPECT_TRUE(inputDefault.GetValue());
     EXPECT_EQ(changed.count, 1);
 
@@ -503,8 +503,8 @@ TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInst
     skin.AddCaptureSource(&gesture);
     gesture.Begin();
     mapping.SetControlNumber(6);
-    RunFor(0.2);
-    EXPECT_FALSE(inputDefault.GetValue());
+    EXPECT_TRUE(RunUntil([&] { return !inputDefault.GetValue(); }))
+        << "the mappings stayed the defaults";
     gesture.End();
     skin.RemoveCaptureSource(&gesture);
     editor->GetStateChangedEventProvider().RemoveListener(&changed);
