@@ -119,8 +119,7 @@ protected:
     bool RunUntilValue(const char* id, double expected, double tolerance = 1e-6,
                        double seconds = kPatience)
     {
-        return RunUntil([&] { return std::abs(Normalized(id) - expected) <= tolerance; },
-                        seconds);
+        return RunUntil([&] { return std::abs(Normalized(id) - expected) <= tolerance; }, seconds);
     }
     // Turns the wheel over the knob by the notches (up for a positive count), one notch at a
     // time, each waited for until it has moved the value (a notch steps to the next place of

@@ -106,8 +106,7 @@ protected:
         const CPicture before = x.Grab(menu);
         x.MoveTo(menu, x0, y);
         const bool highlighted = WaitFor(
-            [&]
-            {
+            [&] {
                 return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
                                                  kMenuRow) > 50;
             });
@@ -118,8 +117,7 @@ protected:
 
     // Clicks a point of a dialog where its look changes when it takes the click (a field that
     // takes the focus, a check box), and waits until it has (user's thread); whether it did.
-    bool ClickAndWaitForChange(xcb_window_t dialog, int x0, int y, int left, int top, int w,
-                               int h)
+    bool ClickAndWaitForChange(xcb_window_t dialog, int x0, int y, int left, int top, int w, int h)
     {
         const CPicture before = x.Grab(dialog);
         x.Click(dialog, x0, y);
@@ -144,8 +142,7 @@ protected:
         {
             return;
         }
-        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm",
-                          std::ios::binary);
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
         out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
         for (uint32_t pixel : picture.pixels)
         {
@@ -518,8 +515,8 @@ protected:
                     return;
                 }
                 // "Use global setting" off: the rows take input.
-                EXPECT_TRUE(ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90,
-                                                  300))
+                EXPECT_TRUE(
+                    ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90, 300))
                     << "the rows did not show they take input";
                 // The click that gives the field the focus selects its text: typing replaces it.
                 EXPECT_TRUE(ClickAndWaitForChange(dialog, kGainCCX, kGainCCY, kGainCCX - 20,
@@ -532,10 +529,9 @@ protected:
                 // The typed text shows (the Tab and the click on a button after it come to the
                 // dialog in the order they were sent).
                 EXPECT_TRUE(WaitFor(
-                    [&]
-                    {
-                        return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8,
-                                                           40, 16) > 10;
+                    [&] {
+                        return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8, 40,
+                                                           16) > 10;
                     }))
                     << "the typed text did not show";
                 SaveShot(dialog, "preset-settings-edited");

@@ -22,8 +22,8 @@
 #include <functional>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -53,8 +53,8 @@ enum : xcb_keysym_t
 
 // Polls until the condition holds or the time runs out, calling pass in between (the in-process
 // editor's loop) or sleeping a moment (see tests/support/WaitFor.h).
-using OrvexTest::WaitFor;
 using OrvexTest::kPatience;
+using OrvexTest::WaitFor;
 
 // A program started with an argument list (never through a shell).
 inline pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions)
@@ -130,9 +130,8 @@ public:
         // Everything the child uses is made before the fork: after it, only calls that are safe
         // in a copy of a threaded process.
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> arguments = {"Xvfb",     "-displayfd", fd,         "-screen",
-                                              "0",        screen,       "-nolisten", "tcp",
-                                              "-noreset"};
+        std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                              screen, "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
         {
@@ -160,8 +159,7 @@ public:
         }
         close(fds[1]);
         std::string number;
-        const auto end =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         char c = 0;
         while (pid > 0 && c != '\n')
         {

@@ -12,9 +12,9 @@
 extern "C"
 {
     // The sanitizer allocator's interface; absent (null) in a build without it.
-    __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
-        void (*malloc_hook)(const volatile void*, size_t),
-        void (*free_hook)(const volatile void*));
+    __attribute__((weak)) int
+    __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
     __attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* p);
 }
 
@@ -86,7 +86,8 @@ private:
         {
             return;
         }
-        const long long now = state.held -= static_cast<long long>(__sanitizer_get_allocated_size(block));
+        const long long now = state.held -=
+            static_cast<long long>(__sanitizer_get_allocated_size(block));
         if (now < 0)
         {
             state.held = 0;

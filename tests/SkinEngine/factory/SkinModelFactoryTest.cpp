@@ -387,8 +387,8 @@ TEST_F(SkinModelFactory, OpenUrlCommandOpensTheCurrentTextOfItsString)
     address.SetValue("https://example.org/again");
     command.Connect(address);
     command.Execute();
-    EXPECT_EQ(opener.Opened(3), (TLines{"https://example.org/a b", "$(touch pwned)",
-                                        "https://example.org/again"}));
+    EXPECT_EQ(opener.Opened(3),
+              (TLines{"https://example.org/a b", "$(touch pwned)", "https://example.org/again"}));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 

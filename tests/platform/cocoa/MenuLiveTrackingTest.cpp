@@ -83,16 +83,16 @@ void After(CFTimeInterval delay, std::function<void()> call)
 void When(std::function<bool()> condition, std::function<void()> call)
 {
     const CFAbsoluteTime giveUp = CFAbsoluteTimeGetCurrent() + OrvexTest::kPatience;
-    CFRunLoopTimerRef timer = CFRunLoopTimerCreateWithHandler(
-        nullptr, CFAbsoluteTimeGetCurrent() + 0.005, 0.005, 0, 0,
-        [condition, call, giveUp](CFRunLoopTimerRef self)
-        {
-            if (condition() || CFAbsoluteTimeGetCurrent() > giveUp)
-            {
-                CFRunLoopTimerInvalidate(self);
-                call();
-            }
-        });
+    CFRunLoopTimerRef timer =
+        CFRunLoopTimerCreateWithHandler(nullptr, CFAbsoluteTimeGetCurrent() + 0.005, 0.005, 0, 0,
+                                        [condition, call, giveUp](CFRunLoopTimerRef self)
+                                        {
+                                            if (condition() || CFAbsoluteTimeGetCurrent() > giveUp)
+                                            {
+                                                CFRunLoopTimerInvalidate(self);
+                                                call();
+                                            }
+                                        });
     CFRunLoopAddTimer(CFRunLoopGetMain(), timer, kCFRunLoopCommonModes);
     CFRelease(timer);
 }
