@@ -98,6 +98,13 @@ protected:
                kMenuRow / 2;
     }
 
+    // Waits until the dialog has the keyboard (user's thread): a modal window takes it once it
+    // is shown, and keys typed before then reach the window behind it, which ignores them.
+    bool WaitForKeys(xcb_window_t dialog)
+    {
+        return WaitFor([&] { return x.Focus() == dialog; });
+    }
+
     // Points at the row of the open menu (the point in its top-left coordinates) and waits
     // until the menu shows the row highlighted, so that it has seen the pointer there; then
     // presses and releases over it (user's thread). Whether the row showed highlighted.
@@ -284,6 +291,7 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
             }
             title = x.Title(about);
             WaitForDrawn(about);
+            EXPECT_TRUE(WaitForKeys(about)) << "the about box never had the keyboard";
             SaveShot(about, "about-box");
             x.Key(kSymReturn); // the OK button is the default one
             closed = WaitForNoOthers();
@@ -358,6 +366,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
                 return;
             }
             WaitForDrawn(panel);
+            EXPECT_TRUE(WaitForKeys(panel)) << "the save panel never had the keyboard";
             Type(x, folder + "/mine"); // the panel adds the extension
             SaveShot(panel, "save-panel");
             x.Key(kSymReturn);
@@ -387,6 +396,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
                 return;
             }
             WaitForDrawn(panel);
+            EXPECT_TRUE(WaitForKeys(panel)) << "the open panel never had the keyboard";
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
             x.Click(panel, 200, height - 72); // the name field
@@ -434,6 +444,7 @@ TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
                     return;
                 }
                 drawn = WaitForDrawn(dialog);
+                EXPECT_TRUE(WaitForKeys(dialog)) << "the dialog never had the keyboard";
                 SaveShot(dialog, row == 10 ? "preset-settings" : "global-settings");
                 x.Key(kSymEscape);
                 closed = WaitForNoOthers();
@@ -500,6 +511,7 @@ protected:
                 {
                     return;
                 }
+                EXPECT_TRUE(WaitForKeys(dialog)) << "the dialog never had the keyboard";
                 const CPicture general = x.Grab(dialog);
                 x.Click(dialog, TabCentreX(1), kTabY);
                 switched = WaitFor(

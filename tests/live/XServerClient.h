@@ -344,6 +344,18 @@ public:
         return 0;
     }
 
+    // The window that has the keyboard (XCB_NONE, or XCB_INPUT_FOCUS_POINTER_ROOT when the keys
+    // go to whatever window is under the pointer). A window that was just shown may not have it
+    // yet: keys typed before it does go elsewhere.
+    xcb_window_t Focus()
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply != nullptr ? reply->focus : XCB_NONE;
+        free(reply);
+        return focus;
+    }
+
     // From now on the top-level windows that the server maps are noted (see Mapped), however
     // briefly they stay.
     void WatchMaps()
