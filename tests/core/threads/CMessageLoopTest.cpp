@@ -1,6 +1,7 @@
 #include "core/System/CMessageLoop.h"
 
 #include "ThreadTestFakes.h"
+#include "tests/support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -186,12 +187,16 @@ TEST(CMessageLoopTest, ACallerWaitingWhileTheLoopStopsIsReleasedAndToldItDidNotR
     std::atomic<int> runs{0};
     std::atomic<int> deletions{0};
     std::atomic<int> result{-1};
+    std::atomic<pid_t> callerId{0};
     std::thread caller(
-        [&] {
-            result =
-                loop.InvokeSync(new CFunctionCommand([&] { ++runs; }, &deletions), true) ? 1 : 0;
+        [&]
+        {
+            CFunctionCommand* command = new CFunctionCommand([&] { ++runs; }, &deletions);
+            callerId = OrvexTest::ThreadId();
+            result = loop.InvokeSync(command, true) ? 1 : 0;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The caller waits in its call before the loop stops.
+    ASSERT_TRUE(WaitUntil([&] { return callerId != 0 && OrvexTest::IsBlocked(callerId); }));
     release.Open();
     caller.join();
     EXPECT_EQ(result.load(), 0);

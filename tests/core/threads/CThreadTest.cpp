@@ -2,6 +2,7 @@
 #include "core/System/CCommandThread.h"
 
 #include "ThreadTestFakes.h"
+#include "tests/support/ThreadState.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -83,13 +84,15 @@ TEST(CThreadTest, DestroyingWhileTheFunctionRunsWaitsForIt)
 {
     BlockingWork work;
     std::thread opener;
+    const pid_t self = OrvexTest::ThreadId();
     {
         CThread thread(&BlockingWork::Run, &work, true);
         ASSERT_TRUE(OrvexTest::WaitUntil([&] { return work.runs.load() == 1; }));
+        // The function is let go once the destructor waits for it.
         opener = std::thread(
             [&]
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                OrvexTest::WaitUntil([&] { return OrvexTest::IsBlocked(self); });
                 work.release.Open();
             });
     }

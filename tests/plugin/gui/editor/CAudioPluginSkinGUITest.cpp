@@ -8,6 +8,7 @@
 #include "core/Core/TValue.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitFor.h"
 
 #include <atomic>
@@ -391,15 +392,18 @@ TEST_F(EditorObject, TheEditorClosesWhileAStateTransferWaitsForTheWindowThread)
     ASSERT_TRUE(editor->Open(Host()));
     Serialization::CMemDataObject written;
     std::atomic<bool> done(false);
+    std::atomic<pid_t> workerId(0);
     std::thread worker(
         [&]
         {
+            workerId = OrvexTest::ThreadId();
             editor->Serialize(written);
             done = true;
         });
-    // Let the transfer be queued for this thread, then close: the closing must not wait for the
+    // Once the transfer waits for this thread, close: the closing must not wait for the
     // transfer, which only this thread can run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(
+        OrvexTest::WaitFor([&] { return workerId != 0 && OrvexTest::IsBlocked(workerId); }));
     editor->Close();
     EXPECT_TRUE(OrvexTest::WaitFor([&] { return done.load(); }, OrvexTest::kPatience,
                                    [&]
