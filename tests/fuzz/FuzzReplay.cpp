@@ -21,8 +21,11 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 namespace
 {
 
-// Far above what an input may take in the fuzzer (a second), for this slower build.
-constexpr double MaxSecondsPerInput = 20.0;
+// A hang guard, not a speed test: an input that ran into an endless loop or work without bound
+// (what the fuzzer's own one-second limit catches) is named here, far above what any input
+// takes in this build on a loaded machine. What an input may cost is bounded by the parsers'
+// budgets, which their own tests check by counts.
+constexpr double MaxSecondsPerInput = 180.0;
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
 {

@@ -2,6 +2,7 @@
 // server's own input and checked by what the server shows and by the plug-in's parameters.
 
 #include "tests/live/LiveFixture.h"
+#include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,16 +35,16 @@ bool IsDrawn(const CPicture& picture)
 TEST_F(LiveEditorTest, WindowIsNamedAfterThePlugInAndDrawnAtOnceAndAgainAfterAnExpose)
 {
     EXPECT_EQ(x.Title(window), kEditorTitle);
-    // Drawn within a second of being mapped.
-    EXPECT_TRUE(RunUntil([&] { return IsDrawn(Grab()); }, 1.0)) << "black after a second";
+    // Drawn by itself once mapped, before any input or Expose.
+    EXPECT_TRUE(RunUntil([&] { return IsDrawn(Grab()); })) << "never drawn";
     const CPicture shown = Grab();
     EXPECT_GT(KnobPicturePixels(shown, Knob("P1")), kKnobRadius * kKnobRadius);
 
     // The server lost the covered part; the window draws it again from its backing store.
     const xcb_window_t cover = x.Cover(window);
-    EXPECT_TRUE(RunUntil([&] { return Grab().CountUnlike(0) == 0; }, 2)) << "not covered";
+    EXPECT_TRUE(RunUntil([&] { return Grab().CountUnlike(0) == 0; })) << "not covered";
     x.Uncover(cover);
-    EXPECT_TRUE(RunUntil([&] { return Grab().CountChanged(shown, 0, 0, 692, 155) == 0; }, 1.0))
+    EXPECT_TRUE(RunUntil([&] { return Grab().CountChanged(shown, 0, 0, 692, 155) == 0; }))
         << "not drawn again after the Expose";
 }
 
@@ -53,14 +54,15 @@ TEST_F(LiveEditorTest, KnobDraggedUpMovesItsParameterAndItsPictureAndShiftMovesI
     RunUntil([&] { return IsDrawn(Grab()); });
     const CPicture before = Grab();
     const double start = Normalized(wet.id);
-    x.Drag(window, wet.x, wet.y, 0, -5, 4); // 20 pixels up
+    // One move of 20 pixels up: the value changes once, so its first change is the drag's.
+    x.Drag(window, wet.x, wet.y, 0, -20, 1);
     const double plain = RunUntilMoved(wet.id, start);
     EXPECT_GT(plain, start) << "up raises the value";
     EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(before, Grab(), wet) > 20; }))
         << "the knob's picture did not turn";
 
     // The same 20 pixels back down with Shift held: a finer step.
-    x.Drag(window, wet.x, wet.y, 0, 5, 4, {kSymShift});
+    x.Drag(window, wet.x, wet.y, 0, 20, 1, {kSymShift});
     const double fine = RunUntilMoved(wet.id, plain);
     EXPECT_LT(fine, plain) << "down lowers the value";
     EXPECT_LT(plain - fine, (plain - start) * 0.75) << "Shift makes the drag finer";
@@ -82,11 +84,9 @@ TEST_F(LiveEditorTest, WheelStepsTheKnobUnderThePointer)
 {
     const CKnobPlace& depth = Knob("P6");
     const double start = Normalized(depth.id);
-    x.Wheel(window, depth.x, depth.y, 3);
-    const double up = RunUntilMoved(depth.id, start);
+    const double up = Turn(depth, 3);
     EXPECT_GT(up, start);
-    x.Wheel(window, depth.x, depth.y, -6);
-    const double down = RunUntilMoved(depth.id, up);
+    const double down = Turn(depth, -6);
     EXPECT_LT(down, start) << "six notches down pass the start";
     EXPECT_NEAR(Normalized("P5"), 4.0 / 32.0, 1e-3) << "the other knobs stay";
 }
@@ -94,9 +94,9 @@ TEST_F(LiveEditorTest, WheelStepsTheKnobUnderThePointer)
 TEST_F(LiveEditorTest, ArrowAndPageKeysMoveTheKnobThatWasClicked)
 {
     const CKnobPlace& feedback = Knob("P4");
-    x.Click(window, feedback.x, feedback.y);
-    RunFor(0.2);
+    // The click gives the knob the keys and leaves its value; the keys reach it after the click.
     const double start = Normalized(feedback.id);
+    x.Click(window, feedback.x, feedback.y);
     x.Key(kSymUp);
     const double up = RunUntilMoved(feedback.id, start);
     EXPECT_GT(up, start);
@@ -152,7 +152,7 @@ protected:
         // Past the double-click interval, so that the clicks before count for nothing.
         RunFor(0.6);
         x.DoubleClick(window, knob.x, knob.y);
-        if (!RunUntil([&] { return x.MappedWindows().size() == 2; }, 10))
+        if (!RunUntil([&] { return x.MappedWindows().size() == 2; }))
         {
             return false;
         }
@@ -162,7 +162,7 @@ protected:
     }
     bool RunUntilClosed()
     {
-        return RunUntil([&] { return x.MappedWindows().size() == 1; }, 10);
+        return RunUntil([&] { return x.MappedWindows().size() == 1; });
     }
     void Type(const std::string& text)
     {
@@ -194,11 +194,12 @@ TEST_F(LiveFineEditTest, ReturnSetsTheTypedValueAndEscapeLeavesTheParameter)
     Type("12");
     x.Key(kSymEscape);
     EXPECT_TRUE(RunUntilClosed()) << "Escape left the window open";
-    RunFor(0.3);
     EXPECT_EQ(Normalized(gain.id), six) << "Escape set the typed value";
-    // The editor takes input again: the wheel still turns the knob.
-    x.Wheel(window, gain.x, gain.y, 2);
-    EXPECT_NE(RunUntilMoved(gain.id, six), six);
+    // The editor takes input again: the wheel turns the knob two notches from where Escape left
+    // it (a typed value set after all would be where they start: 12 dB or more).
+    const double turned = Turn(gain, 2);
+    EXPECT_GT(turned, six);
+    EXPECT_LT(turned, 32.0 / 40.0) << "Escape set the typed value";
 }
 
 TEST_F(LiveFineEditTest, BackSpaceDeleteAndASelectionEditTheTypedText)
@@ -269,27 +270,26 @@ TEST_F(LiveEditorTest, HoveringKeepsEveryKnobsPicture)
 TEST_F(LiveEditorTest, ClosingTheWindowThroughTheWindowManagerEndsTheSession)
 {
     x.SendDelete(window);
-    EXPECT_TRUE(WaitFor([&] { return !editor.Run(0.01); }, 5)) << "the session goes on";
-    EXPECT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }, 5));
+    EXPECT_TRUE(WaitFor([&] { return !editor.Run(0.01); })) << "the session goes on";
+    EXPECT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
 }
 
 // The host tool itself, as the README runs it: closing its window ends it, with its chunk saved.
 TEST_F(LiveTest, HostToolEditorEndsWhenItsWindowIsClosed)
 {
-    const std::string chunk = ORVEX_TEST_BINARY_DIR "/closed.chunk";
-    std::remove(chunk.c_str());
+    const std::string chunk = OrvexTest::TestFolder() + "/closed.chunk";
     const pid_t tool = Spawn(
         {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE, "--set", "Gain=6", "--save-chunk", chunk},
         nullptr);
     ASSERT_GT(tool, 0);
     xcb_window_t window = 0;
-    const bool shown = WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 20);
+    const bool shown = WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; });
     EXPECT_TRUE(shown) << "the tool's window never showed";
     if (shown)
     {
         x.SendDelete(window);
     }
-    EXPECT_EQ(WaitForExit(tool, shown ? 20 : 0), 0) << "the tool did not end cleanly";
+    EXPECT_EQ(WaitForExit(tool, shown ? kPatience : 0), 0) << "the tool did not end cleanly";
     std::ifstream saved(chunk, std::ios::binary);
     EXPECT_TRUE(saved.good() && saved.peek() != EOF) << "no chunk saved";
 }

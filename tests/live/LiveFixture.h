@@ -11,6 +11,8 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
+#include <cmath>
+
 namespace LiveTest
 {
 
@@ -38,14 +40,14 @@ class LiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!server.Start())
+        if (!CXvfb::IsInstalled())
         {
-            GTEST_SKIP() << "Xvfb is not available";
+            GTEST_SKIP() << "Xvfb is not installed";
         }
+        ASSERT_TRUE(server.Start()) << "Xvfb did not start";
         setenv("DISPLAY", server.GetDisplay().c_str(), 1);
         setenv("ORVEX_DISPLAY", "x11", 1);
-        // The user's settings stay out of the tests.
-        setenv("XDG_CONFIG_HOME", ORVEX_TEST_BINARY_DIR "/config", 1);
+        // The settings folder (XDG_CONFIG_HOME) is the test's own already (tests/support).
         ASSERT_TRUE(x.Connect(server.GetDisplay()));
     }
 
@@ -71,7 +73,7 @@ protected:
         std::string error;
         ASSERT_TRUE(line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error)) << error;
         ASSERT_TRUE(editor.Open(line, error)) << error;
-        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 10))
+        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }))
             << "the editor's window never showed";
     }
 
@@ -83,7 +85,7 @@ protected:
     }
 
     // Runs the editor's loop until the condition holds (at most the time).
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
+    bool RunUntil(const std::function<bool()>& condition, double seconds = kPatience)
     {
         return WaitFor(condition, seconds, [&] { editor.Run(0.01); });
     }
@@ -105,11 +107,40 @@ protected:
         editor.GetInstance().GetParameters()->GetParameterValueString(id, &text, 32);
         return text.Str();
     }
-    // Runs the loop until the parameter moved away from the value; its new value.
-    double RunUntilMoved(const char* id, double from, double seconds = 5)
+    // Runs the loop until the parameter moved away from the value; its new value. The first
+    // change is all there is only after a single input event (a click, a key, one notch, a drag
+    // of one move): after several, wait for the value they make (RunUntilValue), or for each.
+    double RunUntilMoved(const char* id, double from, double seconds = kPatience)
     {
         RunUntil([&] { return Normalized(id) != from; }, seconds);
         return Normalized(id);
+    }
+    // Runs the loop until the parameter has the value (within the tolerance); whether it did.
+    bool RunUntilValue(const char* id, double expected, double tolerance = 1e-6,
+                       double seconds = kPatience)
+    {
+        return RunUntil([&] { return std::abs(Normalized(id) - expected) <= tolerance; }, seconds);
+    }
+    // Turns the wheel over the knob by the notches (up for a positive count), one notch at a
+    // time, each waited for until it has moved the value (a notch steps to the next place of
+    // the knob's own grid, so the steps need not be equal). The value then; a failure when a
+    // notch did not move it.
+    double Turn(const CKnobPlace& knob, int notches)
+    {
+        double value = Normalized(knob.id);
+        for (int i = 0; i < std::abs(notches); ++i)
+        {
+            x.Wheel(window, knob.x, knob.y, notches > 0 ? 1 : -1);
+            const double moved = RunUntilMoved(knob.id, value);
+            if (moved == value)
+            {
+                ADD_FAILURE() << knob.id << ": notch " << i + 1 << " of " << notches
+                              << " did not move it from " << value;
+                break;
+            }
+            value = moved;
+        }
+        return value;
     }
 
     CPicture Grab() { return x.Grab(window); }

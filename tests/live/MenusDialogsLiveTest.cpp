@@ -5,7 +5,10 @@
 
 #include "tests/live/LiveFixture.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
@@ -30,7 +33,7 @@ class LiveMenusTest : public LiveEditorTest
 protected:
     // Runs the user's steps on a thread of their own while the editor's loop runs here, until
     // they are done (at most the time).
-    bool RunUser(const std::function<void()>& steps, double seconds = 30)
+    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
     {
         std::atomic<bool> done{false};
         std::thread user(
@@ -50,7 +53,7 @@ protected:
     }
 
     // The mapped windows other than the editor's, waiting for count of them (user's thread).
-    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = 10)
+    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
     {
         std::vector<xcb_window_t> others;
         WaitFor(
@@ -70,13 +73,13 @@ protected:
         return others;
     }
 
-    bool WaitForNoOthers(double seconds = 10)
+    bool WaitForNoOthers(double seconds = kPatience)
     {
         return WaitFor([&] { return x.MappedWindows().size() == 1; }, seconds);
     }
 
     // Waits until the window shows something besides its background colour.
-    bool WaitForDrawn(xcb_window_t shown, double seconds = 10)
+    bool WaitForDrawn(xcb_window_t shown, double seconds = kPatience)
     {
         return WaitFor(
             [&]
@@ -95,6 +98,39 @@ protected:
                kMenuRow / 2;
     }
 
+    // Waits until the dialog has the keyboard (user's thread): a modal window takes it once it
+    // is shown, and keys typed before then reach the window behind it, which ignores them.
+    bool WaitForKeys(xcb_window_t dialog)
+    {
+        return WaitFor([&] { return x.Focus() == dialog; });
+    }
+
+    // Points at the row of the open menu (the point in its top-left coordinates) and waits
+    // until the menu shows the row highlighted, so that it has seen the pointer there; then
+    // presses and releases over it (user's thread). Whether the row showed highlighted.
+    bool ChooseRow(xcb_window_t menu, int x0, int y)
+    {
+        const CPicture before = x.Grab(menu);
+        x.MoveTo(menu, x0, y);
+        const bool highlighted = WaitFor(
+            [&] {
+                return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
+                                                 kMenuRow) > 50;
+            });
+        x.Press(1);
+        x.Release(1);
+        return highlighted;
+    }
+
+    // Clicks a point of a dialog where its look changes when it takes the click (a field that
+    // takes the focus, a check box), and waits until it has (user's thread); whether it did.
+    bool ClickAndWaitForChange(xcb_window_t dialog, int x0, int y, int left, int top, int w, int h)
+    {
+        const CPicture before = x.Grab(dialog);
+        x.Click(dialog, x0, y);
+        return WaitFor([&] { return x.Grab(dialog).CountChanged(before, left, top, w, h) > 10; });
+    }
+
     std::vector<double> Values()
     {
         std::vector<double> values;
@@ -107,14 +143,13 @@ protected:
 
     void SaveShot(xcb_window_t shown, const char* name)
     {
-        // Kept beside the test binary for a look (PPM: no library needed).
+        // In the test's folder, kept for a look when the test fails (PPM: no library needed).
         const CPicture picture = x.Grab(shown);
         if (picture.pixels.empty())
         {
             return;
         }
-        std::ofstream out(std::string(ORVEX_TEST_BINARY_DIR) + "/" + name + ".ppm",
-                          std::ios::binary);
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
         out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
         for (uint32_t pixel : picture.pixels)
         {
@@ -186,25 +221,29 @@ TEST_F(LiveMenusTest, FactoryPresetChosenWithTheKeyboardFromTheMenuButtonSetsThe
         }));
     EXPECT_EQ(shown, 2u) << "the presets sub-menu did not open";
     ASSERT_TRUE(RunUntil([&] { return Values() != before; })) << "the preset set nothing";
-    RunFor(0.3);
-    const CPicture editorAfter = Grab();
-    int changed = 0;
-    for (size_t i = 0; i < before.size(); ++i)
-    {
-        if (Normalized(kKnobs[i].id) != before[i])
+    // A knob whose value the preset changed shows it.
+    EXPECT_TRUE(RunUntil(
+        [&]
         {
-            changed += KnobPixelsChanged(editorBefore, editorAfter, kKnobs[i]) > 0 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(changed, 0) << "no knob shows the preset";
+            const CPicture editorAfter = Grab();
+            for (size_t i = 0; i < before.size(); ++i)
+            {
+                if (Normalized(kKnobs[i].id) != before[i] &&
+                    KnobPixelsChanged(editorBefore, editorAfter, kKnobs[i]) > 0)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }))
+        << "no knob shows the preset";
 }
 
 TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
 {
     const CKnobPlace& wet = kKnobs[2];
     const double start = Normalized(wet.id);
-    x.Wheel(window, wet.x, wet.y, 5);
-    const double moved = RunUntilMoved(wet.id, start);
+    const double moved = Turn(wet, 5);
     ASSERT_NE(moved, start);
     x.Click(window, wet.x, wet.y, 3);
     EXPECT_EQ(RunUntilMoved(wet.id, moved), start) << "the right click did not reset the knob";
@@ -215,6 +254,7 @@ TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
 TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonClosesIt)
 {
     xcb_window_t about = 0;
+    bool highlighted = false;
     std::string title;
     bool closed = false;
     ASSERT_TRUE(RunUser(
@@ -229,10 +269,8 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
             // The last item is the about box: a press and release over it.
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(others.front(), &left, &top, &width, &height);
-            x.MoveTo(others.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            x.Press(1);
-            x.Release(1);
+            highlighted =
+                ChooseRow(others.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
             WaitFor(
                 [&]
                 {
@@ -245,8 +283,7 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
                         }
                     }
                     return false;
-                },
-                10);
+                });
             if (about == 0)
             {
                 x.Key(kSymEscape);
@@ -254,10 +291,12 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
             }
             title = x.Title(about);
             WaitForDrawn(about);
+            EXPECT_TRUE(WaitForKeys(about)) << "the about box never had the keyboard";
             SaveShot(about, "about-box");
             x.Key(kSymReturn); // the OK button is the default one
             closed = WaitForNoOthers();
         }));
+    EXPECT_TRUE(highlighted) << "the about row was not highlighted under the pointer";
     ASSERT_NE(about, 0u) << "no about box showed";
     EXPECT_NE(title.find("Phaser"), std::string::npos) << title;
     EXPECT_TRUE(closed) << "Return left the about box open";
@@ -266,12 +305,23 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
 namespace
 {
 
-// Types plain text (characters typed without Shift on a US keyboard: lower case, digits, / . -).
+// Types text of letters, digits and / . - _ (the keys of a US keyboard, Shift held for capitals
+// and _).
 void Type(CXClient& x, const std::string& text)
 {
     for (char c : text)
     {
-        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
+        const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
+        const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
+        if (shifted)
+        {
+            x.KeyDown(kSymShift);
+        }
+        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
+        if (shifted)
+        {
+            x.KeyUp(kSymShift);
+        }
     }
 }
 
@@ -292,12 +342,10 @@ xcb_window_t FindTitled(CXClient& x, const std::string& start)
 
 TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanelRestoresTheKnobs)
 {
-    const std::string folder = "/tmp/orvexlive" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string folder = OrvexTest::TestFolder();
     const std::string path = folder + "/mine.preset";
     const CKnobPlace& wet = kKnobs[2];
-    x.Wheel(window, wet.x, wet.y, 4);
-    const double saved = RunUntilMoved(wet.id, Normalized(wet.id));
+    const double saved = Turn(wet, 4);
 
     // Save Preset... (row 9, after three separators); the name field has the focus.
     bool savePanel = false;
@@ -310,17 +358,15 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
             {
                 return;
             }
-            x.MoveTo(menus.front(), 40, RowCentre(9, 3));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            x.Press(1);
-            x.Release(1);
+            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(9, 3)));
             xcb_window_t panel = 0;
-            savePanel = WaitFor([&] { return (panel = FindTitled(x, "Save Preset")) != 0; }, 10);
+            savePanel = WaitFor([&] { return (panel = FindTitled(x, "Save Preset")) != 0; });
             if (!savePanel)
             {
                 return;
             }
             WaitForDrawn(panel);
+            EXPECT_TRUE(WaitForKeys(panel)) << "the save panel never had the keyboard";
             Type(x, folder + "/mine"); // the panel adds the extension
             SaveShot(panel, "save-panel");
             x.Key(kSymReturn);
@@ -329,9 +375,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(savePanel) << "no save panel showed";
     ASSERT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; })) << "nothing saved";
 
-    x.Wheel(window, wet.x, wet.y, -6);
-    const double changed = RunUntilMoved(wet.id, saved);
-    ASSERT_NE(changed, saved);
+    ASSERT_NE(Turn(wet, -6), saved);
 
     // Load Preset... (row 8): the path typed into the name field, Return opens it.
     bool openPanel = false;
@@ -344,17 +388,15 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
             {
                 return;
             }
-            x.MoveTo(menus.front(), 40, RowCentre(8, 3));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            x.Press(1);
-            x.Release(1);
+            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(8, 3)));
             xcb_window_t panel = 0;
-            openPanel = WaitFor([&] { return (panel = FindTitled(x, "Load Preset")) != 0; }, 10);
+            openPanel = WaitFor([&] { return (panel = FindTitled(x, "Load Preset")) != 0; });
             if (!openPanel)
             {
                 return;
             }
             WaitForDrawn(panel);
+            EXPECT_TRUE(WaitForKeys(panel)) << "the open panel never had the keyboard";
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
             x.Click(panel, 200, height - 72); // the name field
@@ -366,8 +408,6 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(openPanel) << "no open panel showed";
     EXPECT_TRUE(RunUntil([&] { return Normalized(wet.id) == saved; }))
         << "the loaded preset did not restore the knob";
-    unlink(path.c_str());
-    rmdir(folder.c_str());
 }
 
 TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
@@ -389,10 +429,7 @@ TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
                 {
                     return;
                 }
-                x.MoveTo(menus.front(), 40, RowCentre(row, 3));
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                x.Press(1);
-                x.Release(1);
+                EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(row, 3)));
                 WaitFor(
                     [&]
                     {
@@ -401,13 +438,13 @@ TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
                                      ? others.front()
                                      : 0;
                         return dialog != 0;
-                    },
-                    10);
+                    });
                 if (dialog == 0)
                 {
                     return;
                 }
                 drawn = WaitForDrawn(dialog);
+                EXPECT_TRUE(WaitForKeys(dialog)) << "the dialog never had the keyboard";
                 SaveShot(dialog, row == 10 ? "preset-settings" : "global-settings");
                 x.Key(kSymEscape);
                 closed = WaitForNoOthers();
@@ -459,10 +496,7 @@ protected:
                 {
                     return;
                 }
-                x.MoveTo(menus.front(), 40, RowCentre(10, 3));
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                x.Press(1);
-                x.Release(1);
+                EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(10, 3)));
                 xcb_window_t dialog = 0;
                 WaitFor(
                     [&]
@@ -472,12 +506,12 @@ protected:
                                      ? others.front()
                                      : 0;
                         return dialog != 0;
-                    },
-                    10);
+                    });
                 if (dialog == 0 || !WaitForDrawn(dialog))
                 {
                     return;
                 }
+                EXPECT_TRUE(WaitForKeys(dialog)) << "the dialog never had the keyboard";
                 const CPicture general = x.Grab(dialog);
                 x.Click(dialog, TabCentreX(1), kTabY);
                 switched = WaitFor(
@@ -486,26 +520,32 @@ protected:
                         const CPicture shown = x.Grab(dialog);
                         return shown.CountChanged(general, 10, 30, shown.width - 20,
                                                   shown.height - 80) > 500;
-                    },
-                    10);
+                    });
                 SaveShot(dialog, "preset-settings-midi");
                 if (!switched)
                 {
                     return;
                 }
                 // "Use global setting" off: the rows take input.
-                const CPicture global = x.Grab(dialog);
-                x.Click(dialog, kUseGlobalX, kUseGlobalY);
-                WaitFor([&]
-                        { return x.Grab(dialog).CountChanged(global, 380, 140, 90, 300) > 100; },
-                        5);
+                EXPECT_TRUE(
+                    ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90, 300))
+                    << "the rows did not show they take input";
                 // The click that gives the field the focus selects its text: typing replaces it.
-                x.Click(dialog, kGainCCX, kGainCCY);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                EXPECT_TRUE(ClickAndWaitForChange(dialog, kGainCCX, kGainCCY, kGainCCX - 20,
+                                                  kGainCCY - 8, 40, 16))
+                    << "the field did not take the focus";
+                const CPicture focused = x.Grab(dialog);
                 x.Key('2');
                 x.Key('1');
                 x.Key(kSymTab);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                // The typed text shows (the Tab and the click on a button after it come to the
+                // dialog in the order they were sent).
+                EXPECT_TRUE(WaitFor(
+                    [&] {
+                        return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8, 40,
+                                                           16) > 10;
+                    }))
+                    << "the typed text did not show";
                 SaveShot(dialog, "preset-settings-edited");
                 int left = 0, top = 0, width = 0, height = 0;
                 x.Geometry(dialog, &left, &top, &width, &height);
@@ -535,8 +575,13 @@ TEST_F(LivePresetSettingsTest, OkCarriesTheChangedMappingIntoTheState)
 {
     const std::string before = StateChunk(editor);
     EXPECT_TRUE(ChangeGainMapping(true)) << "the MIDI Input tab did not show its pane";
-    RunFor(0.2);
-    const std::string after = StateChunk(editor);
+    std::string after;
+    RunUntil(
+        [&]
+        {
+            after = StateChunk(editor);
+            return after.find("<MIDIInputDefault>0</MIDIInputDefault>") != std::string::npos;
+        });
     EXPECT_NE(before.find("<MIDIInputDefault>1</MIDIInputDefault>"), std::string::npos);
     EXPECT_NE(after.find("<MIDIInputDefault>0</MIDIInputDefault>"), std::string::npos)
         << "the dialog's own mappings were not kept";

@@ -5,6 +5,8 @@
 // waits by polling with a timeout, so a loaded machine makes the tests slower, not flaky. Main
 // thread.
 
+#include "tests/support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -21,6 +23,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -49,31 +52,9 @@ enum : xcb_keysym_t
 };
 
 // Polls until the condition holds or the time runs out, calling pass in between (the in-process
-// editor's loop) or sleeping a little.
-inline bool WaitFor(const std::function<bool()>& condition, double seconds,
-                    const std::function<void()>& pass = nullptr)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;)
-    {
-        if (condition())
-        {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > end)
-        {
-            return false;
-        }
-        if (pass)
-        {
-            pass();
-        }
-        else
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-}
+// editor's loop) or sleeping a moment (see tests/support/WaitFor.h).
+using OrvexTest::kPatience;
+using OrvexTest::WaitFor;
 
 // A program started with an argument list (never through a shell).
 inline pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions)
@@ -108,38 +89,95 @@ inline int WaitForExit(pid_t pid, double seconds)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An Xvfb on a free display number (it picks one and tells it through a pipe), with one screen of
-// the size at 24 bits, reachable only through its socket.
+// An Xvfb of the caller's own, with one screen of the size at 24 bits, reachable only through its
+// socket. The server picks the display number itself (-displayfd: it takes the first number whose
+// lock file it can create, and tells it through a pipe), so suites, checkouts and developers
+// starting servers at the same time never pick the same one. It is stopped with its owner: by
+// Stop or the destructor, and by the kernel when the thread that started it ends some other way
+// (a crash, an abort, a timeout's kill). Start it from a thread that outlives it.
 class CXvfb
 {
 public:
     ~CXvfb() { Stop(); }
 
-    bool Start(const char* screen = "1280x800x24")
+    // Whether an Xvfb is installed (on the PATH) at all.
+    static bool IsInstalled()
     {
+        const char* path = std::getenv("PATH");
+        std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+        for (size_t from = 0; from <= folders.size();)
+        {
+            const size_t to = std::min(folders.find(':', from), folders.size());
+            const std::string program = folders.substr(from, to - from) + "/Xvfb";
+            if (to > from && access(program.c_str(), X_OK) == 0)
+            {
+                return true;
+            }
+            from = to + 1;
+        }
+        return false;
+    }
+
+    // Starts the server and waits (at most the seconds) until it takes connections.
+    bool Start(const char* screen = "1280x800x24", double seconds = kPatience)
+    {
+        Stop();
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe2(fds, O_CLOEXEC) != 0)
         {
             return false;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                     "-nolisten", "tcp", "-noreset"},
-                    &actions);
-        posix_spawn_file_actions_destroy(&actions);
+        // Everything the child uses is made before the fork: after it, only calls that are safe
+        // in a copy of a threaded process.
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                              screen, "-nolisten",  "tcp", "-noreset"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+        {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+            {
+                _exit(127); // the owner is already gone
+            }
+            fcntl(fds[1], F_SETFD, 0);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+            {
+                dup2(quiet, 1);
+                dup2(quiet, 2);
+            }
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
         close(fds[1]);
         std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         char c = 0;
-        while (pid > 0 && poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        while (pid > 0 && c != '\n')
         {
-            number += c;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd wait{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0 ||
+                read(fds[0], &c, 1) != 1)
+            {
+                break;
+            }
+            if (c != '\n')
+            {
+                number += c;
+            }
         }
         close(fds[0]);
-        if (number.empty())
+        if (number.empty() || c != '\n')
         {
             Stop();
             return false;
@@ -148,14 +186,16 @@ public:
         return true;
     }
 
+    // Ends the server (it removes its lock file and socket as it goes); killed if it does not.
     void Stop()
     {
         if (pid > 0)
         {
             kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            WaitForExit(pid, kPatience);
             pid = -1;
         }
+        display.clear();
     }
 
     const std::string& GetDisplay() const { return display; }
@@ -302,6 +342,18 @@ public:
             }
         }
         return 0;
+    }
+
+    // The window that has the keyboard (XCB_NONE, or XCB_INPUT_FOCUS_POINTER_ROOT when the keys
+    // go to whatever window is under the pointer). A window that was just shown may not have it
+    // yet: keys typed before it does go elsewhere.
+    xcb_window_t Focus()
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply != nullptr ? reply->focus : XCB_NONE;
+        free(reply);
+        return focus;
     }
 
     // From now on the top-level windows that the server maps are noted (see Mapped), however

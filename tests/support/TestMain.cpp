@@ -1,6 +1,7 @@
-// The main of every test program. Each test process writes below a folder of its own, and starts
-// with no display of the session it was started from: ctest runs the cases of one program as
-// separate processes side by side, and other checkouts may run theirs at the same time.
+// The main of every test program. Each test process writes below a folder of its own, each test
+// below a folder of its own inside it, and the process starts with no display of the session it
+// was started from: ctest runs the cases of one program as separate processes side by side, and
+// other checkouts may run theirs at the same time.
 
 #include "tests/support/TestFolder.h"
 
@@ -17,6 +18,7 @@ namespace
 {
 
 std::string processFolder;
+std::string testFolder;
 
 bool IsDeathTestChild(int argc, char** argv)
 {
@@ -46,6 +48,37 @@ bool MakeProcessFolder()
            setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0;
 }
 
+// Gives each test its folder and its configuration folder, and takes them away after it.
+class CTestFolders : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        testFolder = processFolder + "/test-" + std::to_string(++count);
+        std::error_code error;
+        std::filesystem::create_directories(testFolder, error);
+        if (error)
+        {
+            fprintf(stderr, "orvex test: cannot make %s\n", testFolder.c_str());
+        }
+        setenv("ORVEX_TEST_CASE_FOLDER", testFolder.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (testFolder + "/config").c_str(), 1);
+    }
+
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        if (!test.result()->Failed())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(testFolder, ignored);
+        }
+        testFolder.clear();
+        unsetenv("ORVEX_TEST_CASE_FOLDER");
+        setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1);
+    }
+
+    int count = 0;
+};
+
 } // namespace
 
 const std::string& OrvexTest::ProcessFolder()
@@ -53,15 +86,22 @@ const std::string& OrvexTest::ProcessFolder()
     return processFolder;
 }
 
+const std::string& OrvexTest::TestFolder()
+{
+    return testFolder;
+}
+
 int main(int argc, char** argv)
 {
-    // A re-executed death-test child keeps the folder and environment its parent gave it.
+    // A re-executed death-test child keeps the folders and environment its parent gave it.
     const bool child = IsDeathTestChild(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     if (child)
     {
         const char* inherited = getenv("ORVEX_TEST_FOLDER");
         processFolder = inherited != nullptr ? inherited : "";
+        const char* test = getenv("ORVEX_TEST_CASE_FOLDER");
+        testFolder = test != nullptr ? test : "";
     }
     else
     {
@@ -69,6 +109,7 @@ int main(int argc, char** argv)
         {
             return 1;
         }
+        testing::UnitTest::GetInstance()->listeners().Append(new CTestFolders);
         // Tests that need a display start a server of their own and name it.
         unsetenv("DISPLAY");
         unsetenv("ORVEX_DISPLAY");

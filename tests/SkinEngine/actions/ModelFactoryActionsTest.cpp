@@ -1,17 +1,12 @@
 #include "tests/SkinEngine/links/ModelFactoryFixture.h"
 
 #include "datamodel/Objects/IConstAction.h"
+#include "tests/support/CFakeOpener.h"
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace Orvex::SkinEngine::Testing
 {
@@ -22,46 +17,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Puts a fake opener first on the search path for the test's duration: it appends every
-// address it is asked to open to a file, so executing an action opens nothing for real.
-class CFakeOpener
-{
-public:
-    explicit CFakeOpener(const CSkinFolder& folder)
-        : script(folder.Path("bin/xdg-open")), record(folder.Path("opened.txt"))
-    {
-        folder.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n");
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        savedPath = path != nullptr ? path : "";
-        setenv("PATH", (folder.Path("bin") + ":" + savedPath).c_str(), 1);
-    }
-    ~CFakeOpener() { setenv("PATH", savedPath.c_str(), 1); }
-
-    // The opener runs on its own after the action returns: waits (5 s at most) until it has
-    // recorded at least lines addresses.
-    std::string Opened(int lines = 0) const
-    {
-        std::string text;
-        for (int waited = 0; waited <= 5000; waited += 10)
-        {
-            std::ifstream in(record);
-            std::stringstream read;
-            read << in.rdbuf();
-            text = read.str();
-            if (std::count(text.begin(), text.end(), '\n') >= lines)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return text;
-    }
-
-private:
-    std::string script;
-    std::string record;
-    std::string savedPath;
-};
-
 typedef CModelFactoryFixture ActionElements;
 
 TEST_F(ActionElements, QuotedAddressIsConnectedAtOnceAndIdentifierAtLinking)
@@ -71,22 +26,27 @@ TEST_F(ActionElements, QuotedAddressIsConnectedAtOnceAndIdentifierAtLinking)
                       "<FUNCTION_INVOKE_ACTION id='help' function='OpenUrl' arg_url='page'/>"
                       "<STRING id='page' default='file:///first'/>"));
     EXPECT_THAT(Errors(), IsEmpty());
-    CFakeOpener opener(folder);
+    OrvexTest::CFakeOpener opener;
     Find<DataModel::Objects::IConstAction>("site")->Execute();
-    opener.Opened(1);
+    EXPECT_EQ(opener.Opened(1), std::vector<std::string>{"https://example.org/a b"});
     Find<TStringObject>("page")->SetValue("file:///second");
     Find<DataModel::Objects::IConstAction>("help")->Execute();
-    EXPECT_EQ(opener.Opened(2), "https://example.org/a b\nfile:///second\n");
+    EXPECT_EQ(opener.Opened(2),
+              (std::vector<std::string>{"https://example.org/a b", "file:///second"}));
 }
 
 TEST_F(ActionElements, LoneQuoteIsAnIdentifier)
 {
-    EXPECT_FALSE(Parse("<FUNCTION_INVOKE_ACTION id='act' function='OpenUrl' arg_url=\"'\"/>"));
+    EXPECT_FALSE(Parse("<FUNCTION_INVOKE_ACTION id='act' function='OpenUrl' arg_url=\"'\"/>"
+                       "<FUNCTION_INVOKE_ACTION id='site' function='OpenUrl' "
+                       "arg_url=\"'https://example.org/'\"/>"));
     EXPECT_THAT(Errors(), Contains("': Unknown identifier (object does not exist)."));
     ASSERT_NE(Find<DataModel::Objects::IConstAction>("act"), nullptr);
-    CFakeOpener opener(folder);
+    OrvexTest::CFakeOpener opener;
     Find<DataModel::Objects::IConstAction>("act")->Execute();
-    EXPECT_EQ(opener.Opened(), "") << "nothing connected, nothing opened";
+    // Nothing connected, nothing opened: the address opened next is the first.
+    Find<DataModel::Objects::IConstAction>("site")->Execute();
+    EXPECT_EQ(opener.Opened(1), std::vector<std::string>{"https://example.org/"});
 }
 
 TEST_F(ActionElements, ActionErrors)

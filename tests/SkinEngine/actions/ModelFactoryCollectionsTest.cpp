@@ -4,7 +4,6 @@
 
 #include "SkinEngine/CSkinCollection.h"
 
-#include <chrono>
 #include <string>
 
 namespace Orvex::SkinEngine::Testing
@@ -209,13 +208,21 @@ TEST_F(CollectionElements, ItemsCreateOnlyWhatIsReferencedAndLinkToTheParentMode
 }
 
 // The FOREACH's id is taken, so it is not among the model's disconnectables by its id; the
-// model still disconnects it before it deletes the collection it follows (newest first).
+// model still disconnects it before it deletes the collection it follows (newest first): the
+// address sanitizer reports a FOREACH that heard from, or let go of, a source already deleted.
 TEST_F(CollectionElements, ForEachWithATakenIdIsDisconnectedBeforeItsSourceGoes)
 {
     Parse("<STRING id='f'/><FOREACH id='f' collection_id='c'>" + std::string(itemContent) +
           "</FOREACH><COLLECTION id='c' count='2'><PARAM id='$item_id$.x'/></COLLECTION>");
     EXPECT_EQ(Find<DataModel::IConstCollection>("f"), nullptr) << "the id stays the string's";
+    EXPECT_NE(Find<TStringObject>("f"), nullptr);
+    // It follows its source until the model goes.
+    EXPECT_NE(Find<TParamObject>("f[1].gain"), nullptr);
+    Find<DataModel::ICollection>("c")->SetCount(3);
+    EXPECT_NE(Find<TParamObject>("f[2].gain"), nullptr) << "the FOREACH does not follow";
     model.Clear();
+    EXPECT_EQ(Find<TParamObject>("f[0].gain"), nullptr);
+    EXPECT_EQ(Find<DataModel::ICollection>("c"), nullptr);
 }
 
 // A count from the skin, the count parameter or a state is brought into the collection's range
@@ -238,13 +245,27 @@ TEST_F(CollectionElements, HugeCountsStopAtTheBound)
 // share back.
 TEST_F(CollectionElements, NestedCollectionsShareTheParseBudget)
 {
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(Parse("<COLLECTION id='outer' count='1024'>"
                       "<COLLECTION id='$item_id$.inner' count='1024' item_name='inner_id'>"
                       "<PARAM id='$inner_id$.x'/></COLLECTION></COLLECTION>"));
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 10.0);
-    EXPECT_NE(Find<TParamObject>("outer[0].inner[0].x"), nullptr);
+    // Of the million inner items asked for, only what the budget pays for is built, in order:
+    // each costs at least its element (today its element and ItemCost).
+    int built = 0;
+    for (int i = 0; i < 1024; ++i)
+    {
+        for (int j = 0; j < 1024; ++j)
+        {
+            const std::string id =
+                "outer[" + std::to_string(i) + "].inner[" + std::to_string(j) + "].x";
+            if (Find<TParamObject>(id.c_str()) == nullptr)
+            {
+                break;
+            }
+            ++built;
+        }
+    }
+    EXPECT_GT(built, 0);
+    EXPECT_LE(built, CSkinParser::DefaultExpansionLimit);
     EXPECT_EQ(Find<TParamObject>("outer[1023].inner[1023].x"), nullptr);
     Find<DataModel::ICollection>("outer")->SetCount(1);
     Find<DataModel::ICollection>("outer[0].inner")->SetCount(0);

@@ -8,16 +8,11 @@
 #include "datamodel/Objects/CCaptureString.h"
 #include "datamodel/Objects/CMultipleCaptureParamLink.h"
 #include "tests/SkinEngine/factory/FactoryFixture.h"
+#include "tests/support/CFakeOpener.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 namespace Orvex::SkinEngine::Testing
 {
@@ -370,63 +365,30 @@ TEST_F(SkinModelFactory, MultiLinkTriggeredByModificationWaitsForASourceChange)
     EXPECT_TRUE(broken.GetSources().empty());
 }
 
-// Replaces PATH with a folder holding a fake opener that appends its argument to a file.
-class CFakeOpener
-{
-public:
-    explicit CFakeOpener(const std::string& folder) : record(folder + "opened.txt")
-    {
-        const char* path = std::getenv("PATH");
-        saved = path != nullptr ? path : "";
-        const std::string script = folder + "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
-        chmod(script.c_str(), 0755);
-        setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
-    }
-    ~CFakeOpener() { setenv("PATH", saved.c_str(), 1); }
-
-    // The opener runs on its own after the command returns: waits (5 s at most) until it has
-    // recorded at least lines addresses.
-    std::string Opened(int lines = 0) const
-    {
-        std::string text;
-        for (int waited = 0; waited <= 5000; waited += 10)
-        {
-            std::ifstream in(record);
-            std::stringstream read;
-            read << in.rdbuf();
-            text = read.str();
-            if (std::count(text.begin(), text.end(), '\n') >= lines)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return text;
-    }
-
-private:
-    std::string record;
-    std::string saved;
-};
-
 TEST_F(SkinModelFactory, OpenUrlCommandOpensTheCurrentTextOfItsString)
 {
-    CFakeOpener opener(folder.Folder());
+    OrvexTest::CFakeOpener opener;
+    using TLines = std::vector<std::string>;
     COpenUrlFunctionWrapperCommand command;
-    command.Execute();
-    EXPECT_EQ(opener.Opened(), "");
+    command.Execute(); // nothing connected: nothing to open
 
     DataModel::Objects::CCaptureString address;
     address.SetValue("https://example.org/a b");
     command.Connect(address);
     command.Execute();
-    opener.Opened(1);
+    EXPECT_EQ(opener.Opened(1), (TLines{"https://example.org/a b"}));
     address.SetValue("$(touch pwned)");
     command.Execute();
-    opener.Opened(2);
+    EXPECT_EQ(opener.Opened(2), (TLines{"https://example.org/a b", "$(touch pwned)"}));
     command.Disconnect();
     command.Execute();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(opener.Opened(2), "https://example.org/a b\n$(touch pwned)\n");
+    // Connected again, it opens the next text, and that comes right after the others: the runs
+    // while it was not connected opened nothing.
+    address.SetValue("https://example.org/again");
+    command.Connect(address);
+    command.Execute();
+    EXPECT_EQ(opener.Opened(3),
+              (TLines{"https://example.org/a b", "$(touch pwned)", "https://example.org/again"}));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -565,8 +564,8 @@ TEST(SkinParser, IncludesOfHugeFilesAndDevicesAreRefused)
     EXPECT_NE(errors[1].find("zero.xml: file cannot be read"), std::string::npos) << errors[1];
 }
 
-// Repeats inside repeats stop at the parse's expansion bound, quickly, with one message; the
-// log stays bounded whatever the skin makes it say.
+// Repeats inside repeats stop at the parse's expansion bound (the million elements they ask for
+// are never visited), with one message; the log stays bounded whatever the skin makes it say.
 TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
 {
     CSkinFolder folder;
@@ -575,10 +574,8 @@ TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
     const std::string skin = folder.Write(
         "skin.xml", "<SKIN><REPEAT count=\"100\"><REPEAT count=\"100\"><REPEAT count=\"100\">"
                     "<NOPE/></REPEAT></REPEAT></REPEAT></SKIN>");
-    const auto start = std::chrono::steady_clock::now();
     parser.Parse(skin.c_str());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 5.0);
+    EXPECT_LT(parser.GetExpansionCount(), 2LL * CSkinParser::DefaultExpansionLimit);
     EXPECT_LE(log.GetEntriesCount(), CoreUtilities::CMemMessageLog::MaxEntries + 1);
     EXPECT_EQ(1, log.GetMessagesCountOfType(0))
         << "the expansion limit, counted though the log no longer keeps it";

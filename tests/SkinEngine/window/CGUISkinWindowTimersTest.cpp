@@ -6,6 +6,7 @@
 #include "core/System/IThreadInvoker.h"
 #include "core/System/ITimerProvider.h"
 #include "gui/CWidgetAdapter.h"
+#include "tests/support/WaitFor.h"
 
 #include <CoreFoundation/CFRunLoop.h>
 
@@ -42,19 +43,11 @@ private:
     std::atomic<bool>* onMain;
 };
 
-// Runs the main run loop until done answers true or two seconds passed.
+// Runs the main run loop until done answers true (or a hang guard's time passed).
 bool RunUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-        {
-            return false;
-        }
-        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.005, true);
-    }
-    return true;
+    return OrvexTest::WaitFor(done, OrvexTest::kPatience,
+                              [] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.005, true); });
 }
 
 class CGUISkinWindowTimersTest : public GUITest::CocoaTest

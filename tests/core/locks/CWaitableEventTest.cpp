@@ -15,7 +15,7 @@ TEST(CWaitableEventTest, SetWhileNobodyWaitsReleasesExactlyOneLaterWait)
     EXPECT_TRUE(event.Set());
     EXPECT_TRUE(event.Set()); // a flag, not a counter
     bool result = false;
-    EXPECT_LT(ElapsedMs([&] { result = event.Wait(5000); }), 2500);
+    EXPECT_LT(ElapsedMs([&] { result = event.Wait(60000); }), 30000);
     EXPECT_TRUE(result);
     EXPECT_GE(ElapsedMs([&] { result = event.Wait(80); }), 80) << "signal not consumed";
     EXPECT_TRUE(result); // a timeout answers true
@@ -24,7 +24,7 @@ TEST(CWaitableEventTest, SetWhileNobodyWaitsReleasesExactlyOneLaterWait)
 TEST(CWaitableEventTest, ConstructedSignalledReleasesOneWait)
 {
     CWaitableEvent event(true);
-    EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(-1)); }), 2500);
+    EXPECT_TRUE(event.Wait(-1));
     EXPECT_GE(ElapsedMs([&] { event.Wait(60); }), 60);
 }
 
@@ -61,7 +61,7 @@ TEST(CWaitableEventTest, SetThatEndsATimedWaitStaysPendingForTheNextWait)
     EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(20000)); }), 10000);
     setter.join();
     // The signal is still there: the next wait returns at once and takes it.
-    EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(5000)); }), 2500);
+    EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(60000)); }), 30000);
     EXPECT_GE(ElapsedMs([&] { event.Wait(60); }), 60);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WaitFor.h"
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -13,15 +15,15 @@ inline long long ElapsedMs(const std::function<void()>& call)
     return std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
 }
 
-// Polls until the condition holds or about five seconds have passed; answers the condition.
+// Polls until the condition holds (a hang guard far above any machine's need); answers the
+// condition.
 inline bool Eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 5000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return condition();
+    return OrvexTest::WaitFor(condition);
 }
 
-// Long enough for a thread that is not blocked to have run on a loaded machine.
+// Time for a thread that is not blocked to run, before a check that it did not get past a
+// point it must not pass: a correct lock never fails such a check, however loaded the machine.
 inline void GiveOtherThreadsTime()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -48,15 +48,14 @@ std::string ReadText(const CXmlBaseDataObject& xml, const char* name)
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
-// A folder of its own in the test process's folder, emptied first.
+// An empty folder of the test's own.
 class CXmlFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        folder = OrvexTest::ProcessFolder() + "/xmlfiles-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        folder = OrvexTest::TestFolder() + "/xmlfiles";
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
     }
 
     std::vector<std::string> Entries() const
@@ -571,7 +570,7 @@ TEST(CXmlDataObjectTest, TextThatIsNotWellFormedUtf8IsRefused)
         {"two, three and four bytes", head + "<a>\xC3\xA9\xE2\x99\xAB\xF0\x9F\x8E\xB8</a></Preset>",
          true},
     };
-    const std::string path = ::testing::TempDir() + "orvex-utf8.xml";
+    const std::string path = OrvexTest::TestFolder() + "/utf8.xml";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);

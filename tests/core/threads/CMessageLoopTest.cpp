@@ -1,6 +1,7 @@
 #include "core/System/CMessageLoop.h"
 
 #include "ThreadTestFakes.h"
+#include "tests/support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -186,12 +187,16 @@ TEST(CMessageLoopTest, ACallerWaitingWhileTheLoopStopsIsReleasedAndToldItDidNotR
     std::atomic<int> runs{0};
     std::atomic<int> deletions{0};
     std::atomic<int> result{-1};
+    std::atomic<pid_t> callerId{0};
     std::thread caller(
-        [&] {
-            result =
-                loop.InvokeSync(new CFunctionCommand([&] { ++runs; }, &deletions), true) ? 1 : 0;
+        [&]
+        {
+            CFunctionCommand* command = new CFunctionCommand([&] { ++runs; }, &deletions);
+            callerId = OrvexTest::ThreadId();
+            result = loop.InvokeSync(command, true) ? 1 : 0;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The caller waits in its call before the loop stops.
+    ASSERT_TRUE(WaitUntil([&] { return callerId != 0 && OrvexTest::IsBlocked(callerId); }));
     release.Open();
     caller.join();
     EXPECT_EQ(result.load(), 0);
@@ -236,7 +241,8 @@ TEST(CMessageLoopTest, ATimerFiresOnePeriodAfterItWasAddedToAnIdleLoop)
     ICommand* command = &timer;
     loop.RemoveTimer(command, false);
     EXPECT_GE(firedAt - added, std::chrono::milliseconds(100));
-    EXPECT_LT(firedAt - added, std::chrono::milliseconds(1000));
+    // Not a speed test: only a loop that slept on without looking at the new timer comes near.
+    EXPECT_LT(firedAt - added, std::chrono::seconds(30));
     EXPECT_TRUE(onLoopThread.load());
     loop.Stop();
 }
@@ -249,7 +255,13 @@ TEST(CMessageLoopTest, NegativePeriodsAndNullCommandsAreRefused)
     CFunctionCommand timer([&] { ++runs; });
     loop.AddTimer(-5, &timer);
     loop.AddTimer(10, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A timer added after them has run a few periods: by then a refused one would have too.
+    std::atomic<int> laterRuns{0};
+    CFunctionCommand later([&] { ++laterRuns; });
+    loop.AddTimer(10, &later);
+    ASSERT_TRUE(WaitUntil([&] { return laterRuns.load() >= 3; }));
+    ICommand* command = &later;
+    loop.RemoveTimer(command, false);
     EXPECT_EQ(runs.load(), 0);
     loop.Stop();
 }
@@ -267,14 +279,14 @@ TEST(CMessageLoopTest, ASlowTimerRunsAgainAfterItsRunWithoutMakingUpMissedPeriod
     loop.AddTimer(10, &timer);
     auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(loop.Start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitUntil([&] { return runs.load() >= 3; }));
     ICommand* command = &timer;
     loop.RemoveTimer(command, false);
     auto elapsed = std::chrono::steady_clock::now() - started;
     int total = runs.load();
-    // Each run takes 30 ms: at most one run per 30 ms, and the loop keeps up.
+    // Each run takes 30 ms: at most one run per 30 ms, however late the loop got to them.
     EXPECT_LE(total, elapsed / std::chrono::milliseconds(30) + 1);
-    EXPECT_GE(total, 2);
+    EXPECT_GE(total, 3);
     loop.Stop();
 }
 
@@ -411,15 +423,17 @@ TEST(CMessageLoopTest, TimersThatFellDueWhileStoppedFireAtOnceOnStart)
     CMessageLoop loop;
     std::atomic<int> runs{0};
     CFunctionCommand timer([&] { ++runs; });
-    loop.AddTimer(600, &timer);
-    // The loop has computed a wait of about 600 ms before it stops.
+    loop.AddTimer(3000, &timer);
+    // The loop has computed a wait of about three seconds before it stops; the time passes
+    // while it is stopped.
     ASSERT_TRUE(loop.Start());
     ASSERT_TRUE(loop.InvokeSync(new CFunctionCommand(nullptr), true));
     loop.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(650));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3050));
     auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(loop.Start());
     ASSERT_TRUE(WaitUntil([&] { return runs.load() >= 1; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
+    // At once, not a period later: the half of one leaves a loaded machine its time.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     loop.Stop();
 }

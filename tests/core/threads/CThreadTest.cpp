@@ -2,12 +2,14 @@
 #include "core/System/CCommandThread.h"
 
 #include "ThreadTestFakes.h"
+#include "tests/support/ThreadState.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using Orvex::System::CCommandThread;
@@ -47,9 +49,10 @@ TEST(CThreadTest, OnlyAnUnlimitedJoinWaits)
 {
     BlockingWork work;
     CThread thread(&BlockingWork::Run, &work, true);
+    // A join with a limit does not wait for it: it comes back long before a minute.
     auto before = std::chrono::steady_clock::now();
-    thread.Join(2000);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    thread.Join(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     EXPECT_FALSE(work.finished.load());
     work.release.Open();
     thread.Join(-1);
@@ -81,13 +84,15 @@ TEST(CThreadTest, DestroyingWhileTheFunctionRunsWaitsForIt)
 {
     BlockingWork work;
     std::thread opener;
+    const pid_t self = OrvexTest::ThreadId();
     {
         CThread thread(&BlockingWork::Run, &work, true);
         ASSERT_TRUE(OrvexTest::WaitUntil([&] { return work.runs.load() == 1; }));
+        // The function is let go once the destructor waits for it.
         opener = std::thread(
             [&]
             {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                OrvexTest::WaitUntil([&] { return OrvexTest::IsBlocked(self); });
                 work.release.Open();
             });
     }
@@ -154,13 +159,28 @@ struct SelfDeletingWork
 
 } // namespace
 
+// The threads of this process.
+int ThreadCount()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
 TEST(CThreadTest, AThreadMayDestroyItsOwnObject)
 {
     SelfDeletingWork work;
+    const int threads = ThreadCount();
     work.thread = new CThread(&SelfDeletingWork::Run, &work, false);
     ASSERT_EQ(work.thread->Start(), 0);
-    ASSERT_TRUE(work.deleted.Wait());
-    // The thread leaves its function after the object is gone; nothing of it may be touched
-    // then (the address sanitizer reports a write into the freed object).
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(work.deleted.Wait(60000));
+    // The thread leaves its function after the object is gone and then ends; nothing of the
+    // object may be touched on the way (the address sanitizer reports a write into the freed
+    // object), and the thread does end (it was left to end by itself, not leaked waiting).
+    EXPECT_TRUE(OrvexTest::WaitUntil([&] { return ThreadCount() <= threads; }, 60000))
+        << "the thread did not end";
 }

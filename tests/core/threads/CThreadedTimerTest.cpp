@@ -47,7 +47,7 @@ TEST(CThreadedTimerTest, ABusyInvokerGetsAPostOnlyEverySeventeenTicks)
     CFunctionCommand command(nullptr);
     auto added = std::chrono::steady_clock::now();
     timer.AddTimer(10, &command);
-    ASSERT_TRUE(invoker.WaitForPosted(2, 10000));
+    ASSERT_TRUE(invoker.WaitForPosted(2));
     timer.SetEnabled(false);
     double elapsedMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - added).count();

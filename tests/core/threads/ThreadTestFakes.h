@@ -151,7 +151,7 @@ public:
         return static_cast<int>(queue.size());
     }
     // Waits until at least count posts have arrived in all; false after the time limit.
-    bool WaitForPosted(int count, int timeoutMs = 5000)
+    bool WaitForPosted(int count, int timeoutMs = 60000)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -177,7 +177,7 @@ public:
         open = true;
         changed.notify_all();
     }
-    bool Wait(int timeoutMs = 5000)
+    bool Wait(int timeoutMs = 60000)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return open; });
@@ -190,7 +190,7 @@ private:
 };
 
 // Polls a condition until it holds; false after the time limit.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition())

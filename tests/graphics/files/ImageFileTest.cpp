@@ -2,7 +2,6 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreGraphics/CoreGraphics.h>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "graphics/BitmapContext.h"
 #include "graphics/ImageFile.h"
 #include "tests/graphics/files/TestPNGFiles.h"
+#include "tests/support/AllocationWatch.h"
 
 using namespace Orvex::Graphics;
 using namespace TestPNGFiles;
@@ -416,11 +416,19 @@ TEST(LoadPNGBitmapContext, AncillaryChunksCostNothingWhateverTheyDeclare)
         const std::string path = OutputPath(c.name);
         WriteFile(path, c.bytes);
         bool hasAlpha = true;
-        const auto start = std::chrono::steady_clock::now();
-        CGContextRef context = LoadPNGBitmapContext(path.c_str(), &hasAlpha);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        CGContextRef context = nullptr;
+        long long held = 0;
+        {
+            OrvexTest::CAllocationWatch watch;
+            context = LoadPNGBitmapContext(path.c_str(), &hasAlpha);
+            held = watch.Peak();
+        }
         EXPECT_EQ(c.loads, context != nullptr) << c.name;
-        EXPECT_LT(took.count(), 2.0) << c.name;
+        // What the chunks declare or inflate to is never held: a few megabytes at most.
+        if (OrvexTest::CAllocationWatch::IsAvailable())
+        {
+            EXPECT_LT(held, 4 * 1024 * 1024) << c.name;
+        }
         if (context != nullptr)
         {
             EXPECT_EQ(4u, CGBitmapContextGetWidth(context));

@@ -4,6 +4,8 @@
 #include "gui/Private/NativeServices.h"
 #include "gui/Private/NativeWindowOperations.h"
 #include "tests/gui/native/CTestWidget.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <AppKit/AppKit.h>
 #include <AppKit/OrvexDisplay.h>
@@ -11,7 +13,6 @@
 #include <objc/runtime.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -120,22 +121,24 @@ TEST_F(PlatformServicesTest, PreferencesFolderIsInTheUserLibraryFolder)
     }
 }
 
-// A fake opener first in PATH that waits ORVEX_OPEN_SLEEP seconds, writes each argument it gets
-// on a line of its own (the whole log appears at once) and exits with the status in
-// ORVEX_OPEN_STATUS.
+// A fake opener first in PATH that notes each run in a file of runs, waits while the file named
+// by ORVEX_OPEN_GATE is missing (a minute at most, so that a failed test leaves nothing running),
+// writes each argument it gets on a line of its own (the whole log appears at once) and exits
+// with the status in ORVEX_OPEN_STATUS.
 class ShellOpenTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/orvex-shellopen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = OrvexTest::TestFolder();
         log = folder + "/arguments";
+        runs = folder + "/runs";
         const std::string opener = folder + "/xdg-open";
         std::ofstream script(opener);
-        script << "#!/bin/sh\nsleep ${ORVEX_OPEN_SLEEP:-0}\nfor a in \"$@\"; do printf '%s\\n' "
-                  "\"$a\" >> '"
+        script << "#!/bin/sh\necho run >> '" << runs
+               << "'\nn=0\nwhile [ -n \"$ORVEX_OPEN_GATE\" ] && [ ! -e \"$ORVEX_OPEN_GATE\" ] "
+                  "&& [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
                << log << ".part'; done\nmv '" << log << ".part' '" << log
                << "'\nexit ${ORVEX_OPEN_STATUS:-0}\n";
         script.close();
@@ -145,30 +148,33 @@ protected:
             "PATH", (folder + ":" + (oldPath ? oldPath : "/usr/bin:/bin")).c_str()));
     }
 
-    void TearDown() override
-    {
-        path.reset();
-        std::remove(log.c_str());
-        std::remove((folder + "/xdg-open").c_str());
-        rmdir(folder.c_str());
-    }
+    void TearDown() override { path.reset(); }
 
     // What the opener was given, once it has run (it runs on its own, after ShellOpen returns);
-    // "" when it did not run within the time.
-    std::string Arguments(int waitMs = 5000)
+    // "" when it did not run.
+    std::string Arguments()
     {
-        for (int waited = 0; access(log.c_str(), F_OK) != 0 && waited < waitMs; waited += 10)
-        {
-            usleep(10000);
-        }
+        OrvexTest::WaitFor([&] { return access(log.c_str(), F_OK) == 0; });
         std::ifstream in(log);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::remove(log.c_str());
         return text;
     }
+    // How many times the opener started.
+    int Runs()
+    {
+        std::ifstream in(runs);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+        {
+            ++count;
+        }
+        return count;
+    }
 
     std::string folder;
     std::string log;
+    std::string runs;
     std::unique_ptr<CScopedEnvironment> path;
 };
 
@@ -205,7 +211,6 @@ TEST_F(ShellOpenTest, AMissingOpenerOrATargetTakenAsAnOptionIsRefused)
         EXPECT_FALSE(ShellOpen(target)) << target;
     }
     EXPECT_FALSE(ShellOpen(nullptr));
-    EXPECT_EQ(Arguments(300), "") << "the opener never ran";
     {
         CScopedEnvironment empty("PATH", "/nonexistent");
         EXPECT_FALSE(ShellOpen("a/b.pdf"));
@@ -214,20 +219,23 @@ TEST_F(ShellOpenTest, AMissingOpenerOrATargetTakenAsAnOptionIsRefused)
     CScopedEnvironment status("ORVEX_OPEN_STATUS", "3");
     EXPECT_TRUE(ShellOpen("a/-b.pdf"));
     EXPECT_EQ(Arguments(), "a/-b.pdf\n");
+    EXPECT_EQ(Runs(), 1) << "a refused target started the opener";
 }
 
 TEST_F(ShellOpenTest, TheCallNeitherWaitsForTheOpenerNorLeavesAChildBehind)
 {
-    CScopedEnvironment sleep("ORVEX_OPEN_SLEEP", "2");
-    const auto start = std::chrono::steady_clock::now();
+    // The opener is held until the test opens the gate: a call that waited for it would come
+    // back only when it gave up waiting, with its log written.
+    const std::string gate = folder + "/gate";
+    CScopedEnvironment held("ORVEX_OPEN_GATE", gate.c_str());
     EXPECT_TRUE(ShellOpen("https://example.org/manual"));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_NE(access(log.c_str(), F_OK), 0) << "the call waited for the opener";
     // No child of ours is left to reap, running or ended.
     int status = 0;
     errno = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+    std::ofstream(gate).close();
     EXPECT_EQ(Arguments(), "https://example.org/manual\n");
 }
 

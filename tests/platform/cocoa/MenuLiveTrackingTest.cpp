@@ -7,6 +7,8 @@
 #include <AppKit/OrvexDisplay.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/WaitFor.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +73,26 @@ void After(CFTimeInterval delay, std::function<void()> call)
     CFRunLoopTimerRef timer = CFRunLoopTimerCreateWithHandler(
         nullptr, CFAbsoluteTimeGetCurrent() + delay, 0, 0, 0,
         [call](CFRunLoopTimerRef) { call(); });
+    CFRunLoopAddTimer(CFRunLoopGetMain(), timer, kCFRunLoopCommonModes);
+    CFRelease(timer);
+}
+
+// Runs the call once, from the run loop (in every common mode), as soon as the condition holds
+// however long the machine takes to get there; at the latest after a hang guard's time, so that
+// a condition that never comes fails the test instead of leaving it running.
+void When(std::function<bool()> condition, std::function<void()> call)
+{
+    const CFAbsoluteTime giveUp = CFAbsoluteTimeGetCurrent() + OrvexTest::kPatience;
+    CFRunLoopTimerRef timer =
+        CFRunLoopTimerCreateWithHandler(nullptr, CFAbsoluteTimeGetCurrent() + 0.005, 0.005, 0, 0,
+                                        [condition, call, giveUp](CFRunLoopTimerRef self)
+                                        {
+                                            if (condition() || CFAbsoluteTimeGetCurrent() > giveUp)
+                                            {
+                                                CFRunLoopTimerInvalidate(self);
+                                                call();
+                                            }
+                                        });
     CFRunLoopAddTimer(CFRunLoopGetMain(), timer, kCFRunLoopCommonModes);
     CFRelease(timer);
 }
@@ -258,19 +280,20 @@ TEST_F(MenuLiveTrackingTest, HighlightFollowsThePointerOverEnabledItemsAndIsDraw
     {
         NSWindow* window = windows[0].window;
         sample(window); // nothing highlighted at first
+        // Each sample is taken once the menu has taken the move (it draws as it highlights).
         PostMouse(NSMouseMoved, window, Centre(OrvexMenuItemRect(window, 0)));
-        After(0.15,
-              [&, window]()
-              {
-                  sample(window); // One
-                  PostMouse(NSMouseMoved, window, Centre(OrvexMenuItemRect(window, 2)));
-                  After(0.15,
-                        [&, window]()
-                        {
-                            sample(window); // the disabled Two: no highlight
-                            PostKey(window, 0x1b);
-                        });
-              });
+        When([window] { return OrvexMenuHighlightedIndex(window) == 0; },
+             [&, window]()
+             {
+                 sample(window); // One
+                 PostMouse(NSMouseMoved, window, Centre(OrvexMenuItemRect(window, 2)));
+                 When([window] { return OrvexMenuHighlightedIndex(window) != 0; },
+                      [&, window]()
+                      {
+                          sample(window); // the disabled Two: no highlight
+                          PostKey(window, 0x1b);
+                      });
+             });
     };
     EXPECT_EQ(Track(), nullptr);
     EXPECT_EQ(highlights, (std::vector<NSInteger>{-1, 0, -1}));

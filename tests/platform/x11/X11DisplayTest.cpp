@@ -22,9 +22,10 @@ struct ServerEnvironment : ::testing::Environment
 {
     void SetUp() override
     {
-        serverMissing = !server.Start("640x480x24");
+        serverMissing = !LiveTest::CXvfb::IsInstalled();
         if (!serverMissing)
         {
+            ASSERT_TRUE(server.Start("640x480x24")) << "Xvfb did not start";
             setenv("DISPLAY", server.GetDisplay().c_str(), 1);
             setenv("ORVEX_DISPLAY", "x11", 1);
         }
@@ -135,8 +136,8 @@ Class PaintViewClass()
     return cls;
 }
 
-// Runs the main loop until the condition holds (at most a few seconds, or the time given).
-bool RunUntil(const std::function<bool()>& condition, double seconds = 5)
+// Runs the main loop until the condition holds (at most the time given, or a hang guard).
+bool RunUntil(const std::function<bool()>& condition, double seconds = OrvexTest::kPatience)
 {
     const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + seconds;
     while (!condition())

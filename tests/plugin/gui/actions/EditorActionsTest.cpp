@@ -8,15 +8,14 @@
 #include "datamodel/Objects/IConstAction.h"
 #include "tests/plugin/PluginTestSupport.h"
 #include "tests/plugin/gui/editor/EditorTestSupport.h"
+#include "tests/support/CFakeOpener.h"
 
 #include <AppKit/NSMenu.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -355,45 +354,22 @@ TEST_F(EditorActions, ResetPresetMIDISettingsFollowsTheDefaultsAgain)
     EXPECT_EQ(saved + 1, history.saved);
 }
 
-// A stand-in for the system's opener that records each argument it is given on a line.
+// The system's opener replaced by one that records what it is given.
 class EditorPages : public EditorActions
 {
 protected:
+    std::vector<std::string> Opened(size_t count) { return opener->Opened(count); }
     void SetUp() override
     {
         EditorActions::SetUp();
-        const std::filesystem::path bin = scratch / "bin";
-        record = (scratch / "opened.txt").string();
-        Write(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n");
-        chmod((bin / "xdg-open").c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        savedPath = path != nullptr ? path : "";
-        setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+        opener = std::make_unique<OrvexTest::CFakeOpener>();
     }
     void TearDown() override
     {
-        setenv("PATH", savedPath.c_str(), 1);
+        opener.reset();
         EditorActions::TearDown();
     }
-    // The opener runs on its own after the action returns: waits (5 s at most) until it has
-    // recorded at least count arguments.
-    std::vector<std::string> Opened(size_t count = 0)
-    {
-        std::vector<std::string> lines;
-        for (int waited = 0; waited <= 5000; waited += 10)
-        {
-            lines.clear();
-            std::ifstream in(record);
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
-    }
-    std::string record;
-    std::string savedPath;
+    std::unique_ptr<OrvexTest::CFakeOpener> opener;
 };
 
 TEST_F(EditorPages, PagesAndDocumentsOpenWithoutAShell)
@@ -418,12 +394,14 @@ TEST_F(EditorPages, PagesAndDocumentsOpenWithoutAShell)
     EXPECT_FALSE(std::filesystem::exists(scratch / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 
-    // Without data paths there is nothing to open.
+    // Without data paths there is nothing to open: the website opened after it is the next.
     connections.dataPaths = nullptr;
     Connect();
     actions.openManual.Execute();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(4u, Opened().size());
+    actions.openWebsite.Execute();
+    const std::vector<std::string> opened = Opened(5);
+    ASSERT_EQ(5u, opened.size());
+    EXPECT_EQ("https://test.example/?plugin", opened.back());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "core/Core/TValue.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/ThreadState.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
 #include <chrono>
@@ -45,11 +47,11 @@ private:
     Core::CEventProvider end;
 };
 
-// Runs the run loop, its timers included, for about that many seconds.
-void RunFor(double seconds)
+// Runs the run loop, its timers included, until the condition holds (or a hang guard's time).
+bool RunUntil(const std::function<bool()>& condition)
 {
-    CFRunLoopRunInMode(kCFRunLoopDefaultMode, seconds, false);
-    PumpRunLoop();
+    return OrvexTest::WaitFor(condition, OrvexTest::kPatience,
+                              [] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, false); });
 }
 
 // Host-side parameters made by the test.
@@ -390,21 +392,26 @@ TEST_F(EditorObject, TheEditorClosesWhileAStateTransferWaitsForTheWindowThread)
     ASSERT_TRUE(editor->Open(Host()));
     Serialization::CMemDataObject written;
     std::atomic<bool> done(false);
+    std::atomic<pid_t> workerId(0);
     std::thread worker(
         [&]
         {
+            workerId = OrvexTest::ThreadId();
             editor->Serialize(written);
             done = true;
         });
-    // Let the transfer be queued for this thread, then close: the closing must not wait for the
+    // Once the transfer waits for this thread, close: the closing must not wait for the
     // transfer, which only this thread can run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(
+        OrvexTest::WaitFor([&] { return workerId != 0 && OrvexTest::IsBlocked(workerId); }));
     editor->Close();
-    while (!done)
-    {
-        PumpRunLoop();
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return done.load(); }, OrvexTest::kPatience,
+                                   [&]
+                                   {
+                                       PumpRunLoop();
+                                       std::this_thread::yield();
+                                   }))
+        << "the transfer never ended";
     worker.join();
     EXPECT_EQ(editor->GetSystemHandle(), nullptr);
     bool useDefault = false;
@@ -491,7 +498,7 @@ TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInst
     IMIDICCSetting& mapping = midi.GetInputCCSettings().GetMutableAt(0);
     mapping.SetControlNumber(5);
     // The skin hears of it at its proxy's next tick.
-    RunFor(0.2);
+    EXPECT_TRUE(RunUntil([&] { return changed.count >= 1; })) << "the state never changed";
     EXPECT_TRUE(inputDefault.GetValue());
     EXPECT_EQ(changed.count, 1);
 
@@ -500,8 +507,8 @@ TEST_F(EditorObject, AMappingChangedDuringAnEditInTheSkinMakesTheMappingsTheInst
     skin.AddCaptureSource(&gesture);
     gesture.Begin();
     mapping.SetControlNumber(6);
-    RunFor(0.2);
-    EXPECT_FALSE(inputDefault.GetValue());
+    EXPECT_TRUE(RunUntil([&] { return !inputDefault.GetValue(); }))
+        << "the mappings stayed the defaults";
     gesture.End();
     skin.RemoveCaptureSource(&gesture);
     editor->GetStateChangedEventProvider().RemoveListener(&changed);

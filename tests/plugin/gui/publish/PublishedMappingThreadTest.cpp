@@ -6,6 +6,7 @@
 #include "audio/plugin/CMIDIController.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,13 @@ TEST(PublishedMappingThreads, MappingsChangedOnAnotherThreadWhileSkinsComeAndGo)
                 SkinEngine::FindDynamicObject<SkinEngine::TParamObject>(model.GetObjects(), id,
                                                                         false);
             ASSERT_NE(nullptr, param) << id;
+            // The parameter follows the mapping the other thread keeps changing: its listener
+            // hears it within a few ticks.
             CAtomicCounter heard;
             param->GetValueChangedEventProvider().AddListener(&heard);
-            timer.Tick();
+            EXPECT_TRUE(OrvexTest::WaitFor([&] { return heard.count.load() > 0; },
+                                           OrvexTest::kPatience, [&] { timer.Tick(); }))
+                << id << " never heard a change";
             param->GetValueChangedEventProvider().RemoveListener(&heard);
         }
         model.Clear();
