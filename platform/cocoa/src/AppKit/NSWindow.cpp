@@ -1,6 +1,7 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "ToolTipTracking.h"
 #include "X11Display.h"
 
 #include <AppKit/NSWindow.h>
@@ -577,6 +578,7 @@ void SendEvent(id self, SEL, id object)
         return;
     }
     OrvexCocoa::NoteEventSent(event);
+    OrvexCocoa::NoteToolTipEvent(static_cast<NSWindow*>(self), event);
     WindowState& state = State(self);
     switch (event->type())
     {
