@@ -395,10 +395,12 @@ XWindow* Create(Display& display, NSWindow* window)
                                    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                                    XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                                display.cursor};
-    xcb_create_window(
-        display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root, entry->x,
-        entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, display.screen->root_visual,
-        XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+    xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root,
+                      entry->x, entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      display.screen->root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
+                          XCB_CW_CURSOR,
+                      values);
     for (auto it = display.transients.begin(); it != display.transients.end(); ++it)
     {
         if (it->first == entry->number)
