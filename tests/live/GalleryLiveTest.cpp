@@ -348,7 +348,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     RunFor(0.6);
     x.Click(window, kTitleEditBox.x, kTitleEditBox.y);
     RunFor(0.3);
-    Type("Live");
+    Type("live");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return Changed(shown, kTitleText) > 20; }))
         << "the text did not follow its string";
@@ -359,11 +359,31 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     x.Click(window, kTitleField.x, kTitleField.y);
     ASSERT_NE(RunUntilOther(), 0u) << "no string fine-edit window";
     RunFor(0.3);
-    Type("Other title");
+    Type("other title");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers());
     EXPECT_TRUE(RunUntil([&] { return Changed(edited, kTitleText) > 20; }))
         << "the text did not follow its string";
+}
+
+// The middle of the joystick's handle: the pixels of its area unlike the background; (-1, -1)
+// when there are too few.
+CPlace JoystickHandle(const CPicture& picture)
+{
+    int sumX = 0, sumY = 0, count = 0;
+    for (int y = kJoystick.top; y < kJoystick.top + kJoystick.height; ++y)
+    {
+        for (int x = kJoystick.left; x < kJoystick.left + kJoystick.width; ++x)
+        {
+            if (picture.At(x, y) != picture.At(2, 2))
+            {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    return count < 20 ? CPlace{-1, -1} : CPlace{sumX / count, sumY / count};
 }
 
 TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDoubleClick)
@@ -385,38 +405,32 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     x.Key(kSymEscape);
     EXPECT_TRUE(RunUntilNoOthers());
 
-    // The joystick: its handle dragged moves x and y; the wheel moves z.
+    // The joystick: its handle dragged moves x and y; the wheel over the handle moves z.
     const CPicture picture = Grab();
-    int sumX = 0, sumY = 0, count = 0;
-    for (int y = kJoystick.top; y < kJoystick.top + kJoystick.height; ++y)
-    {
-        for (int x0 = kJoystick.left; x0 < kJoystick.left + kJoystick.width; ++x0)
-        {
-            if (picture.At(x0, y) != Background(picture))
-            {
-                sumX += x0;
-                sumY += y;
-                ++count;
-            }
-        }
-    }
-    ASSERT_GT(count, 20) << "no joystick handle";
+    const CPlace handle = JoystickHandle(picture);
+    ASSERT_GT(handle.x, 0) << "no joystick handle";
     const double phase = Normalized(kPhase);
     const double wet = Normalized(kWet);
     RunFor(0.6);
-    x.Drag(window, sumX / count, sumY / count, 4, 4, 5);
+    x.Drag(window, handle.x, handle.y, 4, 4, 5);
     EXPECT_NE(RunUntilMoved(kPhase, phase), phase);
     EXPECT_NE(RunUntilMoved(kWet, wet), wet);
     EXPECT_TRUE(RunUntil([&] { return Changed(picture, kJoystick) > 20; })) << "the handle stayed";
+    const CPlace moved = JoystickHandle(Grab());
     const double dry = Normalized(kDry);
-    x.Wheel(window, Centre(kJoystick).x, Centre(kJoystick).y, -2);
+    x.Wheel(window, moved.x, moved.y, -2);
     EXPECT_NE(RunUntilMoved(kDry, dry), dry);
 
-    // The XY pad.
-    const double gain = Normalized(kGain);
-    RunFor(0.6);
-    x.Drag(window, kXYPad.x, kXYPad.y, 4, 0, 5);
-    EXPECT_NE(RunUntilMoved(kGain, gain), gain);
+    // The XY pad follows the pointer, no button held: x from the left, y from the bottom.
+    // (A hand moves in small steps: the first move into the pad only enters it.)
+    x.MoveTo(window, kXYPad.x - 40, kXYPad.y + 30);
+    x.MoveBy(1, 0);
+    x.MoveBy(-1, 0);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kGain) < 0.2 && Normalized(kDry) < 0.2; }))
+        << Normalized(kGain) << " " << Normalized(kDry);
+    x.MoveTo(window, kXYPad.x + 40, kXYPad.y - 30);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kGain) > 0.8 && Normalized(kDry) > 0.8; }))
+        << Normalized(kGain) << " " << Normalized(kDry);
 
     // The zoom selector shows the rectangle being drawn.
     const CPicture unzoomed = Grab();
@@ -526,7 +540,7 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
     // The text's string tooltip: a key hides it; the slider's: the wheel hides it.
     x.MoveTo(window, Centre(kTitleText).x, Centre(kTitleText).y);
     ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the text";
-    x.Key(kSymShift);
+    x.Key('x');
     EXPECT_TRUE(RunUntilNoOthers(5)) << "a key left the tooltip";
     x.MoveTo(window, rest.x - 20, rest.y);
     ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the slider";

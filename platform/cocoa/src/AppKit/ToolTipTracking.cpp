@@ -74,28 +74,45 @@ NSFont* ToolTipFont()
     return NSFont::systemFontOfSize(kFontSize);
 }
 
-// A view's tool-tip rectangle under a point of a window (base coordinates): the hit view's or,
-// where it has none there, the nearest superview's. The view is not retained.
+// The tool-tip rectangle under a point of a view's tree (the point in the view's superview's
+// coordinates, or the window's for a content view): the front-most view's that has one there,
+// a subview before its superview. Every view counts, not only those that take the mouse: a text
+// that lets clicks through to what lies below still shows its tooltip. The view is not retained.
+bool FindToolTipIn(NSView* view, NSPoint windowPoint, NSView** found, NSPoint* inView,
+                   NSInteger* tag, NSInteger* style)
+{
+    if (view->isHidden())
+    {
+        return false;
+    }
+    const NSPoint local = OrvexCocoa::WindowPointToView(view, windowPoint);
+    if (!NSPointInRect(local, view->bounds()))
+    {
+        return false;
+    }
+    NSArray* subviews = view->subviews();
+    for (NSUInteger i = subviews != nullptr ? subviews->count() : 0; i > 0; --i)
+    {
+        NSView* subview = static_cast<NSView*>(subviews->objectAtIndex(i - 1));
+        if (FindToolTipIn(subview, windowPoint, found, inView, tag, style))
+        {
+            return true;
+        }
+    }
+    if (!OrvexCocoa::ViewToolTipAt(view, local, tag, style))
+    {
+        return false;
+    }
+    *found = view;
+    *inView = local;
+    return true;
+}
+
 bool FindToolTip(NSWindow* window, NSPoint point, NSView** view, NSPoint* inView, NSInteger* tag,
                  NSInteger* style)
 {
     NSView* content = window != nullptr ? window->contentView() : nullptr;
-    if (content == nullptr)
-    {
-        return false;
-    }
-    for (NSView* candidate = content->hitTest(point); candidate != nullptr;
-         candidate = candidate->superview())
-    {
-        const NSPoint local = OrvexCocoa::WindowPointToView(candidate, point);
-        if (OrvexCocoa::ViewToolTipAt(candidate, local, tag, style))
-        {
-            *view = candidate;
-            *inView = local;
-            return true;
-        }
-    }
-    return false;
+    return content != nullptr && FindToolTipIn(content, point, view, inView, tag, style);
 }
 
 void StopTimer(CFRunLoopTimerRef& timer)
