@@ -109,13 +109,23 @@ protected:
         return {area.left + area.width / 2, area.top + area.height / 2};
     }
 
-    // The mapped windows besides the editor's.
+    // The mapped top-level windows besides the editor's (and, under a window manager, besides
+    // the frame it put the editor in).
     std::vector<xcb_window_t> Others()
     {
+        std::vector<xcb_window_t> editor;
+        for (xcb_window_t w = window; w != 0;)
+        {
+            editor.push_back(w);
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(x.Get(), xcb_query_tree(x.Get(), w), nullptr);
+            w = tree != nullptr && tree->parent != tree->root ? tree->parent : 0;
+            free(tree);
+        }
         std::vector<xcb_window_t> others;
         for (xcb_window_t shown : x.MappedWindows())
         {
-            if (shown != window)
+            if (std::find(editor.begin(), editor.end(), shown) == editor.end())
             {
                 others.push_back(shown);
             }

@@ -450,3 +450,8 @@ NSWindow* ShownToolTipWindow()
 }
 
 } // namespace OrvexCocoa
+
+NSWindow* OrvexDisplayGetToolTipWindow()
+{
+    return OrvexCocoa::ShownToolTipWindow();
+}
