@@ -77,19 +77,15 @@ const char* const kPhase = "P9";
 class GalleryLiveTest : public LiveEditorTest
 {
 protected:
+    const char* Bundle() const override { return ORVEX_GALLERY_BUNDLE; }
+
     void SetUp() override
     {
-        LiveTest::SetUp();
+        LiveEditorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
         {
             return;
         }
-        PhaserHost::CCommandLine line;
-        std::string error;
-        ASSERT_TRUE(line.Parse({"editor", ORVEX_GALLERY_BUNDLE}, error)) << error;
-        ASSERT_TRUE(editor.Open(line, error)) << error;
-        ASSERT_TRUE(RunUntil([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, 10))
-            << "the editor's window never showed";
         ASSERT_TRUE(RunUntil([&] { return Pixels(Grab(), kGroupBox) > 1000; }, 10))
             << "the gallery was not drawn";
     }
@@ -132,17 +128,16 @@ protected:
         }
         return others;
     }
+    // The last of them, 0 when there is none.
+    xcb_window_t LastOther()
+    {
+        const std::vector<xcb_window_t> others = Others();
+        return others.empty() ? 0 : others.back();
+    }
     xcb_window_t RunUntilOther(double seconds = 10)
     {
         xcb_window_t other = 0;
-        RunUntil(
-            [&]
-            {
-                const std::vector<xcb_window_t> others = Others();
-                other = others.empty() ? 0 : others.back();
-                return other != 0;
-            },
-            seconds);
+        RunUntil([&] { return (other = LastOther()) != 0; }, seconds);
         return other;
     }
     bool RunUntilNoOthers(double seconds = 10)
@@ -169,14 +164,7 @@ protected:
     xcb_window_t WaitForOther(double seconds = 10)
     {
         xcb_window_t other = 0;
-        WaitFor(
-            [&]
-            {
-                const std::vector<xcb_window_t> others = Others();
-                other = others.empty() ? 0 : others.back();
-                return other != 0;
-            },
-            seconds);
+        WaitFor([&] { return (other = LastOther()) != 0; }, seconds);
         return other;
     }
 
