@@ -559,7 +559,7 @@ struct CCursorShape
     }
 };
 
-TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorAndTheRestTheArrow)
+TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRestTheArrow)
 {
     xcb_xfixes_query_version_reply_t* version =
         xcb_xfixes_query_version_reply(x.Get(), xcb_xfixes_query_version(x.Get(), 4, 0), nullptr);
@@ -598,6 +598,22 @@ TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorAndTheRestTheArrow)
     // Back over the background: the arrow again.
     x.MoveTo(window, kBackground.x, kBackground.y);
     EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the I-beam stayed";
+
+    // A skin's cursor for a widget: the pointing hand over the shape button, the arrow after.
+    // (The first move into a light widget is the one that enters it: a hand moves on.)
+    x.MoveTo(window, kShapeButton.x, kShapeButton.y);
+    x.MoveBy(1, 0);
+    CCursorShape hand;
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            hand = current();
+            return !(hand == arrow);
+        }))
+        << "the skin's cursor did not show";
+    EXPECT_FALSE(hand == beam);
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the hand stayed";
 }
 
 } // namespace
