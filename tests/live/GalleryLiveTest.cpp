@@ -42,11 +42,12 @@ const CPlace kInvisibleSwitch = {536, 30};
 const CPlace kStagesMenu = {584, 30};
 const CPlace kInvisibleMenu = {632, 30};
 const CPlace kInvisibleAction = {680, 30};
-const CPlace kRateText = {212, 71};
-const CPlace kDryEditBox = {310, 71};
-const CPlace kTitleEditBox = {418, 71};
-const CPlace kTitleField = {526, 71};
-const CArea kTitleText = {584, 58, 100, 26};
+const CPlace kRateText = {178, 71};
+const CPlace kDryEditBox = {276, 71};
+const CPlace kTitleEditBox = {384, 71};
+const CPlace kTitleField = {492, 71};
+const CArea kTitleText = {550, 58, 100, 26};
+const CArea kZoomText = {658, 58, 60, 26};
 const CPlace kScratchPad = {162, 132};
 const CArea kJoystick = {220, 92, 100, 80};
 const CPlace kXYPad = {378, 132};
@@ -441,7 +442,12 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     }
     EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) > 40; }))
         << "no selection rectangle";
+    // The release zooms in on the rectangle: the x zoom's text changes, the outline goes.
     x.Release(1);
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomText) > 10; }))
+        << "the x zoom stayed";
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) == 0; }))
+        << "the outline stayed";
 }
 
 TEST_F(GalleryLiveTest, MetersPlotsAndViewsAreDrawnAndFollowTheirParameters)
