@@ -279,6 +279,15 @@ TEST_F(GalleryLiveTest, ButtonsAndSwitchesSetTheirParametersAndMenuButtonsChoose
             << "not off after the release at " << place.x;
     }
 
+    // After a click, an arrow key held on the switch holds the bypass on too.
+    RunFor(0.6);
+    x.Click(window, kMomentarySwitch.x, kMomentarySwitch.y);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 0.0; }));
+    x.KeyDown(kSymUp);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 1.0; })) << "not on while Up is held";
+    x.KeyUp(kSymUp);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 0.0; })) << "not off after Up";
+
     // The menu button lists the stages; Down and Return choose the next one.
     const double stages = Normalized(kStages);
     const std::string before = ValueText(kStages);
@@ -393,6 +402,17 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     x.Drag(window, kScratchPad.x, kScratchPad.y, 4, -4, 5);
     EXPECT_GT(RunUntilMoved(kDepth, depth), depth);
     EXPECT_GT(RunUntilMoved(kFeedback, feedback), feedback);
+    // The keys move it too (it takes the focus under the pointer): Down lowers y (the drag took
+    // it to the top), Page Down more.
+    x.MoveTo(window, kScratchPad.x, kScratchPad.y);
+    x.MoveBy(1, 0);
+    RunFor(0.3);
+    const double before = Normalized(kFeedback);
+    x.Key(kSymDown);
+    const double down = RunUntilMoved(kFeedback, before);
+    EXPECT_LT(down, before);
+    x.Key(kSymPageDown);
+    EXPECT_GT(down - RunUntilMoved(kFeedback, down), before - down) << "a page is a bigger step";
     // Its z: the wheel, and a double click opens z's fine-edit window.
     const double rate = Normalized(kRate);
     x.Wheel(window, kScratchPad.x, kScratchPad.y, 3);
@@ -444,10 +464,8 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
         << "no selection rectangle";
     // The release zooms in on the rectangle: the x zoom's text changes, the outline goes.
     x.Release(1);
-    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomText) > 10; }))
-        << "the x zoom stayed";
-    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) == 0; }))
-        << "the outline stayed";
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomText) > 10; })) << "the x zoom stayed";
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) == 0; })) << "the outline stayed";
 }
 
 TEST_F(GalleryLiveTest, MetersPlotsAndViewsAreDrawnAndFollowTheirParameters)
