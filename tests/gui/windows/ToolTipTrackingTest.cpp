@@ -160,4 +160,15 @@ TEST_F(ToolTipTrackingTest, ABalloonHasATailAboveItsBody)
     EXPECT_NEAR(NSMaxY(tip->frame()), 120 - 4, 1);
 }
 
+TEST_F(ToolTipTrackingTest, AHugeTextShowsNoWiderThanTheScreen)
+{
+    // A skin's string of any length: 100 000 two-byte characters, one of them at the cut.
+    tipText.clear();
+    for (int i = 0; i < 100000; ++i)
+        tipText += "\xc3\xa9"; // é
+    ASSERT_TRUE(Rest(NSMakePoint(20, 20)));
+    EXPECT_LE(OrvexDisplayGetToolTipWindow()->frame().size.width, 1440);
+    EXPECT_GT(OrvexDisplayGetToolTipWindow()->frame().size.width, 300);
+}
+
 } // namespace

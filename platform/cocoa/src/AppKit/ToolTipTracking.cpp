@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ const CGFloat kTailHeight = 8;
 const CGFloat kTailLeft = 10; // the tail's tip, from the balloon's left edge
 const CGFloat kTailWidth = 10;
 const CGFloat kBalloonBelowPointer = 4; // the tail's tip below the pointer
+const size_t kMaxTextBytes = 1024;
 
 struct Tracker
 {
@@ -254,11 +256,12 @@ NSRect TipFrame(NSPoint pointer)
     const bool balloon = tracker.style == NSToolTipStyleBalloon;
     const CGFloat textWidth =
         std::ceil(OrvexCocoa::MeasureLabel(tracker.text.c_str(), ToolTipFont()));
-    const NSSize size = balloon ? NSMakeSize(std::max(textWidth + 2 * kBalloonPadding,
-                                                      kTailLeft + kTailWidth + kBalloonRadius),
-                                             kBalloonBodyHeight + kTailHeight)
-                                : NSMakeSize(textWidth + 2 * kPlainPadding, kPlainHeight);
+    NSSize size = balloon ? NSMakeSize(std::max(textWidth + 2 * kBalloonPadding,
+                                                kTailLeft + kTailWidth + kBalloonRadius),
+                                       kBalloonBodyHeight + kTailHeight)
+                          : NSMakeSize(textWidth + 2 * kPlainPadding, kPlainHeight);
     const NSRect screen = OrvexCocoa::MainScreenFrame();
+    size.width = std::min(size.width, screen.size.width);
     CGFloat left = std::round(pointer.x) - (balloon ? kTailLeft : 0);
     CGFloat top = std::round(pointer.y) - (balloon ? kBalloonBelowPointer : kPlainBelowPointer);
     if (top - size.height < screen.origin.y)
@@ -327,7 +330,17 @@ bool AskText(NSWindow** host, std::string* text, NSInteger* style)
         return false;
     }
     *host = window;
-    *text = utf8;
+    // A skin's text may be of any length: a tip shows at most a screen's width of its start.
+    size_t length = std::strlen(utf8);
+    if (length > kMaxTextBytes)
+    {
+        length = kMaxTextBytes;
+        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xc0) == 0x80)
+        {
+            --length; // not inside a character
+        }
+    }
+    text->assign(utf8, length);
     return true;
 }
 
