@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace LiveTest
@@ -53,7 +54,8 @@ const CArea kJoystick = {220, 92, 100, 80};
 const CPlace kXYPad = {378, 132};
 const CArea kZoomPad = {436, 92, 100, 80};
 const CArea kGroupBox = {544, 92, 200, 80};
-const CArea kMeter = {10, 180, 60, 60};
+const CArea kMeter = {10, 196, 60, 12};
+const CArea kDisabledMeter = {10, 212, 60, 12};
 const CArea kLinearMeter = {78, 180, 140, 60};
 const CArea kCurveGraph = {226, 180, 120, 60};
 const CArea kXYCurves = {354, 180, 80, 60};
@@ -252,6 +254,25 @@ TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClick
     EXPECT_TRUE(RunUntilNoOthers()) << "Return left the fine-edit window open";
     EXPECT_TRUE(RunUntil([&] { return ValueText(kDepth).find("25") != std::string::npos; }))
         << ValueText(kDepth);
+
+    // A right click sets the default (70 %) and opens no menu. (From the background, so that
+    // no tooltip of the slider shows.)
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    ASSERT_TRUE(RunUntilNoOthers());
+    bool menu = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kSliderTrack.left + 60, kSliderTrack.top + 4, 3);
+            if (WaitForOther(1.0) != 0)
+            {
+                menu = true;
+                x.Key(kSymEscape);
+            }
+        }));
+    EXPECT_FALSE(menu) << "a right click on the slider opened a menu";
+    EXPECT_TRUE(RunUntil([&] { return std::abs(Normalized(kDepth) - 0.7) < 1e-3; }))
+        << Normalized(kDepth);
 }
 
 TEST_F(GalleryLiveTest, ButtonsAndSwitchesSetTheirParametersAndMenuButtonsChooseAValue)
@@ -477,7 +498,8 @@ TEST_F(GalleryLiveTest, MetersPlotsAndViewsAreDrawnAndFollowTheirParameters)
         CArea area;
         int least; // pixels unlike the background
     } shown[] = {
-        {"meter", kMeter, 300},
+        {"meter", kMeter, 600},
+        {"disabled meter without a disabled strip", kDisabledMeter, 600},
         {"linear meter", kLinearMeter, 1000},
         {"curve graph", kCurveGraph, 200},
         {"xy curves", kXYCurves, 60},
