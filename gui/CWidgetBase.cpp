@@ -495,7 +495,10 @@ void CWidgetBase::OnNativeTrackingArea(const INativeEvent& event)
     }
     if (type == NSMouseMoved || type == NSMouseEntered)
     {
-        id native = cursor != nullptr ? cursor->GetSystemHandle() : nullptr;
+        // GetCursor, not the root's own: over an adapter it is the light widget's under the
+        // pointer.
+        const ICursor* shown = GetCursor();
+        id native = shown != nullptr ? shown->GetSystemHandle() : nullptr;
         if (native != nullptr)
         {
             SetNativeCursor(native);

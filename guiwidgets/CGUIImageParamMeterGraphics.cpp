@@ -1,6 +1,7 @@
 #include "guiwidgets/CGUIImageParamMeterGraphics.h"
 
 #include "datamodel/Controls/IParamViewer.h"
+#include "guiwidgets/PushableWidget.h"
 
 namespace Orvex
 {
@@ -55,12 +56,14 @@ void CGUIImageParamMeterGraphics::SetImage(int stateIndex, Graphics::ISharedImag
                                            Graphics::ISharedBitmap* mask)
 {
     drawer.GetCatalog().SetImage(stateIndex, image, mask);
+    UpdateFrame();
 }
 
 void CGUIImageParamMeterGraphics::SetAlphaImage(int stateIndex, Graphics::ISharedImage* image,
                                                 Graphics::ISharedBitmap* mask, unsigned char alpha)
 {
     drawer.GetCatalog().SetAlphaImage(stateIndex, image, mask, alpha);
+    UpdateFrame();
 }
 
 void CGUIImageParamMeterGraphics::FitSizeToImages()
@@ -95,7 +98,9 @@ void CGUIImageParamMeterGraphics::UpdateFrame()
 {
     const float position = viewer.GetPosition();
     drawer.SetCurrentFrame(static_cast<int>(position * static_cast<float>(imagesCount - 1) + 0.5f));
-    drawer.SetCurrentStrip(state.GetValue());
+    // A disabled meter whose skin gave no disabled strip shows the enabled one.
+    drawer.SetCurrentStrip(PushableWidget::GetShownPicture(drawer.GetCatalog(), state.GetValue(),
+                                                           InactiveWidget::Enabled));
 }
 
 void CGUIImageParamMeterGraphics::ForwardRedraw(const Core::C2DRectangle& rect)

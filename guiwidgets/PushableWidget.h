@@ -25,10 +25,16 @@ enum EStateValue : int
 // The picture a state shows, as an index of a catalog of state pictures: the state's own, or the
 // normal one where the skin gave none for the state, so that a widget keeps its picture under the
 // pointer or with the focus when its skin has no hover or focus picture.
+// The display-only widgets and the slider, whose states number their pictures otherwise, give
+// the index of their normal picture.
+inline int GetShownPicture(const Graphics::CImageCatalog& catalog, int state, int normal)
+{
+    return catalog.GetImage(state) == nullptr && catalog.GetImage(normal) != nullptr ? normal
+                                                                                     : state;
+}
 inline int GetShownPicture(const Graphics::CImageCatalog& catalog, EStateValue state)
 {
-    return catalog.GetImage(state) == nullptr && catalog.GetImage(Normal) != nullptr ? Normal
-                                                                                     : state;
+    return GetShownPicture(catalog, state, Normal);
 }
 
 } // namespace PushableWidget

@@ -9,7 +9,9 @@
 #include "graphics/CMultiImageDrawer.h"
 #include "graphics/CSimple2DRegion.h"
 #include "graphics/IDrawSurface.h"
+#include "gui/IWidgetBase.h"
 #include "guiwidgets/CMultiBitmapLinearDrawer.h"
+#include "guiwidgets/PushableWidget.h"
 
 #include <algorithm>
 
@@ -141,12 +143,17 @@ public:
         RequestRedraw();
     }
 
-    // Track and thumb show the images of the current state.
+    // Track and thumb show the images of the current state, or the normal ones where the skin
+    // gave the state none (a slider without hover or focus pictures keeps its pictures, and so
+    // stays hit-testable, under the pointer and with the focus).
     void UpdateImages()
     {
         const int index = static_cast<int>(StateToImageIndex(state.GetValue()));
-        trackDrawer.SetImageIndex(index);
-        thumbDrawer.SetCurrentImage(index);
+        const int normal = static_cast<int>(StateToImageIndex(GUI::IWidgetBase::Normal));
+        trackDrawer.SetImageIndex(HasTrackPicture(index) || !HasTrackPicture(normal) ? index
+                                                                                     : normal);
+        thumbDrawer.SetCurrentImage(
+            PushableWidget::GetShownPicture(thumbDrawer.GetCatalog(), index, normal));
         RequestRedraw();
     }
 
@@ -244,6 +251,12 @@ protected:
             first = std::max(h.y - e, 0);
             second = std::max(b.y - 1 - h.y - s, 0);
         }
+    }
+
+    bool HasTrackPicture(int index) const
+    {
+        return trackDrawer.GetUnselectedCatalog().GetImage(index) != nullptr ||
+               trackDrawer.GetSelectedCatalog().GetImage(index) != nullptr;
     }
 
     // int(v + 0.5) with the addition in double.

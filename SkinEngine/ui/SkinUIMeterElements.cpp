@@ -265,6 +265,7 @@ bool OnImageParamLinearMeterStart(CSkinUIElementsHandler& handler,
 
     track.FitSizeToImages();
     thumb.FitSizeToImages();
+    graphics.UpdateImages();
     graphics.SetSize(graphics.GetFittingSize());
     ApplyGivenGraphicsSize(*meter->GetContentGraphics(), attributes);
     return PlaceAtContentSize(handler, meter, attributes) && result;

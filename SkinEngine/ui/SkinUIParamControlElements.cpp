@@ -231,6 +231,7 @@ bool OnImageParamSliderStart(CSkinUIElementsHandler& handler,
                      "");
     track.FitSizeToImages();
     graphics.GetThumbDrawer().FitSizeToImages();
+    graphics.UpdateImages();
     graphics.SetSize(graphics.GetFittingSize());
     Graphics::I2DGraphics& content = *slider->GetContentGraphics();
     ApplyGivenGraphicsSize(content, attributes);

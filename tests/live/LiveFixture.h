@@ -71,11 +71,14 @@ protected:
         }
         PhaserHost::CCommandLine line;
         std::string error;
-        ASSERT_TRUE(line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error)) << error;
+        ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
         ASSERT_TRUE(editor.Open(line, error)) << error;
         ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }))
             << "the editor's window never showed";
     }
+
+    // The bundle whose editor the test opens.
+    virtual const char* Bundle() const { return ORVEX_STEREO_BUNDLE; }
 
     void TearDown() override
     {

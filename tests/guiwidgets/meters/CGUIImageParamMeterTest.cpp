@@ -1,9 +1,12 @@
 #include "guiwidgets/CGUIImageParamMeter.h"
 
+#include "tests/graphics/images/TestImages.h"
 #include "tests/gui/light/LightWidgetFakes.h"
 #include "tests/guiwidgets/knob/WidgetTestFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Orvex::DataModel::GUIWidgets;
 using namespace Orvex::DataModel::GUIWidgets::Tests;
@@ -61,6 +64,25 @@ TEST(ImageMeterTest, OnlyTheEnabledFlagChoosesTheStrip)
     meter.SetFocus(true);
     CGestures(meter).Enter();
     EXPECT_EQ(1, meter.GetGraphics().GetDrawer().GetCurrentStrip());
+}
+
+TEST(ImageMeterTest, ADisabledMeterWithoutADisabledStripShowsTheEnabledOne)
+{
+    std::unique_ptr<Orvex::Graphics::CSharedImage> strip(
+        Orvex::Graphics::Tests::CreateTestImage(10, 40));
+    for (bool disabledStrip : {false, true})
+    {
+        CTestParam param(0.0f, 1.0f, 0.0f);
+        CGUIImageParamMeter meter(param.param);
+        meter.SetEnabled(false); // before the strips: they apply to the state it is in
+        meter.GetGraphics().SetImage(InactiveWidget::Enabled, strip.get(), nullptr);
+        if (disabledStrip)
+            meter.GetGraphics().SetImage(InactiveWidget::Disabled, strip.get(), nullptr);
+        meter.GetGraphics().FitSizeToImages();
+        EXPECT_EQ(disabledStrip ? 0 : 1, meter.GetGraphics().GetDrawer().GetCurrentStrip())
+            << disabledStrip;
+        EXPECT_TRUE(meter.GetGraphics().HitTest(Orvex::Core::C2DPoint(5, 5))) << disabledStrip;
+    }
 }
 
 TEST(ImageMeterTest, ClicksPassThroughAndHorizontalStripsAreReadSideBySide)

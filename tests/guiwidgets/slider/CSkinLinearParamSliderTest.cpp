@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Orvex::DataModel::GUIWidgets;
@@ -194,4 +195,46 @@ TEST(ImageSliderTest, TransparentTrackPixelsAndEmptyImagesTakeNoMouse)
     EXPECT_EQ("(0,0)", Text(g.GetThumbAnchor()));
     EXPECT_FALSE(g.HitTest(C2DPoint(5, 5)));
     EXPECT_TRUE(g.IsTransparent());
+}
+
+TEST(ImageSliderTest, StatesWithoutPicturesOfTheirOwnShowTheNormalTrackAndThumb)
+{
+    // A skin that gives only the normal pictures (no _hover, _focus or _disabled files).
+    CTestParam param(0.0f, 1.0f, 0.0f);
+    CSkinLinearParamSlider slider(param.param);
+    CGestures gestures(slider);
+    std::unique_ptr<CSharedImage> track(CreateTestImage(40, 6));
+    std::unique_ptr<CSharedImage> thumb(CreateTestImage(8, 12));
+    CSkinParamLinearSliderGraphics& g = slider.GetGraphics();
+    gestures.Enter(); // before the pictures: they apply to the state the slider is in
+    g.GetTrackDrawer().GetUnselectedCatalog().SetImage(1, track.get(), nullptr);
+    g.GetThumbDrawer().GetCatalog().SetImage(1, thumb.get(), nullptr);
+    g.GetTrackDrawer().FitSizeToImages();
+    g.GetThumbDrawer().FitSizeToImages();
+    g.UpdateImages();
+    g.SetSize(g.GetFittingSize());
+    const struct
+    {
+        const char* state;
+        std::function<void()> enter;
+    } cases[] = {
+        {"under the pointer", [] {}},
+        {"with the focus", [&] { gestures.Leave(); }},
+        {"disabled", [&] { slider.SetEnabled(false); }},
+    };
+    for (const auto& c : cases)
+    {
+        c.enter();
+        EXPECT_EQ(1, g.GetTrackDrawer().GetImageIndex()) << c.state;
+        EXPECT_EQ(1, g.GetThumbDrawer().GetCurrentImage()) << c.state;
+        EXPECT_TRUE(g.IsOnThumb(C2DPoint(g.GetThumbOffset()).Add(C2DPoint(4, 6)))) << c.state;
+        EXPECT_TRUE(g.HitTest(C2DPoint(g.GetTrackOffset()).Add(C2DPoint(20, 3)))) << c.state;
+    }
+
+    // A picture of the state's own is still shown.
+    slider.SetEnabled(true);
+    g.GetThumbDrawer().GetCatalog().SetImage(3, thumb.get(), nullptr);
+    gestures.Enter();
+    EXPECT_EQ(3, g.GetThumbDrawer().GetCurrentImage());
+    EXPECT_EQ(1, g.GetTrackDrawer().GetImageIndex());
 }

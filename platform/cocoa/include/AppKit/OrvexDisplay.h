@@ -52,4 +52,7 @@ extern "C"
     // The style (NSToolTipStyle) of the tool tip that would show at the point: the last-added
     // rectangle containing it; -1 when none.
     NSInteger OrvexViewGetToolTipStyle(NSView* view, NSPoint point);
+    // The window showing a tool tip, null while none shows. Tips show when the pointer rests in
+    // a tool-tip rectangle (after mouse-moved events and a second of the main run loop).
+    NSWindow* OrvexDisplayGetToolTipWindow();
 }

@@ -43,6 +43,10 @@ void DisplayViewTree(NSView* view, CGContextRef context, bool everything);
 // Whether a view of the tree that is not hidden is marked for display.
 bool ViewTreeNeedsDisplay(NSView* view);
 
+// The last-added tool-tip rectangle of the view containing the point (view coordinates): its
+// tag and style; false when none does.
+bool ViewToolTipAt(NSView* view, NSPoint point, NSInteger* tag, NSInteger* style);
+
 // Tracking areas (NSTrackingArea.cpp): an area taken off its view starts again outside; the
 // window's sendEvent: of a mouse-moved or dragged event updates its views' areas.
 void NoteTrackingAreaRemoved(id area);

@@ -3,6 +3,7 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "ToolTipTracking.h"
 
 #include <AppKit/NSTrackingArea.h>
 
@@ -238,6 +239,7 @@ void DeliverTrackingEvents(NSWindow* window, NSEvent* event)
 
 void ExitTrackingAreas(NSWindow* window, NSEvent* event)
 {
+    NoteToolTipPointerLeft(window);
     NSView* content = window->contentView();
     if (content == nullptr)
     {

@@ -735,6 +735,21 @@ void BuildNSViewClass()
 
 } // namespace OrvexCocoa
 
+bool OrvexCocoa::ViewToolTipAt(NSView* view, NSPoint point, NSInteger* tag, NSInteger* style)
+{
+    const std::vector<ViewState::ToolTip>& tips = State(view).toolTips;
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it)
+    {
+        if (NSPointInRect(point, it->rect))
+        {
+            *tag = it->tag;
+            *style = it->style;
+            return true;
+        }
+    }
+    return false;
+}
+
 NSInteger OrvexViewGetToolTipRects(NSView* view, NSRect* rects, NSInteger capacity)
 {
     if (objc_as<NSView>(view) == nullptr)

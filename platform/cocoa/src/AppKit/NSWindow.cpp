@@ -1,8 +1,10 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "ToolTipTracking.h"
 #include "X11Display.h"
 
+#include <AppKit/NSCursor.h>
 #include <AppKit/NSWindow.h>
 #include <AppKit/OrvexDisplay.h>
 #include <CoreGraphics/OrvexCGWindowContext.h>
@@ -35,6 +37,7 @@ struct WindowState
     std::vector<id> children;    // not retained
     id firstResponder = nil;     // not retained; nil: the window itself
     id mouseTarget = nil;        // retained between a press and its release
+    id cursorView = nil;         // the view the pointer last moved over; compared only
     NSInteger number = 0;
     id buttons[3] = {nil, nil, nil}; // retained: close, miniaturize, zoom
     id defaultButtonCell = nil;      // retained
@@ -577,6 +580,7 @@ void SendEvent(id self, SEL, id object)
         return;
     }
     OrvexCocoa::NoteEventSent(event);
+    OrvexCocoa::NoteToolTipEvent(static_cast<NSWindow*>(self), event);
     WindowState& state = State(self);
     switch (event->type())
     {
@@ -637,9 +641,19 @@ void SendEvent(id self, SEL, id object)
         SendToResponder(ViewUnderEvent(self, event), OBJC_SEL("scrollWheel:"), event);
         break;
     case NSMouseMoved:
+    {
+        // Coming over another view shows the arrow, as the platform's cursor update does,
+        // unless that view's owner sets a cursor of its own as the move reaches it.
+        NSView* hit = ViewUnderEvent(self, event);
+        if (hit != state.cursorView)
+        {
+            state.cursorView = hit;
+            NSCursor::arrowCursor()->set();
+        }
         // Moves reach the owners of the tracking areas under the pointer.
         OrvexCocoa::DeliverTrackingEvents(static_cast<NSWindow*>(self), event);
         break;
+    }
     default:
         break;
     }

@@ -14,6 +14,7 @@
 #include <Foundation/NSString.h>
 
 #include <X11/cursorfont.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -1353,6 +1354,34 @@ unsigned int X11WindowId(NSWindow* window)
     Display& display = GetDisplay();
     const XWindow* entry = display.connection != nullptr ? Find(display, window) : nullptr;
     return entry != nullptr ? entry->id : 0;
+}
+
+void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count)
+{
+    if (window == nullptr || !X11DisplayActive())
+    {
+        return;
+    }
+    Display& display = GetDisplay();
+    XWindow* entry = Find(display, window);
+    // A request of an extension the server lacks would close the connection.
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(display.connection, &xcb_shape_id);
+    if (entry == nullptr || extension == nullptr || !extension->present)
+    {
+        return;
+    }
+    std::vector<xcb_rectangle_t> shape;
+    for (size_t i = 0; i < count; ++i)
+    {
+        shape.push_back({Clamp16(rects[i].origin.x), Clamp16(rects[i].origin.y),
+                         static_cast<uint16_t>(std::max<CGFloat>(rects[i].size.width, 0)),
+                         static_cast<uint16_t>(std::max<CGFloat>(rects[i].size.height, 0))});
+    }
+    xcb_shape_rectangles(display.connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, entry->id, 0, 0,
+                         static_cast<uint32_t>(shape.size()), shape.data());
+    xcb_flush(display.connection);
 }
 
 } // namespace OrvexCocoa

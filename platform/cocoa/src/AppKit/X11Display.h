@@ -12,6 +12,8 @@
 #include <AppKit/NSCursor.h>
 #include <AppKit/NSWindow.h>
 
+#include <cstddef>
+
 namespace OrvexCocoa
 {
 
@@ -44,6 +46,10 @@ bool X11GrabInput(NSWindow* window);
 void X11UngrabInput();
 void X11SetTransientFor(NSWindow* window, NSWindow* owner);
 void X11FocusWindow(NSWindow* window);
+
+// The window's X window takes the shape of the rectangles (the window's top-left coordinates):
+// pixels outside them are not shown and take no input. For tool tips of a balloon's shape.
+void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count);
 
 // The X window of a window, 0 when it has none (for tests and diagnostics).
 unsigned int X11WindowId(NSWindow* window);

@@ -1,0 +1,666 @@
+// Every widget kind of the skin language as a user meets it: the gallery skin (gallery/) in the
+// real stereo bundle's editor on an X server of the test's own, dragged, clicked, double-clicked,
+// turned with the wheel and the keys and hovered over for its tooltip; the results read back as
+// the plug-in's parameters and as what the server shows.
+
+#include "tests/live/LiveFixture.h"
+
+#include <xcb/shape.h>
+#include <xcb/xfixes.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace LiveTest
+{
+namespace
+{
+
+// Where the gallery's widgets are (the window's top-left coordinates): the centres of the
+// interactive ones, the rectangles of those that only show.
+struct CPlace
+{
+    int x;
+    int y;
+};
+struct CArea
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+// The slider's track (the thumb rides on its middle row).
+const CArea kSliderTrack = {166, 26, 120, 8};
+const CArea kSliderArea = {159, 19, 134, 22};
+const CPlace kShapeButton = {392, 30};
+const CPlace kMomentarySwitch = {440, 30};
+const CPlace kInvisibleButton = {488, 30};
+const CPlace kInvisibleSwitch = {536, 30};
+const CPlace kStagesMenu = {584, 30};
+const CPlace kInvisibleMenu = {632, 30};
+const CPlace kInvisibleAction = {680, 30};
+const CPlace kRateText = {178, 71};
+const CPlace kDryEditBox = {276, 71};
+const CPlace kTitleEditBox = {384, 71};
+const CPlace kTitleField = {492, 71};
+const CArea kTitleText = {550, 58, 100, 26};
+const CArea kZoomText = {658, 58, 60, 26};
+const CPlace kScratchPad = {162, 132};
+const CArea kJoystick = {220, 92, 100, 80};
+const CPlace kXYPad = {378, 132};
+const CArea kZoomPad = {436, 92, 100, 80};
+const CArea kGroupBox = {544, 92, 200, 80};
+const CArea kMeter = {10, 196, 60, 12};
+const CArea kDisabledMeter = {10, 212, 60, 12};
+const CArea kLinearMeter = {78, 180, 140, 60};
+const CArea kCurveGraph = {226, 180, 120, 60};
+const CArea kXYCurves = {354, 180, 80, 60};
+const CArea kSurfaceMap = {442, 180, 80, 60};
+const CArea kScales = {530, 180, 120, 60};
+const CArea kGrid = {658, 180, 80, 60};
+const CArea kView3D = {746, 180, 100, 60};
+const CPlace kBackground = {60, 30};
+
+// The host's identifiers of the parameters the gallery binds.
+const char* const kBypass = "MasterBypassID";
+const char* const kGain = "P1";
+const char* const kDry = "P2";
+const char* const kWet = "P3";
+const char* const kFeedback = "P4";
+const char* const kStages = "P5";
+const char* const kDepth = "P6";
+const char* const kRate = "P7";
+const char* const kShape = "P8";
+const char* const kPhase = "P9";
+
+class GalleryLiveTest : public LiveEditorTest
+{
+protected:
+    const char* Bundle() const override { return ORVEX_GALLERY_BUNDLE; }
+
+    void SetUp() override
+    {
+        LiveEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        ASSERT_TRUE(RunUntil([&] { return Pixels(Grab(), kGroupBox) > 1000; }, 10))
+            << "the gallery was not drawn";
+    }
+
+    // The pixels of the area unlike the editor's background.
+    static int Pixels(const CPicture& picture, const CArea& area)
+    {
+        return picture.CountUnlike(area.left, area.top, area.width, area.height,
+                                   Background(picture));
+    }
+    int Changed(const CPicture& before, const CArea& area)
+    {
+        return Grab().CountChanged(before, area.left, area.top, area.width, area.height);
+    }
+    static CPlace Centre(const CArea& area)
+    {
+        return {area.left + area.width / 2, area.top + area.height / 2};
+    }
+
+    // The mapped top-level windows besides the editor's (and, under a window manager, besides
+    // the frame it put the editor in).
+    std::vector<xcb_window_t> Others()
+    {
+        std::vector<xcb_window_t> editor;
+        for (xcb_window_t w = window; w != 0;)
+        {
+            editor.push_back(w);
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(x.Get(), xcb_query_tree(x.Get(), w), nullptr);
+            w = tree != nullptr && tree->parent != tree->root ? tree->parent : 0;
+            free(tree);
+        }
+        std::vector<xcb_window_t> others;
+        for (xcb_window_t shown : x.MappedWindows())
+        {
+            if (std::find(editor.begin(), editor.end(), shown) == editor.end())
+            {
+                others.push_back(shown);
+            }
+        }
+        return others;
+    }
+    // The last of them, 0 when there is none.
+    xcb_window_t LastOther()
+    {
+        const std::vector<xcb_window_t> others = Others();
+        return others.empty() ? 0 : others.back();
+    }
+    xcb_window_t RunUntilOther(double seconds = 10)
+    {
+        xcb_window_t other = 0;
+        RunUntil([&] { return (other = LastOther()) != 0; }, seconds);
+        return other;
+    }
+    bool RunUntilNoOthers(double seconds = 10)
+    {
+        return RunUntil([&] { return Others().empty(); }, seconds);
+    }
+
+    // Runs the user's steps on a thread of their own while the editor's loop runs here (a menu
+    // runs a loop of its own inside the editor's), until they are done.
+    bool RunUser(const std::function<void()>& steps, double seconds = 30)
+    {
+        std::atomic<bool> done{false};
+        std::thread user(
+            [&]
+            {
+                steps();
+                done = true;
+            });
+        const bool finished = RunUntil([&] { return done.load(); }, seconds);
+        user.join();
+        return finished;
+    }
+    // The user's thread: waits for a window besides the editor's.
+    xcb_window_t WaitForOther(double seconds = 10)
+    {
+        xcb_window_t other = 0;
+        WaitFor([&] { return (other = LastOther()) != 0; }, seconds);
+        return other;
+    }
+
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
+        }
+    }
+    void SetNormalized(const char* id, double value)
+    {
+        editor.GetInstance().SetParameterNormalized(id, value);
+    }
+    // The number of rectangles of a window's bounding shape: 1 for a plain rectangle.
+    int ShapeRectangles(xcb_window_t shown)
+    {
+        xcb_shape_get_rectangles_reply_t* reply = xcb_shape_get_rectangles_reply(
+            x.Get(), xcb_shape_get_rectangles(x.Get(), shown, XCB_SHAPE_SK_BOUNDING), nullptr);
+        const int count = reply != nullptr ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
+        free(reply);
+        return count;
+    }
+};
+
+// The position of the slider's thumb: the middle of the thumb's columns on the track's row above
+// it (the thumb is light, the track dark).
+int ThumbX(const CPicture& picture)
+{
+    int sum = 0;
+    int count = 0;
+    for (int x = kSliderArea.left; x < kSliderArea.left + kSliderArea.width; ++x)
+    {
+        const uint32_t pixel = picture.At(x, kSliderTrack.top - 4) & 0xffffff;
+        if (((pixel >> 16) & 0xff) > 0xc0 && ((pixel >> 8) & 0xff) > 0xc0)
+        {
+            sum += x;
+            ++count;
+        }
+    }
+    return count == 0 ? -1 : sum / count;
+}
+
+TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClickWheelAndKeys)
+{
+    const CPicture idle = Grab();
+    const int drawn = Pixels(idle, kSliderArea);
+    ASSERT_GT(drawn, 1000) << "the slider is not drawn";
+    const int thumb = ThumbX(idle);
+    ASSERT_GT(thumb, kSliderTrack.left) << "no thumb";
+
+    // Under the pointer (and with the focus it then takes) the skin gives the slider no picture
+    // of its own: it keeps the normal ones, and stays hit-testable.
+    x.MoveTo(window, thumb, kSliderTrack.top + 4);
+    RunFor(0.3);
+    EXPECT_GT(Pixels(Grab(), kSliderArea), drawn * 9 / 10) << "the slider vanished on hover";
+
+    // A drag of the thumb moves the value as far as the pointer went along the track.
+    const double start = Normalized(kDepth);
+    x.Drag(window, thumb, kSliderTrack.top + 4, 5, 0, 6);
+    const double dragged = RunUntilMoved(kDepth, start);
+    EXPECT_NEAR(dragged - start, 30.0 / 119.0, 0.03);
+    EXPECT_TRUE(RunUntil([&] { return ThumbX(Grab()) >= thumb + 25; })) << ThumbX(Grab());
+
+    // A click on the track beside the thumb jumps there.
+    x.Click(window, kSliderTrack.left + 12, kSliderTrack.top + 4);
+    const double jumped = RunUntilMoved(kDepth, dragged);
+    EXPECT_NEAR(jumped, 12.0 / 120.0, 0.03);
+
+    // The wheel and the arrow keys step it.
+    x.Wheel(window, kSliderTrack.left + 60, kSliderTrack.top + 4, 3);
+    const double wheeled = RunUntilMoved(kDepth, jumped);
+    EXPECT_GT(wheeled, jumped);
+    x.Key(kSymDown);
+    EXPECT_LT(RunUntilMoved(kDepth, wheeled), wheeled);
+
+    // A double click opens its fine-edit window; the typed value is set.
+    RunFor(0.6);
+    x.DoubleClick(window, kSliderTrack.left + 60, kSliderTrack.top + 4);
+    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window";
+    RunFor(0.3);
+    Type("25");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntilNoOthers()) << "Return left the fine-edit window open";
+    EXPECT_TRUE(RunUntil([&] { return ValueText(kDepth).find("25") != std::string::npos; }))
+        << ValueText(kDepth);
+
+    // A right click sets the default (70 %) and opens no menu. (From the background, so that
+    // no tooltip of the slider shows.)
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    ASSERT_TRUE(RunUntilNoOthers());
+    bool menu = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kSliderTrack.left + 60, kSliderTrack.top + 4, 3);
+            if (WaitForOther(1.0) != 0)
+            {
+                menu = true;
+                x.Key(kSymEscape);
+            }
+        }));
+    EXPECT_FALSE(menu) << "a right click on the slider opened a menu";
+    EXPECT_TRUE(RunUntil([&] { return std::abs(Normalized(kDepth) - 0.7) < 1e-3; }))
+        << Normalized(kDepth);
+}
+
+TEST_F(GalleryLiveTest, ButtonsAndSwitchesSetTheirParametersAndMenuButtonsChooseAValue)
+{
+    // The picture button and the invisible button toggle the shape.
+    const double sine = Normalized(kShape);
+    x.Click(window, kShapeButton.x, kShapeButton.y);
+    const double triangle = RunUntilMoved(kShape, sine);
+    EXPECT_NE(triangle, sine);
+    RunFor(0.6); // not a double click
+    x.Click(window, kInvisibleButton.x, kInvisibleButton.y);
+    EXPECT_EQ(RunUntilMoved(kShape, triangle), sine);
+
+    // The toggle switches hold the bypass on while pressed, and only then.
+    for (const CPlace& place : {kMomentarySwitch, kInvisibleSwitch})
+    {
+        RunFor(0.6);
+        ASSERT_EQ(Normalized(kBypass), 0.0);
+        x.MoveTo(window, place.x, place.y);
+        x.Press(1);
+        EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 1.0; }))
+            << "not on while held at " << place.x;
+        x.Release(1);
+        EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 0.0; }))
+            << "not off after the release at " << place.x;
+    }
+
+    // After a click, an arrow key held on the switch holds the bypass on too.
+    RunFor(0.6);
+    x.Click(window, kMomentarySwitch.x, kMomentarySwitch.y);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 0.0; }));
+    x.KeyDown(kSymUp);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 1.0; })) << "not on while Up is held";
+    x.KeyUp(kSymUp);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kBypass) == 0.0; })) << "not off after Up";
+
+    // The menu button lists the stages; Down and Return choose the next one.
+    const double stages = Normalized(kStages);
+    const std::string before = ValueText(kStages);
+    xcb_window_t menu = 0;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kStagesMenu.x, kStagesMenu.y);
+            menu = WaitForOther();
+            if (menu != 0)
+            {
+                x.Key(kSymDown);
+                x.Key(kSymReturn);
+            }
+        }));
+    ASSERT_NE(menu, 0u) << "the menu button opened no menu";
+    EXPECT_NE(RunUntilMoved(kStages, stages), stages) << before;
+    EXPECT_TRUE(RunUntilNoOthers());
+
+    // The invisible menu button opens its menu too; Escape leaves the shape alone. The invisible
+    // action button opens the editor's main menu.
+    for (const CPlace& place : {kInvisibleMenu, kInvisibleAction})
+    {
+        RunFor(0.6);
+        const double shape = Normalized(kShape);
+        menu = 0;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                x.Click(window, place.x, place.y);
+                menu = WaitForOther();
+                x.Key(kSymEscape);
+            }));
+        EXPECT_NE(menu, 0u) << "no menu at " << place.x;
+        EXPECT_TRUE(RunUntilNoOthers());
+        EXPECT_EQ(Normalized(kShape), shape);
+    }
+}
+
+TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
+{
+    // The parameter text control drags like a knob and opens the fine-edit window.
+    const double rate = Normalized(kRate);
+    x.Drag(window, kRateText.x, kRateText.y, 0, -5, 4);
+    const double dragged = RunUntilMoved(kRate, rate);
+    EXPECT_GT(dragged, rate);
+    RunFor(0.6);
+    x.DoubleClick(window, kRateText.x, kRateText.y);
+    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window";
+    RunFor(0.3);
+    Type("2");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntilNoOthers());
+    EXPECT_TRUE(RunUntil([&] { return ValueText(kRate).find("2.0") == 0; })) << ValueText(kRate);
+
+    // The parameter's text edit box: the click selects its text, what is typed replaces it.
+    RunFor(0.6);
+    x.Click(window, kDryEditBox.x, kDryEditBox.y);
+    RunFor(0.3);
+    Type("25");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntil([&] { return ValueText(kDry).find("25") == 0; })) << ValueText(kDry);
+
+    // The string's text edit box changes the string the text shows.
+    const CPicture shown = Grab();
+    RunFor(0.6);
+    x.Click(window, kTitleEditBox.x, kTitleEditBox.y);
+    RunFor(0.3);
+    Type("live");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntil([&] { return Changed(shown, kTitleText) > 20; }))
+        << "the text did not follow its string";
+
+    // The text field opens the string's fine-edit window.
+    const CPicture edited = Grab();
+    RunFor(0.6);
+    x.Click(window, kTitleField.x, kTitleField.y);
+    ASSERT_NE(RunUntilOther(), 0u) << "no string fine-edit window";
+    RunFor(0.3);
+    Type("other title");
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntilNoOthers());
+    EXPECT_TRUE(RunUntil([&] { return Changed(edited, kTitleText) > 20; }))
+        << "the text did not follow its string";
+}
+
+// The middle of the joystick's handle: the pixels of its area unlike the background; (-1, -1)
+// when there are too few.
+CPlace JoystickHandle(const CPicture& picture)
+{
+    int sumX = 0, sumY = 0, count = 0;
+    for (int y = kJoystick.top; y < kJoystick.top + kJoystick.height; ++y)
+    {
+        for (int x = kJoystick.left; x < kJoystick.left + kJoystick.width; ++x)
+        {
+            if (picture.At(x, y) != picture.At(2, 2))
+            {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    return count < 20 ? CPlace{-1, -1} : CPlace{sumX / count, sumY / count};
+}
+
+TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDoubleClick)
+{
+    // The scratch pad: a drag moves x and y relative to where it began.
+    const double depth = Normalized(kDepth);
+    const double feedback = Normalized(kFeedback);
+    x.Drag(window, kScratchPad.x, kScratchPad.y, 4, -4, 5);
+    EXPECT_GT(RunUntilMoved(kDepth, depth), depth);
+    EXPECT_GT(RunUntilMoved(kFeedback, feedback), feedback);
+    // The keys move it too (it takes the focus under the pointer): Down lowers y (the drag took
+    // it to the top), Page Down more.
+    x.MoveTo(window, kScratchPad.x, kScratchPad.y);
+    x.MoveBy(1, 0);
+    RunFor(0.3);
+    const double before = Normalized(kFeedback);
+    x.Key(kSymDown);
+    const double down = RunUntilMoved(kFeedback, before);
+    EXPECT_LT(down, before);
+    x.Key(kSymPageDown);
+    EXPECT_GT(down - RunUntilMoved(kFeedback, down), before - down) << "a page is a bigger step";
+    // Its z: the wheel, and a double click opens z's fine-edit window.
+    const double rate = Normalized(kRate);
+    x.Wheel(window, kScratchPad.x, kScratchPad.y, 3);
+    EXPECT_GT(RunUntilMoved(kRate, rate), rate);
+    RunFor(0.6);
+    x.DoubleClick(window, kScratchPad.x, kScratchPad.y);
+    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window for z";
+    RunFor(0.3);
+    x.Key(kSymEscape);
+    EXPECT_TRUE(RunUntilNoOthers());
+
+    // The joystick: its handle dragged moves x and y; the wheel over the handle moves z.
+    const CPicture picture = Grab();
+    const CPlace handle = JoystickHandle(picture);
+    ASSERT_GT(handle.x, 0) << "no joystick handle";
+    const double phase = Normalized(kPhase);
+    const double wet = Normalized(kWet);
+    RunFor(0.6);
+    x.Drag(window, handle.x, handle.y, 4, 4, 5);
+    EXPECT_NE(RunUntilMoved(kPhase, phase), phase);
+    EXPECT_NE(RunUntilMoved(kWet, wet), wet);
+    EXPECT_TRUE(RunUntil([&] { return Changed(picture, kJoystick) > 20; })) << "the handle stayed";
+    const CPlace moved = JoystickHandle(Grab());
+    const double dry = Normalized(kDry);
+    x.Wheel(window, moved.x, moved.y, -2);
+    EXPECT_NE(RunUntilMoved(kDry, dry), dry);
+
+    // The XY pad follows the pointer, no button held: x from the left, y from the bottom.
+    // (A hand moves in small steps: the first move into the pad only enters it.)
+    x.MoveTo(window, kXYPad.x - 40, kXYPad.y + 30);
+    x.MoveBy(1, 0);
+    x.MoveBy(-1, 0);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kGain) < 0.2 && Normalized(kDry) < 0.2; }))
+        << Normalized(kGain) << " " << Normalized(kDry);
+    x.MoveTo(window, kXYPad.x + 40, kXYPad.y - 30);
+    EXPECT_TRUE(RunUntil([&] { return Normalized(kGain) > 0.8 && Normalized(kDry) > 0.8; }))
+        << Normalized(kGain) << " " << Normalized(kDry);
+
+    // The zoom selector shows the rectangle being drawn.
+    const CPicture unzoomed = Grab();
+    const CPlace corner = {kZoomPad.left + 20, kZoomPad.top + 15};
+    x.MoveTo(window, corner.x, corner.y);
+    x.Press(1);
+    for (int i = 0; i < 6; ++i)
+    {
+        x.MoveBy(8, 6);
+    }
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) > 40; }))
+        << "no selection rectangle";
+    // The release zooms in on the rectangle: the x zoom's text changes, the outline goes.
+    x.Release(1);
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomText) > 10; })) << "the x zoom stayed";
+    EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) == 0; })) << "the outline stayed";
+}
+
+TEST_F(GalleryLiveTest, MetersPlotsAndViewsAreDrawnAndFollowTheirParameters)
+{
+    const CPicture picture = Grab();
+    const struct
+    {
+        const char* what;
+        CArea area;
+        int least; // pixels unlike the background
+    } shown[] = {
+        {"meter", kMeter, 600},
+        {"disabled meter without a disabled strip", kDisabledMeter, 600},
+        {"linear meter", kLinearMeter, 1000},
+        {"curve graph", kCurveGraph, 200},
+        {"xy curves", kXYCurves, 60},
+        {"surface map", kSurfaceMap, 2000},
+        {"scales", kScales, 1000},
+        {"grid", kGrid, 60},
+        {"3D view", kView3D, 2000},
+        {"group box", kGroupBox, 10000},
+    };
+    for (const auto& s : shown)
+    {
+        EXPECT_GT(Pixels(picture, s.area), s.least) << s.what;
+    }
+
+    // The meters follow the depth that the host sets.
+    SetNormalized(kDepth, 0.0);
+    EXPECT_TRUE(RunUntil([&] { return Changed(picture, kMeter) > 200; })) << "the meter stayed";
+    EXPECT_TRUE(RunUntil([&] { return Changed(picture, kLinearMeter) > 200; }))
+        << "the linear meter stayed";
+}
+
+TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePressKeyAndWheel)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since)
+    { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    RunFor(0.3);
+
+    // The slider's value tooltip: a balloon near the pointer after the pointer rested.
+    const int thumb = ThumbX(Grab());
+    const CPlace rest = {thumb, kSliderTrack.top + 4};
+    x.MoveTo(window, rest.x, rest.y);
+    const Clock::time_point moved = Clock::now();
+    const xcb_window_t tip = RunUntilOther(10);
+    ASSERT_NE(tip, 0u) << "no tooltip";
+    EXPECT_GE(seconds(moved), 0.9) << "shown before the pointer rested";
+    int left = 0, top = 0, width = 0, height = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(x.Geometry(tip, &left, &top, &width, &height));
+    ASSERT_TRUE(x.Geometry(window, &wx, &wy, &ww, &wh));
+    EXPECT_NEAR(left, wx + rest.x - 10, 3) << "the balloon's tail is not at the pointer";
+    EXPECT_GE(top, wy + rest.y);
+    EXPECT_LE(top, wy + rest.y + 10);
+    EXPECT_GT(ShapeRectangles(tip), 1) << "not shaped as a balloon";
+    EXPECT_TRUE(RunUntil([&] { return x.Grab(tip).CountUnlike(0) > width * height / 2; }))
+        << "the tooltip is not drawn";
+    const CPicture seventy = x.Grab(tip);
+    EXPECT_GT(seventy.CountUnlike(seventy.At(width / 2, height - 3)), 20) << "no text";
+
+    // While it shows it follows the value.
+    SetNormalized(kDepth, 0.2);
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            const CPicture now = x.Grab(tip);
+            return now.width == seventy.width &&
+                   now.CountChanged(seventy, 0, 0, width, height) > 10;
+        }))
+        << "the tooltip kept the old value";
+    EXPECT_TRUE(x.IsMapped(tip));
+
+    // Leaving the slider hides it.
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    EXPECT_TRUE(RunUntilNoOthers(5)) << "the tooltip stayed after the pointer left";
+
+    // The picture button's plain tooltip, wider (a longer text); a press hides it and it does not
+    // come back while the pointer stays.
+    x.MoveTo(window, kShapeButton.x, kShapeButton.y);
+    const xcb_window_t plain = RunUntilOther(10);
+    ASSERT_NE(plain, 0u) << "no tooltip on the button";
+    EXPECT_EQ(ShapeRectangles(plain), 1);
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(x.Geometry(plain, &left, &top, &pw, &ph));
+    EXPECT_GT(pw, width) << "the text is longer than the value's";
+    const double shape = Normalized(kShape);
+    x.Press(1);
+    EXPECT_TRUE(RunUntilNoOthers(5)) << "a press left the tooltip";
+    x.Release(1);
+    RunUntilMoved(kShape, shape);
+    RunFor(1.5);
+    EXPECT_TRUE(Others().empty()) << "the tooltip came back after the press";
+
+    // The text's string tooltip: a key hides it; the slider's: the wheel hides it.
+    x.MoveTo(window, Centre(kTitleText).x, Centre(kTitleText).y);
+    ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the text";
+    x.Key('x');
+    EXPECT_TRUE(RunUntilNoOthers(5)) << "a key left the tooltip";
+    x.MoveTo(window, rest.x - 20, rest.y);
+    ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the slider";
+    x.Wheel(window, rest.x - 20, rest.y, 1);
+    EXPECT_TRUE(RunUntilNoOthers(5)) << "the wheel left the tooltip";
+}
+
+// The server's current cursor as XFixes sees it: its size and hot spot.
+struct CCursorShape
+{
+    int width = 0;
+    int height = 0;
+    int xhot = 0;
+    int yhot = 0;
+    bool operator==(const CCursorShape& o) const
+    {
+        return width == o.width && height == o.height && xhot == o.xhot && yhot == o.yhot;
+    }
+};
+
+TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRestTheArrow)
+{
+    xcb_xfixes_query_version_reply_t* version =
+        xcb_xfixes_query_version_reply(x.Get(), xcb_xfixes_query_version(x.Get(), 4, 0), nullptr);
+    ASSERT_NE(version, nullptr) << "no XFixes";
+    free(version);
+    const auto current = [&]
+    {
+        CCursorShape shape;
+        xcb_xfixes_get_cursor_image_reply_t* image = xcb_xfixes_get_cursor_image_reply(
+            x.Get(), xcb_xfixes_get_cursor_image(x.Get()), nullptr);
+        if (image != nullptr)
+        {
+            shape = {image->width, image->height, image->xhot, image->yhot};
+        }
+        free(image);
+        return shape;
+    };
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    RunFor(0.3);
+    const CCursorShape arrow = current();
+    ASSERT_GT(arrow.width, 0);
+
+    // Over a text edit box: the I-beam, narrower than the arrow, its hot spot in its middle.
+    x.MoveTo(window, kTitleEditBox.x, kTitleEditBox.y);
+    CCursorShape beam;
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            beam = current();
+            return !(beam == arrow);
+        }))
+        << "the cursor did not change over the text box";
+    EXPECT_LT(beam.width, arrow.width + 1);
+    EXPECT_GT(beam.yhot, beam.height / 4);
+
+    // Back over the background: the arrow again.
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the I-beam stayed";
+
+    // A skin's cursor for a widget: the pointing hand over the shape button, the arrow after.
+    // (The first move into a light widget is the one that enters it: a hand moves on.)
+    x.MoveTo(window, kShapeButton.x, kShapeButton.y);
+    x.MoveBy(1, 0);
+    CCursorShape hand;
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            hand = current();
+            return !(hand == arrow);
+        }))
+        << "the skin's cursor did not show";
+    EXPECT_FALSE(hand == beam);
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the hand stayed";
+}
+
+} // namespace
+} // namespace LiveTest
