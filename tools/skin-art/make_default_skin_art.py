@@ -154,14 +154,17 @@ def button_frame(width, height, on, hover=False, focus=False):
     return render(width, height, shade)
 
 
-def menu_icon(size, state):
+def menu_icon(size, state, focus=False):
     light = {0: 0.75, 1: 1.0, 2: 0.6}[state]
 
     def shade(x, y):
         colour = (0, 0, 0, 0)
-        if math.hypot(x - size / 2.0, y - size / 2.0) <= size / 2.0 - 0.5:
+        d = math.hypot(x - size / 2.0, y - size / 2.0)
+        if d <= size / 2.0 - 0.5:
             g = 0.30 if state == 1 else 0.24
             colour = (g, g, g + 0.02, 1.0)
+            if focus and d >= size / 2.0 - 1.7:
+                colour = FOCUS + (1.0,)
         for row in (0.33, 0.5, 0.67):
             if abs(y - size * row) <= 1.0 and size * 0.28 <= x <= size * 0.72:
                 colour = (light, light, light, 1.0)
@@ -189,6 +192,7 @@ def main():
     write_png(os.path.join(folder, "menu.png"), 22, 22, menu_icon(22, 0))
     write_png(os.path.join(folder, "menu_hover.png"), 22, 22, menu_icon(22, 1))
     write_png(os.path.join(folder, "menu_pushed.png"), 22, 22, menu_icon(22, 2))
+    write_png(os.path.join(folder, "menu_focus.png"), 22, 22, menu_icon(22, 0, True))
 
 
 if __name__ == "__main__":
