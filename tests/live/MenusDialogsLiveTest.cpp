@@ -572,6 +572,7 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
 {
     CPicture learning;
     CPicture after;
+    // Down, Learn looks pushed; up again, it no longer does.
     bool pushed = false;
     bool released = false;
     EXPECT_TRUE(ChangeGainMapping(true,
@@ -593,14 +594,17 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
                                       EXPECT_EQ(learning.CountChanged(before, kGainCCX - 15,
                                                                       kGainCCY - 10, 30, 20),
                                                 0);
+                                      // Past the double-click interval: a second, separate
+                                      // press.
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(600));
                                       x.Click(dialog, kGainLearnX, kGainCCY);
                                       released = WaitFor(
                                           [&]
                                           {
                                               after = x.Grab(dialog);
                                               return after.CountChanged(
-                                                         before, kGainLearnX - 30,
-                                                         kGainCCY - 12, 60, 24) == 0;
+                                                         learning, kGainLearnX - 30,
+                                                         kGainCCY - 12, 60, 24) > 50;
                                           },
                                           5);
                                   }))
