@@ -229,6 +229,7 @@ void CAudioPluginSkinGUI::ApplyFactoryPreset(int index)
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
     presets->GetMutableAt(index).Apply();
+    RefreshPresetName();
     if (Serialization::IHistoryManager* history = connections.GetHistoryManager())
         history->SaveState();
 }

@@ -65,6 +65,12 @@ void CAudioPluginSkinGUI::SavePreset()
     {
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
     }
+    else if (!name.empty())
+    {
+        // The instance now is the preset saved: it takes the name too (the document is its own
+        // state, so nothing else changes).
+        state->DeSerialize(document);
+    }
     delete[] path;
 }
 
