@@ -197,6 +197,9 @@ TEST_F(LiveMenusTest, FactoryPresetChosenWithTheKeyboardFromTheMenuButtonSetsThe
         }
     }
     EXPECT_GT(changed, 0) << "no knob shows the preset";
+    // The title bar shows the preset's name, right of "PHASER".
+    EXPECT_GT(editorAfter.CountChanged(editorBefore, 100, 16, 200, 22), 20)
+        << "the preset's name is not shown";
 }
 
 TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
