@@ -31,9 +31,8 @@ CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::ILi
                                                Controls::IParamControl& control,
                                                CPushableWidgetState& pushableState)
     : GUI::CMouseTarget(next), widget(widget), control(control), pushableState(pushableState),
-      pressed(false), dragging(false), fineAtLastMove(false), startPosition(0.0f),
-      startValue(0.0f), pixelRange(kDefaultPixelRange),
-      horizontal(false), dialog(nullptr)
+      pressed(false), dragging(false), fineAtLastMove(false), startPosition(0.0f), startValue(0.0f),
+      pixelRange(kDefaultPixelRange), horizontal(false), dialog(nullptr)
 {
 }
 

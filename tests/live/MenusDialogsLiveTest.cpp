@@ -539,9 +539,8 @@ protected:
 std::string GainSetting(const std::string& state)
 {
     const size_t gain = state.find("<setting1>");
-    return gain == std::string::npos
-               ? std::string()
-               : state.substr(gain, state.find("</setting1>", gain) - gain);
+    return gain == std::string::npos ? std::string()
+                                     : state.substr(gain, state.find("</setting1>", gain) - gain);
 }
 
 TEST_F(LivePresetSettingsTest, CancelChangesNothing)
@@ -578,39 +577,35 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
     // Down, Learn looks pushed; up again, it no longer does.
     bool pushed = false;
     bool released = false;
-    EXPECT_TRUE(ChangeGainMapping(true,
-                                  [&](xcb_window_t dialog)
-                                  {
-                                      const CPicture before = x.Grab(dialog);
-                                      x.Click(dialog, kGainLearnX, kGainCCY);
-                                      pushed = WaitFor(
-                                          [&]
-                                          {
-                                              learning = x.Grab(dialog);
-                                              return learning.CountChanged(
-                                                         before, kGainLearnX - 30,
-                                                         kGainCCY - 12, 60, 24) > 50;
-                                          },
-                                          5);
-                                      SaveShot(dialog, "preset-settings-learning");
-                                      // The controller field is as it was while learning.
-                                      EXPECT_EQ(learning.CountChanged(before, kGainCCX - 15,
-                                                                      kGainCCY - 10, 30, 20),
-                                                0);
-                                      // Past the double-click interval: a second, separate
-                                      // press.
-                                      std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                                      x.Click(dialog, kGainLearnX, kGainCCY);
-                                      released = WaitFor(
-                                          [&]
-                                          {
-                                              after = x.Grab(dialog);
-                                              return after.CountChanged(
-                                                         learning, kGainLearnX - 30,
-                                                         kGainCCY - 12, 60, 24) > 50;
-                                          },
-                                          5);
-                                  }))
+    EXPECT_TRUE(ChangeGainMapping(
+        true,
+        [&](xcb_window_t dialog)
+        {
+            const CPicture before = x.Grab(dialog);
+            x.Click(dialog, kGainLearnX, kGainCCY);
+            pushed = WaitFor(
+                [&]
+                {
+                    learning = x.Grab(dialog);
+                    return learning.CountChanged(before, kGainLearnX - 30, kGainCCY - 12, 60, 24) >
+                           50;
+                },
+                5);
+            SaveShot(dialog, "preset-settings-learning");
+            // The controller field is as it was while learning.
+            EXPECT_EQ(learning.CountChanged(before, kGainCCX - 15, kGainCCY - 10, 30, 20), 0);
+            // Past the double-click interval: a second, separate press.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            x.Click(dialog, kGainLearnX, kGainCCY);
+            released = WaitFor(
+                [&]
+                {
+                    after = x.Grab(dialog);
+                    return after.CountChanged(learning, kGainLearnX - 30, kGainCCY - 12, 60, 24) >
+                           50;
+                },
+                5);
+        }))
         << "the MIDI Input tab did not show its pane";
     EXPECT_TRUE(pushed) << "Learn did not go down";
     EXPECT_TRUE(released) << "Learn did not come up again";

@@ -29,7 +29,6 @@ namespace
 // The string a skin shows the current preset's name with.
 const char* const kPresetNameId = "editor.preset_name";
 
-
 // Tries of a state transfer whose call the view's invoker dropped, about a millisecond apart.
 constexpr int kTransferTries = 2000;
 

@@ -104,8 +104,8 @@ TEST(ImageParamButtonTest, ButtonKeysStepOnceAndLowerCaseDResets)
         int code;
         float from;
         float to;
-    } cases[] = {{1, 0, 1},  {1, 4, 0},  {7, 0, 1},  {7, 4, 4},  {10, 2, 3}, {11, 3, 4},
-                 {8, 2, 1},  {8, 0, 0},  {9, 4, 3},  {12, 1, 0}, {12, 0, 0}};
+    } cases[] = {{1, 0, 1}, {1, 4, 0}, {7, 0, 1}, {7, 4, 4},  {10, 2, 3}, {11, 3, 4},
+                 {8, 2, 1}, {8, 0, 0}, {9, 4, 3}, {12, 1, 0}, {12, 0, 0}};
     for (const auto& row : cases)
     {
         b.param.param.SetValue(row.from);

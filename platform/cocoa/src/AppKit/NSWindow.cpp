@@ -668,8 +668,8 @@ void CollectKeyViews(NSView* view, std::vector<NSView*>& views)
         return;
     }
     const SEL canBecome = OBJC_SEL("canBecomeKeyView");
-    const bool willing = view->respondsToSelector(canBecome) == NO ||
-                         objc_msgSend<BOOL()>(view, canBecome) != NO;
+    const bool willing =
+        view->respondsToSelector(canBecome) == NO || objc_msgSend<BOOL()>(view, canBecome) != NO;
     if (willing && view->acceptsFirstResponder())
     {
         views.push_back(view);
@@ -744,7 +744,8 @@ void KeyDown(id self, SEL _cmd, id object)
         return;
     }
     // Tab and Shift-Tab that no view took move the focus round the window's key views.
-    if (characters != nullptr && (event->modifierFlags() & (NSControlKeyMask | NSCommandKeyMask)) == 0)
+    if (characters != nullptr &&
+        (event->modifierFlags() & (NSControlKeyMask | NSCommandKeyMask)) == 0)
     {
         const char* typed = characters->UTF8String();
         if (std::strcmp(typed, "\t") == 0 || std::strcmp(typed, "\x19") == 0)
