@@ -596,6 +596,11 @@ IKeyboardTarget* CLightWidget::GetKeyboardControl()
     return &defaultKeyboardControl;
 }
 
+bool CLightWidget::TakesKeys()
+{
+    return GetKeyboardControl() != &defaultKeyboardControl;
+}
+
 IMouseTarget* CLightWidget::GetMouseControl()
 {
     return &defaultMouseControl;

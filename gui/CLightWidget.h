@@ -221,6 +221,9 @@ public:
     // The widget-specific handlers; the base answers inert controls that drop everything.
     virtual IKeyboardTarget* GetKeyboardControl();
     virtual IMouseTarget* GetMouseControl();
+    // Whether the widget handles keys of its own (its keyboard control is not the inert one):
+    // only such a widget takes the focus from a click, and Tab stops at it.
+    bool TakesKeys();
 
 protected:
     // Follows the content graphics: a redraw request invalidates its rectangle, a size change

@@ -3,7 +3,10 @@
 #include "core/Containers/I2WaysIterator.h"
 #include "core/Core/IEventProvider.h"
 #include "graphics/I2DGraphics.h"
+#include "gui/CLightWidget.h"
+#include "gui/EKeyCode.h"
 #include "gui/IEnableEvent.h"
+#include "gui/IKeyEvent.h"
 #include "gui/ILightWidget.h"
 #include "gui/IMouseEvent.h"
 #include "gui/ISizeEvent.h"
@@ -11,7 +14,11 @@
 #include "gui/Private/CEvent.h"
 #include "gui/Private/CTranslatedMouseEvent.h"
 
+#include <AppKit/NSWindow.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Orvex
 {
@@ -76,6 +83,40 @@ void DeliverLeave(ILightWidget* widget, const IMouseEvent& event)
 {
     CWidgetMouseEvent translated(*widget, event);
     widget->GetMouseDispatcher()->OnMouseLeave(translated);
+}
+
+// Whether Tab stops at the widget: shown, enabled and taking keys of its own.
+bool TakesTabFocus(ILightWidget* widget)
+{
+    CLightWidget* light = dynamic_cast<CLightWidget*>(widget);
+    return light != nullptr && light->IsShown() && light->IsEnabled() && light->TakesKeys();
+}
+
+// The widgets Tab visits, in the order of the tree.
+void CollectTabStops(ILightWidget* tree, std::vector<ILightWidget*>& stops)
+{
+    if (TakesTabFocus(tree))
+    {
+        stops.push_back(tree);
+    }
+    std::unique_ptr<Containers::I2WaysIterator<ILightWidget>> it(tree->CreateChildIterator());
+    for (it->First(); !it->IsDone(); it->Next())
+    {
+        CollectTabStops(it->GetCurrent(), stops);
+    }
+}
+
+// Tab (or Shift-Tab, back) with no other modifier than Shift.
+bool IsTabKey(const IKeyEvent& event, bool& back)
+{
+    const char c = event.GetCharacter();
+    if ((c != '\t' && c != 0x19) || event.IsModifierDown(kModifierControl) ||
+        event.IsModifierDown(kModifierOption))
+    {
+        return false;
+    }
+    back = c == 0x19 || event.IsModifierDown(kModifierShift);
+    return true;
 }
 
 } // namespace
@@ -352,8 +393,43 @@ CLightWidgetAdapter::CKeyboardTarget::CKeyboardTarget(CInputManager& inputManage
 {
 }
 
+ILightWidget* CLightWidgetAdapter::CKeyboardTarget::GetTabStop(ILightWidget* from, bool back) const
+{
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(inputManager.GetAdapter().GetHostedLightWidget(), stops);
+    if (stops.empty())
+    {
+        return nullptr;
+    }
+    const auto found = std::find(stops.begin(), stops.end(), from);
+    if (found == stops.end())
+    {
+        return back ? stops.back() : stops.front();
+    }
+    if (back)
+    {
+        return found == stops.begin() ? nullptr : *(found - 1);
+    }
+    return found + 1 == stops.end() ? nullptr : *(found + 1);
+}
+
+bool CLightWidgetAdapter::CKeyboardTarget::IsTabWithin(const IKeyEvent& event) const
+{
+    bool back = false;
+    ILightWidget* focus = inputManager.GetFocus();
+    return IsTabKey(event, back) && focus != nullptr &&
+           !focus->GetKeyboardDispatcher()->WantsKey(event) && GetTabStop(focus, back) != nullptr;
+}
+
 void CLightWidgetAdapter::CKeyboardTarget::OnKeyDown(const IKeyEvent& event)
 {
+    if (IsTabWithin(event))
+    {
+        bool back = false;
+        IsTabKey(event, back);
+        inputManager.SetFocus(GetTabStop(inputManager.GetFocus(), back));
+        return;
+    }
     if (ILightWidget* focus = inputManager.GetFocus())
     {
         focus->GetKeyboardDispatcher()->OnKeyDown(event);
@@ -378,12 +454,33 @@ void CLightWidgetAdapter::CKeyboardTarget::OnKeyEvent(const IKeyEvent& event)
 
 bool CLightWidgetAdapter::CKeyboardTarget::WantsKey(const IKeyEvent& event)
 {
+    // Tab moves between the widgets here; past the last (or first) it goes on to the window,
+    // which moves the focus round its views.
+    if (IsTabWithin(event))
+    {
+        return true;
+    }
     ILightWidget* focus = inputManager.GetFocus();
     return focus != nullptr && focus->GetKeyboardDispatcher()->WantsKey(event);
 }
 
 void CLightWidgetAdapter::CKeyboardTarget::OnFocusGained(const IEvent& event)
 {
+    // Reached by Tab (or Shift-Tab): the first (or last) widget that takes keys has the focus.
+    NSWindow* window = inputManager.GetAdapter().GetSystemWindow();
+    const NSSelectionDirection direction =
+        window != nullptr ? window->keyViewSelectionDirection() : NSDirectSelection;
+    if (direction != NSDirectSelection)
+    {
+        if (ILightWidget* stop = GetTabStop(nullptr, direction == NSSelectingPrevious))
+        {
+            if (stop != inputManager.GetFocus())
+            {
+                inputManager.SetFocus(stop);
+                return;
+            }
+        }
+    }
     if (ILightWidget* focus = inputManager.GetFocus())
     {
         focus->GetKeyboardDispatcher()->OnFocusGained(event);
@@ -449,6 +546,17 @@ void CLightWidgetAdapter::OnRootResized()
 void CLightWidgetAdapter::OnRootEnableChanged()
 {
     SetEnabled(root->IsEnabled());
+}
+
+bool CLightWidgetAdapter::IsKeyboardFocusable() const
+{
+    if (CWidget::IsKeyboardFocusable())
+    {
+        return true;
+    }
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(const_cast<CLightWidgetAdapter*>(this)->root.Get(), stops);
+    return !stops.empty();
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive)

@@ -40,6 +40,7 @@ public:
 
         // Drops the focus and the capture without telling anyone (the tree is going away).
         void Forget();
+        CLightWidgetAdapter& GetAdapter() const { return adapter; }
 
     private:
         ILightWidget* focus;
@@ -99,6 +100,11 @@ public:
         void OnFocusLost(const IEvent& event) override;
 
     private:
+        // The widget Tab moves to from the given one (null: from outside), or null past the end.
+        ILightWidget* GetTabStop(ILightWidget* from, bool back) const;
+        // A Tab that the focused widget does not take and that stays among these widgets.
+        bool IsTabWithin(const IKeyEvent& event) const;
+
         CInputManager& inputManager;
     };
 
@@ -109,6 +115,9 @@ public:
     CLightWidgetAdapter(const CLightWidgetAdapter&) = delete;
     CLightWidgetAdapter& operator=(const CLightWidgetAdapter&) = delete;
 
+    // The view is a stop of the window's key view loop when it is set to be one or when a
+    // widget of its tree takes keys.
+    bool IsKeyboardFocusable() const override;
     // The root's flag, then the widget's own.
     void SetMouseSensitive(bool sensitive) override;
     // The root's cursor: the adapter keeps none of its own.

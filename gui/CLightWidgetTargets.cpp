@@ -48,8 +48,12 @@ void CLightWidget::CLightMouseTarget::Press(const IMouseEvent& event,
         (control->*notification)(event);
     }
     NotifyReceived(event);
-    // A press makes the widget the focus of its tree.
-    owner.SetFocus(true);
+    // A press makes the widget the focus of its tree when it takes keys: a click on a picture
+    // or a text leaves the focus where it was.
+    if (owner.TakesKeys())
+    {
+        owner.SetFocus(true);
+    }
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event)

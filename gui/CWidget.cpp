@@ -468,7 +468,9 @@ void CWidget::OnNativeHitTest(COSXNativeHitTestEvent& event)
 
 void CWidget::OnNativeAcceptsFirstResponder(COSXNativeBoolReturnEvent& event)
 {
-    if (GetKeyboardTarget() != &keyboardTarget || GetMouseTarget() != &mouseTarget)
+    // Only a widget that takes keys takes the focus: a click on one that only takes the mouse
+    // (the skin window's background, for its context menu) leaves the focus where it was.
+    if (GetKeyboardTarget() != &keyboardTarget)
     {
         event.SetResult(YES);
         return;

@@ -23,6 +23,25 @@ bool IsButtonKey(const GUI::IKeyEvent& event)
     return code == GUI::kKeyReturn || (code >= GUI::kKeyUp && code <= GUI::kKeyPageDown);
 }
 
+// How a key steps: Return to the next position as a click does; up and right (and page up) to
+// the next without wrapping, down and left (page down) to the one before.
+CButtonUserControl::EStep KeyStep(const GUI::IKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case GUI::kKeyUp:
+    case GUI::kKeyRight:
+    case GUI::kKeyPageUp:
+        return CButtonUserControl::kStepUp;
+    case GUI::kKeyDown:
+    case GUI::kKeyLeft:
+    case GUI::kKeyPageDown:
+        return CButtonUserControl::kStepDown;
+    default:
+        return CButtonUserControl::kStepNext;
+    }
+}
+
 bool IsResetKey(const GUI::IKeyEvent& event)
 {
     return event.GetKeyCode() == GUI::kKeyCharacter && event.GetCharacter() == 'd';
@@ -35,7 +54,8 @@ CButtonUserControl::CButtonUserControl(GUI::IMouseTarget* nextMouse,
                                        GUI::ILightWidget& widget, Controls::CParamControl& control,
                                        CPushableWidgetState& pushableState)
     : GUI::CMouseTarget(nextMouse), GUI::CKeyboardTarget(nextKeyboard), widget(widget),
-      pushedWhenLeft(false), control(control), pushableState(pushableState), loop(true)
+      pushedWhenLeft(false), control(control), pushableState(pushableState), loop(true),
+      step(kStepNext)
 {
 }
 
@@ -69,11 +89,18 @@ void CButtonUserControl::SetButtonState(bool down, bool advance)
                 const int m = n - 1;
                 const int e =
                     static_cast<int>(static_cast<double>(control.GetPosition()) * m + 0.5);
-                if (e < m)
+                if (step == kStepDown)
+                {
+                    if (e > 0)
+                    {
+                        control.SetPosition(static_cast<float>(static_cast<double>(e - 1) / m));
+                    }
+                }
+                else if (e < m)
                 {
                     control.SetPosition(static_cast<float>(static_cast<double>(e + 1) / m));
                 }
-                else if (loop)
+                else if (loop && step == kStepNext)
                 {
                     control.SetPosition(0.0f);
                 }
@@ -95,6 +122,7 @@ void CButtonUserControl::Press(const GUI::IMouseEvent& event)
     }
     else
     {
+        step = kStepNext;
         SetButtonState(true, true);
     }
 }
@@ -167,8 +195,9 @@ void CButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
     {
         control.ResetToDefault();
     }
-    else if (IsButtonKey(event))
+    else if (IsButtonKey(event) && !pushableState.IsPushed())
     {
+        step = KeyStep(event);
         SetButtonState(true, true);
     }
     GUI::CKeyboardTarget::OnKeyDown(event);

@@ -22,8 +22,9 @@ namespace GUIWidgets
 
 class CPushableWidgetState;
 
-// The gestures of a stepping button: each click (or Return, arrow or page key) on it steps the
-// control to its next position, wrapping from the last to the first unless loop is off; the
+// The gestures of a stepping button: each click (or Return) on it steps the control to its next
+// position, wrapping from the last to the first unless loop is off; up and right (and page up)
+// step to the next position, down and left (page down) to the one before, neither wrapping; the
 // parameter is captured from press to release. A release outside the button steps nothing, and
 // leaving the button while held pops it up until the mouse comes back. Option-click and the right
 // button reset to the default, 'd' too. Every notification then goes on to the next targets.
@@ -38,6 +39,15 @@ public:
 
     CButtonUserControl(const CButtonUserControl&) = delete;
     CButtonUserControl& operator=(const CButtonUserControl&) = delete;
+
+    // How the release of a press steps: to the next position (a click, Return; wrapping when
+    // looping), or up or down without wrapping (the arrow and page keys).
+    enum EStep
+    {
+        kStepNext,
+        kStepUp,
+        kStepDown
+    };
 
     // Whether stepping past the last position wraps to the first (true by default).
     void SetLoop(bool loop);
@@ -67,6 +77,7 @@ private:
     Controls::CParamControl& control;
     CPushableWidgetState& pushableState;
     bool loop;
+    EStep step; // of the press being held
 };
 
 } // namespace GUIWidgets

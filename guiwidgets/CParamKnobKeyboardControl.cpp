@@ -103,6 +103,12 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
     // The platform delivers every key event with a repeat count of 1.
     const float n = 1.0f;
     const int code = event.GetKeyCode();
+    if (IsCharacter(event, '+') || IsCharacter(event, '-'))
+    {
+        // '+' needs Shift on most keyboards and '-' does not: both take the plain step, so that
+        // + and - come back to where they began.
+        control.SetFineMode(false);
+    }
     if (IsCharacter(event, '+'))
     {
         // '+' raises the value whatever the direction of the mapping.

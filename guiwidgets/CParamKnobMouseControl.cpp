@@ -8,6 +8,8 @@
 #include "guiwidgets/CGUISysParamFineEditDialog.h"
 #include "guiwidgets/CPushableWidgetState.h"
 
+#include <cstdlib>
+
 namespace Orvex
 {
 namespace DataModel
@@ -19,15 +21,18 @@ namespace
 {
 
 const float kDefaultPixelRange = 60.0f;
+// Pixels the pointer must travel from the press, either way, before a drag begins: a click that
+// wobbles a little changes nothing.
+const int kDragThreshold = 3;
 
-}
+} // namespace
 
 CParamKnobMouseControl::CParamKnobMouseControl(GUI::IMouseTarget* next, GUI::ILightWidget& widget,
                                                Controls::IParamControl& control,
                                                CPushableWidgetState& pushableState)
     : GUI::CMouseTarget(next), widget(widget), control(control), pushableState(pushableState),
-      pressed(false), fineAtLastMove(false), startPosition(0.0f), pixelRange(kDefaultPixelRange),
-      horizontal(false), dialog(nullptr)
+      pressed(false), dragging(false), fineAtLastMove(false), startPosition(0.0f), startValue(0.0f),
+      pixelRange(kDefaultPixelRange), horizontal(false), dialog(nullptr)
 {
 }
 
@@ -68,7 +73,9 @@ void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
     else
     {
         pressed = true;
+        dragging = false;
         startPosition = control.GetPosition();
+        startValue = control.GetControlledParam()->GetValue();
         startPoint = event.GetPosition();
         lastPoint = startPoint;
         fineAtLastMove = control.IsFineMode();
@@ -82,31 +89,51 @@ void CParamKnobMouseControl::OnMouseDrag(const GUI::IMouseEvent& event)
 {
     if (pressed)
     {
-        control.SetFineMode(event.IsModifierDown(GUI::kModifierShift));
-        const bool fine = control.IsFineMode();
-        if (fine != fineAtLastMove)
-        {
-            // Restart from here, so that pressing or releasing shift causes no jump.
-            startPoint = lastPoint;
-            startPosition = control.GetPosition();
-        }
         const Core::C2DPoint point = event.GetPosition();
-        const float delta =
-            static_cast<float>(horizontal ? point.x - startPoint.x : startPoint.y - point.y);
-        if (pixelRange != 0.0f)
+        if (!dragging)
         {
-            control.SetPosition(startPosition + GetFineFactor() * delta / pixelRange);
+            dragging = std::abs(point.x - startPoint.x) >= kDragThreshold ||
+                       std::abs(point.y - startPoint.y) >= kDragThreshold;
         }
-        lastPoint = point;
-        fineAtLastMove = fine;
+        if (dragging)
+        {
+            MoveTo(point, event.IsModifierDown(GUI::kModifierShift));
+        }
     }
     GUI::CMouseTarget::OnMouseDrag(event);
+}
+
+void CParamKnobMouseControl::MoveTo(const Core::C2DPoint& point, bool shift)
+{
+    control.SetFineMode(shift);
+    const bool fine = control.IsFineMode();
+    if (fine != fineAtLastMove)
+    {
+        // Restart from here, so that pressing or releasing shift causes no jump.
+        startPoint = lastPoint;
+        startPosition = control.GetPosition();
+        startValue = control.GetControlledParam()->GetValue();
+    }
+    const float delta =
+        static_cast<float>(horizontal ? point.x - startPoint.x : startPoint.y - point.y);
+    if (pixelRange != 0.0f && delta != 0.0f)
+    {
+        control.SetPosition(startPosition + GetFineFactor() * delta / pixelRange);
+    }
+    else if (control.IsEnabled() && control.GetControlledParam()->GetValue() != startValue)
+    {
+        // Back where the drag began: the value it began with, not its nearest position.
+        control.GetControlledParam()->SetValue(startValue);
+    }
+    lastPoint = point;
+    fineAtLastMove = fine;
 }
 
 void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
     control.SetFineMode(event.IsModifierDown(GUI::kModifierShift));
     pressed = false;
+    dragging = false;
     control.EndCapture();
     pushableState.SetPushed(false);
     GUI::CMouseTarget::OnLeftButtonUp(event);

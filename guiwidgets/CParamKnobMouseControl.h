@@ -65,15 +65,19 @@ protected:
 private:
     // 1 / fine ratio in fine mode with a ratio above 0, else 1.
     float GetFineFactor() const;
+    // A drag step to the point (widget coordinates), fine when shift is held.
+    void MoveTo(const Core::C2DPoint& point, bool shift);
 
     GUI::ILightWidget& widget;
     Controls::IParamControl& control;
     CPushableWidgetState& pushableState;
     bool pressed;
+    bool dragging; // the pointer has left the press point's threshold since the press
     bool fineAtLastMove;
     Core::C2DPoint startPoint;
     Core::C2DPoint lastPoint;
     float startPosition;
+    float startValue; // the parameter's value at startPosition, unsnapped
     float pixelRange;
     bool horizontal;
     CGUISysParamFineEditDialog* dialog; // owned

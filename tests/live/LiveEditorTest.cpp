@@ -71,7 +71,7 @@ TEST_F(LiveEditorTest, KnobDraggedUpMovesItsParameterAndItsPictureAndShiftMovesI
     // A long drag up goes to the top of the range, and the value text below the knob shows it.
     const CKnobPlace& gain = Knob("P1");
     const CPicture untouched = Grab();
-    x.Drag(window, gain.x, gain.y, 0, -5, 20);
+    x.Drag(window, gain.x, gain.y, 0, -10, 20); // 200 pixels: a whole turn
     EXPECT_TRUE(RunUntil([&] { return Normalized(gain.id) == 1.0; })) << Normalized(gain.id);
     EXPECT_TRUE(RunUntil([&] { return ValueText(gain.id).find("20") != std::string::npos; }))
         << ValueText(gain.id);

@@ -237,6 +237,9 @@ TEST_F(LiveMenusTest, FactoryPresetChosenWithTheKeyboardFromTheMenuButtonSetsThe
             return false;
         }))
         << "no knob shows the preset";
+    // The title bar shows the preset's name, right of "PHASER".
+    EXPECT_TRUE(RunUntil([&] { return Grab().CountChanged(editorBefore, 100, 16, 200, 22) > 20; }))
+        << "the preset's name is not shown";
 }
 
 TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
@@ -483,8 +486,9 @@ std::string StateChunk(PhaserHost::CEditorSession& editor)
 class LivePresetSettingsTest : public LiveMenusTest
 {
 protected:
-    // Runs the steps above; whether the tab showed its pane.
-    bool ChangeGainMapping(bool ok)
+    // Runs the steps above (the edit, when given, in place of typing 21 in the field); whether
+    // the tab showed its pane.
+    bool ChangeGainMapping(bool ok, const std::function<void(xcb_window_t)>& edit = nullptr)
     {
         bool switched = false;
         EXPECT_TRUE(RunUser(
@@ -530,22 +534,29 @@ protected:
                 EXPECT_TRUE(
                     ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90, 300))
                     << "the rows did not show they take input";
-                // The click that gives the field the focus selects its text: typing replaces it.
-                EXPECT_TRUE(ClickAndWaitForChange(dialog, kGainCCX, kGainCCY, kGainCCX - 20,
-                                                  kGainCCY - 8, 40, 16))
-                    << "the field did not take the focus";
-                const CPicture focused = x.Grab(dialog);
-                x.Key('2');
-                x.Key('1');
-                x.Key(kSymTab);
-                // The typed text shows (the Tab and the click on a button after it come to the
-                // dialog in the order they were sent).
-                EXPECT_TRUE(WaitFor(
-                    [&] {
-                        return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8, 40,
-                                                           16) > 10;
-                    }))
-                    << "the typed text did not show";
+                if (edit)
+                {
+                    edit(dialog);
+                }
+                else
+                {
+                    // The click that gives the field the focus selects its text: typing replaces it.
+                    EXPECT_TRUE(ClickAndWaitForChange(dialog, kGainCCX, kGainCCY, kGainCCX - 20,
+                                                      kGainCCY - 8, 40, 16))
+                        << "the field did not take the focus";
+                    const CPicture focused = x.Grab(dialog);
+                    x.Key('2');
+                    x.Key('1');
+                    x.Key(kSymTab);
+                    // The typed text shows (the Tab and the click on a button after it come to the
+                    // dialog in the order they were sent).
+                    EXPECT_TRUE(WaitFor(
+                        [&] {
+                            return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8, 40,
+                                                               16) > 10;
+                        }))
+                        << "the typed text did not show";
+                }
                 SaveShot(dialog, "preset-settings-edited");
                 int left = 0, top = 0, width = 0, height = 0;
                 x.Geometry(dialog, &left, &top, &width, &height);
@@ -560,7 +571,16 @@ protected:
     static const int kUseGlobalY = 41;
     static const int kGainCCX = 223;
     static const int kGainCCY = 181;
+    static const int kGainLearnX = 306;
 };
+
+// Gain's controller number in the state's MIDI input settings (the second setting).
+std::string GainSetting(const std::string& state)
+{
+    const size_t gain = state.find("<setting1>");
+    return gain == std::string::npos ? std::string()
+                                     : state.substr(gain, state.find("</setting1>", gain) - gain);
+}
 
 TEST_F(LivePresetSettingsTest, CancelChangesNothing)
 {
@@ -590,4 +610,75 @@ TEST_F(LivePresetSettingsTest, OkCarriesTheChangedMappingIntoTheState)
     ASSERT_NE(gain, std::string::npos);
     const std::string setting = after.substr(gain, after.find("</setting1>", gain) - gain);
     EXPECT_NE(setting.find("<number>21</number>"), std::string::npos) << setting;
+}
+
+// Learn pressed and pressed again with no message received in between changes nothing: the row
+// keeps its controller (1), the dialog shows it and Ok stores it.
+TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheController)
+{
+    CPicture learning;
+    CPicture after;
+    // Down, Learn looks pushed; up again, it no longer does.
+    bool pushed = false;
+    bool released = false;
+    EXPECT_TRUE(ChangeGainMapping(
+        true,
+        [&](xcb_window_t dialog)
+        {
+            const CPicture before = x.Grab(dialog);
+            x.Click(dialog, kGainLearnX, kGainCCY);
+            pushed = WaitFor(
+                [&]
+                {
+                    learning = x.Grab(dialog);
+                    return learning.CountChanged(before, kGainLearnX - 30, kGainCCY - 12, 60, 24) >
+                           50;
+                });
+            SaveShot(dialog, "preset-settings-learning");
+            // The controller field is as it was while learning.
+            EXPECT_EQ(learning.CountChanged(before, kGainCCX - 15, kGainCCY - 10, 30, 20), 0);
+            // Past the double-click interval: a second, separate press.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            x.Click(dialog, kGainLearnX, kGainCCY);
+            released = WaitFor(
+                [&]
+                {
+                    after = x.Grab(dialog);
+                    return after.CountChanged(learning, kGainLearnX - 30, kGainCCY - 12, 60, 24) >
+                           50;
+                });
+        }))
+        << "the MIDI Input tab did not show its pane";
+    EXPECT_TRUE(pushed) << "Learn did not go down";
+    EXPECT_TRUE(released) << "Learn did not come up again";
+    RunFor(0.2);
+    const std::string setting = GainSetting(StateChunk(editor));
+    ASSERT_FALSE(setting.empty());
+    EXPECT_NE(setting.find("<number>1</number>"), std::string::npos) << setting;
+}
+
+// After the main menu, the keys reach the knob that had the focus again: a click on the
+// background to open the menu does not take the focus from it.
+TEST_F(LiveMenusTest, AfterTheMenuTheArrowKeysReachTheKnobAgain)
+{
+    const CKnobPlace& feedback = kKnobs[3];
+    x.Click(window, feedback.x, feedback.y);
+    x.MoveTo(window, kBackgroundX, kBackgroundY);
+    RunFor(0.2);
+    bool closed = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            if (WaitForOthers(1).empty())
+            {
+                return;
+            }
+            x.Key(kSymEscape);
+            closed = WaitForNoOthers();
+        }));
+    ASSERT_TRUE(closed) << "the menu did not open and close";
+    const double start = Normalized(feedback.id);
+    x.Key(kSymUp);
+    EXPECT_GT(RunUntilMoved(feedback.id, start), start) << "Up no longer reaches the knob";
 }

@@ -71,9 +71,12 @@ START = math.radians(225)  # the lowest value, measured counter-clockwise from t
 SWEEP = math.radians(270)
 
 
-def knob_frame(size, value, bipolar=False):
+FOCUS = (0.62, 0.80, 1.0)  # the ring round a control that has the keyboard focus
+
+
+def knob_frame(size, value, bipolar=False, focus=False):
     """A bipolar knob's ring fills from the centre of the sweep (a value of 0 dB or 0 %) towards
-    the value; a plain one's from the lowest value."""
+    the value; a plain one's from the lowest value. A focused knob has a thin ring outside it."""
     c = size / 2.0
     outer = c - 1.0
     track_in, track_out = outer - 5.0, outer - 1.5
@@ -84,6 +87,8 @@ def knob_frame(size, value, bipolar=False):
         dx, dy = x - c, c - y
         d = math.hypot(dx, dy)
         colour = (0, 0, 0, 0)
+        if focus and outer - 0.9 <= d <= outer + 0.6:
+            colour = FOCUS + (1.0,)
         if track_in <= d <= track_out:
             a = math.atan2(dy, dx)
             # position along the sweep, 0 at the start
@@ -112,23 +117,32 @@ def knob_frame(size, value, bipolar=False):
     return render(size, size, shade)
 
 
-def knob_strip(size, frames, bipolar=False):
+def knob_strip(size, frames, bipolar=False, focus=False):
     strip = bytearray()
     for i in range(frames):
-        strip += knob_frame(size, i / (frames - 1), bipolar)
+        strip += knob_frame(size, i / (frames - 1), bipolar, focus)
     return strip
 
 
-def button_frame(width, height, on, hover=False):
+def button_frame(width, height, on, hover=False, focus=False):
+    """A pill with a round thumb on the side of its state: left for off, right for on."""
     radius = height / 2.0 - 1
+    thumb = radius - 2.5
+    thumb_x = width - radius - 1 if on else radius + 1
 
-    def inside(x, y):
+    def distance(x, y):
         cx = min(max(x, radius + 1), width - radius - 1)
-        return math.hypot(x - cx, y - height / 2.0) <= radius
+        return math.hypot(x - cx, y - height / 2.0)
 
     def shade(x, y):
-        if not inside(x, y):
+        d = distance(x, y)
+        if d > radius:
             return (0, 0, 0, 0)
+        if math.hypot(x - thumb_x, y - height / 2.0) <= thumb:
+            g = 1.0 if hover else 0.93
+            return (g, g, g, 1.0)
+        if focus and d >= radius - 1.2:
+            return FOCUS + (1.0,)
         if on:
             base = ACCENT
         else:
@@ -140,14 +154,17 @@ def button_frame(width, height, on, hover=False):
     return render(width, height, shade)
 
 
-def menu_icon(size, state):
+def menu_icon(size, state, focus=False):
     light = {0: 0.75, 1: 1.0, 2: 0.6}[state]
 
     def shade(x, y):
         colour = (0, 0, 0, 0)
-        if math.hypot(x - size / 2.0, y - size / 2.0) <= size / 2.0 - 0.5:
+        d = math.hypot(x - size / 2.0, y - size / 2.0)
+        if d <= size / 2.0 - 0.5:
             g = 0.30 if state == 1 else 0.24
             colour = (g, g, g + 0.02, 1.0)
+            if focus and d >= size / 2.0 - 1.7:
+                colour = FOCUS + (1.0,)
         for row in (0.33, 0.5, 0.67):
             if abs(y - size * row) <= 1.0 and size * 0.28 <= x <= size * 0.72:
                 colour = (light, light, light, 1.0)
@@ -160,19 +177,22 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(folder, exist_ok=True)
     size, frames = 56, 64
-    write_png(os.path.join(folder, "knob.png"), size, size * frames, knob_strip(size, frames))
-    # An odd number of frames, so that the centre (0 dB, 0 %) has a frame of its own: an empty ring.
+    # An odd number of frames for the bipolar knobs, so that the centre (0 dB, 0 %) has a frame
+    # of its own: an empty ring.
     bipolar_frames = frames + 1
-    write_png(os.path.join(folder, "knob_bipolar.png"), size, size * bipolar_frames,
-              knob_strip(size, bipolar_frames, True))
+    for suffix, focus in (("", False), ("_focus", True)):
+        write_png(os.path.join(folder, "knob%s.png" % suffix), size, size * frames,
+                  knob_strip(size, frames, False, focus))
+        write_png(os.path.join(folder, "knob_bipolar%s.png" % suffix), size, size * bipolar_frames,
+                  knob_strip(size, bipolar_frames, True, focus))
     bw, bh = 40, 20
-    write_png(os.path.join(folder, "switch.png"), bw, bh * 2,
-              button_frame(bw, bh, False) + button_frame(bw, bh, True))
-    write_png(os.path.join(folder, "switch_hover.png"), bw, bh * 2,
-              button_frame(bw, bh, False, True) + button_frame(bw, bh, True, True))
+    for suffix, hover, focus in (("", False, False), ("_hover", True, False), ("_focus", False, True)):
+        write_png(os.path.join(folder, "switch%s.png" % suffix), bw, bh * 2,
+                  button_frame(bw, bh, False, hover, focus) + button_frame(bw, bh, True, hover, focus))
     write_png(os.path.join(folder, "menu.png"), 22, 22, menu_icon(22, 0))
     write_png(os.path.join(folder, "menu_hover.png"), 22, 22, menu_icon(22, 1))
     write_png(os.path.join(folder, "menu_pushed.png"), 22, 22, menu_icon(22, 2))
+    write_png(os.path.join(folder, "menu_focus.png"), 22, 22, menu_icon(22, 0, True))
 
 
 if __name__ == "__main__":

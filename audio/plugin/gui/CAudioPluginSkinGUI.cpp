@@ -1,6 +1,7 @@
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 
 #include "SkinEngine/ISkinUI.h"
+#include "audio/plugin/CProgramNameDeSerializer.h"
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "audio/plugin/PluginFolders.h"
 #include "audio/plugin/gui/CAudioPluginModel.h"
@@ -24,6 +25,9 @@ namespace Orvex::Audio::Plugin
 
 namespace
 {
+
+// The string a skin shows the current preset's name with.
+const char* const kPresetNameId = "editor.preset_name";
 
 // Tries of a state transfer whose call the view's invoker dropped, about a millisecond apart.
 constexpr int kTransferTries = 2000;
@@ -101,26 +105,33 @@ bool RunStateTransfer(CStateTransfer& transfer, SkinEngine::CGUISkinWindow& wind
 
 } // namespace
 
-// Posted to the window's thread after a resize; does nothing once the editor is gone.
-class CAudioPluginSkinGUI::CPostedSizeNotify : public virtual Core::ICommand
+// Posted to the window's thread (after a resize, after a state was read): runs one of the
+// editor's commands, or nothing once the editor is gone.
+class CAudioPluginSkinGUI::CPostedCall : public virtual Core::ICommand
 {
 public:
-    explicit CPostedSizeNotify(const std::shared_ptr<CAudioPluginSkinGUI*>& token) : token(token) {}
+    CPostedCall(const std::shared_ptr<CAudioPluginSkinGUI*>& token,
+                Core::TCommand<CAudioPluginSkinGUI> CAudioPluginSkinGUI::*command)
+        : token(token), command(command)
+    {
+    }
     void Execute() override
     {
         if (std::shared_ptr<CAudioPluginSkinGUI*> editor = token.lock())
         {
-            (*editor)->sizeNotify.Execute();
+            ((*editor)->*command).Execute();
         }
     }
 
 private:
     std::weak_ptr<CAudioPluginSkinGUI*> token;
+    Core::TCommand<CAudioPluginSkinGUI> CAudioPluginSkinGUI::*command;
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : useDefault(true), sizeRelay(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
       sizeNotify(this, &CAudioPluginSkinGUI::NotifySizeChanged),
+      presetNameRefresh(this, &CAudioPluginSkinGUI::RefreshPresetName),
       stateRelay(&stateChanged, &Core::INotify::Notify), actions(nullptr),
       inputListener(this, &CAudioPluginSkinGUI::OnMIDIInputSettingChanged),
       outputListener(this, &CAudioPluginSkinGUI::OnMIDIOutputSettingChanged), undoAction(nullptr),
@@ -319,8 +330,30 @@ void CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) co
     skinWindow.Serialize(stream);
 }
 
+void CAudioPluginSkinGUI::RefreshPresetName()
+{
+    Serialization::ISerializable* state = connections.pluginState;
+    Serialization::CMemDataObject document;
+    CProgramNameDeSerializer name;
+    if (state != nullptr && state->Serialize(document) && name.DeSerialize(document))
+    {
+        presetName.SetValue(name.GetName());
+    }
+}
+
+void CAudioPluginSkinGUI::PostPresetName()
+{
+    if (skinWindow.HasSystemObject())
+    {
+        skinWindow.GetThreadInvoker().InvokeAsync(
+            new CPostedCall(token, &CAudioPluginSkinGUI::presetNameRefresh), true);
+    }
+}
+
 void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream)
 {
+    // The plug-in state being read holds a program name too: shown once it has been read.
+    PostPresetName();
     Core::CCharString previousFile;
     previousFile.Assign(skinFile);
     const bool previousDefault = useDefault;
@@ -389,6 +422,11 @@ bool CAudioPluginSkinGUI::LoadSkin()
     }
     TActionList list;
     CollectSkinActions(*exposure, list);
+    RefreshPresetName();
+    if (const int bits = exposure->GetObjectExposure(kPresetNameId))
+    {
+        skinWindow.GetGUISkinData().GetModel().AddConstString(kPresetNameId, &presetName, bits, 0);
+    }
     PublishEditorObjects(skinWindow.GetGUISkinData().GetModel(), connections, exposure, models,
                          list, skinWindow.GetRefreshCommand(), skinWindow.GetChangeMarkingCommand(),
                          &inputListener, &outputListener);
@@ -401,7 +439,8 @@ void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
     {
         isolation.SetSize(skinWindow.GetSize());
     }
-    skinWindow.GetThreadInvoker().InvokeAsync(new CPostedSizeNotify(token), true);
+    skinWindow.GetThreadInvoker().InvokeAsync(
+        new CPostedCall(token, &CAudioPluginSkinGUI::sizeNotify), true);
 }
 
 void CAudioPluginSkinGUI::NotifySizeChanged()

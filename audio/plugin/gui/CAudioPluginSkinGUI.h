@@ -10,6 +10,7 @@
 #include "core/Core/TCommand.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "core/System/CCriticalSection.h"
+#include "datamodel/Objects/CCaptureString.h"
 #include "gui/CIsolationWidget.h"
 
 #include <objc/objc.h>
@@ -147,7 +148,7 @@ private:
     // Open's work under the lock; history receives the history manager to update afterwards.
     bool OpenLocked(void* parentView, Serialization::CIncrementalHistoryManager*& history);
 
-    class CPostedSizeNotify;
+    class CPostedCall;
 
     // ---- Provided with the editor actions
     // Builds the member actions with their captions (constructor) and deletes them.
@@ -171,6 +172,10 @@ private:
     // The owner of the editor's alerts and dialogs.
     id GetAlertOwner();
     void SaveHistoryState();
+    // Reads the current preset's name from the plug-in state into presetName; PostPresetName
+    // does it on the window's thread after the running operation (a state being read).
+    void RefreshPresetName();
+    void PostPresetName();
     void GlobalSkinFile(Core::CCharString& path) const;
     void FactoryDefaultSkinFile(Core::CCharString& path) const;
 
@@ -179,6 +184,10 @@ private:
     Core::CCharString dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> sizeRelay;
     Core::TCommand<CAudioPluginSkinGUI> sizeNotify;
+    // The current preset's name for skins ("editor.preset_name"), read from the plug-in state;
+    // before the skin window, which outlives no skin model that borrows it.
+    DataModel::Objects::CCaptureString presetName;
+    Core::TCommand<CAudioPluginSkinGUI> presetNameRefresh;
     Core::CEventProvider sizeChanged;
     Core::CEventProvider stateChanged;
     Core::TCommand<Core::INotify> stateRelay;

@@ -52,11 +52,18 @@ void MakeWebPageAddress(const IPluginGUIConnections& connections, const char* pa
     address.SetString(text.c_str());
 }
 
-void OpenTarget(const char* target)
+// Opens the page or document with the system's opener; when none could be started (no opener
+// installed, or it would not run) the user is told what to open by hand, rather than nothing
+// happening at all.
+void OpenTarget(id alertOwner, const char* target)
 {
-    // The result only tells whether the opener started: nothing is reported to the user.
-    if (target != nullptr && target[0] != 0)
-        GUI::ShellOpen(target);
+    if (target == nullptr || target[0] == 0 || GUI::ShellOpen(target))
+        return;
+    std::string text = "Could not open ";
+    text += target;
+    text += ": no program to open it could be started (xdg-open, from xdg-utils, opens web "
+            "pages and documents). Open it by hand.";
+    GUI::ShowErrorMessage(alertOwner, text.c_str(), "Error");
 }
 
 } // namespace
@@ -176,26 +183,26 @@ void CAudioPluginSkinGUI::OpenWebPage()
 {
     Core::CCharString address;
     MakeWebPageAddress(connections, PluginWebPagePath, address);
-    OpenTarget(address.GetString());
+    OpenTarget(GetAlertOwner(), address.GetString());
 }
 
 void CAudioPluginSkinGUI::OpenSkinsWebPage()
 {
     Core::CCharString address;
     MakeWebPageAddress(connections, PluginSkinsWebPagePath, address);
-    OpenTarget(address.GetString());
+    OpenTarget(GetAlertOwner(), address.GetString());
 }
 
 void CAudioPluginSkinGUI::OpenManual()
 {
     IAudioPluginDataPath* paths = connections.GetDataPaths();
-    OpenTarget(paths != nullptr ? paths->GetManualFilePath() : "");
+    OpenTarget(GetAlertOwner(), paths != nullptr ? paths->GetManualFilePath() : "");
 }
 
 void CAudioPluginSkinGUI::OpenLegalInformation()
 {
     IAudioPluginDataPath* paths = connections.GetDataPaths();
-    OpenTarget(paths != nullptr ? paths->GetLegalFolderPath() : "");
+    OpenTarget(GetAlertOwner(), paths != nullptr ? paths->GetLegalFolderPath() : "");
 }
 
 void CAudioPluginSkinGUI::ResetPresetMIDISettings()
@@ -222,6 +229,7 @@ void CAudioPluginSkinGUI::ApplyFactoryPreset(int index)
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
     presets->GetMutableAt(index).Apply();
+    RefreshPresetName();
     if (Serialization::IHistoryManager* history = connections.GetHistoryManager())
         history->SaveState();
 }

@@ -7,6 +7,8 @@
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <string>
+
 namespace Orvex::Audio::Plugin
 {
 
@@ -15,6 +17,24 @@ namespace
 const char* const kPresetRoot = "Preset";
 const char* const kPresetExtension = "preset";
 const char* const kPresetFileType = "Presets Files (*.preset)";
+
+// The preset's name in a file's path: its file name without the extension.
+std::string PresetNameOf(const char* path)
+{
+    std::string name(path != nullptr ? path : "");
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos)
+    {
+        name.erase(0, slash + 1);
+    }
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+    {
+        name.erase(dot);
+    }
+    return name;
+}
+
 } // namespace
 
 void CAudioPluginSkinGUI::SavePreset()
@@ -34,10 +54,22 @@ void CAudioPluginSkinGUI::SavePreset()
         return;
     }
     Serialization::CXmlDataObject document(kPresetRoot, 0);
-    const bool written = state->Serialize(document);
+    bool written = state->Serialize(document);
+    // The file holds the name it is saved under, not the one of the preset loaded before.
+    const std::string name = PresetNameOf(path);
+    if (written && !name.empty())
+    {
+        written = document.WriteString("progName", name.c_str());
+    }
     if (!written || !document.SaveFile(path))
     {
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
+    }
+    else if (!name.empty())
+    {
+        // The instance now is the preset saved: it takes the name too (the document is its own
+        // state, so nothing else changes).
+        state->DeSerialize(document);
     }
     delete[] path;
 }

@@ -71,7 +71,7 @@ struct CTree
 
 } // namespace
 
-TEST(LightDispatchersTest, DefaultControlsStillTrackMouseOverStateFocusAndListeners)
+TEST(LightDispatchersTest, DefaultControlsStillTrackMouseOverStateAndListenersButTakeNoFocus)
 {
     CLog log;
     CFakeHost host;
@@ -84,7 +84,8 @@ TEST(LightDispatchersTest, DefaultControlsStillTrackMouseOverStateFocusAndListen
     CFakeMouseEvent press(C2DPoint(3, 4), true);
     widget.GetMouseDispatcher()->OnLeftButtonDown(press);
     EXPECT_TRUE(widget.IsMouseOver());
-    EXPECT_TRUE(widget.HasFocus());
+    // It takes no keys: a click leaves the focus where it was.
+    EXPECT_FALSE(widget.HasFocus());
     EXPECT_EQ(widget.GetState().GetValue(), IWidgetBase::MouseOver);
     EXPECT_EQ(mouseOver.count, 0); // only enter and leave announce it
 
@@ -92,11 +93,10 @@ TEST(LightDispatchersTest, DefaultControlsStillTrackMouseOverStateFocusAndListen
     widget.GetMouseDispatcher()->OnLeftButtonUp(release);
     widget.GetMouseDispatcher()->OnMouseLeave(release);
     EXPECT_FALSE(widget.IsMouseOver());
-    EXPECT_EQ(widget.GetState().GetValue(), IWidgetBase::Focused);
+    EXPECT_EQ(widget.GetState().GetValue(), IWidgetBase::Normal);
     EXPECT_EQ(mouseOver.count, 1);
-    // The press, the focus it gained, the release and the leave.
-    EXPECT_EQ(log,
-              (CLog{"w received (3,4)", "w received", "w received (3,4)", "w received (3,4)"}));
+    // The press, the release and the leave.
+    EXPECT_EQ(log, (CLog{"w received (3,4)", "w received (3,4)", "w received (3,4)"}));
 }
 
 TEST(LightDispatchersTest, EveryNotificationReachesTheControlThenTheListeners)

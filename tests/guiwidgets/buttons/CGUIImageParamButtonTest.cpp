@@ -97,12 +97,21 @@ TEST(ImageParamButtonTest, ButtonKeysStepOnceAndLowerCaseDResets)
 {
     CButton b(5, 4.0f);
     b.param.param.GetInfo().SetDefault(2.0f);
-    for (int code : {1, 7, 8, 9, 10, 11, 12})
+    // Return steps on as a click does (round from the last position); up, right and page up
+    // step up, down, left and page down step down, neither round.
+    const struct
     {
-        b.param.param.SetValue(0.0f);
-        b.gestures.Key(CKeyEvent(code));
-        EXPECT_FLOAT_EQ(1.0f, b.Value()) << code;
-        EXPECT_FALSE(b.param.param.IsCaptured()) << code;
+        int code;
+        float from;
+        float to;
+    } cases[] = {{1, 0, 1}, {1, 4, 0}, {7, 0, 1}, {7, 4, 4},  {10, 2, 3}, {11, 3, 4},
+                 {8, 2, 1}, {8, 0, 0}, {9, 4, 3}, {12, 1, 0}, {12, 0, 0}};
+    for (const auto& row : cases)
+    {
+        b.param.param.SetValue(row.from);
+        b.gestures.Key(CKeyEvent(row.code));
+        EXPECT_FLOAT_EQ(row.to, b.Value()) << row.code << " from " << row.from;
+        EXPECT_FALSE(b.param.param.IsCaptured()) << row.code;
     }
     Orvex::GUI::IKeyboardTarget& keys = *b.button.GetKeyboardDispatcher();
     EXPECT_FALSE(keys.WantsKey(CKeyEvent(kKeySpace)));

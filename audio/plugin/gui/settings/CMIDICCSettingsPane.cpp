@@ -300,6 +300,11 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneF
         new DataModel::Objects::CCaptureParamLink(learnChannel, nullptr);
     DataModel::Objects::CCaptureParamLink* controllerLearn =
         new DataModel::Objects::CCaptureParamLink(learnController, nullptr);
+    // A row learns from the messages that arrive while its Learn is down: pressing Learn alone
+    // changes nothing (the message received last may be another parameter's), so pressing it
+    // again before a message came leaves the row as it was.
+    channelLearn->triggerOnModify = true;
+    controllerLearn->triggerOnModify = true;
     learnLinks.push_back(channelLearn);
     learnLinks.push_back(controllerLearn);
     DataModel::CEnableCaptureValueWrapper* channelLearnOn =

@@ -39,6 +39,14 @@ enum
     NSModalPanelWindowLevel = 8
 };
 
+typedef NSUInteger NSSelectionDirection;
+enum
+{
+    NSDirectSelection = 0,
+    NSSelectingNext = 1,
+    NSSelectingPrevious = 2
+};
+
 typedef NSUInteger NSWindowButton;
 enum
 {
@@ -201,6 +209,21 @@ struct NSWindow : NSResponder
     void recalculateKeyViewLoop()
     {
         objc_msgSend<void()>(this, OBJC_SEL("recalculateKeyViewLoop"));
+    }
+    // The key view loop: the next or previous view that takes the focus becomes first
+    // responder (Tab and Shift-Tab that no view takes do this); while it becomes first
+    // responder, the direction says which way the focus came (NSDirectSelection otherwise).
+    void selectNextKeyView(id sender)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("selectNextKeyView:"), sender);
+    }
+    void selectPreviousKeyView(id sender)
+    {
+        objc_msgSend<void(id)>(this, OBJC_SEL("selectPreviousKeyView:"), sender);
+    }
+    NSSelectionDirection keyViewSelectionDirection()
+    {
+        return objc_msgSend<NSSelectionDirection()>(this, OBJC_SEL("keyViewSelectionDirection"));
     }
     // The cell that a Return key-down reaching the window clicks (performClick:); retained.
     void setDefaultButtonCell(id cell)

@@ -410,10 +410,18 @@ void KeyDown(id self, SEL _cmd, id object)
         return;
     }
     case '\t':
-    case 0x19: // back tab
+    case 0x19: // back tab: the focus moves on round the window's key views
+    {
         EndEditing(self);
         SelectAll(self);
+        NSWindow* window = static_cast<NSView*>(self)->window();
+        if (window != nullptr)
+        {
+            const bool back = first == 0x19 || (event->modifierFlags() & NSShiftKeyMask) != 0;
+            back ? window->selectPreviousKeyView(nil) : window->selectNextKeyView(nil);
+        }
         return;
+    }
     case 8:
     case 0x7F: // Backspace: the selection, or the character before the caret
         if (state.selectionLength > 0)

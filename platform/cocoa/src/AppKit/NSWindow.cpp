@@ -36,6 +36,7 @@ struct WindowState
     id parent = nil;             // not retained
     std::vector<id> children;    // not retained
     id firstResponder = nil;     // not retained; nil: the window itself
+    NSSelectionDirection keyViewDirection = NSDirectSelection; // while Tab moves the focus
     id mouseTarget = nil;        // retained between a press and its release
     id cursorView = nil;         // the view the pointer last moved over; compared only
     NSInteger number = 0;
@@ -673,15 +674,100 @@ id DefaultButtonCell(id self, SEL)
 }
 
 // The end of the responder chain for keys: Return clicks the default button.
+// The views Tab visits, in the order of the view tree: shown, and willing to be key views.
+void CollectKeyViews(NSView* view, std::vector<NSView*>& views)
+{
+    if (view == nullptr || view->isHiddenOrHasHiddenAncestor())
+    {
+        return;
+    }
+    const SEL canBecome = OBJC_SEL("canBecomeKeyView");
+    const bool willing =
+        view->respondsToSelector(canBecome) == NO || objc_msgSend<BOOL()>(view, canBecome) != NO;
+    if (willing && view->acceptsFirstResponder())
+    {
+        views.push_back(view);
+    }
+    NSArray* subviews = view->subviews();
+    const NSUInteger count = subviews != nullptr ? subviews->count() : 0;
+    for (NSUInteger i = 0; i < count; ++i)
+    {
+        CollectKeyViews(static_cast<NSView*>(subviews->objectAtIndex(i)), views);
+    }
+}
+
+// The key view after (or before) the first responder becomes it, round the loop. The view
+// learns the direction from keyViewSelectionDirection while it becomes first responder, so that
+// a view with parts of its own starts at its first or last part; the only key view of a window
+// is made first responder again for that.
+void SelectKeyView(id self, NSSelectionDirection direction)
+{
+    std::vector<NSView*> views;
+    CollectKeyViews(static_cast<NSView*>(State(self).contentView), views);
+
+    if (views.empty())
+    {
+        return;
+    }
+    id current = FirstResponder(self, nullptr);
+    const auto found = std::find(views.begin(), views.end(), static_cast<NSView*>(current));
+    size_t next = 0;
+    if (found == views.end())
+    {
+        next = direction == NSSelectingNext ? 0 : views.size() - 1;
+    }
+    else
+    {
+        const size_t at = static_cast<size_t>(found - views.begin());
+        next = direction == NSSelectingNext ? (at + 1) % views.size()
+                                            : (at + views.size() - 1) % views.size();
+    }
+    State(self).keyViewDirection = direction;
+    if (views[next] == current)
+    {
+        MakeFirstResponder(self, nullptr, nil);
+    }
+    MakeFirstResponder(self, nullptr, views[next]);
+    State(self).keyViewDirection = NSDirectSelection;
+}
+
+void SelectNextKeyView(id self, SEL, id)
+{
+    SelectKeyView(self, NSSelectingNext);
+}
+
+void SelectPreviousKeyView(id self, SEL, id)
+{
+    SelectKeyView(self, NSSelectingPrevious);
+}
+
+NSSelectionDirection KeyViewSelectionDirection(id self, SEL)
+{
+    return State(self).keyViewDirection;
+}
+
 void KeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
     id cell = State(self).defaultButtonCell;
     NSString* characters = event != nullptr ? event->characters() : nullptr;
+
     if (cell != nil && characters != nullptr && std::strcmp(characters->UTF8String(), "\r") == 0)
     {
         objc_msgSend<void(id)>(cell, OBJC_SEL("performClick:"), nil);
         return;
+    }
+    // Tab and Shift-Tab that no view took move the focus round the window's key views.
+    if (characters != nullptr &&
+        (event->modifierFlags() & (NSControlKeyMask | NSCommandKeyMask)) == 0)
+    {
+        const char* typed = characters->UTF8String();
+        if (std::strcmp(typed, "\t") == 0 || std::strcmp(typed, "\x19") == 0)
+        {
+            const bool back = typed[0] == 0x19 || (event->modifierFlags() & NSShiftKeyMask) != 0;
+            SelectKeyView(self, back ? NSSelectingPrevious : NSSelectingNext);
+            return;
+        }
     }
     OrvexCocoa::SendSuper<void(id)>(NSWindow::classObject(), self, _cmd, object);
 }
@@ -906,6 +992,9 @@ void BuildNSWindowClasses()
         .Method("setDefaultButtonCell:", &SetDefaultButtonCell)
         .Method("defaultButtonCell", &DefaultButtonCell)
         .Method("keyDown:", &KeyDown)
+        .Method("selectNextKeyView:", &SelectNextKeyView)
+        .Method("selectPreviousKeyView:", &SelectPreviousKeyView)
+        .Method("keyViewSelectionDirection", &KeyViewSelectionDirection)
         .Register();
     CClassBuilder panel("NSPanel", builder.Get());
     panel.Method("initWithContentRect:styleMask:backing:defer:", &PanelInitWithContentRect)

@@ -112,6 +112,7 @@ struct Display
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
     Click lastClick;
+    bool controlClick = false; // the left button is held down as a right one (Control-click)
     NSUInteger flags = 0; // the modifiers as the last event left them
     xcb_font_t cursorFont = 0;
     std::map<uint16_t, xcb_cursor_t> cursors; // by glyph
@@ -647,7 +648,20 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         return;
     }
     display.flags = ModifierFlags(event->state);
-    const uint8_t button = event->detail;
+    uint8_t button = event->detail;
+    if (button == 1)
+    {
+        // Control-click is a right click, from the press to its release, as on the platform.
+        if (press)
+        {
+            display.controlClick = (event->state & XCB_MOD_MASK_CONTROL) != 0;
+        }
+        button = display.controlClick ? 3 : 1;
+        if (!press)
+        {
+            display.controlClick = false;
+        }
+    }
     if (button >= 4 && button <= 7)
     {
         // Wheel steps come as presses of buttons 4 to 7 (up, down, left, right), one line each.
@@ -787,8 +801,26 @@ uint32_t KeyCharacter(xcb_keysym_t sym)
         return NSPageDownFunctionKey;
     case 0xff67:
         return NSMenuFunctionKey;
+    case 0xffaa: // the keypad's *, +, separator, -, decimal point, /, =
+        return '*';
+    case 0xffab:
+        return '+';
+    case 0xffac:
+        return ',';
+    case 0xffad:
+        return '-';
+    case 0xffae:
+        return '.';
+    case 0xffaf:
+        return '/';
+    case 0xffbd:
+        return '=';
     default:
         break;
+    }
+    if (sym >= 0xffb0 && sym <= 0xffb9) // the keypad's digits (Num Lock on)
+    {
+        return '0' + (sym - 0xffb0);
     }
     if (sym >= 0xffbe && sym <= 0xffc9) // F1 to F12
     {
@@ -960,8 +992,14 @@ void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
         return;
     }
     display.flags = ModifierFlags(event->state);
-    const bool shifted = (event->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK)) != 0;
-    const xcb_keysym_t sym = shifted ? Keysym(display, event->detail, 1) : base;
+    bool shifted = (event->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK)) != 0;
+    const xcb_keysym_t second = Keysym(display, event->detail, 1);
+    if (second >= 0xffaa && second <= 0xffbd && (event->state & XCB_MOD_MASK_2) != 0)
+    {
+        // Num Lock (the usual second modifier) turns the keypad's keys to digits, Shift back.
+        shifted = !shifted;
+    }
+    const xcb_keysym_t sym = shifted ? second : base;
     uint32_t typed = KeyCharacter(sym != 0 ? sym : base);
     const uint32_t plain = KeyCharacter(base);
     if (typed == 0)

@@ -90,6 +90,33 @@ TEST_F(PresetFiles, OnlyAFileNameWithoutAnyDotGetsTheExtension)
     EXPECT_TRUE(EditorAlerts().empty());
 }
 
+// The file holds the name it is saved under (its name without the extension), not the name of
+// the preset the instance was set to before.
+TEST_F(PresetFiles, ASavedPresetHoldsTheNameOfItsFile)
+{
+    struct Case
+    {
+        std::string chosen;
+        std::string written;
+        std::string name;
+    };
+    const Case cases[] = {{"My Test", "My Test.preset", "My Test"},
+                          {"bright.old", "bright.old", "bright"},
+                          {"v1.2/dark", "v1.2/dark.preset", "dark"}};
+    std::filesystem::create_directories(scratch / "v1.2");
+    for (const Case& entry : cases)
+    {
+        panels.answers = {Path(entry.chosen)};
+        editor->SavePreset();
+        const std::string saved = Read(Path(entry.written));
+        const size_t at = saved.find("progName");
+        ASSERT_NE(at, std::string::npos) << entry.chosen;
+        EXPECT_NE(saved.find(">" + entry.name + "<", at), std::string::npos)
+            << entry.chosen << ": " << saved;
+    }
+    EXPECT_TRUE(EditorAlerts().empty());
+}
+
 TEST_F(PresetFiles, APresetThatDoesNotLoadChangesNothing)
 {
     const std::string cases[] = {

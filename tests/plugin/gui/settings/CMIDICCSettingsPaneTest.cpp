@@ -146,10 +146,9 @@ TEST_F(MIDICCSettingsPaneTest, LearnFollowsTheLastPressedRowOnly)
     lastMessage.SetChannel(9);
     lastMessage.SetControlNumber(11);
     Click(*rows[2].learn);
-    EXPECT_EQ(sixMappings.GetAt(2).GetChannel(), 9) << "learning takes the last message at once";
-    EXPECT_EQ(sixMappings.GetAt(2).GetControlNumber(), 11);
-    sixMappings.GetMutableAt(2).SetChannel(row2Channel);
-    sixMappings.GetMutableAt(2).SetControlNumber(row2Controller);
+    EXPECT_EQ(sixMappings.GetAt(2).GetChannel(), row2Channel)
+        << "pressing Learn takes nothing: the last message may be another control's";
+    EXPECT_EQ(sixMappings.GetAt(2).GetControlNumber(), row2Controller);
 
     Click(*rows[5].learn);
     EXPECT_EQ(rows[2].learnParam->GetValue(), 0.0f);
