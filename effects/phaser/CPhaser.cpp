@@ -389,7 +389,8 @@ void CPhaser::StagesFrom(float stages, int& count, float& fraction)
 
 void CPhaser::SelectOscillator(float shape, double position)
 {
-    CLFO* selected = shape == 1.0f ? &triangleLfo : &sineLfo;
+    // The nearer of the two steps: a ramp between them changes shape at its midpoint.
+    CLFO* selected = shape >= 0.5f ? &triangleLfo : &sineLfo;
     if (selected != currentLfo)
     {
         // The phase runs on across a change of shape.
@@ -779,29 +780,50 @@ inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade,
     lfo->SetPosition(position);
 }
 
+namespace
+{
+
+// A parameter's course over a block: k samples after the block's start it stands at
+// a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2.
+struct SParamCourse
+{
+    double a;
+    double b;
+    double c;
+
+    // triangle is k (k + 1) / 2, shared by all the courses at one sample.
+    float At(double k, double triangle) const
+    {
+        return static_cast<float>(a + k * b + triangle * c);
+    }
+};
+
+} // namespace
+
 template <class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length,
                                                             int orders)
 {
-    // After every sample each parameter moves one sample along its polynomial and the derived
-    // values follow. A derived value whose parameters do not move keeps its value, so only the
-    // moving ones are recomputed: the result is the same as recomputing all of them.
+    // Each moving parameter's value is computed afresh at every sample from the block's start, in
+    // double: added up sample by sample in float, the rounding of each step would build up over a
+    // long block and leave the ramp away from where the host's ramp ends, to jump there at the
+    // next block. The courses live in locals (the cascade's stores could alias members), and only
+    // the derived values of moving parameters are recomputed: the rest keep their values.
+    SParamCourse courses[ParamCount];
     bool moves[ParamCount];
     for (int i = 0; i < ParamCount; ++i)
     {
-        moves[i] = false;
-        for (int s = 1; s < orders; ++s)
-        {
-            moves[i] = moves[i] || paramSets[s][i] != 0.0f;
-        }
+        courses[i].a = paramSets[0][i];
+        courses[i].b = orders > 1 ? paramSets[1][i] : 0.0f;
+        courses[i].c = orders > 2 ? paramSets[2][i] : 0.0f;
+        moves[i] = courses[i].b != 0.0 || courses[i].c != 0.0;
     }
     const bool gainMoves = moves[ParamGain];
     const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
     const bool oscillatorMoves = moves[ParamShape] || moves[ParamRate] || moves[ParamPhase];
     const CDecibelTable& decibels = DecibelTable();
-    const float* const set = paramSets[0];
 
-    float g = decibels.Lookup(set[ParamGain]);
+    float g = decibels.Lookup(paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -820,42 +842,54 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         const float c = lfo->ReadAt(p) * c0;
         state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
 
-        for (int s = orders - 2; s >= 0; --s)
-        {
-            for (int i = 0; i < ParamCount; ++i)
-            {
-                paramSets[s][i] += paramSets[s + 1][i];
-            }
-        }
+        // The values at the next sample.
+        const double next = k + 1;
+        const double triangle = 0.5 * next * (next + 1.0);
         if (gainMoves)
         {
-            g = decibels.Lookup(set[ParamGain]);
+            g = decibels.Lookup(courses[ParamGain].At(next, triangle));
         }
         if (mixMoves)
         {
-            dry = g * set[ParamDry];
-            wet = g * set[ParamWet];
+            dry = g * courses[ParamDry].At(next, triangle);
+            wet = g * courses[ParamWet].At(next, triangle);
         }
         if (moves[ParamFeedback])
         {
-            fb = LimitFeedback(set[ParamFeedback]);
+            fb = LimitFeedback(courses[ParamFeedback].At(next, triangle));
         }
         if (moves[ParamDepth])
         {
-            c0 = set[ParamDepth];
+            c0 = courses[ParamDepth].At(next, triangle);
         }
         if (moves[ParamStages])
         {
-            StagesFrom(set[ParamStages], count, fraction);
+            StagesFrom(courses[ParamStages].At(next, triangle), count, fraction);
         }
         if (oscillatorMoves)
         {
-            SelectOscillator(set[ParamShape], position);
+            SelectOscillator(courses[ParamShape].At(next, triangle), position);
             lfo = currentLfo;
-            const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+            const CLFOSettings settings = {courses[ParamRate].At(next, triangle),
+                                           courses[ParamPhase].At(next, triangle)};
             lfo->SetFrequency(settings, sampleRate);
             step = lfo->GetStep();
             offset = lfo->GetPhaseOffset();
+        }
+    }
+    // The parameters where the block leaves them, as the next block (or a second channel that
+    // follows this one) finds them.
+    const double end = length;
+    const double endTriangle = 0.5 * end * (end + 1.0);
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        if (moves[i])
+        {
+            paramSets[0][i] = courses[i].At(end, endTriangle);
+            if (orders > 2)
+            {
+                paramSets[1][i] = static_cast<float>(courses[i].b + end * courses[i].c);
+            }
         }
     }
     dryGain = dry;

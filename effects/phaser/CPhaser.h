@@ -102,7 +102,7 @@ private:
     void UpdateDerivedValues();
     // Whole stages run and the weight of one further, partial stage.
     static void StagesFrom(float stages, int& count, float& fraction);
-    // Shape exactly 1 selects the triangle; a new oscillator takes over the position.
+    // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
     // The block's parameter values from its variations; answers the number of orders in use.
