@@ -103,6 +103,13 @@ const CDecibelTable& DecibelTable()
     return table;
 }
 
+// A gain in dB as a factor, through the table (inline: the ramp's sample loop calls it at every
+// sample, where a call would cost the loop its registers).
+inline float GainOf(const CDecibelTable& table, float decibels)
+{
+    return table.Lookup(decibels);
+}
+
 // Zero and denormals (all exponent bits clear) become +0. The test is a branch, not a blend, so
 // that it stays off the cascade's chain of dependent operations; it is almost never taken.
 inline float Flush(float value)
@@ -268,7 +275,7 @@ const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
 
 float CPhaser::DecibelsToGain(float decibels)
 {
-    return DecibelTable().Lookup(decibels);
+    return GainOf(DecibelTable(), decibels);
 }
 
 void CPhaser::SkipSamples(int count)
@@ -645,9 +652,13 @@ private:
 void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
     CMonoCascade cascade(*this, channel);
-    if (orders > 1)
+    if (orders > 2)
     {
-        RunRamp(cascade, length, orders);
+        RunRamp<true>(cascade, length);
+    }
+    else if (orders > 1)
+    {
+        RunRamp<false>(cascade, length);
     }
     else
     {
@@ -685,9 +696,13 @@ bool CPhaser::ProcessAudioPair(
         ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     CPairCascade cascade(*this, leftChannel, *right, rightChannel);
-    if (orders > 1)
+    if (orders > 2)
     {
-        RunRamp(cascade, length, orders);
+        RunRamp<true>(cascade, length);
+    }
+    else if (orders > 1)
+    {
+        RunRamp<false>(cascade, length);
     }
     else
     {
@@ -784,46 +799,46 @@ namespace
 {
 
 // A parameter's course over a block: k samples after the block's start it stands at
-// a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2.
-struct SParamCourse
+// a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2 (c only in a quadratic
+// course).
+template <bool Quadratic> struct TParamCourse
 {
-    double a;
-    double b;
-    double c;
+    float a;
+    float b;
+    float c;
 
     // triangle is k (k + 1) / 2, shared by all the courses at one sample.
-    float At(double k, double triangle) const
+    float At(float k, float triangle) const
     {
-        return static_cast<float>(a + k * b + triangle * c);
+        return Quadratic ? a + k * b + triangle * c : a + k * b;
     }
 };
 
 } // namespace
 
-template <class TCascade>
-inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length,
-                                                            int orders)
+template <bool Quadratic, class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
 {
-    // Each moving parameter's value is computed afresh at every sample from the block's start, in
-    // double: added up sample by sample in float, the rounding of each step would build up over a
-    // long block and leave the ramp away from where the host's ramp ends, to jump there at the
-    // next block. The courses live in locals (the cascade's stores could alias members), and only
-    // the derived values of moving parameters are recomputed: the rest keep their values.
-    SParamCourse courses[ParamCount];
+    // Each moving parameter's value is computed afresh at every sample from the block's start:
+    // added up sample by sample, the rounding of each step would build up over a long block and
+    // leave the ramp away from where the host's ramp ends, to jump there at the next block. The
+    // courses live in locals (the cascade's stores could alias members), and only the derived
+    // values of moving parameters are recomputed: the rest keep their values.
+    TParamCourse<Quadratic> courses[ParamCount];
     bool moves[ParamCount];
     for (int i = 0; i < ParamCount; ++i)
     {
         courses[i].a = paramSets[0][i];
-        courses[i].b = orders > 1 ? paramSets[1][i] : 0.0f;
-        courses[i].c = orders > 2 ? paramSets[2][i] : 0.0f;
-        moves[i] = courses[i].b != 0.0 || courses[i].c != 0.0;
+        courses[i].b = paramSets[1][i];
+        courses[i].c = Quadratic ? paramSets[2][i] : 0.0f;
+        moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
     }
     const bool gainMoves = moves[ParamGain];
     const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
     const bool oscillatorMoves = moves[ParamShape] || moves[ParamRate] || moves[ParamPhase];
-    const CDecibelTable& decibels = DecibelTable();
 
-    float g = decibels.Lookup(paramSets[0][ParamGain]);
+    const CDecibelTable& decibels = DecibelTable();
+    float g = GainOf(decibels, paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -835,6 +850,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     double offset = lfo->GetPhaseOffset();
     double position = lfo->GetPosition();
     typename TCascade::State state = cascade.Start();
+    // The sample count as a float is exact up to 2^24 samples.
+    float next = 0.0f;
     for (int k = 0; k < length; ++k)
     {
         const double p = offset + position;
@@ -843,11 +860,11 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
 
         // The values at the next sample.
-        const double next = k + 1;
-        const double triangle = 0.5 * next * (next + 1.0);
+        next += 1.0f;
+        const float triangle = Quadratic ? 0.5f * next * (next + 1.0f) : 0.0f;
         if (gainMoves)
         {
-            g = decibels.Lookup(courses[ParamGain].At(next, triangle));
+            g = GainOf(decibels, courses[ParamGain].At(next, triangle));
         }
         if (mixMoves)
         {
@@ -879,16 +896,16 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     }
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
-    const double end = length;
-    const double endTriangle = 0.5 * end * (end + 1.0);
+    const float end = static_cast<float>(length);
+    const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
     for (int i = 0; i < ParamCount; ++i)
     {
         if (moves[i])
         {
             paramSets[0][i] = courses[i].At(end, endTriangle);
-            if (orders > 2)
+            if (Quadratic)
             {
-                paramSets[1][i] = static_cast<float>(courses[i].b + end * courses[i].c);
+                paramSets[1][i] = courses[i].b + end * courses[i].c;
             }
         }
     }
