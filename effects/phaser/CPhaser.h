@@ -121,9 +121,8 @@ private:
     void FollowParameters(const CPhaser& leader, int orders, double position);
     // The sample loops (audio thread), over one cascade or two: parameters constant over the
     // block, or moving along their polynomials (of the first or second degree) after every
-    // sample.
-    // Inlined into their callers (declared so, as the callers come first), where the cascade's
-    // fields can live in registers.
+    // sample. Inlined into their callers (declared so here, as the callers come first), where the
+    // cascade's fields can live in registers.
     template <class TCascade>
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
     template <bool Quadratic, class TCascade>
