@@ -3,6 +3,7 @@
 #include "AAX_ITaperDelegate.h"
 #include "aax/AAXPlugin/CAAXPluginParameter.h"
 #include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
+#include "datamodel/Objects/ParamSteps.h"
 
 #include <thread>
 
@@ -77,7 +78,14 @@ void CAAXPluginParamAdapter::SetValue(float newValue)
 {
     const CHostParameterUse use(*this);
     CAAXPluginParameter* hostParameter = use.Get();
-    if (newValue == value.load() || hostParameter == nullptr)
+    if (hostParameter == nullptr)
+    {
+        return;
+    }
+    // A parameter with steps holds one of them, whoever sets it (the editor, a state document,
+    // a MIDI control).
+    newValue = Orvex::DataModel::Objects::ParamSteps::NearestStep(GetInfo(), newValue);
+    if (newValue == value.load())
     {
         return;
     }

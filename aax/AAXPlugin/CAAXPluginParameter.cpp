@@ -4,6 +4,7 @@
 #include "aax/AAXExtString.h"
 #include "aax/AAXPlugin/CAAXPluginDisplayDelegate.h"
 #include "aax/AAXPlugin/CAAXPluginParamAdapter.h"
+#include "datamodel/Objects/ParamSteps.h"
 
 #include <math.h>
 
@@ -66,6 +67,15 @@ void CAAXPluginParameter::UpdateNormalizedValue(double normalizedValue)
     if (!std::isfinite(normalizedValue))
     {
         return;
+    }
+    // A parameter with steps holds one of them, whatever the host sends (automation, a set
+    // request answered, a stored session); the host is told of the step.
+    const IConstParamInfo& info = adapter->GetInfo();
+    if (Orvex::DataModel::Objects::ParamSteps::HasSteps(info))
+    {
+        const AAX_ITaperDelegate<float>& taper = GetTaperDelegate();
+        normalizedValue = taper.RealToNormalized(Orvex::DataModel::Objects::ParamSteps::NearestStep(
+            info, taper.NormalizedToReal(normalizedValue)));
     }
     AAXExtParameter<float>::UpdateNormalizedValue(normalizedValue);
     adapter->UpdateFromHost(normalizedValue);

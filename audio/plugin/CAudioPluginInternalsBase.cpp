@@ -16,6 +16,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "core/Serialization/ItemKeys.h"
+#include "core/Serialization/NumberTexts.h"
 #include "core/Serialization/TVectorDeSerializer.h"
 #include "core/Serialization/TVectorSerializer.h"
 #include "datamodel/Objects/CEnumToText.h"
@@ -24,7 +25,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -86,67 +86,67 @@ private:
     bool found;
 };
 
-// Whether an item holds a number that is not finite ("nan", "inf", "-infinity", in any case).
-// Such a value is damage, not a setting: the whole document is refused for it.
-bool HoldsNonFiniteNumber(const Serialization::IReadDataStream& stream, const char* name)
+// A number item of a state document and the form of its text.
+struct SNumberItem
+{
+    const char* name;
+    Serialization::ENumberForm form;
+};
+
+// Whether an item holds a text that is not one number of its form ("abc", "12abc", "1e999", a
+// hexadecimal number, "nan", "inf"). Such a text is damage, not a setting: the whole document is
+// refused for it. A missing item is none (its reader takes its default); a typed memory stream
+// (the undo history) holds numbers, not texts, and has none.
+bool HoldsMalformedNumber(const Serialization::IReadDataStream& stream, const SNumberItem& item)
 {
     char* text = nullptr;
-    if (!stream.ReadString(name, text) || text == nullptr)
+    if (!stream.ReadString(item.name, text) || text == nullptr)
     {
         delete[] text;
         return false;
     }
-    const char* begin = text;
-    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')
-    {
-        ++begin;
-    }
-    if (*begin == '+')
-    {
-        ++begin;
-    }
-    double value = 0.0;
-    const std::from_chars_result result = std::from_chars(begin, begin + std::strlen(begin), value);
-    const bool nonFinite = result.ec == std::errc() && !std::isfinite(value);
+    const bool malformed = !Serialization::IsWellFormedNumber(text, item.form);
     delete[] text;
-    return nonFinite;
+    return malformed;
 }
 
-// Looks for numbers that are not finite in the values a state document gives the instance:
-// Bypass, the filter's parameters and the MIDI mappings' ranges. It changes nothing.
-class CNonFiniteFinder : public virtual Serialization::IDeSerialize
+// Looks for malformed numbers in the items a state document gives the instance: the version and
+// switches, Bypass, the filter's parameters, the MIDI mappings and the automation settings. It
+// changes nothing.
+class CMalformedNumberFinder : public virtual Serialization::IDeSerialize
 {
 public:
-    // The object's own items keys[0 .. keyCount - 1]; or, with an item name, its list of
-    // objects (item0, item1, ... up to itemCount), each looked at for the keys.
-    CNonFiniteFinder(const char* const* keys, int keyCount, const char* itemName = nullptr,
-                     int itemCount = 0)
-        : keys(keys), keyCount(keyCount), itemName(itemName), itemCount(itemCount), found(false)
+    // The object's own items items[0 .. itemCount - 1]; with a list name also its list (list0,
+    // list1, ... up to listCount), whose elements are numbers of elementForm when elementItems
+    // is null and otherwise objects looked at for elementItems.
+    CMalformedNumberFinder(const SNumberItem* items, int itemCount, const char* listName = nullptr,
+                           int listCount = 0,
+                           Serialization::ENumberForm elementForm = Serialization::eRealNumber,
+                           const SNumberItem* elementItems = nullptr, int elementItemCount = 0)
+        : items(items), itemCount(itemCount), listName(listName), listCount(listCount),
+          elementForm(elementForm), elementItems(elementItems), elementItemCount(elementItemCount),
+          found(false)
     {
     }
 
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        if (itemName == nullptr)
+        for (int k = 0; k < itemCount; ++k)
         {
-            for (int k = 0; k < keyCount; ++k)
-            {
-                found = HoldsNonFiniteNumber(stream, keys[k]) || found;
-            }
-            return true;
+            found = HoldsMalformedNumber(stream, items[k]) || found;
         }
         Core::CCharString key;
-        for (int i = 0; i < itemCount; ++i)
+        for (int i = 0; listName != nullptr && i < listCount; ++i)
         {
-            Serialization::MakeIndexedItemKey(itemName, i, key);
-            if (keyCount == 0)
+            Serialization::MakeIndexedItemKey(listName, i, key);
+            if (elementItems == nullptr)
             {
-                found = HoldsNonFiniteNumber(stream, key.GetString()) || found;
+                found = HoldsMalformedNumber(stream, {key.GetString(), elementForm}) || found;
                 continue;
             }
-            CNonFiniteFinder item(keys, keyCount);
-            stream.ReadObject(key.GetString(), item);
-            found = item.found || found;
+            CMalformedNumberFinder element(elementItems, elementItemCount);
+            stream.ReadObject(key.GetString(), element);
+            found = element.found || found;
         }
         return true;
     }
@@ -154,10 +154,13 @@ public:
     bool Found() const { return found; }
 
 private:
-    const char* const* keys;
-    int keyCount;
-    const char* itemName;
+    const SNumberItem* items;
     int itemCount;
+    const char* listName;
+    int listCount;
+    Serialization::ENumberForm elementForm;
+    const SNumberItem* elementItems;
+    int elementItemCount;
     bool found;
 };
 
@@ -251,7 +254,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(
         Serialization::MakeIndexedItemKey("param", i, key);
         double value = 0.0;
         // Values outside the range are held at its ends, so that the state, the editor and the
-        // audio agree. (A document with a value that is not finite was refused before.)
+        // audio agree. (A document with a malformed or infinite number was refused before.)
         if (ReadNumber(stream, key.GetString(), value) && std::isfinite(value))
         {
             param.SetValue(ClampToRange(value, param.GetInfo()));
@@ -703,30 +706,49 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     return result;
 }
 
-bool CAudioPluginInternalsBase::HoldsNonFiniteValue(const Serialization::IReadDataStream& stream)
+bool CAudioPluginInternalsBase::HoldsMalformedNumber(const Serialization::IReadDataStream& stream)
 {
-    static const char* const bypassKeys[] = {"bypass"};
-    static const char* const rangeKeys[] = {"min", "max"};
+    using Serialization::eBoolNumber;
+    using Serialization::eIntegerNumber;
+    using Serialization::eRealNumber;
+    static const SNumberItem topItems[] = {{"version", eIntegerNumber},
+                                           {"bypass", eRealNumber},
+                                           {"MIDIInputDefault", eBoolNumber},
+                                           {"MIDIOutputDefault", eBoolNumber},
+                                           {"AutomationOutputDefault", eBoolNumber}};
+    static const SNumberItem paramItems[] = {{"paramCount", eIntegerNumber}};
+    static const SNumberItem midiItems[] = {
+        {"version", eIntegerNumber}, {"channel", eIntegerNumber}, {"number", eIntegerNumber},
+        {"enabled", eBoolNumber},    {"min", eRealNumber},        {"max", eRealNumber}};
+    static const SNumberItem automationItems[] = {{"version", eIntegerNumber},
+                                                  {"enabled", eBoolNumber}};
     IPluginParams* params = GetConnectedInputParams();
-    CNonFiniteFinder bypass(bypassKeys, 1);
-    bypass.DeSerialize(stream);
-    CNonFiniteFinder inputParams(nullptr, 0, "param",
-                                 params != nullptr ? params->GetCount() - 1 : 0);
+    CMalformedNumberFinder top(topItems, 5);
+    top.DeSerialize(stream);
+    CMalformedNumberFinder inputParams(paramItems, 1, "param",
+                                       params != nullptr ? params->GetCount() - 1 : 0);
     stream.ReadObject("inputParams", inputParams);
-    CNonFiniteFinder midiInput(rangeKeys, 2, SettingItemName,
-                               midiController.GetInputCCSettings().GetCount());
+    CMalformedNumberFinder midiInput(nullptr, 0, SettingItemName,
+                                     midiController.GetInputCCSettings().GetCount(), eRealNumber,
+                                     midiItems, 6);
     stream.ReadObject("MIDIInputSettings", midiInput);
-    CNonFiniteFinder midiOutput(rangeKeys, 2, SettingItemName,
-                                midiController.GetOutputCCSettings().GetCount());
+    CMalformedNumberFinder midiOutput(nullptr, 0, SettingItemName,
+                                      midiController.GetOutputCCSettings().GetCount(), eRealNumber,
+                                      midiItems, 6);
     stream.ReadObject("MIDIOutputSettings", midiOutput);
-    return bypass.Found() || inputParams.Found() || midiInput.Found() || midiOutput.Found();
+    CMalformedNumberFinder automation(nullptr, 0, SettingItemName,
+                                      midiController.GetAutomationOutputSettings().GetCount(),
+                                      eRealNumber, automationItems, 2);
+    stream.ReadObject("AutomationOutputSettings", automation);
+    return top.Found() || inputParams.Found() || midiInput.Found() || midiOutput.Found() ||
+           automation.Found();
 }
 
 bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    // A value that is not a finite number marks the document as damaged: it is refused whole,
-    // as one that does not parse, and the instance keeps its state.
-    if (HoldsNonFiniteValue(stream))
+    // A number that is malformed or not finite marks the document as damaged: it is refused
+    // whole, as one that does not parse, and the instance keeps its state.
+    if (HoldsMalformedNumber(stream))
     {
         return false;
     }

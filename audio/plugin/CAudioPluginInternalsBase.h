@@ -6,9 +6,9 @@
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/IPreset.h"
 #include "audio/plugin/TConstMTCaptureObjectFactories.h"
-#include "core/Core/TValue.h"
 #include "core/Containers/TVectorMux.h"
 #include "core/Core/CCharString.h"
+#include "core/Core/TValue.h"
 #include "core/CoreUtilities/TCollection.h"
 #include "core/Serialization/CIncrementalHistoryManager.h"
 #include "core/Serialization/CXmlDataObject.h"
@@ -162,8 +162,9 @@ public:
     CAudioPluginDefaultSettings* GetDefaultSettings() const;
     // The host-side input parameters once connected with at least the Bypass parameter, or null.
     IPluginParams* GetConnectedInputParams() const;
-    // Whether a state document gives a parameter or a MIDI mapping a value that is not finite.
-    bool HoldsNonFiniteValue(const Serialization::IReadDataStream& stream);
+    // Whether a state document gives one of the numbers the instance reads (parameters, switches,
+    // MIDI mappings, automation settings) a text that is not a finite, well-formed number.
+    bool HoldsMalformedNumber(const Serialization::IReadDataStream& stream);
 
     typedef TConstMTCaptureObjectFactories<const Math::IFunction&,
                                            DataModel::Objects::IConstCurveInfo>

@@ -103,6 +103,13 @@ const CDecibelTable& DecibelTable()
     return table;
 }
 
+// A gain in dB as a factor, through the table (inline: the ramp's sample loop calls it at every
+// sample, where a call would cost the loop its registers).
+inline float GainOf(const CDecibelTable& table, float decibels)
+{
+    return table.Lookup(decibels);
+}
+
 // Zero and denormals (all exponent bits clear) become +0. The test is a branch, not a blend, so
 // that it stays off the cascade's chain of dependent operations; it is almost never taken.
 inline float Flush(float value)
@@ -268,7 +275,7 @@ const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
 
 float CPhaser::DecibelsToGain(float decibels)
 {
-    return DecibelTable().Lookup(decibels);
+    return GainOf(DecibelTable(), decibels);
 }
 
 void CPhaser::SkipSamples(int count)
@@ -389,7 +396,8 @@ void CPhaser::StagesFrom(float stages, int& count, float& fraction)
 
 void CPhaser::SelectOscillator(float shape, double position)
 {
-    CLFO* selected = shape == 1.0f ? &triangleLfo : &sineLfo;
+    // The nearer of the two steps: a ramp between them changes shape at its midpoint.
+    CLFO* selected = shape >= 0.5f ? &triangleLfo : &sineLfo;
     if (selected != currentLfo)
     {
         // The phase runs on across a change of shape.
@@ -644,9 +652,13 @@ private:
 void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
     CMonoCascade cascade(*this, channel);
-    if (orders > 1)
+    if (orders > 2)
     {
-        RunRamp(cascade, length, orders);
+        RunRamp<true>(cascade, length);
+    }
+    else if (orders > 1)
+    {
+        RunRamp<false>(cascade, length);
     }
     else
     {
@@ -684,9 +696,13 @@ bool CPhaser::ProcessAudioPair(
         ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     CPairCascade cascade(*this, leftChannel, *right, rightChannel);
-    if (orders > 1)
+    if (orders > 2)
     {
-        RunRamp(cascade, length, orders);
+        RunRamp<true>(cascade, length);
+    }
+    else if (orders > 1)
+    {
+        RunRamp<false>(cascade, length);
     }
     else
     {
@@ -779,29 +795,50 @@ inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade,
     lfo->SetPosition(position);
 }
 
-template <class TCascade>
-inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length,
-                                                            int orders)
+namespace
 {
-    // After every sample each parameter moves one sample along its polynomial and the derived
-    // values follow. A derived value whose parameters do not move keeps its value, so only the
-    // moving ones are recomputed: the result is the same as recomputing all of them.
+
+// A parameter's course over a block: k samples after the block's start it stands at
+// a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2 (c only in a quadratic
+// course).
+template <bool Quadratic> struct TParamCourse
+{
+    float a;
+    float b;
+    float c;
+
+    // triangle is k (k + 1) / 2, shared by all the courses at one sample.
+    float At(float k, float triangle) const
+    {
+        return Quadratic ? a + k * b + triangle * c : a + k * b;
+    }
+};
+
+} // namespace
+
+template <bool Quadratic, class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
+{
+    // Each moving parameter's value is computed afresh at every sample from the block's start:
+    // added up sample by sample, the rounding of each step would build up over a long block and
+    // leave the ramp away from where the host's ramp ends, to jump there at the next block. The
+    // courses live in locals (the cascade's stores could alias members), and only the derived
+    // values of moving parameters are recomputed: the rest keep their values.
+    TParamCourse<Quadratic> courses[ParamCount];
     bool moves[ParamCount];
     for (int i = 0; i < ParamCount; ++i)
     {
-        moves[i] = false;
-        for (int s = 1; s < orders; ++s)
-        {
-            moves[i] = moves[i] || paramSets[s][i] != 0.0f;
-        }
+        courses[i].a = paramSets[0][i];
+        courses[i].b = paramSets[1][i];
+        courses[i].c = Quadratic ? paramSets[2][i] : 0.0f;
+        moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
     }
     const bool gainMoves = moves[ParamGain];
     const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
     const bool oscillatorMoves = moves[ParamShape] || moves[ParamRate] || moves[ParamPhase];
-    const CDecibelTable& decibels = DecibelTable();
-    const float* const set = paramSets[0];
 
-    float g = decibels.Lookup(set[ParamGain]);
+    const CDecibelTable& decibels = DecibelTable();
+    float g = GainOf(decibels, paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -813,6 +850,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     double offset = lfo->GetPhaseOffset();
     double position = lfo->GetPosition();
     typename TCascade::State state = cascade.Start();
+    // The sample count as a float is exact up to 2^24 samples.
+    float next = 0.0f;
     for (int k = 0; k < length; ++k)
     {
         const double p = offset + position;
@@ -820,42 +859,54 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         const float c = lfo->ReadAt(p) * c0;
         state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
 
-        for (int s = orders - 2; s >= 0; --s)
-        {
-            for (int i = 0; i < ParamCount; ++i)
-            {
-                paramSets[s][i] += paramSets[s + 1][i];
-            }
-        }
+        // The values at the next sample.
+        next += 1.0f;
+        const float triangle = Quadratic ? 0.5f * next * (next + 1.0f) : 0.0f;
         if (gainMoves)
         {
-            g = decibels.Lookup(set[ParamGain]);
+            g = GainOf(decibels, courses[ParamGain].At(next, triangle));
         }
         if (mixMoves)
         {
-            dry = g * set[ParamDry];
-            wet = g * set[ParamWet];
+            dry = g * courses[ParamDry].At(next, triangle);
+            wet = g * courses[ParamWet].At(next, triangle);
         }
         if (moves[ParamFeedback])
         {
-            fb = LimitFeedback(set[ParamFeedback]);
+            fb = LimitFeedback(courses[ParamFeedback].At(next, triangle));
         }
         if (moves[ParamDepth])
         {
-            c0 = set[ParamDepth];
+            c0 = courses[ParamDepth].At(next, triangle);
         }
         if (moves[ParamStages])
         {
-            StagesFrom(set[ParamStages], count, fraction);
+            StagesFrom(courses[ParamStages].At(next, triangle), count, fraction);
         }
         if (oscillatorMoves)
         {
-            SelectOscillator(set[ParamShape], position);
+            SelectOscillator(courses[ParamShape].At(next, triangle), position);
             lfo = currentLfo;
-            const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+            const CLFOSettings settings = {courses[ParamRate].At(next, triangle),
+                                           courses[ParamPhase].At(next, triangle)};
             lfo->SetFrequency(settings, sampleRate);
             step = lfo->GetStep();
             offset = lfo->GetPhaseOffset();
+        }
+    }
+    // The parameters where the block leaves them, as the next block (or a second channel that
+    // follows this one) finds them.
+    const float end = static_cast<float>(length);
+    const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        if (moves[i])
+        {
+            paramSets[0][i] = courses[i].At(end, endTriangle);
+            if (Quadratic)
+            {
+                paramSets[1][i] = courses[i].b + end * courses[i].c;
+            }
         }
     }
     dryGain = dry;

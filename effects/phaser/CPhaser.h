@@ -102,7 +102,7 @@ private:
     void UpdateDerivedValues();
     // Whole stages run and the weight of one further, partial stage.
     static void StagesFrom(float stages, int& count, float& fraction);
-    // Shape exactly 1 selects the triangle; a new oscillator takes over the position.
+    // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
     // The block's parameter values from its variations; answers the number of orders in use.
@@ -120,9 +120,13 @@ private:
     // the oscillator at its own position.
     void FollowParameters(const CPhaser& leader, int orders, double position);
     // The sample loops (audio thread), over one cascade or two: parameters constant over the
-    // block, or moving along their polynomials after every sample.
-    template <class TCascade> void RunSteady(TCascade& cascade, int length);
-    template <class TCascade> void RunRamp(TCascade& cascade, int length, int orders);
+    // block, or moving along their polynomials (of the first or second degree) after every
+    // sample. Inlined into their callers (declared so here, as the callers come first), where the
+    // cascade's fields can live in registers.
+    template <class TCascade>
+    __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
+    template <bool Quadratic, class TCascade>
+    __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
 
     float dryGain;
     float wetGain;

@@ -156,6 +156,56 @@ Signal Render(CHostInstance& instance, const Signal& in, int block, bool preRoll
     return out;
 }
 
+// Renders as the host tool does with --ramp: the parameter starts at from (settled in a silent
+// one-sample pre-roll), and before each block it is set to the ramp's value at the block's end,
+// reaching to at the end of the signal.
+Signal RenderRamp(CHostInstance& instance, const Signal& in, int block, EParam param, double from,
+                  double to)
+{
+    const SParam& p = kParams[param];
+    const int frames = int(in[0].size());
+    instance.SetParameterNormalized(p.id, (from - p.min) / (p.max - p.min));
+    instance.DeliverAutomation();
+    Render(instance, Signal(in.size(), std::vector<float>(1, 0.0f)), 1, false);
+    Signal out(size_t(instance.GetOutputChannelCount()), std::vector<float>(size_t(frames)));
+    for (int start = 0; start < frames; start += block)
+    {
+        const int length = std::min(block, frames - start);
+        const double value = from + (to - from) * double(start + length) / double(frames);
+        instance.SetParameterNormalized(p.id, (value - p.min) / (p.max - p.min));
+        instance.DeliverAutomation();
+        Signal part(in.size());
+        for (size_t c = 0; c < in.size(); ++c)
+        {
+            part[c].assign(in[c].begin() + start, in[c].begin() + start + length);
+        }
+        const Signal rendered = Render(instance, part, length, false);
+        for (size_t c = 0; c < out.size(); ++c)
+        {
+            std::copy(rendered[c].begin(), rendered[c].end(), out[c].begin() + start);
+        }
+    }
+    return out;
+}
+
+// The first frame at which two signals differ on any channel, or -1.
+int FirstDifference(const Signal& a, const Signal& b)
+{
+    int first = -1;
+    for (size_t c = 0; c < a.size(); ++c)
+    {
+        for (size_t k = 0; k < a[c].size(); ++k)
+        {
+            if (a[c][k] != b[c][k])
+            {
+                first = first < 0 ? int(k) : std::min(first, int(k));
+                break;
+            }
+        }
+    }
+    return first;
+}
+
 float Peak(const std::vector<float>& channel, int from = 0, int to = -1)
 {
     float peak = 0.0f;
@@ -598,5 +648,207 @@ TEST(Validation, DamagedChunksAreRefusedOrLoadOnlyWellFormedValues)
         ExpectClean(Render(*instance, in, 480), "after damaged chunks");
         ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(saved));
         instance->DeliverAutomation();
+    }
+}
+
+// Case 7. Shape and Bypass have steps: whichever way a value between them comes in (the host,
+// a state document, a controls chunk), the parameter holds the nearer step, the upper one from
+// halfway, and the host, the value texts, the saved state and the audio agree on it.
+TEST(Validation, SteppedParametersHoldAStepOnEveryWayIn)
+{
+    const Settings sweep = {{Wet, 100}, {Rate, 5}, {Depth, 100}};
+    const Signal in = Noise(1, 4800, 5);
+    auto reference = MakeInstance(true, 48000.0);
+    Apply(*reference, sweep);
+    Apply(*reference, {{Shape, 1}});
+    const Signal triangle = Render(*reference, in, 512);
+
+    struct SWay
+    {
+        const char* name;
+        std::function<void(CHostInstance&, double)> setBoth;
+    };
+    const SWay ways[] = {
+        {"host",
+         [](CHostInstance& instance, double value) {
+             Apply(instance, {{Shape, value}, {Bypass, value}});
+         }},
+        {"state document",
+         [](CHostInstance& instance, double value)
+         {
+             const std::string text = std::to_string(value);
+             EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(AAXTest::StateChunk(StateDocument(
+                                        "<param0>0</param0><param1>100</param1><param2>100</param2>"
+                                        "<param3>0</param3><param4>4</param4><param5>100</param5>"
+                                        "<param6>5</param6><param7>" +
+                                            text + "</param7><param8>0</param8>",
+                                        text))));
+             instance.DeliverAutomation();
+         }},
+        {"controls chunk",
+         [](CHostInstance& instance, double value)
+         {
+             std::vector<unsigned char> chunk = Save(instance, kControlsChunk);
+             PutDouble(chunk, "P8", value);
+             EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(chunk));
+             Apply(instance, {{Bypass, value}});
+         }},
+    };
+    for (const SWay& way : ways)
+    {
+        for (double value : {0.5, 0.75, 0.4999})
+        {
+            SCOPED_TRACE(std::string(way.name) + " " + std::to_string(value));
+            const double step = value >= 0.5 ? 1.0 : 0.0;
+            auto instance = MakeInstance(true, 48000.0);
+            Apply(*instance, sweep);
+            way.setBoth(*instance, value);
+            EXPECT_EQ(step, AAXTest::Normalized(*instance, "P8"));
+            EXPECT_EQ(step, AAXTest::Normalized(*instance, "MasterBypassID"));
+            EXPECT_EQ(step != 0.0 ? "Triangle" : "Sine", AAXTest::ValueText(*instance, "P8"));
+            EXPECT_EQ(step != 0.0 ? "On" : "Off", AAXTest::ValueText(*instance, "MasterBypassID"));
+            const std::vector<unsigned char> state = Save(*instance, kStateChunk);
+            const std::string text(state.begin() + AAX_kChunkHeaderSize, state.end());
+            const std::string stored = step != 0.0 ? "1" : "0";
+            EXPECT_NE(std::string::npos, text.find("<param7>" + stored + "</param7>")) << text;
+            EXPECT_NE(std::string::npos, text.find("<bypass>" + stored + "</bypass>")) << text;
+            if (step != 0.0)
+            {
+                EXPECT_EQ(in, Render(*instance, in, 512, false));
+                auto fresh = MakeInstance(true, 48000.0);
+                Apply(*fresh, sweep);
+                way.setBoth(*fresh, value);
+                Apply(*fresh, {{Bypass, 0}});
+                EXPECT_EQ(triangle, Render(*fresh, in, 512));
+            }
+        }
+    }
+}
+
+// A Shape ramp from Sine to Triangle, as a host automates it, ends in Triangle: the host's
+// values step at the ramp's midpoint, and the block in which the step falls changes shape at its
+// own midpoint, as a step set directly in that block does.
+TEST(Validation, AShapeRampChangesStepAtItsMidpoint)
+{
+    const int frames = 9600;
+    const int block = 512;
+    const Settings sweep = {{Wet, 100}, {Rate, 5}, {Depth, 100}};
+    const Signal in = Noise(1, frames, 6);
+    auto sine = MakeInstance(true, 48000.0);
+    Apply(*sine, sweep);
+    const Signal sineOut = Render(*sine, in, block);
+
+    auto ramped = MakeInstance(true, 48000.0);
+    Apply(*ramped, sweep);
+    const Signal rampOut = RenderRamp(*ramped, in, block, Shape, 0.0, 1.0);
+    EXPECT_EQ(1.0, AAXTest::Normalized(*ramped, "P8"));
+
+    // The first block whose end lies at or past the ramp's midpoint takes the step.
+    const int stepBlock = (frames / 2 + block - 1) / block - 1;
+    auto stepped = MakeInstance(true, 48000.0);
+    Apply(*stepped, sweep);
+    Render(*stepped, Signal(1, std::vector<float>(1, 0.0f)), 1, false);
+    Signal steppedOut(1);
+    for (int start = 0; start < frames; start += block)
+    {
+        if (start == stepBlock * block)
+        {
+            Apply(*stepped, {{Shape, 1}});
+        }
+        const Signal part(1, std::vector<float>(in[0].begin() + start,
+                                                in[0].begin() + std::min(frames, start + block)));
+        const Signal out = Render(*stepped, part, block, false);
+        steppedOut[0].insert(steppedOut[0].end(), out[0].begin(), out[0].end());
+    }
+    EXPECT_EQ(steppedOut, rampOut);
+    EXPECT_EQ(stepBlock * block + block / 2, FirstDifference(sineOut, rampOut));
+}
+
+// Case 8. A number in a state document (and so in a preset file) is one well-formed number over
+// its whole text, or the document is refused whole and nothing changes; well-formed values
+// beyond the range are still held at its ends.
+TEST(Validation, StateDocumentsWithAMalformedNumberAreRefused)
+{
+    auto instance = MakeInstance(false, 48000.0);
+    Apply(*instance, kDeepPhase);
+    const std::vector<unsigned char> state = Save(*instance, kStateChunk);
+    const std::vector<double> before = NormalizedValues(*instance);
+    const std::string full = "<param0>-3</param0><param1>50</param1><param2>67</param2>"
+                             "<param3>39</param3><param5>30</param5><param6>5</param6>"
+                             "<param7>0</param7><param8>0</param8>";
+    struct SDamage
+    {
+        std::string document;
+        const char* what;
+    };
+    std::vector<SDamage> damages;
+    for (const char* bad : {"abc", "1e999", "1e400", "0x1p3", "0x10", "12abc", "1,5", "--3", "",
+                            "1e", "inf", "+-2", "1 2"})
+    {
+        damages.push_back({StateDocument(full + "<param4>" + std::string(bad) + "</param4>"), bad});
+    }
+    damages.push_back({StateDocument(full, "1abc"), "bypass"});
+    damages.push_back({"<Preset><version>2x</version></Preset>", "version"});
+    damages.push_back({"<Preset><version>2</version><MIDIInputDefault>yes</MIDIInputDefault>"
+                       "</Preset>",
+                       "switch"});
+    damages.push_back(
+        {"<Preset><inputParams><paramCount>9.5.</paramCount></inputParams></Preset>", "count"});
+    damages.push_back({"<Preset><MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings><setting1>"
+                       "<channel>one</channel></setting1></MIDIInputSettings></Preset>",
+                       "MIDI mapping"});
+    for (const SDamage& damage : damages)
+    {
+        EXPECT_EQ(AAX_ERROR_MALFORMED_CHUNK,
+                  instance->RestoreChunk(AAXTest::StateChunk(damage.document)))
+            << damage.what;
+        instance->DeliverAutomation();
+        EXPECT_EQ(before, NormalizedValues(*instance)) << damage.what;
+        EXPECT_EQ(state, Save(*instance, kStateChunk)) << damage.what;
+    }
+
+    const struct
+    {
+        const char* text;
+        double normalized;
+    } wellFormed[] = {{"12.5", 12.5 / 32}, {" 12 ", 12.0 / 32}, {"+5", 5.0 / 32},
+                      {"5.", 5.0 / 32},    {".5e1", 5.0 / 32},  {"1e39", 1.0},
+                      {"-1e300", 0.0},     {"1e-400", 0.0},     {"2E+1", 20.0 / 32}};
+    for (const auto& number : wellFormed)
+    {
+        ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(StateDocument(
+                                   full + "<param4>" + std::string(number.text) + "</param4>"))))
+            << number.text;
+        instance->DeliverAutomation();
+        EXPECT_NEAR(number.normalized, AAXTest::Normalized(*instance, "P5"), 1e-7) << number.text;
+    }
+}
+
+// Case 9. A ramp inside a long block follows the host's ramp to its end: rendered in blocks of
+// 4096 samples it gives what blocks of one sample give, with no step where the blocks meet.
+TEST(Validation, ARampInsideALongBlockEndsWhereTheHostsRampEnds)
+{
+    struct SRamp
+    {
+        EParam param;
+        double from;
+        double to;
+    };
+    for (bool mono : {true, false})
+    {
+        for (const SRamp& ramp : {SRamp{Gain, -20, 20}, SRamp{Rate, 0, 20}})
+        {
+            SCOPED_TRACE(std::string(mono ? "mono " : "stereo ") + kParams[ramp.param].id);
+            const Signal in = Noise(mono ? 1 : 2, 12000, 8);
+            Signal outs[2];
+            const int blocks[2] = {1, 4096};
+            for (int i = 0; i < 2; ++i)
+            {
+                auto instance = MakeInstance(mono, 48000.0);
+                Apply(*instance, {{Wet, 100}, {Depth, 100}});
+                outs[i] = RenderRamp(*instance, in, blocks[i], ramp.param, ramp.from, ramp.to);
+            }
+            EXPECT_LT(MaxDifference(outs[0], outs[1]), 2e-5);
+        }
     }
 }

@@ -93,21 +93,22 @@ TEST_F(RenderProcedure, InputWithin1e10OfZeroIsSilent)
     }
 }
 
-TEST_F(RenderProcedure, BypassAboveOneHalfCrossFadesToTheInput)
+// Bypass has two steps: a host value below one half is Off, one half and above is On.
+TEST_F(RenderProcedure, BypassFromOneHalfCrossFadesToTheInput)
 {
     ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kGain, 1.0));
     CBuffers settle(2, 2, kLength, 0.5f);
     AAXTest::Render(*instance, settle, kLength);
 
-    // Exactly 0.5 keeps the effect on.
-    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, 0.5));
+    // Just below one half keeps the effect on.
+    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, 0.49999));
     CBuffers half(2, 2, 1024, 0.5f);
     AAXTest::Render(*instance, half, 1024);
     EXPECT_NEAR(5.0f, half.out[0][0], 0.05f);
     EXPECT_NEAR(5.0f, half.out[0][1023], 0.05f);
 
-    // Just above switches it off, fading over 10 ms (480 samples at 48 kHz).
-    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, 0.50001));
+    // One half switches it off, fading over 10 ms (480 samples at 48 kHz).
+    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, 0.5));
     CBuffers fade(2, 2, 1024, 0.5f);
     AAXTest::Render(*instance, fade, 1024);
     EXPECT_GT(fade.out[0][0], 4.5f);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "datamodel/Objects/IConstParamInfo.h"
+
+#include <cmath>
+
+// The steps of a parameter whose description has them: the boolean and two-state kinds hold their
+// range's two ends, the integer kind the whole numbers from its minimum up to its maximum. Such a
+// parameter holds one of its steps on every way in, so that what the host, the editor, the state
+// and the audio make of it agree.
+namespace Orvex::DataModel::Objects::ParamSteps
+{
+
+inline bool HasSteps(const IConstParamInfo& info)
+{
+    const int type = info.GetType();
+    return type == IConstParamInfo::TypeBoolean || type == IConstParamInfo::TypeInteger ||
+           type == IConstParamInfo::TypeTwoState;
+}
+
+// The step nearest value for a description with steps; a value halfway between two steps takes
+// the upper one, as a host's step value and the value texts do, and a value beyond the range its
+// nearer end. Other descriptions' values, and NaN, are returned as they are.
+inline float NearestStep(const IConstParamInfo& info, float value)
+{
+    if (!HasSteps(info) || std::isnan(value))
+    {
+        return value;
+    }
+    const double min = info.GetMin();
+    const double max = info.GetMax();
+    const double low = min < max ? min : max;
+    const double high = min < max ? max : min;
+    const double v = value < low ? low : (value > high ? high : double(value));
+    if (info.GetType() != IConstParamInfo::TypeInteger)
+    {
+        return float(v >= low + (high - low) * 0.5 ? high : low);
+    }
+    double step = low + std::floor(v - low + 0.5);
+    if (step > high)
+    {
+        step -= 1.0;
+    }
+    return float(step);
+}
+
+} // namespace Orvex::DataModel::Objects::ParamSteps
