@@ -1,5 +1,7 @@
 #include "tools/host/CCommandLine.h"
 
+#include "platform/aax/host/CHostInstance.h"
+
 #include <errno.h>
 #include <stdlib.h>
 
@@ -9,7 +11,7 @@ namespace PhaserHost
 namespace
 {
 
-const int kMaxBlockSize = 1 << 20;
+const int kMaxBlockSize = AAXHost::CHostInstance::kLargestBlock;
 const double kMaxSeconds = 24.0 * 3600.0;
 
 bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right)
