@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -794,8 +795,14 @@ bool CPhaser::ProcessAudioPair(
     Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
     Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    CPhaser* const right = dynamic_cast<CPhaser*>(&other);
-    if (right == nullptr || inputs.GetCount() == 0 || outputs.GetCount() == 0 ||
+    // The exact type, which is cheaper to ask than a cast through the hierarchy (a class derived
+    // from the phaser processes its halves one after the other).
+    if (typeid(other) != typeid(CPhaser))
+    {
+        return false;
+    }
+    CPhaser* const right = static_cast<CPhaser*>(&other);
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 ||
         otherInputs.GetCount() == 0 || otherOutputs.GetCount() == 0)
     {
         return false;
