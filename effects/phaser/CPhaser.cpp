@@ -795,15 +795,15 @@ bool CPhaser::ProcessAudioPair(
     Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
     Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    // The exact type, which is cheaper to ask than a cast through the hierarchy (a class derived
-    // from the phaser processes its halves one after the other).
-    if (typeid(other) != typeid(CPhaser))
+    // The other half is of this one's own type (the stereo wrapper's two halves are): cheaper to
+    // ask than a cast through the hierarchy.
+    if (typeid(other) != typeid(*this))
     {
         return false;
     }
     CPhaser* const right = static_cast<CPhaser*>(&other);
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 ||
-        otherInputs.GetCount() == 0 || otherOutputs.GetCount() == 0)
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 || otherInputs.GetCount() == 0 ||
+        otherOutputs.GetCount() == 0)
     {
         return false;
     }

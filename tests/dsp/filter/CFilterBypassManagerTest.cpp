@@ -157,6 +157,12 @@ TEST_F(CFilterBypassManagerTest, BypassedProcessCopiesTheInputAndKeepsTheFilterR
         EXPECT_FLOAT_EQ(0.0f, sample);
     }
     EXPECT_EQ(4 * BlockLength, filter.skipped);
+
+    // Input below the silence threshold still passes unchanged.
+    in.assign(BlockLength, 2e-12f);
+    in[7] = -1e-40f;
+    EXPECT_FALSE(manager.ProcessTail(filter, Block()));
+    EXPECT_EQ(in, out);
 }
 
 TEST_F(CFilterBypassManagerTest, TailCrossFadesFromSilenceAndPassesTheFilterResult)
