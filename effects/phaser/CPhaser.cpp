@@ -104,6 +104,13 @@ const CDecibelTable& DecibelTable()
     return table;
 }
 
+// The table's points straddle 0 dB, where it reads 1.0000224: unity is exact, so that a setting
+// at 0 dB passes the signal on unchanged.
+inline float GainOf(const CDecibelTable& table, float decibels)
+{
+    return decibels == 0.0f ? 1.0f : table.Lookup(decibels);
+}
+
 // Zero and denormals (all exponent bits clear) become +0. The test is a branch, not a blend, so
 // that it stays off the cascade's chain of dependent operations; it is almost never taken.
 inline float Flush(float value)
@@ -302,9 +309,7 @@ const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
 
 float CPhaser::DecibelsToGain(float decibels)
 {
-    // The table's points straddle 0 dB, where it reads 1.0000224: unity is exact, so that a
-    // setting at 0 dB passes the signal on unchanged.
-    return decibels == 0.0f ? 1.0f : DecibelTable().Lookup(decibels);
+    return GainOf(DecibelTable(), decibels);
 }
 
 void CPhaser::SkipSamples(int count)
@@ -941,7 +946,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const CDecibelTable& decibels = DecibelTable();
     const float* const set = paramSets[0];
 
-    float g = decibels.Lookup(set[ParamGain]);
+    float g = GainOf(decibels, set[ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -969,7 +974,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         }
         if (gainMoves)
         {
-            g = decibels.Lookup(set[ParamGain]);
+            g = GainOf(decibels, set[ParamGain]);
         }
         if (mixMoves)
         {

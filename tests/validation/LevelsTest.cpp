@@ -47,41 +47,9 @@ void Apply(CHostInstance& instance, const Settings& settings)
     instance.DeliverAutomation();
 }
 
-// Renders one signal per host input in blocks, after a one-sample silent pre-roll on which the
-// settings chosen before it settle (as the host tool does).
-Signal Render(CHostInstance& instance, const Signal& in, int block = 512)
+Signal Render(CHostInstance& instance, const Signal& in)
 {
-    const size_t inputs = size_t(instance.GetInputChannelCount());
-    const size_t outputs = size_t(instance.GetOutputChannelCount());
-    const int frames = int(in[0].size());
-    Signal out(outputs, std::vector<float>(size_t(frames), 0.0f));
-    std::vector<const float*> inPointers(inputs);
-    std::vector<float*> outPointers(outputs);
-    const float zeros[2] = {0.0f, 0.0f};
-    float sink[2] = {0.0f, 0.0f};
-    for (size_t c = 0; c < inputs; ++c)
-    {
-        inPointers[c] = &zeros[c];
-    }
-    for (size_t c = 0; c < outputs; ++c)
-    {
-        outPointers[c] = &sink[c];
-    }
-    instance.Render(inPointers.data(), outPointers.data(), 1);
-    for (int start = 0; start < frames; start += block)
-    {
-        const int length = std::min(block, frames - start);
-        for (size_t c = 0; c < inputs; ++c)
-        {
-            inPointers[c] = in[c].data() + start;
-        }
-        for (size_t c = 0; c < outputs; ++c)
-        {
-            outPointers[c] = out[c].data() + start;
-        }
-        instance.Render(inPointers.data(), outPointers.data(), length);
-    }
-    return out;
+    return AAXTest::RenderSignal(instance, in, 512);
 }
 
 // Pink noise (white noise through Kellet's filter), its peak at -10 dBFS.

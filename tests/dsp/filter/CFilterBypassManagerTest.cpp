@@ -150,6 +150,7 @@ TEST_F(CFilterBypassManagerTest, BypassedProcessCopiesTheInputAndKeepsTheFilterR
     EXPECT_FLOAT_EQ(0.5f, filter.lastValues[0]);
 
     // Silent input while bypassed: silence out, and the tail keeps being run.
+    in.assign(BlockLength, 0.0f);
     out.assign(BlockLength, 9.0f);
     EXPECT_FALSE(manager.ProcessTail(filter, Block()));
     for (float sample : out)
