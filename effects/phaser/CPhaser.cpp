@@ -144,13 +144,9 @@ const float loopHeadroom = 101.0f;
 // really rings decays faster still, so it stays below the bound).
 const double envelopeReleaseDecibels = 10.0;
 
-// Beyond any audio (2^100): the loop's input is held below it, so that the cascade's worst
-// growth within a sample (each stage adds at most its two stored values) stays far inside the
-// float range.
-const float loopCeiling = 1.2676506e30f;
-
-// No cascade value of audio comes near 2^64 (+385 dBFS): a state beyond it (a huge input
-// sample) is cleared on the spot rather than rung out.
+// No cascade value of audio comes near 2^64 (+385 dBFS): a state beyond it, or one that
+// overflowed inside the cascade (a huge input sample), is cleared on the spot rather than rung
+// out.
 const float audioLimit = 1.8446744e19f;
 
 // A state at or below the render's silence threshold is not heard.
@@ -544,11 +540,10 @@ public:
                  float fraction, float dry, float wet)
     {
         const float x = FiniteOrSilence(*channel.in);
-        const float loopInput = Clamp(x, loopCeiling);
         const float decayed = state.envelope * release;
-        const float magnitude = std::fabs(loopInput);
+        const float magnitude = std::fabs(x);
         const float envelope = magnitude > decayed ? magnitude : decayed;
-        float t = Flush(state.fedBack * fb + loopInput);
+        float t = Flush(state.fedBack * fb + x);
         for (int j = 0; j < count; ++j)
         {
             const float w = Flush((ys[j] - t) * c + xs[j]);
@@ -655,12 +650,9 @@ public:
         const float rightC = lfo.ReadAt(p) * c0;
         const __m128 raw = _mm_setr_ps(*leftChannel.in, *rightChannel.in, 0.0f, 0.0f);
         const __m128 x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
-        const __m128 ceiling = _mm_set1_ps(loopCeiling);
-        const __m128 loopInput =
-            _mm_max_ps(_mm_min_ps(x, ceiling), _mm_sub_ps(_mm_setzero_ps(), ceiling));
-        const __m128 envelope = _mm_max_ps(AbsPair(loopInput), _mm_mul_ps(state.envelope, release));
+        const __m128 envelope = _mm_max_ps(AbsPair(x), _mm_mul_ps(state.envelope, release));
         const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
-        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), loopInput));
+        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x));
         for (int j = 0; j < count; ++j)
         {
             const __m128 w = FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[j], t), cs), xs[j]));
