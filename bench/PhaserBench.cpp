@@ -88,25 +88,28 @@ std::vector<float> Signal(ESignal kind, int length)
     return signal;
 }
 
-void Report(benchmark::State& state, int stages, int channels, uint64_t tscCycles)
+void Report(benchmark::State& state, int stages, int channels, uint64_t tscCycles, int block)
 {
-    const double units = static_cast<double>(BlockLength) * (stages > 0 ? stages : 1) * channels;
+    const double units = static_cast<double>(block) * (stages > 0 ? stages : 1) * channels;
     state.counters["ns/sample/ch"] = benchmark::Counter(
-        static_cast<double>(BlockLength) * channels,
+        static_cast<double>(block) * channels,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ns/sample/stage"] = benchmark::Counter(
         units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tsc/sample/stage"] =
         static_cast<double>(tscCycles) / (units * static_cast<double>(state.iterations()));
     state.counters["realtime"] =
-        benchmark::Counter(BlockLength / SampleRate, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetItemsProcessed(state.iterations() * BlockLength * channels);
+        benchmark::Counter(block / SampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetItemsProcessed(state.iterations() * block * channels);
 }
 
-template <class TFilter> void RunFilter(benchmark::State& state, int channels, ESignal kind)
+// Arguments: stages, then ramp (0 or 1) or, with blocks, the block length (no ramp).
+template <class TFilter>
+void RunFilter(benchmark::State& state, int channels, ESignal kind, bool blocks = false)
 {
     const int stages = static_cast<int>(state.range(0));
-    const bool ramp = state.range(1) != 0;
+    const bool ramp = !blocks && state.range(1) != 0;
+    const int blockLength = blocks ? static_cast<int>(state.range(1)) : BlockLength;
     TFilter filter;
     bool applyDefaults = true;
     filter.SetSampleRate(SampleRate, applyDefaults);
@@ -117,16 +120,16 @@ template <class TFilter> void RunFilter(benchmark::State& state, int channels, E
     CDynamicParamsVariations variations(2, 9);
 
     // A second of signal, read block by block; the decaying tail starts with one impulse.
-    const int totalLength = 48000 / BlockLength * BlockLength;
+    const int totalLength = 48000 / blockLength * blockLength;
     std::vector<float> input = Signal(kind, totalLength);
-    std::vector<std::vector<float>> output(channels, std::vector<float>(BlockLength));
+    std::vector<std::vector<float>> output(channels, std::vector<float>(blockLength));
     CAudioStream* inArray = new CAudioStream[channels];
     CAudioStream* outArray = new CAudioStream[channels];
     CAudioStreams inputs(channels, inArray, true);
     CAudioStreams outputs(channels, outArray, true);
     for (int c = 0; c < channels; ++c)
     {
-        outArray[c].Set(output[c].data(), BlockLength);
+        outArray[c].Set(output[c].data(), blockLength);
     }
 
     int position = 0;
@@ -147,30 +150,30 @@ template <class TFilter> void RunFilter(benchmark::State& state, int channels, E
         }
         for (int c = 0; c < channels; ++c)
         {
-            inArray[c].Set(input.data() + position, BlockLength);
+            inArray[c].Set(input.data() + position, blockLength);
         }
         if (ramp)
         {
             FillRamp(variations, start, up);
             for (int i = 0; i < 9; ++i)
             {
-                start[i] += BlockLength * variations.GetVariation(1).GetValueAt(i);
+                start[i] += blockLength * variations.GetVariation(1).GetValueAt(i);
             }
             up = !up;
         }
         const uint64_t begin = __rdtsc();
         filter.Process(
-            CProcessBlock{&inputs, &outputs, BlockLength, ramp ? &variations : nullptr, 0});
+            CProcessBlock{&inputs, &outputs, blockLength, ramp ? &variations : nullptr, 0});
         tsc += __rdtsc() - begin;
         benchmark::DoNotOptimize(output[0].data());
         benchmark::ClobberMemory();
-        position += BlockLength;
+        position += blockLength;
         if (position >= totalLength)
         {
             position = 0;
         }
     }
-    Report(state, stages, channels, tsc);
+    Report(state, stages, channels, tsc, blockLength);
 }
 
 void BM_Phaser(benchmark::State& state)
@@ -181,6 +184,17 @@ void BM_Phaser(benchmark::State& state)
 void BM_StereoPhaser(benchmark::State& state)
 {
     RunFilter<TStereoFromMonoFilter<CPhaser>>(state, 2, ESignal::Music);
+}
+
+// The fixed cost of a call: the same stages in small and in large blocks.
+void BM_PhaserBlock(benchmark::State& state)
+{
+    RunFilter<CPhaser>(state, 1, ESignal::Music, true);
+}
+
+void BM_StereoPhaserBlock(benchmark::State& state)
+{
+    RunFilter<TStereoFromMonoFilter<CPhaser>>(state, 2, ESignal::Music, true);
 }
 
 void BM_PhaserDecayingTail(benchmark::State& state)
@@ -245,6 +259,8 @@ void StageAndRampArgs(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_CascadeChain);
 BENCHMARK(BM_Phaser)->Apply(StageAndRampArgs);
 BENCHMARK(BM_StereoPhaser)->Apply(StageAndRampArgs);
+BENCHMARK(BM_PhaserBlock)->ArgNames({"stages", "block"})->Args({4, 32})->Args({4, 512});
+BENCHMARK(BM_StereoPhaserBlock)->ArgNames({"stages", "block"})->Args({4, 32})->Args({4, 512});
 BENCHMARK(BM_PhaserDecayingTail)->ArgNames({"stages", "ramp"})->Args({4, 0})->Args({32, 0});
 BENCHMARK(BM_PhaserDenormalInput)->ArgNames({"stages", "ramp"})->Args({4, 0})->Args({32, 0});
 

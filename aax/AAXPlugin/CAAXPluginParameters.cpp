@@ -123,6 +123,23 @@ AAX_Result CAAXPluginParameters::EffectInit()
     return AAX_SUCCESS;
 }
 
+AAX_Result CAAXPluginParameters::NotificationReceived(AAX_CTypeID type, const void* data,
+                                                      uint32_t size)
+{
+    if (type != kAAX_Notification_MaxBufferLength)
+    {
+        return AAXExtEffectParameters::NotificationReceived(type, data, size);
+    }
+    if (data == nullptr || size < sizeof(int32_t))
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    int32_t length = 0;
+    memcpy(&length, data, sizeof length);
+    core.SetMaxBlockLength(length);
+    return AAX_SUCCESS;
+}
+
 AAX_Result CAAXPluginParameters::GetNumberOfChunks(int32_t* count) const
 {
     // The state chunk follows the base's: the host keeps the MIDI and automation settings,

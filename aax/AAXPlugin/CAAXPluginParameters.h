@@ -39,6 +39,9 @@ public:
     AAX_Result GetCustomData(AAX_CTypeID typeID, uint32_t size, void* data,
                              uint32_t* written) const override;
     AAX_Result EffectInit() override;
+    // The host's largest buffer length (kAAX_Notification_MaxBufferLength) sizes the core's
+    // buffers; other notifications go to the base.
+    AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) override;
 
     // Reads a state chunk into the core: 0, or AAX_ERROR_MALFORMED_CHUNK when its data holds no
     // terminated text or the text is not a state document (nothing changes then).

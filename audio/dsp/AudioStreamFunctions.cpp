@@ -1,5 +1,8 @@
 #include "audio/dsp/AudioStreamFunctions.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace Orvex::Audio::DSP
 {
 
@@ -99,7 +102,15 @@ bool CrossFadeAudioStreams(const Containers::IConstVector<IAudioStream>& a,
         for (int k = 0; k < count; ++k)
         {
             const float valueA = *inA;
-            *out = (*inB - valueA) * m + valueA;
+            const float valueB = *inB;
+            float faded = (valueB - valueA) * m + valueA;
+            if (__builtin_expect(!(std::fabs(faded) <= FLT_MAX), 0))
+            {
+                // Two finite samples far apart overflow their difference; their weighted sum
+                // does not.
+                faded = valueA * (1.0f - m) + valueB * m;
+            }
+            *out = faded;
             m = m + step;
             if (m > 1.0f)
             {

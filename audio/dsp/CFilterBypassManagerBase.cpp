@@ -105,28 +105,28 @@ void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& blo
 bool CFilterBypassManagerBase::ProcessTail(IFilter& filter, const CProcessBlock& block)
 {
     starting = false;
-    const CEmptyStreams silence(filter.GetProcessInfo().GetOutputs().GetCount(), block.length);
     if (!fading && active)
     {
         return filter.ProcessTail(block);
     }
+    // The bypassed signal is the input itself, however quiet: a block the host counts as silent
+    // may still hold samples, which bypass passes on unchanged.
+    const CEmptyStreams silence(filter.GetProcessInfo().GetOutputs().GetCount(), block.length);
+    const Containers::IConstVector<IAudioStream>& dry =
+        block.inputs != nullptr ? *block.inputs : silence;
     CEmptyStreams noOutputs(0, 0);
     Containers::IVector<IAudioStream>& outputs =
         block.outputs != nullptr ? *block.outputs : noOutputs;
-    bool result = false;
-    if (fading)
-    {
-        SizeScratch(filter, block.length);
-        const CProcessBlock scratchBlock = {block.inputs, scratch, block.length, block.variations,
-                                            block.reserved};
-        result = filter.ProcessTail(scratchBlock);
-        fading = CrossFadeAudioStreams(silence, *scratch, outputs, block.length, mix, step);
-        return result;
-    }
-    CopyAudioStreams(silence, outputs, block.length);
     SizeScratch(filter, block.length);
     const CProcessBlock scratchBlock = {block.inputs, scratch, block.length, block.variations,
                                         block.reserved};
+    if (fading)
+    {
+        const bool result = filter.ProcessTail(scratchBlock);
+        fading = CrossFadeAudioStreams(dry, *scratch, outputs, block.length, mix, step);
+        return result;
+    }
+    CopyAudioStreams(dry, outputs, block.length);
     return filter.ProcessTail(scratchBlock);
 }
 

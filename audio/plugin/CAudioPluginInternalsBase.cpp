@@ -274,10 +274,10 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(
     DSP::IFilter* filter, double defaultOutputRefreshRate, IPluginGUI* gui,
     const DataModel::Objects::CProductInfo* givenProductInfo, IStaticSettings* settings,
     IAudioPluginModel* givenModel)
-    : filter(filter), gui(gui), bypassManager(), bypassParamInfos(1, nullptr),
-      inputParamMux(&bypassParamInfos, &filter->GetParamInfos()), inputParamInfos(&inputParamMux),
-      outputParamInfos(&filter->GetOutputParamInfos()), connections(), model(givenModel),
-      productInfo(nullptr),
+    : filter(filter), gui(gui), bypassManager(), reservedBlockLength(ReservedBlockLength),
+      bypassParamInfos(1, nullptr), inputParamMux(&bypassParamInfos, &filter->GetParamInfos()),
+      inputParamInfos(&inputParamMux), outputParamInfos(&filter->GetOutputParamInfos()),
+      connections(), model(givenModel), productInfo(nullptr),
       midiController(inputParamMux.GetCount(), filter->GetOutputParamInfos().GetCount()),
       midiInputDefault(true), midiOutputDefault(true), automationOutputDefault(true),
       presetsDocument("Presets", Serialization::CXmlDataObject::eElementMode), programName("User"),
@@ -526,9 +526,22 @@ void CAudioPluginInternalsBase::SetSampleRate(double rate, bool& applyDefaults)
     if (filter != nullptr)
     {
         filter->SetSampleRate(rate, applyDefaults);
-        // The host announces no largest block: the scratch channels of the cross-fade are made
-        // for a generous one here, so that the audio thread allocates only beyond it.
-        bypassManager.Reserve(*filter, ReservedBlockLength);
+        // Until the host announces its largest block, the scratch channels of the cross-fade are
+        // made for a generous one, so that the audio thread allocates only beyond it.
+        bypassManager.Reserve(*filter, reservedBlockLength);
+    }
+}
+
+void CAudioPluginInternalsBase::SetMaxBlockLength(int length)
+{
+    // A host that announces a shorter block still gets the generous default; an absurd one is
+    // not taken at its word (the buffers would take gigabytes).
+    length = length < ReservedBlockLength ? ReservedBlockLength : length;
+    length = length > MaxAnnouncedBlockLength ? MaxAnnouncedBlockLength : length;
+    reservedBlockLength = length;
+    if (filter != nullptr)
+    {
+        bypassManager.Reserve(*filter, reservedBlockLength);
     }
 }
 

@@ -128,8 +128,14 @@ public:
     void InitConnections(IPluginParams* inputParams, IPluginParams* outputParams);
     void ReleaseConnections();
     void SetSampleRate(double rate, bool& applyDefaults);
-    // Blocks up to this length are cross-faded without allocating on the audio thread.
+    // Blocks up to this length, or up to the host's largest block when it announces a longer
+    // one, are cross-faded without allocating on the audio thread.
     static constexpr int ReservedBlockLength = 8192;
+    // The largest block the host renders with (announced outside the audio thread, while the
+    // instance does not render); beyond MaxAnnouncedBlockLength, the buffers are sized for that
+    // and grow on the audio thread only for a longer block.
+    void SetMaxBlockLength(int length);
+    static constexpr int MaxAnnouncedBlockLength = 1 << 22;
     // Audio thread. The filter's own sync, else the instance's; never null.
     DSP::IOutputDataSync* GetOutputDataSync();
     // Audio thread, after each block.
@@ -194,6 +200,8 @@ private:
     DSP::IFilter* filter;
     IPluginGUI* gui;
     DSP::CFilterBypassManager bypassManager;
+    // The longest block the buffers are sized for.
+    int reservedBlockLength;
     TBypassInfos bypassParamInfos;
     Containers::TVectorMux<DataModel::Objects::IConstParamInfo, TParamInfos> inputParamMux;
     TParamInfos* inputParamInfos;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,11 +104,11 @@ const CDecibelTable& DecibelTable()
     return table;
 }
 
-// A gain in dB as a factor, through the table (inline: the ramp's sample loop calls it at every
-// sample, where a call would cost the loop its registers).
+// The table's points straddle 0 dB, where it reads 1.0000224: unity is exact, so that a setting
+// at 0 dB passes the signal on unchanged.
 inline float GainOf(const CDecibelTable& table, float decibels)
 {
-    return table.Lookup(decibels);
+    return decibels == 0.0f ? 1.0f : table.Lookup(decibels);
 }
 
 // Zero and denormals (all exponent bits clear) become +0. The test is a branch, not a blend, so
@@ -130,10 +131,23 @@ const float silentSample = 0.0f;
 // grows without end. Beyond 99 % the loop stays at 99 %, the strongest setting it holds.
 const float maxFeedback = 99.0f * 0.01f;
 
-// A cascade value beyond this (+120 dB) or not a number at all cannot come from audio: the state
-// is cleared on the spot instead of spreading Inf and NaN. Below it, the stages' worst growth
-// within one sample (3 per stage) stays far from the float range.
-const float stateLimit = 1048576.0f;
+// The loop's level is held within this factor (+40 dB) of the input's peak envelope. With its
+// coefficient at rest the loop gain is at most 99 %, so the loop's steady level is at most 100
+// times its input's (at its resonance, or a DC input with +99 %); the noise and music of normal
+// renders stay below 60 times. Only a coefficient swept fast and deep enough to pump energy into
+// the loop faster than the loop loses it (full depth at a fast rate for a low sample rate) drives
+// the loop beyond: the whole state is then scaled back onto the bound, so the level stays there
+// instead of climbing for ever, and a render that never reaches it is not changed at all.
+const float loopHeadroom = 101.0f;
+
+// The peak envelope falls by this much per second once the input falls quiet (a tail that
+// really rings decays faster still, so it stays below the bound).
+const double envelopeReleaseDecibels = 10.0;
+
+// No cascade value of audio comes near 2^64 (+385 dBFS): a state beyond it, or one that
+// overflowed inside the cascade (a huge input sample), is cleared on the spot rather than rung
+// out.
+const float audioLimit = 1.8446744e19f;
 
 // A state at or below the render's silence threshold is not heard.
 const float silenceThreshold = 1e-10f;
@@ -151,12 +165,27 @@ inline float FiniteOrSilence(float x)
     return std::fabs(x) <= FLT_MAX ? x : 0.0f;
 }
 
+inline float Clamp(float value, float limit)
+{
+    return value > limit ? limit : (value < -limit ? -limit : value);
+}
+
+// The output sample; a mix beyond the float range (a huge input at a high gain) is held at its
+// end. Dry 100 % and Wet 0 % at 0 dB pass the input through unchanged (also a denormal or -0,
+// which arithmetic under the denormal guard would change).
+inline float Mix(float x, float t, float dry, float wet)
+{
+    const float mixed = Clamp(x * dry + t * wet, FLT_MAX);
+    return dry == 1.0f && wet == 0.0f ? x : mixed;
+}
+
 } // namespace
 
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
-      currentLfo(nullptr), paramSets(), feedbackState(0.0f), allpassInputs(), allpassOutputs(),
-      triangleLfo(TableSize), sineLfo(TableSize)
+      currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
+      envelopeRelease(0.0f), allpassInputs(), allpassOutputs(), triangleLfo(TableSize),
+      sineLfo(TableSize)
 {
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
@@ -183,8 +212,9 @@ CPhaser::CPhaser(const CPhaser& other)
     : IFilter(), CBaseCoreDSPFilter(other), dryGain(other.dryGain), wetGain(other.wetGain),
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
-      feedbackState(other.feedbackState), allpassInputs(), allpassOutputs(), triangleLfo(TableSize),
-      sineLfo(TableSize)
+      feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
+      envelopeRelease(other.envelopeRelease), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(allpassInputs, other.allpassInputs, sizeof allpassInputs);
@@ -286,7 +316,13 @@ void CPhaser::SkipSamples(int count)
     currentLfo->SkipSamples(count);
 }
 
-void CPhaser::OnSampleRateChanged(bool&) {}
+void CPhaser::OnSampleRateChanged(bool&)
+{
+    envelopeRelease =
+        sampleRate > 0.0
+            ? static_cast<float>(std::pow(10.0, -envelopeReleaseDecibels / 20.0 / sampleRate))
+            : 0.0f;
+}
 
 bool CPhaser::HasAudibleState() const
 {
@@ -315,11 +351,29 @@ void CPhaser::ResetState()
 void CPhaser::ClearState()
 {
     feedbackState = 0.0f;
+    inputEnvelope = 0.0f;
     for (int j = 0; j < MaxStages; ++j)
     {
         allpassInputs[j] = 0.0f;
         allpassOutputs[j] = 0.0f;
     }
+}
+
+float CPhaser::HoldLoop(float t, float bound, int used)
+{
+    const float magnitude = std::fabs(t);
+    if (!(magnitude <= audioLimit))
+    {
+        ClearState();
+        return 0.0f;
+    }
+    const float scale = bound / magnitude;
+    for (int j = 0; j < used; ++j)
+    {
+        allpassInputs[j] *= scale;
+        allpassOutputs[j] *= scale;
+    }
+    return t * scale;
 }
 
 void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
@@ -467,14 +521,19 @@ class CPhaser::CMonoCascade
 {
 public:
     CMonoCascade(CPhaser& phaser, const SChannel& channel)
-        : phaser(phaser), xs(phaser.allpassInputs), ys(phaser.allpassOutputs), channel(channel)
+        : phaser(phaser), xs(phaser.allpassInputs), ys(phaser.allpassOutputs), channel(channel),
+          release(phaser.envelopeRelease)
     {
     }
 
-    // The fed-back value is handed from sample to sample by value, so that it stays in a
-    // register (the output stores could alias a member).
-    using State = float;
-    State Start() const { return phaser.feedbackState; }
+    // The fed-back value and the input's peak envelope are handed from sample to sample by
+    // value, so that they stay in registers (the output stores could alias a member).
+    struct State
+    {
+        float fedBack;
+        float envelope;
+    };
+    State Start() const { return {phaser.feedbackState, phaser.inputEnvelope}; }
 
     // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
     // and depth) serves a second channel.
@@ -482,7 +541,10 @@ public:
                  float fraction, float dry, float wet)
     {
         const float x = FiniteOrSilence(*channel.in);
-        float t = Flush(state * fb + x);
+        const float decayed = state.envelope * release;
+        const float magnitude = std::fabs(x);
+        const float envelope = magnitude > decayed ? magnitude : decayed;
+        float t = Flush(state.fedBack * fb + x);
         for (int j = 0; j < count; ++j)
         {
             const float w = Flush((ys[j] - t) * c + xs[j]);
@@ -497,24 +559,30 @@ public:
             xs[count] = t;
             t = t + (w - t) * fraction;
         }
-        if (__builtin_expect(!(std::fabs(t) <= stateLimit), 0))
+        const float headroom = envelope * loopHeadroom;
+        const float bound = headroom < audioLimit ? headroom : audioLimit;
+        if (__builtin_expect(!(std::fabs(t) <= bound), 0))
         {
-            phaser.ClearState();
-            t = 0.0f;
+            t = phaser.HoldLoop(t, bound, count + (fraction != 0.0f ? 1 : 0));
         }
-        *channel.out = x * dry + t * wet;
+        *channel.out = Mix(x, t, dry, wet);
         channel.in += channel.inStride;
         channel.out += channel.outStride;
-        return t;
+        return {t, envelope};
     }
 
-    void Finish(State state) { phaser.feedbackState = state; }
+    void Finish(State state)
+    {
+        phaser.feedbackState = state.fedBack;
+        phaser.inputEnvelope = state.envelope;
+    }
 
 private:
     CPhaser& phaser;
     float* const xs;
     float* const ys;
     SChannel channel;
+    const float release;
 };
 
 #if defined(__SSE2__)
@@ -543,24 +611,34 @@ inline __m128 AbsPair(__m128 value)
 
 // The cascades of two phasers with the same coefficients, left in lane 0 and right in lane 1 of
 // each vector: the same operations in the same order as CMonoCascade on each lane, so each
-// channel's samples are those of its own cascade. The states are held interleaved for the block.
+// channel's samples are those of its own cascade. The states of the stages the block can reach
+// (loaded) are held interleaved for the block; the others stay where they are.
 class CPhaser::CPairCascade
 {
 public:
     CPairCascade(CPhaser& left, const SChannel& leftChannel, CPhaser& right,
-                 const SChannel& rightChannel)
+                 const SChannel& rightChannel, int loaded)
         : left(left), right(right), leftChannel(leftChannel), rightChannel(rightChannel),
-          rightPosition(right.currentLfo->GetPosition())
+          rightPosition(right.currentLfo->GetPosition()), loaded(loaded),
+          release(_mm_setr_ps(left.envelopeRelease, right.envelopeRelease, 0.0f, 0.0f))
     {
-        for (int j = 0; j < MaxStages; ++j)
+        for (int j = 0; j < loaded; ++j)
         {
             xs[j] = _mm_setr_ps(left.allpassInputs[j], right.allpassInputs[j], 0.0f, 0.0f);
             ys[j] = _mm_setr_ps(left.allpassOutputs[j], right.allpassOutputs[j], 0.0f, 0.0f);
         }
     }
 
-    using State = __m128;
-    State Start() const { return _mm_setr_ps(left.feedbackState, right.feedbackState, 0.0f, 0.0f); }
+    struct State
+    {
+        __m128 fedBack;
+        __m128 envelope;
+    };
+    State Start() const
+    {
+        return {_mm_setr_ps(left.feedbackState, right.feedbackState, 0.0f, 0.0f),
+                _mm_setr_ps(left.inputEnvelope, right.inputEnvelope, 0.0f, 0.0f)};
+    }
 
     // The right channel reads the left one's oscillator (the same table and settings) at its own
     // position, which may stand apart from the left one's (after one half played out its tail
@@ -573,8 +651,9 @@ public:
         const float rightC = lfo.ReadAt(p) * c0;
         const __m128 raw = _mm_setr_ps(*leftChannel.in, *rightChannel.in, 0.0f, 0.0f);
         const __m128 x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
+        const __m128 envelope = _mm_max_ps(AbsPair(x), _mm_mul_ps(state.envelope, release));
         const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
-        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state, _mm_set1_ps(fb)), x));
+        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x));
         for (int j = 0; j < count; ++j)
         {
             const __m128 w = FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[j], t), cs), xs[j]));
@@ -590,22 +669,29 @@ public:
             xs[count] = t;
             t = _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(w, t), _mm_set1_ps(fraction)));
         }
-        const __m128 runaway = _mm_cmpnle_ps(AbsPair(t), _mm_set1_ps(stateLimit));
-        if (__builtin_expect((_mm_movemask_ps(runaway) & 3) != 0, 0))
+        const __m128 bound =
+            _mm_min_ps(_mm_mul_ps(envelope, _mm_set1_ps(loopHeadroom)), _mm_set1_ps(audioLimit));
+        const __m128 beyond = _mm_cmpnle_ps(AbsPair(t), bound);
+        if (__builtin_expect((_mm_movemask_ps(beyond) & 3) != 0, 0))
         {
-            ClearLanes(runaway);
-            t = _mm_andnot_ps(runaway, t);
+            t = HoldLanes(t, bound, beyond, count + (fraction != 0.0f ? 1 : 0));
         }
+        const __m128 mixed =
+            _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet)));
         alignas(16) float out[4];
         _mm_store_ps(out,
-                     _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet))));
+                     _mm_max_ps(_mm_min_ps(mixed, _mm_set1_ps(FLT_MAX)), _mm_set1_ps(-FLT_MAX)));
+        if (dry == 1.0f && wet == 0.0f)
+        {
+            _mm_store_ps(out, x);
+        }
         *leftChannel.out = out[0];
         *rightChannel.out = out[1];
         leftChannel.in += leftChannel.inStride;
         leftChannel.out += leftChannel.outStride;
         rightChannel.in += rightChannel.inStride;
         rightChannel.out += rightChannel.outStride;
-        return t;
+        return {t, envelope};
     }
 
     double RightPosition() const { return rightPosition; }
@@ -613,7 +699,7 @@ public:
     void Finish(State state)
     {
         alignas(16) float lanes[4];
-        for (int j = 0; j < MaxStages; ++j)
+        for (int j = 0; j < loaded; ++j)
         {
             _mm_store_ps(lanes, xs[j]);
             left.allpassInputs[j] = lanes[0];
@@ -622,20 +708,54 @@ public:
             left.allpassOutputs[j] = lanes[0];
             right.allpassOutputs[j] = lanes[1];
         }
-        _mm_store_ps(lanes, state);
+        _mm_store_ps(lanes, state.fedBack);
         left.feedbackState = lanes[0];
         right.feedbackState = lanes[1];
+        _mm_store_ps(lanes, state.envelope);
+        left.inputEnvelope = lanes[0];
+        right.inputEnvelope = lanes[1];
     }
 
 private:
-    // A runaway channel's state is cleared, as ClearState does for one phaser.
-    void ClearLanes(__m128 lanes)
+    // HoldLoop on each lane beyond its bound: the same scale on the same values.
+    __m128 HoldLanes(__m128 t, __m128 bound, __m128 beyond, int used)
     {
-        for (int j = 0; j < MaxStages; ++j)
+        const __m128 magnitude = AbsPair(t);
+        const __m128 audio = _mm_cmple_ps(magnitude, _mm_set1_ps(audioLimit));
+        // 1 on the lanes within their bound, bound / |t| beyond it, 0 where t is beyond any
+        // audio or no number.
+        __m128 scale = _mm_or_ps(_mm_andnot_ps(beyond, _mm_set1_ps(1.0f)),
+                                 _mm_and_ps(beyond, _mm_div_ps(bound, magnitude)));
+        scale = _mm_and_ps(scale, audio);
+        // The and keeps a lane that held no number from turning 0 x Inf into NaN.
+        for (int j = 0; j < used; ++j)
         {
-            xs[j] = _mm_andnot_ps(lanes, xs[j]);
-            ys[j] = _mm_andnot_ps(lanes, ys[j]);
+            xs[j] = _mm_and_ps(_mm_mul_ps(xs[j], scale), audio);
+            ys[j] = _mm_and_ps(_mm_mul_ps(ys[j], scale), audio);
         }
+        const int audioLanes = _mm_movemask_ps(audio);
+        CPhaser* const phasers[2] = {&left, &right};
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            if (((audioLanes >> lane) & 1) == 0)
+            {
+                // As ClearState: the stages beyond the loaded ones are cleared as well, and so
+                // are the loaded ones beyond this sample's stages.
+                const __m128 keep = _mm_castsi128_ps(
+                    _mm_setr_epi32(lane == 0 ? 0 : -1, lane == 1 ? 0 : -1, -1, -1));
+                for (int j = used; j < loaded; ++j)
+                {
+                    xs[j] = _mm_and_ps(xs[j], keep);
+                    ys[j] = _mm_and_ps(ys[j], keep);
+                }
+                for (int j = loaded; j < MaxStages; ++j)
+                {
+                    phasers[lane]->allpassInputs[j] = 0.0f;
+                    phasers[lane]->allpassOutputs[j] = 0.0f;
+                }
+            }
+        }
+        return _mm_and_ps(_mm_mul_ps(t, scale), audio);
     }
 
     CPhaser& left;
@@ -645,6 +765,8 @@ private:
     __m128 xs[MaxStages];
     __m128 ys[MaxStages];
     double rightPosition;
+    const int loaded;
+    const __m128 release;
 };
 
 #endif
@@ -675,9 +797,15 @@ bool CPhaser::ProcessAudioPair(
     Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
     Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    CPhaser* const right = dynamic_cast<CPhaser*>(&other);
-    if (right == nullptr || inputs.GetCount() == 0 || outputs.GetCount() == 0 ||
-        otherInputs.GetCount() == 0 || otherOutputs.GetCount() == 0)
+    // The other half is of this one's own type (the stereo wrapper's two halves are): cheaper to
+    // ask than a cast through the hierarchy.
+    if (typeid(other) != typeid(*this))
+    {
+        return false;
+    }
+    CPhaser* const right = static_cast<CPhaser*>(&other);
+    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 || otherInputs.GetCount() == 0 ||
+        otherOutputs.GetCount() == 0)
     {
         return false;
     }
@@ -695,7 +823,9 @@ bool CPhaser::ProcessAudioPair(
     const SChannel rightChannel =
         ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
-    CPairCascade cascade(*this, leftChannel, *right, rightChannel);
+    // A steady block reaches only the stages in use; a ramp may change their number.
+    const int loaded = orders > 1 ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    CPairCascade cascade(*this, leftChannel, *right, rightChannel, loaded);
     if (orders > 2)
     {
         RunRamp<true>(cascade, length);

@@ -10,10 +10,12 @@ namespace PluginsFilters
 // coefficient follows a sine or triangle oscillator, fed back on itself, mixed with the dry
 // signal and scaled by an output gain. One input and one output channel; no published outputs,
 // no latency; after its input falls silent it plays out its state while that is above the
-// silence threshold. The loop gain stays at or below 99 %; input that is not a finite number is
-// silence, and a state that leaves the audio range is cleared. Parameters, in the order of every
-// value vector: Gain (dB), Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1
-// triangle), Phase (%).
+// silence threshold. The loop gain stays at or below 99 %, and the loop's level within 101 times
+// (+40 dB) the input's peak envelope, which no setting whose sweep leaves the loop stable
+// reaches; input that is not a finite number is silence, and the output is finite for every
+// finite input. Dry 100 %, Wet 0 % at 0 dB pass the input through unchanged. Parameters, in the
+// order of every value vector: Gain (dB), Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz),
+// Shape (0 sine, 1 triangle), Phase (%).
 class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
 {
 public:
@@ -58,7 +60,7 @@ public:
     float GetParamSetValue(int index) const { return paramSets[0][index]; }
 
     // Gain in dB to a gain factor through the shared decibel table (-60 .. 60 dB, clamped; NaN
-    // reads as -60 dB).
+    // reads as -60 dB); 0 dB is exactly 1.
     static float DecibelsToGain(float decibels);
 
 protected:
@@ -105,6 +107,10 @@ private:
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
+    // The loop beyond its bound at this sample (t, the cascade's output): the stages in use
+    // (used) and t are scaled back onto the bound; a t beyond any audio, or no number, clears
+    // the state. Answers the new t.
+    float HoldLoop(float t, float bound, int used);
     // The block's parameter values from its variations; answers the number of orders in use.
     int PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations);
     // The block's streams; an output without a write buffer (or of stride 0) goes to sink.
@@ -137,6 +143,9 @@ private:
     Orvex::Audio::DSP::Algorithm::CLFO* currentLfo;
     float paramSets[3][ParamCount];
     float feedbackState;
+    // The peak of the loop's input, falling slowly, and its fall per sample at the sample rate.
+    float inputEnvelope;
+    float envelopeRelease;
     float allpassInputs[MaxStages];
     float allpassOutputs[MaxStages];
     Orvex::Audio::DSP::Algorithm::CLFO triangleLfo;

@@ -16,6 +16,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,49 @@ struct CBuffers
 inline void Render(AAXHost::CHostInstance& instance, CBuffers& buffers, int length)
 {
     instance.Render(buffers.inPointers.data(), buffers.outPointers.data(), length);
+}
+
+// Renders a signal (one vector per host input) in blocks, after a one-sample silent pre-roll
+// that lets the settings chosen before it settle (as the host tool does); one vector per host
+// output.
+inline std::vector<std::vector<float>> RenderSignal(AAXHost::CHostInstance& instance,
+                                                    const std::vector<std::vector<float>>& in,
+                                                    int block, bool preRoll = true)
+{
+    const size_t inputs = size_t(instance.GetInputChannelCount());
+    const size_t outputs = size_t(instance.GetOutputChannelCount());
+    const int frames = int(in[0].size());
+    std::vector<std::vector<float>> out(outputs, std::vector<float>(size_t(frames), 0.0f));
+    std::vector<const float*> inPointers(inputs);
+    std::vector<float*> outPointers(outputs);
+    if (preRoll)
+    {
+        const float zeros[2] = {0.0f, 0.0f};
+        float sink[2] = {0.0f, 0.0f};
+        for (size_t c = 0; c < inputs; ++c)
+        {
+            inPointers[c] = &zeros[c];
+        }
+        for (size_t c = 0; c < outputs; ++c)
+        {
+            outPointers[c] = &sink[c];
+        }
+        instance.Render(inPointers.data(), outPointers.data(), 1);
+    }
+    for (int start = 0; start < frames; start += block)
+    {
+        const int length = std::min(block, frames - start);
+        for (size_t c = 0; c < inputs; ++c)
+        {
+            inPointers[c] = in[c].data() + start;
+        }
+        for (size_t c = 0; c < outputs; ++c)
+        {
+            outPointers[c] = out[c].data() + start;
+        }
+        instance.Render(inPointers.data(), outPointers.data(), length);
+    }
+    return out;
 }
 
 // A state chunk holding a document text.

@@ -120,40 +120,7 @@ Signal WithSilence(Signal signal, int from, int to)
 // that lets the settings chosen before it settle (as the host tool does).
 Signal Render(CHostInstance& instance, const Signal& in, int block, bool preRoll = true)
 {
-    const size_t inputs = size_t(instance.GetInputChannelCount());
-    const size_t outputs = size_t(instance.GetOutputChannelCount());
-    const int frames = int(in[0].size());
-    Signal out(outputs, std::vector<float>(size_t(frames), 0.0f));
-    std::vector<const float*> inPointers(inputs);
-    std::vector<float*> outPointers(outputs);
-    if (preRoll)
-    {
-        float zeros[2] = {0.0f, 0.0f};
-        float sink[2] = {0.0f, 0.0f};
-        for (size_t c = 0; c < inputs; ++c)
-        {
-            inPointers[c] = &zeros[c];
-        }
-        for (size_t c = 0; c < outputs; ++c)
-        {
-            outPointers[c] = &sink[c];
-        }
-        instance.Render(inPointers.data(), outPointers.data(), 1);
-    }
-    for (int start = 0; start < frames; start += block)
-    {
-        const int length = std::min(block, frames - start);
-        for (size_t c = 0; c < inputs; ++c)
-        {
-            inPointers[c] = in[c].data() + start;
-        }
-        for (size_t c = 0; c < outputs; ++c)
-        {
-            outPointers[c] = out[c].data() + start;
-        }
-        instance.Render(inPointers.data(), outPointers.data(), length);
-    }
-    return out;
+    return AAXTest::RenderSignal(instance, in, block, preRoll);
 }
 
 // Renders as the host tool does with --ramp: the parameter starts at from (settled in a silent

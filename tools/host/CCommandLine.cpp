@@ -1,5 +1,7 @@
 #include "tools/host/CCommandLine.h"
 
+#include "platform/aax/host/CHostInstance.h"
+
 #include <ctype.h>
 #include <errno.h>
 #include <stdlib.h>
@@ -10,7 +12,7 @@ namespace PhaserHost
 namespace
 {
 
-const int kMaxBlockSize = 1 << 20;
+const int kMaxBlockSize = AAXHost::CHostInstance::kLargestBlock;
 const double kMaxSeconds = 24.0 * 3600.0;
 
 bool SplitAt(const std::string& text, char separator, std::string& left, std::string& right)
@@ -74,7 +76,8 @@ const char* GetUsage()
            "  --save-chunk FILE      save the instance's chunks at the end\n"
            "options of render:\n"
            "  --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file\n"
-           "  --block N              samples per render call (default 512)\n"
+           "  --block N              samples per render call (default 512, at most 1048576),\n"
+           "                         announced to the plug-in before it renders\n"
            "options of editor:\n"
            "  --png FILE             draw the editor into a PNG file instead of showing it\n"
            "  --seconds S            how long the editor runs before it is drawn or closed\n"

@@ -635,6 +635,7 @@ bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::s
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
     instance->SetSampleRate(sampleRate);
+    instance->SetMaxBlockLength(int32_t(line.blockSize));
     if (!instance->Create(error))
     {
         return false;

@@ -365,7 +365,7 @@ private:
 CHostInstance::CHostInstance(const CHostBundle& bundle, int effectIndex, int componentIndex)
     : bundle(bundle), component(nullptr), effect(nullptr), sampleRate(44100.0),
       inputFormat(AAX_eStemFormat_None), outputFormat(AAX_eStemFormat_None), latency(0),
-      controller(), automation(), midiIn(std::make_unique<CMIDINode>()),
+      maxBlockLength(8192), controller(), automation(), midiIn(std::make_unique<CMIDINode>()),
       midiOut(std::make_unique<CMIDINode>()), parameters(nullptr), gui(nullptr), bufferLength(0)
 {
     controller = std::make_unique<CController>(*this);
@@ -466,7 +466,23 @@ bool CHostInstance::Create(std::string& error)
         Destroy();
         return false;
     }
+    AnnounceMaxBlockLength();
     return true;
+}
+
+void CHostInstance::SetMaxBlockLength(int32_t length)
+{
+    maxBlockLength = length < 1 ? 1 : (length > kLargestBlock ? kLargestBlock : length);
+    AnnounceMaxBlockLength();
+}
+
+void CHostInstance::AnnounceMaxBlockLength()
+{
+    if (parameters != nullptr)
+    {
+        parameters->NotificationReceived(kAAX_Notification_MaxBufferLength, &maxBlockLength,
+                                         uint32_t(sizeof maxBlockLength));
+    }
 }
 
 void CHostInstance::Destroy()

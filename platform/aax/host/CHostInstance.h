@@ -56,8 +56,16 @@ public:
     CHostInstance(const CHostInstance&) = delete;
     CHostInstance& operator=(const CHostInstance&) = delete;
 
+    // The longest block a host of this stand-in renders with.
+    static constexpr int32_t kLargestBlock = 1 << 20;
+
     // Before Create: the rate (default 44100) and stem formats (default: the component's).
     void SetSampleRate(double rate) { sampleRate = rate; }
+    // The largest block length Render will be called with (default 8192, at most kLargestBlock),
+    // announced to the instance as hosts announce it: after its initialisation, before the first
+    // render, and at once when it is set on a created instance (not while it renders).
+    void SetMaxBlockLength(int32_t length);
+    int32_t GetMaxBlockLength() const { return maxBlockLength; }
     void SetStemFormats(AAX_EStemFormat input, AAX_EStemFormat output);
 
     // Creates the effect-parameters object and initialises it. error says why on failure.
@@ -141,6 +149,7 @@ private:
     };
 
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
+    void AnnounceMaxBlockLength();
     void PrepareFields(const float* const* inputs, float* const* outputs, int32_t length);
     void ApplyPendingPackets();
 
@@ -151,6 +160,7 @@ private:
     AAX_EStemFormat inputFormat;
     AAX_EStemFormat outputFormat;
     int32_t latency;
+    int32_t maxBlockLength;
 
     std::unique_ptr<CHostObject> hostObject;
     std::unique_ptr<CController> controller;

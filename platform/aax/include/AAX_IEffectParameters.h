@@ -16,6 +16,12 @@
 
 #include <atomic>
 
+// Notification kAAX_Notification_MaxBufferLength: data is one int32_t, the largest buffer length
+// the host renders the instance with from now on. A host sends it on the main thread after
+// Initialize and before the first render, and again when its buffer size changes, never while
+// the instance renders; the instance sizes its buffers from it.
+constexpr AAX_CTypeID kAAX_Notification_MaxBufferLength = AAX_FourCC('m', 'x', 'b', 'f');
+
 class AAX_IString;
 class AAX_IParameter;
 struct AAX_SPlugInChunk;

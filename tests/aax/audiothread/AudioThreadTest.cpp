@@ -244,9 +244,9 @@ const int kMaxLength = 1024;
 class CDirectRenderer
 {
 public:
-    explicit CDirectRenderer(AAXHost::CHostInstance& instance)
-        : instance(instance), in(2, std::vector<float>(kMaxLength, 0.0f)),
-          out(2, std::vector<float>(kMaxLength, 0.0f)), length(0)
+    explicit CDirectRenderer(AAXHost::CHostInstance& instance, int maxLength = kMaxLength)
+        : instance(instance), in(2, std::vector<float>(size_t(maxLength), 0.0f)),
+          out(2, std::vector<float>(size_t(maxLength), 0.0f)), length(0)
     {
         // A first host call delivers the packets posted at initialisation, the processor's
         // address among them.
@@ -421,6 +421,33 @@ TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
     {
         SCOPED_TRACE(mono ? "mono build" : "stereo build");
         CheckSteadyRendering(mono);
+    }
+}
+
+// A host announces its largest block before it renders; the plug-in sizes its buffers from it, so
+// that even the first cross-fades (of sound and of silence) at the longest block the host tool
+// takes allocate nothing.
+TEST(AudioThread, TheLargestBlockAllocatesNothing)
+{
+    const int32_t largest = AAXHost::CHostInstance::kLargestBlock;
+    for (bool mono : {false, true})
+    {
+        SCOPED_TRACE(mono ? "mono build" : "stereo build");
+        AAXHost::CHostInstance instance(AAXTest::Bundle(mono));
+        instance.SetSampleRate(48000.0);
+        instance.SetMaxBlockLength(largest);
+        std::string error;
+        ASSERT_TRUE(instance.Create(error)) << error;
+        CDirectRenderer renderer(instance, largest);
+        ResetCounts();
+        for (double bypass : {1.0, 0.0, 1.0, 0.0})
+        {
+            ASSERT_EQ(AAX_SUCCESS, instance.SetParameterNormalized(kBypass, bypass));
+            renderer.Render(largest, bypass == 0.0, true);
+        }
+        EXPECT_EQ(0, Counts().news);
+        EXPECT_EQ(0, Counts().mallocs);
+        ASSERT_TRUE(std::isfinite(renderer.out[0][size_t(largest - 1)]));
     }
 }
 

@@ -150,6 +150,7 @@ TEST_F(CFilterBypassManagerTest, BypassedProcessCopiesTheInputAndKeepsTheFilterR
     EXPECT_FLOAT_EQ(0.5f, filter.lastValues[0]);
 
     // Silent input while bypassed: silence out, and the tail keeps being run.
+    in.assign(BlockLength, 0.0f);
     out.assign(BlockLength, 9.0f);
     EXPECT_FALSE(manager.ProcessTail(filter, Block()));
     for (float sample : out)
@@ -157,6 +158,12 @@ TEST_F(CFilterBypassManagerTest, BypassedProcessCopiesTheInputAndKeepsTheFilterR
         EXPECT_FLOAT_EQ(0.0f, sample);
     }
     EXPECT_EQ(4 * BlockLength, filter.skipped);
+
+    // Input below the silence threshold still passes unchanged.
+    in.assign(BlockLength, 2e-12f);
+    in[7] = -1e-40f;
+    EXPECT_FALSE(manager.ProcessTail(filter, Block()));
+    EXPECT_EQ(in, out);
 }
 
 TEST_F(CFilterBypassManagerTest, TailCrossFadesFromSilenceAndPassesTheFilterResult)
