@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (in build/fuzz, address and undefined
 # behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
 # starts from its seed corpus and kept failures and grows a working corpus in
-# build/fuzz/work/<target>; an input that crashes, hangs over a second or takes over 512 MB lands
+# build/fuzz/work/<target> (inputs up to 1 MB, so that depth and size bounds are reached); an input
+# that crashes, hangs over a second or takes over 512 MB lands
 # in build/fuzz/work/<target>/artifacts (copy it to tests/fuzz/<target>/failures once fixed).
 #
 #   tools/fuzz.sh [-t seconds] [-j parallel] [-b] [target...]
@@ -50,7 +51,7 @@ run() { # run <target>
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 \
-        -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+        -max_len=1048576 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
         >"$work/log" 2>&1
 }
 

@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/SkinUI3DViewElements.h"
 
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "SkinEngine/ISkinUI.h"
@@ -150,6 +151,12 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
     if (handler.GetCurrent3DContainer() != nullptr)
     {
         LogError(handler, "Cannot instantiate a 3D viewer within another");
+        handler.RecordView3DStart(false);
+        return false;
+    }
+    // Each view is a surface of the GL driver of its own: counted in the skin's budget.
+    if (!handler.GetParser().SpendSurface())
+    {
         handler.RecordView3DStart(false);
         return false;
     }

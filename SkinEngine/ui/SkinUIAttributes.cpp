@@ -1,9 +1,12 @@
 #include "SkinEngine/ui/SkinUIAttributes.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
+
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/StringFunctions.h"
 #include "graphics/IFontDescription.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -71,7 +74,13 @@ int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const c
                     int defaultValue)
 {
     int value = defaultValue;
-    return ParseIntText(attributes.GetAttribute(name), value) ? value : defaultValue;
+    if (!ParseIntText(attributes.GetAttribute(name), value))
+    {
+        return defaultValue;
+    }
+    // Sizes, margins, spacings and counts: within what a screen shows, so that sums and products
+    // of them never overflow.
+    return std::clamp(value, -CSkinLoadBudget::MaxSurfaceSide, CSkinLoadBudget::MaxSurfaceSide);
 }
 
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,

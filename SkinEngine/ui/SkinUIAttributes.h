@@ -23,6 +23,8 @@ namespace Orvex::SkinEngine
 bool ParseIntText(const char* text, int& value);
 bool ParseFloatText(const char* text, float& value);
 
+// Clamped to +-CSkinLoadBudget::MaxSurfaceSide: every integer of a skin's user interface is a
+// size, a margin, a spacing or a count.
 int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                     int defaultValue);
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
