@@ -713,6 +713,8 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
             AddMessage(0, text.GetString());
             return false;
         }
+        // One element, however many definitions it goes through: the base counts its level.
+        --nesting;
         startChain.emplace_back(name);
         StartElement(baseName.GetString(), attributes);
         startChain.pop_back();
@@ -724,7 +726,12 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
 
     IParsedTemplate* parsedTemplate = templateRecorder.GetTemplatesMap().FindTemplate(name);
     if (parsedTemplate != nullptr)
+    {
+        // The instance element itself is no level of the skin: only what it replays is (its
+        // recursion has a bound of its own).
+        --nesting;
         return StartTemplateInstance(name, parsedTemplate, attributes);
+    }
 
     if (contentRecorder != nullptr)
     {
@@ -829,6 +836,7 @@ bool CSkinParser::EndElement(const char* name)
         if (!baseName.IsEqualTo(name) && !IsInChain(endChain, baseName.GetString()) &&
             static_cast<int>(endChain.size()) < MaxDefinitionChain)
         {
+            ++nesting;
             endChain.emplace_back(name);
             EndElement(baseName.GetString());
             endChain.pop_back();
@@ -837,6 +845,7 @@ bool CSkinParser::EndElement(const char* name)
     else if (IParsedTemplate* parsedTemplate =
                  templateRecorder.GetTemplatesMap().FindTemplate(name))
     {
+        ++nesting;
         EndTemplateInstance(parsedTemplate);
     }
     else if (contentRecorder != nullptr && recordingDepth > 0)

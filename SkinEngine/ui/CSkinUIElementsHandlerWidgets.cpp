@@ -288,13 +288,8 @@ void CSkinUIElementsHandler::ApplyTooltipAttributes(
     const Graphics::CColor black;
     tooltip.SetBackgroundColor(GetColorAttribute(attributes, "background_color", black));
     tooltip.SetTextColor(GetColorAttribute(attributes, "text_color", black));
-    // Times, not sizes: read apart from the size bound.
-    int delay = -1;
-    int showTime = -1;
-    ParseIntText(attributes.GetAttribute("delay_ms"), delay);
-    ParseIntText(attributes.GetAttribute("show_time_ms"), showTime);
-    tooltip.SetDelay(delay);
-    tooltip.SetShowTime(showTime);
+    tooltip.SetDelay(GetIntAttribute(attributes, "delay_ms", -1));
+    tooltip.SetShowTime(GetIntAttribute(attributes, "show_time_ms", -1));
     tooltip.SetShowOnClick(IsAttribute(attributes, "show_on_click", "true"));
     // Tooltips start from the system's default font, not from the inherited one.
     if (tooltipFont == nullptr)

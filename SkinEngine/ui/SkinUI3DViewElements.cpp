@@ -178,8 +178,8 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
     view->SetRotationZ(GetFloatAttribute(attributes, "transform.rz", 0.0f));
     view->RecordDefaultView();
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const Core::C2DSize size(width != -1 ? width : 0, height != -1 ? height : 0);
     view->SetSize(Core::C2DPoint(size.width, size.height));
 

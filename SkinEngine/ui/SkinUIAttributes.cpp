@@ -74,13 +74,15 @@ int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const c
                     int defaultValue)
 {
     int value = defaultValue;
-    if (!ParseIntText(attributes.GetAttribute(name), value))
-    {
-        return defaultValue;
-    }
-    // Sizes, margins, spacings and counts: within what a screen shows, so that sums and products
-    // of them never overflow.
-    return std::clamp(value, -CSkinLoadBudget::MaxSurfaceSide, CSkinLoadBudget::MaxSurfaceSide);
+    return ParseIntText(attributes.GetAttribute(name), value) ? value : defaultValue;
+}
+
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                     int defaultValue)
+{
+    // Within what a screen shows, so that sums of sizes, margins and spacings never overflow.
+    return std::clamp(GetIntAttribute(attributes, name, defaultValue),
+                      -CSkinLoadBudget::MaxSurfaceSide, CSkinLoadBudget::MaxSurfaceSide);
 }
 
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,

@@ -23,10 +23,12 @@ namespace Orvex::SkinEngine
 bool ParseIntText(const char* text, int& value);
 bool ParseFloatText(const char* text, float& value);
 
-// Clamped to +-CSkinLoadBudget::MaxSurfaceSide: every integer of a skin's user interface is a
-// size, a margin, a spacing or a count.
 int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                     int defaultValue);
+// A size, a margin, a spacing or a position in pixels: GetIntAttribute clamped to
+// +-CSkinLoadBudget::MaxSurfaceSide, before any arithmetic is done with it.
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                     int defaultValue);
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                         float defaultValue);
 // The whole value equals text, case-sensitively (false when absent).

@@ -136,8 +136,11 @@ def write_corpus(root):
                   '<TEXT value="%s"/></TEMPLATE><T a="$big$"/>' % ('y' * 60000, '$a$' * 2000)))
     for name, data in pictures().items():
         if name != 'tall.png':
-            with open(os.path.join(root, 'png', 'failures', 'hostile-' + name), 'wb') as out:
-                out.write(data)
+            for target in ('png', 'resources'):
+                with open(os.path.join(root, target, 'failures', 'hostile-' + name), 'wb') as out:
+                    out.write(data)
+    with open(os.path.join(root, 'model', 'failures', 'hostile-model-doubling.model'), 'w') as out:
+        out.write(model_doubling(30))
     # The state target: a first byte of 3 reads the rest as a preset file (fewer states than
     # by hand, to keep the file small).
     write_gz(os.path.join(root, 'state', 'failures', 'hostile-preset-10000-states.preset.gz'),
