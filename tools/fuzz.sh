@@ -10,7 +10,7 @@
 #     -t  how long each target runs (default 600)
 #     -j  how many run at once (default 3)
 #     -b  build only
-#   Targets: skin formula chunk state png data (default: all).
+#   Targets: skin formula chunk state png data model resources hosttool (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +28,7 @@ while getopts "t:j:b" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data)
+[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data model resources hosttool)
 
 build=$root/build/fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
