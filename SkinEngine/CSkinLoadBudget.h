@@ -32,8 +32,9 @@ struct CSkinLoadBudget
     // 3D views, each a drawing surface of the GL driver of its own (hundreds of megabytes at
     // full size).
     static constexpr int MaxSurfaces = 4;
-    // The side of any surface or cell, in pixels: more than a screen shows.
-    static constexpr int MaxSurfaceSide = 4096;
+    // The side of any surface or cell, in pixels: beyond any editor window (a window of this
+    // size is already 16 MB of pixels).
+    static constexpr int MaxSurfaceSide = 2048;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // Elements of the parse.

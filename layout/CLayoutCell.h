@@ -23,9 +23,9 @@ public:
     CLayoutCell(const CLayoutCell&) = delete;
     CLayoutCell& operator=(const CLayoutCell&) = delete;
 
-    // The largest side of a cell, in pixels: more than a screen shows. Sizes come from skins,
+    // The largest side of a cell, in pixels: beyond any editor window. Sizes come from skins,
     // which are outside input, and a cell's size becomes a drawing surface's.
-    static constexpr int MaxSide = 4096;
+    static constexpr int MaxSide = 2048;
 
     Core::C2DPoint GetSize() const override;
     Core::IEventProvider& GetSizeChangedEventProvider() override;
