@@ -64,8 +64,10 @@ void CForEachSkinCollection::StopListening(CSource& source)
 
 void CForEachSkinCollection::OnWatchedCollectionDestroyed(CSkinCollectionBase& collection)
 {
-    // Its count is already 0 and its event providers still exist: they are left, not used.
-    bool removed = false;
+    // Its count is already 0 and its event providers still exist: they are left, not used. The
+    // count stays what it last was (0, from the source's own shrinking) until another source
+    // announces a count: collections go one after another when a skin is unloaded, and items
+    // built over the others then would be built only to be destroyed.
     for (auto it = sources.begin(); it != sources.end();)
     {
         if (it->watched == &collection)
@@ -73,16 +75,11 @@ void CForEachSkinCollection::OnWatchedCollectionDestroyed(CSkinCollectionBase& c
             it->watched = nullptr;
             StopListening(*it);
             it = sources.erase(it);
-            removed = true;
         }
         else
         {
             ++it;
         }
-    }
-    if (removed)
-    {
-        Recount();
     }
 }
 

@@ -13,7 +13,8 @@ namespace Orvex::SkinEngine
 // source collections have (its count is the smallest of their counts), following their count
 // events. Item i of a FOREACH over a and b also gets the arguments a_item_id = a[i] and
 // b_item_id = b[i]. The sources are borrowed from the skin model; a source that is a skin
-// collection itself is forgotten when it is destroyed first (the count follows the others).
+// collection itself is forgotten when it is destroyed first (the count stays as it was until
+// another source announces a count).
 class CForEachSkinCollection : public CSkinCollectionBase, private CSkinCollectionBase::IWatcher
 {
 public:

@@ -1,9 +1,11 @@
 #include "SkinEngine/CParsedTemplateNodeInstance.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CTemplateNode.h"
 #include "SkinEngine/IParserElementHandler.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvex
 {
@@ -53,7 +55,12 @@ void CParsedTemplateNodeInstance::ReplayStart(const Containers::IConstNamedAttri
          names->Next(), values->Next())
     {
         Core::CCharString value(values->GetCurrent());
-        Containers::SubstituteNames(arguments, value, '$');
+        bool tooLong = false;
+        Containers::SubstituteNames(arguments, value, '$', CSkinLoadBudget::MaxTextValue, tooLong);
+        // Arguments can multiply a text: one that would pass the bound is handed over as a
+        // text just past it, which the handler refuses as it refuses any value over the bound.
+        if (tooLong)
+            value.SetString(std::string(CSkinLoadBudget::MaxTextValue + 1, ' ').c_str());
         replayed.SetAttribute(names->GetCurrent(), value.GetString());
     }
     handler->StartElement(node->GetName(), replayed);

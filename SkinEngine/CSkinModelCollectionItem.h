@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinModel.h"
 #include "SkinEngine/ISkinCollectionItem.h"
-#include "SkinEngine/SkinExpansionBudget.h"
 
 namespace Orvex::SkinEngine
 {

@@ -12,7 +12,7 @@ namespace Orvex::SkinEngine
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(
     ISkinModel* parentModel, IParsedTemplate* content, const CSkinParser::CPublicState& parserState)
-    : parentModel(parentModel), content(content), budget(parserState.GetExpansionBudget())
+    : parentModel(parentModel), content(content), budget(parserState.GetLoadBudget())
 {
     parserState.Serialize(this->parserState);
 }
@@ -49,14 +49,16 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         return;
     }
     CSkinModelCollectionItem* item = new CSkinModelCollectionItem(parentModel);
-    // Past the skin's budget an item is left empty: even building nothing costs a parser.
-    if (budget == nullptr || budget->used + CSkinParser::ItemCost <= budget->limit)
+    // Past the items' share of the skin's budget an item is left empty: even building nothing
+    // costs a parser. The skin window's builder tells the user (this may run on the model's
+    // thread).
+    if (budget == nullptr || budget->itemsUsed + CSkinParser::ItemCost <= budget->itemsLimit)
     {
         // The item's messages are dropped with this log.
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
-        parser.SetExpansionBudget(budget);
+        parser.SetLoadBudget(budget);
         CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
         factory.ApplyModelAttributes(Containers::CNamedAttributes());
         if (content != nullptr)
@@ -68,9 +70,13 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         if (budget != nullptr)
         {
             const long long cost = parser.GetExpansionCount() + CSkinParser::ItemCost;
-            budget->used += CSkinParser::ItemCost;
+            budget->itemsUsed += CSkinParser::ItemCost;
             item->GetExpansionShare().Hold(budget, cost);
         }
+    }
+    else
+    {
+        budget->itemsExhausted = true;
     }
     delete items[static_cast<std::size_t>(index)];
     items[static_cast<std::size_t>(index)] = item;

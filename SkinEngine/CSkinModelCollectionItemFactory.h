@@ -41,7 +41,7 @@ private:
     ISkinModel* parentModel;
     IParsedTemplate* content;
     Serialization::CMemDataObject parserState;
-    TExpansionBudget budget;
+    TSkinLoadBudget budget;
 };
 
 } // namespace Orvex::SkinEngine

@@ -301,8 +301,9 @@ bool CSkinModelFactory::StartForEach(const IConstNamedAttributes& attributes)
     if (mask != 0)
     {
         CParamInfo info(IConstParamInfo::TypeFloat, 0.0f, 0.0f, 0.0f, "", "", "", nullptr, 1);
+        // A FOREACH never has more items than a collection may build.
         BuildDerivedParamInfo(info, fullId.GetString(), IConstParamInfo::TypeInteger, 0.0f,
-                              2147483648.0f, nullptr, nullptr,
+                              static_cast<float>(CSkinCollectionBase::MaxCount), nullptr, nullptr,
                               static_cast<float>(collection->GetCount()));
         Containers::IConstCount* counted = collection;
         DataModel::CConstCountCaptureValueWrapper* wrapper =

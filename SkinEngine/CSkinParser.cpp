@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -118,6 +120,9 @@ EReadResult ReadWholeFile(const char* path, std::vector<char>& data)
     struct stat status;
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
         return EReadResult::Unreadable;
+    // A file known to be too large is not read at all.
+    if (status.st_size > CSkinParser::MaxSkinFileSize)
+        return EReadResult::TooLarge;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return EReadResult::Unreadable;
@@ -180,7 +185,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       currentReader(nullptr), locator(nullptr), elementDepth(0), publicState(*this),
       platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
-      budget(std::make_shared<CExpansionBudget>(DefaultExpansionLimit)), ownBudget(true)
+      budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
+      refused(false), textBytes(0), includedBytes(0), pictures(0), picturePixels(0), surfaces(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -342,9 +348,17 @@ bool CSkinParser::PrepareParse()
     success = true;
     expansionCount = 0;
     expansionLimitReported = false;
+    nesting = 0;
+    refused = false;
+    textBytes = 0;
+    includedBytes = 0;
+    pictures = 0;
+    picturePixels = 0;
+    picturePaths.clear();
+    surfaces = 0;
     // Items of an earlier parse keep the budget they draw from; this parse starts a new one.
     if (ownBudget)
-        budget = std::make_shared<CExpansionBudget>(expansionLimit);
+        budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
     return prepared;
 }
 
@@ -458,6 +472,9 @@ bool CSkinParser::ReadFile(const char* path)
         AddMessage(0, message.GetString());
         return false;
     }
+    includedBytes += static_cast<long long>(data.size());
+    if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
+        return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
 
     openFiles.push_back(key);
     SAX2XMLReader* const keptReader = currentReader;
@@ -481,8 +498,17 @@ bool CSkinParser::ReadFile(const char* path)
         static const char systemId[] = "skin";
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
                                  systemId, false);
-        reader->parse(source);
-        result = success;
+        // Read step by step, so that a parse over its budget stops where it is: the rest of a
+        // hostile file costs nothing.
+        XMLPScanToken token;
+        if (reader->parseFirst(source, token))
+        {
+            while (!refused && reader->parseNext(token))
+            {
+            }
+        }
+        reader->parseReset(token);
+        result = success && !refused;
     }
     catch (const OutOfMemoryException&)
     {
@@ -581,10 +607,15 @@ InputSource* CSkinParser::resolveEntity(const XMLCh* const, const XMLCh* const s
 
 bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& attributes)
 {
-    if (name == nullptr)
+    if (name == nullptr || refused)
         return false;
-    ++expansionCount;
-    ++budget->used;
+    // Ends come for every start, refused or not: the depth stays in step with them.
+    ++nesting;
+    if (nesting > CSkinLoadBudget::MaxDepth)
+        return Refuse(name, "nested elements", CSkinLoadBudget::MaxDepth);
+    CountElement();
+    if (!CheckExpansionLimit(name))
+        return false;
     bool result = true;
     if (repeatRecording)
     {
@@ -605,10 +636,13 @@ bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& a
             if (std::strcmp(name, "DEFINE") != 0)
                 refusedElements.push_back({Core::CCharString(name), elementDepth, true});
         }
+        else if (SubstituteVariables(name, attributes))
+        {
+            definitions.Define(name, attributes);
+        }
         else
         {
-            Containers::SubstituteNamesInAttributes(variables, attributes, '$');
-            definitions.Define(name, attributes);
+            result = false;
         }
     }
     else if (templateFlag)
@@ -679,17 +713,25 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
             AddMessage(0, text.GetString());
             return false;
         }
+        // One element, however many definitions it goes through: the base counts its level.
+        --nesting;
         startChain.emplace_back(name);
         StartElement(baseName.GetString(), attributes);
         startChain.pop_back();
         return true;
     }
 
-    Containers::SubstituteNamesInAttributes(variables, attributes, '$');
+    if (!SubstituteVariables(name, attributes))
+        return false;
 
     IParsedTemplate* parsedTemplate = templateRecorder.GetTemplatesMap().FindTemplate(name);
     if (parsedTemplate != nullptr)
+    {
+        // The instance element itself is no level of the skin: only what it replays is (its
+        // recursion has a bound of its own).
+        --nesting;
         return StartTemplateInstance(name, parsedTemplate, attributes);
+    }
 
     if (contentRecorder != nullptr)
     {
@@ -764,6 +806,9 @@ bool CSkinParser::EndElement(const char* name)
 {
     if (name == nullptr)
         return false;
+    --nesting;
+    if (refused)
+        return false;
     bool result = true;
     if (repeatRecording && IsRecordedEnd(repeatRecorder, name, "REPEAT"))
     {
@@ -791,6 +836,7 @@ bool CSkinParser::EndElement(const char* name)
         if (!baseName.IsEqualTo(name) && !IsInChain(endChain, baseName.GetString()) &&
             static_cast<int>(endChain.size()) < MaxDefinitionChain)
         {
+            ++nesting;
             endChain.emplace_back(name);
             EndElement(baseName.GetString());
             endChain.pop_back();
@@ -799,6 +845,7 @@ bool CSkinParser::EndElement(const char* name)
     else if (IParsedTemplate* parsedTemplate =
                  templateRecorder.GetTemplatesMap().FindTemplate(name))
     {
+        ++nesting;
         EndTemplateInstance(parsedTemplate);
     }
     else if (contentRecorder != nullptr && recordingDepth > 0)
@@ -848,28 +895,101 @@ void CSkinParser::SetExpansionLimit(int limit)
         budget->limit = limit;
 }
 
-void CSkinParser::SetExpansionBudget(const TExpansionBudget& shared)
+void CSkinParser::SetLoadBudget(const TSkinLoadBudget& shared)
 {
     ownBudget = shared == nullptr;
-    budget = ownBudget ? std::make_shared<CExpansionBudget>(expansionLimit) : shared;
+    budget = ownBudget ? std::make_shared<CSkinLoadBudget>(expansionLimit) : shared;
+}
+
+void CSkinParser::CountElement()
+{
+    ++expansionCount;
+    if (ownBudget)
+        ++budget->used;
+    else
+        ++budget->itemsUsed;
 }
 
 bool CSkinParser::CheckExpansionLimit(const char* name)
 {
-    if (expansionCount <= expansionLimit && budget->used <= budget->limit)
-        return true;
-    if (!expansionLimitReported)
+    if (refused)
+        return false;
+    if (expansionCount > expansionLimit)
+        return Refuse(name, "elements", expansionLimit);
+    if (ownBudget && budget->used > budget->limit)
+        return Refuse(name, "elements", budget->limit);
+    if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
+        return Refuse(name, "elements in collection items", budget->itemsLimit);
+    return true;
+}
+
+bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
+{
+    success = false;
+    if (!refused && !expansionLimitReported)
     {
         expansionLimitReported = true;
         Core::CCharString text;
-        text.Format("%s: expansion limit reached (more than %lld elements); further templates, "
-                    "repeats and includes are skipped",
-                    name,
-                    expansionCount <= expansionLimit ? budget->limit
-                                                     : static_cast<long long>(expansionLimit));
+        text.Format("%s: skin refused, it needs more than its load budget allows (more than %lld "
+                    "%s)",
+                    name != nullptr ? name : "", bound, what);
         AddMessage(0, text.GetString());
     }
+    refused = true;
     return false;
+}
+
+bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes)
+{
+    bool tooLong = false;
+    Containers::SubstituteNamesInAttributes(variables, attributes, '$',
+                                            CSkinLoadBudget::MaxTextValue, tooLong);
+    if (tooLong)
+        return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+    return SpendText(name, attributes);
+}
+
+bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttributes& attributes)
+{
+    bool tooLong = false;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
+        attributes.CreateValuesIterator());
+    for (values->First(); !values->IsDone(); values->Next())
+    {
+        const std::size_t length = std::strlen(values->GetCurrent());
+        tooLong = tooLong || length > CSkinLoadBudget::MaxTextValue;
+        textBytes += static_cast<long long>(length);
+    }
+    if (tooLong)
+        return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+    if (textBytes > CSkinLoadBudget::MaxTextBytes)
+        return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
+    return true;
+}
+
+bool CSkinParser::SpendPicture(const char* path, long long pixels)
+{
+    if (refused)
+        return false;
+    if (!picturePaths.insert(Core::CCharString(path)).second)
+        return true;
+    ++pictures;
+    picturePixels += pixels > 0 ? pixels : 0;
+    if (pictures > CSkinLoadBudget::MaxPictures)
+        return Refuse(GetCurrentElementName(), "pictures", CSkinLoadBudget::MaxPictures);
+    if (picturePixels > CSkinLoadBudget::MaxPicturePixels)
+        return Refuse(GetCurrentElementName(), "pixels of pictures",
+                      CSkinLoadBudget::MaxPicturePixels);
+    return true;
+}
+
+bool CSkinParser::SpendSurface()
+{
+    if (refused)
+        return false;
+    if (++surfaces > CSkinLoadBudget::MaxSurfaces)
+        return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
+    return true;
 }
 
 bool CSkinParser::CheckReplayLevels(const char* name, int cost)
@@ -1252,10 +1372,9 @@ bool CSkinParser::OnRepeatEnd()
     bool result = true;
     auto replay = [&](const char* index)
     {
+        CountElement();
         if (!CheckExpansionLimit("REPEAT"))
             return false;
-        ++expansionCount;
-        ++budget->used;
         arguments.SetAttribute(indexName.GetString(), index);
         ++elementDepth;
         delete body->CreateInstance(arguments, this);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "SkinEngine/CDefineParser.h"
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
-#include "SkinEngine/SkinExpansionBudget.h"
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "core/Core/TArgReturnCommand.h"
@@ -47,8 +47,9 @@ class IParsedTemplateInstance;
 // a fatal XML error.
 //
 // Skin files are outside input: the reader loads no external DTD or entity, limits entity
-// expansion, and includes, definitions, templates and repeats are bounded in nesting and in the
-// number of elements they may produce.
+// expansion, and includes, definitions, templates and repeats are bounded in nesting. A parse
+// spends from a load budget (CSkinLoadBudget): past any of its bounds the parse stops at once,
+// with one message, and fails.
 //
 // One thread at a time, no lock. The process locale is left as it is.
 class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler
@@ -68,8 +69,8 @@ public:
     static constexpr int MaxReplayLevels = 4096;
     // Elements (read or replayed) and repeat passes one parse may produce before further
     // templates, repeats and includes are refused.
-    static constexpr int DefaultExpansionLimit = 20000;
-    // Each collection item costs this on top of its elements (see CExpansionBudget): building
+    static constexpr int DefaultExpansionLimit = static_cast<int>(CSkinLoadBudget::MaxElements);
+    // Each collection item costs this on top of its elements (see CSkinLoadBudget): building
     // one (a parser, a model factory or a builder of its own) takes about as long as this many
     // elements.
     static constexpr int ItemCost = 128;
@@ -87,7 +88,7 @@ public:
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         // The parser's budget (not part of the serialized state), for the item factories the
         // parse makes.
-        const TExpansionBudget& GetExpansionBudget() const { return parser.budget; }
+        const TSkinLoadBudget& GetLoadBudget() const { return parser.budget; }
 
     private:
         CSkinParser& parser;
@@ -173,10 +174,18 @@ public:
     void SetExpansionLimit(int limit);
     // Draws from a budget of another parse (an item of its collections) instead of one of its
     // own; null gives it back its own.
-    void SetExpansionBudget(const TExpansionBudget& shared);
+    void SetLoadBudget(const TSkinLoadBudget& shared);
     // Elements and repeat passes this parser produced since its parse started (or since it was
     // made, for a parser that only replays).
     long long GetExpansionCount() const { return expansionCount; }
+
+    // From the builders: a picture of pixels decoded, a 3D view's surface made. False, and the
+    // parse refused (one message, the reading stops), past the load budget.
+    // A picture counts once a parse, by its path.
+    bool SpendPicture(const char* path, long long pixels);
+    bool SpendSurface();
+    // The parse went over its budget: it stops, and nothing more is handled.
+    bool IsRefused() const { return refused; }
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.
@@ -212,6 +221,15 @@ private:
     static int GetReplayCost(IParsedTemplate* parsedTemplate);
     // False, with a message, when the expansion limit has been passed.
     bool CheckExpansionLimit(const char* name);
+    // One element more, counted in the parse's share of the budget or, for a parser that builds
+    // a collection item, in the items' share.
+    void CountElement();
+    // Stops the parse: the message names the element and the bound it passed; only the first
+    // refusal of a parse speaks.
+    bool Refuse(const char* name, const char* what, long long bound);
+    // Variables substituted into attributes, and their text counted; false when over budget.
+    bool SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes);
+    bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
 
@@ -295,8 +313,17 @@ private:
     long long expansionCount;
     int expansionLimit;
     bool expansionLimitReported;
-    TExpansionBudget budget;
+    TSkinLoadBudget budget;
     bool ownBudget;
+    // What this parse spent of the rest of its budget.
+    int nesting;
+    bool refused;
+    long long textBytes;
+    long long includedBytes;
+    int pictures;
+    long long picturePixels;
+    std::set<Core::CCharString> picturePaths;
+    int surfaces;
 };
 
 } // namespace SkinEngine

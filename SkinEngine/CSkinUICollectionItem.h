@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SkinEngine/CGUISkinData.h"
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/ISkinCollectionItem.h"
-#include "SkinEngine/SkinExpansionBudget.h"
 
 namespace Orvex::SkinEngine
 {

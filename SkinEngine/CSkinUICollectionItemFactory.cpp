@@ -7,6 +7,7 @@
 #include "SkinEngine/ISkinUIElementsHandler.h"
 #include "SkinEngine/ShowParseReport.h"
 #include "core/Containers/CNamedAttributes.h"
+#include "core/Core/CCharString.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
 #include "layout/ILayoutCell.h"
 
@@ -19,7 +20,7 @@ CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(
     ISkinUI* parentUI, IParsedTemplate* content, Graphics::CGraphicResourcesManager* resources,
     const CSkinUIHandlerState& startState, const CSkinParser::CPublicState& parserState)
     : parentUI(parentUI), content(content), resources(resources),
-      budget(parserState.GetExpansionBudget()), savedUpdatesEnabled(true), elementsHandler(nullptr),
+      budget(parserState.GetLoadBudget()), savedUpdatesEnabled(true), elementsHandler(nullptr),
       layoutStates(1, startState)
 {
     parserState.Serialize(this->parserState);
@@ -84,6 +85,23 @@ void CSkinUICollectionItemFactory::EndCountChange(int delta)
     }
 }
 
+void CSkinUICollectionItemFactory::ReportItemShareUsedUp()
+{
+    // Once per skin, for the items of the model's collections too.
+    if (budget == nullptr || !budget->itemsExhausted || budget->itemsReported)
+    {
+        return;
+    }
+    budget->itemsReported = true;
+    CoreUtilities::CMemMessageLog log;
+    Core::CCharString text;
+    text.Format("COLLECTION: the collections' share of the skin's load budget is used up (more "
+                "than %lld elements); further items are left empty",
+                budget->itemsLimit);
+    log.AddMessage(0, text.GetString(), 0);
+    ShowParseReport(log, nullptr, true, true);
+}
+
 void CSkinUICollectionItemFactory::CreateItem(int index,
                                               const Containers::IConstNamedAttributes& arguments)
 {
@@ -95,12 +113,12 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
     CSkinUICollectionItem* item = new CSkinUICollectionItem(parentUI);
     // Past the skin's budget an item is left empty: even building nothing costs a parser and a
     // handler.
-    if (budget == nullptr || budget->used + CSkinParser::ItemCost <= budget->limit)
+    if (budget == nullptr || budget->itemsUsed + CSkinParser::ItemCost <= budget->itemsLimit)
     {
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
-        parser.SetExpansionBudget(budget);
+        parser.SetLoadBudget(budget);
         ISkinUIBuilder* builder = GetSkinUIBuilder();
         std::unique_ptr<ISkinUIElementsHandler> handler(
             builder != nullptr ? builder->CreateElementsHandler(&log, &parser, &item->GetSkinData(),
@@ -135,16 +153,21 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         handler.reset();
         if (budget != nullptr)
         {
-            budget->used += CSkinParser::ItemCost;
+            budget->itemsUsed += CSkinParser::ItemCost;
             item->GetExpansionShare().Hold(budget,
                                            parser.GetExpansionCount() + CSkinParser::ItemCost);
         }
     }
-    else if (slot + 1 < layoutStates.size())
+    else
     {
-        // The next item starts where this empty one would have.
-        layoutStates[slot + 1] = layoutStates[slot];
+        budget->itemsExhausted = true;
+        if (slot + 1 < layoutStates.size())
+        {
+            // The next item starts where this empty one would have.
+            layoutStates[slot + 1] = layoutStates[slot];
+        }
     }
+    ReportItemShareUsedUp();
     delete items[slot];
     items[slot] = item;
 }

@@ -55,11 +55,14 @@ public:
     const CSkinUIHandlerState& GetLayoutState(int index) const { return layoutStates[index]; }
 
 private:
+    // Tells the user, once a skin, that items were left empty for want of budget.
+    void ReportItemShareUsedUp();
+
     ISkinUI* parentUI;
     IParsedTemplate* content;
     Graphics::CGraphicResourcesManager* resources;
     Serialization::CMemDataObject parserState;
-    TExpansionBudget budget;
+    TSkinLoadBudget budget;
     bool savedUpdatesEnabled;
     ISkinUIElementsHandler* elementsHandler;
     std::vector<CSkinUIHandlerState> layoutStates;

@@ -23,8 +23,9 @@ namespace Orvex::Graphics
 namespace
 {
 
-// Pictures beyond these are refused before any pixel memory is allocated.
-constexpr png_uint_32 kMaxPNGSide = 32768;
+// Pictures beyond these are refused before any pixel memory is allocated; the image files of the
+// platform keep the same limits (the largest side cairo draws).
+constexpr png_uint_32 kMaxPNGSide = 32767;
 constexpr uint64_t kMaxPNGPixels = uint64_t(1) << 26;
 // Deflate cannot expand its input by more than about 1032:1, so a file too small to hold the rows
 // its header declares is refused before allocating them.
@@ -91,6 +92,22 @@ void SetARGBTransformations(png_structp png, png_infop info, int colorType, int 
         png_set_swap_alpha(png);
     else
         png_set_filler(png, 255, PNG_FILLER_BEFORE);
+}
+
+// libpng's own allocations (chunk data, row buffers, the inflater): within kMaxPNGAllocation,
+// whatever a chunk declares. libpng only warns of a chunk over its chunk limit and still
+// allocates the declared length; refused here, the chunk is skipped, and a chunk longer than the
+// file ends the read.
+constexpr png_alloc_size_t kMaxPNGAllocation = 4 * 1024 * 1024;
+
+png_voidp BoundedPNGMalloc(png_structp, png_alloc_size_t size)
+{
+    return size <= kMaxPNGAllocation ? std::malloc(size) : nullptr;
+}
+
+void BoundedPNGFree(png_structp, png_voidp data)
+{
+    std::free(data);
 }
 
 // Rewrites each pixel, read as the bytes A, R, G, B, as the premultiplied word 0xAARRGGBB of the
@@ -185,7 +202,8 @@ CGContextRef LoadPNGBitmapContext(const char* path, bool* hasAlpha)
     read.file = std::fopen(path, "rb");
     if (read.file == nullptr)
         return nullptr;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
+                                        BoundedPNGMalloc, BoundedPNGFree);
     if (read.png != nullptr)
         read.info = png_create_info_struct(read.png);
     bool alpha = false;

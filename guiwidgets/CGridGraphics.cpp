@@ -1,5 +1,7 @@
 #include "guiwidgets/CGridGraphics.h"
 
+#include <algorithm>
+
 #include "datamodel/Controls/IParamViewerConfig.h"
 #include "graphics/IDrawSurface.h"
 #include "guiwidgets/RoundToPixel.h"
@@ -109,12 +111,12 @@ void CGridGraphics::SetSubdivPenStyle(int style)
 
 void CGridGraphics::SetXSubdivCount(int count)
 {
-    Store(xSubdivCount, count);
+    Store(xSubdivCount, std::clamp(count, 0, MaxSubdivCount));
 }
 
 void CGridGraphics::SetYSubdivCount(int count)
 {
-    Store(ySubdivCount, count);
+    Store(ySubdivCount, std::clamp(count, 0, MaxSubdivCount));
 }
 
 float CGridGraphics::GetXExtraPixels() const
@@ -157,7 +159,8 @@ void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width
     const float t = 1.0f / (count - 1.0f);
     const float u = static_cast<float>(width - 1);
     const float origin = xConfig.GetDefaultPosition(false);
-    const int d = xSubdivCount;
+    // More subdivisions than pixels draw nothing more.
+    const int d = std::min(xSubdivCount, std::max(width, 0));
     const auto column = [u](float p) { return RoundToPixel(p * u); };
     const auto sub = [t, d, u](int i)
     { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * u); };
@@ -227,7 +230,7 @@ void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int wid
     const float t = 1.0f / (count - 1.0f);
     const float v = static_cast<float>(height - 1);
     const float origin = yConfig.GetDefaultPosition(false);
-    const int d = ySubdivCount;
+    const int d = std::min(ySubdivCount, std::max(height, 0));
     const auto row = [v, height](float p) { return height - RoundToPixel(p * v) - 1; };
     const auto sub = [t, d, v](int i)
     { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * v); };

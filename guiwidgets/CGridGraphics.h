@@ -37,7 +37,8 @@ public:
     void SetOriginPenStyle(int style);
     void SetSubdivColor(const unsigned char rgb[3]);
     void SetSubdivPenStyle(int style);
-    // Subdivision lines between two main lines.
+    // Subdivision lines between two main lines, 0 to MaxSubdivCount.
+    static constexpr int MaxSubdivCount = 1024;
     void SetXSubdivCount(int count);
     void SetYSubdivCount(int count);
 

@@ -1,5 +1,7 @@
 #include "layout/CLayoutCell.h"
 
+#include <algorithm>
+
 #include "layout/IGroupLayoutCell.h"
 
 namespace Orvex::Layout
@@ -23,8 +25,10 @@ Core::IEventProvider& CLayoutCell::GetSizeChangedEventProvider()
     return sizeChanged;
 }
 
-void CLayoutCell::SetSize(const Core::C2DPoint& size)
+void CLayoutCell::SetSize(const Core::C2DPoint& given)
 {
+    // Widgets and their drawing surfaces take the sizes of their cells.
+    const Core::C2DPoint size(std::min(given.x, MaxSide), std::min(given.y, MaxSide));
     if (size.x == rect.width && size.y == rect.height)
     {
         return;

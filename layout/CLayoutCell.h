@@ -23,9 +23,14 @@ public:
     CLayoutCell(const CLayoutCell&) = delete;
     CLayoutCell& operator=(const CLayoutCell&) = delete;
 
+    // The largest side of a cell, in pixels: beyond any editor window. Sizes come from skins,
+    // which are outside input, and a cell's size becomes a drawing surface's.
+    static constexpr int MaxSide = 2048;
+
     Core::C2DPoint GetSize() const override;
     Core::IEventProvider& GetSizeChangedEventProvider() override;
-    // Stores a different size, marks the cell dirty and notifies; the same size does nothing.
+    // Stores a different size (each side at most MaxSide), marks the cell dirty and notifies;
+    // the same size does nothing.
     void SetSize(const Core::C2DPoint& size) override;
 
     void SetArea(const Core::C2DRectangle& area) override;

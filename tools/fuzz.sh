@@ -2,14 +2,15 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (in build/fuzz, address and undefined
 # behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
 # starts from its seed corpus and kept failures and grows a working corpus in
-# build/fuzz/work/<target>; an input that crashes, hangs over a second or takes over 512 MB lands
+# build/fuzz/work/<target> (inputs up to 1 MB, so that depth and size bounds are reached); an input
+# that crashes, hangs over a second (two for skins) or takes over 512 MB lands
 # in build/fuzz/work/<target>/artifacts (copy it to tests/fuzz/<target>/failures once fixed).
 #
 #   tools/fuzz.sh [-t seconds] [-j parallel] [-b] [target...]
 #     -t  how long each target runs (default 600)
 #     -j  how many run at once (default 3)
 #     -b  build only
-#   Targets: skin formula chunk state png data (default: all).
+#   Targets: skin formula chunk state png data model resources hosttool (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,7 +28,7 @@ while getopts "t:j:b" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data)
+[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data model resources hosttool)
 
 build=$root/build/fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -44,13 +45,16 @@ run() { # run <target>
     mkdir -p "$work/corpus" "$work/artifacts"
     local dict=()
     [ -f "$root/tests/fuzz/$target/$target.dict" ] && dict=(-dict="$root/tests/fuzz/$target/$target.dict")
+    # A skin's 3D view starts the software GL driver: up to about a second in this build.
+    local timeout=1
+    [ "$target" != skin ] || timeout=2
     local seeds=("$root/tests/fuzz/$target/corpus")
     [ -d "$root/tests/fuzz/$target/failures" ] && seeds+=("$root/tests/fuzz/$target/failures")
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" \
-        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 \
-        -max_len=16384 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=512 -malloc_limit_mb=512 \
+        -max_len=1048576 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
         >"$work/log" 2>&1
 }
 

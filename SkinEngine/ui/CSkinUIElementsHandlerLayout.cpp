@@ -125,17 +125,17 @@ bool CSkinUIElementsHandler::OnGroupStart(const Containers::IConstNamedAttribute
                                           int layoutType)
 {
     PushElementStyle(attributes);
-    const int width = GetIntAttribute(attributes, "width", 0);
-    const int height = GetIntAttribute(attributes, "height", 0);
-    const int margin = GetIntAttribute(attributes, "margin", 0);
-    const int hMargin = GetIntAttribute(attributes, "h_margin", margin);
-    const int vMargin = GetIntAttribute(attributes, "v_margin", margin);
-    const int spacing = GetIntAttribute(attributes, "spacing", 0);
+    const int width = GetSizeAttribute(attributes, "width", 0);
+    const int height = GetSizeAttribute(attributes, "height", 0);
+    const int margin = GetSizeAttribute(attributes, "margin", 0);
+    const int hMargin = GetSizeAttribute(attributes, "h_margin", margin);
+    const int vMargin = GetSizeAttribute(attributes, "v_margin", margin);
+    const int spacing = GetSizeAttribute(attributes, "spacing", 0);
     Layout::CGroupLayoutCell* cell =
         new Layout::CGroupLayoutCell(width, height, hMargin, vMargin, spacing, layoutType);
     const bool ok1 = ApplyGroupOptions(*cell, attributes);
-    const int givenWidth = GetIntAttribute(attributes, "width", -1);
-    const int givenHeight = GetIntAttribute(attributes, "height", -1);
+    const int givenWidth = GetSizeAttribute(attributes, "width", -1);
+    const int givenHeight = GetSizeAttribute(attributes, "height", -1);
     cell->SetFitWidth(givenWidth == -1);
     cell->SetFitHeight(givenHeight == -1);
     cell->SetPreferredSize(Core::C2DSize(givenWidth, givenHeight));
@@ -146,12 +146,12 @@ bool CSkinUIElementsHandler::OnGroupStart(const Containers::IConstNamedAttribute
 bool CSkinUIElementsHandler::OnTableStart(const Containers::IConstNamedAttributes& attributes)
 {
     PushElementStyle(attributes);
-    const int margin = GetIntAttribute(attributes, "margin", 0);
-    const int hMargin = GetIntAttribute(attributes, "h_margin", margin);
-    const int vMargin = GetIntAttribute(attributes, "v_margin", margin);
-    const int spacing = GetIntAttribute(attributes, "spacing", 0);
-    int hSpacing = GetIntAttribute(attributes, "h_spacing", -1);
-    int vSpacing = GetIntAttribute(attributes, "v_spacing", -1);
+    const int margin = GetSizeAttribute(attributes, "margin", 0);
+    const int hMargin = GetSizeAttribute(attributes, "h_margin", margin);
+    const int vMargin = GetSizeAttribute(attributes, "v_margin", margin);
+    const int spacing = GetSizeAttribute(attributes, "spacing", 0);
+    int hSpacing = GetSizeAttribute(attributes, "h_spacing", -1);
+    int vSpacing = GetSizeAttribute(attributes, "v_spacing", -1);
     if (hSpacing == -1)
     {
         hSpacing = spacing;
@@ -164,8 +164,8 @@ bool CSkinUIElementsHandler::OnTableStart(const Containers::IConstNamedAttribute
         new Layout::CTableLayoutCell(0, 0, hMargin, vMargin, hSpacing, vSpacing);
     PushTable(table);
     ApplyGroupDisplayOptions(*table, attributes);
-    const int givenWidth = GetIntAttribute(attributes, "width", -1);
-    const int givenHeight = GetIntAttribute(attributes, "height", -1);
+    const int givenWidth = GetSizeAttribute(attributes, "width", -1);
+    const int givenHeight = GetSizeAttribute(attributes, "height", -1);
     table->SetFitWidth(givenWidth == -1);
     table->SetFitHeight(givenHeight == -1);
     table->SetPreferredSize(Core::C2DSize(givenWidth, givenHeight));
@@ -272,11 +272,11 @@ bool CSkinUIElementsHandler::ApplyLayoutOptions(Layout::ILayoutOptions* options,
     }
     if (HasAttribute(attributes, "h_position"))
     {
-        options->SetHPosition(GetIntAttribute(attributes, "h_position", 0));
+        options->SetHPosition(GetSizeAttribute(attributes, "h_position", 0));
     }
     if (HasAttribute(attributes, "v_position"))
     {
-        options->SetVPosition(GetIntAttribute(attributes, "v_position", 0));
+        options->SetVPosition(GetSizeAttribute(attributes, "v_position", 0));
     }
     float ratio = 0.0f;
     if (GetPercentage(attributes.GetAttribute("width"), ratio))

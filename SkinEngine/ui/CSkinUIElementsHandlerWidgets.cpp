@@ -61,8 +61,8 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     Core::CCharString fullId;
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "mouse_over", fullId))
     {
-        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean,
-                                           0.0f, 1.0f, 0.0f, nullptr, nullptr);
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean, 0.0f, 1.0f,
+                                           0.0f, nullptr, nullptr);
         auto* wrapper = new GUI::CWidgetBaseMouseOverCaptureValueWrapper(
             &widget, &GUI::IWidgetBase::IsMouseOver, &widget.GetMouseOverChangedEventProvider(),
             nullptr, nullptr);
@@ -74,8 +74,8 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     GUI::IObject& object = widget;
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "focus", fullId))
     {
-        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean,
-                                           0.0f, 1.0f, 0.0f, nullptr, nullptr);
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeBoolean, 0.0f, 1.0f,
+                                           0.0f, nullptr, nullptr);
         auto* wrapper = new GUI::CObjectFocusCaptureValueWrapper(
             &object, &GUI::IObject::HasFocus, &GUI::IObject::SetFocus, nullptr, nullptr,
             &object.GetFocusChangedEventProvider(), nullptr, nullptr);
@@ -86,8 +86,8 @@ bool ExportWidgetStates(CSkinUIElementsHandler& handler, GUI::IWidgetBase& widge
     }
     if (int exposure = GetPropertyExposure(handler, attributes, nullptr, "opacity", fullId))
     {
-        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeFloat,
-                                           0.0f, 1.0f, object.GetOpacity(), nullptr, nullptr);
+        CParamInfo info = MakePropertyInfo(fullId.GetString(), CParamInfo::TypeFloat, 0.0f, 1.0f,
+                                           object.GetOpacity(), nullptr, nullptr);
         auto* wrapper = new GUI::CObjectOpacityCaptureValueWrapper(
             &object, &GUI::IObject::GetOpacity, &GUI::IObject::SetOpacity, nullptr, nullptr,
             &object.GetOpacityChangedEventProvider(), nullptr, nullptr);
@@ -156,6 +156,16 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
     bool hasAlpha = false;
     image = resources->GetMaskedImage(imagePath.text, maskPath.text != nullptr ? maskPath.text : "",
                                       &hasAlpha);
+    if (image != nullptr)
+    {
+        const Core::C2DSize size = image->GetSize();
+        if (!parser->SpendPicture(imagePath.text, static_cast<long long>(size.width) * size.height))
+        {
+            delete image;
+            image = nullptr;
+            return false;
+        }
+    }
     CResolvedPath mousePath(parser->ResolveFileAttribute(attributes, mouseMaskName.GetString()));
     if (mousePath.text != nullptr)
     {

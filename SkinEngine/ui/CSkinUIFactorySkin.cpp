@@ -121,8 +121,8 @@ bool CSkinUIFactory::OnSkinStart(const Containers::IConstNamedAttributes& attrib
     delete image;
     delete mouseMask;
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     if (width != -1 || height != -1)
     {
         const Core::C2DPoint current = window->GetSize();

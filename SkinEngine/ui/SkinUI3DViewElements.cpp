@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/SkinUI3DViewElements.h"
 
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "SkinEngine/ISkinUI.h"
@@ -153,6 +154,12 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
         handler.RecordView3DStart(false);
         return false;
     }
+    // Each view is a surface of the GL driver of its own: counted in the skin's budget.
+    if (!handler.GetParser().SpendSurface())
+    {
+        handler.RecordView3DStart(false);
+        return false;
+    }
     handler.RecordView3DStart(true);
     handler.PushElementStyle(attributes);
     auto* root = new GUI::OpenGL::C3DCompositeObject();
@@ -171,8 +178,8 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
     view->SetRotationZ(GetFloatAttribute(attributes, "transform.rz", 0.0f));
     view->RecordDefaultView();
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const Core::C2DSize size(width != -1 ? width : 0, height != -1 ? height : 0);
     view->SetSize(Core::C2DPoint(size.width, size.height));
 

@@ -1,9 +1,12 @@
 #include "SkinEngine/ui/SkinUIAttributes.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
+
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/StringFunctions.h"
 #include "graphics/IFontDescription.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -72,6 +75,14 @@ int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const c
 {
     int value = defaultValue;
     return ParseIntText(attributes.GetAttribute(name), value) ? value : defaultValue;
+}
+
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                     int defaultValue)
+{
+    // Within what a screen shows, so that sums of sizes, margins and spacings never overflow.
+    return std::clamp(GetIntAttribute(attributes, name, defaultValue),
+                      -CSkinLoadBudget::MaxSurfaceSide, CSkinLoadBudget::MaxSurfaceSide);
 }
 
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,

@@ -25,6 +25,10 @@ bool ParseFloatText(const char* text, float& value);
 
 int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                     int defaultValue);
+// A size, a margin, a spacing or a position in pixels: GetIntAttribute clamped to
+// +-CSkinLoadBudget::MaxSurfaceSide, before any arithmetic is done with it.
+int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                     int defaultValue);
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                         float defaultValue);
 // The whole value equals text, case-sensitively (false when absent).

@@ -125,8 +125,8 @@ bool ExportGroupDisplayOptions(CSkinUIElementsHandler& handler, Layout::IGroupLa
     {
         CParamInfo info =
             MakePropertyInfo("H Margin", CParamInfo::TypeInteger,
-                             static_cast<float>(GetIntAttribute(attributes, "min_h_margin", -100)),
-                             static_cast<float>(GetIntAttribute(attributes, "max_h_margin", 100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "min_h_margin", -100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "max_h_margin", 100)),
                              static_cast<float>(group.GetHMargin()), nullptr, "%.0f");
         auto* wrapper = new Layout::CGroupLayoutCellIntCaptureValueWrapper(
             &group, &Layout::IGroupLayoutCell::GetHMargin, &Layout::IGroupLayoutCell::SetHMargin,
@@ -141,8 +141,8 @@ bool ExportGroupDisplayOptions(CSkinUIElementsHandler& handler, Layout::IGroupLa
     {
         CParamInfo info =
             MakePropertyInfo("V Margin", CParamInfo::TypeInteger,
-                             static_cast<float>(GetIntAttribute(attributes, "min_v_margin", -100)),
-                             static_cast<float>(GetIntAttribute(attributes, "max_v_margin", 100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "min_v_margin", -100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "max_v_margin", 100)),
                              static_cast<float>(group.GetVMargin()), nullptr, "%.0f");
         auto* wrapper = new Layout::CGroupLayoutCellIntCaptureValueWrapper(
             &group, &Layout::IGroupLayoutCell::GetVMargin, &Layout::IGroupLayoutCell::SetVMargin,
@@ -225,8 +225,8 @@ bool ExportGroupOptions(CSkinUIElementsHandler& handler, Layout::IGroupLayoutCel
     {
         CParamInfo info =
             MakePropertyInfo("Spacing", CParamInfo::TypeInteger,
-                             static_cast<float>(GetIntAttribute(attributes, "min_spacing", -100)),
-                             static_cast<float>(GetIntAttribute(attributes, "max_spacing", 100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "min_spacing", -100)),
+                             static_cast<float>(GetSizeAttribute(attributes, "max_spacing", 100)),
                              static_cast<float>(cell->GetSpacing()), nullptr, "%.0f");
         auto* wrapper = new Layout::CGroupLayoutCellSpacingCaptureValueWrapper(
             cell, &Layout::CGroupLayoutCell::GetSpacing, &Layout::CGroupLayoutCell::SetSpacing,

@@ -115,9 +115,9 @@ bool OnCurveScaleStart(CSkinUIElementsHandler& handler,
     CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
     ApplyLabelFormatAndColor(handler, graphics, attributes);
     ApplyLabelAttributes(handler, graphics, attributes,
-                         GetIntAttribute(attributes, marginAttribute, 0), alignAttribute);
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+                         GetSizeAttribute(attributes, marginAttribute, 0), alignAttribute);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const bool placed = PlacePlot(handler, ruler, attributes, width, height);
     return axes && placed;
 }
@@ -176,8 +176,8 @@ bool OnGridStart(CSkinUIElementsHandler& handler,
     }
     ApplyGridAttributes(handler, graphics, attributes);
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, graphics, attributes);
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return exported && placed;
@@ -194,8 +194,8 @@ bool OnCurveGridStart(CSkinUIElementsHandler& handler,
         ApplyCurveViewerAttributes(handler, grid->GetCurveViewer(), attributes, nullptr);
     ApplyGridAttributes(handler, grid->GetGridGraphics(), attributes);
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, grid->GetGridGraphics(), attributes);
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return axes && exported && placed;
@@ -218,14 +218,14 @@ bool OnRulerStart(CSkinUIElementsHandler& handler,
     {
         graphics.SetVertical(true);
     }
-    const int margin = GetIntAttribute(attributes, "margin", 0);
+    const int margin = GetSizeAttribute(attributes, "margin", 0);
     ApplyLabelAttributes(handler, graphics, attributes,
-                         GetIntAttribute(attributes, vertical ? "v_margin" : "h_margin", margin),
+                         GetSizeAttribute(attributes, vertical ? "v_margin" : "h_margin", margin),
                          vertical ? "text_v_align" : "text_h_align");
     graphics.FitHeightToLabel();
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const Core::C2DPoint current = graphics.GetSize();
     const Core::C2DSize size(width != -1 ? width : current.x, height != -1 ? height : current.y);
     graphics.SetSize(Core::C2DPoint(size.width, size.height));

@@ -58,8 +58,8 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     }
     graphics.FitSizeToImage();
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const Core::C2DPoint imageSize = graphics.GetSize();
     const Core::C2DSize size(width != -1 ? width : imageSize.x,
                              height != -1 ? height : imageSize.y);
@@ -92,8 +92,8 @@ bool OnImageGroupBoxStart(CSkinUIElementsHandler& handler,
         LoadSetImage(handler, graphics, attributes, {"image", part.suffix}, part.index);
     }
 
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     const Core::C2DSize size(width > 0 ? width : 0, height > 0 ? height : 0);
     const bool placed =
         handler.PlaceLightWidget(box, attributes, false, size, width == -1, height == -1, true);

@@ -32,12 +32,12 @@ Cell* CreateCell(CSkinUIElementsHandler& handler, Widget* widget,
                  bool fitWidth, bool fitHeight, bool usePreferredSize, bool& ok)
 {
     ok = false;
-    const int margin = GetIntAttribute(attributes, "margin", 0);
+    const int margin = GetSizeAttribute(attributes, "margin", 0);
     // Held until it is handed to its parent, so that running out of memory before does not
     // leak it.
-    std::unique_ptr<Cell> owned(new Cell(widget, GetIntAttribute(attributes, "h_margin", margin),
-                                         GetIntAttribute(attributes, "v_margin", margin),
-                                         GetIntAttribute(attributes, "spacing", 0),
+    std::unique_ptr<Cell> owned(new Cell(widget, GetSizeAttribute(attributes, "h_margin", margin),
+                                         GetSizeAttribute(attributes, "v_margin", margin),
+                                         GetSizeAttribute(attributes, "spacing", 0),
                                          ReadLayoutType(attributes)));
     owned->SetFitWidth(fitWidth);
     owned->SetFitHeight(fitHeight);

@@ -68,8 +68,8 @@ constexpr int White = 0xFFFFFF;
 struct SPlotSize
 {
     explicit SPlotSize(const Containers::IConstNamedAttributes& attributes)
-        : width(GetIntAttribute(attributes, "width", -1)),
-          height(GetIntAttribute(attributes, "height", -1)),
+        : width(GetSizeAttribute(attributes, "width", -1)),
+          height(GetSizeAttribute(attributes, "height", -1)),
           size(width != -1 ? std::min(width, MaxPlotDimension) : 0,
                height != -1 ? std::min(height, MaxPlotDimension) : 0)
     {
@@ -251,8 +251,8 @@ bool OnImageParamLinearMeterStart(CSkinUIElementsHandler& handler,
     Graphics::CMultiImageDrawer& thumb = graphics.GetThumbDrawer();
     track.SetHorizontal(IsAttribute(attributes, "orientation", "horizontal"));
     bool result = ApplyParamViewerAttributes(handler, meter->GetViewer(), attributes);
-    track.SetStartMargin(GetIntAttribute(attributes, "margin_before", 0));
-    track.SetEndMargin(GetIntAttribute(attributes, "margin_after", 0));
+    track.SetStartMargin(GetSizeAttribute(attributes, "margin_before", 0));
+    track.SetEndMargin(GetSizeAttribute(attributes, "margin_after", 0));
 
     // Only the enabled and disabled forms: a meter has no hover, focus or pushed look.
     LoadSetImage(handler, track.GetUnselectedCatalog(), attributes, {"image"}, 1);

@@ -56,8 +56,8 @@ bool ApplyTextEditAttributes(CSkinUIElementsHandler& handler, GUI::Widgets::CTex
     field.SetFont(handler.GetCurrentFont());
     field.SetLiveUpdate(IsAttribute(attributes, "change_on_type", "true"));
     const bool applied = handler.ApplyNativeWidgetAttributes(field, attributes);
-    const Core::C2DSize size(GetIntAttribute(attributes, "width", 100),
-                             GetIntAttribute(attributes, "height", 20));
+    const Core::C2DSize size(GetSizeAttribute(attributes, "width", 100),
+                             GetSizeAttribute(attributes, "height", 20));
     const bool placed =
         handler.PlaceNativeWidget(&field, &field, attributes, size, false, false, true);
     return applied && placed;

@@ -65,8 +65,8 @@ void WarnNotConnected(CSkinUIElementsHandler& handler, const char* text)
 struct SPadSize
 {
     explicit SPadSize(const Containers::IConstNamedAttributes& attributes)
-        : width(GetIntAttribute(attributes, "width", -1)),
-          height(GetIntAttribute(attributes, "height", -1)),
+        : width(GetSizeAttribute(attributes, "width", -1)),
+          height(GetSizeAttribute(attributes, "height", -1)),
           size(width != -1 ? width : 0, height != -1 ? height : 0)
     {
     }
@@ -185,7 +185,7 @@ bool OnXYZParamScratchPadStart(CSkinUIElementsHandler& handler,
     for (const auto& axis : axes)
     {
         const int range =
-            GetIntAttribute(attributes, Prefixed(axis.prefix, "pixel_range").GetString(), -1);
+            GetSizeAttribute(attributes, Prefixed(axis.prefix, "pixel_range").GetString(), -1);
         if (range != -1)
         {
             (pad->*axis.setter)(range);
@@ -251,8 +251,8 @@ bool OnXYZImageParamJoystickStart(CSkinUIElementsHandler& handler,
     LoadSetImage(handler, graphics, attributes, {"thumb_image", "_hover"}, 3);
     LoadSetImage(handler, graphics, attributes, {"thumb_image", "_focus"}, 2);
     LoadSetImage(handler, graphics, attributes, {"thumb_image", "_pushed"}, 4);
-    graphics.SetHMargin(GetIntAttribute(attributes, "h_margin", graphics.GetHMargin()));
-    graphics.SetVMargin(GetIntAttribute(attributes, "v_margin", graphics.GetVMargin()));
+    graphics.SetHMargin(GetSizeAttribute(attributes, "h_margin", graphics.GetHMargin()));
+    graphics.SetVMargin(GetSizeAttribute(attributes, "v_margin", graphics.GetVMargin()));
 
     const SPadSize size(attributes);
     result = handler.ApplyPushedState(joystick->GetPushableState(), attributes) && result;

@@ -60,8 +60,8 @@ bool ApplyParamControlAttributes(CSkinUIElementsHandler& handler, CParamControl&
 
 SWidgetPlacementSize GetInvisibleWidgetSize(const Containers::IConstNamedAttributes& attributes)
 {
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     SWidgetPlacementSize result;
     result.size = Core::C2DSize(width > 0 ? width : 0, height > 0 ? height : 0);
     result.fitWidth = width == -1;
@@ -72,8 +72,8 @@ SWidgetPlacementSize GetInvisibleWidgetSize(const Containers::IConstNamedAttribu
 void ApplyGivenGraphicsSize(Graphics::I2DGraphics& graphics,
                             const Containers::IConstNamedAttributes& attributes)
 {
-    const int width = GetIntAttribute(attributes, "width", -1);
-    const int height = GetIntAttribute(attributes, "height", -1);
+    const int width = GetSizeAttribute(attributes, "width", -1);
+    const int height = GetSizeAttribute(attributes, "height", -1);
     if (width == -1 && height == -1)
     {
         return;

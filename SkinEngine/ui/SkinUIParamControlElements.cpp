@@ -115,7 +115,7 @@ bool OnImageParamKnobStart(CSkinUIElementsHandler& handler,
     ApplyFilmStripAttributes(*knob, attributes);
     const bool control =
         ApplyParamControlAttributes(handler, knob->GetParamControl(), attributes, nullptr);
-    const int pixelRange = GetIntAttribute(attributes, "pixel_range", -1);
+    const int pixelRange = GetSizeAttribute(attributes, "pixel_range", -1);
     if (pixelRange != -1)
     {
         knob->SetPixelRange(pixelRange);
@@ -219,12 +219,12 @@ bool OnImageParamSliderStart(CSkinUIElementsHandler& handler,
 
     Widgets::CSkinParamLinearSliderGraphics& graphics = slider->GetGraphics();
     Widgets::CMultiBitmapLinearDrawer& track = graphics.GetTrackDrawer();
-    track.SetStartMargin(GetIntAttribute(attributes, "margin_before", 0));
-    track.SetEndMargin(GetIntAttribute(attributes, "margin_after", 0));
-    graphics.SetTrackAnchor(Core::C2DPoint(GetIntAttribute(attributes, "h_center", -1),
-                                           GetIntAttribute(attributes, "v_center", -1)));
-    graphics.SetThumbAnchor(Core::C2DPoint(GetIntAttribute(attributes, "thumb_h_center", -1),
-                                           GetIntAttribute(attributes, "thumb_v_center", -1)));
+    track.SetStartMargin(GetSizeAttribute(attributes, "margin_before", 0));
+    track.SetEndMargin(GetSizeAttribute(attributes, "margin_after", 0));
+    graphics.SetTrackAnchor(Core::C2DPoint(GetSizeAttribute(attributes, "h_center", -1),
+                                           GetSizeAttribute(attributes, "v_center", -1)));
+    graphics.SetThumbAnchor(Core::C2DPoint(GetSizeAttribute(attributes, "thumb_h_center", -1),
+                                           GetSizeAttribute(attributes, "thumb_v_center", -1)));
     LoadSliderImages(handler, track.GetUnselectedCatalog(), attributes, "image", "");
     LoadSliderImages(handler, track.GetSelectedCatalog(), attributes, "image", "_selected");
     LoadSliderImages(handler, graphics.GetThumbDrawer().GetCatalog(), attributes, "thumb_image",
@@ -236,7 +236,7 @@ bool OnImageParamSliderStart(CSkinUIElementsHandler& handler,
     Graphics::I2DGraphics& content = *slider->GetContentGraphics();
     ApplyGivenGraphicsSize(content, attributes);
     // After the size: the track's next resize computes the range again.
-    const int pixelRange = GetIntAttribute(attributes, "pixel_range", -1);
+    const int pixelRange = GetSizeAttribute(attributes, "pixel_range", -1);
     if (pixelRange != -1)
     {
         slider->SetPixelRange(pixelRange);

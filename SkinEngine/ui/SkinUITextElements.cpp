@@ -47,8 +47,8 @@ Core::C2DSize SizeTextWidget(Graphics::CTextDrawer& drawer,
                              const Containers::IConstNamedAttributes& attributes, bool fitFirst,
                              int& width, int& height)
 {
-    width = GetIntAttribute(attributes, "width", -1);
-    height = GetIntAttribute(attributes, "height", -1);
+    width = GetSizeAttribute(attributes, "width", -1);
+    height = GetSizeAttribute(attributes, "height", -1);
     if (width == -1)
     {
         // Nothing limits the line: a text without a width is never wrapped.
@@ -147,7 +147,7 @@ bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
     const Core::C2DSize size =
         SizeTextWidget(control->GetTextDrawer(), attributes, false, width, height);
     ApplyStateTextColors(handler, control->GetGraphics(), attributes);
-    const int pixelRange = GetIntAttribute(attributes, "pixel_range", -1);
+    const int pixelRange = GetSizeAttribute(attributes, "pixel_range", -1);
     if (pixelRange != -1)
     {
         control->SetPixelRange(pixelRange);

@@ -263,14 +263,24 @@ bool CNamedAttributes::ReplaceVariablesInValues(INamedAttributes& target, char d
 
 bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& text, char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteNames(values, text, delimiter, std::numeric_limits<std::size_t>::max(),
+                           tooLong);
+}
+
+bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& text, char delimiter,
+                     std::size_t maxLength, bool& tooLong)
+{
     if (delimiter == '\0')
         return false;
     int open = text.FindChar(delimiter, 0);
     if (open < 0)
         return false;
     const char* source = text.GetString();
+    const std::size_t length = std::strlen(source);
     Core::CCharString out;
     Core::CCharString name;
+    std::size_t outLength = 0;
     int copied = 0;
     bool replaced = false;
     for (int close = text.FindChar(delimiter, open + 1); close >= 0;
@@ -283,8 +293,19 @@ bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& tex
         const char* value = values.GetAttribute(name.GetString());
         if (value == nullptr)
             continue;
+        const std::size_t valueLength = std::strlen(value);
+        // The rest of the text after this name is still to come: counted now, so that the check
+        // is made before anything is appended.
+        const std::size_t kept = static_cast<std::size_t>(open - copied);
+        const std::size_t rest = length - static_cast<std::size_t>(close + 1);
+        if (outLength + kept + valueLength + rest > maxLength)
+        {
+            tooLong = true;
+            return false;
+        }
         out.AppendBuffer(source + copied, open - copied);
         out.Append(value);
+        outLength += kept + valueLength;
         copied = close + 1;
         replaced = true;
     }
@@ -298,13 +319,21 @@ bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& tex
 bool SubstituteNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
                                  char delimiter)
 {
+    bool tooLong = false;
+    return SubstituteNamesInAttributes(values, attributes, delimiter,
+                                       std::numeric_limits<std::size_t>::max(), tooLong);
+}
+
+bool SubstituteNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
+                                 char delimiter, std::size_t maxLength, bool& tooLong)
+{
     // Changes are stored after the walk: setting values may disturb the target's iterators.
     std::vector<std::pair<Core::CCharString, Core::CCharString>> changed;
     ForEachPair(attributes,
                 [&](const char* name, const char* value)
                 {
                     Core::CCharString text(value);
-                    if (SubstituteNames(values, text, delimiter))
+                    if (SubstituteNames(values, text, delimiter, maxLength, tooLong))
                         changed.emplace_back(Core::CCharString(name), std::move(text));
                 });
     for (const auto& entry : changed)

@@ -80,11 +80,19 @@ private:
 // "x5y", "$a$$a$" gives "55", "$b$a$" gives "$b5". False, with text unchanged, when nothing was
 // replaced (or the delimiter is NUL).
 bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& text, char delimiter);
+// The same with a bound on the result: once it would pass maxLength bytes the text is left as it
+// was, tooLong is set and the answer is false (values from outside can multiply a text).
+bool SubstituteNames(const IConstNamedAttributes& values, Core::CCharString& text, char delimiter,
+                     std::size_t maxLength, bool& tooLong);
 
 // SubstituteNames on a copy of every value of attributes; the changed values are set back under
 // their names once the walk is over. True when any value changed.
 bool SubstituteNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
                                  char delimiter);
+// The same with a bound on every value; a value that would pass it is left as it was and sets
+// tooLong.
+bool SubstituteNamesInAttributes(const IConstNamedAttributes& values, INamedAttributes& attributes,
+                                 char delimiter, std::size_t maxLength, bool& tooLong);
 
 } // namespace Containers
 } // namespace Orvex

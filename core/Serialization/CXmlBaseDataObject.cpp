@@ -72,29 +72,40 @@ CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int mode)
 
 CXmlBaseDataObject::~CXmlBaseDataObject() {}
 
+const char* CXmlBaseDataObject::ChildKey(const TiXmlElement& child) const
+{
+    return mode == eTypedMode ? child.Attribute(kNameAttribute) : child.Value();
+}
+
+void CXmlBaseDataObject::BuildChildIndex() const
+{
+    childIndex.clear();
+    childKeysRepeat = false;
+    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        if (const char* key = ChildKey(*child))
+            childKeysRepeat = !childIndex.emplace(key, child).second || childKeysRepeat;
+    }
+    childIndexBuilt = true;
+}
+
+void CXmlBaseDataObject::ForgetChildIndex() const
+{
+    childIndex.clear();
+    childIndexBuilt = false;
+    childKeysRepeat = false;
+}
+
 TiXmlElement* CXmlBaseDataObject::FindChild(const char* name) const
 {
     if (element == nullptr || name == nullptr)
         return nullptr;
-    if (mode == eTypedMode)
-    {
-        for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
-             child = child->NextSiblingElement())
-        {
-            const char* key = child->Attribute(kNameAttribute);
-            if (key != nullptr && std::strcmp(key, name) == 0)
-                return child;
-        }
-        return nullptr;
-    }
-    const std::string tag = XmlNameFromKey(name);
-    for (TiXmlElement* child = element->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement())
-    {
-        if (tag == child->Value())
-            return child;
-    }
-    return nullptr;
+    if (!childIndexBuilt)
+        BuildChildIndex();
+    const auto found =
+        childIndex.find(mode == eTypedMode ? std::string(name) : XmlNameFromKey(name));
+    return found != childIndex.end() ? found->second : nullptr;
 }
 
 const char* CXmlBaseDataObject::FindValueText(const char* name, bool& found) const
@@ -196,6 +207,8 @@ TiXmlElement* CXmlBaseDataObject::AppendChild(const char* name, const char* type
     else
         child = new TiXmlElement(XmlNameFromKey(name).c_str());
     element->LinkEndChild(child);
+    if (childIndexBuilt)
+        childKeysRepeat = !childIndex.emplace(ChildKey(*child), child).second || childKeysRepeat;
     return child;
 }
 
@@ -281,7 +294,13 @@ bool CXmlBaseDataObject::RemoveItem(const char* name)
         element->RemoveAttribute(XmlNameFromKey(name).c_str());
     TiXmlElement* child = FindChild(name);
     if (child != nullptr)
+    {
         element->RemoveChild(child);
+        if (childKeysRepeat)
+            ForgetChildIndex();
+        else
+            childIndex.erase(mode == eTypedMode ? std::string(name) : XmlNameFromKey(name));
+    }
     return true;
 }
 
@@ -290,6 +309,7 @@ void CXmlBaseDataObject::Clear()
     if (element == nullptr)
         return;
     element->Clear();
+    ForgetChildIndex();
     if (mode == eAttributeMode)
     {
         while (const TiXmlAttribute* attribute = element->FirstAttribute())

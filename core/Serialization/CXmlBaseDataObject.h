@@ -2,6 +2,9 @@
 
 #include "core/Serialization/IReadWriteDataStream.h"
 
+#include <string>
+#include <unordered_map>
+
 class TiXmlElement;
 
 namespace Orvex
@@ -69,10 +72,21 @@ public:
 
 protected:
     TiXmlElement* GetElement() const { return element; }
-    void SetElement(TiXmlElement* newElement) { element = newElement; }
+    void SetElement(TiXmlElement* newElement)
+    {
+        element = newElement;
+        ForgetChildIndex();
+    }
 
 private:
     TiXmlElement* FindChild(const char* name) const;
+    // The key a child is found by: its "name" attribute in mode 1, else its tag.
+    const char* ChildKey(const TiXmlElement& child) const;
+    // Children are looked up through an index of the first child of each key, made at the first
+    // lookup and kept in step with the writes, so that reading a document of n items takes time
+    // in proportion to n, not n squared.
+    void BuildChildIndex() const;
+    void ForgetChildIndex() const;
     // The value text of the item, or null when it has none; found tells whether the item exists
     // as looked up by the value reads (in mode 2, as an attribute).
     const char* FindValueText(const char* name, bool& found) const;
@@ -85,6 +99,10 @@ private:
 
     TiXmlElement* element;
     int mode;
+    mutable std::unordered_map<std::string, TiXmlElement*> childIndex;
+    mutable bool childIndexBuilt = false;
+    // Two children share a key: removing the first must find the next one again.
+    mutable bool childKeysRepeat = false;
 };
 
 } // namespace Serialization

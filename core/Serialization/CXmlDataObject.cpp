@@ -99,27 +99,51 @@ bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
     return true;
 }
 
-// True when the text's declaration names an encoding other than UTF-8: the reader then takes it
-// byte by byte (its padding keeps it inside the buffer), so such a document is not UTF-8 text.
-bool DeclaresOtherEncoding(const char* text, std::size_t length)
+// The encoding the text's declaration names, in lower case ('' when it names none).
+std::string DeclaredEncoding(const char* text, std::size_t length)
 {
     if (length < 5 || std::strncmp(text, "<?xml", 5) != 0)
-        return false;
+        return std::string();
     const std::string head(text, length < 256 ? length : 256);
     const std::string::size_type end = head.find("?>");
     std::string::size_type at = head.find("encoding", 5);
     if (at == std::string::npos || (end != std::string::npos && at > end))
-        return false;
+        return std::string();
     at = head.find_first_of("\"'", at);
     if (at == std::string::npos)
-        return false;
+        return std::string();
     const std::string::size_type close = head.find(head[at], at + 1);
     if (close == std::string::npos)
-        return false;
+        return std::string();
     std::string name = head.substr(at + 1, close - at - 1);
     for (char& c : name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name != "utf-8" && name != "utf8";
+    return name;
+}
+
+// How the reader takes a document: as UTF-8, or byte by byte (its padding keeps it inside the
+// buffer). A document that declares another encoding is read byte by byte, as is one that
+// declares none and is not UTF-8 (a hand-edited preset in Latin-1, say): its bytes are kept as
+// they are, as they always were. One that says it is UTF-8 (by its declaration or a byte-order
+// mark) and is not is refused.
+bool ChooseEncoding(const char* text, std::size_t length, TiXmlEncoding& encoding)
+{
+    const std::string declared = DeclaredEncoding(text, length);
+    if (!declared.empty() && declared != "utf-8" && declared != "utf8")
+    {
+        encoding = TIXML_ENCODING_LEGACY;
+        return true;
+    }
+    if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), length))
+    {
+        encoding = TIXML_DEFAULT_ENCODING;
+        return true;
+    }
+    const bool marked = length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+                        static_cast<unsigned char>(text[1]) == 0xBB &&
+                        static_cast<unsigned char>(text[2]) == 0xBF;
+    encoding = TIXML_ENCODING_LEGACY;
+    return declared.empty() && !marked;
 }
 
 // Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
@@ -263,13 +287,12 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
 {
     // The reader sees the text up to its first NUL.
     const std::size_t read = strnlen(text, length);
-    if ((!DeclaresOtherEncoding(text, read) &&
-         !IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), read)) ||
-        !IsXmlNestingWithin(text, length, MaxNesting))
+    TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
+    if (!ChooseEncoding(text, read, encoding) || !IsXmlNestingWithin(text, length, MaxNesting))
         return false;
     TiXmlDocument& document = GetDocument();
     document.ClearError();
-    document.Parse(text);
+    document.Parse(text, nullptr, encoding);
     TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     if (root == nullptr)
     {

@@ -6,6 +6,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,27 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
     return files;
 }
 
+// The file's bytes; a file named *.gz is inflated first (large generated inputs are kept small).
+std::vector<char> ReadInput(const std::filesystem::path& file)
+{
+    if (file.extension() != ".gz")
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    }
+    std::vector<char> bytes;
+    if (gzFile in = gzopen(file.c_str(), "rb"))
+    {
+        char buffer[65536];
+        int got = 0;
+        while ((got = gzread(in, buffer, sizeof buffer)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        gzclose(in);
+    }
+    return bytes;
+}
+
 void Initialise()
 {
     static bool done = false;
@@ -66,9 +88,7 @@ int Replay(const char* subfolder)
         if (only != nullptr && file.filename().string().find(only) == std::string::npos)
             continue;
         SCOPED_TRACE(file.string());
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
+        const std::vector<char> bytes = ReadInput(file);
         const auto start = std::chrono::steady_clock::now();
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -6,6 +6,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "SkinEngine/CGUISkinWindow.h"
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ui/CSkinUIBuilder.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "gui/CWidgetAdapter.h"
@@ -68,7 +69,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 256 * 1024)
+    // As large as a skin file may be: depth, text and element counts are reached by the load
+    // budget, not by a size cap here.
+    if (size > static_cast<size_t>(SkinEngine::CSkinParser::MaxSkinFileSize))
         return 0;
     CDisplay& display = Display();
     const std::string path = FuzzTests::CScratchFolder::Get().Path("skin.xml");

@@ -29,6 +29,15 @@ bool IsPNG(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 8 && memcmp(bytes.data(), signature, 8) == 0;
 }
 
+// The limits every PNG reader of the system keeps (graphics' ImageFile too): the largest side
+// cairo draws, and a pixel count whose decoded rows fit in memory.
+const png_uint_32 kMaxSide = 32767;
+const uint64_t kMaxPixels = uint64_t(1) << 26;
+// The file itself: a picture within the pixel bound is far smaller.
+const size_t kMaxFileBytes = 64 * 1024 * 1024;
+// What libpng may allocate at once (chunk data, row buffers, the inflater).
+const png_alloc_size_t kMaxAllocation = 4 * 1024 * 1024;
+
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     FILE* file = fopen(path.c_str(), "rb");
@@ -37,7 +46,14 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
     uint8_t buffer[65536];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+    {
+        if (bytes.size() + n > kMaxFileBytes)
+        {
+            fclose(file);
+            return false;
+        }
         bytes.insert(bytes.end(), buffer, buffer + n);
+    }
     bool ok = !ferror(file);
     fclose(file);
     return ok;
@@ -91,9 +107,15 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
 CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
 {
     // A damaged file is an answer (no image), not a message on the error stream.
-    png_structp png = png_create_read_struct(
+    // libpng's own allocations stay within kMaxAllocation whatever a chunk declares: it only
+    // warns of a chunk over its chunk limit and still allocates the declared length; refused
+    // here, the chunk is skipped, and one longer than the file ends the read.
+    png_structp png = png_create_read_struct_2(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
-        [](png_structp, png_const_charp) {});
+        [](png_structp, png_const_charp) {}, nullptr,
+        [](png_structp, png_alloc_size_t size) -> png_voidp
+        { return size <= kMaxAllocation ? malloc(size) : nullptr; },
+        [](png_structp, png_voidp data) { free(data); });
     if (!png)
         return nullptr;
     png_infop info = png_create_info_struct(png);
@@ -115,7 +137,7 @@ CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, skipped, 3);
     png_set_chunk_cache_max(png, 128);
     png_set_chunk_malloc_max(png, 1024 * 1024);
-    png_set_user_limits(png, 32767, 32767);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
@@ -124,8 +146,8 @@ CGImageRef DecodePNG(const std::vector<uint8_t>& bytes)
     // Deflate expands at most about 1032:1: rows the file cannot hold are refused before they
     // are allocated.
     const uint64_t storedBytes = uint64_t(height) * (png_get_rowbytes(png, info) + 1);
-    if (width == 0 || height == 0 || width > 32767 || height > 32767 ||
-        uint64_t(width) * height > (uint64_t(1) << 26) || storedBytes > bytes.size() * 1100)
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+        uint64_t(width) * height > kMaxPixels || storedBytes > bytes.size() * 1100)
         png_error(png, "unsupported size");
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);

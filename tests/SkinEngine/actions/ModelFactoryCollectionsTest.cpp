@@ -102,7 +102,8 @@ TEST_F(CollectionElements, ForEachFollowsItsSourcesWithReadOnlyCount)
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->GetInfo().GetType(), 1);
     EXPECT_FLOAT_EQ(count->GetInfo().GetMin(), 0.0f);
-    EXPECT_FLOAT_EQ(count->GetInfo().GetMax(), 2147483648.0f);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMax(), static_cast<float>(CSkinCollectionBase::MaxCount))
+        << "a FOREACH never has more items than a collection may build";
     EXPECT_FLOAT_EQ(count->GetValue(), 2.0f);
     ASSERT_NE(Find<TStringObject>("f[1].name"), nullptr);
     EXPECT_STREQ(Find<TStringObject>("f[1].name")->GetValue(), "a[1]+b[1]");

@@ -260,8 +260,9 @@ TEST(CSkinCollectionTest, CountsStayWithinTheRangeAndTheBound)
     }
 }
 
-// A FOREACH borrows its sources: one destroyed first is taken out of it, and the FOREACH then
-// follows the others (a FOREACH over nothing is empty).
+// A FOREACH borrows its sources: one destroyed first is taken out of it; the FOREACH keeps the
+// count it last announced (nothing is built while a skin's collections go one by one) until
+// another source announces a count, and then follows the others.
 TEST(CSkinCollectionTest, ASourceDestroyedFirstLeavesTheForEach)
 {
     TJournal journal;
@@ -278,7 +279,7 @@ TEST(CSkinCollectionTest, ASourceDestroyedFirstLeavesTheForEach)
     each.AddSourceCollection("b", &second);
     EXPECT_EQ(2, each.GetCount());
     delete first;
-    EXPECT_EQ(5, each.GetCount());
+    EXPECT_EQ(0, each.GetCount()) << "the count the destroyed source's shrinking left";
     second.SetCount(3);
     EXPECT_EQ(3, each.GetCount()) << "still listening to the other source";
 

@@ -582,3 +582,103 @@ TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
 }
 
 } // namespace Orvex::SkinEngine
+
+namespace Orvex::SkinEngine
+{
+
+// Hostile skins cost what the load budget allows and no more: each is refused whole with one
+// message naming the bound it passed, the reading stops there, and the handlers see no more
+// elements than the bound lets through.
+TEST(SkinParser, SkinsOverTheLoadBudgetAreRefusedWholeWithOneMessage)
+{
+    const auto nested = [](const std::string& tag, int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<" + tag + ">";
+        for (int i = 0; i < count; ++i)
+            text += "</" + tag + ">";
+        return text;
+    };
+    std::string doubled = "<VARIABLE id=\"v0\" value=\"ab\"/>";
+    for (int i = 1; i <= 30; ++i)
+        doubled += "<VARIABLE id=\"v" + std::to_string(i) + "\" value=\"$v" +
+                   std::to_string(i - 1) + "$$v" + std::to_string(i - 1) + "$\"/>";
+    std::string manyTexts = "<VARIABLE id=\"big\" value=\"" + std::string(60000, 'x') + "\"/>";
+    for (int i = 0; i < 2000; ++i)
+        manyTexts += "<A value=\"$big$\"/>";
+    std::string argument = "<TEMPLATE id=\"T\" a=\"\"><A value=\"";
+    for (int i = 0; i < 2000; ++i)
+        argument += "$a$";
+    argument += "\"/></TEMPLATE><VARIABLE id=\"big\" value=\"" + std::string(60000, 'y') +
+                "\"/><T a=\"$big$\"/>";
+    std::string includes;
+    for (int i = 0; i < 2000; ++i)
+        includes += "<INCLUDE file=\"part.xml\"/>";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"nested elements", nested("A", 20000), "more than 256 nested elements"},
+        {"nested unknown elements", nested("NOPE", 100000), "more than 256 nested elements"},
+        {"a variable doubled 30 times", doubled, "bytes in one attribute"},
+        {"many texts of a large variable", manyTexts, "more than 4194304 bytes of attribute text"},
+        {"one huge text", "<A value=\"" + std::string(1 << 20, 'x') + "\"/>",
+         "more than 65536 bytes in one attribute"},
+        {"a template argument multiplied", argument, "more than 65536 bytes in one attribute"},
+        {"a large file included again and again", includes, "bytes of skin files"},
+        {"repeats of repeats",
+         "<REPEAT count=\"1000\"><REPEAT count=\"1000\"><A/></REPEAT></REPEAT>",
+         "more than 20000 elements"},
+    };
+    CSkinFolder folder;
+    // 6 MB, mostly a comment: three includes of it pass the bytes a parse may read.
+    folder.Write("part.xml", "<A/><!--" + std::string(6 << 20, 'z') + "-->");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        CElementRecorder recorder;
+        recorder.Register(parser, {"SKIN", "A"});
+        const std::string skin = folder.Write("skin.xml", "<SKIN>" + c.body + "<A/></SKIN>");
+        EXPECT_FALSE(parser.Parse(skin.c_str()));
+        const std::vector<std::string> errors = Messages(log, 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("skin refused"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.bound), std::string::npos) << errors[0];
+        EXPECT_LE(recorder.events.size(), 2u * CSkinLoadBudget::MaxElements);
+        EXPECT_NE(recorder.events.empty() ? "" : recorder.events.back(), "/SKIN")
+            << "the reading stopped where the budget ran out";
+    }
+}
+
+// The budget is the parse's: the next parse of the same parser starts with all of it, and a skin
+// within it loads.
+TEST(SkinParser, EachParseHasABudgetOfItsOwn)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A"});
+    std::string deep;
+    for (int i = 0; i < CSkinLoadBudget::MaxDepth; ++i)
+        deep += "<A>";
+    for (int i = 0; i < CSkinLoadBudget::MaxDepth; ++i)
+        deep += "</A>";
+    const std::string tooDeep = folder.Write("deep.xml", "<SKIN>" + deep + "</SKIN>");
+    EXPECT_FALSE(parser.Parse(tooDeep.c_str())) << "SKIN makes one level more than the bound";
+    const std::string fits =
+        folder.Write("fits.xml", "<SKIN>" + deep.substr(3, deep.size() - 7) + "</SKIN>");
+    recorder.events.clear();
+    log.Clear();
+    EXPECT_TRUE(parser.Parse(fits.c_str()));
+    EXPECT_EQ(0, log.GetMessagesCountOfType(0));
+    EXPECT_EQ(recorder.events.size(), 2u * CSkinLoadBudget::MaxDepth);
+}
+
+} // namespace Orvex::SkinEngine

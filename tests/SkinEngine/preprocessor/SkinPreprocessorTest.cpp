@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace Orvex::SkinEngine
@@ -186,11 +188,15 @@ TEST(SkinRepeat, ExpansionIsBoundedPerParse)
     recorder.Register(parser, {"SKIN", "A", "B"});
     parser.SetExpansionLimit(5000);
     EXPECT_FALSE(parser.Parse(skin.c_str()));
-    EXPECT_EQ(Testing::Messages(log, 0),
-              (Events{"REPEAT: expansion limit reached (more than 5000 elements); further "
-                      "templates, repeats and includes are skipped"}));
+    const std::vector<std::string> errors = Testing::Messages(log, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skin refused, it needs more than its load budget allows (more than "
+                             "5000 elements)"),
+              std::string::npos)
+        << errors[0];
     EXPECT_LT(recorder.events.size(), 5000u * 2);
-    EXPECT_EQ(recorder.events[recorder.events.size() - 3], "B");
+    EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "B"), 0)
+        << "the skin is refused whole: the reading stops at the bound";
 
     // The next parse starts with a fresh allowance.
     recorder.events.clear();

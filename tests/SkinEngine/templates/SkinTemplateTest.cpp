@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace Orvex::SkinEngine
@@ -144,11 +145,12 @@ TEST(SkinTemplates, MutuallyRecursiveDeepTemplatesStayWithinTheNestingBound)
         ParseBody("<TEMPLATE id=\"T1\">" + open + "<T2/>" + close + "</TEMPLATE>" +
                   "<TEMPLATE id=\"T2\">" + open + "<T3/>" + close + "</TEMPLATE>" +
                   "<TEMPLATE id=\"T3\">" + open + "<T1/>" + close + "</TEMPLATE>" + "<T1/><B/>");
+    // The elements they replay nest: the load budget's depth refuses the skin.
     EXPECT_FALSE(out.result);
-    ASSERT_EQ(out.warnings.size(), 1u);
-    EXPECT_NE(out.warnings[0].find("nests templates and repeats too deeply"), std::string::npos)
-        << out.warnings[0];
-    EXPECT_EQ(out.events[out.events.size() - 3], "B");
+    ASSERT_EQ(out.errors.size(), 1u);
+    EXPECT_NE(out.errors[0].find("more than 256 nested elements"), std::string::npos)
+        << out.errors[0];
+    EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "B"), 0);
 }
 
 TEST(SkinTemplates, TemplateInsideRecordedContentIsExpandedBeforeRecording)
@@ -190,7 +192,7 @@ TEST(SkinTemplates, TemplateInsideRecordedContentIsExpandedBeforeRecording)
     EXPECT_EQ(recorder.events, (Events{"SKIN", "/SKIN", "A", "/A"}));
 }
 
-TEST(SkinTemplates, ContentNestedBeyondTheTreeDepthIsDroppedWithAMessage)
+TEST(SkinTemplates, ContentNestedBeyondTheDepthBoundRefusesTheSkin)
 {
     std::string open, close;
     for (int i = 0; i < 300; ++i)
@@ -199,12 +201,11 @@ TEST(SkinTemplates, ContentNestedBeyondTheTreeDepthIsDroppedWithAMessage)
         close += "</A>";
     }
     const auto out = ParseBody("<TEMPLATE id=\"T\">" + open + close + "<B/></TEMPLATE><T/><C/>");
-    EXPECT_EQ(out.errors, (Events{"A: elements nested too deeply inside recorded content are "
-                                  "ignored"}));
-    // 256 levels are kept, and what follows the dropped part is still recorded.
-    ASSERT_EQ(out.events.size(), 2u + 2 * 256 + 4);
-    EXPECT_EQ(out.events[out.events.size() - 5], "B");
-    EXPECT_EQ(out.events[out.events.size() - 3], "C");
+    EXPECT_EQ(out.errors, (Events{"A: skin refused, it needs more than its load budget allows "
+                                  "(more than 256 nested elements)"}));
+    EXPECT_FALSE(out.result);
+    EXPECT_TRUE(out.events.empty() || out.events.back() != "/SKIN")
+        << "the reading stopped while the template was recorded";
 }
 
 } // namespace

@@ -606,6 +606,86 @@ TEST(CXmlDataObjectTest, ADeclaredLegacyEncodingIsNotCheckedAsUtf8)
     other.LoadFromString(cut.data(), int(cut.size()));
 }
 
+// A hand-edited document in a one-byte encoding that declares none (a Latin-1 preset) is read
+// byte by byte, its bytes kept as they are; one that says it is UTF-8 (a byte-order mark) and is
+// not is still refused.
+TEST(CXmlDataObjectTest, AnUndeclaredLegacyEncodingIsReadByteByByte)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool loads;
+    };
+    const std::string body = "<Preset><a>caf\xE9 \xC0 la cr\xE8me</a><b>2</b></Preset>";
+    const Case cases[] = {
+        {"no declaration", body, true},
+        {"a declaration without encoding", "<?xml version=\"1.0\" ?>" + body, true},
+        {"a byte-order mark", "\xEF\xBB\xBF" + body, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXmlDataObject document("Preset", CXmlDataObject::eElementMode);
+        ASSERT_EQ(c.loads, document.LoadFromString(c.text.data(), int(c.text.size())));
+        if (!c.loads || c.text.find("<b>") == std::string::npos)
+            continue;
+        char* text = nullptr;
+        ASSERT_TRUE(document.ReadString("a", text));
+        EXPECT_STREQ("caf\xE9 \xC0 la cr\xE8me", text);
+        delete[] text;
+        int value = 0;
+        EXPECT_TRUE(document.ReadInt("b", value));
+        EXPECT_EQ(2, value);
+    }
+}
+
+// Items are found by name however many there are, also after writes and removals; where two
+// children share a name the first is found, and once it is removed the next one.
+TEST(CXmlDataObjectTest, ManyItemsAreFoundByNameThroughWritesAndRemovals)
+{
+    constexpr int Count = 40000;
+    std::string text = "<Preset>";
+    for (int i = 0; i < Count; ++i)
+        text +=
+            "<p" + std::to_string(i) + ">" + std::to_string(i) + "</p" + std::to_string(i) + ">";
+    text += "<twin>1</twin><twin>2</twin></Preset>";
+    CXmlDataObject document("Preset", CXmlDataObject::eElementMode);
+    ASSERT_TRUE(document.LoadFromString(text.data(), int(text.size())));
+    int wrong = 0;
+    for (int i = Count - 1; i >= 0; --i)
+    {
+        int value = -1;
+        if (!document.ReadInt(("p" + std::to_string(i)).c_str(), value) || value != i)
+            ++wrong;
+    }
+    EXPECT_EQ(0, wrong);
+    int value = 0;
+    ASSERT_TRUE(document.ReadInt("twin", value));
+    EXPECT_EQ(1, value);
+    EXPECT_TRUE(document.RemoveItem("twin"));
+    ASSERT_TRUE(document.ReadInt("twin", value));
+    EXPECT_EQ(2, value);
+    EXPECT_TRUE(document.WriteInt("p7", 70));
+    EXPECT_TRUE(document.WriteInt("added", 5));
+    ASSERT_TRUE(document.ReadInt("p7", value));
+    EXPECT_EQ(70, value);
+    ASSERT_TRUE(document.ReadInt("added", value));
+    EXPECT_EQ(5, value);
+    EXPECT_TRUE(document.RemoveItem("p8"));
+    EXPECT_FALSE(document.HasItem("p8"));
+    document.Clear();
+    EXPECT_FALSE(document.HasItem("p9"));
+
+    CXmlDataObject typed("Preset", CXmlDataObject::eTypedMode);
+    for (int i = 0; i < 100; ++i)
+        typed.WriteInt(("k" + std::to_string(i)).c_str(), i);
+    ASSERT_TRUE(typed.ReadInt("k42", value));
+    EXPECT_EQ(42, value);
+    EXPECT_TRUE(typed.RemoveItem("k42"));
+    EXPECT_FALSE(typed.HasItem("k42"));
+}
+
 // Only regular files are read: a device could be endless.
 TEST(CXmlDataObjectTest, DevicesAreNotRead)
 {

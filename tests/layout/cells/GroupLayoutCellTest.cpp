@@ -13,6 +13,7 @@ using Orvex::Core::C2DPoint;
 using Orvex::Core::C2DRectangle;
 using Orvex::Core::C2DSize;
 using Orvex::Layout::CGroupLayoutCell;
+using Orvex::Layout::CLayoutCell;
 using Orvex::Layout::CLayoutOptions;
 using Orvex::Layout::ILayoutOptions;
 using Orvex::Layout::kColumnLayout;
@@ -292,8 +293,8 @@ TEST(GroupLayoutCellTest, RelativeSizesFromHugeOrEndlessRatiosStayInTheIntRange)
     row.Add(7, 7, options);
     row.FixSize(100, 60);
     row.LayOutAt(0, 0);
-    EXPECT_EQ(row.Size(0).x, INT_MAX);
-    EXPECT_EQ(row.Size(0).y, INT_MAX);
+    EXPECT_EQ(row.Size(0).x, CLayoutCell::MaxSide);
+    EXPECT_EQ(row.Size(0).y, CLayoutCell::MaxSide);
 }
 
 // A child whose own size already equals its relative share still occupies that share: the

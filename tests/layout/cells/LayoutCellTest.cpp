@@ -8,6 +8,7 @@ using Orvex::Core::C2DPoint;
 using Orvex::Core::C2DRectangle;
 using Orvex::Core::C2DSize;
 using Orvex::Layout::CGroupLayoutCell;
+using Orvex::Layout::CLayoutCell;
 using Orvex::Layout::CLayoutOptions;
 using Orvex::Layout::kRowLayout;
 using Orvex::Layout::Tests::CFakeLayoutCell;
@@ -55,6 +56,17 @@ TEST(LayoutCellTest, OnlyARealSizeChangeMarksAndNotifies)
     EXPECT_EQ(changed.count, 1);
     EXPECT_TRUE(cell.IsDirty());
     ExpectSize(cell, 10, 21, "after the change");
+}
+
+// Sizes come from skins: a side beyond what a screen shows is cut to the bound, so that no
+// widget or drawing surface follows a cell of gigabytes.
+TEST(LayoutCellTest, ASideBeyondTheBoundIsCutToIt)
+{
+    CFakeLayoutCell cell(10, 20);
+    cell.SetSize(C2DPoint(100000, 2147483647));
+    ExpectSize(cell, CLayoutCell::MaxSide, CLayoutCell::MaxSide, "cut to the bound");
+    cell.SetSize(C2DPoint(CLayoutCell::MaxSide, 30));
+    ExpectSize(cell, CLayoutCell::MaxSide, 30, "the bound itself is kept");
 }
 
 TEST(LayoutCellTest, UpdatesWhileDisabledOnlyMarkAndEnablingRunsOneUpdate)

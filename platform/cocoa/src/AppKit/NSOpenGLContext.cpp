@@ -67,7 +67,10 @@ void DestroySurface(id self)
     state.height = 0;
 }
 
-// The buffer follows the view's size (at least one pixel, as an empty buffer cannot be made).
+// The buffer follows the view's size (at least one pixel, as an empty buffer cannot be made, and
+// at most kMaxSurfaceSide: the software driver takes tens of bytes a pixel).
+constexpr CGFloat kMaxSurfaceSide = 1024;
+
 void FitSurface(id self)
 {
     ContextState& state = Context(self);
@@ -77,7 +80,11 @@ void FitSurface(id self)
     }
     const NSRect bounds = static_cast<NSView*>(state.view)->bounds();
     const auto side = [](CGFloat value)
-    { return std::isfinite(value) ? static_cast<int>(std::clamp<CGFloat>(value, 1, 8192)) : 1; };
+    {
+        return std::isfinite(value)
+                   ? static_cast<int>(std::clamp<CGFloat>(value, 1, kMaxSurfaceSide))
+                   : 1;
+    };
     const int width = side(bounds.size.width);
     const int height = side(bounds.size.height);
     if (state.surface != EGL_NO_SURFACE && width == state.width && height == state.height)

@@ -1,3 +1,4 @@
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/ui/LoadSetImage.h"
 #include "SkinEngine/ui/SkinUIAttributes.h"
 #include "core/Containers/CNamedAttributes.h"
@@ -87,6 +88,12 @@ TEST(SkinUIAttributes, ColoursAndOpacities)
     EXPECT_TRUE(GetOpacityAttribute(attributes, "o4", value));
     EXPECT_FLOAT_EQ(value, 1.0f) << "an unreadable percentage counts as 100";
     EXPECT_EQ(GetIntAttribute(Attributes({{"n", "50%"}}), "n", 3), 50);
+    // Sizes are bounded before any arithmetic, so that sums of them never overflow.
+    EXPECT_EQ(GetSizeAttribute(Attributes({{"n", "2147483647"}}), "n", 3),
+              CSkinLoadBudget::MaxSurfaceSide);
+    EXPECT_EQ(GetSizeAttribute(Attributes({{"n", "-99999999999"}}), "n", 3),
+              -CSkinLoadBudget::MaxSurfaceSide);
+    EXPECT_EQ(GetSizeAttribute(Attributes({{"n", "120"}}), "n", 3), 120);
 }
 
 TEST(SkinUIAttributes, PenAndDrawStyles)

@@ -1,3 +1,4 @@
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/ui/SkinUIMeterElements.h"
 #include "core/Core/TCommand.h"
 #include "datamodel/Objects/IParamValueToText.h"
@@ -7,6 +8,7 @@
 #include "guiwidgets/CXYCurvesViewer.h"
 #include "tests/SkinEngine/ui/pads/WidgetElementsFixture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Orvex::SkinEngine::Testing
@@ -179,7 +181,9 @@ TEST_F(PlotElements, HugeSampleCountsAreBounded)
     count->SetValue(-5.0f);
     EXPECT_EQ(-5, xy->GetXYCurvesGraphics().GetPointsCount());
 
-    EXPECT_EQ(TSize(MaxPlotDimension, 20), ContentSize(*graph));
+    // The plot's own bound is above the size bound of every skin cell.
+    EXPECT_EQ(TSize(std::min(MaxPlotDimension, CSkinLoadBudget::MaxSurfaceSide), 20),
+              ContentSize(*graph));
     EXPECT_EQ(MaxPlotAxisPositions, graph->GetCurveViewer().GetXViewerConfig().GetPositionsCount());
     EXPECT_FLOAT_EQ(MaxColorMapDensity, map->GetColorMapDrawer().GetDensity());
     EXPECT_EQ(MaxPlotAxisPositions, map->GetSurfaceViewer().GetXViewerConfig().GetPositionsCount());

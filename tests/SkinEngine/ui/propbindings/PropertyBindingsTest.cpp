@@ -140,7 +140,9 @@ TEST_F(PropertyBindings, CellLayoutAttributesReadTheLeadingNumberAndExactLayoutN
         {"margin='4' h_margin='wide'", 4, 4, 0, 1},
         {"h_margin='-3'", -3, 0, 0, 1},
         {"spacing='12px' margin=' +7' v_margin='2'", 7, 2, 12, 1},
-        {"h_margin='5000' spacing='-9'", 5000, 0, -9, 1},
+        {"h_margin='2000' spacing='-9'", 2000, 0, -9, 1},
+        // Sizes are bounded before any arithmetic.
+        {"h_margin='2147483647' spacing='-2147483648'", 2048, 0, -2048, 1},
     };
     std::string body;
     for (const SCase& c : cases)

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+
+namespace Orvex::SkinEngine
+{
+
+// What loading one skin may cost. Skins are outside input: whatever they say, a load ends within
+// these bounds, and a skin that asks for more is refused whole, with one message, as a broken
+// skin is. The parse counts its nesting, text, included bytes, pictures and surfaces itself
+// (CSkinParser); the elements are counted here, so that every parser that builds items of the
+// parse's collections (then or later, however deeply nested) draws from the same budget and
+// collections inside collections cannot multiply the work. Items have their own share, so that a
+// skin's collections cannot starve the rest of it. The thread that owns the skin; no lock.
+struct CSkinLoadBudget
+{
+    // Open elements, read or replayed, one inside another: a skin needs a few dozen; the layout
+    // and the builders recurse once a level, and a plug-in's thread may have a stack of 512 KB.
+    static constexpr int MaxDepth = 256;
+    // Elements (read or replayed) and repeat passes of one parse.
+    static constexpr long long MaxElements = 20000;
+    // Elements of all the items of the parse's collections at a time.
+    static constexpr long long MaxItemElements = 20000;
+    // Bytes of attribute text after variable and argument substitution, in all and in one value.
+    static constexpr long long MaxTextBytes = 4 * 1024 * 1024;
+    static constexpr int MaxTextValue = 64 * 1024;
+    // Bytes of skin files read by one parse, the root file and every include.
+    static constexpr long long MaxIncludedBytes = 16 * 1024 * 1024;
+    // Pictures one skin loads and the pixels they decode to.
+    static constexpr int MaxPictures = 1024;
+    static constexpr long long MaxPicturePixels = 48LL * 1024 * 1024;
+    // 3D views, each a drawing surface of the GL driver of its own (hundreds of megabytes at
+    // full size).
+    static constexpr int MaxSurfaces = 4;
+    // The side of any surface or cell, in pixels: beyond any editor window (a window of this
+    // size is already 16 MB of pixels).
+    static constexpr int MaxSurfaceSide = 2048;
+
+    explicit CSkinLoadBudget(long long limit) : limit(limit) {}
+    // Elements of the parse.
+    long long used = 0;
+    long long limit;
+    // Elements of the collection items.
+    long long itemsUsed = 0;
+    long long itemsLimit = MaxItemElements;
+    // The items' share ran out (an item was left empty), and the user was told so.
+    bool itemsExhausted = false;
+    bool itemsReported = false;
+};
+using TSkinLoadBudget = std::shared_ptr<CSkinLoadBudget>;
+
+// What one collection item took from a budget's item share, given back when the item goes.
+class CExpansionShare
+{
+public:
+    CExpansionShare() = default;
+    ~CExpansionShare() { Release(); }
+    CExpansionShare(const CExpansionShare&) = delete;
+    CExpansionShare& operator=(const CExpansionShare&) = delete;
+
+    void Hold(const TSkinLoadBudget& from, long long amount)
+    {
+        Release();
+        budget = from;
+        held = amount;
+    }
+    void Release()
+    {
+        if (budget != nullptr)
+            budget->itemsUsed -= held;
+        budget.reset();
+        held = 0;
+    }
+
+private:
+    TSkinLoadBudget budget;
+    long long held = 0;
+};
+
+} // namespace Orvex::SkinEngine
