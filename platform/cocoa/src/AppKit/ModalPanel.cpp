@@ -101,12 +101,14 @@ void TargetChoose(id self, SEL, id)
 }
 
 // The panel's face, behind its controls.
+const CGFloat kFace = 0.93;
+
 void ContentDrawRect(id self, SEL, NSRect)
 {
     using namespace OrvexCocoa;
     if (CGContextRef context = CurrentQuartzContext())
     {
-        FillRect(context, static_cast<NSView*>(self)->bounds(), CRGB{0.93, 0.93, 0.93});
+        FillRect(context, static_cast<NSView*>(self)->bounds(), CRGB{kFace, kFace, kFace});
     }
 }
 
@@ -154,10 +156,10 @@ bool PanelsAreLive()
 CModalPanel::CModalPanel(NSRect content, const char* title)
 {
     BuildPanelClasses();
-    window = static_cast<NSWindow*>(class_createInstance(panelClass, 0))
-                 ->initWithContentRect_styleMask_backing_defer(
-                     content, NSTitledWindowMask | NSClosableWindowMask, NSBackingStoreBuffered,
-                     YES);
+    window =
+        static_cast<NSWindow*>(class_createInstance(panelClass, 0))
+            ->initWithContentRect_styleMask_backing_defer(
+                content, NSTitledWindowMask | NSClosableWindowMask, NSBackingStoreBuffered, YES);
     window->setTitle(NSString::stringWithUTF8String(title != nullptr ? title : ""));
     NSView* face = static_cast<NSView*>(class_createInstance(contentClass, 0))
                        ->initWithFrame(NSMakeRect(0, 0, content.size.width, content.size.height));
@@ -188,7 +190,9 @@ NSTextField* CModalPanel::AddLabel(const char* text, NSRect frame, NSFont* font)
     label->setEditable(NO);
     label->setBezeled(NO);
     label->setBordered(NO);
-    label->setDrawsBackground(NO);
+    // On the face's own colour: a new text clears the old one (the label draws alone).
+    label->setBackgroundColor(
+        NSColor::colorWithCalibratedRed_green_blue_alpha(kFace, kFace, kFace, 1));
     label->setStringValue(NSString::stringWithUTF8String(text != nullptr ? text : ""));
     if (font != nullptr)
     {
@@ -199,9 +203,13 @@ NSTextField* CModalPanel::AddLabel(const char* text, NSRect frame, NSFont* font)
     return label;
 }
 
-NSTextField* CModalPanel::AddField(const char* text, NSRect frame)
+NSTextField* CModalPanel::AddField(const char* text, NSRect frame, Class fieldClass)
 {
-    NSTextField* field = static_cast<NSTextField*>(NSTextField::alloc()->initWithFrame(frame));
+    NSTextField* field = static_cast<NSTextField*>(
+        static_cast<NSView*>(
+            class_createInstance(fieldClass != nullptr ? fieldClass : NSTextField::classObject(),
+                                 0))
+            ->initWithFrame(frame));
     field->setStringValue(NSString::stringWithUTF8String(text != nullptr ? text : ""));
     Content()->addSubview(field);
     field->release();

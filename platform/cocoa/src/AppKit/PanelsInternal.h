@@ -34,8 +34,8 @@ public:
 
     // A one-line label (not editable, no bezel); answers it (owned by the panel's view).
     NSTextField* AddLabel(const char* text, NSRect frame, NSFont* font);
-    // An editable text field.
-    NSTextField* AddField(const char* text, NSRect frame);
+    // An editable text field (of the class, a subclass of NSTextField, when given).
+    NSTextField* AddField(const char* text, NSRect frame, Class fieldClass = nullptr);
     // A push button that ends the run with the code; with a check, only when the check answers
     // true (the check may end the run itself, or do something else).
     NSButton* AddButton(const char* title, NSRect frame, NSInteger code, bool isDefault,
