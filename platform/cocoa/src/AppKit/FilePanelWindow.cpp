@@ -278,6 +278,7 @@ bool Confirm(const std::string& path)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     alert->setMessageText(NSString::stringWithUTF8String(
         ("\u201c" + name + "\u201d already exists. Do you want to replace it?").c_str()));
+    OrvexCocoa::SetAlertWindowTitle(alert, "Replace File");
     alert->addButtonWithTitle(NSString::stringWithUTF8String("Replace"));
     alert->addButtonWithTitle(NSString::stringWithUTF8String("Cancel"));
     const bool replace = alert->runModal() == NSAlertFirstButtonReturn;

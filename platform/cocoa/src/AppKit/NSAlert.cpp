@@ -26,6 +26,7 @@ struct AlertState
     id informativeText = nil; // retained
     NSAlertStyle style = NSWarningAlertStyle;
     std::vector<id> buttonTitles; // retained
+    std::string windowTitle;      // empty: from the message
 };
 
 Ivar stateIvar = nullptr;
@@ -184,17 +185,29 @@ NSInteger RunAlertWindow(AlertState& state)
         textFont, width - 2 * margin);
     const bool withInformative = !(informative.size() == 1 && informative[0].empty());
     const CGFloat textHeight =
-        lineHeight * static_cast<CGFloat>(message.size() +
-                                          (withInformative ? informative.size() : 0)) +
+        lineHeight *
+            static_cast<CGFloat>(message.size() + (withInformative ? informative.size() : 0)) +
         (withInformative ? 8 : 0);
     const CGFloat height = margin + textHeight + 16 + buttonHeight + margin;
-    CModalPanel panel(NSMakeRect(0, 0, width, height),
-                      message.empty() ? "" : message.front().c_str());
+    // The title is the message when it is one short line (a caption, as the system's alerts
+    // give), else the alert's own title or the title of the window it is over: never a message
+    // cut where its first line wraps.
+    std::string title = state.windowTitle;
+    if (title.empty() && message.size() == 1)
+    {
+        title = message.front();
+    }
+    NSWindow* over = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
+    if (title.empty() && over != nullptr && over->title() != nullptr)
+    {
+        title = over->title()->UTF8String();
+    }
+    CModalPanel panel(NSMakeRect(0, 0, width, height), title.c_str());
     CGFloat top = height - margin;
     for (const std::string& line : message)
     {
-        panel.AddLabel(line.c_str(), NSMakeRect(margin, top - lineHeight, width - 2 * margin,
-                                                lineHeight),
+        panel.AddLabel(line.c_str(),
+                       NSMakeRect(margin, top - lineHeight, width - 2 * margin, lineHeight),
                        messageFont);
         top -= lineHeight;
     }
@@ -260,6 +273,14 @@ NSInteger RunModal(id self, SEL)
 }
 
 } // namespace
+
+void OrvexCocoa::SetAlertWindowTitle(NSAlert* alert, const char* title)
+{
+    if (objc_as<NSAlert>(alert) != nullptr)
+    {
+        State(alert).windowTitle = title != nullptr ? title : "";
+    }
+}
 
 void OrvexDisplaySetAlertResponder(OrvexAlertResponder newResponder, void* context)
 {

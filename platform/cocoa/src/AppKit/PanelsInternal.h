@@ -3,6 +3,7 @@
 // What the live alerts and file panels share: a modal panel built from the stand-in's own
 // controls (ModalPanel.cpp).
 
+#include <AppKit/NSAlert.h>
 #include <AppKit/NSButton.h>
 #include <AppKit/NSFont.h>
 #include <AppKit/NSTextField.h>
@@ -17,6 +18,10 @@ namespace OrvexCocoa
 // Whether alerts and file panels show as windows for the user to answer (the X11 back end is
 // on, or a test asked for it with OrvexDisplaySetPanelsLive); otherwise their responders answer.
 bool PanelsAreLive();
+
+// The title of the window a live alert shows in (NSAlert.cpp); by default its message when that
+// is one line, else the title of the window it is over.
+void SetAlertWindowTitle(NSAlert* alert, const char* title);
 
 // A titled panel, centred on the screen, of the content size; run modally by Run, which answers
 // the code of the button that ended it. Escape and the close box end it with the cancel code
