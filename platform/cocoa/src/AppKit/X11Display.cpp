@@ -848,6 +848,37 @@ bool ButtonsHeld(uint16_t state)
     return (state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
 }
 
+// The modifiers a pointer event carries differ from those the views were last told of: a window
+// manager that holds the pointer's events back while it looks at a click lets the keys pass
+// ahead of them, so a modifier's release can come before the drag it was held for. The views get
+// the state the pointer event carries first, as a flagsChanged, and never keep a stale one.
+void FollowModifiers(Display& display, const XWindow& entry, uint16_t state, xcb_timestamp_t time,
+                     int16_t x, int16_t y)
+{
+    const NSUInteger flags = ModifierFlags(state);
+    if (flags == display.flags)
+    {
+        return;
+    }
+    const NSUInteger changed = flags ^ display.flags;
+    display.flags = flags;
+    const unsigned short keyCode = (changed & NSShiftKeyMask)       ? kKeyCodeShift
+                                   : (changed & NSControlKeyMask)   ? kKeyCodeControl
+                                   : (changed & NSAlternateKeyMask) ? kKeyCodeOption
+                                   : (changed & NSCommandKeyMask)   ? kKeyCodeCommand
+                                                                    : kKeyCodeCapsLock;
+    NSWindow* key = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
+    NSWindow* window = key != nullptr && key->isVisible() ? key : entry.window;
+    const NSPoint location =
+        window->convertScreenToBase(entry.window->convertBaseToScreen(BasePoint(entry, x, y)));
+    NSString* none = NSString::stringWithUTF8String("");
+    Send(
+        NSEvent::
+            keyEventWithType_location_modifierFlags_timestamp_windowNumber_context_characters_charactersIgnoringModifiers_isARepeat_keyCode(
+                NSFlagsChanged, location, flags, time / 1000.0, window->windowNumber(), nullptr,
+                none, none, NO, keyCode));
+}
+
 void HandleButton(Display& display, const xcb_button_press_event_t* event, bool press)
 {
     XWindow* entry = FindById(display, event->event);
@@ -855,7 +886,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
     {
         return;
     }
-    display.flags = ModifierFlags(event->state);
+    FollowModifiers(display, *entry, event->state, event->time, event->event_x, event->event_y);
     const uint8_t button = event->detail;
     if (button >= 4 && button <= 7)
     {
@@ -911,7 +942,7 @@ void HandleMotion(Display& display, const xcb_motion_notify_event_t* event)
     {
         return;
     }
-    display.flags = ModifierFlags(event->state);
+    FollowModifiers(display, *entry, event->state, event->time, event->event_x, event->event_y);
     Click& last = display.lastClick;
     if (ButtonsHeld(event->state) && (std::abs(event->event_x - last.x) > kDoubleClickDistance ||
                                       std::abs(event->event_y - last.y) > kDoubleClickDistance))
