@@ -486,8 +486,10 @@ TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndSavesTheChunk)
     {
         SCOPED_TRACE(c.name);
         about = 0;
-        const std::string chunk =
-            std::string(ORVEX_TEST_BINARY_DIR) + "/quit-" + std::to_string(c.signal) + ".chunks";
+        // Of this process alone: the bare run and the one under a window manager may run at once.
+        const std::string chunk = std::string(ORVEX_TEST_BINARY_DIR) + "/quit-" +
+                                  std::to_string(getpid()) + "-" + std::to_string(c.signal) +
+                                  ".chunks";
         std::remove(chunk.c_str());
         const pid_t tool =
             StartWithAboutBox(chunk, c.signal == 0 ? std::vector<std::string>{"--seconds", "25"}

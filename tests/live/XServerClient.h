@@ -570,9 +570,16 @@ public:
         }
         MoveTo(window, x, y);
         Press(1);
-        for (int i = 0; i < steps; ++i)
+        // Each step to a point of its own, not relative to where the pointer is said to be: a
+        // window manager holding the click back answers a pointer that has not moved yet.
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        Geometry(window, &left, &top, &width, &height);
+        for (int i = 1; i <= steps; ++i)
         {
-            MoveBy(dx, dy);
+            MoveToScreen(left + x + dx * i, top + y + dy * i);
         }
         Release(1);
         for (auto key = held.rbegin(); key != held.rend(); ++key)
