@@ -397,8 +397,9 @@ void ListDrawRect(id self, SEL, NSRect)
         const CGFloat total = static_cast<CGFloat>(current->entries.size());
         const CGFloat track = bounds.size.height - 4;
         const CGFloat length = std::max<CGFloat>(12, track * static_cast<CGFloat>(rows) / total);
-        const CGFloat top = 2 + (track - length) * static_cast<CGFloat>(current->firstVisible) /
-                                    std::max<CGFloat>(1, total - static_cast<CGFloat>(rows));
+        const CGFloat top =
+            2 + (track - length) * static_cast<CGFloat>(current->firstVisible) /
+                    std::max<CGFloat>(1, total - static_cast<CGFloat>(rows));
         FillRect(context,
                  NSMakeRect(bounds.size.width - 7, bounds.size.height - top - length, 4, length),
                  CRGB{0.6, 0.6, 0.6});

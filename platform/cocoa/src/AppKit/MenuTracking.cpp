@@ -110,8 +110,9 @@ NSSize Layout(NSMenu* menu, std::vector<Row>& rows)
         row.height = row.separator ? kSeparatorHeight : kRowHeight;
         if (!row.separator)
         {
-            width = std::max(width, kTitleInset + OrvexCocoa::MeasureLabel(TitleOf(item), nullptr) +
-                                        kArrowRoom);
+            width =
+                std::max(width, kTitleInset + OrvexCocoa::MeasureLabel(TitleOf(item), nullptr) +
+                                    kArrowRoom);
         }
         top += row.height;
         rows.push_back(row);
@@ -322,7 +323,8 @@ void OpenSubmenu(size_t index)
         return;
     }
     const NSRect frame = level.window->frame();
-    const CGFloat rowTop = NSMaxY(frame) - level.rows[static_cast<size_t>(level.highlighted)].top;
+    const CGFloat rowTop =
+        NSMaxY(frame) - level.rows[static_cast<size_t>(level.highlighted)].top;
     OpenLevel(item->submenu(), NSMaxX(frame) - kSubmenuOverlap, rowTop, 0,
               frame.origin.x + kSubmenuOverlap, -1);
 }
@@ -471,8 +473,7 @@ void Key(NSEvent* event)
     case 0x03:
     case ' ':
     {
-        NSMenuItem* item =
-            deepest.highlighted >= 0 ? ItemAt(deepest, deepest.highlighted) : nullptr;
+        NSMenuItem* item = deepest.highlighted >= 0 ? ItemAt(deepest, deepest.highlighted) : nullptr;
         if (item != nullptr && item->hasSubmenu())
         {
             EnterSubmenu();
@@ -520,8 +521,8 @@ NSRect ScreenRect(NSRect frame, NSView* view)
     }
     NSWindow* window = view->window();
     const NSPoint a = window->convertBaseToScreen(view->convertPoint_toView(frame.origin, nullptr));
-    const NSPoint b = window->convertBaseToScreen(
-        view->convertPoint_toView(NSMakePoint(NSMaxX(frame), NSMaxY(frame)), nullptr));
+    const NSPoint b = window->convertBaseToScreen(view->convertPoint_toView(
+        NSMakePoint(NSMaxX(frame), NSMaxY(frame)), nullptr));
     return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                       std::abs(b.y - a.y));
 }

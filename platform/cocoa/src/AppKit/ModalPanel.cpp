@@ -156,10 +156,10 @@ bool PanelsAreLive()
 CModalPanel::CModalPanel(NSRect content, const char* title)
 {
     BuildPanelClasses();
-    window =
-        static_cast<NSWindow*>(class_createInstance(panelClass, 0))
-            ->initWithContentRect_styleMask_backing_defer(
-                content, NSTitledWindowMask | NSClosableWindowMask, NSBackingStoreBuffered, YES);
+    window = static_cast<NSWindow*>(class_createInstance(panelClass, 0))
+                 ->initWithContentRect_styleMask_backing_defer(
+                     content, NSTitledWindowMask | NSClosableWindowMask, NSBackingStoreBuffered,
+                     YES);
     window->setTitle(NSString::stringWithUTF8String(title != nullptr ? title : ""));
     NSView* face = static_cast<NSView*>(class_createInstance(contentClass, 0))
                        ->initWithFrame(NSMakeRect(0, 0, content.size.width, content.size.height));

@@ -185,8 +185,8 @@ NSInteger RunAlertWindow(AlertState& state)
         textFont, width - 2 * margin);
     const bool withInformative = !(informative.size() == 1 && informative[0].empty());
     const CGFloat textHeight =
-        lineHeight *
-            static_cast<CGFloat>(message.size() + (withInformative ? informative.size() : 0)) +
+        lineHeight * static_cast<CGFloat>(message.size() +
+                                          (withInformative ? informative.size() : 0)) +
         (withInformative ? 8 : 0);
     const CGFloat height = margin + textHeight + 16 + buttonHeight + margin;
     // The title is the message when it is one short line (a caption, as the system's alerts
@@ -206,8 +206,8 @@ NSInteger RunAlertWindow(AlertState& state)
     CGFloat top = height - margin;
     for (const std::string& line : message)
     {
-        panel.AddLabel(line.c_str(),
-                       NSMakeRect(margin, top - lineHeight, width - 2 * margin, lineHeight),
+        panel.AddLabel(line.c_str(), NSMakeRect(margin, top - lineHeight, width - 2 * margin,
+                                                lineHeight),
                        messageFont);
         top -= lineHeight;
     }

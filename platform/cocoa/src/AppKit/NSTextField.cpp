@@ -391,8 +391,8 @@ void MouseDown(id self, SEL _cmd, id object)
         PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
     MoveCaret(self, at, (event->modifierFlags() & NSShiftKeyMask) != 0);
     const TextFieldState& now = State(self);
-    state.dragAnchor =
-        now.caretAtStart ? now.selectionStart + now.selectionLength : now.selectionStart;
+    state.dragAnchor = now.caretAtStart ? now.selectionStart + now.selectionLength
+                                        : now.selectionStart;
 }
 
 void MouseDragged(id self, SEL, id object)
