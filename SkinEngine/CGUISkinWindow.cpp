@@ -121,6 +121,7 @@ ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* skinFile)
         log.AddMessage(0, kParseFailed, 0);
     }
     const int errors = log.GetMessagesCountOfType(0);
+    reportedErrors = showReport && errors > 0;
     if (showReport)
     {
         ShowParseReport(log, this, showWarnings, showInformation);
@@ -344,6 +345,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
             log.AddMessage(0, kParseFailed, 0);
         }
         const int errors = log.GetMessagesCountOfType(0);
+        reportedErrors = showReport && errors > 0;
         if (showReport)
         {
             ShowParseReport(log, this, showWarnings, showInformation);

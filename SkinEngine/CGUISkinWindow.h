@@ -92,6 +92,9 @@ public:
     void SetShowParseInfo(bool show) override;
     void SetShowParseWarnings(bool show) override;
     virtual void SetShowParseReport(bool show);
+    // Whether the last parse (the pre-parse or the load) showed the user a report of its errors,
+    // so that a caller does not report the same failure again.
+    bool ReportedParseErrors() const { return reportedErrors; }
     void SetBackground(Graphics::I2DGraphics* background) override;
     void SetWindowOpacity(float opacity) override;
     float GetWindowOpacity() const override;
@@ -146,6 +149,7 @@ private:
     void OnSkinEditEnded();
 
     CoreUtilities::CMemMessageLog log;
+    bool reportedErrors = false;
     Graphics::I2DGraphics* background; // owned
     Core::TCommand<CGUISkinWindow> stateRelayCommand;
     Core::CCharString skinAuthor;

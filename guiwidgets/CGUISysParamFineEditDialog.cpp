@@ -2,6 +2,9 @@
 
 #include "datamodel/Controls/IParamControl.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Orvex
 {
 namespace DataModel
@@ -41,11 +44,38 @@ void CGUISysParamFineEditDialog::ConfigureContent(GUI::IWidget& content)
     valueText.SetTemplate("{value}");
     if (control.GetParamInfo().GetType() == kFloatType)
         valueText.SetFormat("%f");
+    // A text that is no value of the parameter stays for the user to mend; the box stays open.
+    editBox.SetKeepsRefusedText(true);
+    FitFieldToValues(valueText);
 
     unitLabel.GetTextDrawer().SetTransparent(true);
     unitLabel.GetTextViewer().GetFormatter().SetTemplate("{unit}");
     unitLabel.GetTextDrawer().SetFitToText(true, true);
     unitLabelAdapter.CreateInWidget(&content);
+}
+
+// Wide enough for the longest text a value of the range gives (the ends and the current value),
+// so that no value shows cut; the field scrolls for longer typing.
+void CGUISysParamFineEditDialog::FitFieldToValues(Objects::CParamDataToText& valueText)
+{
+    const int kCharacterWidth = 8; // a digit of the field's font, with room to spare
+    const int kInsets = 12;
+    const Objects::IConstParamInfo& info = control.GetParamInfo();
+    const float values[] = {info.GetMin(), info.GetMax(), control.GetControlledParam()->GetValue()};
+    size_t longest = 0;
+    for (float value : values)
+    {
+        char* text = nullptr;
+        valueText.ValueToText(value, text);
+        longest = std::max(longest, text != nullptr ? std::strlen(text) : size_t(0));
+        delete[] text;
+    }
+    const Core::C2DPoint size = editBox.GetSize();
+    const int width = static_cast<int>(longest) * kCharacterWidth + kInsets;
+    if (width > size.x && width < 1000)
+    {
+        editBox.SetSize(Core::C2DPoint(width, size.y));
+    }
 }
 
 void CGUISysParamFineEditDialog::ReconnectParam()

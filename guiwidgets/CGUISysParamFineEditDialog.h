@@ -41,6 +41,7 @@ protected:
 
 private:
     void ReconnectParam();
+    void FitFieldToValues(Objects::CParamDataToText& valueText);
 
     CGUISysParamTextEditBox editBox;
     CGUIParamTextWidget unitLabel;

@@ -16,6 +16,12 @@ CGUISysParamTextEditBox::CGUISysParamTextEditBox(
 
 CGUISysParamTextEditBox::~CGUISysParamTextEditBox() {}
 
+bool CGUISysParamTextEditBox::AcceptsText(const char* text) const
+{
+    double value = 0.0;
+    return GetHeld().ReadValue(text, value);
+}
+
 } // namespace GUIWidgets
 } // namespace DataModel
 } // namespace Orvex

@@ -22,6 +22,8 @@ public:
     ~CGUISysParamTextEditBox() override;
 
     Controls::CParamTextControl& GetTextControl() { return GetHeld(); }
+    // A text the control reads as a value.
+    bool AcceptsText(const char* text) const override;
 };
 
 } // namespace GUIWidgets

@@ -2,8 +2,12 @@
 
 #include "core/Core/StringFunctions.h"
 #include "datamodel/CaptureValueConversion.h"
+#include "datamodel/Objects/IConstParamInfo.h"
+#include "datamodel/Objects/IParamValueToText.h"
 
 #include <cmath>
+#include <string>
+#include <strings.h>
 
 namespace Orvex::DataModel::Controls
 {
@@ -32,12 +36,138 @@ void CParamTextControl::EndCapture()
     controlled->EndCapture();
 }
 
+namespace
+{
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool SameTextIgnoringCase(const char* a, const char* b)
+{
+    return strcasecmp(a, b) == 0;
+}
+
+// The factor an SI prefix stands for; 0 for a text that is not one.
+double PrefixFactor(const std::string& prefix)
+{
+    static const struct
+    {
+        const char* text;
+        double factor;
+    } kPrefixes[] = {{"n", 1e-9}, {"u", 1e-6}, {"\xc2\xb5", 1e-6}, {"m", 1e-3},
+                     {"k", 1e3},  {"K", 1e3},  {"M", 1e6},         {"G", 1e9}};
+    for (const auto& entry : kPrefixes)
+    {
+        if (prefix == entry.text)
+        {
+            return entry.factor;
+        }
+    }
+    return 0;
+}
+
+// The factor of the text that follows a number: 1 for none or the unit itself, the prefix's for
+// a prefixed unit; 0 for anything else.
+double UnitFactor(const std::string& written, const char* unit)
+{
+    if (written.empty())
+    {
+        return 1;
+    }
+    const std::string own = unit != nullptr ? unit : "";
+    if (own.empty())
+    {
+        return 0;
+    }
+    if (SameTextIgnoringCase(written.c_str(), own.c_str()))
+    {
+        return 1;
+    }
+    const bool takesPrefixes = !SameTextIgnoringCase(own.c_str(), "dB") && own != "%";
+    if (!takesPrefixes || written.size() <= own.size() ||
+        !SameTextIgnoringCase(written.c_str() + written.size() - own.size(), own.c_str()))
+    {
+        return 0;
+    }
+    return PrefixFactor(written.substr(0, written.size() - own.size()));
+}
+
+// The step of a stepped parameter whose text is the written one.
+bool ReadStep(const Objects::IConstParamInfo& info, const std::string& written, double& value)
+{
+    const int kMaxSteps = 1000;
+    Objects::IParamValueToText* converter = info.GetValueToText();
+    if (info.GetType() == 2 || converter == nullptr || written.empty() ||
+        !(info.GetMax() - info.GetMin() <= kMaxSteps))
+    {
+        return false;
+    }
+    for (double step = std::ceil(info.GetMin()); step <= info.GetMax(); ++step)
+    {
+        char* text = nullptr;
+        converter->ValueToText(static_cast<float>(step), text);
+        const bool same = text != nullptr && SameTextIgnoringCase(text, written.c_str());
+        delete[] text;
+        if (same)
+        {
+            value = step;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Trimmed(const char* text)
+{
+    std::string trimmed = text != nullptr ? text : "";
+    while (!trimmed.empty() && IsSpace(trimmed.back()))
+    {
+        trimmed.pop_back();
+    }
+    size_t start = 0;
+    while (start < trimmed.size() && IsSpace(trimmed[start]))
+    {
+        ++start;
+    }
+    return trimmed.substr(start);
+}
+
+} // namespace
+
+bool CParamTextControl::ReadValue(const char* typed, double& value) const
+{
+    const Objects::IConstParamInfo& info = controlled->GetInfo();
+    std::string text = Trimmed(typed);
+    // A decimal comma, as many users type it; the numbers here need no thousands separator.
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find('.') == std::string::npos &&
+        text.find(',', comma + 1) == std::string::npos)
+    {
+        text[comma] = '.';
+    }
+    double number = 0.0;
+    const int used = Core::ParseDouble(text.c_str(), number);
+    if (used <= 0)
+    {
+        return ReadStep(info, Trimmed(typed), value);
+    }
+    const double factor = UnitFactor(Trimmed(text.c_str() + used), info.GetUnit());
+    if (factor == 0)
+    {
+        return false;
+    }
+    value = number * factor;
+    return true;
+}
+
 void CParamTextControl::SetValue(const char* typed)
 {
     double number = 0.0;
-    const int used = Core::ParseDouble(typed, number);
+    const bool read = ReadValue(typed, number);
     SetText(typed);
-    if (used > 0)
+    if (read)
     {
         // Clamped in double precision, and converted without overflow should the range itself be
         // unbounded; NaN is taken as lying above the range.

@@ -216,9 +216,26 @@ void CTextEditBoxBase::OnTextDidBeginEditing(id field, SEL selector, id notifica
     }
 }
 
+bool CTextEditBoxBase::AcceptsText(const char*) const
+{
+    return true;
+}
+
+void CTextEditBoxBase::ShowRefused(id field, bool refused)
+{
+    if (refused == showsRefusedText)
+    {
+        return;
+    }
+    showsRefusedText = refused;
+    const Graphics::CColor kRefusedColour(200, 0, 0);
+    SetFieldColour(Private::AsNSTextField(field), refused ? kRefusedColour : textColor, true);
+}
+
 void CTextEditBoxBase::OnTextDidChange(id field, SEL selector, id notification)
 {
     PassOn(field, selector, notification);
+    ShowRefused(field, false);
     if (liveUpdate && textModel != nullptr)
     {
         textModel->SetValue(FieldText());
@@ -228,6 +245,19 @@ void CTextEditBoxBase::OnTextDidChange(id field, SEL selector, id notification)
 void CTextEditBoxBase::OnTextDidEndEditing(id field, SEL selector, id notification)
 {
     PassOn(field, selector, notification);
+    if (keepsRefusedText && !AcceptsText(FieldText()))
+    {
+        ShowRefused(field, true);
+        if (NSTextField* native = Private::AsNSTextField(field))
+        {
+            native->selectText(nullptr);
+        }
+        if (textModel != nullptr)
+        {
+            textModel->EndCapture();
+        }
+        return;
+    }
     if (textModel != nullptr)
     {
         textModel->SetValue(FieldText());
@@ -260,7 +290,7 @@ void CTextEditBoxBase::OnNativeViewEvent(const INativeEvent& event)
     if (nsEvent != nullptr && nsEvent->type() == NSKeyUp)
     {
         Private::COSXKeyEvent keyEvent(const_cast<INativeEvent&>(event));
-        if (keyEvent.GetKeyCode() == 1)
+        if (keyEvent.GetKeyCode() == 1 && !showsRefusedText)
         {
             returnEvent.Notify();
         }

@@ -53,6 +53,12 @@ public:
     bool IsBordered() const { return bordered; }
     // Selects the whole text.
     void SelectText();
+    // With keep on, a text that AcceptsText refuses when editing ends is neither applied nor
+    // replaced: it stays in the field, selected and drawn in red, until the user changes it, and
+    // the Return that ended the editing is not notified (the fine-edit box stays open). Off by
+    // default: every text reaches the model.
+    void SetKeepsRefusedText(bool keep) { keepsRefusedText = keep; }
+    virtual bool AcceptsText(const char* text) const;
 
     // Redraws, then shows the model's text when the field shows another.
     void InvalidateAll() override;
@@ -79,11 +85,14 @@ protected:
     Graphics::CColor editBackgroundColor;
     Graphics::IFont* font; // owned
     bool bordered;
+    bool keepsRefusedText = false;
+    bool showsRefusedText = false;
 
 private:
     // The field's text (null when it has no string) and the native notification passed on.
     const char* FieldText() const;
     void PassOn(id field, SEL selector, id notification);
+    void ShowRefused(id field, bool refused);
 };
 
 } // namespace Widgets

@@ -30,7 +30,7 @@ const CKnobPlace kKnobs[] = {{"P1", 52, 96},  {"P2", 136, 96}, {"P3", 220, 96}, 
 const int kKnobRadius = 26;
 const CKnobPlace kBypassSwitch = {"MasterBypassID", 437, 26};
 const CKnobPlace kShapeSwitch = {"P8", 576, 26};
-const char* const kEditorTitle = "Skarvel's Phaser S";
+const char* const kEditorTitle = "Skarvel's Phaser (Stereo)";
 
 // The base of the live tests: an Xvfb of the test's own and the test's connection to it. The
 // environment is set for the display back end before anything connects; a machine without Xvfb
@@ -49,12 +49,22 @@ protected:
         setenv("ORVEX_DISPLAY", "x11", 1);
         // The settings folder (XDG_CONFIG_HOME) is the test's own already (tests/support).
         ASSERT_TRUE(x.Connect(server.GetDisplay()));
+        // The same tests again under a window manager, when the environment asks for one.
+        if (!windowManager.Start(x.Get(), x.Root(), x.Atom("_NET_SUPPORTING_WM_CHECK")))
+        {
+            GTEST_SKIP() << CWindowManager::Wanted() << " is not available";
+        }
     }
 
-    void TearDown() override { x.Disconnect(); }
+    void TearDown() override
+    {
+        windowManager.Stop();
+        x.Disconnect();
+    }
 
     CXvfb server;
     CXClient x;
+    CWindowManager windowManager;
 };
 
 // The host tool's editor session over the real stereo bundle, in this process: the test runs its

@@ -205,6 +205,73 @@ private:
     std::string display;
 };
 
+// The window manager the live tests run under, when the environment names one
+// (ORVEX_LIVE_WM=openbox): started on the test's server once it runs, ready once it manages the
+// screen (it names itself on the root window), stopped at the end. None by default: the bare
+// server.
+class CWindowManager
+{
+public:
+    ~CWindowManager() { Stop(); }
+
+    static const char* Wanted()
+    {
+        const char* name = std::getenv("ORVEX_LIVE_WM");
+        return name != nullptr && name[0] != 0 ? name : nullptr;
+    }
+
+    // False when the manager cannot be started (not installed); waits for it otherwise.
+    bool Start(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t check)
+    {
+        const char* name = Wanted();
+        if (name == nullptr)
+        {
+            return true;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid = Spawn({name}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0)
+        {
+            return false;
+        }
+        bool ended = false;
+        const bool managing = WaitFor(
+            [&]
+            {
+                xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1),
+                    nullptr);
+                const bool named = reply != nullptr && xcb_get_property_value_length(reply) > 0;
+                free(reply);
+                ended = waitpid(pid, nullptr, WNOHANG) == pid;
+                return named || ended;
+            },
+            20);
+        if (ended)
+        {
+            pid = -1;
+        }
+        return managing && !ended;
+    }
+
+    void Stop()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+private:
+    pid_t pid = -1;
+};
+
 // What the server shows of a window: B G R X words, row 0 at the top.
 struct CPicture
 {
@@ -274,27 +341,101 @@ public:
     }
 
     xcb_connection_t* Get() const { return connection; }
+    xcb_window_t Root() const { return root; }
 
-    // The top-level windows that are mapped, in stacking order (bottom first).
+    // The top-level windows that are mapped, in stacking order (bottom first). Under a window
+    // manager a managed window sits in the manager's frame: the window itself is answered (the
+    // one with WM_STATE inside the frame), as tools that look for windows do.
     std::vector<xcb_window_t> MappedWindows()
     {
         std::vector<xcb_window_t> found;
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-        if (tree == nullptr)
+        // A window manager's own window (it names itself there) is none of the program's.
+        const std::vector<uint32_t> manager = Property32(root, "_NET_SUPPORTING_WM_CHECK");
+        for (xcb_window_t child : Children(root))
         {
-            return found;
-        }
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-        {
-            if (IsMapped(children[i]))
+            if (!manager.empty() && child == manager.front())
             {
-                found.push_back(children[i]);
+                continue;
+            }
+            if (IsMapped(child))
+            {
+                const xcb_window_t client = ClientIn(child, 3);
+                found.push_back(client != 0 ? client : child);
             }
         }
-        free(tree);
         return found;
+    }
+
+    std::vector<xcb_window_t> Children(xcb_window_t window)
+    {
+        std::vector<xcb_window_t> children;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (tree != nullptr)
+        {
+            const xcb_window_t* list = xcb_query_tree_children(tree);
+            children.assign(list, list + xcb_query_tree_children_length(tree));
+        }
+        free(tree);
+        return children;
+    }
+
+    // The window, or a window below it (to the depth), that a window manager manages (it has
+    // WM_STATE); 0 when none.
+    xcb_window_t ClientIn(xcb_window_t window, int depth)
+    {
+        if (HasProperty(window, Atom("WM_STATE")))
+        {
+            return window;
+        }
+        if (depth > 0)
+        {
+            for (xcb_window_t child : Children(window))
+            {
+                if (const xcb_window_t client = ClientIn(child, depth - 1); client != 0)
+                {
+                    return client;
+                }
+            }
+        }
+        return 0;
+    }
+
+    bool HasProperty(xcb_window_t window, xcb_atom_t property)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+            nullptr);
+        const bool has = reply != nullptr && reply->type != XCB_NONE;
+        free(reply);
+        return has;
+    }
+
+    // A property of 32-bit values (atoms, windows, size hints); empty when it is not set.
+    std::vector<uint32_t> Property32(xcb_window_t window, const char* name)
+    {
+        std::vector<uint32_t> values;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
+        if (reply != nullptr && reply->format == 32)
+        {
+            const uint32_t* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return values;
+    }
+
+    bool IsOverrideRedirect(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool over = reply != nullptr && reply->override_redirect != 0;
+        free(reply);
+        return over;
     }
 
     bool IsMapped(xcb_window_t window)
@@ -481,9 +622,16 @@ public:
         }
         MoveTo(window, x, y);
         Press(1);
-        for (int i = 0; i < steps; ++i)
+        // Each step to a point of its own, not relative to where the pointer is said to be: a
+        // window manager holding the click back answers a pointer that has not moved yet.
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        Geometry(window, &left, &top, &width, &height);
+        for (int i = 1; i <= steps; ++i)
         {
-            MoveBy(dx, dy);
+            MoveToScreen(left + x + dx * i, top + y + dy * i);
         }
         Release(1);
         for (auto key = held.rbegin(); key != held.rend(); ++key)

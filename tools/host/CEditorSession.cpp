@@ -28,11 +28,29 @@ const double kDefaultDrawSeconds = 1.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
 
+// Set by the signals that end the tool (Ctrl-C, kill, the terminal closing) and by the time
+// running out. While it is set, every modal run (a dialog, a panel, an alert) and menu is ended,
+// so that the editor's loop comes back, closes the editor and saves, as without one open.
 std::atomic<bool> interrupted{false};
+CFAbsoluteTime deadline = 0; // main thread; 0: none
+const CFTimeInterval kQuitCheckSeconds = 0.05;
 
 void OnInterrupt(int)
 {
     interrupted.store(true);
+}
+
+// Runs in every common mode, so in modal runs and menu tracking too.
+void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
+{
+    if (deadline > 0 && CFAbsoluteTimeGetCurrent() >= deadline)
+    {
+        interrupted.store(true);
+    }
+    if (interrupted.load())
+    {
+        OrvexDisplayEndModalRuns();
+    }
 }
 
 // Draws the window into path (the output's temporary file); error names shownPath.
@@ -100,17 +118,31 @@ void FollowSizeRequests(AAXHost::CHostInstance& instance, NSWindow* window, size
     }
 }
 
-// The window is named after the plug-in (its longest name), or after the bundle when it has none.
+// The window is named after the plug-in: its full name, which its MIDI input carries (the
+// effect's names are shortened for a host's narrow displays), else its longest name, else the
+// bundle's.
 std::string WindowTitle(const AAXHost::CHostInstance& instance, const CCommandLine& line)
 {
     const AAXHost::CHostEffectDescriptor* effect = instance.GetEffect();
     std::string title;
-    if (effect != nullptr)
+    if (effect == nullptr)
     {
-        for (const std::string& name : effect->GetNames())
+        return line.bundle;
+    }
+    for (const AAXHost::CHostComponentDescriptor* component : effect->GetComponents())
+    {
+        for (const AAXHost::CFieldDescription& field : component->GetFields())
         {
-            title = name.size() > title.size() ? name : title;
+            if (title.empty() && field.kind == AAXHost::EFieldKind::MIDINode &&
+                field.midiType == AAX_eMIDINodeType_LocalInput && !field.name.empty())
+            {
+                title = field.name;
+            }
         }
+    }
+    for (const std::string& name : effect->GetNames())
+    {
+        title = name.size() > title.size() ? name : title;
     }
     return title.empty() ? line.bundle : title;
 }
@@ -263,8 +295,14 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     const double seconds =
         line.seconds > 0.0 ? line.seconds : (drawing ? kDefaultDrawSeconds : 0.0);
     interrupted.store(false);
+    deadline = line.seconds > 0.0 ? CFAbsoluteTimeGetCurrent() + line.seconds : 0;
     void (*previousInterrupt)(int) = signal(SIGINT, &OnInterrupt);
     void (*previousTerminate)(int) = signal(SIGTERM, &OnInterrupt);
+    void (*previousHangUp)(int) = signal(SIGHUP, &OnInterrupt);
+    CFRunLoopTimerRef quitCheck =
+        CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
+                             kQuitCheckSeconds, 0, 0, &EndModalRunsWhenQuitting, nullptr);
+    CFRunLoopAddTimer(CFRunLoopGetMain(), quitCheck, kCFRunLoopCommonModes);
     double elapsed = 0.0;
     // Shown, the editor runs until its window is closed; drawn, for its time.
     while (!interrupted.load() && (seconds == 0.0 || elapsed < seconds))
@@ -275,8 +313,12 @@ bool RunEditor(const CCommandLine& line, std::string& error)
         }
         elapsed += kSliceSeconds;
     }
+    CFRunLoopTimerInvalidate(quitCheck);
+    CFRelease(quitCheck);
+    deadline = 0;
     signal(SIGINT, previousInterrupt);
     signal(SIGTERM, previousTerminate);
+    signal(SIGHUP, previousHangUp);
     return editor.Close(error);
 }
 

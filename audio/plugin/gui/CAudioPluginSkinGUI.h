@@ -125,6 +125,7 @@ public:
     bool LoadSkinWithFallback();
     // The skin chooser: asks for skin files until one loads (true) or the user cancels (false).
     bool ChooseSkinFile();
+    void ReportSkinFailure(id owner);
 
     // ---- Access for the actions and the settings pages
     bool IsUsingDefaultSkin() const { return useDefault; }

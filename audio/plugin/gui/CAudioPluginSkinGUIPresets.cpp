@@ -1,12 +1,16 @@
 // Preset files: the whole instance state in an XML document with the root "Preset".
 
+#include "audio/plugin/CProgramNameDeSerializer.h"
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
+#include "core/Core/CFilePath.h"
 #include "core/Serialization/CIncrementalHistoryManager.h"
+#include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CXmlDataObject.h"
 #include "gui/Dialogs/CFileOpenDialog.h"
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <memory>
 #include <string>
 
 namespace Orvex::Audio::Plugin
@@ -35,6 +39,41 @@ std::string PresetNameOf(const char* path)
     return name;
 }
 
+// The folder of the last preset file saved or loaded (every editor of the process shares it, as
+// a user expects of one program); empty before the first. Main thread.
+Core::CCharString lastPresetFolder;
+
+void RememberFolder(const char* path)
+{
+    const Core::CFilePath chosen(path);
+    std::unique_ptr<char[]> folder(chosen.GetDirectory());
+    if (folder && folder[0] != '\0')
+    {
+        lastPresetFolder = folder.get();
+    }
+}
+
+// The current preset's name as the state holds it, made a file name ("/" cannot be in one).
+Core::CCharString CurrentPresetName(Serialization::ISerializable& state)
+{
+    Serialization::CMemDataObject stored;
+    CProgramNameDeSerializer reader;
+    Core::CCharString name;
+    if (state.Serialize(stored) && reader.DeSerialize(stored) && reader.GetName() != nullptr)
+    {
+        name = reader.GetName();
+        name.Replace("/", "-");
+    }
+    return name;
+}
+
+// Where a panel opens: the last folder used (its path ends in "/"), with the name proposed.
+Core::CCharString InitialPath(const Core::CCharString& name)
+{
+    Core::CCharString path(lastPresetFolder);
+    path.Append(name.GetString());
+    return path;
+}
 } // namespace
 
 void CAudioPluginSkinGUI::SavePreset()
@@ -48,24 +87,36 @@ void CAudioPluginSkinGUI::SavePreset()
     dialog.SetTitle("Save Preset As");
     dialog.AddFileType(kPresetFileType, kPresetExtension);
     dialog.SetDefaultExtension(kPresetExtension);
+    Core::CCharString name = CurrentPresetName(*state);
+    if (name.GetLength() > 0)
+    {
+        name.Append(".");
+        name.Append(kPresetExtension);
+    }
+    const Core::CCharString initial = InitialPath(name);
+    if (initial.GetLength() > 0)
+    {
+        dialog.SetInitialPath(initial.GetString());
+    }
     char* path = nullptr;
     if (!dialog.Show(&skinWindow, path))
     {
         return;
     }
+    RememberFolder(path);
     Serialization::CXmlDataObject document(kPresetRoot, 0);
     bool written = state->Serialize(document);
     // The file holds the name it is saved under, not the one of the preset loaded before.
-    const std::string name = PresetNameOf(path);
-    if (written && !name.empty())
+    const std::string savedName = PresetNameOf(path);
+    if (written && !savedName.empty())
     {
-        written = document.WriteString("progName", name.c_str());
+        written = document.WriteString("progName", savedName.c_str());
     }
     if (!written || !document.SaveFile(path))
     {
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
     }
-    else if (!name.empty())
+    else if (!savedName.empty())
     {
         // The instance now is the preset saved: it takes the name too (the document is its own
         // state, so nothing else changes).
@@ -84,11 +135,16 @@ void CAudioPluginSkinGUI::LoadPreset()
     GUI::Dialogs::CFileOpenDialog dialog;
     dialog.SetTitle("Load Preset");
     dialog.AddFileType(kPresetFileType, kPresetExtension);
+    if (lastPresetFolder.GetLength() > 0)
+    {
+        dialog.SetInitialPath(lastPresetFolder.GetString());
+    }
     char* path = nullptr;
     if (!dialog.Show(&skinWindow, path))
     {
         return;
     }
+    RememberFolder(path);
     Serialization::CXmlDataObject document(kPresetRoot, 0);
     const bool loaded = document.LoadFile(path) && state->DeSerialize(document);
     if (!loaded)

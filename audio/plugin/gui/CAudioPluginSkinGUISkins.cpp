@@ -20,6 +20,16 @@ const char* const kInvalidFactorySkin =
     "Could not load factory default skin. Please reinstall the software.";
 } // namespace
 
+// A skin that did not load: the skin window's report of its errors already told the user, and
+// says why; one box, not that one and then this one.
+void CAudioPluginSkinGUI::ReportSkinFailure(id owner)
+{
+    if (!skinWindow.ReportedParseErrors())
+    {
+        GUI::ShowErrorMessage(owner, kInvalidSkin, kErrorCaption);
+    }
+}
+
 bool CAudioPluginSkinGUI::ChooseSkinFile()
 {
     Core::CCharString initialPath;
@@ -44,8 +54,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
         {
             return true;
         }
-        GUI::ShowErrorMessage(reinterpret_cast<id>(isolation.GetSystemHandle()), kInvalidSkin,
-                              kErrorCaption);
+        ReportSkinFailure(reinterpret_cast<id>(isolation.GetSystemHandle()));
     }
 }
 
@@ -68,7 +77,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     }
     if (!loaded)
     {
-        GUI::ShowErrorMessage(owner, kInvalidSkin, kErrorCaption);
+        ReportSkinFailure(owner);
         loaded = ChooseSkinFile();
     }
     if (!loaded && !useDefault)

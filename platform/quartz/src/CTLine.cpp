@@ -151,6 +151,43 @@ extern "C"
         cairo_set_font_size(cr, font->size);
         cairo_font_options_t* options =
             OrvexCT::CreateFontOptions(ctx->Antialias() != CAIRO_ANTIALIAS_NONE);
+        std::vector<cairo_glyph_t> shown = line->glyphs;
+        if (m.xy == 0 && m.yx == 0 && shown.size() > 1)
+        {
+            // Each glyph lands on a whole pixel, so exact advances would leave gaps a pixel
+            // wider or narrower between letters ("By pass"): drawn, the letters follow their
+            // advances at the size shown, fitted to whole pixels as their hinted outlines are.
+            // The line keeps its exact width for measuring.
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+            cairo_set_font_options(cr, options);
+            cairo_scaled_font_t* drawn = cairo_get_scaled_font(cr);
+            double x = shown[0].x;
+            for (size_t i = 1; i <= shown.size(); ++i)
+            {
+                cairo_text_extents_t extents;
+                cairo_scaled_font_glyph_extents(drawn, &line->glyphs[i - 1], 1, &extents);
+                // Kerning and characters that draw nothing stay as laid out.
+                const double next = i < shown.size() ? line->glyphs[i].x : line->width;
+                const double extra =
+                    next - line->glyphs[i - 1].x - font->Advance(line->glyphs[i - 1].index);
+                x += extents.x_advance + extra;
+                if (i < shown.size())
+                    shown[i].x = x;
+            }
+            // Never wider than measured (a label fitted to its text shows all of it): the
+            // fitted advances shrink evenly, on whole pixels.
+            const double start = shown[0].x;
+            const double fitted = x - start;
+            const double exact = line->width - line->glyphs[0].x;
+            if (fitted > exact && fitted > 0 && m.xx > 0)
+            {
+                for (size_t i = 1; i < shown.size(); ++i)
+                {
+                    const double at = start + (shown[i].x - start) * exact / fitted;
+                    shown[i].x = std::round(at * m.xx) / m.xx;
+                }
+            }
+        }
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
         const double* rgba = line->hasColor ? line->color : ctx->state.fill;
@@ -158,7 +195,7 @@ extern "C"
         cairo_set_operator(cr, ctx->Operator());
         cairo_set_antialias(cr, ctx->Antialias());
         if (!line->glyphs.empty())
-            cairo_show_glyphs(cr, line->glyphs.data(), static_cast<int>(line->glyphs.size()));
+            cairo_show_glyphs(cr, shown.data(), static_cast<int>(shown.size()));
         if ((line->underline & 0xFF) != 0 && line->width > 0)
         {
             double thickness = font->underlineThickness;

@@ -11,7 +11,9 @@
 #include "layout/CLayoutOptions.h"
 #include "layout/ELayoutType.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Orvex::Audio::Plugin
 {
@@ -113,12 +115,14 @@ bool CPluginSettingsDialog::BuildContent()
     tabWidget.CreateInWidget(content);
     root.AddCell(new GUI::CWidgetLayoutCell(&tabWidget, 0, 0, 0, Layout::kColumnLayout),
                  Layout::CLayoutOptions(), 1);
+    std::vector<GUI::Widgets::CScrollablePane*> pages = {&generalPane};
     generalPane.SetSize(kPageSize);
     tabWidget.AddTab(&generalPane, "General");
     if (midiInputPane.GetSettings() != nullptr && midiInputPane.GetSettings()->GetCount() > 0)
     {
         midiInputPane.SetSize(kPageSize);
         tabWidget.AddTab(&midiInputPane, "MIDI Input");
+        pages.push_back(&midiInputPane);
     }
     // The automation tab goes with the output mappings: both are one per output parameter.
     if (midiOutputPane.GetSettings() != nullptr && midiOutputPane.GetSettings()->GetCount() > 0)
@@ -127,8 +131,10 @@ bool CPluginSettingsDialog::BuildContent()
         tabWidget.AddTab(&midiOutputPane, "MIDI Output");
         automationPane.SetSize(kPageSize);
         tabWidget.AddTab(&automationPane, "Automation Output");
+        pages.push_back(&midiOutputPane);
+        pages.push_back(&automationPane);
     }
-    tabWidget.SetSize(kTabSize);
+    FitPagesToContent(pages);
 
     okButton.CreateInWidget(content);
     okButton.SetTitle("Ok");
@@ -157,6 +163,37 @@ bool CPluginSettingsDialog::BuildContent()
         cancelButton.GetClickedEventProvider().AddListener(cancelListener);
     }
     return true;
+}
+
+// The dialog is as large as its content needs: every page takes the size of the largest page's
+// content (the pages built their controls when they were added), at most the full page size,
+// beyond which a page scrolls; each page's content fills its page, and the tab widget is the
+// page with the tab view's frame around it.
+void CPluginSettingsDialog::FitPagesToContent(
+    const std::vector<GUI::Widgets::CScrollablePane*>& pages)
+{
+    Core::C2DPoint page(0, 0);
+    for (GUI::Widgets::CScrollablePane* pane : pages)
+    {
+        if (GUI::IWidget* shown = pane->GetContentWidget())
+        {
+            const Core::C2DPoint size = shown->GetSize();
+            page = Core::C2DPoint(std::max(page.x, size.x), std::max(page.y, size.y));
+        }
+    }
+    page = Core::C2DPoint(page.x > 0 ? std::min(page.x, kPageSize.x) : kPageSize.x,
+                          page.y > 0 ? std::min(page.y, kPageSize.y) : kPageSize.y);
+    for (GUI::Widgets::CScrollablePane* pane : pages)
+    {
+        pane->SetSize(page);
+        if (GUI::IWidget* shown = pane->GetContentWidget())
+        {
+            const Core::C2DPoint size = shown->GetSize();
+            shown->SetSize(Core::C2DPoint(std::max(size.x, page.x), std::max(size.y, page.y)));
+        }
+    }
+    tabWidget.SetSize(
+        Core::C2DPoint(page.x + kTabSize.x - kPageSize.x, page.y + kTabSize.y - kPageSize.y));
 }
 
 void CPluginSettingsDialog::OnDestroy(const GUI::IEvent& event)

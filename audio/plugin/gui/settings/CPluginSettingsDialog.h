@@ -20,6 +20,8 @@
 #include "gui/Widgets/CButton.h"
 #include "gui/Widgets/CTabWidget.h"
 
+#include <vector>
+
 namespace Orvex
 {
 namespace Core
@@ -38,7 +40,7 @@ class CPluginSettingsDialog : public virtual Serialization::ISerializable,
                               public GUI::CWidgetEventsTarget
 {
 public:
-    // Tab widget 680 x 540, every page 665 x 510.
+    // Tab widget 680 x 540, every page 665 x 510, at the most: the dialog fits its content.
     static const Core::C2DPoint kTabSize;
     static const Core::C2DPoint kPageSize;
 
@@ -85,6 +87,7 @@ public:
 private:
     // The layout of the tabs and buttons; false without a content widget.
     bool BuildContent();
+    void FitPagesToContent(const std::vector<GUI::Widgets::CScrollablePane*>& pages);
 
     Core::ICommand* okListener;     // owned
     Core::ICommand* cancelListener; // owned

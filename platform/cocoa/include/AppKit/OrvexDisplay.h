@@ -43,6 +43,12 @@ extern "C"
     typedef void (*OrvexModalResponder)(NSWindow* window, void* context);
     void OrvexDisplaySetModalResponder(OrvexModalResponder responder, void* context);
 
+    // Ends every modal run at once (each answers NSModalResponseAbort, as after abortModal) and
+    // the menu being tracked (nothing chosen): for a program told to quit while a dialog, a panel,
+    // an alert or a menu is open. A run that the code behind them opens afterwards is not ended:
+    // call again until NSApp's modalWindow is nil. Main thread.
+    void OrvexDisplayEndModalRuns(void);
+
     // The view's tool-tip rectangles: their count, copying up to capacity of them in the order
     // added.
     NSInteger OrvexViewGetToolTipRects(NSView* view, NSRect* rects, NSInteger capacity);

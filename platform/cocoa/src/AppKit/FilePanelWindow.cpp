@@ -49,6 +49,7 @@ struct Browser
 
 Browser* current = nullptr;
 Class listClass = nullptr;
+Class fieldClass = nullptr;
 
 bool IsFolder(const std::string& path)
 {
@@ -169,6 +170,36 @@ void ShowSelected()
     }
 }
 
+// The folder as it fits the label: cut at the left (at a "/" where one is near), so that the
+// folder's own name always shows.
+std::string ShownFolder(const std::string& folder, NSTextField* label)
+{
+    const CGFloat room = label->bounds().size.width - 8;
+    NSFont* font = static_cast<NSControl*>(label)->font();
+    if (OrvexCocoa::MeasureLabel(folder.c_str(), font) <= room)
+    {
+        return folder;
+    }
+    const std::string ellipsis = "\u2026";
+    // Longest tail that fits, starting at a character boundary.
+    size_t start = 1;
+    while (start < folder.size())
+    {
+        if ((static_cast<unsigned char>(folder[start]) & 0xC0) != 0x80 &&
+            OrvexCocoa::MeasureLabel((ellipsis + folder.substr(start)).c_str(), font) <= room)
+        {
+            break;
+        }
+        ++start;
+    }
+    const size_t slash = folder.find('/', start);
+    if (slash != std::string::npos && slash + 1 < folder.size())
+    {
+        start = slash;
+    }
+    return ellipsis + folder.substr(std::min(start, folder.size()));
+}
+
 void Load(Browser& browser, const std::string& folder)
 {
     browser.folder = CleanFolder(folder);
@@ -207,7 +238,8 @@ void Load(Browser& browser, const std::string& folder)
               });
     if (browser.folderLabel != nullptr)
     {
-        browser.folderLabel->setStringValue(NSString::stringWithUTF8String(browser.folder.c_str()));
+        browser.folderLabel->setStringValue(NSString::stringWithUTF8String(
+            ShownFolder(browser.folder, browser.folderLabel).c_str()));
     }
     Redraw();
 }
@@ -246,6 +278,7 @@ bool Confirm(const std::string& path)
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     alert->setMessageText(NSString::stringWithUTF8String(
         ("\u201c" + name + "\u201d already exists. Do you want to replace it?").c_str()));
+    OrvexCocoa::SetAlertWindowTitle(alert, "Replace File");
     alert->addButtonWithTitle(NSString::stringWithUTF8String("Replace"));
     alert->addButtonWithTitle(NSString::stringWithUTF8String("Cancel"));
     const bool replace = alert->runModal() == NSAlertFirstButtonReturn;
@@ -428,26 +461,99 @@ void ListScrollWheel(id, SEL, id object)
     Redraw();
 }
 
+// Up and Down move the selection in the list; answers whether the key was one of them.
+bool MoveSelection(unichar c)
+{
+    const NSInteger count = static_cast<NSInteger>(current->entries.size());
+    if (c == NSDownArrowFunctionKey && count > 0)
+    {
+        Select(std::min(count - 1, current->selected + 1));
+        return true;
+    }
+    if (c == NSUpArrowFunctionKey && count > 0)
+    {
+        Select(std::max<NSInteger>(0, current->selected - 1));
+        return true;
+    }
+    return false;
+}
+
+unichar FirstCharacter(NSEvent* event)
+{
+    NSString* characters = event != nullptr ? event->characters() : nullptr;
+    return characters != nullptr && characters->length() >= 1 ? characters->characterAtIndex(0) : 0;
+}
+
+bool IsTab(unichar c)
+{
+    return c == '\t' || c == 0x19;
+}
+
+void FocusOn(NSView* view)
+{
+    if (NSWindow* window = view->window())
+    {
+        window->makeFirstResponder(static_cast<NSResponder*>(view));
+    }
+}
+
+// The list: Up and Down select, Tab goes to the name field, and typing goes there too (the
+// name typed replaces the field's).
 void ListKeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
-    NSString* characters = event != nullptr ? event->characters() : nullptr;
-    if (current != nullptr && characters != nullptr && characters->length() == 1)
+    const unichar c = FirstCharacter(event);
+    if (current != nullptr && current->nameField != nullptr && c != 0)
     {
-        const unichar c = characters->characterAtIndex(0);
-        const NSInteger count = static_cast<NSInteger>(current->entries.size());
-        if (c == NSDownArrowFunctionKey && count > 0)
+        if (MoveSelection(c))
         {
-            Select(std::min(count - 1, current->selected + 1));
             return;
         }
-        if (c == NSUpArrowFunctionKey && count > 0)
+        const bool typed = c >= 0x20 && c != 0x7f && (c < 0xF700 || c > 0xF8FF) &&
+                           (event->modifierFlags() & (NSControlKeyMask | NSCommandKeyMask)) == 0;
+        if (IsTab(c) || typed)
         {
-            Select(std::max<NSInteger>(0, current->selected - 1));
+            FocusOn(current->nameField);
+            if (typed)
+            {
+                current->nameField->keyDown(event);
+            }
             return;
         }
     }
     OrvexCocoa::SendSuper<void(id)>(listClass, self, _cmd, object);
+}
+
+// The name field: Tab goes to the list, Up and Down move the list's selection; every other key
+// edits the name.
+void FieldKeyDown(id self, SEL _cmd, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    const unichar c = FirstCharacter(event);
+    if (current != nullptr && current->list != nullptr)
+    {
+        if (IsTab(c))
+        {
+            FocusOn(current->list);
+            return;
+        }
+        if (MoveSelection(c))
+        {
+            return;
+        }
+    }
+    OrvexCocoa::SendSuper<void(id)>(fieldClass, self, _cmd, object);
+}
+
+Class FieldClass()
+{
+    if (fieldClass == nullptr)
+    {
+        OrvexCocoa::CClassBuilder builder("OrvexFileNameField", NSTextField::classObject());
+        builder.Method("keyDown:", &FieldKeyDown);
+        fieldClass = builder.Register();
+    }
+    return fieldClass;
 }
 
 BOOL Yes(id, SEL)
@@ -516,15 +622,15 @@ bool RunFilePanelWindow(NSSavePanel* panel, bool open, NSString* directory, NSSt
     window.Content()->addSubview(browser.list);
     browser.list->release();
     window.AddLabel(open ? "File:" : "Save As:", NSMakeRect(20, 60, 70, 24), nullptr);
-    browser.nameField = window.AddField(name.c_str(), NSMakeRect(90, 60, width - 110, 24));
+    browser.nameField =
+        window.AddField(name.c_str(), NSMakeRect(90, 60, width - 110, 24), FieldClass());
     window.AddButton("Cancel", NSMakeRect(width - 220, 16, 96, 26), NSCancelButton, false);
     window.AddButton(open ? "Open" : "Save", NSMakeRect(width - 116, 16, 96, 26), NSOKButton, true,
                      []() { return Choose(); });
     window.SetCancelCode(NSCancelButton);
     Load(browser, IsFolder(start) ? start : HomeFolder());
-    window.Window()->makeFirstResponder(open && name.empty()
-                                            ? static_cast<NSResponder*>(browser.list)
-                                            : static_cast<NSResponder*>(browser.nameField));
+    // The name field takes typing at once, in both panels; Up and Down still move in the list.
+    window.Window()->makeFirstResponder(static_cast<NSResponder*>(browser.nameField));
     const NSInteger code = window.Run();
     current = nullptr;
     if (code != NSOKButton || browser.chosen.empty())

@@ -574,6 +574,14 @@ bool MenuTrackingActive()
     return session.active;
 }
 
+void CancelMenuTracking()
+{
+    if (session.active)
+    {
+        Finish(nullptr);
+    }
+}
+
 NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted)
 {
     if (session.active || menu == nullptr || menu->numberOfItems() == 0)

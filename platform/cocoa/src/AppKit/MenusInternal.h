@@ -20,6 +20,8 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
 // event (NSApp's sendEvent: asks first).
 bool MenuTrackingTakesEvent(NSEvent* event);
 bool MenuTrackingActive();
+// Ends the menu being tracked with nothing chosen (nothing when none is).
+void CancelMenuTracking();
 
 // Modal sessions (NSApplication.cpp): whether a mouse or key event is kept from its window
 // because a modal window runs and the event's window is another one.

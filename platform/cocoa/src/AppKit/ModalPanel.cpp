@@ -101,12 +101,14 @@ void TargetChoose(id self, SEL, id)
 }
 
 // The panel's face, behind its controls.
+const CGFloat kFace = 0.93;
+
 void ContentDrawRect(id self, SEL, NSRect)
 {
     using namespace OrvexCocoa;
     if (CGContextRef context = CurrentQuartzContext())
     {
-        FillRect(context, static_cast<NSView*>(self)->bounds(), CRGB{0.93, 0.93, 0.93});
+        FillRect(context, static_cast<NSView*>(self)->bounds(), CRGB{kFace, kFace, kFace});
     }
 }
 
@@ -188,7 +190,9 @@ NSTextField* CModalPanel::AddLabel(const char* text, NSRect frame, NSFont* font)
     label->setEditable(NO);
     label->setBezeled(NO);
     label->setBordered(NO);
-    label->setDrawsBackground(NO);
+    // On the face's own colour: a new text clears the old one (the label draws alone).
+    label->setBackgroundColor(
+        NSColor::colorWithCalibratedRed_green_blue_alpha(kFace, kFace, kFace, 1));
     label->setStringValue(NSString::stringWithUTF8String(text != nullptr ? text : ""));
     if (font != nullptr)
     {
@@ -199,9 +203,13 @@ NSTextField* CModalPanel::AddLabel(const char* text, NSRect frame, NSFont* font)
     return label;
 }
 
-NSTextField* CModalPanel::AddField(const char* text, NSRect frame)
+NSTextField* CModalPanel::AddField(const char* text, NSRect frame, Class fieldClass)
 {
-    NSTextField* field = static_cast<NSTextField*>(NSTextField::alloc()->initWithFrame(frame));
+    NSTextField* field = static_cast<NSTextField*>(
+        static_cast<NSView*>(
+            class_createInstance(fieldClass != nullptr ? fieldClass : NSTextField::classObject(),
+                                 0))
+            ->initWithFrame(frame));
     field->setStringValue(NSString::stringWithUTF8String(text != nullptr ? text : ""));
     Content()->addSubview(field);
     field->release();

@@ -26,6 +26,7 @@ struct AlertState
     id informativeText = nil; // retained
     NSAlertStyle style = NSWarningAlertStyle;
     std::vector<id> buttonTitles; // retained
+    std::string windowTitle;      // empty: from the message
 };
 
 Ivar stateIvar = nullptr;
@@ -188,8 +189,20 @@ NSInteger RunAlertWindow(AlertState& state)
                                           (withInformative ? informative.size() : 0)) +
         (withInformative ? 8 : 0);
     const CGFloat height = margin + textHeight + 16 + buttonHeight + margin;
-    CModalPanel panel(NSMakeRect(0, 0, width, height),
-                      message.empty() ? "" : message.front().c_str());
+    // The title is the message when it is one short line (a caption, as the system's alerts
+    // give), else the alert's own title or the title of the window it is over: never a message
+    // cut where its first line wraps.
+    std::string title = state.windowTitle;
+    if (title.empty() && message.size() == 1)
+    {
+        title = message.front();
+    }
+    NSWindow* over = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
+    if (title.empty() && over != nullptr && over->title() != nullptr)
+    {
+        title = over->title()->UTF8String();
+    }
+    CModalPanel panel(NSMakeRect(0, 0, width, height), title.c_str());
     CGFloat top = height - margin;
     for (const std::string& line : message)
     {
@@ -260,6 +273,14 @@ NSInteger RunModal(id self, SEL)
 }
 
 } // namespace
+
+void OrvexCocoa::SetAlertWindowTitle(NSAlert* alert, const char* title)
+{
+    if (objc_as<NSAlert>(alert) != nullptr)
+    {
+        State(alert).windowTitle = title != nullptr ? title : "";
+    }
+}
 
 void OrvexDisplaySetAlertResponder(OrvexAlertResponder newResponder, void* context)
 {

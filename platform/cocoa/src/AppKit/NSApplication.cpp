@@ -282,6 +282,19 @@ bool OrvexCocoa::ModalSessionBlocksEvent(NSEvent* event)
     return true;
 }
 
+void OrvexDisplayEndModalRuns(void)
+{
+    ApplicationState& state = State();
+    for (ModalSession& session : state.modalSessions)
+    {
+        session.stopped = true;
+        session.response = NSModalResponseAbort;
+    }
+    OrvexCocoa::CancelMenuTracking();
+    CFRunLoopStop(CFRunLoopGetMain());
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
 NSApplication* NSApplication::sharedApplication()
 {
     return NSApp;

@@ -27,6 +27,7 @@ struct TextFieldState
     bool caretAtStart = false; // the end of the selection that the keys and drags move
     bool justFocused = false;  // became first responder since the last press or key
     size_t dragAnchor = 0;
+    CGFloat scroll = 0; // how far the text is moved left, so that the caret shows
 };
 
 Ivar stateIvar = nullptr;
@@ -306,9 +307,40 @@ CGFloat OffsetOf(id self, const std::string& text, size_t position)
                                     static_cast<NSControl*>(self)->font());
 }
 
+// The scroll that shows the caret of a focused field: the least change from the last one that
+// keeps the caret inside, with no room wasted after the end of the text; 0 unfocused.
+CGFloat ScrollToCaret(id self, const std::string& text)
+{
+    TextFieldState& state = State(self);
+    if (!state.focused)
+    {
+        state.scroll = 0;
+        return 0;
+    }
+    const CGFloat visible =
+        std::max<CGFloat>(1, static_cast<NSView*>(self)->bounds().size.width - 2 * kTextInset);
+    const size_t start = std::min(state.selectionStart, text.size());
+    const size_t end = std::min(start + state.selectionLength, text.size());
+    const CGFloat caret = OffsetOf(self, text, state.caretAtStart ? start : end);
+    const CGFloat whole = OffsetOf(self, text, text.size());
+    CGFloat scroll = state.scroll;
+    scroll = std::min(scroll, std::max<CGFloat>(0, whole - visible));
+    if (caret - scroll > visible)
+    {
+        scroll = caret - visible;
+    }
+    if (caret < scroll)
+    {
+        scroll = caret;
+    }
+    state.scroll = std::max<CGFloat>(0, scroll);
+    return state.scroll;
+}
+
 // The character boundary nearest to the x of the view's coordinates.
 size_t PositionAt(id self, const std::string& text, CGFloat x)
 {
+    x += State(self).scroll;
     size_t best = 0;
     CGFloat bestDistance = std::abs(x - kTextInset);
     for (size_t at = NextCharacter(text, 0); at <= text.size() && at > 0;
@@ -507,15 +539,18 @@ void DrawRect(id self, SEL, NSRect)
         FrameRect(context, bounds, state.focused ? CRGB{0.3, 0.5, 0.95} : CRGB{0.5, 0.5, 0.5});
     }
     const std::string text = Text(self);
+    const CGFloat scroll = state.editable ? ScrollToCaret(self, text) : 0;
     if (state.focused && state.editable)
     {
         // The selection behind the text, or the caret.
         const size_t start = std::min(state.selectionStart, text.size());
         const size_t end = std::min(start + state.selectionLength, text.size());
-        const CGFloat from = bounds.origin.x + kTextInset + OffsetOf(self, text, start);
-        const CGFloat to = bounds.origin.x + kTextInset + OffsetOf(self, text, end);
+        const CGFloat from = bounds.origin.x + kTextInset + OffsetOf(self, text, start) - scroll;
+        const CGFloat to = bounds.origin.x + kTextInset + OffsetOf(self, text, end) - scroll;
         const CGFloat height = std::min<CGFloat>(bounds.size.height - 4, 18);
         const CGFloat bottom = bounds.origin.y + (bounds.size.height - height) / 2;
+        CGContextSaveGState(context);
+        CGContextClipToRect(context, NSRectToCGRect(InsetRect(bounds, 1, 1)));
         if (end > start)
         {
             FillRect(context, NSMakeRect(from, bottom, to - from, height), CRGB{0.7, 0.8, 1.0});
@@ -524,9 +559,10 @@ void DrawRect(id self, SEL, NSRect)
         {
             FillRect(context, NSMakeRect(from, bottom, 1, height), CRGB{0.1, 0.1, 0.1});
         }
+        CGContextRestoreGState(context);
     }
-    DrawLabel(context, text.c_str(), control->font(), InsetRect(bounds, 1, 1), false, 3,
-              ComponentsOf(static_cast<NSColor*>(state.textColor)));
+    DrawLabel(context, text.c_str(), control->font(), InsetRect(bounds, 1, 1), false,
+              kTextInset - 1 - scroll, ComponentsOf(static_cast<NSColor*>(state.textColor)));
 }
 
 } // namespace

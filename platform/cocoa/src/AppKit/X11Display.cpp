@@ -70,14 +70,29 @@ const unsigned short kLetterKeyCodes[26] = {0x00, 0x0B, 0x08, 0x02, 0x0E, 0x03, 
 const unsigned short kDigitKeyCodes[10] = {0x1D, 0x12, 0x13, 0x14, 0x15,
                                            0x17, 0x16, 0x1A, 0x1C, 0x19};
 
+// What a window is to a window manager: the editor's own windows, dialogs (panels, alerts and
+// windows of another window), pop-ups over a window (the fine-edit boxes: utility panels) and
+// menus. Pop-ups and menus are override-redirect: they show where they are put, without a frame.
+enum class EWindowRole
+{
+    Normal,
+    Dialog,
+    PopUp,
+    Menu
+};
+
 struct XWindow
 {
     NSInteger number = 0;
     NSWindow* window = nullptr; // not retained; valid while WindowWithNumber(number) answers it
     xcb_window_t id = 0;
+    EWindowRole role = EWindowRole::Normal;
+    xcb_window_t owner = 0; // the X window it is transient for (0: none)
     bool mapped = false;
-    uint16_t width = 0;
+    uint16_t width = 0; // of the content
     uint16_t height = 0;
+    uint16_t shownWidth = 0; // of the X window, which someone else may have resized
+    uint16_t shownHeight = 0;
     int16_t x = 0; // of the content's top-left corner on the X screen
     int16_t y = 0;
     std::string title;
@@ -108,6 +123,10 @@ struct Display
     std::vector<std::pair<NSInteger, xcb_window_t>> transients;
     xcb_atom_t windowTypeAtom = XCB_NONE;
     xcb_atom_t dialogTypeAtom = XCB_NONE;
+    xcb_atom_t normalTypeAtom = XCB_NONE;
+    xcb_atom_t utilityTypeAtom = XCB_NONE;
+    xcb_atom_t popupMenuTypeAtom = XCB_NONE;
+    xcb_atom_t takeFocusAtom = XCB_NONE;
     xcb_keycode_t minKeycode = 0;
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
@@ -273,6 +292,10 @@ bool Connect(Display& display)
     display.utf8Atom = InternAtom(connection, "UTF8_STRING");
     display.windowTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
     display.dialogTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
+    display.normalTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    display.utilityTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+    display.popupMenuTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    display.takeFocusAtom = InternAtom(connection, "WM_TAKE_FOCUS");
     LoadKeyboardMapping(display);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
@@ -371,8 +394,111 @@ void SetTitle(Display& display, XWindow& entry)
                         display.utf8Atom, 8, length, text.data());
 }
 
+EWindowRole RoleOf(NSWindow* window)
+{
+    if (window->level() >= NSPopUpMenuWindowLevel)
+    {
+        return EWindowRole::Menu;
+    }
+    if ((window->styleMask() & NSUtilityWindowMask) != 0)
+    {
+        return EWindowRole::PopUp;
+    }
+    if (window->parentWindow() != nullptr || window->level() >= NSModalPanelWindowLevel)
+    {
+        return EWindowRole::Dialog;
+    }
+    return EWindowRole::Normal;
+}
+
+// The shown window that a dialog or pop-up belongs to: its parent, else the window the user
+// works in (the key window), else the first shown window of the editor's own.
+XWindow* FindOwner(Display& display, NSWindow* window)
+{
+    std::vector<NSWindow*> candidates = {window->parentWindow(), OrvexCocoa::CurrentKeyWindow()};
+    for (NSWindow* other : OrvexCocoa::AllWindows())
+    {
+        candidates.push_back(other);
+    }
+    for (NSWindow* candidate : candidates)
+    {
+        XWindow* entry =
+            candidate != nullptr && candidate != window ? Find(display, candidate) : nullptr;
+        if (entry != nullptr && entry->mapped &&
+            (entry->role == EWindowRole::Normal || entry->role == EWindowRole::Dialog))
+        {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// A dialog opens centred over its owner (on the screen), as toolkits place them.
+void PlaceOver(NSWindow* window, NSWindow* owner)
+{
+    const NSRect screen = OrvexCocoa::MainScreenFrame();
+    const NSRect frame = window->frame();
+    const NSRect over = owner->frame();
+    CGFloat x = std::floor(over.origin.x + (over.size.width - frame.size.width) / 2);
+    CGFloat y = std::floor(over.origin.y + (over.size.height - frame.size.height) / 2);
+    x = std::max<CGFloat>(0, std::min(x, screen.size.width - frame.size.width));
+    y = std::max<CGFloat>(0, std::min(y, screen.size.height - frame.size.height));
+    window->setFrameOrigin(NSMakePoint(x, y));
+}
+
+// ICCCM size hints: where the content goes (static gravity: the content itself, not a frame,
+// lands there) and, for a window that cannot be resized, equal minimum and maximum sizes.
+void SetSizeHints(Display& display, const XWindow& entry)
+{
+    enum : uint32_t
+    {
+        kPosition = 4,
+        kSize = 8,
+        kMinSize = 16,
+        kMaxSize = 32,
+        kGravity = 512
+    };
+    const bool fixed = (entry.window->styleMask() & NSResizableWindowMask) == 0;
+    uint32_t hints[18] = {};
+    hints[0] = kPosition | kSize | kGravity | (fixed ? kMinSize | kMaxSize : 0);
+    hints[1] = static_cast<uint32_t>(static_cast<int32_t>(entry.x));
+    hints[2] = static_cast<uint32_t>(static_cast<int32_t>(entry.y));
+    hints[3] = entry.width;
+    hints[4] = entry.height;
+    hints[5] = fixed ? entry.width : 1;
+    hints[6] = fixed ? entry.height : 1;
+    hints[7] = fixed ? entry.width : 32767;
+    hints[8] = fixed ? entry.height : 32767;
+    hints[17] = XCB_GRAVITY_STATIC;
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id,
+                        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+void SetOwner(Display& display, XWindow& entry, xcb_window_t owner)
+{
+    entry.owner = owner;
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id,
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
+}
+
+void SetWindowType(Display& display, const XWindow& entry)
+{
+    const xcb_atom_t type = entry.role == EWindowRole::Menu     ? display.popupMenuTypeAtom
+                            : entry.role == EWindowRole::PopUp  ? display.utilityTypeAtom
+                            : entry.role == EWindowRole::Dialog ? display.dialogTypeAtom
+                                                                : display.normalTypeAtom;
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.windowTypeAtom,
+                        XCB_ATOM_ATOM, 32, 1, &type);
+}
+
 XWindow* Create(Display& display, NSWindow* window)
 {
+    const EWindowRole role = RoleOf(window);
+    XWindow* owner = role != EWindowRole::Normal ? FindOwner(display, window) : nullptr;
+    if (role == EWindowRole::Dialog && owner != nullptr)
+    {
+        PlaceOver(window, owner->window);
+    }
     uint16_t width = 0;
     uint16_t height = 0;
     if (!ContentSize(window, &width, &height))
@@ -383,12 +509,15 @@ XWindow* Create(Display& display, NSWindow* window)
     entry->number = window->windowNumber();
     entry->window = window;
     entry->id = xcb_generate_id(display.connection);
+    entry->role = role;
     entry->width = width;
     entry->height = height;
+    entry->shownWidth = width;
+    entry->shownHeight = height;
     ContentPosition(window, &entry->x, &entry->y);
     // No background: the server leaves what it shows until the backing store is put.
-    // Open menus stay where they are put, over everything, as the platform's do.
-    const uint32_t overrideRedirect = window->level() >= NSPopUpMenuWindowLevel ? 1 : 0;
+    const uint32_t overrideRedirect =
+        role == EWindowRole::Menu || role == EWindowRole::PopUp ? 1 : 0;
     const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, overrideRedirect,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
@@ -396,28 +525,38 @@ XWindow* Create(Display& display, NSWindow* window)
                                    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                                    XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                                display.cursor};
-    xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root,
-                      entry->x, entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      display.screen->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
-                          XCB_CW_CURSOR,
-                      values);
+    xcb_create_window(
+        display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root, entry->x,
+        entry->y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, display.screen->root_visual,
+        XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+    if (owner != nullptr)
+    {
+        SetOwner(display, *entry, owner->id);
+    }
     for (auto it = display.transients.begin(); it != display.transients.end(); ++it)
     {
         if (it->first == entry->number)
         {
-            xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
-                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &it->second);
-            xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
-                                display.windowTypeAtom, XCB_ATOM_ATOM, 32, 1,
-                                &display.dialogTypeAtom);
+            // Run modally for a window: a dialog of that window.
+            if (entry->role == EWindowRole::Normal)
+            {
+                entry->role = EWindowRole::Dialog;
+            }
+            SetOwner(display, *entry, it->second);
             display.transients.erase(it);
             break;
         }
     }
-    // The window manager's close button asks; the window's own close box code answers.
+    SetWindowType(display, *entry);
+    SetSizeHints(display, *entry);
+    // The window manager's close button asks, the window's own close box code answers; the
+    // manager offers the focus and the window takes it (or hands it to a modal window).
+    const xcb_atom_t protocols[] = {display.deleteAtom, display.takeFocusAtom};
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, display.protocolsAtom,
-                        XCB_ATOM_ATOM, 32, 1, &display.deleteAtom);
+                        XCB_ATOM_ATOM, 32, 2, protocols);
+    const uint32_t wmHints[9] = {1 | 2, 1, 1}; // input and state hints: takes input, normal
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, 9, wmHints);
     static const char kClass[] = "phaser-host\0Orvex";
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_CLASS,
                         XCB_ATOM_STRING, 8, sizeof(kClass), kClass);
@@ -474,9 +613,58 @@ void Put(Display& display, XWindow& entry, int left, int top, int right, int bot
     xcb_free_gc(display.connection, gc);
 }
 
+// Paints the part of a rectangle (X coordinates) that lies outside the content, where the X
+// window was made larger than its window (by a window manager or another client), in the colour
+// of the content's bottom-right corner, so that no stale pixels show there.
+void FillOutside(Display& display, XWindow& entry, int left, int top, int right, int bottom)
+{
+    right = std::min<int>(right, entry.shownWidth);
+    bottom = std::min<int>(bottom, entry.shownHeight);
+    if (right <= entry.width && bottom <= entry.height)
+    {
+        return;
+    }
+    uint32_t colour = 0;
+    void* data = nullptr;
+    size_t width = 0;
+    size_t height = 0;
+    size_t bytesPerRow = 0;
+    if (OrvexWindowGetBackingStore(entry.window, &data, &width, &height, &bytesPerRow) &&
+        width > 0 && height > 0)
+    {
+        colour = static_cast<const uint32_t*>(data)[(height - 1) * (bytesPerRow / 4) + width - 1] &
+                 0xffffffu;
+    }
+    std::vector<xcb_rectangle_t> parts;
+    auto add = [&](int x0, int y0, int x1, int y1)
+    {
+        x0 = std::max(x0, left);
+        y0 = std::max(y0, top);
+        x1 = std::min(x1, right);
+        y1 = std::min(y1, bottom);
+        if (x0 < x1 && y0 < y1)
+        {
+            parts.push_back({static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                             static_cast<uint16_t>(x1 - x0), static_cast<uint16_t>(y1 - y0)});
+        }
+    };
+    add(entry.width, 0, entry.shownWidth, entry.shownHeight); // right of the content
+    add(0, entry.height, entry.width, entry.shownHeight);     // below it
+    if (parts.empty())
+    {
+        return;
+    }
+    const xcb_gcontext_t gc = xcb_generate_id(display.connection);
+    xcb_create_gc(display.connection, gc, entry.id, XCB_GC_FOREGROUND, &colour);
+    xcb_poly_fill_rectangle(display.connection, entry.id, gc, static_cast<uint32_t>(parts.size()),
+                            parts.data());
+    xcb_free_gc(display.connection, gc);
+}
+
 void PutAll(Display& display, XWindow& entry)
 {
     Put(display, entry, 0, 0, entry.width, entry.height);
+    FillOutside(display, entry, 0, 0, entry.shownWidth, entry.shownHeight);
 }
 
 // Puts what the window drew since the last look; nothing shows while the X window is unmapped.
@@ -507,10 +695,17 @@ void Configure(Display& display, XWindow& entry)
     {
         return;
     }
+    const bool resized = width != entry.width || height != entry.height;
     entry.x = x;
     entry.y = y;
     entry.width = width;
     entry.height = height;
+    if (resized)
+    {
+        entry.shownWidth = width;
+        entry.shownHeight = height;
+        SetSizeHints(display, entry);
+    }
     const uint32_t values[] = {static_cast<uint32_t>(static_cast<int32_t>(x)),
                                static_cast<uint32_t>(static_cast<int32_t>(y)), width, height};
     xcb_configure_window(display.connection, entry.id,
@@ -542,12 +737,27 @@ void Order(Display& display, NSWindow* window)
             entry->mapped = true;
             xcb_map_window(display.connection, entry->id);
             PutAll(display, *entry);
+            // No window manager gives a pop-up the focus: it takes it when it is the key window.
+            if (entry->role == EWindowRole::PopUp && window->isKeyWindow())
+            {
+                xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id,
+                                    XCB_CURRENT_TIME);
+            }
         }
     }
     else if (entry != nullptr && entry->mapped)
     {
         entry->mapped = false;
         xcb_unmap_window(display.connection, entry->id);
+        // A pop-up going away hands the focus back to the window it was over.
+        const XWindow* owner = entry->role == EWindowRole::PopUp && entry->owner != 0
+                                   ? FindById(display, entry->owner)
+                                   : nullptr;
+        if (owner != nullptr && owner->mapped)
+        {
+            xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, owner->id,
+                                XCB_CURRENT_TIME);
+        }
     }
 }
 
@@ -640,6 +850,37 @@ bool ButtonsHeld(uint16_t state)
     return (state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
 }
 
+// The modifiers a pointer event carries differ from those the views were last told of: a window
+// manager that holds the pointer's events back while it looks at a click lets the keys pass
+// ahead of them, so a modifier's release can come before the drag it was held for. The views get
+// the state the pointer event carries first, as a flagsChanged, and never keep a stale one.
+void FollowModifiers(Display& display, const XWindow& entry, uint16_t state, xcb_timestamp_t time,
+                     int16_t x, int16_t y)
+{
+    const NSUInteger flags = ModifierFlags(state);
+    if (flags == display.flags)
+    {
+        return;
+    }
+    const NSUInteger changed = flags ^ display.flags;
+    display.flags = flags;
+    const unsigned short keyCode = (changed & NSShiftKeyMask)       ? kKeyCodeShift
+                                   : (changed & NSControlKeyMask)   ? kKeyCodeControl
+                                   : (changed & NSAlternateKeyMask) ? kKeyCodeOption
+                                   : (changed & NSCommandKeyMask)   ? kKeyCodeCommand
+                                                                    : kKeyCodeCapsLock;
+    NSWindow* key = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
+    NSWindow* window = key != nullptr && key->isVisible() ? key : entry.window;
+    const NSPoint location =
+        window->convertScreenToBase(entry.window->convertBaseToScreen(BasePoint(entry, x, y)));
+    NSString* none = NSString::stringWithUTF8String("");
+    Send(
+        NSEvent::
+            keyEventWithType_location_modifierFlags_timestamp_windowNumber_context_characters_charactersIgnoringModifiers_isARepeat_keyCode(
+                NSFlagsChanged, location, flags, time / 1000.0, window->windowNumber(), nullptr,
+                none, none, NO, keyCode));
+}
+
 void HandleButton(Display& display, const xcb_button_press_event_t* event, bool press)
 {
     XWindow* entry = FindById(display, event->event);
@@ -647,7 +888,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
     {
         return;
     }
-    display.flags = ModifierFlags(event->state);
+    FollowModifiers(display, *entry, event->state, event->time, event->event_x, event->event_y);
     uint8_t button = event->detail;
     if (button == 1)
     {
@@ -674,11 +915,17 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         }
         return;
     }
-    // A click brings its window forward and makes it key, as on the platform.
+    // A click brings its window forward and makes it key, as on the platform; the X focus
+    // follows, so that the keys come to it with or without a window manager.
     NSWindow* window = entry->window;
     if (press && TakesInput(window) && !window->isKeyWindow() && window->canBecomeKeyWindow())
     {
         window->makeKeyWindow();
+        if (entry->role != EWindowRole::Menu)
+        {
+            xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id, event->time);
+            xcb_flush(display.connection);
+        }
     }
     const NSEventType type = button == 1   ? (press ? NSLeftMouseDown : NSLeftMouseUp)
                              : button == 3 ? (press ? NSRightMouseDown : NSRightMouseUp)
@@ -710,7 +957,7 @@ void HandleMotion(Display& display, const xcb_motion_notify_event_t* event)
     {
         return;
     }
-    display.flags = ModifierFlags(event->state);
+    FollowModifiers(display, *entry, event->state, event->time, event->event_x, event->event_y);
     Click& last = display.lastClick;
     if (ButtonsHeld(event->state) && (std::abs(event->event_x - last.x) > kDoubleClickDistance ||
                                       std::abs(event->event_y - last.y) > kDoubleClickDistance))
@@ -1015,11 +1262,35 @@ void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
                   Utf8(plain != 0 ? plain : typed), KeyCode(base)));
 }
 
+// The window manager offers the focus: the window takes it, or, while a modal window runs,
+// hands it to that window, which gets the keys.
+void TakeFocus(Display& display, const XWindow& entry, xcb_timestamp_t time)
+{
+    const XWindow* taker = &entry;
+    if (!TakesInput(entry.window))
+    {
+        taker = Find(display, NSApp->modalWindow());
+    }
+    if (taker != nullptr && taker->mapped)
+    {
+        xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, taker->id, time);
+        xcb_flush(display.connection);
+    }
+}
+
 void HandleClientMessage(Display& display, const xcb_client_message_event_t* event)
 {
     XWindow* entry = FindById(display, event->window);
-    if (entry == nullptr || event->type != display.protocolsAtom || event->format != 32 ||
-        event->data.data32[0] != display.deleteAtom)
+    if (entry == nullptr || event->type != display.protocolsAtom || event->format != 32)
+    {
+        return;
+    }
+    if (event->data.data32[0] == display.takeFocusAtom)
+    {
+        TakeFocus(display, *entry, event->data.data32[1]);
+        return;
+    }
+    if (event->data.data32[0] != display.deleteAtom)
     {
         return;
     }
@@ -1039,6 +1310,19 @@ void HandleConfigure(Display& display, const xcb_configure_notify_event_t* event
     if (entry == nullptr)
     {
         return;
+    }
+    if (!synthetic && (event->width != entry->shownWidth || event->height != entry->shownHeight))
+    {
+        // Made larger than the content (a fixed-size window resized from outside): the new
+        // area is painted at once; the server sends no Expose for a window without background.
+        const bool grown = event->width > entry->shownWidth || event->height > entry->shownHeight;
+        entry->shownWidth = event->width;
+        entry->shownHeight = event->height;
+        if (grown && entry->mapped)
+        {
+            FillOutside(display, *entry, 0, 0, entry->shownWidth, entry->shownHeight);
+            xcb_flush(display.connection);
+        }
     }
     int16_t x = event->x;
     int16_t y = event->y;
@@ -1139,6 +1423,8 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         {
             Put(display, *entry, expose->x, expose->y, expose->x + expose->width,
                 expose->y + expose->height);
+            FillOutside(display, *entry, expose->x, expose->y, expose->x + expose->width,
+                        expose->y + expose->height);
             xcb_flush(display.connection);
         }
         break;
@@ -1350,10 +1636,17 @@ void X11SetTransientFor(NSWindow* window, NSWindow* owner)
         return;
     }
     const xcb_window_t ownerId = ownerEntry->id;
-    if (const XWindow* entry = Find(display, window))
+    if (XWindow* entry = Find(display, window))
     {
-        xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id,
-                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+        if (entry->owner == 0 && entry->role == EWindowRole::Normal)
+        {
+            entry->role = EWindowRole::Dialog;
+            SetWindowType(display, *entry);
+        }
+        if (entry->owner == 0)
+        {
+            SetOwner(display, *entry, ownerId);
+        }
         xcb_flush(display.connection);
         return;
     }

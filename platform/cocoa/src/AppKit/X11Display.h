@@ -37,11 +37,18 @@ void X11DisplaySync();
 // own (the source runs in the common modes).
 void X11DisplayPump();
 
-// Menus and panels. Windows of NSPopUpMenuWindowLevel and above are override-redirect (the
-// window manager leaves them where they are put). The pointer and the keyboard go to the window
-// (coordinates relative to it) until ungrabbed, wherever the pointer is: for menu tracking;
-// false when the server refused. A window shown later is transient for its owner (a dialog of
-// that window); the keyboard focus goes to a window that is shown.
+// Under a window manager each X window says what it is (ICCCM, EWMH): the editor's windows are
+// normal; windows of another window, modal panels and alerts are dialogs, transient for the
+// window they belong to and opened centred over it; utility panels (the fine-edit boxes) and
+// windows of NSPopUpMenuWindowLevel and above (menus) are override-redirect pop-ups that show
+// where they are put and take the focus themselves. Windows that cannot be resized give equal
+// minimum and maximum sizes; an X window made larger than its content shows the content's
+// colour around it. Focus comes with WM_TAKE_FOCUS or a click.
+//
+// Menus and panels. The pointer and the keyboard go to the window (coordinates relative to it)
+// until ungrabbed, wherever the pointer is: for menu tracking; false when the server refused. A
+// window shown later is transient for its owner (a dialog of that window); the keyboard focus
+// goes to a window that is shown.
 bool X11GrabInput(NSWindow* window);
 void X11UngrabInput();
 void X11SetTransientFor(NSWindow* window, NSWindow* owner);

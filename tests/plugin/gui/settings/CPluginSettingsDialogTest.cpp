@@ -123,8 +123,24 @@ TEST_F(PluginSettingsDialogTest, TheWindowIsAsLargeAsItsLayout)
 {
     CWorkingCopies copies(1, 1, 1);
     std::unique_ptr<CPluginSettingsDialog> dialog = MakeDialog(copies, false);
-    EXPECT_EQ(dialog->GetClientSize().width, 4 + 680 + 4);
-    EXPECT_EQ(dialog->GetClientSize().height, 4 + 540 + 4 + (2 + 25 + 2) + 4);
+    // The tab widget (a page in the tab view's frame) in a margin of 4, the button row below it;
+    // every page as large as the largest page's content (at most 665 x 510), which fills it.
+    const Core::C2DPoint tab = dialog->GetTabWidget().GetSize();
+    EXPECT_EQ(dialog->GetClientSize().width, 4 + tab.x + 4);
+    EXPECT_EQ(dialog->GetClientSize().height, 4 + tab.y + 4 + (2 + 25 + 2) + 4);
+    for (GUI::Widgets::CScrollablePane* page :
+         {static_cast<GUI::Widgets::CScrollablePane*>(&dialog->GetMIDIInputPane()),
+          static_cast<GUI::Widgets::CScrollablePane*>(&dialog->GetMIDIOutputPane())})
+    {
+        EXPECT_EQ(page->GetSize().x + 680 - 665, tab.x);
+        EXPECT_EQ(page->GetSize().y + 540 - 510, tab.y);
+        EXPECT_LE(page->GetSize().x, 665);
+        EXPECT_LE(page->GetSize().y, 510);
+        ASSERT_NE(page->GetContentWidget(), nullptr);
+        EXPECT_GE(page->GetContentWidget()->GetSize().x, page->GetSize().x);
+        EXPECT_GE(page->GetContentWidget()->GetSize().y, page->GetSize().y);
+    }
+    EXPECT_LT(tab.y, 540) << "a page of one row keeps the full height";
     EXPECT_EQ(dialog->GetNativeWindow()->styleMask(),
               NSUInteger(NSTitledWindowMask | NSClosableWindowMask));
     EXPECT_EQ(dialog->GetNativeWindow()->parentWindow(), host.GetNativeWindow());

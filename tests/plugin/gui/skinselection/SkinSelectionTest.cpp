@@ -3,6 +3,7 @@
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Orvex;
@@ -12,7 +13,6 @@ using namespace Orvex::Audio::Plugin::EditorTests;
 namespace
 {
 
-const char* const kInvalidSkin = "Could not load skin. Please choose a valid skin file.";
 const char* const kLoadingGlobal = "Loading global skin.";
 const char* const kInvalidGlobal =
     "Could not load global skin. Loading factory default skin instead.";
@@ -41,6 +41,15 @@ protected:
             texts.push_back(alert.caption + ": " + alert.text);
         }
         return texts;
+    }
+
+    // The skin window's reports of a skin's errors: they tell the user that a skin failed and
+    // why, so the editor adds no "Could not load skin" box of its own after one.
+    size_t ParseErrorReports() const
+    {
+        return static_cast<size_t>(std::count_if(
+            alerts.begin(), alerts.end(),
+            [](const CShownAlert& alert) { return alert.caption == "Skin Parsing Error"; }));
     }
 
     bool GlobalSettingsSaved() const
@@ -77,7 +86,8 @@ TEST_F(SkinSelection, AMissingGlobalSkinAsksForOneThatBecomesTheGlobalSkin)
     panels.answers = {chosen};
     Connect();
     ASSERT_TRUE(editor->Open(Host()));
-    EXPECT_EQ(AlertTexts(), std::vector<std::string>{Error(kInvalidSkin)});
+    EXPECT_TRUE(AlertTexts().empty());
+    EXPECT_EQ(ParseErrorReports(), 1u);
     ASSERT_EQ(panels.shown.size(), 1u);
     EXPECT_EQ(panels.shown[0].title, "Choose global skin");
     EXPECT_TRUE(SkinLoaded());
@@ -94,8 +104,8 @@ TEST_F(SkinSelection, TheChooserAsksAgainAfterAChoiceThatDoesNotLoad)
     panels.answers = {broken, Missing(), chosen};
     Connect();
     ASSERT_TRUE(editor->Open(Host()));
-    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{Error(kInvalidSkin), Error(kInvalidSkin),
-                                                      Error(kInvalidSkin)}));
+    EXPECT_TRUE(AlertTexts().empty());
+    EXPECT_EQ(ParseErrorReports(), 3u);
     ASSERT_EQ(panels.shown.size(), 3u);
     // Each new dialog starts where the chooser started: the missing file, so nowhere.
     for (const auto& shown : panels.shown)
@@ -115,8 +125,8 @@ TEST_F(SkinSelection, ABrokenOwnSkinWithTheChooserCancelledFallsBackToTheGlobalS
     ChooseOwnSkin(own);
     ASSERT_TRUE(editor->Open(Host()));
     EXPECT_EQ(AlertTexts(),
-              (std::vector<std::string>{Error(kInvalidSkin),
-                                        std::string("Information: ") + kLoadingGlobal}));
+              (std::vector<std::string>{std::string("Information: ") + kLoadingGlobal}));
+    EXPECT_EQ(ParseErrorReports(), 1u);
     ASSERT_EQ(panels.shown.size(), 1u);
     EXPECT_EQ(panels.shown[0].title, "Choose skin for current preset");
     // The chooser starts at the skin that failed.
@@ -134,9 +144,9 @@ TEST_F(SkinSelection, AFailingGlobalSkinEndsAtTheFactoryDefaultWhichBecomesGloba
     Connect();
     ChooseOwnSkin(own);
     ASSERT_TRUE(editor->Open(Host()));
-    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{Error(kInvalidSkin),
-                                                      std::string("Information: ") + kLoadingGlobal,
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{std::string("Information: ") + kLoadingGlobal,
                                                       Error(kInvalidGlobal)}));
+    EXPECT_EQ(ParseErrorReports(), 2u);
     EXPECT_TRUE(SkinLoaded());
     EXPECT_EQ(SkinFile(), factory);
     EXPECT_TRUE(editor->IsUsingDefaultSkin());
@@ -152,9 +162,9 @@ TEST_F(SkinSelection, WithoutAnyLoadableSkinTheEditorOpensEmpty)
         std::vector<std::string> alerts;
     };
     const Case cases[] = {
-        {false, {Error(kInvalidSkin), Error(kInvalidFactory)}},
+        {false, {Error(kInvalidFactory)}},
         {true,
-         {Error(kInvalidSkin), std::string("Information: ") + kLoadingGlobal, Error(kInvalidGlobal),
+         {std::string("Information: ") + kLoadingGlobal, Error(kInvalidGlobal),
           Error(kInvalidFactory)}},
     };
     defaults->SetSkinFile(Missing().c_str());
@@ -219,7 +229,8 @@ TEST_F(SkinSelection, AFailedPresetSkinChoiceThenCancelReloadsThePreviousSkin)
     history.saved = 0;
     panels.answers = {broken, ""};
     editor->SetPresetSkin();
-    EXPECT_EQ(AlertTexts(), std::vector<std::string>{Error(kInvalidSkin)});
+    EXPECT_TRUE(AlertTexts().empty());
+    EXPECT_EQ(ParseErrorReports(), 1u);
     EXPECT_TRUE(editor->IsUsingDefaultSkin());
     EXPECT_EQ(SkinFile(), global);
     EXPECT_TRUE(SkinLoaded());
