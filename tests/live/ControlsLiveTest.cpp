@@ -85,23 +85,27 @@ TEST_F(LiveControlsTest, ClicksThatWobbleAndDragsThatComeBackChangeNothing)
         const CKnobPlace& knob = Knob(row.id);
         SetFromHost(knob, row.value);
         const double before = Normalized(row.id);
+        // Each move to a point of its own, not relative to where the pointer is said to be: a
+        // window manager holding the click back answers a pointer that has not moved yet.
+        const auto moveTo = [&](int dx, int dy) { x.MoveTo(window, knob.x + dx, knob.y + dy); };
         // Sideways by one, then back: no vertical travel.
-        x.MoveTo(window, knob.x, knob.y);
+        moveTo(0, 0);
         x.Press(1);
-        x.MoveBy(1, 0);
-        x.MoveBy(-1, 0);
+        moveTo(1, 0);
+        moveTo(0, 0);
         x.Release(1);
         // Two pixels up and down again, within the drag threshold.
         x.Press(1);
-        x.MoveBy(0, -2);
-        x.MoveBy(1, 2);
+        moveTo(0, -2);
+        moveTo(1, 0);
         x.Release(1);
         // A real drag, up ten pixels and back down to where it began.
+        moveTo(0, 0);
         x.Press(1);
-        x.MoveBy(0, -5);
-        x.MoveBy(0, -5);
-        x.MoveBy(0, 5);
-        x.MoveBy(0, 5);
+        moveTo(0, -5);
+        moveTo(0, -10);
+        moveTo(0, -5);
+        moveTo(0, 0);
         x.Release(1);
         Settle(Knob("P6"));
         EXPECT_EQ(Normalized(row.id), before) << row.id << ": " << ValueText(row.id);
