@@ -87,7 +87,10 @@ TEST_F(LiveControlsTest, ClicksThatWobbleAndDragsThatComeBackChangeNothing)
         const double before = Normalized(row.id);
         // Each move to a point of its own, not relative to where the pointer is said to be: a
         // window manager holding the click back answers a pointer that has not moved yet.
-        const auto moveTo = [&](int dx, int dy) { x.MoveTo(window, knob.x + dx, knob.y + dy); };
+        // The gestures lie 8 pixels apart, so that no two of them make a double click (which
+        // opens the fine-edit box over the knob).
+        int atX = knob.x - 8;
+        const auto moveTo = [&](int dx, int dy) { x.MoveTo(window, atX + dx, knob.y + dy); };
         // Sideways by one, then back: no vertical travel.
         moveTo(0, 0);
         x.Press(1);
@@ -95,11 +98,14 @@ TEST_F(LiveControlsTest, ClicksThatWobbleAndDragsThatComeBackChangeNothing)
         moveTo(0, 0);
         x.Release(1);
         // Two pixels up and down again, within the drag threshold.
+        atX = knob.x;
+        moveTo(0, 0);
         x.Press(1);
         moveTo(0, -2);
         moveTo(1, 0);
         x.Release(1);
         // A real drag, up ten pixels and back down to where it began.
+        atX = knob.x + 8;
         moveTo(0, 0);
         x.Press(1);
         moveTo(0, -5);

@@ -426,7 +426,7 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     // The keys move it too (it takes the focus under the pointer): Down lowers y (the drag took
     // it to the top), Page Down more.
     x.MoveTo(window, kScratchPad.x, kScratchPad.y);
-    x.MoveBy(1, 0);
+    x.MoveTo(window, kScratchPad.x + 1, kScratchPad.y);
     RunFor(0.3);
     const double before = Normalized(kFeedback);
     x.Key(kSymDown);
@@ -464,8 +464,8 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     // The XY pad follows the pointer, no button held: x from the left, y from the bottom.
     // (A hand moves in small steps: the first move into the pad only enters it.)
     x.MoveTo(window, kXYPad.x - 40, kXYPad.y + 30);
-    x.MoveBy(1, 0);
-    x.MoveBy(-1, 0);
+    x.MoveTo(window, kXYPad.x - 39, kXYPad.y + 30);
+    x.MoveTo(window, kXYPad.x - 40, kXYPad.y + 30);
     EXPECT_TRUE(RunUntil([&] { return Normalized(kGain) < 0.2 && Normalized(kDry) < 0.2; }))
         << Normalized(kGain) << " " << Normalized(kDry);
     x.MoveTo(window, kXYPad.x + 40, kXYPad.y - 30);
@@ -477,9 +477,11 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     const CPlace corner = {kZoomPad.left + 20, kZoomPad.top + 15};
     x.MoveTo(window, corner.x, corner.y);
     x.Press(1);
-    for (int i = 0; i < 6; ++i)
+    // Each move to a point of its own: a window manager holding the press back answers a
+    // pointer query with where the pointer was.
+    for (int i = 1; i <= 6; ++i)
     {
-        x.MoveBy(8, 6);
+        x.MoveTo(window, corner.x + 8 * i, corner.y + 6 * i);
     }
     EXPECT_TRUE(RunUntil([&] { return Changed(unzoomed, kZoomPad) > 40; }))
         << "no selection rectangle";
@@ -648,7 +650,7 @@ TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRes
     // A skin's cursor for a widget: the pointing hand over the shape button, the arrow after.
     // (The first move into a light widget is the one that enters it: a hand moves on.)
     x.MoveTo(window, kShapeButton.x, kShapeButton.y);
-    x.MoveBy(1, 0);
+    x.MoveTo(window, kShapeButton.x + 1, kShapeButton.y);
     CCursorShape hand;
     EXPECT_TRUE(RunUntil(
         [&]

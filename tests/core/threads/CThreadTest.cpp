@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 using Orvex::System::CCommandThread;
@@ -147,10 +148,12 @@ struct SelfDeletingWork
 {
     CThread* thread = nullptr;
     CGate deleted;
+    std::atomic<long> tid{0};
 
     static int Run(void* userData)
     {
         SelfDeletingWork* work = static_cast<SelfDeletingWork*>(userData);
+        work->tid.store(OrvexTest::ThreadId());
         delete work->thread;
         work->deleted.Open();
         return 0;
@@ -159,28 +162,18 @@ struct SelfDeletingWork
 
 } // namespace
 
-// The threads of this process.
-int ThreadCount()
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
 TEST(CThreadTest, AThreadMayDestroyItsOwnObject)
 {
     SelfDeletingWork work;
-    const int threads = ThreadCount();
     work.thread = new CThread(&SelfDeletingWork::Run, &work, false);
     ASSERT_EQ(work.thread->Start(), 0);
     ASSERT_TRUE(work.deleted.Wait(60000));
     // The thread leaves its function after the object is gone and then ends; nothing of the
     // object may be touched on the way (the address sanitizer reports a write into the freed
     // object), and the thread does end (it was left to end by itself, not leaked waiting).
-    EXPECT_TRUE(OrvexTest::WaitUntil([&] { return ThreadCount() <= threads; }, 60000))
+    // Its own entry, not a count of the process's threads: a sanitizer's run-time may start
+    // threads of its own meanwhile.
+    const std::string task = "/proc/self/task/" + std::to_string(work.tid.load());
+    EXPECT_TRUE(OrvexTest::WaitUntil([&] { return !std::filesystem::exists(task); }, 60000))
         << "the thread did not end";
 }
