@@ -5,6 +5,7 @@
 // open. Run bare and, as "/openbox", under openbox.
 
 #include "tests/live/LiveFixture.h"
+#include "tests/support/TestFolder.h"
 
 #include <atomic>
 #include <csignal>
@@ -145,11 +146,30 @@ protected:
         {
             return 0;
         }
-        x.MoveTo(menu, 40, RowCentre(index, separatorsBefore));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ChooseRow(menu, 40, RowCentre(index, separatorsBefore));
+        return WaitForNew({menu});
+    }
+
+    // Points at the row of the open menu and waits until the menu shows it highlighted (it has
+    // seen the pointer there), then presses and releases over it (user's thread).
+    void ChooseRow(xcb_window_t menu, int x0, int y)
+    {
+        const CPicture before = x.Grab(menu);
+        x.MoveTo(menu, x0, y);
+        WaitFor([&]
+                {
+                    return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
+                                                     kMenuRow) > 50;
+                });
         x.Press(1);
         x.Release(1);
-        return WaitForNew({menu});
+    }
+
+    // Waits until the window has the keyboard (a window takes it once shown; keys typed before
+    // then reach the window behind it).
+    bool WaitForKeys(xcb_window_t shown)
+    {
+        return WaitFor([&] { return x.Focus() == shown; });
     }
 
     // The window is centred over the editor (as far as the screen lets it be).
@@ -277,7 +297,7 @@ TEST_F(LiveWindowManagerTest, FineEditBoxIsABorderlessPopUpOverTheKnobThatTakesT
     EXPECT_NEAR(bx, ex + rate.x, 2) << "not where the user clicked";
     EXPECT_NEAR(by, ey + rate.y + 22, 8);
     // The keys reach it (a window manager gives it no focus: it takes it).
-    RunFor(0.2);
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box never took the keyboard";
     Type(x, "7");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "Return left the box open";
@@ -300,7 +320,8 @@ TEST_F(LiveWindowManagerTest, FineEditBoxReadsTheUnitAndKeepsWhatItRefusesOpen)
         RunFor(0.6); // past the double-click interval
         x.DoubleClick(window, rate.x, rate.y);
         ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
-        RunFor(0.3);
+        const xcb_window_t box = Others().front();
+        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box never took the keyboard";
         Type(x, c.typed);
         x.Key(kSymReturn);
         if (c.shown != nullptr)
@@ -335,16 +356,13 @@ TEST_F(LiveWindowManagerTest, MenusAboutBoxAndSettingsDialogSayWhatTheyAreAndOpe
             menuChecked = true;
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(menu, &left, &top, &width, &height);
-            x.MoveTo(menu, width / 2, height - kMenuPadding - kMenuRow / 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            x.Press(1);
-            x.Release(1);
+            ChooseRow(menu, width / 2, height - kMenuPadding - kMenuRow / 2);
             const xcb_window_t about = WaitForNew({menu});
             ASSERT_NE(about, 0u) << "no about box";
             EXPECT_EQ(x.Title(about), "About Skarvel's Phaser (Stereo)");
             ExpectDialogOfTheEditor(about);
             x.Key(kSymReturn);
-            WaitFor([&] { return Others().empty(); }, 10);
+            WaitFor([&] { return Others().empty(); });
         }));
     EXPECT_TRUE(menuChecked) << "no menu";
     // Preset Settings... (row 10, after three separators).
@@ -356,13 +374,13 @@ TEST_F(LiveWindowManagerTest, MenusAboutBoxAndSettingsDialogSayWhatTheyAreAndOpe
             EXPECT_EQ(x.Title(dialog), "Skarvel's Phaser (Stereo) Current Preset Settings");
             ExpectDialogOfTheEditor(dialog);
             x.Key(kSymEscape);
-            WaitFor([&] { return Others().empty(); }, 10);
+            WaitFor([&] { return Others().empty(); });
         }));
 }
 
 TEST_F(LiveWindowManagerTest, SavePanelProposesThePresetsNameInTheLastFolderUsed)
 {
-    const std::string folder = "/tmp/orvexwm" + std::to_string(getpid());
+    const std::string folder = OrvexTest::TestFolder() + "/presets";
     const std::string deeper = folder + "/a folder with a long name inside another long name";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(mkdir(deeper.c_str(), 0700), 0);
@@ -373,12 +391,16 @@ TEST_F(LiveWindowManagerTest, SavePanelProposesThePresetsNameInTheLastFolderUsed
             const xcb_window_t panel = Choose(9, 3);
             ASSERT_NE(panel, 0u) << "no save panel";
             ExpectDialogOfTheEditor(panel);
+            ASSERT_TRUE(WaitForKeys(panel)) << "the panel never took the keyboard";
             Type(x, folder + "/mine");
             x.Key(kSymReturn);
-            WaitFor([&] { return Others().empty(); }, 10);
+            WaitFor([&] { return Others().empty(); });
         }));
     ASSERT_TRUE(RunUntil([&] { return access((folder + "/mine.preset").c_str(), R_OK) == 0; }))
         << "nothing saved";
+    // The saved file is gone again, so the second save (of the name the preset took) asks
+    // nothing about replacing it.
+    ASSERT_EQ(unlink((folder + "/mine.preset").c_str()), 0);
     // Again: the panel opens in that folder with the preset's name; into the long-named folder
     // and Up again, the folder line shows what it showed at first; Return saves.
     ASSERT_TRUE(RunUser(
@@ -386,28 +408,23 @@ TEST_F(LiveWindowManagerTest, SavePanelProposesThePresetsNameInTheLastFolderUsed
         {
             const xcb_window_t panel = Choose(9, 3);
             ASSERT_NE(panel, 0u) << "no save panel";
-            WaitFor([&] { return x.Grab(panel).CountUnlike(x.Grab(panel).At(1, 1)) > 100; }, 10);
+            ASSERT_TRUE(WaitForKeys(panel)) << "the panel never took the keyboard";
+            WaitFor([&] { return x.Grab(panel).CountUnlike(x.Grab(panel).At(1, 1)) > 100; });
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
             const CPicture first = x.Grab(panel);
             x.DoubleClick(panel, 60, 60); // the first row of the list: the folder
-            WaitFor([&] { return x.Grab(panel).CountChanged(first, 20, 20, width - 130, 30) > 0; },
-                    10);
+            WaitFor([&] { return x.Grab(panel).CountChanged(first, 20, 20, width - 130, 30) > 0; });
             x.Click(panel, width - 60, 29); // Up
             const bool same = WaitFor(
-                [&] { return x.Grab(panel).CountChanged(first, 20, 20, width - 130, 30) == 0; },
-                10);
+                [&] { return x.Grab(panel).CountChanged(first, 20, 20, width - 130, 30) == 0; });
             EXPECT_TRUE(same) << "the folder line after Up is not the one drawn at first";
             x.Click(panel, width - 68, height - 29); // Save
-            WaitFor([&] { return Others().empty(); }, 10);
+            WaitFor([&] { return Others().empty(); });
         }));
     const std::string proposed = folder + "/" + PresetName() + ".preset";
     EXPECT_TRUE(RunUntil([&] { return access(proposed.c_str(), R_OK) == 0; }))
         << "the second save did not propose the preset's name in the last folder";
-    unlink(proposed.c_str());
-    unlink((folder + "/mine.preset").c_str());
-    rmdir(deeper.c_str());
-    rmdir(folder.c_str());
 }
 
 namespace
@@ -441,8 +458,14 @@ protected:
             }
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(menu, &left, &top, &width, &height);
-            x.MoveTo(menu, width / 2, height - kMenuPadding - kMenuRow / 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const CPicture unlit = x.Grab(menu);
+            const int row = height - kMenuPadding - kMenuRow / 2;
+            x.MoveTo(menu, width / 2, row);
+            WaitFor([&]
+                    {
+                        return x.Grab(menu).CountChanged(unlit, 0, row - kMenuRow / 2, width,
+                                                         kMenuRow) > 50;
+                    });
             x.Press(1);
             x.Release(1);
             WaitFor(
