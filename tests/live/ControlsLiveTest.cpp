@@ -16,19 +16,6 @@ namespace
 const xcb_keysym_t kSymKeypadPlus = 0xffab;
 const xcb_keysym_t kSymKeypadMinus = 0xffad;
 
-const CKnobPlace& Knob(const char* id)
-{
-    for (const CKnobPlace& knob : kKnobs)
-    {
-        if (std::strcmp(knob.id, id) == 0)
-        {
-            return knob;
-        }
-    }
-    ADD_FAILURE() << "no knob " << id;
-    return kKnobs[0];
-}
-
 // A point of the editor's background below the knobs' texts: hovering it hovers nothing.
 const int kAwayX = 300;
 const int kAwayY = 150;

@@ -13,19 +13,6 @@ namespace LiveTest
 namespace
 {
 
-const CKnobPlace& Knob(const char* id)
-{
-    for (const CKnobPlace& knob : kKnobs)
-    {
-        if (std::strcmp(knob.id, id) == 0)
-        {
-            return knob;
-        }
-    }
-    ADD_FAILURE() << "no knob " << id;
-    return kKnobs[0];
-}
-
 // Most of the window is drawn: not the black of an X window nobody drew into.
 bool IsDrawn(const CPicture& picture)
 {

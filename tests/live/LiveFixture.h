@@ -12,6 +12,7 @@
 #include "tools/host/CEditorSession.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace LiveTest
 {
@@ -31,6 +32,29 @@ const int kKnobRadius = 26;
 const CKnobPlace kBypassSwitch = {"MasterBypassID", 437, 26};
 const CKnobPlace kShapeSwitch = {"P8", 576, 26};
 const char* const kEditorTitle = "Skarvel's Phaser (Stereo)";
+// A point of the editor's background, away from the knobs, switches and the menu button.
+const int kBackgroundX = 300;
+const int kBackgroundY = 30;
+// The round menu button at the top right.
+const int kMenuButtonX = 665;
+const int kMenuButtonY = 26;
+// The rows of an open menu (as the stand-in draws them).
+const int kMenuPadding = 4;
+const int kMenuRow = 20;
+
+// The knob of a parameter (a failure when the default skin has none).
+inline const CKnobPlace& Knob(const char* id)
+{
+    for (const CKnobPlace& knob : kKnobs)
+    {
+        if (std::strcmp(knob.id, id) == 0)
+        {
+            return knob;
+        }
+    }
+    ADD_FAILURE() << "no knob " << id;
+    return kKnobs[0];
+}
 
 // The base of the live tests: an Xvfb of the test's own and the test's connection to it. The
 // environment is set for the display back end before anything connects; a machine without Xvfb
@@ -174,6 +198,38 @@ protected:
     static uint32_t Background(const CPicture& picture)
     {
         return picture.pixels.empty() ? 0 : picture.At(2, 2);
+    }
+
+    // The centre of a menu row (window top-left coordinates), rows counted from the top with
+    // the separators as given (9 pixels each) before it.
+    static int RowCentre(int index, int separatorsBefore)
+    {
+        return kMenuPadding + (index - separatorsBefore) * kMenuRow + separatorsBefore * 9 +
+               kMenuRow / 2;
+    }
+
+    // Waits until the dialog has the keyboard (user's thread): a modal window takes it once it
+    // is shown, and keys typed before then reach the window behind it, which ignores them.
+    bool WaitForKeys(xcb_window_t dialog)
+    {
+        return WaitFor([&] { return x.Focus() == dialog; });
+    }
+
+    // Points at the row of the open menu (the point in its top-left coordinates) and waits
+    // until the menu shows the row highlighted, so that it has seen the pointer there; then
+    // presses and releases over it (user's thread). Whether the row showed highlighted.
+    bool ChooseRow(xcb_window_t menu, int x0, int y)
+    {
+        const CPicture before = x.Grab(menu);
+        x.MoveTo(menu, x0, y);
+        const bool highlighted = WaitFor(
+            [&] {
+                return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
+                                                 kMenuRow) > 50;
+            });
+        x.Press(1);
+        x.Release(1);
+        return highlighted;
     }
 
     PhaserHost::CEditorSession editor;

@@ -18,16 +18,6 @@ using namespace LiveTest;
 namespace
 {
 
-// A point of the editor's background, away from the knobs, switches and the menu button.
-const int kBackgroundX = 300;
-const int kBackgroundY = 30;
-// The round menu button at the top right.
-const int kMenuButtonX = 665;
-const int kMenuButtonY = 26;
-// The rows of an open menu (as the stand-in draws them).
-const int kMenuPadding = 4;
-const int kMenuRow = 20;
-
 class LiveMenusTest : public LiveEditorTest
 {
 protected:
@@ -88,38 +78,6 @@ protected:
                 return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
             },
             seconds);
-    }
-
-    // The centre of a menu row (window top-left coordinates), rows counted from the top with
-    // the separators as given (9 pixels each) before it.
-    static int RowCentre(int index, int separatorsBefore)
-    {
-        return kMenuPadding + (index - separatorsBefore) * kMenuRow + separatorsBefore * 9 +
-               kMenuRow / 2;
-    }
-
-    // Waits until the dialog has the keyboard (user's thread): a modal window takes it once it
-    // is shown, and keys typed before then reach the window behind it, which ignores them.
-    bool WaitForKeys(xcb_window_t dialog)
-    {
-        return WaitFor([&] { return x.Focus() == dialog; });
-    }
-
-    // Points at the row of the open menu (the point in its top-left coordinates) and waits
-    // until the menu shows the row highlighted, so that it has seen the pointer there; then
-    // presses and releases over it (user's thread). Whether the row showed highlighted.
-    bool ChooseRow(xcb_window_t menu, int x0, int y)
-    {
-        const CPicture before = x.Grab(menu);
-        x.MoveTo(menu, x0, y);
-        const bool highlighted = WaitFor(
-            [&] {
-                return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
-                                                 kMenuRow) > 50;
-            });
-        x.Press(1);
-        x.Release(1);
-        return highlighted;
     }
 
     // Clicks a point of a dialog where its look changes when it takes the click (a field that
@@ -400,10 +358,14 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
             }
             WaitForDrawn(panel);
             EXPECT_TRUE(WaitForKeys(panel)) << "the open panel never had the keyboard";
+            // The name field has the keys from the start.
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
-            x.Click(panel, 200, height - 72); // the name field
+            const CPicture empty = x.Grab(panel);
             Type(x, path);
+            EXPECT_TRUE(WaitFor(
+                [&] { return x.Grab(panel).CountChanged(empty, 90, height - 84, 300, 24) > 20; }))
+                << "the typed path did not show";
             SaveShot(panel, "open-panel");
             x.Key(kSymReturn);
             WaitForNoOthers();

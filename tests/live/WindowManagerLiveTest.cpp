@@ -17,19 +17,6 @@ using namespace LiveTest;
 namespace
 {
 
-const int kBackgroundX = 300;
-const int kBackgroundY = 30;
-const int kMenuButtonX = 665;
-const int kMenuButtonY = 26;
-const int kMenuPadding = 4;
-const int kMenuRow = 20;
-// Rows of the main menu (separators counted as rows, 9 pixels each), as the menus test has them.
-int RowCentre(int index, int separatorsBefore)
-{
-    return kMenuPadding + (index - separatorsBefore) * kMenuRow + separatorsBefore * 9 +
-           kMenuRow / 2;
-}
-
 // The 32-bit property's first value, 0 when it has none.
 uint32_t First(const std::vector<uint32_t>& values)
 {
@@ -148,28 +135,6 @@ protected:
         }
         ChooseRow(menu, 40, RowCentre(index, separatorsBefore));
         return WaitForNew({menu});
-    }
-
-    // Points at the row of the open menu and waits until the menu shows it highlighted (it has
-    // seen the pointer there), then presses and releases over it (user's thread).
-    void ChooseRow(xcb_window_t menu, int x0, int y)
-    {
-        const CPicture before = x.Grab(menu);
-        x.MoveTo(menu, x0, y);
-        WaitFor([&]
-                {
-                    return x.Grab(menu).CountChanged(before, 0, y - kMenuRow / 2, before.width,
-                                                     kMenuRow) > 50;
-                });
-        x.Press(1);
-        x.Release(1);
-    }
-
-    // Waits until the window has the keyboard (a window takes it once shown; keys typed before
-    // then reach the window behind it).
-    bool WaitForKeys(xcb_window_t shown)
-    {
-        return WaitFor([&] { return x.Focus() == shown; });
     }
 
     // The window is centred over the editor (as far as the screen lets it be).
