@@ -24,8 +24,11 @@ namespace
 {
 
 // Pictures beyond these are refused before any pixel memory is allocated; the image files of the
-// platform keep the same limits (the largest side cairo draws).
-constexpr png_uint_32 kMaxPNGSide = 32767;
+// platform keep the same limits (the largest side of a native image).
+constexpr png_uint_32 kMaxPNGSide = 65535;
+// The largest side of a bitmap context (what the platform draws into). A taller or wider picture
+// (a long film strip) is decoded into plain memory that only its native image reads.
+constexpr png_uint_32 kMaxContextSide = 32767;
 constexpr uint64_t kMaxPNGPixels = uint64_t(1) << 26;
 // Deflate cannot expand its input by more than about 1032:1, so a file too small to hold the rows
 // its header declares is refused before allocating them.
@@ -42,6 +45,11 @@ struct CPNGRead
     png_infop info = nullptr;
     CGContextRef context = nullptr;
     png_bytep* rows = nullptr;
+    // Beyond a context's side: plain memory when the caller takes it (an image), else a failure.
+    bool plainAllowed = false;
+    unsigned char* plain = nullptr;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
 };
 
 void ReleasePNGRead(CPNGRead& read)
@@ -52,6 +60,8 @@ void ReleasePNGRead(CPNGRead& read)
     read.info = nullptr;
     std::free(read.rows);
     read.rows = nullptr;
+    FreePixelMemory(nullptr, read.plain, 0);
+    read.plain = nullptr;
     if (read.context != nullptr)
     {
         // The context does not own its pixel memory; free it with the context.
@@ -171,10 +181,25 @@ bool DecodePNG(CPNGRead& read, bool& hasAlpha)
     if (png_get_rowbytes(read.png, read.info) != rowBytes)
         return false;
 
-    read.context = CreateTopDownBitmapContext(Core::C2DSize(int(width), int(height)), 32);
-    unsigned char* pixels = static_cast<unsigned char*>(CGBitmapContextGetData(read.context));
-    if (pixels == nullptr || CGBitmapContextGetBytesPerRow(read.context) != rowBytes)
-        return false;
+    unsigned char* pixels = nullptr;
+    if (width <= kMaxContextSide && height <= kMaxContextSide)
+    {
+        read.context = CreateTopDownBitmapContext(Core::C2DSize(int(width), int(height)), 32);
+        pixels = static_cast<unsigned char*>(CGBitmapContextGetData(read.context));
+        if (pixels == nullptr || CGBitmapContextGetBytesPerRow(read.context) != rowBytes)
+            return false;
+    }
+    else
+    {
+        if (!read.plainAllowed)
+            return false;
+        read.plain = static_cast<unsigned char*>(std::calloc(height, rowBytes));
+        pixels = read.plain;
+        if (pixels == nullptr)
+            return false;
+    }
+    read.width = width;
+    read.height = height;
     read.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
     if (read.rows == nullptr)
         return false;
@@ -186,32 +211,83 @@ bool DecodePNG(CPNGRead& read, bool& hasAlpha)
     return true;
 }
 
+// Decodes the file into read (a context, or plain memory when read allows it); false, with
+// everything released, on any failure.
+bool ReadPNGFile(const char* path, CPNGRead& read, bool& hasAlpha)
+{
+    hasAlpha = false;
+    if (path == nullptr || *path == 0)
+        return false;
+    // Only regular files: a device or a pipe could be endless or never answer.
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    read.file = std::fopen(path, "rb");
+    if (read.file == nullptr)
+        return false;
+    read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
+                                        BoundedPNGMalloc, BoundedPNGFree);
+    if (read.png != nullptr)
+        read.info = png_create_info_struct(read.png);
+    if (read.info == nullptr || !DecodePNG(read, hasAlpha))
+    {
+        hasAlpha = false;
+        ReleasePNGRead(read);
+        return false;
+    }
+    return true;
+}
+
+// The PNG road of LoadImageFile: the image adopts the decoded context, or the plain memory of a
+// picture beyond a context's side (the same layout: 32-bit premultiplied, rows of width x 4).
+CGImageRef LoadPNGImage(const char* path, bool* hasAlpha)
+{
+    if (hasAlpha != nullptr)
+        *hasAlpha = false;
+    CPNGRead read;
+    read.plainAllowed = true;
+    bool alpha = false;
+    if (!ReadPNGFile(path, read, alpha))
+        return nullptr;
+    CGImageRef image = nullptr;
+    if (read.context != nullptr)
+    {
+        image = CreateImageAdoptingContext(read.context);
+        read.context = nullptr;
+    }
+    else
+    {
+        CBitmapFormat format;
+        GetBitmapFormat(32, int(read.width), format);
+        CGDataProviderRef provider = CGDataProviderCreateWithData(
+            nullptr, read.plain, size_t(read.height) * format.bytesPerRow, FreePixelMemory);
+        if (provider != nullptr)
+        {
+            read.plain = nullptr; // the provider frees it
+            image = CGImageCreate(read.width, read.height, format.bitsPerComponent,
+                                  size_t(format.bitsPerPixel), format.bytesPerRow,
+                                  format.colorSpace, format.bitmapInfo, provider, nullptr, true,
+                                  kCGRenderingIntentDefault);
+            CGDataProviderRelease(provider);
+        }
+        CGColorSpaceRelease(format.colorSpace);
+    }
+    ReleasePNGRead(read);
+    if (image != nullptr && hasAlpha != nullptr)
+        *hasAlpha = alpha;
+    return image;
+}
+
 } // namespace
 
 CGContextRef LoadPNGBitmapContext(const char* path, bool* hasAlpha)
 {
     if (hasAlpha != nullptr)
         *hasAlpha = false;
-    if (path == nullptr || *path == 0)
-        return nullptr;
-    // Only regular files: a device or a pipe could be endless or never answer.
-    struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return nullptr;
     CPNGRead read;
-    read.file = std::fopen(path, "rb");
-    if (read.file == nullptr)
-        return nullptr;
-    read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
-                                        BoundedPNGMalloc, BoundedPNGFree);
-    if (read.png != nullptr)
-        read.info = png_create_info_struct(read.png);
     bool alpha = false;
-    if (read.info == nullptr || !DecodePNG(read, alpha))
-    {
-        ReleasePNGRead(read);
+    if (!ReadPNGFile(path, read, alpha))
         return nullptr;
-    }
     CGContextRef context = read.context;
     read.context = nullptr;
     ReleasePNGRead(read);
@@ -246,10 +322,12 @@ CGImageRef LoadImageWithImageSource(const char* path, bool* hasAlpha)
     if (image != nullptr)
     {
         const size_t bitsPerPixel = CGImageGetBitsPerPixel(image);
-        if (bitsPerPixel == 24)
+        const Core::C2DSize size = GetNativeImageSize(image);
+        // Redrawn into the system's 32-bit layout; a picture beyond a context's side (a long
+        // film strip) stays as it was read, without a trial allocation of a context.
+        if (bitsPerPixel == 24 && size.width <= int(kMaxContextSide) &&
+            size.height <= int(kMaxContextSide))
         {
-            // Redrawn into the system's 32-bit layout.
-            const Core::C2DSize size = GetNativeImageSize(image);
             CGContextRef context = CreateBitmapContext(size, 24);
             if (context != nullptr)
             {
@@ -281,7 +359,7 @@ CGImageRef LoadImageFile(const char* path, bool* hasAlpha)
     Core::CCharString extension(Core::CFilePath(path).GetExtension(), true);
     extension.ToLower();
     if (extension.IsEqualTo(".png"))
-        return CreateImageAdoptingContext(LoadPNGBitmapContext(path, hasAlpha));
+        return LoadPNGImage(path, hasAlpha);
     return LoadImageWithImageSource(path, hasAlpha);
 }
 

@@ -968,10 +968,37 @@ extern "C"
         OrvexCGImage* img = OrvexQuartz::Image(image);
         if (!ctx || !img)
             return;
-        cairo_surface_t* surface = img->CreateSurface();
-        ctx->DrawSurface(surface, img->width, img->height, rect, img->interpolate);
-        if (surface)
-            cairo_surface_destroy(surface);
+        if (img->width <= OrvexQuartz::kMaxSurfaceSide &&
+            img->height <= OrvexQuartz::kMaxSurfaceSide)
+        {
+            cairo_surface_t* surface = img->CreateSurface();
+            ctx->DrawSurface(surface, img->width, img->height, rect, img->interpolate);
+            if (surface)
+                cairo_surface_destroy(surface);
+            return;
+        }
+        // An image beyond a surface's side is drawn piece by piece, each piece into its share
+        // of the rectangle (the image's top row at the rectangle's maximum y); one piece's
+        // surface at a time. Pieces stay far below the surface side: a source near it, drawn at
+        // an offset near it, leaves pixman's 16-bit coordinates and draws nothing.
+        rect = CGRectStandardize(rect);
+        if (!Finite(rect) || rect.size.width <= 0 || rect.size.height <= 0)
+            return;
+        const size_t piece = 8192;
+        const CGFloat sx = rect.size.width / img->width, sy = rect.size.height / img->height;
+        for (size_t y = 0; y < img->height; y += piece)
+            for (size_t x = 0; x < img->width; x += piece)
+            {
+                const size_t w = std::min(piece, img->width - x);
+                const size_t h = std::min(piece, img->height - y);
+                const CGRect part =
+                    CGRectMake(rect.origin.x + sx * x, rect.origin.y + sy * (img->height - y - h),
+                               sx * w, sy * h);
+                cairo_surface_t* surface = img->CreateSurface(x, y, w, h);
+                ctx->DrawSurface(surface, w, h, part, img->interpolate);
+                if (surface)
+                    cairo_surface_destroy(surface);
+            }
     }
 
     void CGContextDrawTiledImage(CGContextRef c, CGRect rect, CGImageRef image)

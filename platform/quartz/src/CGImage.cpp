@@ -8,8 +8,6 @@
 
 namespace
 {
-const size_t kMaxSide = 32767; // the largest surface cairo draws
-
 inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 {
     return (a << 24) | (r << 16) | (g << 8) | b;
@@ -170,7 +168,7 @@ size_t BytesPerPixel(PixelFormat format)
 cairo_surface_t* SurfaceForPixels(const void* data, size_t width, size_t height, size_t bytesPerRow,
                                   PixelFormat format, bool premultiplied)
 {
-    if (!data || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    if (!data || width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
         return nullptr;
     bool aligned = bytesPerRow % 4 == 0 && reinterpret_cast<uintptr_t>(data) % 4 == 0;
     int w = static_cast<int>(width), h = static_cast<int>(height);
@@ -276,6 +274,15 @@ cairo_surface_t* OrvexCGImage::CreateSurface() const
                                          premultiplied);
 }
 
+cairo_surface_t* OrvexCGImage::CreateSurface(size_t x, size_t y, size_t w, size_t h) const
+{
+    if (x >= width || y >= height || w > width - x || h > height - y)
+        return nullptr;
+    const uint8_t* origin = static_cast<const uint8_t*>(Bytes()) + y * bytesPerRow +
+                            x * OrvexQuartz::BytesPerPixel(format);
+    return OrvexQuartz::SurfaceForPixels(origin, w, h, bytesPerRow, format, premultiplied);
+}
+
 namespace
 {
 void FreeBytes(void*, const void* data, size_t)
@@ -301,7 +308,8 @@ extern "C"
         OrvexQuartz::PixelFormat format = OrvexQuartz::FormatOf(bitsPerComponent, bitsPerPixel,
                                                                 bitmapInfo, space, &premultiplied);
         if (!p || !p->data || format == OrvexQuartz::PixelFormat::Invalid || width == 0 ||
-            height == 0 || width > kMaxSide || height > kMaxSide)
+            height == 0 || width > OrvexQuartz::kMaxImageSide ||
+            height > OrvexQuartz::kMaxImageSide)
             return nullptr;
         size_t rowBytes = width * OrvexQuartz::BytesPerPixel(format);
         // The provider must hold every row the image reads.

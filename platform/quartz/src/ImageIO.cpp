@@ -29,9 +29,10 @@ bool IsPNG(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 8 && memcmp(bytes.data(), signature, 8) == 0;
 }
 
-// The limits every PNG reader of the system keeps (graphics' ImageFile too): the largest side
-// cairo draws, and a pixel count whose decoded rows fit in memory.
-const png_uint_32 kMaxSide = 32767;
+// The limits every PNG reader of the system keeps (graphics' ImageFile too): the largest side of
+// an image (a long film strip may exceed what one cairo surface holds; it is drawn in pieces),
+// and a pixel count whose decoded rows fit in memory.
+const png_uint_32 kMaxSide = OrvexQuartz::kMaxImageSide;
 const uint64_t kMaxPixels = uint64_t(1) << 26;
 // The file itself: a picture within the pixel bound is far smaller.
 const size_t kMaxFileBytes = 64 * 1024 * 1024;

@@ -31,6 +31,12 @@ enum class PixelFormat
     XRGB1555 // 0x1006: x1r5g5b5 little-endian words
 };
 
+// The largest side of a cairo surface, and so of a context and of one surface drawn from an
+// image; and the largest side of an image, whose pixels are only ever read. A taller or wider
+// image (a long film strip) is drawn in pieces of at most kMaxSurfaceSide a side.
+constexpr size_t kMaxSurfaceSide = 32767;
+constexpr size_t kMaxImageSide = 65535;
+
 // The layout described by the image parameters; Invalid when it cannot be drawn.
 PixelFormat FormatOf(size_t bitsPerComponent, size_t bitsPerPixel, CGBitmapInfo info,
                      CGColorSpaceRef space, bool* premultiplied);
@@ -97,6 +103,9 @@ struct OrvexCGImage : OrvexCFObject
     ~OrvexCGImage() override;
     const void* Bytes() const { return provider->data; }
     cairo_surface_t* CreateSurface() const;
+    // The rectangle (x, y, w, h) of the pixels, counted from the top-left corner; null beyond
+    // the surface side.
+    cairo_surface_t* CreateSurface(size_t x, size_t y, size_t w, size_t h) const;
 
     size_t width = 0, height = 0, bitsPerComponent = 0, bitsPerPixel = 0, bytesPerRow = 0;
     CGBitmapInfo bitmapInfo = 0;

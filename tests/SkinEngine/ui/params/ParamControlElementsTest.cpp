@@ -1,4 +1,6 @@
 #include "datamodel/Objects/CParamDataToText.h"
+#include "graphics/CDIBBitmap.h"
+#include "graphics/IDrawSurface.h"
 #include "guiwidgets/CButtonUserControl.h"
 #include "guiwidgets/CGUIImageParamButton.h"
 #include "guiwidgets/CGUIImageParamDropDownList.h"
@@ -11,6 +13,8 @@
 #include "tests/SkinEngine/ui/params/ParamControlFixture.h"
 #include "tests/guiwidgets/knob/WidgetTestFakes.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace Orvex::SkinEngine::Testing
@@ -178,6 +182,40 @@ TEST_F(ParamControlElements, KnobAndButtonTakeTheirFrameSizeAndIgnoreWidthAndHei
     // The largest strip gives the size.
     EXPECT_EQ(TSize(30, 30), ContentSize(*Widget<W::CGUIImageParamKnob>(2)));
     EXPECT_EQ(TSize(0, 0), ContentSize(*Widget<W::CGUIImageParamKnob>(3)));
+}
+
+TEST_F(ParamControlElements, KnobShowsTheFramesOfAStripTallerThanOneDrawingSurface)
+{
+    // 100 frames of 8 x 400 (40000 rows), frame k of a colour of its own.
+    auto frameWord = [](int k)
+    { return 0xFF000000u | uint32_t(k * 2 + 10) << 16 | uint32_t(250 - k) << 8 | uint32_t(k); };
+    std::vector<unsigned char> samples;
+    for (int y = 0; y < 40000; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int shift : {16, 8, 0})
+                samples.push_back(static_cast<unsigned char>(frameWord(y / 400) >> shift));
+    ASSERT_TRUE(
+        TestPNGFiles::WritePNG(folder.Write("tall.png", ""), TestPNGFiles::RGB(8, 40000, samples)));
+    ASSERT_TRUE(Build("<IMAGE_PARAM_KNOB param_id='gain' image='tall.png' images_count='100'/>"));
+    LayOut();
+    W::CGUIImageParamKnob* knob = Widget<W::CGUIImageParamKnob>();
+    ASSERT_NE(nullptr, knob);
+    EXPECT_EQ(TSize(8, 400), ContentSize(*knob));
+    for (float gain : {0.0f, 10.0f})
+    {
+        Param("gain")->SetValue(gain);
+        Graphics::CDIBBitmap target(Core::C2DSize(8, 400), 32);
+        std::unique_ptr<Graphics::IDrawSurface> surface(target.CreateDrawSurface());
+        knob->GetContentGraphics()->Draw(*surface, nullptr);
+        surface.reset();
+        const uint32_t expected = frameWord(gain == 0.0f ? 0 : 99);
+        for (int y : {0, 199, 399})
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, target.GetData() + y * 8 * 4, 4);
+            EXPECT_EQ(expected, word) << "gain " << gain << " row " << y;
+        }
+    }
 }
 
 TEST_F(ParamControlElements, ButtonLoopsUnlessLoopIsExactlyFalse)
