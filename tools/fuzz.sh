@@ -10,7 +10,8 @@
 #     -t  how long each target runs (default 600)
 #     -j  how many run at once (default 3)
 #     -b  build only
-#   Targets: skin formula chunk state png data model resources hosttool (default: all).
+#   Targets: skin formula chunk state png data model resources hosttool editor skinchoice
+#   (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,12 +24,13 @@ while getopts "t:j:b" option; do
         t) seconds=$OPTARG ;;
         j) parallel=$OPTARG ;;
         b) build_only=1 ;;
-        *) sed -n '2,13p' "$0"; exit 2 ;;
+        *) sed -n '2,14p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(skin formula chunk state png data model resources hosttool)
+[ ${#targets[@]} -gt 0 ] ||
+    targets=(skin formula chunk state png data model resources hosttool editor skinchoice)
 
 build=$root/build/fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -47,7 +49,7 @@ run() { # run <target>
     [ -f "$root/tests/fuzz/$target/$target.dict" ] && dict=(-dict="$root/tests/fuzz/$target/$target.dict")
     # A skin's 3D view starts the software GL driver: up to about a second in this build.
     local timeout=1
-    [ "$target" != skin ] || timeout=2
+    case $target in skin | editor | skinchoice) timeout=2 ;; esac
     local seeds=("$root/tests/fuzz/$target/corpus")
     [ -d "$root/tests/fuzz/$target/failures" ] && seeds+=("$root/tests/fuzz/$target/failures")
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
