@@ -186,7 +186,7 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), textBytes(0), includedBytes(0), pictures(0), picturePixels(0), surfaces(0)
+      refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0), picturePixels(0), surfaces(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -203,6 +203,8 @@ CSkinParser::~CSkinParser()
 
 void CSkinParser::AddMessage(int type, const char* text) const
 {
+    if (type == 0)
+        ++errorMessages;
     if (log != nullptr)
         log->AddMessage(type, text, 0);
 }
@@ -350,6 +352,7 @@ bool CSkinParser::PrepareParse()
     expansionLimitReported = false;
     nesting = 0;
     refused = false;
+    errorMessages = 0;
     textBytes = 0;
     includedBytes = 0;
     pictures = 0;
@@ -914,6 +917,15 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
 {
     if (refused)
         return false;
+    if (!success && errorMessages >= MaxErrorMessages)
+    {
+        Core::CCharString text;
+        text.Format("%s: more than %d errors, the rest of the skin is not read", name,
+                    MaxErrorMessages);
+        AddMessage(0, text.GetString());
+        refused = true;
+        return false;
+    }
     if (expansionCount > expansionLimit)
         return Refuse(name, "elements", expansionLimit);
     if (ownBudget && budget->used > budget->limit)

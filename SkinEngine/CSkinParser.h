@@ -67,6 +67,10 @@ public:
     // Template and repeat replays nest inside one another on the stack; each replay counts one
     // level plus the depth of its recorded tree.
     static constexpr int MaxReplayLevels = 4096;
+    // Errors a failing parse reports before it stops reading: the parse fails anyway, and a
+    // repeated or templated mistake would otherwise be reported (and its formula compiled) once
+    // per copy.
+    static constexpr int MaxErrorMessages = 100;
     // Elements (read or replayed) and repeat passes one parse may produce before further
     // templates, repeats and includes are refused.
     static constexpr int DefaultExpansionLimit = static_cast<int>(CSkinLoadBudget::MaxElements);
@@ -318,6 +322,8 @@ private:
     // What this parse spent of the rest of its budget.
     int nesting;
     bool refused;
+    // Errors this parse reported (AddMessage of type 0).
+    mutable int errorMessages;
     long long textBytes;
     long long includedBytes;
     int pictures;

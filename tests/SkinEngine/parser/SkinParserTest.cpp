@@ -581,6 +581,52 @@ TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
         << "the expansion limit, counted though the log no longer keeps it";
 }
 
+// A mistake inside a repeat or a template is made again by every copy: once a failing parse has
+// reported its share of errors the reading stops, instead of compiling and reporting the same
+// broken formula ten thousand times. A few errors still leave the rest of the file read.
+TEST(SkinParser, AFailingParseStopsReadingAfterItsShareOfErrors)
+{
+    const std::string brokenCount = "<REPEAT count=\"100 h_position='\"><NOPE/></REPEAT>";
+    std::string manyInstances = "<TEMPLATE id=\"T\">" + brokenCount + "</TEMPLATE>";
+    for (int i = 0; i < 5000; ++i)
+        manyInstances += "<T/>";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        int errors;
+    };
+    const Case cases[] = {
+        {"an error in every copy of a repeat",
+         "<REPEAT count=\"100\"><REPEAT count=\"100\">" + brokenCount + "</REPEAT></REPEAT>",
+         CSkinParser::MaxErrorMessages + 1},
+        {"an error in every instance of a template", manyInstances,
+         CSkinParser::MaxErrorMessages + 1},
+        {"a few errors", "<REPEAT count=\"3\">" + brokenCount + "</REPEAT>", 3},
+    };
+    CSkinFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        CElementRecorder recorder;
+        recorder.Register(parser, {"SKIN", "A"});
+        const std::string skin = folder.Write("skin.xml", "<SKIN>" + c.body + "<A/></SKIN>");
+        EXPECT_FALSE(parser.Parse(skin.c_str()));
+        const std::vector<std::string> errors = Messages(log, 0);
+        ASSERT_EQ(static_cast<int>(errors.size()), c.errors);
+        EXPECT_NE(errors.front().find("is an invalid formula"), std::string::npos);
+        const bool stopped = c.errors > CSkinParser::MaxErrorMessages;
+        if (stopped)
+            EXPECT_NE(errors.back().find("more than 100 errors, the rest of the skin is not read"),
+                      std::string::npos)
+                << errors.back();
+        EXPECT_LT(parser.GetExpansionCount(), 1000);
+        EXPECT_EQ(!recorder.events.empty() && recorder.events.back() == "/SKIN", !stopped);
+    }
+}
+
 } // namespace Orvex::SkinEngine
 
 namespace Orvex::SkinEngine
