@@ -287,14 +287,16 @@ TEST(Validation, FeedbackAtFullKeepsTheLoopGainBelowOne)
     }
 }
 
-// At a low rate a fast, full-depth sweep with strong feedback runs away even below 100 %: the
-// state is cleared before it leaves the float range, so the output stays finite.
-TEST(Validation, ARunawayStateIsClearedBeforeItLeavesTheFloatRange)
+// At a low rate a fast, full-depth sweep with strong feedback pumps energy into the loop even
+// below 100 %: the loop is held to about a hundred times its input's peak (+40 dB), so the output
+// stays finite and far from the float range.
+TEST(Validation, ARunawayLoopIsHeldToAboutAHundredTimesItsInput)
 {
     auto instance = MakeInstance(true, 8000.0);
     Apply(*instance, {{Feedback, 99}, {Stages, 32}, {Depth, 100}, {Rate, 12}, {Wet, 100}});
-    const Signal out = Render(*instance, Noise(1, 8000 * 12), 512);
-    ExpectClean(out, "runaway", 2e7f);
+    const Signal in = Noise(1, 8000 * 12);
+    const Signal out = Render(*instance, in, 512);
+    ExpectClean(out, "runaway", 110.0f * Peak(in[0]));
 }
 
 // Case 2. A sample that is not a finite number is silence; a finite but absurd one clears the
