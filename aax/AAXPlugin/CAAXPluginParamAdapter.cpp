@@ -5,6 +5,7 @@
 #include "aax/AAXPlugin/CAAXPluginParamsAdapter.h"
 #include "datamodel/Objects/ParamSteps.h"
 
+#include <cmath>
 #include <thread>
 
 namespace OrvexExt::AAXPlugin
@@ -76,6 +77,12 @@ const Orvex::DataModel::Objects::IConstParamInfo& CAAXPluginParamAdapter::GetInf
 
 void CAAXPluginParamAdapter::SetValue(float newValue)
 {
+    // The host parameter refuses a value without a number (a skin's formula can give one): the
+    // editor's side keeps what the host holds.
+    if (!std::isfinite(newValue))
+    {
+        return;
+    }
     const CHostParameterUse use(*this);
     CAAXPluginParameter* hostParameter = use.Get();
     if (hostParameter == nullptr)

@@ -25,6 +25,12 @@ namespace
 
 const char* const kFieldOwnerVariable = "m_GUISysTextEditBoxBaseMember";
 
+// Two texts, either of them possibly null, are the same.
+bool SameText(const char* a, const char* b)
+{
+    return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
+}
+
 // The box of a field still bound to it: the box's own variable, and the view still its widget's.
 CTextEditBoxBase* BoxOfField(id field)
 {
@@ -190,11 +196,8 @@ void CTextEditBoxBase::InvalidateAll()
         return;
     }
     updating = true;
-    const char* shown = FieldText();
     const char* value = textModel->GetValue();
-    const bool differ =
-        shown == nullptr || value == nullptr ? shown != value : std::strcmp(shown, value) != 0;
-    if (differ)
+    if (!SameText(FieldText(), value))
     {
         field->setStringValue(NSString::stringWithUTF8String(value != nullptr ? value : ""));
     }
@@ -260,7 +263,14 @@ void CTextEditBoxBase::OnTextDidEndEditing(id field, SEL selector, id notificati
     }
     if (textModel != nullptr)
     {
-        textModel->SetValue(FieldText());
+        // A field left as the model shows it was not edited: setting its text again would round
+        // a value that has more digits than are shown (a click away from the fine-edit box must
+        // not change the parameter). A live field has given the model every text already.
+        const char* shown = FieldText();
+        if (liveUpdate || !SameText(shown, textModel->GetValue()))
+        {
+            textModel->SetValue(shown);
+        }
         textModel->EndCapture();
     }
 }

@@ -375,6 +375,87 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
         << "the loaded preset did not restore the knob";
 }
 
+// A preset someone was sent may name a skin that does not load here: loaded while the editor is
+// open it gives the report, then the skin chooser, then the global skin, and the editor is drawn
+// and answers its menu again.
+TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGlobalSkin)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string broken = folder + "/broken.xml";
+    const std::string path = folder + "/sent.preset";
+    std::ofstream(broken) << "<SKIN><CELL width=\"10\" height=\"oops\"";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+                           "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+                           "<param0>-3</param0><param1>100</param1><param2>0</param2>"
+                           "<param3>0</param3><param4>4</param4><param5>70</param5>"
+                           "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+                           "</inputParams><GUI><useDefault>0</useDefault><skinFile>"
+                        << broken << "</skinFile><version>2</version></GUI>"
+                        << "<progName>Sent</progName></Preset>\n";
+    const CKnobPlace& gain = kKnobs[0];
+    const double before = Normalized(gain.id);
+    const CPicture editorBefore = Grab();
+    std::vector<std::string> seen;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            const std::vector<xcb_window_t> menus = WaitForOthers(1);
+            if (menus.empty())
+            {
+                return;
+            }
+            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(8, 3)));
+            xcb_window_t shown = 0;
+            if (!WaitFor([&] { return (shown = FindTitled(x, "Load Preset")) != 0; }))
+            {
+                return;
+            }
+            WaitForDrawn(shown);
+            EXPECT_TRUE(WaitForKeys(shown)) << "the open panel never had the keyboard";
+            Type(x, path);
+            x.Key(kSymReturn);
+            // Each step answered once it has the keyboard: the report, the chooser, the notice.
+            const struct
+            {
+                const char* title;
+                xcb_keysym_t answer;
+            } steps[] = {{"Skin Parsing Error", kSymReturn},
+                         {"Choose skin for current preset", kSymEscape},
+                         {"Information", kSymReturn}};
+            for (const auto& step : steps)
+            {
+                if (!WaitFor([&] { return (shown = FindTitled(x, step.title)) != 0; }))
+                {
+                    return;
+                }
+                seen.push_back(step.title);
+                WaitForDrawn(shown);
+                EXPECT_TRUE(WaitForKeys(shown)) << step.title << " never had the keyboard";
+                SaveShot(shown, std::to_string(seen.size()).c_str());
+                x.Key(step.answer);
+                WaitFor([&] { return FindTitled(x, step.title) == 0; });
+            }
+            WaitForNoOthers();
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Skin Parsing Error", "Choose skin for current preset",
+                                              "Information"}));
+    EXPECT_TRUE(RunUntil([&] { return Normalized(gain.id) != before; }))
+        << "the preset's values were not read";
+    // Drawn anew: the knob shows the preset's value (what a window without a skin shows is the
+    // last skin's pixels, unchanged).
+    EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(editorBefore, Grab(), gain) > 0; }))
+        << "the editor shows no skin";
+    size_t menus = 0;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            menus = WaitForOthers(1).size();
+        }));
+    EXPECT_EQ(menus, 1u) << "the menu does not open again";
+}
+
 TEST_F(LiveMenusTest, SettingsDialogsOpenDrawnFromTheMenuAndEscapeCancelsThem)
 {
     // Preset Settings... (row 10) and Global Settings... (row 11), after three separators.

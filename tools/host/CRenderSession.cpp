@@ -5,6 +5,7 @@
 #include "AAX_SPlugInChunk.h"
 #include "platform/aax/host/CHostString.h"
 #include "tools/host/COutputFile.h"
+#include "tools/host/CSignalCleanup.h"
 #include "tools/host/CSoundFile.h"
 #include "tools/host/FileAccess.h"
 
@@ -151,6 +152,8 @@ std::string ResultText(AAX_Result result)
 }
 
 // Shows the progress of a long render on a terminal: only once the render has taken a second.
+// A render that stops short (an error, a signal) ends the line without claiming 100 %, so that
+// what is printed next starts a line of its own.
 class CProgress
 {
 public:
@@ -171,18 +174,35 @@ public:
         }
         last = now;
         shown = true;
+        CSignalCleanup::SetLineOpen(true);
         fprintf(stderr, "\rphaser-host: rendering %3d%%", int(done * 100 / total));
         fflush(stderr);
+    }
+    // The whole file is rendered and written.
+    void Finish()
+    {
+        if (shown)
+        {
+            fprintf(stderr, "\rphaser-host: rendering 100%%\n");
+            End();
+        }
     }
     ~CProgress()
     {
         if (shown)
         {
-            fprintf(stderr, "\rphaser-host: rendering 100%%\n");
+            fprintf(stderr, "\n");
+            End();
         }
     }
 
 private:
+    void End()
+    {
+        shown = false;
+        CSignalCleanup::SetLineOpen(false);
+    }
+
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point last;
     bool terminal;
@@ -831,6 +851,7 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     {
         return false;
     }
+    progress.Finish();
 
     const int64_t promised = reader.GetPromisedFrameCount();
     if (promised > done || done < frames)

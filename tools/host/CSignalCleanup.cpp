@@ -19,11 +19,17 @@ const int kSlots = 8;
 // The handler reads only slots in state 2, whose path is complete.
 std::atomic<int> states[kSlots];
 char paths[kSlots][PATH_MAX];
+std::atomic<bool> lineOpen{false};
 
 void OnSignal(int signalNumber)
 {
     const int saved = errno;
     CSignalCleanup::RemoveTemporaryFiles();
+    if (lineOpen.exchange(false))
+    {
+        const ssize_t written = write(STDERR_FILENO, "\n", 1);
+        (void)written;
+    }
     errno = saved;
     // The handler was installed to run once (SA_RESETHAND): the default action is back, and the
     // signal, not blocked (SA_NODEFER), ends the process with its own status.
@@ -97,6 +103,11 @@ void CSignalCleanup::RemoveTemporaryFiles()
             unlink(paths[slot]);
         }
     }
+}
+
+void CSignalCleanup::SetLineOpen(bool open)
+{
+    lineOpen.store(open);
 }
 
 } // namespace PhaserHost

@@ -28,6 +28,9 @@ public:
     static void UnregisterTemporaryFile(int slot);
     // Removes every registered file. Async-signal-safe.
     static void RemoveTemporaryFiles();
+    // A line left open on the terminal (a progress line) is ended by the signal's handler, so
+    // that the shell's prompt starts on a line of its own.
+    static void SetLineOpen(bool open);
 
 private:
     static const int kSignals[3];

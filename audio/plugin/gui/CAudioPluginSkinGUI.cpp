@@ -132,6 +132,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : useDefault(true), sizeRelay(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
       sizeNotify(this, &CAudioPluginSkinGUI::NotifySizeChanged),
       presetNameRefresh(this, &CAudioPluginSkinGUI::RefreshPresetName),
+      stateSkinRecovery(this, &CAudioPluginSkinGUI::RecoverFromFailedStateSkin),
       stateRelay(&stateChanged, &Core::INotify::Notify), actions(nullptr),
       inputListener(this, &CAudioPluginSkinGUI::OnMIDIInputSettingChanged),
       outputListener(this, &CAudioPluginSkinGUI::OnMIDIOutputSettingChanged), undoAction(nullptr),
@@ -378,11 +379,25 @@ void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream
         GlobalSkinFile(skinFile);
     }
     if (skinWindow.HasSystemObject() &&
-        (useDefault != previousDefault || skinFile.IsDifferent(previousFile)))
+        (useDefault != previousDefault || skinFile.IsDifferent(previousFile)) && !LoadSkin())
     {
-        LoadSkin();
+        // The skin window reported the failure; a state read for the host waits here, so the
+        // chooser and the fallbacks come once its call has returned.
+        isolation.GetThreadInvoker().InvokeAsync(
+            new CPostedCall(token, &CAudioPluginSkinGUI::stateSkinRecovery), true);
     }
     skinWindow.DeSerialize(stream);
+}
+
+void CAudioPluginSkinGUI::RecoverFromFailedStateSkin()
+{
+    // Closed meanwhile (the next opening falls back by itself), or a skin loaded since.
+    if (!isolation.HasSystemObject() || skinWindow.HasSystemObject())
+    {
+        return;
+    }
+    FallBackFromFailedLoad();
+    isolation.SetSize(skinWindow.GetSize());
 }
 
 void CAudioPluginSkinGUI::NotifyStateChanged()

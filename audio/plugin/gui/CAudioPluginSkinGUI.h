@@ -123,6 +123,13 @@ public:
     // the factory default skin, with an alert at each failure. A load with the global skin saves
     // it as the global skin.
     bool LoadSkinWithFallback();
+    // What LoadSkinWithFallback does once a load failed: the report, the chooser, the global and
+    // the factory default skin.
+    bool FallBackFromFailedLoad();
+    void KeepGlobalSkin();
+    // Posted after a state read while the editor is open named a skin that did not load: the
+    // user gets the same report and choice as when the editor opens with that state.
+    void RecoverFromFailedStateSkin();
     // The skin chooser: asks for skin files until one loads (true) or the user cancels (false).
     bool ChooseSkinFile();
     void ReportSkinFailure(id owner);
@@ -189,6 +196,7 @@ private:
     // before the skin window, which outlives no skin model that borrows it.
     DataModel::Objects::CCaptureString presetName;
     Core::TCommand<CAudioPluginSkinGUI> presetNameRefresh;
+    Core::TCommand<CAudioPluginSkinGUI> stateSkinRecovery;
     Core::CEventProvider sizeChanged;
     Core::CEventProvider stateChanged;
     Core::TCommand<Core::INotify> stateRelay;

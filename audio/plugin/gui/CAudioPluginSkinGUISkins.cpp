@@ -60,7 +60,6 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
-    const id owner = reinterpret_cast<id>(isolation.GetSystemHandle());
     bool loaded = false;
     if (skinFile.GetLength() > 0 && !useDefault)
     {
@@ -77,9 +76,27 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
     }
     if (!loaded)
     {
-        ReportSkinFailure(owner);
-        loaded = ChooseSkinFile();
+        return FallBackFromFailedLoad();
     }
+    KeepGlobalSkin();
+    return true;
+}
+
+// A skin loaded as the global skin is saved as the global skin.
+void CAudioPluginSkinGUI::KeepGlobalSkin()
+{
+    if (useDefault && connections.defaultSettings != nullptr)
+    {
+        connections.defaultSettings->SetSkinFile(skinFile.GetString());
+        connections.defaultSettings->Save();
+    }
+}
+
+bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
+{
+    const id owner = reinterpret_cast<id>(isolation.GetSystemHandle());
+    ReportSkinFailure(owner);
+    bool loaded = ChooseSkinFile();
     if (!loaded && !useDefault)
     {
         useDefault = true;
@@ -110,11 +127,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback()
             return false;
         }
     }
-    if (useDefault && connections.defaultSettings != nullptr)
-    {
-        connections.defaultSettings->SetSkinFile(skinFile.GetString());
-        connections.defaultSettings->Save();
-    }
+    KeepGlobalSkin();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using Orvex::DataModel::Objects::CParamInfo;
@@ -59,5 +60,28 @@ TEST(HostParameterUse, AnOutputPublishedWhileItsHostParameterIsDeleted)
         {
             break;
         }
+    }
+}
+
+// A value without a number (a skin's formula can give one) changes neither side: the editor's
+// adapter keeps showing what the host parameter, which refuses it, still holds.
+TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
+{
+    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
+    infos.SetSize(1, false);
+    infos.GetElement(0).SetMin(0.0f);
+    infos.GetElement(0).SetMax(1.0f);
+    CAAXPluginParamAdapter adapter;
+    adapter.Init(&infos, 0, "P10");
+    CAAXPluginParameter parameter(adapter, "IN:");
+    adapter.SetValue(0.25f);
+    ASSERT_EQ(0.25f, adapter.GetValue());
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        adapter.SetValue(bad);
+        EXPECT_EQ(0.25f, adapter.GetValue()) << bad;
+        EXPECT_NEAR(0.25, parameter.GetNormalizedValue(), 1e-6) << bad;
     }
 }

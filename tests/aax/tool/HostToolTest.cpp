@@ -9,18 +9,24 @@
 #include <ImageIO/ImageIO.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <math.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -194,12 +200,74 @@ struct CProgramOptions
     // A run that takes longer is ended by SIGALRM (status 142): a hang fails instead of waiting,
     // and within the test runner's time limit (300 s in CI), so that the failure says so.
     unsigned guardSeconds = 240;
+    // Standard error is a terminal (a pseudo-terminal the test reads) instead of a file.
+    bool terminalErrors = false;
+};
+
+// The test's side of a pseudo-terminal given to a program as its standard error: everything
+// written to it, read on a thread of its own so that the program never waits on a full buffer.
+struct CTerminalReader
+{
+    int master = -1;
+    // Open from before the fork until the program has its own copy, so that the terminal is
+    // never without a writer before the program ends.
+    int slave = -1;
+    std::mutex lock;
+    std::string text; // under lock while the reader runs
+    std::thread reader;
+
+    bool Open()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        {
+            return false;
+        }
+        slave = open(ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return slave >= 0;
+    }
+    // Reads until the program's last descriptor of the terminal is closed.
+    void Start()
+    {
+        close(slave);
+        slave = -1;
+        reader = std::thread(
+            [this]
+            {
+                char buffer[4096];
+                ssize_t got;
+                while ((got = read(master, buffer, sizeof buffer)) > 0 ||
+                       (got < 0 && errno == EINTR))
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    text.append(buffer, size_t(std::max<ssize_t>(got, 0)));
+                }
+            });
+    }
+    bool Shows(const char* part)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return text.find(part) != std::string::npos;
+    }
+    std::string Finish()
+    {
+        if (reader.joinable())
+        {
+            reader.join();
+        }
+        if (master >= 0)
+        {
+            close(master);
+        }
+        return text;
+    }
 };
 
 struct CStartedProgram
 {
     pid_t child = -1;
     std::string stem;
+    std::shared_ptr<CTerminalReader> terminal;
 };
 
 CStartedProgram StartProgram(const std::vector<std::string>& arguments,
@@ -210,11 +278,21 @@ CStartedProgram StartProgram(const std::vector<std::string>& arguments,
     started.stem = OrvexTest::ProcessFolder() + "/run-" + std::to_string(getpid()) + "-" +
                    std::to_string(counter++);
     const std::string stem = started.stem;
+    if (options.terminalErrors)
+    {
+        started.terminal = std::make_shared<CTerminalReader>();
+        if (!started.terminal->Open())
+        {
+            return started;
+        }
+    }
     started.child = fork();
     if (started.child == 0)
     {
         const int out = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = started.terminal != nullptr
+                            ? started.terminal->slave
+                            : open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
         if (options.fileSizeLimit > 0)
@@ -241,6 +319,10 @@ CStartedProgram StartProgram(const std::vector<std::string>& arguments,
         execv(ORVEX_HOST_TOOL, argv.data());
         _exit(127);
     }
+    if (started.terminal != nullptr)
+    {
+        started.terminal->Start();
+    }
     return started;
 }
 
@@ -255,7 +337,8 @@ CProgramRun FinishProgram(const CStartedProgram& started)
         run.maxResidentKilobytes = usage.ru_maxrss;
     }
     run.out = ReadText(started.stem + ".out");
-    run.err = ReadText(started.stem + ".err");
+    run.err = started.terminal != nullptr ? started.terminal->Finish()
+                                          : ReadText(started.stem + ".err");
     unlink((started.stem + ".out").c_str());
     unlink((started.stem + ".err").c_str());
     return run;
@@ -1055,6 +1138,65 @@ TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSign
         EXPECT_EQ(128 + signalNumber, run.status) << run.err;
         EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder)) << signalNumber;
         EXPECT_EQ("earlier result", ReadText(out));
+    }
+}
+
+// On a terminal a long render shows its progress on one line. The line claims 100 % only for a
+// file that is written whole; a render that stops short (a failed write, a signal) ends the line
+// there, so that the error or the shell's prompt starts a line of its own.
+TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlwaysEnded)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("progress");
+    const std::string input = folder + "/in.wav";
+    // Rendered a sample at a time: several seconds, so the progress shows.
+    WriteSound(input, Tone(10 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    const std::string out = folder + "/out.wav";
+    enum class EWay
+    {
+        Complete,
+        FailedWrite,
+        Signal
+    };
+    for (const EWay way : {EWay::Complete, EWay::FailedWrite, EWay::Signal})
+    {
+        CProgramOptions options;
+        options.terminalErrors = true;
+        if (way == EWay::FailedWrite)
+        {
+            options.fileSizeLimit = 1 << 20; // about 60 % of the output
+        }
+        const CStartedProgram started =
+            StartProgram({"render", bundle, input, out, "--block", "1"}, options);
+        if (way == EWay::Signal)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (std::chrono::steady_clock::now() < deadline &&
+                   !started.terminal->Shows("rendering") &&
+                   waitpid(started.child, nullptr, WNOHANG) == 0)
+            {
+                usleep(2000);
+            }
+            kill(started.child, SIGTERM);
+        }
+        const CProgramRun run = FinishProgram(started);
+        SCOPED_TRACE(run.err);
+        ASSERT_NE(std::string::npos, run.err.find("phaser-host: rendering"))
+            << "no progress shown";
+        const bool complete = way == EWay::Complete;
+        EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
+        EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
+        // The terminal turns each line's end into "\r\n".
+        const size_t progressEnd = run.err.find("\r\n");
+        ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
+        if (way == EWay::FailedWrite)
+        {
+            EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
+        }
+        else
+        {
+            EXPECT_EQ(progressEnd + 2, run.err.size());
+        }
     }
 }
 

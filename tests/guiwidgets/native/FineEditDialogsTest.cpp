@@ -169,6 +169,38 @@ TEST_F(FineEditDialogsTest, ClickingAnotherWindowClosesThePanelAfterTheFocusNoti
     EXPECT_EQ(1, d.p.ends.count);
 }
 
+// A value with more digits than the panel shows (a host's automation writes any value) stays as
+// it is when the panel is only looked at: closed by Return, by a click elsewhere or by Escape,
+// with the text as shown.
+TEST_F(FineEditDialogsTest, ClosingThePanelWithItsTextAsShownKeepsTheExactValue)
+{
+    const float exact = 2.41234567f;
+    const char* const ways[] = {"Return", "a click elsewhere", "Escape"};
+    for (const char* way : ways)
+    {
+        CParamDialog d(2, exact);
+        ASSERT_TRUE(d.Open(window));
+        ASSERT_STREQ("2.412346", FieldText(d.dialog.GetEditBox()));
+        if (std::string(way) == "Return")
+        {
+            PressAndRelease(d.dialog, "\r");
+        }
+        else if (std::string(way) == "Escape")
+        {
+            PressAndRelease(d.dialog, "\x1b");
+        }
+        else
+        {
+            d.dialog.GetNativeWindow()->makeKeyWindow();
+            window->makeKeyWindow();
+            RunPending();
+        }
+        EXPECT_EQ(nullptr, d.dialog.GetNativeWindow()) << way;
+        EXPECT_EQ(exact, d.p.param.GetValue()) << way;
+        EXPECT_EQ(1, d.p.ends.count) << way;
+    }
+}
+
 TEST_F(FineEditDialogsTest, DeletingAnOpenPanelEndsTheCapture)
 {
     CTestParam p(0.0f, 1.0f, 0.0f);

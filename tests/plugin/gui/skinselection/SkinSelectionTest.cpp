@@ -136,6 +136,41 @@ TEST_F(SkinSelection, ABrokenOwnSkinWithTheChooserCancelledFallsBackToTheGlobalS
     EXPECT_EQ(SkinFile(), global);
 }
 
+// A state read while the editor is open (a preset someone was sent, the host's undo) may name a
+// skin that does not load here: the user gets what opening the editor with that state gives (the
+// report, then the chooser once the reading call has returned), instead of an editor left
+// without a skin.
+TEST_F(SkinSelection, AStateReadWhileOpenNamingABrokenSkinFallsBackOnceTheReadReturned)
+{
+    const std::string global = WriteScratch("global.xml", GoodSkin("name=\"Global\""));
+    const std::string own = WriteScratch("own.xml", BrokenSkin());
+    defaults->SetSkinFile(global.c_str());
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    ASSERT_TRUE(AlertTexts().empty());
+    ChooseOwnSkin(own);
+    EXPECT_EQ(ParseErrorReports(), 1u);
+    EXPECT_TRUE(panels.shown.empty()) << "no chooser inside the reading call";
+    PumpRunLoop();
+    EXPECT_EQ(ParseErrorReports(), 1u);
+    ASSERT_EQ(panels.shown.size(), 1u);
+    EXPECT_EQ(panels.shown[0].title, "Choose skin for current preset");
+    EXPECT_EQ(AlertTexts(),
+              (std::vector<std::string>{std::string("Information: ") + kLoadingGlobal}));
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Global");
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+
+    // Closed before the posted call ran: nothing is shown; the next opening falls back itself.
+    alerts.clear();
+    panels.shown.clear();
+    ChooseOwnSkin(own);
+    editor->Close();
+    PumpRunLoop();
+    EXPECT_EQ(ParseErrorReports(), 1u);
+    EXPECT_TRUE(panels.shown.empty());
+}
+
 TEST_F(SkinSelection, AFailingGlobalSkinEndsAtTheFactoryDefaultWhichBecomesGlobal)
 {
     const std::string own = WriteScratch("own.xml", BrokenSkin());
