@@ -23,8 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,24 +62,54 @@ private:
     AAX_CMidiStream stream{0, nullptr};
 };
 
+// A folder of this run's own, made empty and removed at the end, holding the user's
+// configuration folder (XDG_CONFIG_HOME) while it lives: the settings the plug-in writes stay
+// with the run, and no run sees another's (or the user's) settings.
+class CRunFolder
+{
+public:
+    CRunFolder()
+    {
+        const char* temporary = getenv("TMPDIR");
+        std::string pattern = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+        pattern += "/orvex-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+        {
+            perror("orvex bench: cannot make a folder of its own");
+            abort();
+        }
+        path = pattern;
+        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+    }
+    ~CRunFolder() { Remove(); }
+    CRunFolder(const CRunFolder&) = delete;
+    CRunFolder& operator=(const CRunFolder&) = delete;
+
+    void Remove()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+private:
+    std::string path;
+};
+
 // The stereo bundle with one initialised instance on the settings above.
 struct CPluginUnderTest
 {
     CPluginUnderTest()
     {
-        setenv("XDG_CONFIG_HOME", ORVEX_BENCH_BINARY_DIR "/config", 1);
         std::string error;
         if (!bundle.Load(ORVEX_STEREO_BUNDLE, error))
         {
-            fprintf(stderr, "%s\n", error.c_str());
-            abort();
+            Fail(error);
         }
         instance = std::make_unique<AAXHost::CHostInstance>(bundle);
         instance->SetSampleRate(SampleRate);
         if (!instance->Create(error))
         {
-            fprintf(stderr, "%s\n", error.c_str());
-            abort();
+            Fail(error);
         }
         AAX_IEffectParameters& parameters = *instance->GetParameters();
         for (int i = 0; i < 9; ++i)
@@ -102,6 +134,15 @@ struct CPluginUnderTest
         bundle.Unload();
     }
 
+    [[noreturn]] void Fail(const std::string& error)
+    {
+        fprintf(stderr, "%s\n", error.c_str());
+        folder.Remove();
+        abort();
+    }
+
+    // First, so that it is made before the plug-in runs and removed after it has gone.
+    CRunFolder folder;
     AAXHost::CHostBundle bundle;
     std::unique_ptr<AAXHost::CHostInstance> instance;
     alignas(void*) unsigned char processorField[sizeof(void*)];

@@ -40,7 +40,7 @@ protected:
     {
         const double start = Normalized(witness.id);
         x.Wheel(window, witness.x, witness.y, start < 0.5 ? 1 : -1);
-        ASSERT_NE(RunUntilMoved(witness.id, start, 10), start) << "the witness never moved";
+        ASSERT_NE(RunUntilMoved(witness.id, start), start) << "the witness never moved";
     }
 
     void ShiftKey(xcb_keysym_t sym)
@@ -52,7 +52,7 @@ protected:
 
     bool RunUntilAt(const char* id, double value)
     {
-        return RunUntil([&] { return std::abs(Normalized(id) - value) < 1e-6; }, 10);
+        return RunUntil([&] { return std::abs(Normalized(id) - value) < 1e-6; });
     }
 };
 

@@ -89,7 +89,7 @@ protected:
         {
             return;
         }
-        ASSERT_TRUE(RunUntil([&] { return Pixels(Grab(), kGroupBox) > 1000; }, 10))
+        ASSERT_TRUE(RunUntil([&] { return Pixels(Grab(), kGroupBox) > 1000; }))
             << "the gallery was not drawn";
     }
 
@@ -137,20 +137,20 @@ protected:
         const std::vector<xcb_window_t> others = Others();
         return others.empty() ? 0 : others.back();
     }
-    xcb_window_t RunUntilOther(double seconds = 10)
+    xcb_window_t RunUntilOther(double seconds = kPatience)
     {
         xcb_window_t other = 0;
         RunUntil([&] { return (other = LastOther()) != 0; }, seconds);
         return other;
     }
-    bool RunUntilNoOthers(double seconds = 10)
+    bool RunUntilNoOthers(double seconds = kPatience)
     {
         return RunUntil([&] { return Others().empty(); }, seconds);
     }
 
     // Runs the user's steps on a thread of their own while the editor's loop runs here (a menu
     // runs a loop of its own inside the editor's), until they are done.
-    bool RunUser(const std::function<void()>& steps, double seconds = 30)
+    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
     {
         std::atomic<bool> done{false};
         std::thread user(
@@ -164,7 +164,7 @@ protected:
         return finished;
     }
     // The user's thread: waits for a window besides the editor's.
-    xcb_window_t WaitForOther(double seconds = 10)
+    xcb_window_t WaitForOther(double seconds = kPatience)
     {
         xcb_window_t other = 0;
         WaitFor([&] { return (other = LastOther()) != 0; }, seconds);
@@ -535,7 +535,7 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
     const CPlace rest = {thumb, kSliderTrack.top + 4};
     x.MoveTo(window, rest.x, rest.y);
     const Clock::time_point moved = Clock::now();
-    const xcb_window_t tip = RunUntilOther(10);
+    const xcb_window_t tip = RunUntilOther();
     ASSERT_NE(tip, 0u) << "no tooltip";
     EXPECT_GE(seconds(moved), 0.9) << "shown before the pointer rested";
     int left = 0, top = 0, width = 0, height = 0, wx = 0, wy = 0, ww = 0, wh = 0;
@@ -564,12 +564,12 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
 
     // Leaving the slider hides it.
     x.MoveTo(window, kBackground.x, kBackground.y);
-    EXPECT_TRUE(RunUntilNoOthers(5)) << "the tooltip stayed after the pointer left";
+    EXPECT_TRUE(RunUntilNoOthers()) << "the tooltip stayed after the pointer left";
 
     // The picture button's plain tooltip, wider (a longer text); a press hides it and it does not
     // come back while the pointer stays.
     x.MoveTo(window, kShapeButton.x, kShapeButton.y);
-    const xcb_window_t plain = RunUntilOther(10);
+    const xcb_window_t plain = RunUntilOther();
     ASSERT_NE(plain, 0u) << "no tooltip on the button";
     EXPECT_EQ(ShapeRectangles(plain), 1);
     int pw = 0, ph = 0;
@@ -577,7 +577,7 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
     EXPECT_GT(pw, width) << "the text is longer than the value's";
     const double shape = Normalized(kShape);
     x.Press(1);
-    EXPECT_TRUE(RunUntilNoOthers(5)) << "a press left the tooltip";
+    EXPECT_TRUE(RunUntilNoOthers()) << "a press left the tooltip";
     x.Release(1);
     RunUntilMoved(kShape, shape);
     RunFor(1.5);
@@ -585,13 +585,13 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
 
     // The text's string tooltip: a key hides it; the slider's: the wheel hides it.
     x.MoveTo(window, Centre(kTitleText).x, Centre(kTitleText).y);
-    ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the text";
+    ASSERT_NE(RunUntilOther(), 0u) << "no tooltip on the text";
     x.Key('x');
-    EXPECT_TRUE(RunUntilNoOthers(5)) << "a key left the tooltip";
+    EXPECT_TRUE(RunUntilNoOthers()) << "a key left the tooltip";
     x.MoveTo(window, rest.x - 20, rest.y);
-    ASSERT_NE(RunUntilOther(10), 0u) << "no tooltip on the slider";
+    ASSERT_NE(RunUntilOther(), 0u) << "no tooltip on the slider";
     x.Wheel(window, rest.x - 20, rest.y, 1);
-    EXPECT_TRUE(RunUntilNoOthers(5)) << "the wheel left the tooltip";
+    EXPECT_TRUE(RunUntilNoOthers()) << "the wheel left the tooltip";
 }
 
 // The server's current cursor as XFixes sees it: its size and hot spot.

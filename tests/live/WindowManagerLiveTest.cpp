@@ -71,7 +71,7 @@ protected:
     // The user's steps on a thread of their own while the editor's loop runs here (a menu or a
     // modal window runs its own loop inside the editor's); whatever they leave open is
     // dismissed.
-    bool RunUser(const std::function<void()>& steps, double seconds = 40)
+    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
     {
         std::atomic<bool> done{false};
         std::thread user(
@@ -103,7 +103,7 @@ protected:
     }
 
     // The first window besides those given that shows (user's thread), 0 when none in time.
-    xcb_window_t WaitForNew(const std::vector<xcb_window_t>& known, double seconds = 10)
+    xcb_window_t WaitForNew(const std::vector<xcb_window_t>& known, double seconds = kPatience)
     {
         xcb_window_t found = 0;
         WaitFor(
@@ -286,7 +286,8 @@ TEST_F(LiveWindowManagerTest, FineEditBoxReadsTheUnitAndKeepsWhatItRefusesOpen)
         x.DoubleClick(window, rate.x, rate.y);
         ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
         const xcb_window_t box = Others().front();
-        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box never took the keyboard";
+        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; }))
+            << "the box never took the keyboard";
         Type(x, c.typed);
         x.Key(kSymReturn);
         if (c.shown != nullptr)
@@ -408,7 +409,7 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const pid_t tool = Spawn(arguments, nullptr);
         xcb_window_t editor = 0;
-        if (tool <= 0 || !WaitFor([&] { return (editor = x.FindWindow(kEditorTitle)) != 0; }, 30))
+        if (tool <= 0 || !WaitFor([&] { return (editor = x.FindWindow(kEditorTitle)) != 0; }))
         {
             return tool;
         }
@@ -426,11 +427,11 @@ protected:
             const CPicture unlit = x.Grab(menu);
             const int row = height - kMenuPadding - kMenuRow / 2;
             x.MoveTo(menu, width / 2, row);
-            WaitFor([&]
-                    {
-                        return x.Grab(menu).CountChanged(unlit, 0, row - kMenuRow / 2, width,
-                                                         kMenuRow) > 50;
-                    });
+            WaitFor(
+                [&] {
+                    return x.Grab(menu).CountChanged(unlit, 0, row - kMenuRow / 2, width,
+                                                     kMenuRow) > 50;
+                });
             x.Press(1);
             x.Release(1);
             WaitFor(
@@ -474,10 +475,8 @@ TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndSavesTheChunk)
     {
         SCOPED_TRACE(c.name);
         about = 0;
-        // Of this process alone: the bare run and the one under a window manager may run at once.
-        const std::string chunk = std::string(ORVEX_TEST_BINARY_DIR) + "/quit-" +
-                                  std::to_string(getpid()) + "-" + std::to_string(c.signal) +
-                                  ".chunks";
+        const std::string chunk =
+            OrvexTest::TestFolder() + "/quit-" + std::to_string(c.signal) + ".chunks";
         std::remove(chunk.c_str());
         const pid_t tool =
             StartWithAboutBox(chunk, c.signal == 0 ? std::vector<std::string>{"--seconds", "25"}

@@ -249,8 +249,7 @@ public:
                 free(reply);
                 ended = waitpid(pid, nullptr, WNOHANG) == pid;
                 return named || ended;
-            },
-            20);
+            });
         if (ended)
         {
             pid = -1;
@@ -263,7 +262,7 @@ public:
         if (pid > 0)
         {
             kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            WaitForExit(pid, kPatience); // killed should it not end
             pid = -1;
         }
     }

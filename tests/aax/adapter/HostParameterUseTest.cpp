@@ -2,6 +2,8 @@
 #include "aax/AAXPlugin/CAAXPluginParameter.h"
 #include "core/CoreUtilities/TDynamicCollection.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "tests/support/TestThread.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +12,10 @@
 #include <limits>
 #include <thread>
 
-using OrvexExt::AAXPlugin::CAAXPluginParamAdapter;
-using OrvexExt::AAXPlugin::CAAXPluginParameter;
 using Orvex::DataModel::Objects::CParamInfo;
 using Orvex::DataModel::Objects::IConstParamInfo;
+using OrvexExt::AAXPlugin::CAAXPluginParamAdapter;
+using OrvexExt::AAXPlugin::CAAXPluginParameter;
 
 // The audio thread publishes an output through its adapter while the host's main thread
 // deletes the host parameter (as Uninitialize does): the deletion waits for a use in progress,
@@ -31,29 +33,33 @@ TEST(HostParameterUse, AnOutputPublishedWhileItsHostParameterIsDeleted)
         auto* parameter = new CAAXPluginParameter(adapter, "OUT:");
         std::atomic<bool> stop{false};
         std::atomic<int> published{0};
-        std::thread audio([&] {
-            for (int n = 0; !stop.load(); ++n)
-            {
-                adapter.UpdateFromProcessor(n % 2 == 0 ? 0.25f : 0.75f);
-                ++published;
-            }
-        });
-        while (published.load() < 50)
-        {
-            std::this_thread::yield();
-        }
+        OrvexTest::CTestThread audio("the audio thread stopped publishing",
+                                     [&]
+                                     {
+                                         for (int n = 0; !stop.load(); ++n)
+                                         {
+                                             adapter.UpdateFromProcessor(n % 2 == 0 ? 0.25f
+                                                                                    : 0.75f);
+                                             ++published;
+                                         }
+                                     });
+        const bool publishing = OrvexTest::WaitFor([&] { return published.load() >= 50; });
+        EXPECT_TRUE(publishing) << "the audio thread never published; round " << round;
         delete parameter;
         EXPECT_EQ(nullptr, adapter.GetHostParameter());
         const float before = adapter.GetValue();
         const int seen = published.load();
-        while (published.load() < seen + 50)
-        {
-            std::this_thread::yield();
-        }
+        const bool goesOn = OrvexTest::WaitFor([&] { return published.load() >= seen + 50; });
+        EXPECT_TRUE(goesOn) << "publishing stopped once the host parameter was gone; round "
+                            << round;
         // Without a host parameter an output changes nothing.
         EXPECT_EQ(before, adapter.GetValue()) << "round " << round;
         stop.store(true);
-        audio.join();
+        audio.Join();
+        if (!publishing || !goesOn)
+        {
+            break;
+        }
     }
 }
 

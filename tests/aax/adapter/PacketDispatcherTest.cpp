@@ -3,6 +3,9 @@
 #include "AAX_IController.h"
 #include "aax/AAXExtMutex.h"
 #include "aax/AAXExtPacketDispatcher.h"
+#include "tests/support/TestThread.h"
+#include "tests/support/ThreadState.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -111,27 +114,23 @@ TEST(OwnerThreadLock, TheOwnerPassesThroughAndOthersWait)
     EXPECT_FALSE(lock.Lock());
 
     std::atomic<bool> taken(false);
-    std::atomic<bool> started(false);
-    std::thread other(
-        [&]
-        {
-            lock.Unlock(); // not the owner: does nothing
-            started = true;
-            EXPECT_TRUE(lock.Lock());
-            taken = true;
-            lock.Unlock();
-        });
-    while (!started)
-    {
-        std::this_thread::yield();
-    }
-    for (int i = 0; i < 1000; ++i)
-    {
-        std::this_thread::yield();
-    }
+    std::atomic<pid_t> otherId(0);
+    OrvexTest::CTestThread other("the other thread took the lock once it was free",
+                                 [&]
+                                 {
+                                     lock.Unlock(); // not the owner: does nothing
+                                     otherId = OrvexTest::ThreadId();
+                                     EXPECT_TRUE(lock.Lock());
+                                     taken = true;
+                                     lock.Unlock();
+                                 });
+    // Checked once the other thread waits in Lock (or got past it).
+    EXPECT_TRUE(OrvexTest::WaitFor(
+        [&] { return taken || (otherId != 0 && OrvexTest::IsBlocked(otherId)); }))
+        << "the other thread neither took the lock nor waited for it";
     EXPECT_FALSE(taken);
     lock.Unlock();
-    other.join();
+    other.Join();
     EXPECT_TRUE(taken);
 }
 

@@ -197,8 +197,9 @@ struct CProgramOptions
 {
     long fileSizeLimit = 0;
     int creationMask = -1;
-    // A run that takes longer is ended by SIGALRM (status 142): a hang fails instead of waiting.
-    unsigned guardSeconds = 600;
+    // A run that takes longer is ended by SIGALRM (status 142): a hang fails instead of waiting,
+    // and within the test runner's time limit (300 s in CI), so that the failure says so.
+    unsigned guardSeconds = 240;
     // Standard error is a terminal (a pseudo-terminal the test reads) instead of a file.
     bool terminalErrors = false;
 };

@@ -1,11 +1,13 @@
 #include "core/System/CMTEventProvider.h"
 #include "core/Core/ICommand.h"
 #include "core/System/CEvent.h"
+#include "tests/support/TestThread.h"
+#include "tests/support/ThreadState.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -29,31 +31,41 @@ private:
 TEST(CMTEventProviderTest, OtherThreadAddingWaitsUntilNotificationEnds)
 {
     System::CMTEventProvider provider;
-    System::CEvent running(false), release(false);
+    std::atomic<bool> running(false);
+    System::CEvent release(false);
     CAction blocker(
         [&]
         {
-            running.Set();
+            running = true;
             release.Wait(-1);
         });
     int lateRuns = 0; // written only while the provider's lock is held
     CAction late([&] { ++lateRuns; });
     provider.AddListener(&blocker);
 
-    std::thread notifier([&] { provider.Notify(); });
-    running.Wait(-1);
+    // The notification ends once the test lets its listener go, on every path.
+    OrvexTest::CTestThread notifier("the notification ended", [&] { provider.Notify(); });
+    if (!OrvexTest::WaitFor([&] { return running.load(); }))
+    {
+        release.Set();
+        FAIL() << "the notification never ran its listener";
+    }
     std::atomic<bool> added(false);
-    std::thread adder(
-        [&]
-        {
-            provider.AddListener(&late);
-            added = true;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::atomic<pid_t> adderId(0);
+    OrvexTest::CTestThread adder("AddListener returned after the notification",
+                                 [&]
+                                 {
+                                     adderId = OrvexTest::ThreadId();
+                                     provider.AddListener(&late);
+                                     added = true;
+                                 });
+    // Checked once the adder waits for the lock (or got past it).
+    EXPECT_TRUE(OrvexTest::WaitFor(
+        [&] { return added || (adderId != 0 && OrvexTest::IsBlocked(adderId)); }));
     EXPECT_FALSE(added.load()) << "AddListener entered while a notification held the lock";
     release.Set();
-    notifier.join();
-    adder.join();
+    notifier.Join();
+    adder.Join();
     EXPECT_TRUE(added.load());
     // Added after the notification had ended: it did not run in it.
     EXPECT_EQ(0, lateRuns);

@@ -2,6 +2,7 @@
 #include "core/Core/CAutoLock.h"
 
 #include "WaitTiming.h"
+#include "tests/support/TestThread.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +46,17 @@ TEST(CCriticalSectionTest, OwnerReentersAndOthersWaitForTheLastUnlock)
     section.Lock(); // the same thread does not block itself
 
     std::atomic<bool> entered(false);
-    std::thread other(
-        [&]
-        {
-            Core::CAutoLock lock(section);
-            entered = true;
-        });
+    OrvexTest::CTestThread other("the other thread entered after the last unlock",
+                                 [&]
+                                 {
+                                     Core::CAutoLock lock(section);
+                                     entered = true;
+                                 });
     section.Unlock();
     GiveOtherThreadsTime();
     EXPECT_FALSE(entered.load()) << "free after the first of two unlocks";
     section.Unlock();
-    other.join();
+    other.Join();
     EXPECT_TRUE(entered.load());
 }
 

@@ -1,6 +1,7 @@
 #include "core/System/CEvent.h"
 
 #include "WaitTiming.h"
+#include "tests/support/TestThread.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,16 @@ TEST(CEventTest, InfiniteWaitAfterResetBlocksUntilTheNextSet)
     event.Set();
     event.Reset();
     std::atomic<bool> released(false);
-    std::thread waiter(
-        [&]
-        {
-            EXPECT_TRUE(event.Wait(-1));
-            released = true;
-        });
+    OrvexTest::CTestThread waiter("Set released the waiter",
+                                  [&]
+                                  {
+                                      EXPECT_TRUE(event.Wait(-1));
+                                      released = true;
+                                  });
     GiveOtherThreadsTime();
     EXPECT_FALSE(released.load());
     event.Set();
-    waiter.join();
+    waiter.Join();
     EXPECT_TRUE(released.load());
 }
 
@@ -53,23 +54,18 @@ TEST(CEventTest, SetReleasesEveryWaiter)
 {
     CEvent event(false);
     std::atomic<int> released(0);
-    std::thread first(
-        [&]
-        {
-            event.Wait(-1);
-            ++released;
-        });
-    std::thread second(
-        [&]
-        {
-            event.Wait(-1);
-            ++released;
-        });
+    const auto wait = [&]
+    {
+        event.Wait(-1);
+        ++released;
+    };
+    OrvexTest::CTestThread first("Set released the first waiter", wait);
+    OrvexTest::CTestThread second("Set released the second waiter", wait);
     GiveOtherThreadsTime();
     EXPECT_EQ(0, released.load());
     event.Set();
-    first.join();
-    second.join();
+    first.Join();
+    second.Join();
     EXPECT_EQ(2, released.load());
 }
 

@@ -1,6 +1,7 @@
 #include "core/System/CWaitableEvent.h"
 
 #include "WaitTiming.h"
+#include "tests/support/TestThread.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,16 @@ TEST(CWaitableEventTest, SetReleasesOneOfTwoInfiniteWaiters)
         EXPECT_TRUE(event.Wait(-1));
         ++released;
     };
-    std::thread first(wait), second(wait);
+    OrvexTest::CTestThread first("a Set released the first waiter", wait);
+    OrvexTest::CTestThread second("a Set released the second waiter", wait);
     GiveOtherThreadsTime();
     event.Set();
     EXPECT_TRUE(Eventually([&] { return released.load() == 1; }));
     GiveOtherThreadsTime();
     EXPECT_EQ(1, released.load()) << "one Set released both waiters";
     event.Set();
-    first.join();
-    second.join();
+    first.Join();
+    second.Join();
     EXPECT_EQ(2, released.load());
 }
 
@@ -68,13 +70,11 @@ TEST(CWaitableEventTest, SetThatEndsATimedWaitStaysPendingForTheNextWait)
 TEST(CWaitableEventTest, InfiniteWaitConsumesTheSetThatEndsIt)
 {
     CWaitableEvent event(false);
-    std::thread setter(
-        [&]
-        {
-            GiveOtherThreadsTime();
-            event.Set();
-        });
-    EXPECT_TRUE(event.Wait(-1));
-    setter.join();
+    std::atomic<bool> result(false);
+    OrvexTest::CTestThread waiter("Set ended the infinite wait", [&] { result = event.Wait(-1); });
+    GiveOtherThreadsTime();
+    event.Set();
+    waiter.Join();
+    EXPECT_TRUE(result.load());
     EXPECT_GE(ElapsedMs([&] { event.Wait(60); }), 60);
 }

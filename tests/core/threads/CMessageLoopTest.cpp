@@ -1,6 +1,7 @@
 #include "core/System/CMessageLoop.h"
 
 #include "ThreadTestFakes.h"
+#include "tests/support/TestThread.h"
 #include "tests/support/ThreadState.h"
 
 #include <gtest/gtest.h>
@@ -188,17 +189,19 @@ TEST(CMessageLoopTest, ACallerWaitingWhileTheLoopStopsIsReleasedAndToldItDidNotR
     std::atomic<int> deletions{0};
     std::atomic<int> result{-1};
     std::atomic<pid_t> callerId{0};
-    std::thread caller(
-        [&]
-        {
-            CFunctionCommand* command = new CFunctionCommand([&] { ++runs; }, &deletions);
-            callerId = OrvexTest::ThreadId();
-            result = loop.InvokeSync(command, true) ? 1 : 0;
-        });
+    OrvexTest::CTestThread caller("the waiting caller was released",
+                                  [&]
+                                  {
+                                      CFunctionCommand* command =
+                                          new CFunctionCommand([&] { ++runs; }, &deletions);
+                                      callerId = OrvexTest::ThreadId();
+                                      result = loop.InvokeSync(command, true) ? 1 : 0;
+                                  });
     // The caller waits in its call before the loop stops.
-    ASSERT_TRUE(WaitUntil([&] { return callerId != 0 && OrvexTest::IsBlocked(callerId); }));
+    EXPECT_TRUE(WaitUntil([&] { return callerId != 0 && OrvexTest::IsBlocked(callerId); }))
+        << "the caller never waited in its call";
     release.Open();
-    caller.join();
+    caller.Join();
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(runs.load(), 0);
     EXPECT_EQ(deletions.load(), 1);

@@ -19,7 +19,8 @@ TEST(COutputDataSyncTest, DataFallsDueAtTheRefreshPeriod)
     EXPECT_TRUE(sync.IsDataDue());
     sync.ResetCounter();
     int added = 0;
-    while (!sync.IsDataDue())
+    // Bounded, so that a period that never ends fails here instead of hanging.
+    while (!sync.IsDataDue() && added < 100 * 960)
     {
         sync.AddSamples(64);
         added += 64;

@@ -1,10 +1,13 @@
 #include "gui/COSXThreadInvoker.h"
 
 #include "InvokerTestSupport.h"
+#include "tests/support/TestThread.h"
+#include "tests/support/WaitFor.h"
 
 #include <Foundation/Foundation.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,12 +28,10 @@ private:
     int value;
 };
 
-void PumpUntil(const std::atomic<bool>& done)
+// Runs the main loop until the thread has ended, then the calls left on it.
+void PumpUntilEnded(OrvexTest::CTestThread& caller)
 {
-    while (!done)
-    {
-        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, true);
-    }
+    caller.Join([] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, true); });
     PumpRunLoop();
 }
 
@@ -40,17 +41,15 @@ TEST(ThreadInvokerThreads, SyncCallFromAnotherThreadReturnsAfterTheMainThreadRan
 {
     COSXThreadInvoker invoker(NSThread::mainThread());
     CountingCommand::Counts counts;
-    std::atomic<bool> done{false};
     std::atomic<int> runsSeenByCaller{-1};
-    std::thread caller(
-        [&]()
-        {
-            EXPECT_TRUE(invoker.InvokeSync(new CountingCommand(counts), true));
-            runsSeenByCaller = counts.runs.load();
-            done = true;
-        });
-    PumpUntil(done);
-    caller.join();
+    OrvexTest::CTestThread caller("the waiting call returned",
+                                  [&]()
+                                  {
+                                      EXPECT_TRUE(
+                                          invoker.InvokeSync(new CountingCommand(counts), true));
+                                      runsSeenByCaller = counts.runs.load();
+                                  });
+    PumpUntilEnded(caller);
     EXPECT_EQ(runsSeenByCaller.load(), 1);
     EXPECT_TRUE(counts.ranOnMain.load());
     EXPECT_EQ(counts.deletions.load(), 1);
@@ -60,18 +59,15 @@ TEST(ThreadInvokerThreads, AsyncCallsFromOneThreadRunInTheirOrder)
 {
     COSXThreadInvoker invoker(NSThread::mainThread());
     std::vector<int> order;
-    std::atomic<bool> done{false};
-    std::thread caller(
-        [&]()
-        {
-            for (int i = 0; i < 20; ++i)
-            {
-                invoker.InvokeAsync(new OrderCommand(order, i), true);
-            }
-            done = true;
-        });
-    PumpUntil(done);
-    caller.join();
+    OrvexTest::CTestThread caller("the calls were handed over",
+                                  [&]()
+                                  {
+                                      for (int i = 0; i < 20; ++i)
+                                      {
+                                          invoker.InvokeAsync(new OrderCommand(order, i), true);
+                                      }
+                                  });
+    PumpUntilEnded(caller);
     PumpRunLoop();
     ASSERT_EQ(order.size(), 20u);
     for (int i = 0; i < 20; ++i)
@@ -87,10 +83,11 @@ TEST(ThreadInvokerThreads, CancellingWhileOtherThreadsInvokeRunsOrDropsEachCallO
     CountingCommand::Counts counts;
     auto* invoker = new COSXThreadInvoker(NSThread::mainThread());
     std::atomic<int> finished{0};
-    std::vector<std::thread> callers;
+    std::vector<std::unique_ptr<OrvexTest::CTestThread>> callers;
     for (int t = 0; t < 3; ++t)
     {
-        callers.emplace_back(
+        callers.push_back(std::make_unique<OrvexTest::CTestThread>(
+            "a caller handed its calls over",
             [&]()
             {
                 for (int i = 0; i < 50; ++i)
@@ -98,16 +95,18 @@ TEST(ThreadInvokerThreads, CancellingWhileOtherThreadsInvokeRunsOrDropsEachCallO
                     invoker->InvokeAsync(new CountingCommand(counts), true);
                 }
                 ++finished;
-            });
+            }));
     }
-    while (finished < 3)
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return finished == 3; }, OrvexTest::kPatience,
+                                   [&]
+                                   {
+                                       CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.001, true);
+                                       invoker->CancelPendingCalls();
+                                   }))
+        << "the callers never all handed their calls over";
+    for (auto& caller : callers)
     {
-        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.001, true);
-        invoker->CancelPendingCalls();
-    }
-    for (std::thread& caller : callers)
-    {
-        caller.join();
+        caller->Join();
     }
     delete invoker;
     PumpRunLoop();
@@ -124,7 +123,7 @@ TEST(ThreadInvokerThreads, InvokerDestroyedOnAnotherThreadLeavesItsCallbacksHarm
     {
         invoker->InvokeAsync(new CountingCommand(counts), true);
     }
-    std::thread([&]() { delete invoker; }).join();
+    OrvexTest::CTestThread("the invoker's destruction returned", [&]() { delete invoker; }).Join();
     PumpRunLoop();
     EXPECT_EQ(counts.runs.load(), 0);
     EXPECT_EQ(counts.deletions.load(), 5);
@@ -149,21 +148,14 @@ TEST(ThreadInvokerThreads, ASyncCallCancelledWhileItsCallerWaitsIsNoSuccess)
 {
     COSXThreadInvoker invoker(NSThread::mainThread());
     CountingCommand::Counts counts;
-    std::atomic<bool> done{false};
     std::atomic<int> answer{-1};
-    std::thread caller(
-        [&]()
-        {
-            answer = invoker.InvokeSync(new CountingCommand(counts), true) ? 1 : 0;
-            done = true;
-        });
-    while (invoker.GetPendingCount() == 0)
-    {
-        std::this_thread::yield();
-    }
+    OrvexTest::CTestThread caller(
+        "the cancelled waiting call returned",
+        [&]() { answer = invoker.InvokeSync(new CountingCommand(counts), true) ? 1 : 0; });
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return invoker.GetPendingCount() != 0; }))
+        << "the waiting call never became pending";
     invoker.CancelPendingCalls();
-    PumpUntil(done);
-    caller.join();
+    PumpUntilEnded(caller);
     EXPECT_EQ(0, answer.load());
     EXPECT_EQ(0, counts.runs.load());
     EXPECT_EQ(1, counts.deletions.load());

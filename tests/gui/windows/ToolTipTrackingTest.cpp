@@ -2,6 +2,7 @@
 // rectangle, the run loop runs, and a tip window shows the owner's text of that moment.
 
 #include "tests/gui/native/CocoaTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <CoreFoundation/CFRunLoop.h>
 
@@ -75,11 +76,11 @@ protected:
         CocoaTest::TearDown();
     }
     void Move(NSPoint point) { window->sendEvent(MouseEvent(NSMouseMoved, point, window)); }
-    // Rests at the point until a tip shows; false when none did within a few seconds.
+    // Rests at the point until a tip shows; false when none did.
     bool Rest(NSPoint point)
     {
         Move(point);
-        return RunUntil(&Shown, 5);
+        return RunUntil(&Shown, OrvexTest::kPatience);
     }
 
     id owner = nil;
@@ -112,10 +113,11 @@ TEST_F(ToolTipTrackingTest, ATipShowsOnlyAfterThePointerRestedAndFollowsItsText)
     EXPECT_EQ(OrvexDisplayGetToolTipWindow(), tip);
     EXPECT_EQ(tip->frame().origin.x, frame.origin.x);
     tipText = "Depth 70 %, the sweep's width";
-    EXPECT_TRUE(RunUntil([&] { return tip->frame().size.width > frame.size.width; }, 5));
+    EXPECT_TRUE(
+        RunUntil([&] { return tip->frame().size.width > frame.size.width; }, OrvexTest::kPatience));
     // An owner that has no text any more takes it away.
     tipText.clear();
-    EXPECT_TRUE(RunUntil([] { return !Shown(); }, 5));
+    EXPECT_TRUE(RunUntil([] { return !Shown(); }, OrvexTest::kPatience));
 }
 
 TEST_F(ToolTipTrackingTest, LeavingPressesKeysAndTheWheelHideIt)

@@ -1,9 +1,11 @@
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -23,7 +25,10 @@ template <class T> void ExpectOneObjectUnderRacingFirstCalls()
         threads.emplace_back(
             [&, i]
             {
-                while (!go.load())
+                // Spins, so that the threads leave together; bounded like every wait.
+                const auto end = std::chrono::steady_clock::now() +
+                                 std::chrono::duration<double>(OrvexTest::kPatience);
+                while (!go.load() && std::chrono::steady_clock::now() < end)
                     std::this_thread::yield();
                 seen[i] = T::GetInstance();
                 delete seen[i]->Clone();

@@ -1,5 +1,8 @@
 #include "CallRecorder.h"
 
+#include "tests/support/TestThread.h"
+#include "tests/support/WaitFor.h"
+
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
@@ -77,23 +80,23 @@ TEST_F(ThreadCallsTest, CallsFromAnotherThreadRunOnTheMainLoopInOrder)
 {
     NSObject* object = CallRecorder::Get().MakeObject();
     std::atomic<bool> waitedCallReturned{false};
-    std::thread sender(
-        [&]()
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                object->performSelector_onThread_withObject_waitUntilDone(
-                    OBJC_SEL("note"), NSThread::mainThread(), nil, NO);
-            }
-            object->performSelector_onThread_withObject_waitUntilDone(
-                OBJC_SEL("noteWith:"), NSThread::mainThread(), nil, YES);
-            waitedCallReturned = true;
-        });
-    while (CallRecorder::Get().Calls().size() < 4)
-    {
-        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, true);
-    }
-    sender.join();
+    OrvexTest::CTestThread sender("the call that waits for the main thread returned",
+                                  [&]()
+                                  {
+                                      for (int i = 0; i < 3; ++i)
+                                      {
+                                          object->performSelector_onThread_withObject_waitUntilDone(
+                                              OBJC_SEL("note"), NSThread::mainThread(), nil, NO);
+                                      }
+                                      object->performSelector_onThread_withObject_waitUntilDone(
+                                          OBJC_SEL("noteWith:"), NSThread::mainThread(), nil, YES);
+                                      waitedCallReturned = true;
+                                  });
+    EXPECT_TRUE(OrvexTest::WaitFor([] { return CallRecorder::Get().Calls().size() >= 4; },
+                                   OrvexTest::kPatience,
+                                   [] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.01, true); }))
+        << "the four calls never reached the main loop";
+    sender.Join();
     EXPECT_TRUE(waitedCallReturned.load());
     const std::vector<CallRecord> calls = CallRecorder::Get().Calls();
     ASSERT_EQ(calls.size(), 4u);
@@ -115,33 +118,32 @@ TEST_F(ThreadCallsTest, CallsLeftWhenTheTargetThreadEndsAreDroppedAndWaitersLetG
     NSThread* worker = nullptr;
     std::atomic<bool> workerReady{false};
     std::atomic<bool> mayEnd{false};
+    // A thread that runs no loop: calls queued for it wait until it ends. It ends once the test
+    // lets it, and on its own should the test never come to that.
     std::thread target(
         [&]()
         {
             worker = static_cast<NSThread*>(NSThread::currentThread()->retain());
             workerReady = true;
-            while (!mayEnd)
-            {
-                std::this_thread::yield();
-            }
+            OrvexTest::WaitFor([&] { return mayEnd.load(); });
         });
-    while (!workerReady)
+    if (!OrvexTest::WaitFor([&] { return workerReady.load(); }))
     {
-        std::this_thread::yield();
+        mayEnd = true;
+        target.join();
+        FAIL() << "the target thread never started";
     }
     object->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("note"), worker, nil, NO);
-    std::thread waiter(
-        [&]() {
-            object->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("note"), worker, nil,
-                                                                      YES);
-        });
-    while (object->retainCount() < 3)
-    {
-        std::this_thread::yield();
-    }
+    OrvexTest::CTestThread waiter("the caller waiting on a call to the ended thread was let go",
+                                  [&]() {
+                                      object->performSelector_onThread_withObject_waitUntilDone(
+                                          OBJC_SEL("note"), worker, nil, YES);
+                                  });
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return object->retainCount() >= 3; }))
+        << "the waiting call was never queued";
     mayEnd = true;
     target.join();
-    waiter.join(); // returns although the call never ran
+    waiter.Join(); // returns although the call never ran
     EXPECT_TRUE(CallRecorder::Get().Calls().empty());
     EXPECT_EQ(object->retainCount(), 1u);
     object->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("note"), worker, nil, YES);

@@ -1,6 +1,8 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreFoundation/OrvexCFClock.h>
 
+#include "tests/support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,6 +44,19 @@ protected:
 
     // One pass of the loop, without waiting.
     CFRunLoopRunResult Pass(CFStringRef mode) { return CFRunLoopRunInMode(mode, 0, false); }
+
+    // For a thread that acts on the main loop once it sleeps: whether it went to sleep. When it
+    // never did, the test fails and the loop is stopped, so that its run ends.
+    static bool WaitTillAsleep(CFRunLoopRef loop)
+    {
+        if (OrvexTest::WaitFor([loop] { return CFRunLoopIsWaiting(loop) != 0; }))
+        {
+            return true;
+        }
+        ADD_FAILURE() << "the main loop never went to sleep";
+        CFRunLoopStop(loop);
+        return false;
+    }
 
     std::atomic<double> now{1000.0};
     std::vector<CFRunLoopTimerRef> timers;
@@ -221,12 +236,13 @@ TEST_F(CFRunLoopTest, CallQueuedFromAnotherThreadWakesTheLoopAndRunsOnIt)
     std::thread caller(
         [&]
         {
-            while (!CFRunLoopIsWaiting(main))
-                std::this_thread::yield();
+            if (!WaitTillAsleep(main))
+                return;
             CFRunLoopPerformBlock(main, kCFRunLoopCommonModes,
                                   [&] { ranOn = std::this_thread::get_id(); });
         });
-    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 100, true), kCFRunLoopRunHandledSource);
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, OrvexTest::kPatience, true),
+              kCFRunLoopRunHandledSource);
     caller.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
@@ -268,12 +284,13 @@ TEST_F(CFRunLoopTest, SignalledSourceIsPerformedOnceWithItsCallbacks)
     std::thread signaller(
         [&]
         {
-            while (!CFRunLoopIsWaiting(main))
-                std::this_thread::yield();
+            if (!WaitTillAsleep(main))
+                return;
             CFRunLoopSourceSignal(source);
             CFRunLoopWakeUp(main);
         });
-    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 100, true), kCFRunLoopRunHandledSource);
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, OrvexTest::kPatience, true),
+              kCFRunLoopRunHandledSource);
     signaller.join();
     EXPECT_EQ(log.performed, 1);
 
@@ -297,12 +314,13 @@ TEST_F(CFRunLoopTest, WaitingLoopSeesAManualClockAdvanceAfterAWakeUp)
     std::thread advancer(
         [&]
         {
-            while (!CFRunLoopIsWaiting(main))
-                std::this_thread::yield();
+            if (!WaitTillAsleep(main))
+                return;
             now = now + 5.0;
             CFRunLoopWakeUp(main);
         });
-    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 100, false), kCFRunLoopRunStopped);
+    EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, OrvexTest::kPatience, false),
+              kCFRunLoopRunStopped);
     advancer.join();
     EXPECT_EQ(ticks, 1);
     CFRelease(stopper);

@@ -8,6 +8,7 @@
 #include "core/Core/TValue.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/plugin/PluginTestSupport.h"
+#include "tests/support/TestThread.h"
 #include "tests/support/ThreadState.h"
 #include "tests/support/WaitFor.h"
 
@@ -364,20 +365,18 @@ TEST_F(EditorObject, StateAskedOnAnotherThreadIsTransferredOnTheWindowThread)
     Serialization::CMemDataObject given;
     OwnSkinState(given, own);
     Serialization::CMemDataObject written;
-    std::atomic<bool> done(false);
-    std::thread worker(
-        [&]
+    OrvexTest::CTestThread worker("the state transfers on the window thread ended",
+                                  [&]
+                                  {
+                                      editor->DeSerialize(given);
+                                      editor->Serialize(written);
+                                  });
+    worker.Join(
+        []
         {
-            editor->DeSerialize(given);
-            editor->Serialize(written);
-            done = true;
+            PumpRunLoop();
+            std::this_thread::yield();
         });
-    while (!done)
-    {
-        PumpRunLoop();
-        std::this_thread::yield();
-    }
-    worker.join();
     EXPECT_FALSE(editor->IsUsingDefaultSkin());
     EXPECT_TRUE(SkinLoaded());
     char* path = nullptr;
@@ -391,28 +390,24 @@ TEST_F(EditorObject, TheEditorClosesWhileAStateTransferWaitsForTheWindowThread)
     Connect();
     ASSERT_TRUE(editor->Open(Host()));
     Serialization::CMemDataObject written;
-    std::atomic<bool> done(false);
     std::atomic<pid_t> workerId(0);
-    std::thread worker(
-        [&]
-        {
-            workerId = OrvexTest::ThreadId();
-            editor->Serialize(written);
-            done = true;
-        });
+    OrvexTest::CTestThread worker("the transfer ended",
+                                  [&]
+                                  {
+                                      workerId = OrvexTest::ThreadId();
+                                      editor->Serialize(written);
+                                  });
     // Once the transfer waits for this thread, close: the closing must not wait for the
     // transfer, which only this thread can run.
     EXPECT_TRUE(
         OrvexTest::WaitFor([&] { return workerId != 0 && OrvexTest::IsBlocked(workerId); }));
     editor->Close();
-    EXPECT_TRUE(OrvexTest::WaitFor([&] { return done.load(); }, OrvexTest::kPatience,
-                                   [&]
-                                   {
-                                       PumpRunLoop();
-                                       std::this_thread::yield();
-                                   }))
-        << "the transfer never ended";
-    worker.join();
+    worker.Join(
+        []
+        {
+            PumpRunLoop();
+            std::this_thread::yield();
+        });
     EXPECT_EQ(editor->GetSystemHandle(), nullptr);
     bool useDefault = false;
     EXPECT_TRUE(written.ReadBool("useDefault", useDefault));

@@ -88,7 +88,11 @@ TEST(PublishedMappingThreads, MappingsChangedOnAnotherThreadWhileSkinsComeAndGo)
             SkinEngine::TParamObject* param =
                 SkinEngine::FindDynamicObject<SkinEngine::TParamObject>(model.GetObjects(), id,
                                                                         false);
-            ASSERT_NE(nullptr, param) << id;
+            if (param == nullptr)
+            {
+                ADD_FAILURE() << id << " is not published";
+                continue;
+            }
             // The parameter follows the mapping the other thread keeps changing: its listener
             // hears it within a few ticks.
             CAtomicCounter heard;
