@@ -18,6 +18,19 @@ using namespace LiveTest;
 namespace
 {
 
+// The first mapped window whose title starts with the text, 0 when none.
+xcb_window_t FindTitled(CXClient& x, const std::string& start)
+{
+    for (xcb_window_t shown : x.MappedWindows())
+    {
+        if (x.Title(shown).rfind(start, 0) == 0)
+        {
+            return shown;
+        }
+    }
+    return 0;
+}
+
 class LiveMenusTest : public LiveEditorTest
 {
 protected:
@@ -78,6 +91,28 @@ protected:
                 return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
             },
             seconds);
+    }
+
+    // Chooses a row of the main menu (counted after its three separators) and waits for the
+    // window it opens, titled so, until it is drawn and has the keyboard (user's thread); 0
+    // when none showed.
+    xcb_window_t OpenFromMenu(int row, const char* title)
+    {
+        x.Click(window, kMenuButtonX, kMenuButtonY);
+        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+        if (menus.empty())
+        {
+            return 0;
+        }
+        EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(row, 3)));
+        xcb_window_t shown = 0;
+        if (!WaitFor([&] { return (shown = FindTitled(x, title)) != 0; }))
+        {
+            return 0;
+        }
+        WaitForDrawn(shown);
+        EXPECT_TRUE(WaitForKeys(shown)) << title << " never had the keyboard";
+        return shown;
     }
 
     // Clicks a point of a dialog where its look changes when it takes the click (a field that
@@ -286,18 +321,6 @@ void Type(CXClient& x, const std::string& text)
     }
 }
 
-// The first mapped window whose title starts with the text, 0 when none.
-xcb_window_t FindTitled(CXClient& x, const std::string& start)
-{
-    for (xcb_window_t shown : x.MappedWindows())
-    {
-        if (x.Title(shown).rfind(start, 0) == 0)
-        {
-            return shown;
-        }
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -313,21 +336,12 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(RunUser(
         [&]
         {
-            x.Click(window, kMenuButtonX, kMenuButtonY);
-            const std::vector<xcb_window_t> menus = WaitForOthers(1);
-            if (menus.empty())
-            {
-                return;
-            }
-            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(9, 3)));
-            xcb_window_t panel = 0;
-            savePanel = WaitFor([&] { return (panel = FindTitled(x, "Save Preset")) != 0; });
+            const xcb_window_t panel = OpenFromMenu(9, "Save Preset");
+            savePanel = panel != 0;
             if (!savePanel)
             {
                 return;
             }
-            WaitForDrawn(panel);
-            EXPECT_TRUE(WaitForKeys(panel)) << "the save panel never had the keyboard";
             Type(x, folder + "/mine"); // the panel adds the extension
             SaveShot(panel, "save-panel");
             x.Key(kSymReturn);
@@ -343,21 +357,12 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(RunUser(
         [&]
         {
-            x.Click(window, kMenuButtonX, kMenuButtonY);
-            const std::vector<xcb_window_t> menus = WaitForOthers(1);
-            if (menus.empty())
-            {
-                return;
-            }
-            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(8, 3)));
-            xcb_window_t panel = 0;
-            openPanel = WaitFor([&] { return (panel = FindTitled(x, "Load Preset")) != 0; });
+            const xcb_window_t panel = OpenFromMenu(8, "Load Preset");
+            openPanel = panel != 0;
             if (!openPanel)
             {
                 return;
             }
-            WaitForDrawn(panel);
-            EXPECT_TRUE(WaitForKeys(panel)) << "the open panel never had the keyboard";
             // The name field has the keys from the start.
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
@@ -399,20 +404,11 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
     ASSERT_TRUE(RunUser(
         [&]
         {
-            x.Click(window, kMenuButtonX, kMenuButtonY);
-            const std::vector<xcb_window_t> menus = WaitForOthers(1);
-            if (menus.empty())
+            xcb_window_t shown = OpenFromMenu(8, "Load Preset");
+            if (shown == 0)
             {
                 return;
             }
-            EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(8, 3)));
-            xcb_window_t shown = 0;
-            if (!WaitFor([&] { return (shown = FindTitled(x, "Load Preset")) != 0; }))
-            {
-                return;
-            }
-            WaitForDrawn(shown);
-            EXPECT_TRUE(WaitForKeys(shown)) << "the open panel never had the keyboard";
             Type(x, path);
             x.Key(kSymReturn);
             // Each step answered once it has the keyboard: the report, the chooser, the notice.
