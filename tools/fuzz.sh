@@ -50,11 +50,16 @@ run() { # run <target>
     # A skin's 3D view starts the software GL driver: up to about a second in this build.
     local timeout=1
     case $target in skin | editor | skinchoice) timeout=2 ;; esac
+    # Each host-tool input makes several plug-in instances, so every run touches tens of
+    # thousands of features; the entropic schedule's bookkeeping of them would take most of the
+    # time.
+    local options=()
+    case $target in hosttool) options=(-entropic=0) ;; esac
     local seeds=("$root/tests/fuzz/$target/corpus")
     [ -d "$root/tests/fuzz/$target/failures" ] && seeds+=("$root/tests/fuzz/$target/failures")
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-        "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" \
+        "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" \
         -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=512 -malloc_limit_mb=512 \
         -max_len=1048576 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
         >"$work/log" 2>&1

@@ -649,10 +649,17 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
 
 bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::string& error)
 {
-    if (!CheckBundlePath(line.bundle, error) || !bundle.Load(line.bundle, error))
-    {
-        return false;
-    }
+    return LoadBundle(line, error) && MakeInstance(line, sampleRate, error);
+}
+
+bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
+{
+    return CheckBundlePath(line.bundle, error) && bundle.Load(line.bundle, error);
+}
+
+bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error)
+{
+    CloseInstance();
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
     instance->SetSampleRate(sampleRate);
     instance->SetMaxBlockLength(int32_t(line.blockSize));
@@ -705,8 +712,15 @@ bool CRenderSession::WriteChunkOption(COutputFile& output, std::string& error)
 
 void CRenderSession::Close()
 {
-    instance.reset();
+    CloseInstance();
     bundle.Unload();
+}
+
+void CRenderSession::CloseInstance()
+{
+    table.reset();
+    instance.reset();
+    ramps.clear();
 }
 
 void CRenderSession::RenderPreRoll()

@@ -62,6 +62,11 @@ public:
     // The steps of a run, for other sessions over one instance: loads the bundle, creates the
     // instance at the sample rate and applies the chunk, preset and parameter options.
     bool Prepare(const CCommandLine& line, double sampleRate, std::string& error);
+    // Prepare in two steps, for a caller that runs many instances of one bundle: LoadBundle
+    // loads the bundle line names; MakeInstance replaces the instance (if any) with a new one of
+    // the loaded bundle, with line's options applied.
+    bool LoadBundle(const CCommandLine& line, std::string& error);
+    bool MakeInstance(const CCommandLine& line, double sampleRate, std::string& error);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
@@ -69,6 +74,8 @@ public:
     bool WriteChunkOption(COutputFile& output, std::string& error);
     // Deletes the instance and unloads the bundle.
     void Close();
+    // Deletes the instance only; the bundle stays loaded.
+    void CloseInstance();
 
 private:
     bool ApplyOptions(const CCommandLine& line, std::string& error);
