@@ -3,8 +3,9 @@
 # behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
 # starts from its seed corpus and kept failures and grows a working corpus in
 # build/fuzz/work/<target> (inputs up to 1 MB, so that depth and size bounds are reached); an input
-# that crashes, hangs over a second (two for skins) or takes over 512 MB lands
-# in build/fuzz/work/<target>/artifacts (copy it to tests/fuzz/<target>/failures once fixed).
+# that crashes, hangs over a second (two for skins) or allocates over 512 MB at once (the process
+# over 512 MB in all, 1 GB for skins) lands in build/fuzz/work/<target>/artifacts (copy it to
+# tests/fuzz/<target>/failures once fixed).
 #
 #   tools/fuzz.sh [-t seconds] [-j parallel] [-b] [target...]
 #     -t  how long each target runs (default 600)
@@ -48,8 +49,10 @@ run() { # run <target>
     local dict=()
     [ -f "$root/tests/fuzz/$target/$target.dict" ] && dict=(-dict="$root/tests/fuzz/$target/$target.dict")
     # A skin's 3D view starts the software GL driver: up to about a second in this build.
-    local timeout=1
-    case $target in skin | editor | skinchoice) timeout=2 ;; esac
+    # The process also carries that driver and the fuzzer's own corpus from input to input, so
+    # those targets get more room as a whole; one allocation stays held to 512 MB.
+    local timeout=1 rss=512
+    case $target in skin | editor | skinchoice) timeout=2 rss=1024 ;; esac
     # Each host-tool input makes several plug-in instances, so every run touches tens of
     # thousands of features; the entropic schedule's bookkeeping of them would take most of the
     # time.
@@ -60,7 +63,7 @@ run() { # run <target>
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" \
-        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=512 -malloc_limit_mb=512 \
+        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" -malloc_limit_mb=512 \
         -max_len=1048576 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
         >"$work/log" 2>&1
 }
