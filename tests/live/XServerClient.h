@@ -597,7 +597,15 @@ public:
         free(pointer);
     }
 
-    void Press(uint8_t button) { Fake(XCB_BUTTON_PRESS, button); }
+    // A window manager grabs a press (to focus and raise the window it lands in), which freezes
+    // the pointer until the manager lets the press through: moves sent meanwhile would all reach
+    // the window at the pointer's last place, and two presses a few pixels apart could come as a
+    // double click. Under a manager a press therefore returns once the manager has handled it.
+    void Press(uint8_t button)
+    {
+        Fake(XCB_BUTTON_PRESS, button);
+        SyncWithWindowManager();
+    }
     void Release(uint8_t button) { Fake(XCB_BUTTON_RELEASE, button); }
     void Click(xcb_window_t window, int x, int y, uint8_t button = 1)
     {
@@ -740,8 +748,39 @@ private:
         xcb_flush(connection);
     }
 
+    // Asks the window manager, if one runs, for the frame extents of a window of the client's
+    // own and waits for the answer: the manager handles its events in order, so it has handled
+    // everything the server gave it before the request (a grabbed press, and letting it through).
+    void SyncWithWindowManager()
+    {
+        if (Property32(root, "_NET_SUPPORTING_WM_CHECK").empty())
+        {
+            return;
+        }
+        if (probe == 0)
+        {
+            probe = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, -10, -10, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+        xcb_delete_property(connection, probe, extents);
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = probe;
+        request.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection);
+        EXPECT_TRUE(WaitFor([&] { return !Property32(probe, "_NET_FRAME_EXTENTS").empty(); }))
+            << "the window manager never answered";
+    }
+
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
+    xcb_window_t probe = 0; // made on the first wait for the window manager
     std::vector<xcb_window_t> mapped;
 };
 
