@@ -186,7 +186,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0), picturePixels(0), surfaces(0)
+      refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
+      picturePixels(0), surfaces(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);

@@ -95,8 +95,7 @@ void Run(CBundleSession& bundle, const std::string& file, bool asChunkFile)
     std::vector<unsigned char> saved;
     if (!bundle.session.CollectChunks(saved, error))
     {
-        std::fprintf(stderr, "an instance that took the file saves no chunks: %s\n",
-                     error.c_str());
+        std::fprintf(stderr, "an instance that took the file saves no chunks: %s\n", error.c_str());
         std::abort();
     }
     const std::string savedPath = FuzzTests::CScratchFolder::Get().Path("saved.chunks");

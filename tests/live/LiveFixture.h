@@ -11,8 +11,12 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace LiveTest
 {
@@ -130,6 +134,41 @@ protected:
     void RunFor(double seconds)
     {
         RunUntil([] { return false; }, seconds);
+    }
+
+    // The mapped windows other than the editor's.
+    std::vector<xcb_window_t> Others()
+    {
+        std::vector<xcb_window_t> others;
+        for (xcb_window_t shown : x.MappedWindows())
+        {
+            if (shown != window)
+            {
+                others.push_back(shown);
+            }
+        }
+        return others;
+    }
+
+    // The user's steps on a thread of their own while the editor's loop runs here (a menu or a
+    // modal window runs its own loop inside the editor's), until they are done (at most the
+    // time); whatever they leave open is dismissed, so the editor's loop comes back.
+    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
+    {
+        std::atomic<bool> done{false};
+        std::thread user(
+            [&]
+            {
+                steps();
+                for (int i = 0; i < 3 && !WaitFor([&] { return Others().empty(); }, 2); ++i)
+                {
+                    x.Key(kSymEscape);
+                }
+                done = true;
+            });
+        const bool finished = RunUntil([&] { return done.load(); }, seconds);
+        user.join();
+        return finished;
     }
 
     double Normalized(const char* id)

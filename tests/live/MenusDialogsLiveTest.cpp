@@ -34,27 +34,6 @@ xcb_window_t FindTitled(CXClient& x, const std::string& start)
 class LiveMenusTest : public LiveEditorTest
 {
 protected:
-    // Runs the user's steps on a thread of their own while the editor's loop runs here, until
-    // they are done (at most the time).
-    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
-    {
-        std::atomic<bool> done{false};
-        std::thread user(
-            [&]
-            {
-                steps();
-                // Whatever the steps left open is dismissed, so the editor's loop comes back.
-                for (int i = 0; i < 3 && !WaitForNoOthers(2); ++i)
-                {
-                    x.Key(kSymEscape);
-                }
-                done = true;
-            });
-        const bool finished = RunUntil([&] { return done.load(); }, seconds);
-        user.join();
-        return finished;
-    }
-
     // The mapped windows other than the editor's, waiting for count of them (user's thread).
     std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
     {
@@ -62,14 +41,7 @@ protected:
         WaitFor(
             [&]
             {
-                others.clear();
-                for (xcb_window_t shown : x.MappedWindows())
-                {
-                    if (shown != window)
-                    {
-                        others.push_back(shown);
-                    }
-                }
+                others = Others();
                 return others.size() >= count;
             },
             seconds);
@@ -78,7 +50,7 @@ protected:
 
     bool WaitForNoOthers(double seconds = kPatience)
     {
-        return WaitFor([&] { return x.MappedWindows().size() == 1; }, seconds);
+        return WaitFor([&] { return Others().empty(); }, seconds);
     }
 
     // Waits until the window shows something besides its background colour.
@@ -321,7 +293,6 @@ void Type(CXClient& x, const std::string& text)
     }
 }
 
-
 } // namespace
 
 TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanelRestoresTheKnobs)
@@ -389,14 +360,15 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
     const std::string broken = folder + "/broken.xml";
     const std::string path = folder + "/sent.preset";
     std::ofstream(broken) << "<SKIN><CELL width=\"10\" height=\"oops\"";
-    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
-                           "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
-                           "<param0>-3</param0><param1>100</param1><param2>0</param2>"
-                           "<param3>0</param3><param4>4</param4><param5>70</param5>"
-                           "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
-                           "</inputParams><GUI><useDefault>0</useDefault><skinFile>"
-                        << broken << "</skinFile><version>2</version></GUI>"
-                        << "<progName>Sent</progName></Preset>\n";
+    std::ofstream(path)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+           "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+           "<param0>-3</param0><param1>100</param1><param2>0</param2>"
+           "<param3>0</param3><param4>4</param4><param5>70</param5>"
+           "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+           "</inputParams><GUI><useDefault>0</useDefault><skinFile>"
+        << broken << "</skinFile><version>2</version></GUI>"
+        << "<progName>Sent</progName></Preset>\n";
     const CKnobPlace& gain = kKnobs[0];
     const double before = Normalized(gain.id);
     const CPicture editorBefore = Grab();
@@ -434,8 +406,8 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
             }
             WaitForNoOthers();
         }));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Skin Parsing Error", "Choose skin for current preset",
-                                              "Information"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Skin Parsing Error",
+                                              "Choose skin for current preset", "Information"}));
     EXPECT_TRUE(RunUntil([&] { return Normalized(gain.id) != before; }))
         << "the preset's values were not read";
     // Drawn anew: the knob shows the preset's value (what a window without a skin shows is the
@@ -579,7 +551,8 @@ protected:
                 }
                 else
                 {
-                    // The click that gives the field the focus selects its text: typing replaces it.
+                    // The click that gives the field the focus selects its text: typing replaces
+                    // it.
                     EXPECT_TRUE(ClickAndWaitForChange(dialog, kGainCCX, kGainCCY, kGainCCX - 20,
                                                       kGainCCY - 8, 40, 16))
                         << "the field did not take the focus";
@@ -591,8 +564,8 @@ protected:
                     // dialog in the order they were sent).
                     EXPECT_TRUE(WaitFor(
                         [&] {
-                            return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8, 40,
-                                                               16) > 10;
+                            return x.Grab(dialog).CountChanged(focused, kGainCCX - 20, kGainCCY - 8,
+                                                               40, 16) > 10;
                         }))
                         << "the typed text did not show";
                 }

@@ -68,40 +68,6 @@ void Type(CXClient& x, const std::string& text)
 class LiveWindowManagerTest : public LiveEditorTest
 {
 protected:
-    // The user's steps on a thread of their own while the editor's loop runs here (a menu or a
-    // modal window runs its own loop inside the editor's); whatever they leave open is
-    // dismissed.
-    bool RunUser(const std::function<void()>& steps, double seconds = 3 * kPatience)
-    {
-        std::atomic<bool> done{false};
-        std::thread user(
-            [&]
-            {
-                steps();
-                for (int i = 0; i < 3 && !WaitFor([&] { return Others().empty(); }, 2); ++i)
-                {
-                    x.Key(kSymEscape);
-                }
-                done = true;
-            });
-        const bool finished = RunUntil([&] { return done.load(); }, seconds);
-        user.join();
-        return finished;
-    }
-
-    std::vector<xcb_window_t> Others()
-    {
-        std::vector<xcb_window_t> others;
-        for (xcb_window_t shown : x.MappedWindows())
-        {
-            if (shown != window)
-            {
-                others.push_back(shown);
-            }
-        }
-        return others;
-    }
-
     // The first window besides those given that shows (user's thread), 0 when none in time.
     xcb_window_t WaitForNew(const std::vector<xcb_window_t>& known, double seconds = kPatience)
     {

@@ -76,9 +76,9 @@ TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
     CAAXPluginParameter parameter(adapter, "IN:");
     adapter.SetValue(0.25f);
     ASSERT_EQ(0.25f, adapter.GetValue());
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()})
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()})
     {
         adapter.SetValue(bad);
         EXPECT_EQ(0.25f, adapter.GetValue()) << bad;

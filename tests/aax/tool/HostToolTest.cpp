@@ -13,8 +13,8 @@
 #include <fcntl.h>
 #include <math.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sndfile.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -337,8 +337,8 @@ CProgramRun FinishProgram(const CStartedProgram& started)
         run.maxResidentKilobytes = usage.ru_maxrss;
     }
     run.out = ReadText(started.stem + ".out");
-    run.err = started.terminal != nullptr ? started.terminal->Finish()
-                                          : ReadText(started.stem + ".err");
+    run.err =
+        started.terminal != nullptr ? started.terminal->Finish() : ReadText(started.stem + ".err");
     unlink((started.stem + ".out").c_str());
     unlink((started.stem + ".err").c_str());
     return run;
@@ -1181,8 +1181,7 @@ TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlw
         }
         const CProgramRun run = FinishProgram(started);
         SCOPED_TRACE(run.err);
-        ASSERT_NE(std::string::npos, run.err.find("phaser-host: rendering"))
-            << "no progress shown";
+        ASSERT_NE(std::string::npos, run.err.find("phaser-host: rendering")) << "no progress shown";
         const bool complete = way == EWay::Complete;
         EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
         EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
