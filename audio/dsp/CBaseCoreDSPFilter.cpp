@@ -198,11 +198,7 @@ bool CBaseCoreDSPFilter::ProcessTail(const CProcessBlock& block)
         OnBlockProcessed(silentBlock);
         return true;
     }
-    if (block.variations != nullptr && block.variations->GetVariationCount() > 0)
-    {
-        SetParamValues(block.variations->GetVariation(0));
-    }
-    SkipSamples(block.length);
+    SkipBlock(block.length, block.variations);
     ZeroAudioStreams(*block.outputs);
     if (samplesSinceProcess <= INT64_MAX - length)
     {
@@ -303,6 +299,15 @@ const ILegacyPresets& CBaseCoreDSPFilter::GetPresets() const
 }
 
 void CBaseCoreDSPFilter::SkipSamples(int) {}
+
+void CBaseCoreDSPFilter::SkipBlock(int length, IParamsVariations* variations)
+{
+    if (variations != nullptr && variations->GetVariationCount() > 0)
+    {
+        SetParamValues(variations->GetVariation(0));
+    }
+    SkipSamples(length);
+}
 
 void CBaseCoreDSPFilter::ResetProcessing() {}
 

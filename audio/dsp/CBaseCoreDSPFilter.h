@@ -79,6 +79,10 @@ public:
 protected:
     // Called once the tail is over: count samples pass without output.
     virtual void SkipSamples(int count);
+    // A block skipped once the tail is over: takes the values at the block's start, then
+    // SkipSamples(length). An effect whose state moves with its parameters within a block (an
+    // oscillator whose rate is ramped) overrides it to follow them as processing would.
+    virtual void SkipBlock(int length, IParamsVariations* variations);
     virtual void ResetProcessing();
     virtual void ResetOutputs();
     // Right after the rate is stored; may clear applyDefaults.

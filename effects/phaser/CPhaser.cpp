@@ -12,6 +12,7 @@
 #include "datamodel/Objects/CProductInfo.h"
 #include "math/FunctionsLibrary.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -140,8 +141,8 @@ const float maxFeedback = 99.0f * 0.01f;
 // instead of climbing for ever, and a render that never reaches it is not changed at all.
 const float loopHeadroom = 101.0f;
 
-// The peak envelope falls by this much per second once the input falls quiet (a tail that
-// really rings decays faster still, so it stays below the bound).
+// The peak envelope falls by this much per second once the input falls quiet, or slower where
+// the loop's own decay is slower (UpdateEnvelopeRelease).
 const double envelopeReleaseDecibels = 10.0;
 
 // No cascade value of audio comes near 2^64 (+385 dBFS): a state beyond it, or one that
@@ -184,8 +185,8 @@ inline float Mix(float x, float t, float dry, float wet)
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
       currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
-      envelopeRelease(0.0f), allpassInputs(), allpassOutputs(), triangleLfo(TableSize),
-      sineLfo(TableSize)
+      envelopeRelease(0.0f), releaseSettings(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
@@ -213,10 +214,11 @@ CPhaser::CPhaser(const CPhaser& other)
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
-      envelopeRelease(other.envelopeRelease), allpassInputs(), allpassOutputs(),
-      triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(other.envelopeRelease), releaseSettings(), allpassInputs(),
+      allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
+    std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
     std::memcpy(allpassInputs, other.allpassInputs, sizeof allpassInputs);
     std::memcpy(allpassOutputs, other.allpassOutputs, sizeof allpassOutputs);
     sineLfo.FillSine(-1.0f, 1.0f);
@@ -316,12 +318,95 @@ void CPhaser::SkipSamples(int count)
     currentLfo->SkipSamples(count);
 }
 
+// No cascade at all: a skipped block runs the oscillator and the parameters alone.
+class CPhaser::CSkippedCascade
+{
+public:
+    struct State
+    {
+    };
+    State Start() const { return {}; }
+    State Sample(State state, float, const CLFO&, double, double, float, float, int, float, float,
+                 float)
+    {
+        return state;
+    }
+    void Finish(State) {}
+};
+
+void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variations)
+{
+    if (sampleRate == 0.0)
+    {
+        return;
+    }
+    const int orders = PrepareBlock(variations);
+    ClearState();
+    if (orders > 1)
+    {
+        // The ramp's own loop without a cascade: every step of the oscillator and every
+        // parameter lands where processing would leave them.
+        CSkippedCascade skipped;
+        if (orders > 2)
+        {
+            RunRamp<true>(skipped, length);
+        }
+        else
+        {
+            RunRamp<false>(skipped, length);
+        }
+        currentLfo->Wrap();
+    }
+    else
+    {
+        currentLfo->SkipSamples(length);
+    }
+}
+
 void CPhaser::OnSampleRateChanged(bool&)
 {
+    // NaN settings: the next update computes the release afresh at the new rate.
+    for (float& setting : releaseSettings)
+    {
+        setting = NAN;
+    }
     envelopeRelease =
         sampleRate > 0.0
             ? static_cast<float>(std::pow(10.0, -envelopeReleaseDecibels / 20.0 / sampleRate))
             : 0.0f;
+    UpdateEnvelopeRelease();
+}
+
+void CPhaser::UpdateEnvelopeRelease()
+{
+    const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
+    const float settings[5] = {feedback, depth, static_cast<float>(stageCount), stageFraction,
+                               sweeping};
+    if (std::memcmp(settings, releaseSettings, sizeof settings) == 0 || sampleRate <= 0.0)
+    {
+        return;
+    }
+    std::memcpy(releaseSettings, settings, sizeof settings);
+    // Decibels per sample. The fastest: the fixed release.
+    const double fixed = envelopeReleaseDecibels / sampleRate;
+    double release = fixed;
+    const double loopGain = std::fabs(static_cast<double>(feedback));
+    if (loopGain > 0.0)
+    {
+        // The allpass stages delay a round of the loop by at most (1 + |c|) / (1 - |c|) samples
+        // each (at 0 Hz or Nyquist), |c| at most the depth: the loop loses
+        // -20 log10 |feedback| dB per round, the slowest decay it can have. Half of that leaves
+        // a margin for where the resonance falls.
+        const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
+        const double stages = stageCount + (stageFraction != 0.0f ? 1 : 0);
+        const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
+        const double loopDecay = -20.0 * std::log10(loopGain) / round;
+        // A sweep that pumps energy in rings on at the bound: it falls at least at a quarter
+        // of the fixed release. A loop at rest can never run away, so nothing holds its release.
+        const double floor = sweeping != 0.0f ? 0.25 * fixed : 0.0;
+        release = std::min(fixed, std::max(0.5 * loopDecay, floor));
+    }
+    envelopeRelease = static_cast<float>(std::pow(10.0, -release / 20.0));
 }
 
 bool CPhaser::HasAudibleState() const
@@ -426,6 +511,7 @@ void CPhaser::UpdateDerivedValues()
     SelectOscillator(set[ParamShape], position);
     const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
     currentLfo->SetFrequency(settings, sampleRate);
+    UpdateEnvelopeRelease();
 }
 
 void CPhaser::StagesFrom(float stages, int& count, float& fraction)
@@ -584,6 +670,7 @@ private:
     SChannel channel;
     const float release;
 };
+
 
 #if defined(__SSE2__)
 
@@ -895,6 +982,8 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
         stageFraction = leader.stageFraction;
         currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
         currentLfo->CopySettingsFrom(*leader.currentLfo);
+        envelopeRelease = leader.envelopeRelease;
+        std::memcpy(releaseSettings, leader.releaseSettings, sizeof releaseSettings);
     }
     currentLfo->SetPosition(position);
 }

@@ -11,8 +11,8 @@ namespace PluginsFilters
 // signal and scaled by an output gain. One input and one output channel; no published outputs,
 // no latency; after its input falls silent it plays out its state while that is above the
 // silence threshold. The loop gain stays at or below 99 %, and the loop's level within 101 times
-// (+40 dB) the input's peak envelope, which no setting whose sweep leaves the loop stable
-// reaches; input that is not a finite number is silence, and the output is finite for every
+// (+40 dB) the input's peak envelope, which falls no faster than the loop's own decay, so that no
+// setting whose sweep leaves the loop stable reaches it; input that is not a finite number is silence, and the output is finite for every
 // finite input. Dry 100 %, Wet 0 % at 0 dB pass the input through unchanged. Parameters, in the
 // order of every value vector: Gain (dB), Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz),
 // Shape (0 sine, 1 triangle), Phase (%).
@@ -65,6 +65,9 @@ public:
 
 protected:
     void SkipSamples(int count) override;
+    // Clears the state and moves the oscillator along the block's parameter course (a ramp of
+    // Rate or Shape included), leaving it and the parameters where processing would.
+    void SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variations) override;
     void OnSampleRateChanged(bool& applyDefaults) override;
     // Any stage in use, or the fed-back value, above the silence threshold (1e-10).
     bool HasAudibleState() const override;
@@ -99,9 +102,13 @@ private:
     };
     class CMonoCascade;
     class CPairCascade;
+    class CSkippedCascade;
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
+    // decay at these settings, so that a loop that rings out on its own never meets the bound.
+    void UpdateEnvelopeRelease();
     // Whole stages run and the weight of one further, partial stage.
     static void StagesFrom(float stages, int& count, float& fraction);
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
@@ -146,6 +153,8 @@ private:
     // The peak of the loop's input, falling slowly, and its fall per sample at the sample rate.
     float inputEnvelope;
     float envelopeRelease;
+    // The settings envelopeRelease was computed from (it is recomputed only when they change).
+    float releaseSettings[5];
     float allpassInputs[MaxStages];
     float allpassOutputs[MaxStages];
     Orvex::Audio::DSP::Algorithm::CLFO triangleLfo;
