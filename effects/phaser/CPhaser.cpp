@@ -214,8 +214,8 @@ CPhaser::CPhaser(const CPhaser& other)
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
-      envelopeRelease(other.envelopeRelease), releaseSettings(), allpassInputs(),
-      allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(other.envelopeRelease), releaseSettings(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
@@ -670,7 +670,6 @@ private:
     SChannel channel;
     const float release;
 };
-
 
 #if defined(__SSE2__)
 

@@ -12,10 +12,10 @@ namespace PluginsFilters
 // no latency; after its input falls silent it plays out its state while that is above the
 // silence threshold. The loop gain stays at or below 99 %, and the loop's level within 101 times
 // (+40 dB) the input's peak envelope, which falls no faster than the loop's own decay, so that no
-// setting whose sweep leaves the loop stable reaches it; input that is not a finite number is silence, and the output is finite for every
-// finite input. Dry 100 %, Wet 0 % at 0 dB pass the input through unchanged. Parameters, in the
-// order of every value vector: Gain (dB), Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz),
-// Shape (0 sine, 1 triangle), Phase (%).
+// setting whose sweep leaves the loop stable reaches it; input that is not a finite number is
+// silence, and the output is finite for every finite input. Dry 100 %, Wet 0 % at 0 dB pass the
+// input through unchanged. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
+// Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
 class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
 {
 public:
