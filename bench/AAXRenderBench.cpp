@@ -354,6 +354,11 @@ void BM_HostRenderRamp(benchmark::State& state)
     {
         renderer.Instance().SetParameterNormalized("P7", rates[next]);
         next = (next + 1) % rates.size();
+        if (next == 0)
+        {
+            // The host's record of automation would grow without end.
+            renderer.Instance().ClearAutomationEvents();
+        }
         const auto begin = std::chrono::steady_clock::now();
         renderer.Render(length);
         const auto end = std::chrono::steady_clock::now();
