@@ -825,8 +825,10 @@ bool CPhaser::ProcessAudioPair(
     const SChannel rightChannel =
         ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
-    // A steady block reaches only the stages in use; a ramp may change their number.
-    const int loaded = orders > 1 ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    // A steady block reaches only the stages in use; a ramp of Stages may change their number.
+    const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
+                                           (orders > 2 && paramSets[2][ParamStages] != 0.0f));
+    const int loaded = stagesMove ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
     CPairCascade cascade(*this, leftChannel, *right, rightChannel, loaded);
     if (orders > 2)
     {
