@@ -6,7 +6,15 @@
 // MIDI input, the ramp bookkeeping, stream set-up, the silence scan, the bypass manager and the
 // output timing.
 //
+//
+// BM_HostRender and BM_HostRenderRamp go through the host stand-in's render call the way a host
+// calls the bundle (time per block, pink noise walked through block by block): steady
+// parameters at 1 and 4 stages and blocks of 32 and 512 samples, and Rate set anew before every
+// block, so that every block is a ramp (only the render call is timed, not the host's change).
+//
 //   orvex_aax_render_bench --benchmark_counters_tabular=true
+//   taskset -c 2 orvex_aax_render_bench --benchmark_filter=BM_HostRender
+//       --benchmark_repetitions=15
 
 #include "AAX_IEffectParameters.h"
 #include "AAX_IMIDINode.h"
@@ -22,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +57,25 @@ std::vector<float> Noise(int length, unsigned seed)
     {
         seed = seed * 1664525u + 1013904223u;
         sample = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    return samples;
+}
+
+// Pink noise (white noise through a sum of first-order low passes), about -12 dBFS.
+std::vector<float> PinkNoise(int length, unsigned seed)
+{
+    std::vector<float> samples(static_cast<size_t>(length));
+    float b0 = 0.0f;
+    float b1 = 0.0f;
+    float b2 = 0.0f;
+    for (float& sample : samples)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float white = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        b0 = 0.99765f * b0 + white * 0.0990460f;
+        b1 = 0.96300f * b1 + white * 0.2965164f;
+        b2 = 0.57000f * b2 + white * 1.0526913f;
+        sample = 0.25f * (b0 + b1 + b2 + white * 0.1848f);
     }
     return samples;
 }
@@ -154,6 +182,72 @@ CPluginUnderTest& Plugin()
     return plugin;
 }
 
+double Normalized(AAX_IEffectParameters& parameters, const char* id, float value)
+{
+    double normalized = 0.0;
+    parameters.GetParameterValueFromString(id, &normalized,
+                                           AAXHost::CHostString(std::to_string(value).c_str()));
+    return normalized;
+}
+
+// A stereo instance of its own at a stage count, rendered through the host stand-in: Depth 50 %,
+// Rate 1 Hz, Feedback 50 %, Gain -3 dB, Dry 50 %, Wet 67 %; a second of pink noise.
+class CHostRenderer
+{
+public:
+    static constexpr int NoiseLength = 48 * 1024;
+
+    explicit CHostRenderer(int stages)
+        : instance(Plugin().bundle), left(PinkNoise(NoiseLength, 1)),
+          right(PinkNoise(NoiseLength, 2)), outLeft(NoiseLength), outRight(NoiseLength)
+    {
+        std::string error;
+        instance.SetSampleRate(SampleRate);
+        if (!instance.Create(error))
+        {
+            Plugin().Fail(error);
+        }
+        // Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase.
+        const float settings[9] = {-3.0f, 50.0f, 67.0f, 50.0f, static_cast<float>(stages),
+                                   50.0f, 1.0f,  0.0f,  0.0f};
+        AAX_IEffectParameters& parameters = *instance.GetParameters();
+        for (int i = 0; i < 9; ++i)
+        {
+            const std::string id = "P" + std::to_string(i + 1);
+            instance.SetParameterNormalized(id.c_str(),
+                                            Normalized(parameters, id.c_str(), settings[i]));
+        }
+        // The first calls deliver the processor's address and settle the parameters.
+        for (int b = 0; b < 4; ++b)
+        {
+            Render(512);
+        }
+        position = 0;
+    }
+
+    AAX_IEffectParameters& Parameters() { return *instance.GetParameters(); }
+    AAXHost::CHostInstance& Instance() { return instance; }
+
+    // The next block of the noise (the length divides the noise's).
+    void Render(int length)
+    {
+        const float* inputs[2] = {left.data() + position, right.data() + position};
+        float* outputs[2] = {outLeft.data() + position, outRight.data() + position};
+        instance.Render(inputs, outputs, length);
+        position = (position + length) % NoiseLength;
+    }
+
+    const float* Output() const { return outLeft.data(); }
+
+private:
+    AAXHost::CHostInstance instance;
+    std::vector<float> left;
+    std::vector<float> right;
+    std::vector<float> outLeft;
+    std::vector<float> outRight;
+    int position = 0;
+};
+
 void ReportPerBlock(benchmark::State& state, int length)
 {
     state.SetItemsProcessed(state.iterations());
@@ -226,9 +320,65 @@ void BM_FilterDirect(benchmark::State& state)
     ReportPerBlock(state, length);
 }
 
+// Steady parameters: no value changes between blocks.
+void BM_HostRender(benchmark::State& state)
+{
+    const int stages = static_cast<int>(state.range(0));
+    const int length = static_cast<int>(state.range(1));
+    CHostRenderer renderer(stages);
+    for (auto _ : state)
+    {
+        renderer.Render(length);
+        benchmark::DoNotOptimize(renderer.Output());
+        benchmark::ClobberMemory();
+    }
+    ReportPerBlock(state, length);
+}
+
+// Rate moves on before every block (0.5 .. 1.5 Hz and back), so that every block ramps it; only
+// the render call is timed.
+void BM_HostRenderRamp(benchmark::State& state)
+{
+    const int stages = static_cast<int>(state.range(0));
+    const int length = static_cast<int>(state.range(1));
+    CHostRenderer renderer(stages);
+    std::vector<double> rates;
+    for (int step = 0; step < 64; ++step)
+    {
+        const int up = step < 32 ? step : 64 - step;
+        rates.push_back(
+            Normalized(renderer.Parameters(), "P7", 0.5f + static_cast<float>(up) / 32.0f));
+    }
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        renderer.Instance().SetParameterNormalized("P7", rates[next]);
+        next = (next + 1) % rates.size();
+        if (next == 0)
+        {
+            // The host's record of automation would grow without end.
+            renderer.Instance().ClearAutomationEvents();
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        renderer.Render(length);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(renderer.Output());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    ReportPerBlock(state, length);
+}
+
 } // namespace
 
 BENCHMARK(BM_FilterDirect)->Arg(64)->Arg(512);
 BENCHMARK(BM_RenderProcedure)->Arg(64)->Arg(512);
+BENCHMARK(BM_HostRender)
+    ->ArgNames({"stages", "block"})
+    ->Args({1, 32})
+    ->Args({1, 512})
+    ->Args({4, 32})
+    ->Args({4, 512});
+BENCHMARK(BM_HostRenderRamp)->ArgNames({"stages", "block"})->Args({1, 512})->UseManualTime();
 
 BENCHMARK_MAIN();

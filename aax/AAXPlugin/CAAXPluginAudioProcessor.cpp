@@ -14,6 +14,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <thread>
+
 namespace OrvexExt::AAXPlugin
 {
 
@@ -43,9 +45,15 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
     : core(core), inputParams(inputParams), outputParams(outputParams), hostInputChannels(0),
       hostOutputChannels(0), inputStreams(nullptr), outputStreams(nullptr), inputStreamCount(0),
       outputStreamCount(0), variations(2, FilterParamCount(*core->GetFilter())),
-      previousValues(FilterParamCount(*core->GetFilter()), nullptr), rampInLastBlock(true),
+      filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
+      currentValues(nullptr), rampInLastBlock(true), processing(false), reconfiguring(false),
       zeroSample(0.0f), scratchSample(0.0f)
 {
+    if (filterParamCount > 0)
+    {
+        previousValues = new float[size_t(filterParamCount)]();
+        currentValues = new float[size_t(filterParamCount)]();
+    }
     DSP::IProcessInfo& info = core->GetFilter()->GetProcessInfo();
     inputStreamCount = info.GetInputs().GetCount();
     outputStreamCount = info.GetOutputs().GetCount();
@@ -63,6 +71,33 @@ CAAXPluginAudioProcessor::~CAAXPluginAudioProcessor()
 {
     delete[] inputStreams;
     delete[] outputStreams;
+    delete[] previousValues;
+    delete[] currentValues;
+}
+
+CAAXPluginAudioProcessor::CReconfiguration::CReconfiguration(CAAXPluginAudioProcessor& processor)
+    : processor(processor), hold(processor.reconfigurationLock)
+{
+    // Both flags are sequentially consistent: either the audio thread sees this one before it
+    // starts a block, or this thread sees that block and waits for its end.
+    processor.reconfiguring.store(true);
+    while (processor.processing.load())
+    {
+        std::this_thread::yield();
+    }
+}
+
+CAAXPluginAudioProcessor::CReconfiguration::~CReconfiguration()
+{
+    processor.reconfiguring.store(false);
+}
+
+int CAAXPluginAudioProcessor::UsedParamCount() const
+{
+    // The adapters hold Bypass first, then the filter's parameters.
+    const int adapters = inputParams->GetCount() - 1;
+    const int count = filterParamCount < adapters ? filterParamCount : adapters;
+    return count > 0 ? count : 0;
 }
 
 void CAAXPluginAudioProcessor::SetHostChannelCounts(int inputs, int outputs)
@@ -73,12 +108,97 @@ void CAAXPluginAudioProcessor::SetHostChannelCounts(int inputs, int outputs)
 
 void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
 {
+    const CReconfiguration reconfiguration(*this);
     bool applyDefaults = true;
     core->SetSampleRate(sampleRate, applyDefaults);
-    const int count = FilterParamCount(*core->GetFilter());
-    for (int i = 0; i < count && i + 1 < inputParams->GetCount(); ++i)
+    const int count = UsedParamCount();
+    for (int i = 0; i < count; ++i)
     {
-        previousValues.SetValueAt(i, inputParams->GetAt(i + 1).GetValue());
+        previousValues[i] = inputParams->GetAt(i + 1).GetValue();
+    }
+}
+
+void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
+{
+    const CReconfiguration reconfiguration(*this);
+    core->SetMaxBlockLength(length);
+}
+
+void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
+{
+    // Each value is read once: the main thread may change it meanwhile.
+    const int count = UsedParamCount();
+    bool changed = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const float value = inputParams->GetElement(i + 1).GetValue();
+        currentValues[i] = value;
+        changed = changed || value != previousValues[i];
+    }
+    if (!changed || length == 0)
+    {
+        // Once after a ramp the filter settles on the final values; after that it gets none,
+        // and nothing is rewritten.
+        if (rampInLastBlock)
+        {
+            variations.SetVariationCount(1);
+            DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
+            for (int i = 0; i < count; ++i)
+            {
+                start.SetValueAt(i, currentValues[i]);
+            }
+        }
+        else
+        {
+            variations.SetVariationCount(0);
+        }
+        rampInLastBlock = false;
+        return;
+    }
+
+    // Ramps: a changed parameter runs from its previous value to the new one across the block.
+    variations.SetVariationCount(2);
+    DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
+    DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
+    for (int i = 0; i < count; ++i)
+    {
+        const float newValue = currentValues[i];
+        const float oldValue = previousValues[i];
+        start.SetValueAt(i, newValue);
+        increment.SetValueAt(i, 0.0f);
+        if (newValue != oldValue)
+        {
+            start.SetValueAt(i, oldValue);
+            previousValues[i] = newValue;
+            const float difference = newValue - oldValue;
+            increment.SetValueAt(i, float(double(difference) / double(length)));
+        }
+    }
+    variations.TrimZeroOrders();
+    if (variations.GetVariationCount() < 2)
+    {
+        variations.SetVariationCount(rampInLastBlock ? 1 : 0);
+        rampInLastBlock = false;
+    }
+    else
+    {
+        rampInLastBlock = true;
+    }
+}
+
+void CAAXPluginAudioProcessor::PassThrough(float* const* hostInputs, float* const* hostOutputs,
+                                           int32_t length) const
+{
+    for (int c = 0; c < hostOutputChannels; ++c)
+    {
+        if (c < hostInputChannels)
+        {
+            memmove(hostOutputs[c], hostInputs[c], sizeof(float) * size_t(length));
+        }
+        else
+        {
+            memset(hostOutputs[c], 0, sizeof(float) * size_t(length));
+        }
     }
 }
 
@@ -93,35 +213,15 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
 
     ApplyMIDIInput(static_cast<AAX_IMIDINode*>(fields[eFieldMIDIIn]));
 
-    // Ramps: a changed parameter runs from its previous value to the new one across the block.
-    variations.SetVariationCount(2);
-    DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
-    DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
-    for (int i = 0; i < FilterParamCount(filter) && i + 1 < inputParams->GetCount(); ++i)
+    processing.store(true);
+    if (reconfiguring.load())
     {
-        const float newValue = inputParams->GetAt(i + 1).GetValue();
-        const float oldValue = previousValues.GetValueAt(i);
-        start.SetValueAt(i, newValue);
-        increment.SetValueAt(i, 0.0f);
-        if (newValue != oldValue && length != 0)
-        {
-            start.SetValueAt(i, oldValue);
-            previousValues.SetValueAt(i, newValue);
-            const float difference = newValue - oldValue;
-            increment.SetValueAt(i, float(double(difference) / double(length)));
-        }
+        processing.store(false);
+        PassThrough(hostInputs, hostOutputs, length);
+        return;
     }
-    variations.TrimZeroOrders();
-    if (variations.GetVariationCount() < 2)
-    {
-        // Once after a ramp the filter settles on the final values; after that it gets none.
-        variations.SetVariationCount(rampInLastBlock ? 1 : 0);
-        rampInLastBlock = false;
-    }
-    else
-    {
-        rampInLastBlock = true;
-    }
+
+    PrepareVariations(length);
 
     core->GetBypassManager().SetBypass(inputParams->GetAt(0).GetValue() > 0.5f);
 
@@ -183,19 +283,9 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     }
     core->CountProcessedSamples(length);
 
-    if (outputs == 0 && hostOutputChannels > 0)
+    if (outputs == 0)
     {
-        for (int c = 0; c < hostOutputChannels; ++c)
-        {
-            if (c < hostInputChannels)
-            {
-                memmove(hostOutputs[c], hostInputs[c], sizeof(float) * size_t(length));
-            }
-            else
-            {
-                memset(hostOutputs[c], 0, sizeof(float) * size_t(length));
-            }
-        }
+        PassThrough(hostInputs, hostOutputs, length);
     }
 
     DSP::IOutputDataSync* sync = core->GetOutputDataSync();
@@ -204,6 +294,7 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         sync->ResetCounter();
         PublishOutputs(static_cast<AAX_IMIDINode*>(fields[eFieldMIDIOut]));
     }
+    processing.store(false, std::memory_order_release);
 }
 
 void CAAXPluginAudioProcessor::ApplyMIDIInput(AAX_IMIDINode* node)

@@ -8,11 +8,15 @@
 //
 // Configured on the main thread (channel counts, then sample rate) before its address is posted
 // to the algorithm; from then on only the host's audio thread calls Process. Nothing is
-// allocated per call.
+// allocated per call. A new sample rate or largest block length may come from the main thread
+// while audio runs: it waits until the audio thread is out of Process, and a block that comes
+// meanwhile passes its input through unprocessed (the audio thread never waits).
 
 #include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CDynamicParamsVariations.h"
-#include "audio/dsp/CParamsValues.h"
+
+#include <atomic>
+#include <mutex>
 
 class AAX_IMIDINode;
 
@@ -53,6 +57,8 @@ public:
     void SetHostChannelCounts(int inputs, int outputs);
     // Passes the rate to the core and restarts the ramps from the current values.
     void SetSampleRate(double sampleRate);
+    // The host's largest block: the core sizes its buffers for it.
+    void SetMaxBlockLength(int length);
 
     // Audio thread: one host buffer of one instance's field block.
     void Process(void* const* fields);
@@ -63,6 +69,28 @@ public:
     void PublishOutputs(AAX_IMIDINode* node);
 
 private:
+    // Held by the main thread while it reconfigures the core: waits until no block is being
+    // processed; blocks that start meanwhile are passed through.
+    class CReconfiguration
+    {
+    public:
+        explicit CReconfiguration(CAAXPluginAudioProcessor& processor);
+        ~CReconfiguration();
+        CReconfiguration(const CReconfiguration&) = delete;
+        CReconfiguration& operator=(const CReconfiguration&) = delete;
+
+    private:
+        CAAXPluginAudioProcessor& processor;
+        std::lock_guard<std::mutex> hold;
+    };
+
+    // The filter parameters that have an adapter.
+    int UsedParamCount() const;
+    // Audio thread: the block's parameter variations (a ramp for each changed value).
+    void PrepareVariations(int32_t length);
+    // Audio thread: the input copied to the output (missing inputs as silence).
+    void PassThrough(float* const* hostInputs, float* const* hostOutputs, int32_t length) const;
+
     Orvex::Audio::Plugin::CAudioPluginInternals* core;
     CAAXPluginParamsAdapter* inputParams;
     CAAXPluginConstParamsAdapter* outputParams;
@@ -73,8 +101,15 @@ private:
     int inputStreamCount;
     int outputStreamCount;
     Orvex::Audio::DSP::CDynamicParamsVariations variations;
-    Orvex::Audio::DSP::CParamsValues previousValues;
+    // The filter's parameter count, and per parameter the value the last block ended on and the
+    // one read for this block.
+    const int filterParamCount;
+    float* previousValues;
+    float* currentValues;
     bool rampInLastBlock;
+    std::atomic<bool> processing;
+    std::atomic<bool> reconfiguring;
+    std::mutex reconfigurationLock;
     // What filter channels without a host buffer read (silence) and write (discarded).
     float zeroSample;
     float scratchSample;

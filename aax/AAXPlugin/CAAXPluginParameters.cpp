@@ -136,7 +136,9 @@ AAX_Result CAAXPluginParameters::NotificationReceived(AAX_CTypeID type, const vo
     }
     int32_t length = 0;
     memcpy(&length, data, sizeof length);
-    core.SetMaxBlockLength(length);
+    // Hosts may send it while audio runs: the processor keeps its block out while the buffers
+    // change.
+    processor.SetMaxBlockLength(length);
     return AAX_SUCCESS;
 }
 

@@ -166,17 +166,17 @@ inline float FiniteOrSilence(float x)
     return std::fabs(x) <= FLT_MAX ? x : 0.0f;
 }
 
-inline float Clamp(float value, float limit)
-{
-    return value > limit ? limit : (value < -limit ? -limit : value);
-}
-
 // The output sample; a mix beyond the float range (a huge input at a high gain) is held at its
-// end. Dry 100 % and Wet 0 % at 0 dB pass the input through unchanged (also a denormal or -0,
-// which arithmetic under the denormal guard would change).
+// end, and one that is no number (the dry and the wet part overflowing with opposite signs) is
+// silence: the output is always finite. Dry 100 % and Wet 0 % at 0 dB pass the input through
+// unchanged (also a denormal or -0, which arithmetic under the denormal guard would change).
 inline float Mix(float x, float t, float dry, float wet)
 {
-    const float mixed = Clamp(x * dry + t * wet, FLT_MAX);
+    float mixed = x * dry + t * wet;
+    if (__builtin_expect(!(std::fabs(mixed) <= FLT_MAX), 0))
+    {
+        mixed = mixed > 0.0f ? FLT_MAX : (mixed < 0.0f ? -FLT_MAX : 0.0f);
+    }
     return dry == 1.0f && wet == 0.0f ? x : mixed;
 }
 
@@ -762,8 +762,10 @@ public:
         {
             t = HoldLanes(t, bound, beyond, count + (fraction != 0.0f ? 1 : 0));
         }
-        const __m128 mixed =
-            _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet)));
+        __m128 mixed = _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet)));
+        // As Mix: a lane that is no number becomes silence before the clamp (whose min and max
+        // would turn it into the largest float).
+        mixed = _mm_and_ps(_mm_cmpord_ps(mixed, mixed), mixed);
         alignas(16) float out[4];
         _mm_store_ps(out,
                      _mm_max_ps(_mm_min_ps(mixed, _mm_set1_ps(FLT_MAX)), _mm_set1_ps(-FLT_MAX)));
@@ -909,8 +911,10 @@ bool CPhaser::ProcessAudioPair(
     const SChannel rightChannel =
         ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
-    // A steady block reaches only the stages in use; a ramp may change their number.
-    const int loaded = orders > 1 ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    // A steady block reaches only the stages in use; a ramp of Stages may change their number.
+    const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
+                                           (orders > 2 && paramSets[2][ParamStages] != 0.0f));
+    const int loaded = stagesMove ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
     CPairCascade cascade(*this, leftChannel, *right, rightChannel, loaded);
     if (orders > 2)
     {
@@ -1016,6 +1020,59 @@ inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade,
 namespace
 {
 
+// The decibel table read as GainOf reads it, its fields held apart from the table for a ramp's
+// loop: there they stay in registers, where the cascade's stores (which could alias the table's
+// fields) would have them read again at every sample.
+class CGainReader
+{
+public:
+    explicit CGainReader(const CDecibelTable& table)
+        : points(table.GetPoints()), last(table.GetCount() - 1), min(table.GetMin()),
+          max(table.GetMax()), scale(table.GetScale())
+    {
+    }
+
+    float operator()(float decibels) const
+    {
+        if (decibels == 0.0f)
+        {
+            return 1.0f;
+        }
+        if (last < 1)
+        {
+            return points[0];
+        }
+        float v = decibels;
+        if (!(v >= min))
+        {
+            v = min;
+        }
+        else if (v > max)
+        {
+            v = max;
+        }
+        const float x = (v - min) * scale;
+        int i = static_cast<int>(x);
+        i = i > last ? last : (i < 0 ? 0 : i);
+        return points[i] + (points[i + 1] - points[i]) * (x - static_cast<float>(i));
+    }
+
+private:
+    const float* const points;
+    const int last;
+    const float min;
+    const float max;
+    const float scale;
+};
+
+// The oscillator's step at a rate, as CLFO::SetFrequency computes it (a rate of no number or
+// beyond any range stands still).
+inline double StepOf(int entries, float frequency, double sampleRate)
+{
+    const double step = entries * static_cast<double>(frequency) / sampleRate;
+    return std::isfinite(step) ? step : 0.0;
+}
+
 // A parameter's course over a block: k samples after the block's start it stands at
 // a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2 (c only in a quadratic
 // course).
@@ -1053,10 +1110,19 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     }
     const bool gainMoves = moves[ParamGain];
     const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
-    const bool oscillatorMoves = moves[ParamShape] || moves[ParamRate] || moves[ParamPhase];
+    // A change of shape switches the oscillator; without one, the rate and phase courses give
+    // the step and the offset directly, as SetFrequency would, and the oscillator takes them
+    // once, at the end.
+    const bool shapeMoves = moves[ParamShape];
+    const bool rateMoves = moves[ParamRate];
+    const bool phaseMoves = moves[ParamPhase];
 
-    const CDecibelTable& decibels = DecibelTable();
-    float g = GainOf(decibels, paramSets[0][ParamGain]);
+    // Where the block ends, in sample counts.
+    const float end = static_cast<float>(length);
+    const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
+
+    const CGainReader gainOf(DecibelTable());
+    float g = gainOf(paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -1067,6 +1133,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     double step = lfo->GetStep();
     double offset = lfo->GetPhaseOffset();
     double position = lfo->GetPosition();
+    const double rate = sampleRate;
+    const int entries = lfo->GetSize();
     typename TCascade::State state = cascade.Start();
     // The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
@@ -1082,7 +1150,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         const float triangle = Quadratic ? 0.5f * next * (next + 1.0f) : 0.0f;
         if (gainMoves)
         {
-            g = GainOf(decibels, courses[ParamGain].At(next, triangle));
+            g = gainOf(courses[ParamGain].At(next, triangle));
         }
         if (mixMoves)
         {
@@ -1101,7 +1169,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         {
             StagesFrom(courses[ParamStages].At(next, triangle), count, fraction);
         }
-        if (oscillatorMoves)
+        if (shapeMoves)
         {
             SelectOscillator(courses[ParamShape].At(next, triangle), position);
             lfo = currentLfo;
@@ -1111,11 +1179,26 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             step = lfo->GetStep();
             offset = lfo->GetPhaseOffset();
         }
+        else
+        {
+            if (rateMoves && rate != 0.0)
+            {
+                step = StepOf(entries, courses[ParamRate].At(next, triangle), rate);
+            }
+            if (phaseMoves && rate != 0.0)
+            {
+                offset = static_cast<float>(entries) * courses[ParamPhase].At(next, triangle);
+            }
+        }
+    }
+    if (!shapeMoves && (rateMoves || phaseMoves))
+    {
+        const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
+                                       courses[ParamPhase].At(end, endTriangle)};
+        lfo->SetFrequency(settings, sampleRate);
     }
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
-    const float end = static_cast<float>(length);
-    const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
     for (int i = 0; i < ParamCount; ++i)
     {
         if (moves[i])

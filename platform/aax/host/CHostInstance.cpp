@@ -316,13 +316,20 @@ public:
     {
         std::lock_guard<std::mutex> hold(lock);
         queued.push_back(packet);
+        anyQueued.store(true, std::memory_order_release);
     }
-    // At the start of a render call: the queued packets become the node's buffer.
+    // At the start of a render call: the queued packets become the node's buffer. A call without
+    // queued packets takes no lock.
     void BeginCall()
     {
+        if (!anyQueued.load(std::memory_order_acquire))
+        {
+            return;
+        }
         std::lock_guard<std::mutex> hold(lock);
         current.swap(queued);
         queued.clear();
+        anyQueued.store(false, std::memory_order_relaxed);
     }
     void EndCall() { current.clear(); }
     std::vector<AAX_CMidiPacket> TakePosted()
@@ -335,6 +342,7 @@ public:
 
 private:
     std::mutex lock;
+    std::atomic<bool> anyQueued{false};
     std::vector<AAX_CMidiPacket> queued;
     std::vector<AAX_CMidiPacket> current;
     std::vector<AAX_CMidiPacket> posted;
@@ -447,6 +455,9 @@ bool CHostInstance::Create(std::string& error)
     {
         fieldBlock[size_t(field.index)] = field.bytes.data();
     }
+    // Sized here, so that rendering allocates nothing.
+    inputPointers.assign(size_t(GetInputChannelCount()), nullptr);
+    outputPointers.assign(size_t(GetOutputChannelCount()), nullptr);
 
     parameters = create();
     if (parameters == nullptr)
@@ -496,6 +507,7 @@ void CHostInstance::Destroy()
     }
     std::lock_guard<std::mutex> hold(packetLock);
     pendingPackets.clear();
+    packetsPending.store(false);
 }
 
 AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size)
@@ -515,6 +527,7 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
             const auto* bytes = static_cast<const unsigned char*>(data);
             std::lock_guard<std::mutex> hold(packetLock);
             pendingPackets.push_back({field, std::vector<unsigned char>(bytes, bytes + size)});
+            packetsPending.store(true, std::memory_order_release);
             return AAX_SUCCESS;
         }
     }
@@ -523,10 +536,16 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
 
 void CHostInstance::ApplyPendingPackets()
 {
+    // Most render calls find nothing posted: they take no lock.
+    if (!packetsPending.load(std::memory_order_acquire))
+    {
+        return;
+    }
     std::vector<CPendingPacket> packets;
     {
         std::lock_guard<std::mutex> hold(packetLock);
         packets.swap(pendingPackets);
+        packetsPending.store(false, std::memory_order_relaxed);
     }
     for (const auto& packet : packets)
     {
@@ -668,31 +687,44 @@ void CHostInstance::PrepareFields(const float* const* inputs, float* const* outp
 
 void CHostInstance::Render(const float* const* inputs, float* const* outputs, int32_t length)
 {
-    RenderTogether({{this, inputs, outputs}}, length);
+    const CRenderTarget target = {this, inputs, outputs};
+    void** block = nullptr;
+    RenderTargets(&target, 1, &block, length);
 }
 
 void CHostInstance::RenderTogether(const std::vector<CRenderTarget>& targets, int32_t length)
 {
-    std::vector<void**> blocks;
+    // The field block list lives on the stack for the usual few instances.
+    constexpr size_t onStack = 16;
+    void** stackBlocks[onStack];
+    std::vector<void**> heapBlocks(targets.size() > onStack ? targets.size() : 0);
+    void*** blocks = targets.size() > onStack ? heapBlocks.data() : stackBlocks;
+    RenderTargets(targets.data(), targets.size(), blocks, length);
+}
+
+void CHostInstance::RenderTargets(const CRenderTarget* targets, size_t count, void*** blocks,
+                                  int32_t length)
+{
+    size_t used = 0;
     AAX_CProcessProc proc = nullptr;
-    for (const auto& target : targets)
+    for (size_t t = 0; t < count; ++t)
     {
-        CHostInstance& instance = *target.instance;
+        CHostInstance& instance = *targets[t].instance;
         if (instance.parameters == nullptr || instance.component == nullptr)
         {
             continue;
         }
-        instance.PrepareFields(target.inputs, target.outputs, length);
-        blocks.push_back(instance.fieldBlock.data());
+        instance.PrepareFields(targets[t].inputs, targets[t].outputs, length);
+        blocks[used++] = instance.fieldBlock.data();
         proc = instance.component->GetProcessProc();
     }
-    if (proc != nullptr && !blocks.empty())
+    if (proc != nullptr && used != 0)
     {
-        proc(blocks.data(), blocks.data() + blocks.size());
+        proc(blocks, blocks + used);
     }
-    for (const auto& target : targets)
+    for (size_t t = 0; t < count; ++t)
     {
-        target.instance->midiIn->EndCall();
+        targets[t].instance->midiIn->EndCall();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "AAX_IViewContainer.h"
 #include "platform/aax/host/CHostCollection.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,6 +100,7 @@ public:
     void QueueMIDITransfer(AAX_CFieldIndex port, const AAX_CMidiPacket& packet);
 
     // One render call for this instance: inputs and outputs hold one buffer per host channel.
+    // Allocates nothing (nor does RenderTogether for up to 16 instances).
     void Render(const float* const* inputs, float* const* outputs, int32_t length);
     struct CRenderTarget
     {
@@ -151,6 +153,9 @@ private:
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
     void AnnounceMaxBlockLength();
     void PrepareFields(const float* const* inputs, float* const* outputs, int32_t length);
+    // One call of the render procedure; blocks has room for count field blocks.
+    static void RenderTargets(const CRenderTarget* targets, size_t count, void*** blocks,
+                              int32_t length);
     void ApplyPendingPackets();
 
     const CHostBundle& bundle;
@@ -185,6 +190,8 @@ private:
 
     mutable std::mutex packetLock;
     std::vector<CPendingPacket> pendingPackets;
+    // Set with a packet posted, cleared when the render takes the pending packets.
+    std::atomic<bool> packetsPending{false};
 
     mutable std::mutex transferLock;
     std::vector<std::pair<AAX_CFieldIndex, AAX_CMidiPacket>> transfers;

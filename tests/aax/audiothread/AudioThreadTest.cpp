@@ -451,6 +451,56 @@ TEST(AudioThread, TheLargestBlockAllocatesNothing)
     }
 }
 
+// The host stand-in's own render call (field blocks, packets, MIDI nodes) allocates nothing
+// either, for one instance and for several in one call, with MIDI queued for some blocks.
+TEST(AudioThread, TheHostStandInsRenderCallAllocatesNothing)
+{
+    auto stereo = AAXTest::MakeInstance(false, 48000.0);
+    auto other = AAXTest::MakeInstance(false, 48000.0);
+    for (int length : {32, 512, 1})
+    {
+        SCOPED_TRACE("blocks of " + std::to_string(length));
+        AAXTest::CBuffers buffers(2, 2, length, 0.25f);
+        AAXTest::CBuffers otherBuffers(2, 2, length, 0.25f);
+        const std::vector<AAXHost::CHostInstance::CRenderTarget> targets = {
+            {stereo.get(), buffers.inPointers.data(), buffers.outPointers.data()},
+            {other.get(), otherBuffers.inPointers.data(), otherBuffers.outPointers.data()}};
+        // The first calls deliver what was posted at initialisation and grow what grows once.
+        AAXTest::Render(*stereo, buffers, length);
+        AAXHost::CHostInstance::RenderTogether(targets, length);
+        long news = 0;
+        long mallocs = 0;
+        for (int b = 0; b < 40; ++b)
+        {
+            if (b % 4 == 0)
+            {
+                AAX_CMidiPacket packet{};
+                packet.length = 3;
+                packet.data[0] = 0xB0;
+                packet.data[1] = 20;
+                packet.data[2] = uint8_t(b);
+                stereo->QueueMIDIInput(packet);
+            }
+            ResetCounts();
+            tArmed = true;
+            if (b % 2 == 0)
+            {
+                AAXTest::Render(*stereo, buffers, length);
+            }
+            else
+            {
+                AAXHost::CHostInstance::RenderTogether(targets, length);
+            }
+            tArmed = false;
+            news += Counts().news;
+            mallocs += Counts().mallocs;
+        }
+        EXPECT_EQ(0, news);
+        EXPECT_EQ(0, mallocs);
+        EXPECT_TRUE(std::isfinite(buffers.out[1][size_t(length - 1)]));
+    }
+}
+
 // A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
 const char kMappedState[] =
     "<Preset><version>2</version><progName>MIDI</progName>"

@@ -470,3 +470,71 @@ TEST(StereoPhaserPassTest, AClonedStereoPhaserGoesOnAsClonedHalves)
     EXPECT_GT(copy.GetLeftFilter().shared, 0);
     EXPECT_EQ(0, copy.GetLeftFilter().apart);
 }
+
+TEST(StereoPhaserPassTest, AMixOfOverflowsWithOppositeSignsIsSilenceOnEveryPath)
+{
+    // A direct caller's ramp drives Dry towards +infinity and Wet towards -infinity while the
+    // input (passed on unchanged by zero stages) stays within audio: the dry part overflows to
+    // +inf and the wet part to -inf, whose sum is no number. Both paths (a mono phaser and the
+    // stereo pass) give silence there, the same bit for bit; parts that overflow with the same
+    // sign still give the end of the float range.
+    const Params params = {0.0f, 100.0f, -100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const int length = 64;
+    for (float wetSign : {-1.0f, 1.0f})
+    {
+        CDynamicParamsVariations variations(2, 9);
+        for (int i = 0; i < 9; ++i)
+        {
+            variations.GetMutableVariation(0).SetValueAt(i, params[i]);
+            variations.GetMutableVariation(1).SetValueAt(i, 0.0f);
+        }
+        variations.GetMutableVariation(1).SetValueAt(CPhaser::ParamDry, 1e23f);
+        variations.GetMutableVariation(1).SetValueAt(CPhaser::ParamWet, wetSign * 1e23f);
+        const std::vector<float> left(length, 1e18f);
+        const std::vector<float> right(length, -1e18f);
+        std::vector<float> leftOut(length);
+        std::vector<float> rightOut(length);
+        std::vector<float> leftMono(length);
+        std::vector<float> rightMono(length);
+
+        std::unique_ptr<CStereo> holder;
+        CStereo& stereo = MakeStereo(holder, params);
+        CAudioStream in[2];
+        CAudioStream out[2];
+        in[0].Set(const_cast<float*>(left.data()), length);
+        in[1].Set(const_cast<float*>(right.data()), length);
+        out[0].Set(leftOut.data(), length);
+        out[1].Set(rightOut.data(), length);
+        CAudioStreams inputs(2, in, false);
+        CAudioStreams outputs(2, out, false);
+        stereo.Process(CProcessBlock{&inputs, &outputs, length, &variations, 0});
+        EXPECT_EQ(1, stereo.GetLeftFilter().shared);
+
+        const std::vector<float>* signals[2] = {&left, &right};
+        std::vector<float>* monoOutputs[2] = {&leftMono, &rightMono};
+        for (int c = 0; c < 2; ++c)
+        {
+            SPhaserRig rig;
+            rig.Set(params);
+            CAudioStream monoIn(const_cast<float*>(signals[c]->data()), length);
+            CAudioStream monoOut(monoOutputs[c]->data(), length);
+            CAudioStreams monoInputs(1, &monoIn, false);
+            CAudioStreams monoOutputStreams(1, &monoOut, false);
+            rig.phaser.Process(
+                CProcessBlock{&monoInputs, &monoOutputStreams, length, &variations, 0});
+        }
+        const std::string what = wetSign < 0.0f ? "opposite signs" : "the same sign";
+        EXPECT_TRUE(SameSamples(leftMono, leftOut)) << what;
+        EXPECT_TRUE(SameSamples(rightMono, rightOut)) << what;
+        for (int k = 0; k < length; ++k)
+        {
+            ASSERT_TRUE(std::isfinite(leftOut[k]) && std::isfinite(rightOut[k]))
+                << what << ", sample " << k;
+        }
+        // The first sample is finite (1e18 at unit gain); beyond it both parts overflow.
+        EXPECT_EQ(wetSign < 0.0f ? 0.0f : std::numeric_limits<float>::max(), leftOut[length - 1])
+            << what;
+        EXPECT_EQ(wetSign < 0.0f ? 0.0f : -std::numeric_limits<float>::max(), rightOut[length - 1])
+            << what;
+    }
+}
