@@ -11,6 +11,8 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
+#include <CoreFoundation/CFRunLoop.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -134,6 +136,22 @@ protected:
     void RunFor(double seconds)
     {
         RunUntil([] { return false; }, seconds);
+    }
+
+    // Runs the editor's loop until a timer of the test's own, due just after the platform's
+    // tooltip delay (1 s) from now, has fired: the loop fires its timers in the order they fall
+    // due, so a tooltip whose wait began before this call has shown by then, or never will.
+    void RunPastTheTooltipDelay()
+    {
+        bool fired = false;
+        CFRunLoopTimerContext context = {0, &fired, nullptr, nullptr, nullptr};
+        CFRunLoopTimerRef witness = CFRunLoopTimerCreate(
+            nullptr, CFAbsoluteTimeGetCurrent() + 1.2, 0, 0, 0,
+            [](CFRunLoopTimerRef, void* info) { *static_cast<bool*>(info) = true; }, &context);
+        CFRunLoopAddTimer(CFRunLoopGetMain(), witness, kCFRunLoopCommonModes);
+        EXPECT_TRUE(RunUntil([&] { return fired; })) << "the test's timer never fired";
+        CFRunLoopTimerInvalidate(witness);
+        CFRelease(witness);
     }
 
     // The mapped windows other than the editor's.

@@ -1,5 +1,6 @@
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
@@ -1144,51 +1145,91 @@ TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSign
 // On a terminal a long render shows its progress on one line. The line claims 100 % only for a
 // file that is written whole; a render that stops short (a failed write, a signal) ends the line
 // there, so that the error or the shell's prompt starts a line of its own.
+// Whether the program has ended, its status left for FinishProgram to collect.
+bool HasEnded(pid_t child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child;
+}
+
+// The percentage of the first progress line, -1 when none was drawn.
+int FirstProgress(const std::string& err)
+{
+    const std::string line = "phaser-host: rendering ";
+    const size_t at = err.find(line);
+    return at == std::string::npos ? -1 : atoi(err.c_str() + at + line.size());
+}
+
 TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlwaysEnded)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string folder = FreshFolder("progress");
-    const std::string input = folder + "/in.wav";
-    // Rendered a sample at a time: several seconds, so the progress shows.
-    WriteSound(input, Tone(10 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     const std::string out = folder + "/out.wav";
-    enum class EWay
+    // The progress shows once a render has taken a second. The renders that stop short need it
+    // early, with most of the render still to come when the test acts on it: a render, a sample
+    // at a time, that shows its first line late or not at all (a fast build or machine) is done
+    // again on an input twice as long.
+    std::string input;
+    bool early = false;
+    for (int64_t frames = 10 * 44100, attempt = 0; !early && attempt < 6; frames *= 2, ++attempt)
     {
-        Complete,
-        FailedWrite,
-        Signal
-    };
-    for (const EWay way : {EWay::Complete, EWay::FailedWrite, EWay::Signal})
-    {
+        if (!input.empty())
+        {
+            unlink(input.c_str());
+        }
+        input = folder + "/in" + std::to_string(attempt) + ".wav";
+        WriteSound(input, Tone(frames, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
         CProgramOptions options;
         options.terminalErrors = true;
-        if (way == EWay::FailedWrite)
+        const CProgramRun run = RunProgram({"render", bundle, input, out, "--block", "1"}, options);
+        SCOPED_TRACE(run.err);
+        ASSERT_EQ(0, run.status);
+        const int first = FirstProgress(run.err);
+        early = first >= 0 && first <= 25;
+        if (first < 0)
         {
-            options.fileSizeLimit = 1 << 20; // about 60 % of the output
+            continue;
         }
+        // A complete render claims the whole file, on a line that is ended. (The terminal turns
+        // each line's end into "\r\n".)
+        EXPECT_NE(std::string::npos, run.err.find("100%"));
+        const size_t progressEnd = run.err.find("\r\n");
+        ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
+        EXPECT_EQ(progressEnd + 2, run.err.size());
+    }
+    ASSERT_TRUE(early) << "no render showed its progress early enough";
+
+    // A render that stops short, once its progress shows: a write that fails (its file may grow
+    // no more from then on), a signal.
+    for (const bool failedWrite : {true, false})
+    {
+        SCOPED_TRACE(failedWrite ? "a failed write" : "a signal");
+        CProgramOptions options;
+        options.terminalErrors = true;
         const CStartedProgram started =
             StartProgram({"render", bundle, input, out, "--block", "1"}, options);
-        if (way == EWay::Signal)
+        ASSERT_GT(started.child, 0);
+        const bool shown = OrvexTest::WaitFor(
+            [&] { return started.terminal->Shows("rendering") || HasEnded(started.child); }, 120);
+        const bool running = shown && !HasEnded(started.child);
+        if (running && failedWrite)
         {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (std::chrono::steady_clock::now() < deadline &&
-                   !started.terminal->Shows("rendering") &&
-                   waitpid(started.child, nullptr, WNOHANG) == 0)
-            {
-                usleep(2000);
-            }
+            const rlimit limit = {1, 1};
+            EXPECT_EQ(0, prlimit(started.child, RLIMIT_FSIZE, &limit, nullptr)) << strerror(errno);
+        }
+        else if (running)
+        {
             kill(started.child, SIGTERM);
         }
         const CProgramRun run = FinishProgram(started);
         SCOPED_TRACE(run.err);
-        ASSERT_NE(std::string::npos, run.err.find("phaser-host: rendering")) << "no progress shown";
-        const bool complete = way == EWay::Complete;
-        EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
-        EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
-        // The terminal turns each line's end into "\r\n".
+        ASSERT_TRUE(running) << "the render ended before the test could act on its progress";
+        EXPECT_EQ(failedWrite ? 1 : 128 + SIGTERM, run.status);
+        EXPECT_EQ(std::string::npos, run.err.find("100%"));
         const size_t progressEnd = run.err.find("\r\n");
         ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
-        if (way == EWay::FailedWrite)
+        if (failedWrite)
         {
             EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
         }
@@ -1196,6 +1237,7 @@ TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlw
         {
             EXPECT_EQ(progressEnd + 2, run.err.size());
         }
+        EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
     }
 }
 

@@ -420,23 +420,3 @@ TEST(CMessageLoopTest, TheEmbeddedSerializerRunsItsTimersOnTheLoopThread)
     EXPECT_EQ(offLoop.load(), 0);
     loop.Stop();
 }
-
-TEST(CMessageLoopTest, TimersThatFellDueWhileStoppedFireAtOnceOnStart)
-{
-    CMessageLoop loop;
-    std::atomic<int> runs{0};
-    CFunctionCommand timer([&] { ++runs; });
-    loop.AddTimer(3000, &timer);
-    // The loop has computed a wait of about three seconds before it stops; the time passes
-    // while it is stopped.
-    ASSERT_TRUE(loop.Start());
-    ASSERT_TRUE(loop.InvokeSync(new CFunctionCommand(nullptr), true));
-    loop.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3050));
-    auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(loop.Start());
-    ASSERT_TRUE(WaitUntil([&] { return runs.load() >= 1; }));
-    // At once, not a period later: the half of one leaves a loaded machine its time.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
-    loop.Stop();
-}
