@@ -169,12 +169,24 @@ protected:
         const xcb_window_t other = RunUntilOther();
         return other != 0 && RunUntil([&] { return x.Focus() == other; }) ? other : 0;
     }
+    // How often a gesture on the parameter ended, as the host was told.
+    size_t Releases(const char* id)
+    {
+        size_t count = 0;
+        for (const AAXHost::CAutomationEvent& event : editor.GetInstance().GetAutomationEvents())
+        {
+            count += event.kind == AAXHost::CAutomationEvent::ReleaseRequest && event.id == id;
+        }
+        return count;
+    }
     // Every event sent before has been handled once a wheel notch on the rate text has moved
     // its value (the server delivers in order, and an open menu would have taken the notch).
     // The user's thread, or the main one when no menu can open.
     bool Settled()
     {
         const double rate = Normalized(kRate);
+        // A hand moves on: the first move into a light widget only enters it.
+        x.MoveTo(window, kRateText.x - 1, kRateText.y);
         x.Wheel(window, kRateText.x, kRateText.y, rate < 0.5 ? 1 : -1);
         return WaitFor([&] { return Normalized(kRate) != rate; });
     }
@@ -469,15 +481,18 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     // The scratch pad: a drag moves x and y relative to where it began.
     const double depth = Normalized(kDepth);
     const double feedback = Normalized(kFeedback);
+    const size_t gestures = Releases(kFeedback);
     x.Drag(window, kScratchPad.x, kScratchPad.y, 4, -4, 5);
     EXPECT_GT(RunUntilMoved(kDepth, depth), depth);
     EXPECT_GT(RunUntilMoved(kFeedback, feedback), feedback);
-    // The keys move it too (it takes the focus under the pointer): Down lowers y (the drag took
-    // it to the top), Page Down more.
+    // The keys move it too (it takes the focus under the pointer, before the keys that follow
+    // the moves): Down lowers y (the drag took it to the top), Page Down more. From where the
+    // whole drag left it.
+    ASSERT_TRUE(RunUntil([&] { return Releases(kFeedback) > gestures; }))
+        << "the host was never told that the drag ended";
+    const double before = Normalized(kFeedback);
     x.MoveTo(window, kScratchPad.x, kScratchPad.y);
     x.MoveTo(window, kScratchPad.x + 1, kScratchPad.y);
-    RunFor(0.3);
-    const double before = Normalized(kFeedback);
     x.Key(kSymDown);
     const double down = RunUntilMoved(kFeedback, before);
     EXPECT_LT(down, before);
