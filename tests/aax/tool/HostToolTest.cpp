@@ -250,6 +250,11 @@ struct CTerminalReader
         const std::lock_guard<std::mutex> guard(lock);
         return text.find(part) != std::string::npos;
     }
+    std::string Text()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return text;
+    }
     std::string Finish()
     {
         if (reader.joinable())
@@ -1166,78 +1171,88 @@ TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlw
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string folder = FreshFolder("progress");
     const std::string out = folder + "/out.wav";
-    // The progress shows once a render has taken a second. The renders that stop short need it
-    // early, with most of the render still to come when the test acts on it: a render, a sample
-    // at a time, that shows its first line late or not at all (a fast build or machine) is done
-    // again on an input twice as long.
+    enum class EWay
+    {
+        Complete,
+        FailedWrite, // its file may grow no more once the progress shows
+        Signal
+    };
+    // The progress shows once a render has taken a second, and the test acts once it shows. A
+    // render, a sample at a time, that ends before then or shows its first line past the half
+    // (a fast build or machine, or a moment the machine is less busy) is done again on an input
+    // twice as long.
+    int64_t frames = 10 * 44100;
     std::string input;
-    bool early = false;
-    for (int64_t frames = 10 * 44100, attempt = 0; !early && attempt < 6; frames *= 2, ++attempt)
+    const auto writeInput = [&]
     {
         if (!input.empty())
         {
             unlink(input.c_str());
         }
-        input = folder + "/in" + std::to_string(attempt) + ".wav";
+        input = folder + "/in" + std::to_string(frames) + ".wav";
         WriteSound(input, Tone(frames, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-        CProgramOptions options;
-        options.terminalErrors = true;
-        const CProgramRun run = RunProgram({"render", bundle, input, out, "--block", "1"}, options);
-        SCOPED_TRACE(run.err);
-        ASSERT_EQ(0, run.status);
-        const int first = FirstProgress(run.err);
-        early = first >= 0 && first <= 25;
-        if (first < 0)
-        {
-            continue;
-        }
-        // A complete render claims the whole file, on a line that is ended. (The terminal turns
-        // each line's end into "\r\n".)
-        EXPECT_NE(std::string::npos, run.err.find("100%"));
-        const size_t progressEnd = run.err.find("\r\n");
-        ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
-        EXPECT_EQ(progressEnd + 2, run.err.size());
-    }
-    ASSERT_TRUE(early) << "no render showed its progress early enough";
-
-    // A render that stops short, once its progress shows: a write that fails (its file may grow
-    // no more from then on), a signal.
-    for (const bool failedWrite : {true, false})
+    };
+    writeInput();
+    for (const EWay way : {EWay::Complete, EWay::FailedWrite, EWay::Signal})
     {
-        SCOPED_TRACE(failedWrite ? "a failed write" : "a signal");
-        CProgramOptions options;
-        options.terminalErrors = true;
-        const CStartedProgram started =
-            StartProgram({"render", bundle, input, out, "--block", "1"}, options);
-        ASSERT_GT(started.child, 0);
-        const bool shown = OrvexTest::WaitFor(
-            [&] { return started.terminal->Shows("rendering") || HasEnded(started.child); }, 120);
-        const bool running = shown && !HasEnded(started.child);
-        if (running && failedWrite)
+        SCOPED_TRACE(way == EWay::Complete ? "complete"
+                     : way == EWay::Signal ? "a signal"
+                                           : "a failed write");
+        bool acted = false;
+        for (int attempt = 0; !acted && attempt < 6; ++attempt)
         {
-            const rlimit limit = {1, 1};
-            EXPECT_EQ(0, prlimit(started.child, RLIMIT_FSIZE, &limit, nullptr)) << strerror(errno);
+            if (attempt > 0)
+            {
+                frames *= 2;
+                writeInput();
+            }
+            CProgramOptions options;
+            options.terminalErrors = true;
+            const CStartedProgram started =
+                StartProgram({"render", bundle, input, out, "--block", "1"}, options);
+            ASSERT_GT(started.child, 0);
+            const bool shown = OrvexTest::WaitFor(
+                [&] { return started.terminal->Shows("rendering") || HasEnded(started.child); },
+                120);
+            // With at least half the render to come, so that the program is still rendering
+            // when the test acts.
+            const int first = FirstProgress(started.terminal->Text());
+            const bool running = shown && first >= 0 && first <= 50 && !HasEnded(started.child);
+            if (running && way == EWay::FailedWrite)
+            {
+                const rlimit limit = {1, 1};
+                EXPECT_EQ(0, prlimit(started.child, RLIMIT_FSIZE, &limit, nullptr))
+                    << strerror(errno);
+            }
+            else if (running && way == EWay::Signal)
+            {
+                kill(started.child, SIGTERM);
+            }
+            const CProgramRun run = FinishProgram(started);
+            SCOPED_TRACE(run.err);
+            acted = way == EWay::Complete ? FirstProgress(run.err) >= 0 : running;
+            if (!acted)
+            {
+                ASSERT_EQ(0, run.status) << "a render that ended by itself failed";
+                continue;
+            }
+            const bool complete = way == EWay::Complete;
+            EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
+            EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
+            // The terminal turns each line's end into "\r\n".
+            const size_t progressEnd = run.err.find("\r\n");
+            ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
+            if (way == EWay::FailedWrite)
+            {
+                EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
+            }
+            else
+            {
+                EXPECT_EQ(progressEnd + 2, run.err.size());
+            }
+            EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
         }
-        else if (running)
-        {
-            kill(started.child, SIGTERM);
-        }
-        const CProgramRun run = FinishProgram(started);
-        SCOPED_TRACE(run.err);
-        ASSERT_TRUE(running) << "the render ended before the test could act on its progress";
-        EXPECT_EQ(failedWrite ? 1 : 128 + SIGTERM, run.status);
-        EXPECT_EQ(std::string::npos, run.err.find("100%"));
-        const size_t progressEnd = run.err.find("\r\n");
-        ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
-        if (failedWrite)
-        {
-            EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
-        }
-        else
-        {
-            EXPECT_EQ(progressEnd + 2, run.err.size());
-        }
-        EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
+        ASSERT_TRUE(acted) << "no render lasted until the test could act on its progress";
     }
 }
 
