@@ -5,6 +5,7 @@
 
 #include "tests/live/LiveFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -53,6 +54,48 @@ protected:
     bool RunUntilAt(const char* id, double value)
     {
         return RunUntil([&] { return std::abs(Normalized(id) - value) < 1e-6; });
+    }
+
+    // The values the plug-in asked the host to set the parameter to, and how often a gesture on
+    // it ended (a key on a switch ends one whether it changed the value or not), so far.
+    std::vector<double> SetRequests(const char* id)
+    {
+        std::vector<double> values;
+        for (const AAXHost::CAutomationEvent& event : editor.GetInstance().GetAutomationEvents())
+        {
+            if (event.kind == AAXHost::CAutomationEvent::SetRequest && event.id == id)
+            {
+                values.push_back(event.value);
+            }
+        }
+        return values;
+    }
+    size_t Releases(const char* id)
+    {
+        size_t count = 0;
+        for (const AAXHost::CAutomationEvent& event : editor.GetInstance().GetAutomationEvents())
+        {
+            count += event.kind == AAXHost::CAutomationEvent::ReleaseRequest && event.id == id;
+        }
+        return count;
+    }
+    // Presses and releases the key and waits until the switch has handled it; the values it
+    // set meanwhile.
+    std::vector<double> SwitchKey(const char* id, xcb_keysym_t sym)
+    {
+        const size_t released = Releases(id);
+        const size_t set = SetRequests(id).size();
+        x.Key(sym);
+        EXPECT_TRUE(RunUntil([&] { return Releases(id) > released; }))
+            << id << " did not take the key " << sym;
+        const std::vector<double> all = SetRequests(id);
+        return std::vector<double>(all.begin() + long(std::min(set, all.size())), all.end());
+    }
+
+    // Waits until the knob shows that it has the focus: its picture is unlike the one without.
+    bool RunUntilFocusShown(const CKnobPlace& knob, const CPicture& unfocused)
+    {
+        return RunUntil([&] { return KnobPixelsChanged(unfocused, Grab(), knob) > 20; });
     }
 };
 
@@ -112,8 +155,10 @@ TEST_F(LiveControlsTest, PlusAndMinusFromBothKeyboardsStepEvenlyAndComeBack)
     const CKnobPlace& stages = Knob("P5");
     const double start = Normalized(stages.id);
     ASSERT_NEAR(start, 4.0 / 32.0, 1e-6);
+    const CPicture unfocused = Grab();
     x.MoveTo(window, stages.x, stages.y);
-    RunFor(0.2);
+    ASSERT_TRUE(RunUntilFocusShown(stages, unfocused))
+        << "the knob under the pointer took no focus";
     for (int i = 0; i < 3; ++i)
     {
         ShiftKey('=');
@@ -139,8 +184,9 @@ TEST_F(LiveControlsTest, RateStepsReturnToItsDefaultAndShiftStepsFiner)
 {
     const CKnobPlace& rate = Knob("P7");
     const double start = Normalized(rate.id);
+    const CPicture unfocused = Grab();
     x.MoveTo(window, rate.x, rate.y);
-    RunFor(0.2);
+    ASSERT_TRUE(RunUntilFocusShown(rate, unfocused)) << "the knob under the pointer took no focus";
     x.Key(kSymUp);
     EXPECT_TRUE(RunUntil([&] { return ValueText(rate.id) == "0.50"; })) << ValueText(rate.id);
     x.Key(kSymDown);
@@ -164,7 +210,8 @@ TEST_F(LiveControlsTest, ControlClickOnAKnobSetsItsDefault)
     x.Click(window, wet.x, wet.y);
     x.KeyUp(kSymControl);
     EXPECT_EQ(RunUntilMoved(wet.id, moved), start) << "Control-click did not reset the knob";
-    RunFor(0.3);
+    // Once what followed the click has been handled too, a menu would be open.
+    Settle(Knob("P6"));
     EXPECT_EQ(x.MappedWindows().size(), 1u) << "a knob's Control-click opens no menu";
 }
 
@@ -174,9 +221,10 @@ TEST_F(LiveControlsTest, TabMovesTheFocusWhichTheKnobsShowAndTheKeysFollow)
 {
     const CKnobPlace& dry = Knob("P2");
     const CKnobPlace& wet = Knob("P3");
+    const CPicture unfocused = Grab();
     x.Click(window, dry.x, dry.y);
     x.MoveTo(window, kAwayX, kAwayY);
-    RunFor(0.3);
+    ASSERT_TRUE(RunUntilFocusShown(dry, unfocused)) << "Dry shows no focus after a click";
     const CPicture dryFocused = Grab();
     x.Key(kSymTab);
     EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(dryFocused, Grab(), wet) > 20; }))
@@ -194,20 +242,21 @@ TEST_F(LiveControlsTest, TabMovesTheFocusWhichTheKnobsShowAndTheKeysFollow)
 
     // Round from the last knob to the first control: the Bypass switch.
     const CKnobPlace& phase = Knob("P9");
+    const CPicture phaseUnfocused = Grab();
     x.Click(window, phase.x, phase.y);
     x.MoveTo(window, kAwayX, kAwayY);
-    RunFor(0.3);
+    ASSERT_TRUE(RunUntilFocusShown(phase, phaseUnfocused)) << "Phase shows no focus after a click";
     x.Key(kSymTab);
     const char* bypass = kBypassSwitch.id;
     ASSERT_EQ(Normalized(bypass), 0.0);
-    x.Key(kSymUp);
-    EXPECT_EQ(RunUntilMoved(bypass, 0.0), 1.0) << "Tab did not come round to Bypass";
-    x.Key(kSymUp);
-    x.Key(kSymDown);
-    EXPECT_EQ(RunUntilMoved(bypass, 1.0), 0.0);
-    x.Key(kSymDown);
-    Settle(Knob("P6"));
-    EXPECT_EQ(Normalized(bypass), 0.0) << "Down on Off toggled the switch";
+    // Each key's result before the next: Up sets On and stays there, Down sets Off and stays.
+    EXPECT_EQ(SwitchKey(bypass, kSymUp), std::vector<double>{1.0})
+        << "Tab did not come round to Bypass, or Up did not set it on";
+    EXPECT_EQ(SwitchKey(bypass, kSymUp), std::vector<double>{}) << "Up on On changed the switch";
+    EXPECT_EQ(SwitchKey(bypass, kSymDown), std::vector<double>{0.0}) << "Down did not set it off";
+    EXPECT_EQ(SwitchKey(bypass, kSymDown), std::vector<double>{})
+        << "Down on Off changed the switch";
+    EXPECT_EQ(Normalized(bypass), 0.0);
 }
 
 } // namespace

@@ -47,6 +47,8 @@ const CPlace kRateText = {178, 71};
 const CPlace kDryEditBox = {276, 71};
 const CPlace kTitleEditBox = {384, 71};
 const CPlace kTitleField = {492, 71};
+const CArea kDryEditBoxArea = {226, 58, 100, 26};
+const CArea kTitleEditBoxArea = {334, 58, 100, 26};
 const CArea kTitleText = {550, 58, 100, 26};
 const CArea kZoomText = {658, 58, 60, 26};
 const CPlace kScratchPad = {162, 132};
@@ -99,6 +101,19 @@ protected:
         return picture.CountUnlike(area.left, area.top, area.width, area.height,
                                    Background(picture));
     }
+    // The same, leaving out the pixels of another area (a window over it).
+    static int PixelsOutside(const CPicture& picture, const CArea& area, const CArea& other)
+    {
+        const int left = std::max(area.left, other.left);
+        const int top = std::max(area.top, other.top);
+        const int right = std::min(area.left + area.width, other.left + other.width);
+        const int bottom = std::min(area.top + area.height, other.top + other.height);
+        const int covered =
+            right > left && bottom > top
+                ? picture.CountUnlike(left, top, right - left, bottom - top, Background(picture))
+                : 0;
+        return Pixels(picture, area) - covered;
+    }
     int Changed(const CPicture& before, const CArea& area)
     {
         return Grab().CountChanged(before, area.left, area.top, area.width, area.height);
@@ -146,6 +161,34 @@ protected:
     bool RunUntilNoOthers(double seconds = kPatience)
     {
         return RunUntil([&] { return Others().empty(); }, seconds);
+    }
+    // The window besides the editor's once it has the keyboard (keys typed before then go to the
+    // window behind it); 0 when none showed or it never got the keyboard.
+    xcb_window_t RunUntilKeys()
+    {
+        const xcb_window_t other = RunUntilOther();
+        return other != 0 && RunUntil([&] { return x.Focus() == other; }) ? other : 0;
+    }
+    // How often a gesture on the parameter ended, as the host was told.
+    size_t Releases(const char* id)
+    {
+        size_t count = 0;
+        for (const AAXHost::CAutomationEvent& event : editor.GetInstance().GetAutomationEvents())
+        {
+            count += event.kind == AAXHost::CAutomationEvent::ReleaseRequest && event.id == id;
+        }
+        return count;
+    }
+    // Every event sent before has been handled once a wheel notch on the rate text has moved
+    // its value (the server delivers in order, and an open menu would have taken the notch).
+    // The user's thread, or the main one when no menu can open.
+    bool Settled()
+    {
+        const double rate = Normalized(kRate);
+        // A hand moves on: the first move into a light widget only enters it.
+        x.MoveTo(window, kRateText.x - 1, kRateText.y);
+        x.Wheel(window, kRateText.x, kRateText.y, rate < 0.5 ? 1 : -1);
+        return WaitFor([&] { return Normalized(kRate) != rate; });
     }
 
     // Runs the user's steps on a thread of their own while the editor's loop runs here (a menu
@@ -220,10 +263,21 @@ TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClick
     ASSERT_GT(thumb, kSliderTrack.left) << "no thumb";
 
     // Under the pointer (and with the focus it then takes) the skin gives the slider no picture
-    // of its own: it keeps the normal ones, and stays hit-testable.
+    // of its own: it keeps the normal ones, and stays hit-testable. The slider has seen the
+    // pointer once its tooltip shows; what the tooltip covers is left out.
     x.MoveTo(window, thumb, kSliderTrack.top + 4);
-    RunFor(0.3);
-    EXPECT_GT(Pixels(Grab(), kSliderArea), drawn * 9 / 10) << "the slider vanished on hover";
+    const xcb_window_t tip = RunUntilOther();
+    ASSERT_NE(tip, 0u) << "the slider showed no tooltip: it never saw the pointer";
+    int tipX = 0, tipY = 0, tipWidth = 0, tipHeight = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    ASSERT_TRUE(x.Geometry(tip, &tipX, &tipY, &tipWidth, &tipHeight));
+    ASSERT_TRUE(x.Geometry(window, &wx, &wy, &ww, &wh));
+    const CArea covered = {tipX - wx, tipY - wy, tipWidth, tipHeight};
+    EXPECT_GT(PixelsOutside(Grab(), kSliderArea, covered),
+              PixelsOutside(idle, kSliderArea, covered) * 9 / 10)
+        << "the slider vanished on hover";
+    // Away again, so that no tooltip lies over the slider.
+    x.MoveTo(window, kBackground.x, kBackground.y);
+    ASSERT_TRUE(RunUntilNoOthers());
 
     // A drag of the thumb moves the value as far as the pointer went along the track.
     const double start = Normalized(kDepth);
@@ -247,8 +301,7 @@ TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClick
     // A double click opens its fine-edit window; the typed value is set.
     RunFor(0.6);
     x.DoubleClick(window, kSliderTrack.left + 60, kSliderTrack.top + 4);
-    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window";
-    RunFor(0.3);
+    ASSERT_NE(RunUntilKeys(), 0u) << "no fine-edit window with the keyboard";
     Type("25");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers()) << "Return left the fine-edit window open";
@@ -259,20 +312,26 @@ TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClick
     // no tooltip of the slider shows.)
     x.MoveTo(window, kBackground.x, kBackground.y);
     ASSERT_TRUE(RunUntilNoOthers());
+    bool reset = false;
+    bool settled = false;
     bool menu = false;
     ASSERT_TRUE(RunUser(
         [&]
         {
             x.Click(window, kSliderTrack.left + 60, kSliderTrack.top + 4, 3);
-            if (WaitForOther(1.0) != 0)
+            reset = WaitFor([&] { return std::abs(Normalized(kDepth) - 0.7) < 1e-3; });
+            // Once the click has been handled, and what follows it too: a menu would be open.
+            settled = Settled();
+            menu = LastOther() != 0;
+            for (int i = 0; i < 3 && LastOther() != 0; ++i)
             {
-                menu = true;
                 x.Key(kSymEscape);
+                WaitFor([&] { return LastOther() == 0; }, 2);
             }
         }));
+    EXPECT_TRUE(reset) << Normalized(kDepth);
+    EXPECT_TRUE(settled) << "the wheel after the right click was not handled";
     EXPECT_FALSE(menu) << "a right click on the slider opened a menu";
-    EXPECT_TRUE(RunUntil([&] { return std::abs(Normalized(kDepth) - 0.7) < 1e-3; }))
-        << Normalized(kDepth);
 }
 
 TEST_F(GalleryLiveTest, ButtonsAndSwitchesSetTheirParametersAndMenuButtonsChooseAValue)
@@ -357,17 +416,19 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     EXPECT_GT(dragged, rate);
     RunFor(0.6);
     x.DoubleClick(window, kRateText.x, kRateText.y);
-    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window";
-    RunFor(0.3);
+    ASSERT_NE(RunUntilKeys(), 0u) << "no fine-edit window with the keyboard";
     Type("2");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers());
     EXPECT_TRUE(RunUntil([&] { return ValueText(kRate).find("2.0") == 0; })) << ValueText(kRate);
 
-    // The parameter's text edit box: the click selects its text, what is typed replaces it.
+    // The parameter's text edit box: the click selects its text (the keys go there once it
+    // shows it so), what is typed replaces it.
     RunFor(0.6);
+    const CPicture unselected = Grab();
     x.Click(window, kDryEditBox.x, kDryEditBox.y);
-    RunFor(0.3);
+    ASSERT_TRUE(RunUntil([&] { return Changed(unselected, kDryEditBoxArea) > 20; }))
+        << "the click did not select the text";
     Type("25");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return ValueText(kDry).find("25") == 0; })) << ValueText(kDry);
@@ -376,7 +437,8 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     const CPicture shown = Grab();
     RunFor(0.6);
     x.Click(window, kTitleEditBox.x, kTitleEditBox.y);
-    RunFor(0.3);
+    ASSERT_TRUE(RunUntil([&] { return Changed(shown, kTitleEditBoxArea) > 20; }))
+        << "the click did not select the text";
     Type("live");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return Changed(shown, kTitleText) > 20; }))
@@ -386,8 +448,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     const CPicture edited = Grab();
     RunFor(0.6);
     x.Click(window, kTitleField.x, kTitleField.y);
-    ASSERT_NE(RunUntilOther(), 0u) << "no string fine-edit window";
-    RunFor(0.3);
+    ASSERT_NE(RunUntilKeys(), 0u) << "no string fine-edit window with the keyboard";
     Type("other title");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers());
@@ -420,15 +481,18 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     // The scratch pad: a drag moves x and y relative to where it began.
     const double depth = Normalized(kDepth);
     const double feedback = Normalized(kFeedback);
+    const size_t gestures = Releases(kFeedback);
     x.Drag(window, kScratchPad.x, kScratchPad.y, 4, -4, 5);
     EXPECT_GT(RunUntilMoved(kDepth, depth), depth);
     EXPECT_GT(RunUntilMoved(kFeedback, feedback), feedback);
-    // The keys move it too (it takes the focus under the pointer): Down lowers y (the drag took
-    // it to the top), Page Down more.
+    // The keys move it too (it takes the focus under the pointer, before the keys that follow
+    // the moves): Down lowers y (the drag took it to the top), Page Down more. From where the
+    // whole drag left it.
+    ASSERT_TRUE(RunUntil([&] { return Releases(kFeedback) > gestures; }))
+        << "the host was never told that the drag ended";
+    const double before = Normalized(kFeedback);
     x.MoveTo(window, kScratchPad.x, kScratchPad.y);
     x.MoveTo(window, kScratchPad.x + 1, kScratchPad.y);
-    RunFor(0.3);
-    const double before = Normalized(kFeedback);
     x.Key(kSymDown);
     const double down = RunUntilMoved(kFeedback, before);
     EXPECT_LT(down, before);
@@ -440,8 +504,7 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     EXPECT_GT(RunUntilMoved(kRate, rate), rate);
     RunFor(0.6);
     x.DoubleClick(window, kScratchPad.x, kScratchPad.y);
-    ASSERT_NE(RunUntilOther(), 0u) << "no fine-edit window for z";
-    RunFor(0.3);
+    ASSERT_NE(RunUntilKeys(), 0u) << "no fine-edit window for z with the keyboard";
     x.Key(kSymEscape);
     EXPECT_TRUE(RunUntilNoOthers());
 
@@ -528,7 +591,7 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point since)
     { return std::chrono::duration<double>(Clock::now() - since).count(); };
-    RunFor(0.3);
+    ASSERT_TRUE(RunUntilNoOthers());
 
     // The slider's value tooltip: a balloon near the pointer after the pointer rested.
     const int thumb = ThumbX(Grab());
@@ -580,7 +643,7 @@ TEST_F(GalleryLiveTest, TooltipsShowAfterTheDelayFollowTheValueAndHideOnLeavePre
     EXPECT_TRUE(RunUntilNoOthers()) << "a press left the tooltip";
     x.Release(1);
     RunUntilMoved(kShape, shape);
-    RunFor(1.5);
+    RunPastTheTooltipDelay();
     EXPECT_TRUE(Others().empty()) << "the tooltip came back after the press";
 
     // The text's string tooltip: a key hides it; the slider's: the wheel hides it.
@@ -625,27 +688,35 @@ TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRes
         free(image);
         return shape;
     };
-    x.MoveTo(window, kBackground.x, kBackground.y);
-    RunFor(0.3);
-    const CCursorShape arrow = current();
-    ASSERT_GT(arrow.width, 0);
+    // Each shape is read once the editor has shown it: a change from the one before, which
+    // the editor alone makes while the pointer stays in its window.
+    const CCursorShape before = current();
 
-    // Over a text edit box: the I-beam, narrower than the arrow, its hot spot in its middle.
+    // Over a text edit box: the I-beam, its hot spot in its middle (the arrow's is at its tip;
+    // the server may show the window's last cursor a moment before the editor sets its own).
     x.MoveTo(window, kTitleEditBox.x, kTitleEditBox.y);
     CCursorShape beam;
-    EXPECT_TRUE(RunUntil(
+    ASSERT_TRUE(RunUntil(
         [&]
         {
             beam = current();
-            return !(beam == arrow);
+            return !(beam == before) && beam.yhot > beam.height / 4;
         }))
         << "the cursor did not change over the text box";
-    EXPECT_LT(beam.width, arrow.width + 1);
-    EXPECT_GT(beam.yhot, beam.height / 4);
 
-    // Back over the background: the arrow again.
+    // Back over the background: the arrow, no narrower than the I-beam.
     x.MoveTo(window, kBackground.x, kBackground.y);
-    EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the I-beam stayed";
+    CCursorShape arrow;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            arrow = current();
+            return !(arrow == beam);
+        }))
+        << "the I-beam stayed";
+    ASSERT_GT(arrow.width, 0);
+    EXPECT_LT(beam.width, arrow.width + 1);
+    EXPECT_LE(arrow.yhot, arrow.height / 4) << "the arrow's hot spot is not at its tip";
 
     // A skin's cursor for a widget: the pointing hand over the shape button, the arrow after.
     // (The first move into a light widget is the one that enters it: a hand moves on.)

@@ -133,19 +133,25 @@ TEST_F(LiveEditorTest, DoubleClickOnAKnobOpensTheFineEditWindow)
 class LiveFineEditTest : public LiveEditorTest
 {
 protected:
-    // Opens the knob's fine-edit window; false when none showed, or it went again by itself.
+    // Opens the knob's fine-edit window and waits until it has the keyboard; false when none
+    // showed, or it went again by itself while being shown.
     bool Open(const CKnobPlace& knob)
     {
         // Past the double-click interval, so that the clicks before count for nothing.
         RunFor(0.6);
         x.DoubleClick(window, knob.x, knob.y);
-        if (!RunUntil([&] { return x.MappedWindows().size() == 2; }))
+        xcb_window_t box = 0;
+        if (!RunUntil(
+                [&]
+                {
+                    const std::vector<xcb_window_t> others = Others();
+                    box = others.size() == 1 ? others.front() : 0;
+                    return box != 0;
+                }))
         {
             return false;
         }
-        // Still there a moment later: it does not close itself while it is being shown.
-        RunFor(0.3);
-        return x.MappedWindows().size() == 2;
+        return RunUntil([&] { return x.Focus() == box || !x.IsMapped(box); }) && x.IsMapped(box);
     }
     bool RunUntilClosed()
     {
@@ -234,22 +240,33 @@ TEST_F(LiveEditorTest, HoveringKeepsEveryKnobsPicture)
 {
     RunUntil([&] { return IsDrawn(Grab()); });
     const CPicture before = Grab();
+    // A knob has seen the pointer once it shows the focus it takes under it; it has seen the
+    // pointer leave once the next knob shows the focus.
+    const auto hovered = [&](const CKnobPlace& knob)
+    { return RunUntil([&] { return KnobPixelsChanged(before, Grab(), knob) > 20; }); };
+    const CKnobPlace* left = nullptr;
     for (const CKnobPlace& knob : kKnobs)
     {
         x.MoveTo(window, knob.x, knob.y);
-        RunFor(0.1);
-        const int shown = KnobPicturePixels(before, knob);
-        EXPECT_GE(KnobPicturePixels(Grab(), knob), shown * 9 / 10)
+        EXPECT_TRUE(hovered(knob)) << knob.id << " never saw the pointer";
+        const CPicture now = Grab();
+        EXPECT_GE(KnobPicturePixels(now, knob), KnobPicturePixels(before, knob) * 9 / 10)
             << knob.id << " under the pointer";
+        if (left != nullptr)
+        {
+            EXPECT_GE(KnobPicturePixels(now, *left), KnobPicturePixels(before, *left) * 9 / 10)
+                << left->id << " left again";
+        }
         x.MoveTo(window, knob.x, 150);
-        RunFor(0.1);
-        EXPECT_GE(KnobPicturePixels(Grab(), knob), shown * 9 / 10) << knob.id << " left again";
+        left = &knob;
     }
     // Moving and hovering change no parameter, and a knob under the pointer still takes a click.
-    EXPECT_NEAR(Normalized("P5"), 4.0 / 32.0, 1e-3);
     const CKnobPlace& stages = Knob("P5");
     x.MoveTo(window, stages.x, stages.y);
-    RunFor(0.1);
+    EXPECT_TRUE(hovered(stages));
+    EXPECT_GE(KnobPicturePixels(Grab(), *left), KnobPicturePixels(before, *left) * 9 / 10)
+        << left->id << " left again";
+    EXPECT_NEAR(Normalized("P5"), 4.0 / 32.0, 1e-3);
     x.Drag(window, stages.x, stages.y, 0, -5, 2);
     EXPECT_GT(RunUntilMoved(stages.id, 4.0 / 32.0), 4.0 / 32.0);
 }

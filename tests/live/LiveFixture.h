@@ -11,6 +11,8 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
+#include <CoreFoundation/CFRunLoop.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -135,6 +137,28 @@ protected:
     {
         RunUntil([] { return false; }, seconds);
     }
+
+    // Runs the editor's loop until a timer of the test's own, due the seconds from now, has
+    // fired, and the loop's pass with it has ended: the loop fires its timers in the order they
+    // fall due, and each pass then performs what was posted to it. A wait for the loop's time,
+    // not the machine's.
+    void RunPast(double seconds)
+    {
+        bool fired = false;
+        CFRunLoopTimerContext context = {0, &fired, nullptr, nullptr, nullptr};
+        CFRunLoopTimerRef witness = CFRunLoopTimerCreate(
+            nullptr, CFAbsoluteTimeGetCurrent() + seconds, 0, 0, 0,
+            [](CFRunLoopTimerRef, void* info) { *static_cast<bool*>(info) = true; }, &context);
+        CFRunLoopAddTimer(CFRunLoopGetMain(), witness, kCFRunLoopCommonModes);
+        EXPECT_TRUE(RunUntil([&] { return fired; }, seconds + kPatience))
+            << "the test's timer never fired";
+        CFRunLoopTimerInvalidate(witness);
+        CFRelease(witness);
+    }
+    // What the editor posted before has run.
+    void RunPosted() { RunPast(0); }
+    // A tooltip whose wait (the platform's delay, 1 s) began before has shown, or never will.
+    void RunPastTheTooltipDelay() { RunPast(1.2); }
 
     // The mapped windows other than the editor's.
     std::vector<xcb_window_t> Others()

@@ -215,8 +215,13 @@ TEST_F(LiveMenusTest, RightClickOnAKnobResetsItAndOpensNoMenu)
     ASSERT_NE(moved, start);
     x.Click(window, wet.x, wet.y, 3);
     EXPECT_EQ(RunUntilMoved(wet.id, moved), start) << "the right click did not reset the knob";
-    RunFor(0.3);
-    EXPECT_EQ(x.MappedWindows().size(), 1u);
+    // Once a later notch on another knob has moved it, a menu would be open (and would have
+    // taken the notch).
+    const CKnobPlace& witness = kKnobs[5];
+    const double at = Normalized(witness.id);
+    x.Wheel(window, witness.x, witness.y, at < 0.5 ? 1 : -1);
+    EXPECT_NE(RunUntilMoved(witness.id, at), at) << "the notch after the right click was lost";
+    EXPECT_EQ(x.MappedWindows().size(), 1u) << "the right click opened a menu";
 }
 
 TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonClosesIt)
@@ -599,7 +604,7 @@ TEST_F(LivePresetSettingsTest, CancelChangesNothing)
     const std::string before = StateChunk(editor);
     ASSERT_FALSE(before.empty()) << "no state chunk";
     EXPECT_TRUE(ChangeGainMapping(false)) << "the MIDI Input tab did not show its pane";
-    RunFor(0.2);
+    RunPosted();
     EXPECT_EQ(StateChunk(editor), before) << "Cancel changed the state";
 }
 
@@ -663,7 +668,7 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
         << "the MIDI Input tab did not show its pane";
     EXPECT_TRUE(pushed) << "Learn did not go down";
     EXPECT_TRUE(released) << "Learn did not come up again";
-    RunFor(0.2);
+    RunPosted();
     const std::string setting = GainSetting(StateChunk(editor));
     ASSERT_FALSE(setting.empty());
     EXPECT_NE(setting.find("<number>1</number>"), std::string::npos) << setting;
@@ -674,9 +679,11 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
 TEST_F(LiveMenusTest, AfterTheMenuTheArrowKeysReachTheKnobAgain)
 {
     const CKnobPlace& feedback = kKnobs[3];
+    const CPicture unfocused = Grab();
     x.Click(window, feedback.x, feedback.y);
     x.MoveTo(window, kBackgroundX, kBackgroundY);
-    RunFor(0.2);
+    ASSERT_TRUE(RunUntil([&] { return KnobPixelsChanged(unfocused, Grab(), feedback) > 20; }))
+        << "Feedback shows no focus after the click";
     bool closed = false;
     ASSERT_TRUE(RunUser(
         [&]

@@ -178,16 +178,24 @@ TEST_F(LiveWindowManagerTest, EditorIsANormalFixedSizeWindowPaintedWhereverItIsE
                              static_cast<uint32_t>(height + taller)};
     xcb_configure_window(x.Get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(x.Get());
-    RunFor(0.5);
     int grownWidth = 0, grownHeight = 0;
-    ASSERT_TRUE(x.Geometry(window, &left, &top, &grownWidth, &grownHeight));
     if (CWindowManager::Wanted() != nullptr)
     {
+        // The manager handles its events in order: once it has answered a later request, it
+        // has decided on this one.
+        x.SyncWithWindowManager();
+        ASSERT_TRUE(x.Geometry(window, &left, &top, &grownWidth, &grownHeight));
         EXPECT_EQ(grownWidth, width) << "the window manager let a fixed-size window grow";
         EXPECT_EQ(grownHeight, height);
         return;
     }
-    ASSERT_EQ(grownWidth, width + wider);
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return x.Geometry(window, &left, &top, &grownWidth, &grownHeight) &&
+                   grownWidth == width + wider;
+        }))
+        << grownWidth;
     CPicture after;
     const bool painted = RunUntil(
         [&]
@@ -262,7 +270,20 @@ TEST_F(LiveWindowManagerTest, FineEditBoxReadsTheUnitAndKeepsWhatItRefusesOpen)
             EXPECT_EQ(ValueText(rate.id), c.shown);
             continue;
         }
-        RunFor(0.5);
+        // The box has handled Return once it shows the refused text in red.
+        EXPECT_TRUE(RunUntil(
+            [&]
+            {
+                const CPicture shown = x.Grab(box);
+                int red = 0;
+                for (const uint32_t pixel : shown.pixels)
+                {
+                    red += ((pixel >> 16) & 0xff) > 0x90 && ((pixel >> 8) & 0xff) < 0x50 &&
+                           (pixel & 0xff) < 0x50;
+                }
+                return red > 5 || !x.IsMapped(box);
+            }))
+            << "the refused text is not shown in red";
         EXPECT_EQ(Others().size(), 1u) << "a refused text closed the box";
         EXPECT_EQ(ValueText(rate.id), before) << "a refused text set a value";
         x.Key(kSymEscape);

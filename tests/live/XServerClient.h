@@ -741,13 +741,6 @@ public:
         return found;
     }
 
-private:
-    void Fake(uint8_t type, uint8_t detail)
-    {
-        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection);
-    }
-
     // Asks the window manager, if one runs, for the frame extents of a window of the client's
     // own and waits for the answer: the manager handles its events in order, so it has handled
     // everything the server gave it before the request (a grabbed press, and letting it through).
@@ -776,6 +769,13 @@ private:
         xcb_flush(connection);
         EXPECT_TRUE(WaitFor([&] { return !Property32(probe, "_NET_FRAME_EXTENTS").empty(); }))
             << "the window manager never answered";
+    }
+
+private:
+    void Fake(uint8_t type, uint8_t detail)
+    {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection);
     }
 
     xcb_connection_t* connection = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
@@ -248,6 +249,11 @@ struct CTerminalReader
     {
         const std::lock_guard<std::mutex> guard(lock);
         return text.find(part) != std::string::npos;
+    }
+    std::string Text()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return text;
     }
     std::string Finish()
     {
@@ -1144,58 +1150,109 @@ TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSign
 // On a terminal a long render shows its progress on one line. The line claims 100 % only for a
 // file that is written whole; a render that stops short (a failed write, a signal) ends the line
 // there, so that the error or the shell's prompt starts a line of its own.
+// Whether the program has ended, its status left for FinishProgram to collect.
+bool HasEnded(pid_t child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child;
+}
+
+// The percentage of the first progress line, -1 when none was drawn.
+int FirstProgress(const std::string& err)
+{
+    const std::string line = "phaser-host: rendering ";
+    const size_t at = err.find(line);
+    return at == std::string::npos ? -1 : atoi(err.c_str() + at + line.size());
+}
+
 TEST(HostToolProgram, AProgressLineClaimsTheWholeFileOnlyWhenItIsWrittenAndIsAlwaysEnded)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string folder = FreshFolder("progress");
-    const std::string input = folder + "/in.wav";
-    // Rendered a sample at a time: several seconds, so the progress shows.
-    WriteSound(input, Tone(10 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     const std::string out = folder + "/out.wav";
     enum class EWay
     {
         Complete,
-        FailedWrite,
+        FailedWrite, // its file may grow no more once the progress shows
         Signal
     };
+    // The progress shows once a render has taken a second, and the test acts once it shows. A
+    // render, a sample at a time, that ends before then or shows its first line past the half
+    // (a fast build or machine, or a moment the machine is less busy) is done again on an input
+    // twice as long.
+    int64_t frames = 10 * 44100;
+    std::string input;
+    const auto writeInput = [&]
+    {
+        if (!input.empty())
+        {
+            unlink(input.c_str());
+        }
+        input = folder + "/in" + std::to_string(frames) + ".wav";
+        WriteSound(input, Tone(frames, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    };
+    writeInput();
     for (const EWay way : {EWay::Complete, EWay::FailedWrite, EWay::Signal})
     {
-        CProgramOptions options;
-        options.terminalErrors = true;
-        if (way == EWay::FailedWrite)
+        SCOPED_TRACE(way == EWay::Complete ? "complete"
+                     : way == EWay::Signal ? "a signal"
+                                           : "a failed write");
+        bool acted = false;
+        for (int attempt = 0; !acted && attempt < 6; ++attempt)
         {
-            options.fileSizeLimit = 1 << 20; // about 60 % of the output
-        }
-        const CStartedProgram started =
-            StartProgram({"render", bundle, input, out, "--block", "1"}, options);
-        if (way == EWay::Signal)
-        {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (std::chrono::steady_clock::now() < deadline &&
-                   !started.terminal->Shows("rendering") &&
-                   waitpid(started.child, nullptr, WNOHANG) == 0)
+            if (attempt > 0)
             {
-                usleep(2000);
+                frames *= 2;
+                writeInput();
             }
-            kill(started.child, SIGTERM);
+            CProgramOptions options;
+            options.terminalErrors = true;
+            const CStartedProgram started =
+                StartProgram({"render", bundle, input, out, "--block", "1"}, options);
+            ASSERT_GT(started.child, 0);
+            const bool shown = OrvexTest::WaitFor(
+                [&] { return started.terminal->Shows("rendering") || HasEnded(started.child); },
+                120);
+            // With at least half the render to come, so that the program is still rendering
+            // when the test acts.
+            const int first = FirstProgress(started.terminal->Text());
+            const bool running = shown && first >= 0 && first <= 50 && !HasEnded(started.child);
+            if (running && way == EWay::FailedWrite)
+            {
+                const rlimit limit = {1, 1};
+                EXPECT_EQ(0, prlimit(started.child, RLIMIT_FSIZE, &limit, nullptr))
+                    << strerror(errno);
+            }
+            else if (running && way == EWay::Signal)
+            {
+                kill(started.child, SIGTERM);
+            }
+            const CProgramRun run = FinishProgram(started);
+            SCOPED_TRACE(run.err);
+            acted = way == EWay::Complete ? FirstProgress(run.err) >= 0 : running;
+            if (!acted)
+            {
+                ASSERT_EQ(0, run.status) << "a render that ended by itself failed";
+                continue;
+            }
+            const bool complete = way == EWay::Complete;
+            EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
+            EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
+            // The terminal turns each line's end into "\r\n".
+            const size_t progressEnd = run.err.find("\r\n");
+            ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
+            if (way == EWay::FailedWrite)
+            {
+                EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
+            }
+            else
+            {
+                EXPECT_EQ(progressEnd + 2, run.err.size());
+            }
+            EXPECT_EQ(std::vector<std::string>(), TemporaryFiles(folder));
         }
-        const CProgramRun run = FinishProgram(started);
-        SCOPED_TRACE(run.err);
-        ASSERT_NE(std::string::npos, run.err.find("phaser-host: rendering")) << "no progress shown";
-        const bool complete = way == EWay::Complete;
-        EXPECT_EQ(complete ? 0 : way == EWay::Signal ? 128 + SIGTERM : 1, run.status);
-        EXPECT_EQ(complete, run.err.find("100%") != std::string::npos);
-        // The terminal turns each line's end into "\r\n".
-        const size_t progressEnd = run.err.find("\r\n");
-        ASSERT_NE(std::string::npos, progressEnd) << "the progress line was not ended";
-        if (way == EWay::FailedWrite)
-        {
-            EXPECT_EQ(progressEnd + 2, run.err.find("phaser-host: cannot write"));
-        }
-        else
-        {
-            EXPECT_EQ(progressEnd + 2, run.err.size());
-        }
+        ASSERT_TRUE(acted) << "no render lasted until the test could act on its progress";
     }
 }
 

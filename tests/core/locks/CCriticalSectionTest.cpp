@@ -46,14 +46,16 @@ TEST(CCriticalSectionTest, OwnerReentersAndOthersWaitForTheLastUnlock)
     section.Lock(); // the same thread does not block itself
 
     std::atomic<bool> entered(false);
+    std::atomic<pid_t> otherId(0);
     OrvexTest::CTestThread other("the other thread entered after the last unlock",
                                  [&]
                                  {
+                                     otherId = OrvexTest::ThreadId();
                                      Core::CAutoLock lock(section);
                                      entered = true;
                                  });
     section.Unlock();
-    GiveOtherThreadsTime();
+    EXPECT_TRUE(WaitUntilBlocked(otherId));
     EXPECT_FALSE(entered.load()) << "free after the first of two unlocks";
     section.Unlock();
     other.Join();

@@ -37,13 +37,15 @@ TEST(CEventTest, InfiniteWaitAfterResetBlocksUntilTheNextSet)
     event.Set();
     event.Reset();
     std::atomic<bool> released(false);
+    std::atomic<pid_t> waiterId(0);
     OrvexTest::CTestThread waiter("Set released the waiter",
                                   [&]
                                   {
+                                      waiterId = OrvexTest::ThreadId();
                                       EXPECT_TRUE(event.Wait(-1));
                                       released = true;
                                   });
-    GiveOtherThreadsTime();
+    EXPECT_TRUE(WaitUntilBlocked(waiterId));
     EXPECT_FALSE(released.load());
     event.Set();
     waiter.Join();
@@ -54,14 +56,18 @@ TEST(CEventTest, SetReleasesEveryWaiter)
 {
     CEvent event(false);
     std::atomic<int> released(0);
-    const auto wait = [&]
+    std::atomic<pid_t> firstId(0);
+    std::atomic<pid_t> secondId(0);
+    const auto wait = [&](std::atomic<pid_t>& id)
     {
+        id = OrvexTest::ThreadId();
         event.Wait(-1);
         ++released;
     };
-    OrvexTest::CTestThread first("Set released the first waiter", wait);
-    OrvexTest::CTestThread second("Set released the second waiter", wait);
-    GiveOtherThreadsTime();
+    OrvexTest::CTestThread first("Set released the first waiter", [&] { wait(firstId); });
+    OrvexTest::CTestThread second("Set released the second waiter", [&] { wait(secondId); });
+    EXPECT_TRUE(WaitUntilBlocked(firstId));
+    EXPECT_TRUE(WaitUntilBlocked(secondId));
     EXPECT_EQ(0, released.load());
     event.Set();
     first.Join();
@@ -82,10 +88,11 @@ TEST(CEventTest, TimedWaitOnClearEventAnswersTrueAfterTheFullTimeout)
 TEST(CEventTest, SetEndsATimedWaitEarly)
 {
     CEvent event(false);
+    const std::atomic<pid_t> waiting(OrvexTest::ThreadId());
     std::thread setter(
         [&]
         {
-            GiveOtherThreadsTime();
+            WaitUntilBlocked(waiting);
             event.Set();
         });
     bool result = false;

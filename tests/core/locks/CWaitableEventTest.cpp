@@ -33,17 +33,27 @@ TEST(CWaitableEventTest, SetReleasesOneOfTwoInfiniteWaiters)
 {
     CWaitableEvent event(false);
     std::atomic<int> released(0);
-    auto wait = [&]
+    std::atomic<pid_t> firstId(0);
+    std::atomic<pid_t> secondId(0);
+    auto wait = [&](std::atomic<pid_t>& id)
     {
+        id = OrvexTest::ThreadId();
         EXPECT_TRUE(event.Wait(-1));
         ++released;
     };
-    OrvexTest::CTestThread first("a Set released the first waiter", wait);
-    OrvexTest::CTestThread second("a Set released the second waiter", wait);
-    GiveOtherThreadsTime();
+    OrvexTest::CTestThread first("a Set released the first waiter", [&] { wait(firstId); });
+    OrvexTest::CTestThread second("a Set released the second waiter", [&] { wait(secondId); });
+    EXPECT_TRUE(WaitUntilBlocked(firstId));
+    EXPECT_TRUE(WaitUntilBlocked(secondId));
     event.Set();
     EXPECT_TRUE(Eventually([&] { return released.load() == 1; }));
-    GiveOtherThreadsTime();
+    // The other one sleeps in its wait again (the released one has ended).
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            return (!first.HasEnded() && OrvexTest::IsBlocked(firstId.load())) ||
+                   (!second.HasEnded() && OrvexTest::IsBlocked(secondId.load()));
+        }));
     EXPECT_EQ(1, released.load()) << "one Set released both waiters";
     event.Set();
     first.Join();
@@ -54,10 +64,11 @@ TEST(CWaitableEventTest, SetReleasesOneOfTwoInfiniteWaiters)
 TEST(CWaitableEventTest, SetThatEndsATimedWaitStaysPendingForTheNextWait)
 {
     CWaitableEvent event(false);
+    const std::atomic<pid_t> waiting(OrvexTest::ThreadId());
     std::thread setter(
         [&]
         {
-            GiveOtherThreadsTime();
+            WaitUntilBlocked(waiting);
             event.Set();
         });
     EXPECT_LT(ElapsedMs([&] { EXPECT_TRUE(event.Wait(20000)); }), 10000);
@@ -71,8 +82,14 @@ TEST(CWaitableEventTest, InfiniteWaitConsumesTheSetThatEndsIt)
 {
     CWaitableEvent event(false);
     std::atomic<bool> result(false);
-    OrvexTest::CTestThread waiter("Set ended the infinite wait", [&] { result = event.Wait(-1); });
-    GiveOtherThreadsTime();
+    std::atomic<pid_t> waiterId(0);
+    OrvexTest::CTestThread waiter("Set ended the infinite wait",
+                                  [&]
+                                  {
+                                      waiterId = OrvexTest::ThreadId();
+                                      result = event.Wait(-1);
+                                  });
+    EXPECT_TRUE(WaitUntilBlocked(waiterId));
     event.Set();
     waiter.Join();
     EXPECT_TRUE(result.load());

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "tests/support/ThreadState.h"
 #include "tests/support/WaitFor.h"
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -22,9 +26,15 @@ inline bool Eventually(const std::function<bool()>& condition)
     return OrvexTest::WaitFor(condition);
 }
 
-// Time for a thread that is not blocked to run, before a check that it did not get past a
-// point it must not pass: a correct lock never fails such a check, however loaded the machine.
-inline void GiveOtherThreadsTime()
+// Waits until the thread (its kernel id, which it notes as it starts; 0 before) sleeps in the
+// kernel: in the wait, the lock or the join the test gave it. A check then that it did not get
+// past that point means something, however loaded the machine. Whether it got there.
+inline bool WaitUntilBlocked(const std::atomic<pid_t>& thread)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return OrvexTest::WaitFor(
+        [&]
+        {
+            const pid_t id = thread.load();
+            return id != 0 && OrvexTest::IsBlocked(id);
+        });
 }

@@ -74,7 +74,20 @@ TEST(CThreadedTimerTest, DisablingReturnsAfterTheTimingThreadEndedAndNotifiesOnc
     EXPECT_FALSE(timer.IsEnabled());
     invoker.Pump();
     int posted = invoker.posted.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        // A timer of the same period on a thread of its own: once it has posted twice to an
+        // idle invoker, the disabled one would have posted meanwhile too, had it gone on.
+        CPumpedInvoker witnessInvoker;
+        CThreadedTimer witness(&witnessInvoker, true);
+        CFunctionCommand witnessCommand(nullptr);
+        witness.AddTimer(10, &witnessCommand);
+        ASSERT_TRUE(witnessInvoker.WaitForPosted(1));
+        witnessInvoker.Pump();
+        ASSERT_TRUE(witnessInvoker.WaitForPosted(2));
+        ICommand* witnessPointer = &witnessCommand;
+        witness.RemoveTimer(witnessPointer, false);
+        witness.SetEnabled(false);
+    }
     EXPECT_EQ(invoker.posted.load(), posted);
 
     timer.SetEnabled(true);

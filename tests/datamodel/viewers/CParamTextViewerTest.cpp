@@ -201,3 +201,102 @@ TEST(CParamTextControlTest, UnboundedRangeTakesNumbersBeyondTheFloatRange)
     control.SetValue("2.5");
     EXPECT_EQ(param.GetValue(), 2.5f);
 }
+
+// What a typed value may look like: a number (with a decimal comma too) followed by nothing or
+// the parameter's own unit, spaced or not, in any case; SI prefixes on units other than dB and %;
+// the text of a step of a stepped parameter. Everything else is refused.
+TEST(CParamTextControlTest, TypedValuesAreANumberWithTheParametersUnitOrAStepsText)
+{
+    GainParam gain; // dB
+    CCaptureParam rate;
+    rate.GetInfo().CopyFrom(CParamInfo(2, 0.0f, 20.0f, 0.4f, "Rate", "Hz", "",
+                                       new CParamValueToText("%.2f", false, "{value}"), 1));
+    CCaptureParam depth;
+    depth.GetInfo().CopyFrom(CParamInfo(2, 0.0f, 100.0f, 70.0f, "Depth", "%", "",
+                                        new CParamValueToText("%.0f", false, "{value}"), 1));
+    CCaptureParam shape;
+    shape.GetInfo().CopyFrom(
+        CParamInfo(1, 0.0f, 1.0f, 0.0f, "Shape", "", "", new CEnumToText("Sine;Triangle", 0), 1));
+    CCaptureParam plain; // a float without unit whose text is that of steps
+    plain.GetInfo().CopyFrom(
+        CParamInfo(2, 0.0f, 1.0f, 0.0f, "Plain", "", "", new CEnumToText("Sine;Triangle", 0), 1));
+    CParamTextControl gainControl(gain.param);
+    CParamTextControl rateControl(rate);
+    CParamTextControl depthControl(depth);
+    CParamTextControl shapeControl(shape);
+    CParamTextControl plainControl(plain);
+    const double kRefused = -12345.0;
+    const struct
+    {
+        CParamTextControl* control;
+        const char* typed;
+        double read; // kRefused: refused
+    } cases[] = {
+        // The unit, spaced or not, in any case, around blanks; signs and exponents.
+        {&gainControl, "-3", -3.0},
+        {&gainControl, "-3dB", -3.0},
+        {&gainControl, " -3 dB\t", -3.0},
+        {&gainControl, "-3 DB", -3.0},
+        {&gainControl, "+2.5e0db", 2.5},
+        // A decimal comma; not beside a point or another comma.
+        {&gainControl, "-3,5", -3.5},
+        {&gainControl, "-3,5 dB", -3.5},
+        {&gainControl, "1,000.5", kRefused},
+        {&gainControl, "1,2,3", kRefused},
+        // dB and % take no prefix; another unit, trailing words, no number are refused.
+        {&gainControl, "-3 mdB", kRefused},
+        {&gainControl, "-3 kdB", kRefused},
+        {&gainControl, "3 Hz", kRefused},
+        {&gainControl, "3 dB up", kRefused},
+        {&gainControl, "3 d B", kRefused},
+        {&gainControl, "dB", kRefused},
+        {&gainControl, "3dB3", kRefused},
+        {&depthControl, "25%", 25.0},
+        {&depthControl, "25 %", 25.0},
+        {&depthControl, "25 m%", kRefused},
+        // Prefixes on Hz: their case counts (m and M), the unit's does not.
+        {&rateControl, "500 mHz", 0.5},
+        {&rateControl, "500mhz", 0.5},
+        {&rateControl, "2 kHz", 2000.0},
+        {&rateControl, "2 KHZ", 2000.0},
+        {&rateControl, "2 MHz", 2e6},
+        {&rateControl, "3 uHz", 3e-6},
+        {&rateControl, "3 \xc2\xb5Hz", 3e-6},
+        {&rateControl, "2 xHz", kRefused},
+        {&rateControl, "2 kHzz", kRefused},
+        {&rateControl, "2 k", kRefused},
+        {&rateControl, "2 kk Hz", kRefused},
+        // A stepped parameter's steps by their texts, in any case; a parameter without unit
+        // takes no unit; a continuous one no step text.
+        {&shapeControl, "Triangle", 1.0},
+        {&shapeControl, " triangle ", 1.0},
+        {&shapeControl, "SINE", 0.0},
+        {&shapeControl, "1", 1.0},
+        {&shapeControl, "Square", kRefused},
+        {&shapeControl, "1 Hz", kRefused},
+        {&plainControl, "Triangle", kRefused},
+        {&plainControl, "0.5", 0.5},
+    };
+    for (const auto& c : cases)
+    {
+        double value = kRefused;
+        const bool read = c.control->ReadValue(c.typed, value);
+        EXPECT_EQ(read, c.read != kRefused) << c.typed;
+        if (read && c.read != kRefused)
+        {
+            EXPECT_DOUBLE_EQ(value, c.read) << c.typed;
+        }
+    }
+
+    // What is read is set, clamped to the range; what is refused sets nothing.
+    rateControl.SetValue("2 kHz");
+    EXPECT_EQ(rate.GetValue(), 20.0f);
+    rateControl.SetValue("500 mHz");
+    EXPECT_EQ(rate.GetValue(), 0.5f);
+    rateControl.SetValue("3 dB");
+    EXPECT_EQ(rate.GetValue(), 0.5f);
+    EXPECT_EQ(Text(rateControl), "0.50 Hz");
+    shapeControl.SetValue("triangle");
+    EXPECT_EQ(shape.GetValue(), 1.0f);
+    EXPECT_EQ(Text(shapeControl), "Triangle ");
+}

@@ -51,6 +51,22 @@ bool RunUntil(const std::function<bool()>& condition, double seconds)
     return true;
 }
 
+// Runs the main run loop until a timer of its own, due just after the platform's tip delay
+// (1 s) from now, has fired: the run loop fires its timers in the order they fall due, so a tip
+// whose wait began before this call has then shown, or never will.
+void RunPastTheTipDelay()
+{
+    bool fired = false;
+    CFRunLoopTimerContext context = {0, &fired, nullptr, nullptr, nullptr};
+    CFRunLoopTimerRef witness = CFRunLoopTimerCreate(
+        nullptr, CFAbsoluteTimeGetCurrent() + 1.2, 0, 0, 0,
+        [](CFRunLoopTimerRef, void* info) { *static_cast<bool*>(info) = true; }, &context);
+    CFRunLoopAddTimer(CFRunLoopGetMain(), witness, kCFRunLoopCommonModes);
+    EXPECT_TRUE(RunUntil([&] { return fired; }, OrvexTest::kPatience)) << "the witness never fired";
+    CFRunLoopTimerInvalidate(witness);
+    CFRelease(witness);
+}
+
 bool Shown()
 {
     return OrvexDisplayGetToolTipWindow() != nullptr;
@@ -139,10 +155,12 @@ TEST_F(ToolTipTrackingTest, LeavingPressesKeysAndTheWheelHideIt)
         window->sendEvent(hider.event);
         EXPECT_FALSE(Shown()) << hider.what;
     }
-    // After a press the rectangle shows nothing more until the pointer has left it.
-    RunUntil([] { return false; }, 1.3);
+    // After a press the rectangle shows nothing more until the pointer has left it, neither on
+    // its own nor after a move inside it.
+    RunPastTheTipDelay();
+    EXPECT_FALSE(Shown()) << "back on its own";
     Move(NSMakePoint(25, 25));
-    RunUntil([] { return false; }, 1.3);
+    RunPastTheTipDelay();
     EXPECT_FALSE(Shown()) << "back while the pointer stayed";
     Move(NSMakePoint(70, 70));
     EXPECT_TRUE(Rest(NSMakePoint(20, 20))) << "not back after the pointer left and came again";

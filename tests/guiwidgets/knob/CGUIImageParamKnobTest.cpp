@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace Orvex::DataModel::GUIWidgets;
 using namespace Orvex::DataModel::GUIWidgets::Tests;
@@ -136,6 +137,57 @@ TEST(ImageKnobTest, DirectionFollowsOrientationAndThePixelRangeSign)
         k.gestures.Drag(50 + c.dx, 50 + c.dy);
         k.gestures.Release(50 + c.dx, 50 + c.dy);
         EXPECT_NEAR(c.expected, k.Value(), 1e-4) << c.name;
+    }
+}
+
+// A drag begins once the pointer is 3 pixels from the press, along either axis; from then on every
+// pixel from the press point counts, also back inside the threshold. Below it nothing changes,
+// not even a value between the knob's positions.
+TEST(ImageKnobTest, ADragBeginsThreePixelsFromThePressAndCountsFromThePressPoint)
+{
+    struct CMove
+    {
+        int x, y;
+        float expected;
+    };
+    const struct
+    {
+        const char* name;
+        int positions; // -1: continuous
+        float start;
+        std::vector<CMove> moves;
+    } cases[] = {
+        {"wobbles within two pixels", -1, 0.0f, {{50, 48, 0.0f}, {52, 50, 0.0f}, {48, 52, 0.0f}}},
+        {"three up begins, back in still counts",
+         -1,
+         0.0f,
+         {{50, 48, 0.0f}, {50, 47, 0.5f}, {50, 49, 1.0f / 6.0f}, {50, 50, 0.0f}}},
+        {"three sideways begin a vertical knob's drag",
+         -1,
+         0.0f,
+         {{53, 50, 0.0f}, {53, 49, 1.0f / 6.0f}}},
+        {"three down begin at the bottom end", -1, 1.0f, {{50, 52, 1.0f}, {50, 53, 0.5f}}},
+        {"an unsnapped value stays through a wobble and comes back after a drag",
+         5,
+         3.0f,
+         {{50, 49, 3.0f}, {50, 48, 3.0f}, {50, 40, 5.0f}, {50, 50, 3.0f}}},
+    };
+    for (const auto& c : cases)
+    {
+        CKnob k;
+        k.knob.GetParamControl().SetPositionsCount(c.positions);
+        k.param.param.SetValue(c.start);
+        k.gestures.Press(50, 50);
+        for (const CMove& move : c.moves)
+        {
+            k.gestures.Drag(move.x, move.y);
+            EXPECT_NEAR(move.expected, k.Value(), 1e-5)
+                << c.name << ", at " << move.x << "," << move.y;
+        }
+        k.gestures.Release(c.moves.back().x, c.moves.back().y);
+        EXPECT_NEAR(c.moves.back().expected, k.Value(), 1e-5) << c.name;
+        EXPECT_EQ(1, k.param.begins.count) << c.name;
+        EXPECT_EQ(1, k.param.ends.count) << c.name;
     }
 }
 

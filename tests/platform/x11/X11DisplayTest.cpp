@@ -353,9 +353,9 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
 {
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
+    // A window without a close box stays: seen once a later request, to a window with one,
+    // has closed that (the server delivers both in order).
     x.SendDelete(xid);
-    RunUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(window->isVisible()) << "a window without a close box stays";
 
     NSWindow* closable = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
         NSMakeRect(300, 200, 100, 100), NSTitledWindowMask | NSClosableWindowMask,
@@ -367,7 +367,7 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     EXPECT_NE(other, xid) << "each window has an X window of its own";
     x.SendDelete(other);
     EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !x.IsMapped(other); }));
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "a window without a close box went";
     closable->release();
 
     // Another client destroying the X window (xkill, say) closes the window.
