@@ -530,6 +530,18 @@ template <class T> bool StillInMode(OrvexCFRunLoop* rl, const std::string& mode,
     return item->valid && std::find(set.begin(), set.end(), item) != set.end();
 }
 
+// A repeating timer fires on the grid of its period (multiples of it in absolute time), at the
+// next point of the grid not before the date: timers of the same period started at different
+// moments come to share one wake-up of the loop after their first firing, each put back by less
+// than a period once.
+CFAbsoluteTime OnPeriodGrid(CFAbsoluteTime date, CFTimeInterval interval)
+{
+    const double kSlack = 1e-6; // a date already on the grid stays, whatever the rounding
+    const double steps = std::ceil(date / interval - kSlack);
+    const CFAbsoluteTime aligned = steps * interval;
+    return aligned >= date - kSlack * interval ? aligned : date;
+}
+
 void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
 {
     std::vector<OrvexCFRunLoopTimer*> due;
@@ -584,9 +596,9 @@ void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
         {
             CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
             double steps = std::floor((now - firedDate) / t->interval) + 1;
-            t->fireDate = firedDate + std::max(steps, 1.0) * t->interval;
+            t->fireDate = OnPeriodGrid(firedDate + std::max(steps, 1.0) * t->interval, t->interval);
             if (t->fireDate <= now) // rounding: never due again at once
-                t->fireDate = now + t->interval;
+                t->fireDate = OnPeriodGrid(now + t->interval, t->interval);
         }
         else if (t->interval <= 0 && !rearmed)
             InvalidateLocked(t, deferred);
