@@ -317,9 +317,15 @@ TEST_F(KeyboardLiveTest, OkIsDrawnAsTheDefaultButtonAndTabMovesTheFocusRingOverT
                 WaitFor([&]
                         { return x.Grab(dialog).CountChanged(before, 0, 0, width, height) > 0; },
                         2);
-                const CPicture shown = x.Grab(dialog);
-                ringOnOk = ok(shown, kRing) > 60;
-                cancelRingWithOk = cancel(shown, kRing);
+                // What the Tab changed may show in more than one put.
+                ringOnOk = WaitFor(
+                    [&]
+                    {
+                        const CPicture shown = x.Grab(dialog);
+                        cancelRingWithOk = cancel(shown, kRing);
+                        return ok(shown, kRing) > 60;
+                    },
+                    0.5);
             }
             if (!ringOnOk)
             {

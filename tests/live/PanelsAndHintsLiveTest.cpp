@@ -105,7 +105,29 @@ protected:
     {
         return std::find(atoms.begin(), atoms.end(), x.Atom(name)) != atoms.end();
     }
+
+    // Asks the window manager to add (1) or remove (0) a state of the window (EWMH).
+    void SendState(xcb_window_t shown, uint32_t action, const char* state)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = shown;
+        message.type = x.Atom("_NET_WM_STATE");
+        message.data.data32[0] = action;
+        message.data.data32[1] = x.Atom(state);
+        message.data.data32[3] = 2; // from the user (a pager)
+        xcb_send_event(x.Get(), 0, x.Root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(x.Get());
+    }
 };
+
+uint32_t First(const std::vector<uint32_t>& values)
+{
+    return values.empty() ? 0 : values.front();
+}
 
 // The Motif hints' functions (the second word), 0 when not set.
 enum : uint32_t
@@ -142,16 +164,32 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
                 return !actions.empty();
             }));
         for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
-                                    "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_RESIZE"})
+                                    "_NET_WM_ACTION_RESIZE"})
         {
             EXPECT_FALSE(Has(actions, refused)) << "the editor allows " << refused;
         }
         EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MINIMIZE"));
         EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+        // A manager that offers full screen all the same (openbox does): asked for it, the
+        // editor is back in its own size and state at once.
+        int left = 0, top = 0, width = 0, height = 0;
+        ASSERT_TRUE(x.Geometry(window, &left, &top, &width, &height));
+        SendState(window, 1, "_NET_WM_STATE_FULLSCREEN");
+        const auto fullScreen = [&]
+        {
+            int l = 0, t = 0, w = 0, h = 0;
+            x.Geometry(window, &l, &t, &w, &h);
+            return Has(x.Property32(window, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN") ||
+                   w != width || h != height;
+        };
+        RunUntil(fullScreen, 2); // the manager may refuse it outright
+        EXPECT_TRUE(RunUntil([&] { return !fullScreen(); })) << "the editor stays full screen";
     }
     std::vector<uint32_t> state;
     uint32_t dialogFunctions = 0;
     std::vector<uint32_t> dialogActions;
+    bool minimised = false;
+    bool back = false;
     ASSERT_TRUE(RunUser(
         [&]
         {
@@ -170,6 +208,26 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
                         dialogActions = x.Property32(about, "_NET_WM_ALLOWED_ACTIONS");
                         return !dialogActions.empty();
                     });
+                // Minimised all the same (ICCCM's request, as a task bar sends it), the dialog
+                // and the editor are shown again at once.
+                xcb_client_message_event_t message = {};
+                message.response_type = XCB_CLIENT_MESSAGE;
+                message.format = 32;
+                message.window = about;
+                message.type = x.Atom("WM_CHANGE_STATE");
+                message.data.data32[0] = 3; // iconic
+                xcb_send_event(x.Get(), 0, x.Root(),
+                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                               reinterpret_cast<const char*>(&message));
+                xcb_flush(x.Get());
+                minimised = WaitFor([&] { return First(x.Property32(about, "WM_STATE")) == 3; }, 2);
+                back = WaitFor(
+                    [&]
+                    {
+                        return First(x.Property32(about, "WM_STATE")) == 1 &&
+                               First(x.Property32(window, "WM_STATE")) == 1;
+                    });
             }
             x.Key(kSymEscape);
             WaitForNoOthers();
@@ -178,11 +236,9 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
     EXPECT_EQ(dialogFunctions & (kMinimize | kMaximize | kResize), 0u);
     if (managed)
     {
-        for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                                    "_NET_WM_ACTION_FULLSCREEN"})
-        {
-            EXPECT_FALSE(Has(dialogActions, refused)) << "the dialog allows " << refused;
-        }
+        EXPECT_FALSE(Has(dialogActions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+        EXPECT_TRUE(back) << (minimised ? "the minimised dialog stayed hidden"
+                                        : "the dialog and the editor are not shown");
     }
 }
 
@@ -237,10 +293,15 @@ TEST_F(DesktopLiveTest, EditorOpensCentredOrWhereTheWindowManagerPlacesIt)
     EXPECT_LE(left + width, screenWidth);
     EXPECT_GE(top, 0);
     EXPECT_LE(top + height, screenHeight);
-    EXPECT_LE(top, (screenHeight - height) / 2 + 1) << "placed low on the screen";
     if (!UnderWindowManager())
     {
         EXPECT_NEAR(left + width / 2, screenWidth / 2, 1) << "not centred";
+        EXPECT_LE(top, (screenHeight - height) / 2 + 1) << "placed low on the screen";
+    }
+    else
+    {
+        // The manager's place (openbox centres new windows in the free area, under its title).
+        EXPECT_LE(top, screenHeight / 2) << "placed low on the screen";
     }
 }
 

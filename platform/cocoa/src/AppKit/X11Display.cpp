@@ -130,6 +130,10 @@ struct Display
     xcb_atom_t stateAtom = XCB_NONE;
     xcb_atom_t modalStateAtom = XCB_NONE;
     xcb_atom_t motifHintsAtom = XCB_NONE;
+    xcb_atom_t wmStateAtom = XCB_NONE;
+    xcb_atom_t fullscreenAtom = XCB_NONE;
+    xcb_atom_t maximizedVertAtom = XCB_NONE;
+    xcb_atom_t maximizedHorzAtom = XCB_NONE;
     xcb_keycode_t minKeycode = 0;
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
@@ -302,6 +306,10 @@ bool Connect(Display& display)
     display.stateAtom = InternAtom(connection, "_NET_WM_STATE");
     display.modalStateAtom = InternAtom(connection, "_NET_WM_STATE_MODAL");
     display.motifHintsAtom = InternAtom(connection, "_MOTIF_WM_HINTS");
+    display.wmStateAtom = InternAtom(connection, "WM_STATE");
+    display.fullscreenAtom = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+    display.maximizedVertAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    display.maximizedHorzAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     LoadKeyboardMapping(display);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
@@ -564,7 +572,8 @@ XWindow* Create(Display& display, NSWindow* window)
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                                    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                   XCB_EVENT_MASK_PROPERTY_CHANGE,
                                display.cursor};
     xcb_create_window(
         display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root, entry->x,
@@ -1407,6 +1416,72 @@ void HandleConfigure(Display& display, const xcb_configure_notify_event_t* event
         NSMakePoint(x, screen.size.height - y - static_cast<CGFloat>(entry->height)));
 }
 
+// The 32-bit values of a property of the window (empty when it has none).
+std::vector<uint32_t> Property32(const Display& display, xcb_window_t window, xcb_atom_t property)
+{
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        display.connection,
+        xcb_get_property(display.connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 32),
+        nullptr);
+    if (reply != nullptr && reply->format == 32)
+    {
+        const uint32_t* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+}
+
+// What a manager that offers more than the hints allow did to a window is undone: a dialog (or
+// a window a dialog keeps waiting) made iconic is shown again, as nothing would bring it back;
+// a fixed-size window made full screen or maximised asks to be restored.
+void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
+{
+    XWindow* entry = FindById(display, event->window);
+    if (entry == nullptr || !entry->mapped || event->state != XCB_PROPERTY_NEW_VALUE)
+    {
+        return;
+    }
+    if (event->atom == display.wmStateAtom)
+    {
+        const std::vector<uint32_t> state = Property32(display, entry->id, display.wmStateAtom);
+        const bool iconic = !state.empty() && state.front() == 3;
+        if (iconic && (entry->role == EWindowRole::Dialog || !TakesInput(entry->window)))
+        {
+            xcb_map_window(display.connection, entry->id); // ICCCM: back to the normal state
+            xcb_flush(display.connection);
+        }
+        return;
+    }
+    if (event->atom != display.stateAtom ||
+        (entry->window->styleMask() & NSResizableWindowMask) != 0)
+    {
+        return;
+    }
+    const std::vector<uint32_t> state = Property32(display, entry->id, display.stateAtom);
+    for (xcb_atom_t refused :
+         {display.fullscreenAtom, display.maximizedVertAtom, display.maximizedHorzAtom})
+    {
+        if (std::find(state.begin(), state.end(), refused) == state.end())
+        {
+            continue;
+        }
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = entry->id;
+        message.type = display.stateAtom;
+        message.data.data32[0] = 0; // remove
+        message.data.data32[1] = refused;
+        message.data.data32[3] = 1; // from an application
+        xcb_send_event(display.connection, 0, display.screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(display.connection);
+}
+
 void Dispatch(Display& display, xcb_generic_event_t* event)
 {
     void* pool = objc_autoreleasePoolPush();
@@ -1451,6 +1526,9 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         }
         break;
     }
+    case XCB_PROPERTY_NOTIFY:
+        HandleProperty(display, reinterpret_cast<xcb_property_notify_event_t*>(event));
+        break;
     case XCB_CONFIGURE_NOTIFY:
         HandleConfigure(display, reinterpret_cast<xcb_configure_notify_event_t*>(event),
                         (event->response_type & 0x80) != 0);
