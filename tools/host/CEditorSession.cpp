@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace PhaserHost
 {
@@ -28,6 +29,8 @@ namespace
 const double kDefaultDrawSeconds = 1.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
+// What is left of a run's time when its last slice ended on the grid a moment early.
+const double kLeftOverSeconds = 0.001;
 
 // Set by the signals that end the tool (Ctrl-C, kill, the terminal closing) and by the time
 // running out. While it is set, every modal run (a dialog, a panel, an alert) and menu is ended,
@@ -221,12 +224,15 @@ bool CEditorSession::Run(double seconds)
     const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
     do
     {
-        const double slice =
-            std::min(kSliceSeconds, std::max(end - CFAbsoluteTimeGetCurrent(), 0.0));
+        // A slice ends on the grid of its length, where the run loop fires the editor's timers
+        // of that period: one wake-up serves both.
+        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+        const double toGrid = kSliceSeconds - std::fmod(now, kSliceSeconds);
+        const double slice = std::min(toGrid, std::max(end - now, 0.0));
         CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice, false);
         FollowSizeRequests(instance, window, sizeRequestsSeen);
         instance.DeliverAutomation();
-    } while (CFAbsoluteTimeGetCurrent() < end && window->isVisible());
+    } while (end - CFAbsoluteTimeGetCurrent() > kLeftOverSeconds && window->isVisible());
     return window->isVisible();
 }
 
@@ -339,10 +345,10 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     while (!interrupted.load() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
            !(drawing && line.seconds <= 0.0))
     {
-        const double slice =
-            seconds == 0.0
-                ? kSliceSeconds
-                : std::min(kSliceSeconds, std::max(end - CFAbsoluteTimeGetCurrent(), 0.0));
+        // To the slices' grid (see Run), or to the end.
+        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+        const double toGrid = kSliceSeconds - std::fmod(now, kSliceSeconds);
+        const double slice = seconds == 0.0 ? toGrid : std::min(toGrid, std::max(end - now, 0.0));
         if (!editor.Run(slice) && !drawing)
         {
             break;
