@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 namespace PhaserHost
 {
@@ -29,8 +28,17 @@ namespace
 const double kDefaultDrawSeconds = 1.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
-// What is left of a run's time when its last slice ended on the grid a moment early.
+// What is left of a run's time when its last slice ended at a timer a moment early.
 const double kLeftOverSeconds = 0.001;
+
+// A slice of the loop ends when the editor's next timer fires, when that comes within a slice:
+// the loop wakes once for both.
+double SliceFrom(CFAbsoluteTime now)
+{
+    const double toTimer =
+        CFRunLoopGetNextTimerFireDate(CFRunLoopGetMain(), kCFRunLoopDefaultMode) - now;
+    return toTimer > 0.0 && toTimer < kSliceSeconds ? toTimer : kSliceSeconds;
+}
 
 // Set by the signals that end the tool (Ctrl-C, kill, the terminal closing) and by the time
 // running out. While it is set, every modal run (a dialog, a panel, an alert) and menu is ended,
@@ -224,11 +232,8 @@ bool CEditorSession::Run(double seconds)
     const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
     do
     {
-        // A slice ends on the grid of its length, where the run loop fires the editor's timers
-        // of that period: one wake-up serves both.
         const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
-        const double toGrid = kSliceSeconds - std::fmod(now, kSliceSeconds);
-        const double slice = std::min(toGrid, std::max(end - now, 0.0));
+        const double slice = std::min(SliceFrom(now), std::max(end - now, 0.0));
         CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice, false);
         FollowSizeRequests(instance, window, sizeRequestsSeen);
         instance.DeliverAutomation();
@@ -345,10 +350,9 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     while (!interrupted.load() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
            !(drawing && line.seconds <= 0.0))
     {
-        // To the slices' grid (see Run), or to the end.
         const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
-        const double toGrid = kSliceSeconds - std::fmod(now, kSliceSeconds);
-        const double slice = seconds == 0.0 ? toGrid : std::min(toGrid, std::max(end - now, 0.0));
+        const double slice =
+            seconds == 0.0 ? SliceFrom(now) : std::min(SliceFrom(now), std::max(end - now, 0.0));
         if (!editor.Run(slice) && !drawing)
         {
             break;

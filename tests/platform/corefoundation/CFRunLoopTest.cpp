@@ -1,8 +1,6 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreFoundation/OrvexCFClock.h>
 
-#include <cmath>
-
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +77,8 @@ TEST_F(CFRunLoopTest, OneShotTimerFiresOnceWhenDueAndIsThenInvalid)
     EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 5, false), kCFRunLoopRunFinished);
 }
 
-// Timers of one period started apart come to share their wake-ups after their first firing,
-// each put back by less than a period, and keep their rate; another period keeps its own grid.
+// Timers of one period started apart come to share their wake-ups after their first firings,
+// each put back by less than a period once, and keep their rate; another period keeps its phase.
 TEST_F(CFRunLoopTest, RepeatingTimersOfOnePeriodShareTheirWakeUps)
 {
     int a = 0, b = 0, c = 0, other = 0;
@@ -107,9 +105,9 @@ TEST_F(CFRunLoopTest, RepeatingTimersOfOnePeriodShareTheirWakeUps)
         EXPECT_GE(fired, 3);
         EXPECT_LE(fired, 4);
     }
+    // Alone in its period, the slow timer keeps its phase.
     EXPECT_EQ(other, 1);
-    const double slowNext = CFRunLoopTimerGetNextFireDate(slow);
-    EXPECT_NEAR(slowNext / 0.2, std::round(slowNext / 0.2), 1e-6);
+    EXPECT_NEAR(CFRunLoopTimerGetNextFireDate(slow), 1000.046 + 0.03 + 0.2, 1e-6);
     // A timer due again keeps firing every period from the shared date.
     now = shared;
     Pass(kCFRunLoopDefaultMode);
