@@ -493,25 +493,36 @@ void CWidgetBase::OnNativeTrackingArea(const INativeEvent& event)
     {
         return;
     }
-    if (type == NSMouseMoved || type == NSMouseEntered)
+    const bool setsCursor = type == NSMouseMoved || type == NSMouseEntered;
+    // GetCursor, not the root's own: over an adapter it is the light widget's under the pointer.
+    const ICursor* shown = setsCursor ? GetCursor() : nullptr;
+    if (setsCursor)
     {
-        // GetCursor, not the root's own: over an adapter it is the light widget's under the
-        // pointer.
-        const ICursor* shown = GetCursor();
-        id native = shown != nullptr ? shown->GetSystemHandle() : nullptr;
-        if (native != nullptr)
-        {
-            SetNativeCursor(native);
-        }
-        else
-        {
-            id arrow = CreateStandardNativeCursor(0);
-            SetNativeCursor(arrow);
-            objc_release(arrow);
-        }
+        ShowCursor(shown);
     }
     OnNativeTrackingEvent(event);
+    // The move may have taken the pointer onto another light widget of an adapter: its cursor
+    // shows with this move, not the next one.
+    if (setsCursor && view != nullptr && GetCursor() != shown)
+    {
+        ShowCursor(GetCursor());
+    }
     NotifyReceivedEvent(event);
+}
+
+void CWidgetBase::ShowCursor(const ICursor* shown)
+{
+    id native = shown != nullptr ? shown->GetSystemHandle() : nullptr;
+    if (native != nullptr)
+    {
+        SetNativeCursor(native);
+    }
+    else
+    {
+        id arrow = CreateStandardNativeCursor(0);
+        SetNativeCursor(arrow);
+        objc_release(arrow);
+    }
 }
 
 void CWidgetBase::DestroySystemObject()

@@ -31,6 +31,7 @@ namespace Orvex
 namespace GUI
 {
 
+class ICursor;
 class INativeEvent;
 
 namespace Private
@@ -131,6 +132,8 @@ protected:
 private:
     void ImmediateRedrawStep();
     void ReleaseTrackingArea();
+    // Makes the cursor current (the arrow for none), unless it is already.
+    void ShowCursor(const ICursor* shown);
     // The binding ends: what DestroySystemObject and the deallocation share.
     void ForgetView();
 };

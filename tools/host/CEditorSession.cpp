@@ -24,9 +24,21 @@ namespace PhaserHost
 namespace
 {
 
+// Drawn to a file without --seconds: the loop runs until a pass finds nothing to do, at most this.
 const double kDefaultDrawSeconds = 1.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
+// What is left of a run's time when its last slice ended at a timer a moment early.
+const double kLeftOverSeconds = 0.001;
+
+// A slice of the loop ends when the editor's next timer fires, when that comes within a slice:
+// the loop wakes once for both.
+double SliceFrom(CFAbsoluteTime now)
+{
+    const double toTimer =
+        CFRunLoopGetNextTimerFireDate(CFRunLoopGetMain(), kCFRunLoopDefaultMode) - now;
+    return toTimer > 0.0 && toTimer < kSliceSeconds ? toTimer : kSliceSeconds;
+}
 
 // Set by the signals that end the tool (Ctrl-C, kill, the terminal closing) and by the time
 // running out. While it is set, every modal run (a dialog, a panel, an alert) and menu is ended,
@@ -202,6 +214,8 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
     }
     viewAttached = true;
     FollowSizeRequests(instance, window, sizeRequestsSeen);
+    // Where a new window goes: the window manager's choice, centred without one.
+    window->center();
     window->makeKeyAndOrderFront(nil);
     opened = true;
     return true;
@@ -214,15 +228,38 @@ bool CEditorSession::Run(double seconds)
         return false;
     }
     AAXHost::CHostInstance& instance = session->GetInstance();
-    double elapsed = 0.0;
+    // By the clock, not by counted slices: a slice ends early when the loop has nothing to do.
+    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
     do
     {
-        const double slice = std::min(kSliceSeconds, std::max(seconds - elapsed, 0.0));
+        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+        const double slice = std::min(SliceFrom(now), std::max(end - now, 0.0));
         CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice, false);
-        elapsed += kSliceSeconds;
         FollowSizeRequests(instance, window, sizeRequestsSeen);
         instance.DeliverAutomation();
-    } while (elapsed < seconds && window->isVisible());
+    } while (end - CFAbsoluteTimeGetCurrent() > kLeftOverSeconds && window->isVisible());
+    return window->isVisible();
+}
+
+bool CEditorSession::RunUntilIdle(double seconds)
+{
+    if (window == nullptr)
+    {
+        return false;
+    }
+    AAXHost::CHostInstance& instance = session->GetInstance();
+    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
+    while (window->isVisible() && CFAbsoluteTimeGetCurrent() < end)
+    {
+        const size_t requests = sizeRequestsSeen;
+        const CFRunLoopRunResult result = CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+        FollowSizeRequests(instance, window, sizeRequestsSeen);
+        instance.DeliverAutomation();
+        if (result != kCFRunLoopRunHandledSource && requests == sizeRequestsSeen)
+        {
+            break;
+        }
+    }
     return window->isVisible();
 }
 
@@ -303,15 +340,23 @@ bool RunEditor(const CCommandLine& line, std::string& error)
         CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
                              kQuitCheckSeconds, 0, 0, &EndModalRunsWhenQuitting, nullptr);
     CFRunLoopAddTimer(CFRunLoopGetMain(), quitCheck, kCFRunLoopCommonModes);
-    double elapsed = 0.0;
-    // Shown, the editor runs until its window is closed; drawn, for its time.
-    while (!interrupted.load() && (seconds == 0.0 || elapsed < seconds))
+    // Shown, the editor runs until its window is closed; drawn, for its time, or without one
+    // until it has drawn what it opened with.
+    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + seconds;
+    if (drawing && line.seconds <= 0.0)
     {
-        if (!editor.Run(kSliceSeconds) && !drawing)
+        editor.RunUntilIdle(seconds);
+    }
+    while (!interrupted.load() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
+           !(drawing && line.seconds <= 0.0))
+    {
+        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
+        const double slice =
+            seconds == 0.0 ? SliceFrom(now) : std::min(SliceFrom(now), std::max(end - now, 0.0));
+        if (!editor.Run(slice) && !drawing)
         {
             break;
         }
-        elapsed += kSliceSeconds;
     }
     CFRunLoopTimerInvalidate(quitCheck);
     CFRelease(quitCheck);

@@ -38,10 +38,13 @@ public:
     // Prepares the instance as render does, opens its editor in a window and shows it. False
     // with a one-line reason in error.
     bool Open(const CCommandLine& line, std::string& error);
-    // Runs the application's loop for the time (one slice at the least), following the editor's
+    // Runs the application's loop for the time (one pass at the least), following the editor's
     // size requests and delivering its automation to the instance. False once the window has
     // been closed (by its close box, say).
     bool Run(double seconds);
+    // Runs the loop's passes until one finds nothing to do (what the editor opened with is
+    // drawn), at most for the time. False once the window has been closed.
+    bool RunUntilIdle(double seconds);
     // Draws the window into the line's PNG file (when it names one), closes the editor, saves
     // the chunk when the line asks for it and lets the instance and the bundle go. The picture
     // and the chunk file replace what was there only when both are written. False with a reason

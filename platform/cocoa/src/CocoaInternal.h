@@ -76,6 +76,20 @@ typename objc_message<Signature>::Result SendSuper(Class cls, id self, SEL op, G
     return objc_msgSendSuper<Signature>(&super, op, std::forward<Given>(given)...);
 }
 
+// Holds a reference to an object for a scope: what a method works on stays alive though a
+// notification or a delegate it calls closes a window or removes a view.
+class CRetained
+{
+public:
+    explicit CRetained(id object) : object(objc_retain(object)) {}
+    ~CRetained() { objc_release(object); }
+    CRetained(const CRetained&) = delete;
+    CRetained& operator=(const CRetained&) = delete;
+
+private:
+    id object;
+};
+
 // Builds every class of the stand-in, once, in superclass order (at library load and from
 // NSApplicationLoad).
 void BuildClasses();

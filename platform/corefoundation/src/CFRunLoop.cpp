@@ -530,6 +530,34 @@ template <class T> bool StillInMode(OrvexCFRunLoop* rl, const std::string& mode,
     return item->valid && std::find(set.begin(), set.end(), item) != set.end();
 }
 
+// A repeating timer re-armed for the date joins another repeating timer of the same period in
+// the loop whose next firing comes at that date or within one period after it: timers of one
+// period started at different moments come to share one wake-up of the loop, each put back by
+// less than a period once (a timer alone keeps its phase). Under the lock.
+CFAbsoluteTime JoinSamePeriod(OrvexCFRunLoop* rl, OrvexCFRunLoopTimer* timer, CFAbsoluteTime date)
+{
+    const double interval = timer->interval;
+    CFAbsoluteTime joined = date;
+    auto look = [&](const std::vector<OrvexCFRunLoopTimer*>& timers)
+    {
+        for (OrvexCFRunLoopTimer* other : timers)
+        {
+            if (other == timer || !other->valid || other->interval <= 0 ||
+                std::abs(other->interval - interval) > 1e-9 * interval)
+                continue;
+            // The other's first firing at the date or after it.
+            const double steps = std::ceil((date - other->fireDate) / interval - 1e-6);
+            const CFAbsoluteTime at = other->fireDate + std::max(steps, 0.0) * interval;
+            if (at >= date && at < date + interval && (joined == date || at < joined))
+                joined = at;
+        }
+    };
+    for (const auto& mode : rl->modes)
+        look(mode.second.timers);
+    look(rl->common.timers);
+    return joined;
+}
+
 void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
 {
     std::vector<OrvexCFRunLoopTimer*> due;
@@ -587,6 +615,7 @@ void FireTimers(OrvexCFRunLoop* rl, const std::string& mode)
             t->fireDate = firedDate + std::max(steps, 1.0) * t->interval;
             if (t->fireDate <= now) // rounding: never due again at once
                 t->fireDate = now + t->interval;
+            t->fireDate = JoinSamePeriod(rl, t, t->fireDate);
         }
         else if (t->interval <= 0 && !rearmed)
             InvalidateLocked(t, deferred);

@@ -77,6 +77,44 @@ TEST_F(CFRunLoopTest, OneShotTimerFiresOnceWhenDueAndIsThenInvalid)
     EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 5, false), kCFRunLoopRunFinished);
 }
 
+// Timers of one period started apart come to share their wake-ups after their first firings,
+// each put back by less than a period once, and keep their rate; another period keeps its phase.
+TEST_F(CFRunLoopTest, RepeatingTimersOfOnePeriodShareTheirWakeUps)
+{
+    int a = 0, b = 0, c = 0, other = 0;
+    now = 1000.013;
+    CFRunLoopTimerRef first = AddTimer(0.05, 0.05, &a, kCFRunLoopDefaultMode);
+    now = now + 0.017;
+    CFRunLoopTimerRef second = AddTimer(0.05, 0.05, &b, kCFRunLoopDefaultMode);
+    now = now + 0.016;
+    CFRunLoopTimerRef third = AddTimer(0.05, 0.05, &c, kCFRunLoopDefaultMode);
+    CFRunLoopTimerRef slow = AddTimer(0.03, 0.2, &other, kCFRunLoopDefaultMode);
+    for (int step = 0; step < 40; ++step)
+    {
+        now = now + 0.005;
+        Pass(kCFRunLoopDefaultMode);
+    }
+    const double shared = CFRunLoopTimerGetNextFireDate(first);
+    EXPECT_DOUBLE_EQ(CFRunLoopTimerGetNextFireDate(second), shared);
+    EXPECT_DOUBLE_EQ(CFRunLoopTimerGetNextFireDate(third), shared);
+    EXPECT_GT(shared, now.load());
+    EXPECT_LE(shared, now.load() + 0.05);
+    // 0.2 seconds: four firings each, give or take the one put back.
+    for (int fired : {a, b, c})
+    {
+        EXPECT_GE(fired, 3);
+        EXPECT_LE(fired, 4);
+    }
+    // Alone in its period, the slow timer keeps its phase.
+    EXPECT_EQ(other, 1);
+    EXPECT_NEAR(CFRunLoopTimerGetNextFireDate(slow), 1000.046 + 0.03 + 0.2, 1e-6);
+    // A timer due again keeps firing every period from the shared date.
+    now = shared;
+    Pass(kCFRunLoopDefaultMode);
+    EXPECT_NEAR(CFRunLoopTimerGetNextFireDate(first), shared + 0.05, 1e-9);
+    EXPECT_NEAR(CFRunLoopTimerGetNextFireDate(third), shared + 0.05, 1e-9);
+}
+
 TEST_F(CFRunLoopTest, LateRepeatingTimerFiresOnceAndKeepsItsPhase)
 {
     int fired = 0;

@@ -150,6 +150,8 @@ bool CPluginSettingsDialog::BuildContent()
     right.SetHAlign(Core::Align::kRight);
     root.AddCell(buttons, right, 1);
     root.Relayout();
+    // Return (and the keypad's Enter) presses Ok, wherever the focus is, and Ok shows it.
+    okButton.SetDefault(true);
 
     if (okListener == nullptr)
     {

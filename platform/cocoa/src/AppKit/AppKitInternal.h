@@ -83,6 +83,8 @@ void PopCurrentContext();
 void NoteEventSent(NSEvent* event);
 NSPoint CurrentMouseLocation();
 NSUInteger CurrentModifierFlags();
+// The type of the event sent last (0 before any).
+NSEventType LastEventType();
 
 // Screens (NSScreen.cpp): the frame of screen 0.
 NSRect MainScreenFrame();

@@ -1,8 +1,11 @@
 #include "ControlsInternal.h"
 
 #include <AppKit/NSGraphicsContext.h>
+#include <AppKit/NSWindow.h>
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreText/CoreText.h>
+
+#include <algorithm>
 
 namespace OrvexCocoa
 {
@@ -24,6 +27,37 @@ void FrameRect(CGContextRef context, NSRect rect, CRGB colour)
     CGContextSetRGBStrokeColor(context, colour.red, colour.green, colour.blue, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, CGRectInset(NSRectToCGRect(rect), 0.5, 0.5));
+}
+
+bool HasKeyboardFocus(id view)
+{
+    NSWindow* window = view != nil ? static_cast<NSView*>(view)->window() : nullptr;
+    return window != nullptr && window->firstResponder() == view;
+}
+
+void DrawFocusRing(CGContextRef context, NSRect rect)
+{
+    CGContextSetRGBStrokeColor(context, 0.23, 0.52, 0.95, 1);
+    CGContextSetLineWidth(context, 2);
+    CGContextStrokeRect(context, CGRectInset(NSRectToCGRect(rect), 1, 1));
+}
+
+void DrawCheckMark(CGContextRef context, NSRect box, CRGB colour)
+{
+    const CGFloat x = box.origin.x;
+    const CGFloat y = box.origin.y;
+    const CGFloat w = box.size.width;
+    const CGFloat h = box.size.height;
+    CGContextSaveGState(context);
+    CGContextSetRGBStrokeColor(context, colour.red, colour.green, colour.blue, 1);
+    CGContextSetLineWidth(context, std::max<CGFloat>(1.5f, w / 7));
+    CGContextSetLineCap(context, kCGLineCapRound);
+    CGContextSetLineJoin(context, kCGLineJoinRound);
+    CGContextMoveToPoint(context, x + w * 0.22f, y + h * 0.52f);
+    CGContextAddLineToPoint(context, x + w * 0.42f, y + h * 0.28f);
+    CGContextAddLineToPoint(context, x + w * 0.80f, y + h * 0.76f);
+    CGContextStrokePath(context);
+    CGContextRestoreGState(context);
 }
 
 CRGB ComponentsOf(NSColor* colour)
@@ -111,7 +145,8 @@ void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect
     CGFloat ascent = 0;
     CGFloat descent = 0;
     const double width = CTLineGetTypographicBounds(line, &ascent, &descent, nullptr);
-    const CGFloat x = centred ? rect.origin.x + (rect.size.width - width) / 2 : rect.origin.x + inset;
+    const CGFloat x =
+        centred ? rect.origin.x + (rect.size.width - width) / 2 : rect.origin.x + inset;
     const CGFloat y = rect.origin.y + (rect.size.height - ascent - descent) / 2 + descent;
     CGContextSaveGState(context);
     CGContextClipToRect(context, NSRectToCGRect(rect));

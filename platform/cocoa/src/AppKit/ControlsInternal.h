@@ -55,4 +55,11 @@ void DrawLabel(CGContextRef context, const char* text, NSFont* font, NSRect rect
 // The width of one line of text (nil font: the system font of size 13).
 CGFloat MeasureLabel(const char* text, NSFont* font);
 
+// Whether the view has the keyboard: it is the first responder of its window.
+bool HasKeyboardFocus(id view);
+// The ring around a control that has the keyboard: two pixels just inside the rectangle.
+void DrawFocusRing(CGContextRef context, NSRect rect);
+// A check mark in the box.
+void DrawCheckMark(CGContextRef context, NSRect box, CRGB colour);
+
 } // namespace OrvexCocoa

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
@@ -24,13 +25,27 @@ namespace
 {
 
 const CGFloat kRowHeight = 18;
-const size_t kMaxEntries = 10000; // a huge folder still opens at once
+// A folder of more entries shows the first of them in order and says how many are left out: a
+// huge folder still opens at once and holds the memory of this many.
+const size_t kMaxEntries = 100000;
+const CGFloat kScrollBarWidth = 10; // at the list's right edge, where the thumb is drawn
 
 struct Entry
 {
     std::string name;
+    std::string key; // the name in lower case: the order of the list
     bool folder = false;
 };
+
+// Folders first, then by name.
+bool ListedBefore(const Entry& a, const Entry& b)
+{
+    if (a.folder != b.folder)
+    {
+        return a.folder;
+    }
+    return a.key != b.key ? a.key < b.key : a.name < b.name;
+}
 
 // The panel being run (one at a time: the run is modal).
 struct Browser
@@ -39,8 +54,11 @@ struct Browser
     std::vector<std::string> types; // lower case, without dot; empty: any
     std::string folder;             // absolute, ending in "/"
     std::vector<Entry> entries;
+    size_t leftOut = 0; // entries past kMaxEntries in the list's order
     NSInteger selected = -1;
     NSInteger firstVisible = 0;
+    bool draggingThumb = false;
+    CGFloat thumbGrab = 0; // where in the thumb the drag took it, from its top
     NSView* list = nullptr;
     NSTextField* folderLabel = nullptr;
     NSTextField* nameField = nullptr;
@@ -200,12 +218,51 @@ std::string ShownFolder(const std::string& folder, NSTextField* label)
     return ellipsis + folder.substr(std::min(start, folder.size()));
 }
 
+// Whether a folder's entry is a folder, or a regular file, without a stat where the folder
+// says so (links and file systems that do not say are looked at).
+void Classify(const Browser& browser, const dirent* found, bool* folder, bool* file)
+{
+    const std::string path = browser.folder + found->d_name;
+#ifdef _DIRENT_HAVE_D_TYPE
+    if (found->d_type == DT_DIR || found->d_type == DT_REG)
+    {
+        *folder = found->d_type == DT_DIR;
+        *file = found->d_type == DT_REG;
+        return;
+    }
+#endif
+    *folder = IsFolder(path);
+    *file = !*folder && IsFile(path);
+}
+
+// Keeps the first kMaxEntries of the list's order, counting those it drops.
+void KeepFirstEntries(Browser& browser)
+{
+    if (browser.entries.size() <= kMaxEntries)
+    {
+        return;
+    }
+    std::nth_element(browser.entries.begin(), browser.entries.begin() + kMaxEntries,
+                     browser.entries.end(), &ListedBefore);
+    browser.leftOut += browser.entries.size() - kMaxEntries;
+    browser.entries.resize(kMaxEntries);
+}
+
+std::string FolderLabelText(const Browser& browser)
+{
+    return browser.leftOut == 0
+               ? browser.folder
+               : browser.folder + "  (" + std::to_string(browser.leftOut) + " more not shown)";
+}
+
 void Load(Browser& browser, const std::string& folder)
 {
     browser.folder = CleanFolder(folder);
     browser.entries.clear();
+    browser.leftOut = 0;
     browser.selected = -1;
     browser.firstVisible = 0;
+    browser.draggingThumb = false;
     if (DIR* directory = opendir(browser.folder.c_str()))
     {
         while (dirent* found = readdir(directory))
@@ -215,31 +272,26 @@ void Load(Browser& browser, const std::string& folder)
             {
                 continue; // hidden entries, the folder itself and its parent (Up goes there)
             }
-            const bool folder = IsFolder(browser.folder + name);
-            if (folder || (Allowed(browser, name) && IsFile(browser.folder + name)))
+            bool isFolder = false;
+            bool isFile = false;
+            Classify(browser, found, &isFolder, &isFile);
+            if (isFolder || (isFile && Allowed(browser, name)))
             {
-                browser.entries.push_back({name, folder});
+                browser.entries.push_back({name, Lower(name), isFolder});
             }
-            if (browser.entries.size() >= kMaxEntries)
+            if (browser.entries.size() >= 2 * kMaxEntries)
             {
-                break;
+                KeepFirstEntries(browser);
             }
         }
         closedir(directory);
     }
-    std::sort(browser.entries.begin(), browser.entries.end(),
-              [](const Entry& a, const Entry& b)
-              {
-                  if (a.folder != b.folder)
-                  {
-                      return a.folder;
-                  }
-                  return Lower(a.name) < Lower(b.name);
-              });
+    KeepFirstEntries(browser);
+    std::sort(browser.entries.begin(), browser.entries.end(), &ListedBefore);
     if (browser.folderLabel != nullptr)
     {
         browser.folderLabel->setStringValue(NSString::stringWithUTF8String(
-            ShownFolder(browser.folder, browser.folderLabel).c_str()));
+            ShownFolder(FolderLabelText(browser), browser.folderLabel).c_str()));
     }
     Redraw();
 }
@@ -352,6 +404,48 @@ bool Choose()
     return true;
 }
 
+NSInteger LastFirstVisible()
+{
+    return std::max<NSInteger>(0, static_cast<NSInteger>(current->entries.size()) - VisibleRows());
+}
+
+// Where the scroll bar's thumb is (from the list's top) and how long, when the list is longer
+// than it shows; false when it is not.
+bool ThumbPlace(NSRect bounds, CGFloat* top, CGFloat* length)
+{
+    const NSInteger rows = VisibleRows();
+    if (current->entries.size() <= static_cast<size_t>(rows))
+    {
+        return false;
+    }
+    const CGFloat total = static_cast<CGFloat>(current->entries.size());
+    const CGFloat track = bounds.size.height - 4;
+    *length = std::max<CGFloat>(12, track * static_cast<CGFloat>(rows) / total);
+    *top = 2 + (track - *length) * static_cast<CGFloat>(current->firstVisible) /
+                   std::max<CGFloat>(1, static_cast<CGFloat>(LastFirstVisible()));
+    return true;
+}
+
+void ScrollTo(NSInteger first)
+{
+    current->firstVisible = std::min(LastFirstVisible(), std::max<NSInteger>(0, first));
+    Redraw();
+}
+
+// The thumb's top at a place from the list's top: the rows shown from there.
+void ScrollThumbTo(NSRect bounds, CGFloat thumbTop)
+{
+    CGFloat top = 0;
+    CGFloat length = 0;
+    if (!ThumbPlace(bounds, &top, &length))
+    {
+        return;
+    }
+    const CGFloat room = std::max<CGFloat>(1, bounds.size.height - 4 - length);
+    const CGFloat part = std::min<CGFloat>(1, std::max<CGFloat>(0, (thumbTop - 2) / room));
+    ScrollTo(static_cast<NSInteger>(std::lround(part * static_cast<CGFloat>(LastFirstVisible()))));
+}
+
 void ListDrawRect(id self, SEL, NSRect)
 {
     using namespace OrvexCocoa;
@@ -391,15 +485,10 @@ void ListDrawRect(id self, SEL, NSRect)
                   NSMakeRect(24, rect.origin.y, rect.size.width - 28, rect.size.height), false, 0,
                   text);
     }
-    if (current->entries.size() > static_cast<size_t>(rows))
+    CGFloat top = 0;
+    CGFloat length = 0;
+    if (ThumbPlace(bounds, &top, &length))
     {
-        // Where the shown rows are in the whole list.
-        const CGFloat total = static_cast<CGFloat>(current->entries.size());
-        const CGFloat track = bounds.size.height - 4;
-        const CGFloat length = std::max<CGFloat>(12, track * static_cast<CGFloat>(rows) / total);
-        const CGFloat top =
-            2 + (track - length) * static_cast<CGFloat>(current->firstVisible) /
-                    std::max<CGFloat>(1, total - static_cast<CGFloat>(rows));
         FillRect(context,
                  NSMakeRect(bounds.size.width - 7, bounds.size.height - top - length, 4, length),
                  CRGB{0.6, 0.6, 0.6});
@@ -419,10 +508,64 @@ NSInteger RowAtEvent(id self, NSEvent* event)
     return static_cast<size_t>(index) < current->entries.size() ? index : -1;
 }
 
+// A press on the scroll bar: on the thumb it takes the thumb, above or below it pages.
+bool ScrollBarMouseDown(id self, NSEvent* event)
+{
+    NSView* view = static_cast<NSView*>(self);
+    const NSRect bounds = view->bounds();
+    const NSPoint point = view->convertPoint_fromView(event->locationInWindow(), nullptr);
+    CGFloat top = 0;
+    CGFloat length = 0;
+    if (point.x < bounds.size.width - kScrollBarWidth || !ThumbPlace(bounds, &top, &length))
+    {
+        return false;
+    }
+    const CGFloat fromTop = bounds.size.height - point.y;
+    if (fromTop < top)
+    {
+        ScrollTo(current->firstVisible - VisibleRows());
+    }
+    else if (fromTop > top + length)
+    {
+        ScrollTo(current->firstVisible + VisibleRows());
+    }
+    else
+    {
+        current->draggingThumb = true;
+        current->thumbGrab = fromTop - top;
+    }
+    return true;
+}
+
+void ListMouseDragged(id self, SEL, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    if (event == nullptr || current == nullptr || !current->draggingThumb)
+    {
+        return;
+    }
+    NSView* view = static_cast<NSView*>(self);
+    const NSRect bounds = view->bounds();
+    const NSPoint point = view->convertPoint_fromView(event->locationInWindow(), nullptr);
+    ScrollThumbTo(bounds, bounds.size.height - point.y - current->thumbGrab);
+}
+
+void ListMouseUp(id, SEL, id)
+{
+    if (current != nullptr)
+    {
+        current->draggingThumb = false;
+    }
+}
+
 void ListMouseDown(id self, SEL, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
     if (event == nullptr || current == nullptr)
+    {
+        return;
+    }
+    if (ScrollBarMouseDown(self, event))
     {
         return;
     }
@@ -453,29 +596,53 @@ void ListScrollWheel(id, SEL, id object)
     {
         return;
     }
-    const NSInteger rows = VisibleRows();
-    const NSInteger last =
-        std::max<NSInteger>(0, static_cast<NSInteger>(current->entries.size()) - rows);
     const NSInteger step = event->deltaY() > 0 ? -3 : event->deltaY() < 0 ? 3 : 0;
-    current->firstVisible = std::min(last, std::max<NSInteger>(0, current->firstVisible + step));
-    Redraw();
+    ScrollTo(current->firstVisible + step);
 }
 
-// Up and Down move the selection in the list; answers whether the key was one of them.
-bool MoveSelection(unichar c)
+const unichar kHomeKey = 0xF729;
+const unichar kEndKey = 0xF72B;
+
+// Up and Down move the selection in the list, Page Up and Page Down by a page; with ends, Home
+// and End go to the first and the last entry. Answers whether the key was one of them.
+bool MoveSelection(unichar c, bool ends)
 {
     const NSInteger count = static_cast<NSInteger>(current->entries.size());
-    if (c == NSDownArrowFunctionKey && count > 0)
+    if (count == 0)
     {
-        Select(std::min(count - 1, current->selected + 1));
-        return true;
+        return false;
     }
-    if (c == NSUpArrowFunctionKey && count > 0)
+    const NSInteger page = std::max<NSInteger>(1, VisibleRows() - 1);
+    NSInteger to = -1;
+    switch (c)
     {
-        Select(std::max<NSInteger>(0, current->selected - 1));
-        return true;
+    case NSDownArrowFunctionKey:
+        to = current->selected + 1;
+        break;
+    case NSUpArrowFunctionKey:
+        to = current->selected < 0 ? 0 : current->selected - 1;
+        break;
+    case NSPageDownFunctionKey:
+        to = std::max<NSInteger>(current->selected, 0) + page;
+        break;
+    case NSPageUpFunctionKey:
+        to = std::max<NSInteger>(current->selected, 0) - page;
+        break;
+    case kHomeKey:
+        to = ends ? 0 : -1;
+        break;
+    case kEndKey:
+        to = ends ? count - 1 : -1;
+        break;
+    default:
+        break;
     }
-    return false;
+    if (to == -1 && !(c == NSUpArrowFunctionKey || c == NSPageUpFunctionKey))
+    {
+        return false;
+    }
+    Select(std::min(count - 1, std::max<NSInteger>(0, to)));
+    return true;
 }
 
 unichar FirstCharacter(NSEvent* event)
@@ -505,7 +672,7 @@ void ListKeyDown(id self, SEL _cmd, id object)
     const unichar c = FirstCharacter(event);
     if (current != nullptr && current->nameField != nullptr && c != 0)
     {
-        if (MoveSelection(c))
+        if (MoveSelection(c, true))
         {
             return;
         }
@@ -524,8 +691,8 @@ void ListKeyDown(id self, SEL _cmd, id object)
     OrvexCocoa::SendSuper<void(id)>(listClass, self, _cmd, object);
 }
 
-// The name field: Tab goes to the list, Up and Down move the list's selection; every other key
-// edits the name.
+// The name field: Tab goes to the list, Up, Down, Page Up and Page Down move the list's
+// selection, and so do Home and End while no name is typed; every other key edits the name.
 void FieldKeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
@@ -537,7 +704,7 @@ void FieldKeyDown(id self, SEL _cmd, id object)
             FocusOn(current->list);
             return;
         }
-        if (MoveSelection(c))
+        if (MoveSelection(c, Name().empty()))
         {
             return;
         }
@@ -568,6 +735,8 @@ Class ListClass()
         OrvexCocoa::CClassBuilder builder("OrvexFileListView", NSView::classObject());
         builder.Method("drawRect:", &ListDrawRect)
             .Method("mouseDown:", &ListMouseDown)
+            .Method("mouseDragged:", &ListMouseDragged)
+            .Method("mouseUp:", &ListMouseUp)
             .Method("scrollWheel:", &ListScrollWheel)
             .Method("keyDown:", &ListKeyDown)
             .Method("acceptsFirstResponder", &Yes)

@@ -110,9 +110,8 @@ NSSize Layout(NSMenu* menu, std::vector<Row>& rows)
         row.height = row.separator ? kSeparatorHeight : kRowHeight;
         if (!row.separator)
         {
-            width =
-                std::max(width, kTitleInset + OrvexCocoa::MeasureLabel(TitleOf(item), nullptr) +
-                                    kArrowRoom);
+            width = std::max(width, kTitleInset + OrvexCocoa::MeasureLabel(TitleOf(item), nullptr) +
+                                        kArrowRoom);
         }
         top += row.height;
         rows.push_back(row);
@@ -323,8 +322,7 @@ void OpenSubmenu(size_t index)
         return;
     }
     const NSRect frame = level.window->frame();
-    const CGFloat rowTop =
-        NSMaxY(frame) - level.rows[static_cast<size_t>(level.highlighted)].top;
+    const CGFloat rowTop = NSMaxY(frame) - level.rows[static_cast<size_t>(level.highlighted)].top;
     OpenLevel(item->submenu(), NSMaxX(frame) - kSubmenuOverlap, rowTop, 0,
               frame.origin.x + kSubmenuOverlap, -1);
 }
@@ -473,7 +471,8 @@ void Key(NSEvent* event)
     case 0x03:
     case ' ':
     {
-        NSMenuItem* item = deepest.highlighted >= 0 ? ItemAt(deepest, deepest.highlighted) : nullptr;
+        NSMenuItem* item =
+            deepest.highlighted >= 0 ? ItemAt(deepest, deepest.highlighted) : nullptr;
         if (item != nullptr && item->hasSubmenu())
         {
             EnterSubmenu();
@@ -521,8 +520,8 @@ NSRect ScreenRect(NSRect frame, NSView* view)
     }
     NSWindow* window = view->window();
     const NSPoint a = window->convertBaseToScreen(view->convertPoint_toView(frame.origin, nullptr));
-    const NSPoint b = window->convertBaseToScreen(view->convertPoint_toView(
-        NSMakePoint(NSMaxX(frame), NSMaxY(frame)), nullptr));
+    const NSPoint b = window->convertBaseToScreen(
+        view->convertPoint_toView(NSMakePoint(NSMaxX(frame), NSMaxY(frame)), nullptr));
     return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                       std::abs(b.y - a.y));
 }
@@ -582,6 +581,14 @@ void CancelMenuTracking()
     }
 }
 
+// Whether the menu opens for a press or a click (not for a key).
+static bool OpenedByClick()
+{
+    const NSEventType type = LastEventType();
+    return type == NSLeftMouseDown || type == NSRightMouseDown || type == NSOtherMouseDown ||
+           type == NSLeftMouseUp || type == NSRightMouseUp || type == NSOtherMouseUp;
+}
+
 NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted)
 {
     if (session.active || menu == nullptr || menu->numberOfItems() == 0)
@@ -609,6 +616,18 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
     OpenLevel(menu, anchor.origin.x - kAnchorInset, NSMaxY(anchor) + kAnchorInset,
               align < 0 ? 0 : align, -1,
               align >= 0 && Highlightable(menu->itemAtIndex(align)) ? align : -1);
+    if (OpenedByClick())
+    {
+        // The pointer rests where it clicked: the row under it shows highlighted, no other (the
+        // selected item may have been moved away from it to fit on the screen).
+        Level& first = session.levels.front();
+        NSInteger under = LevelAt(session.pointer) == 0 ? RowAt(first, session.pointer) : -1;
+        if (under >= 0 && !Highlightable(ItemAt(first, under)))
+        {
+            under = -1;
+        }
+        SetHighlight(first, under);
+    }
     while (!session.done)
     {
         void* pool = objc_autoreleasePoolPush();

@@ -3,6 +3,9 @@
 
 #include <AppKit/NSButton.h>
 #include <AppKit/NSEvent.h>
+#include <AppKit/NSWindow.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -224,30 +227,64 @@ void DrawRect(id self, SEL, NSRect)
     const bool enabled = Enabled(self);
     const CRGB text = enabled ? CRGB{0, 0, 0} : CRGB{0.55, 0.55, 0.55};
     const char* title = state.title != nil ? static_cast<NSString*>(state.title)->UTF8String() : "";
+    const bool focused = HasKeyboardFocus(self);
     if (state.type == NSSwitchButton || state.type == NSRadioButton)
     {
-        // A 14-pixel box at the left, vertically centred, then the title.
+        // A 14-pixel box at the left, vertically centred, then the title: a check mark in the
+        // box of a check box that is on, a dash when mixed; a dot in a radio button's.
         const CGFloat side = bounds.size.height < 14 ? bounds.size.height : 14;
         const NSRect box = NSMakeRect(2, (bounds.size.height - side) / 2, side, side);
         FillRect(context, box, state.pressed ? CRGB{0.8, 0.8, 0.8} : CRGB{1, 1, 1});
         FrameRect(context, box, CRGB{0.4, 0.4, 0.4});
-        if (state.state != NSOffState)
+        const CRGB mark = enabled ? CRGB{0.1, 0.1, 0.1} : CRGB{0.55, 0.55, 0.55};
+        if (state.state == NSMixedState)
         {
-            FillRect(context, InsetRect(box, side / 4, side / 4),
-                     state.state == NSOnState ? CRGB{0.1, 0.1, 0.1} : CRGB{0.5, 0.5, 0.5});
+            FillRect(context,
+                     NSMakeRect(box.origin.x + 3, box.origin.y + side / 2 - 1, side - 6, 2), mark);
         }
-        DrawLabel(context, title, control->font(),
-                  NSMakeRect(box.origin.x + side + 4, 0, bounds.size.width - side - 6,
-                             bounds.size.height),
-                  false, 0, text);
+        else if (state.state == NSOnState && state.type == NSSwitchButton)
+        {
+            DrawCheckMark(context, box, mark);
+        }
+        else if (state.state == NSOnState)
+        {
+            FillRect(context, InsetRect(box, side / 4, side / 4), mark);
+        }
+        const NSRect label = NSMakeRect(box.origin.x + side + 4, 0, bounds.size.width - side - 6,
+                                        bounds.size.height);
+        DrawLabel(context, title, control->font(), label, false, 0, text);
+        if (focused)
+        {
+            // Round the box and the title as far as it reaches.
+            const CGFloat reach =
+                std::min<CGFloat>(bounds.size.width, box.origin.x + side + 4 +
+                                                         MeasureLabel(title, control->font()) + 6);
+            DrawFocusRing(context, NSMakeRect(0, 0, reach, bounds.size.height));
+        }
         return;
     }
     const bool down =
         state.pressed || (state.type != NSMomentaryPushInButton &&
                           state.type != NSMomentaryLightButton && state.state == NSOnState);
-    FillRect(context, InsetRect(bounds, 1, 1), down ? CRGB{0.6, 0.7, 0.9} : CRGB{0.93, 0.93, 0.93});
-    FrameRect(context, InsetRect(bounds, 1, 1), CRGB{0.45, 0.45, 0.45});
+    // The window's default button (the one Return presses) is drawn in the accent colour.
+    NSWindow* window = control->window();
+    const bool isDefault = window != nullptr && window->defaultButtonCell() != nullptr &&
+                           window->defaultButtonCell() == control->cell();
+    const CRGB face = down        ? CRGB{0.6, 0.7, 0.9}
+                      : isDefault ? CRGB{0.78, 0.86, 0.98}
+                                  : CRGB{0.93, 0.93, 0.93};
+    FillRect(context, InsetRect(bounds, 1, 1), face);
+    FrameRect(context, InsetRect(bounds, 1, 1),
+              isDefault ? CRGB{0.16, 0.36, 0.78} : CRGB{0.45, 0.45, 0.45});
+    if (isDefault)
+    {
+        FrameRect(context, InsetRect(bounds, 2, 2), CRGB{0.16, 0.36, 0.78});
+    }
     DrawLabel(context, title, control->font(), bounds, true, 0, text);
+    if (focused)
+    {
+        DrawFocusRing(context, InsetRect(bounds, 3, 3));
+    }
 }
 
 } // namespace

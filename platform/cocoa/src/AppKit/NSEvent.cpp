@@ -35,6 +35,7 @@ EventState& State(id self)
 }
 
 std::atomic<NSUInteger> currentFlags{0};
+std::atomic<NSEventType> lastEventType{0};
 std::mutex mouseLock;
 NSPoint mouseLocation = {0, 0};
 
@@ -201,6 +202,7 @@ void NoteEventSent(NSEvent* event)
     EventState& state = State(event);
     currentFlags = state.flags;
     const NSEventType type = state.type;
+    lastEventType = type;
     const bool mouse = (type >= NSLeftMouseDown && type <= NSMouseExited) ||
                        type == NSScrollWheel ||
                        (type >= NSOtherMouseDown && type <= NSOtherMouseDragged);
@@ -219,6 +221,11 @@ NSPoint CurrentMouseLocation()
 NSUInteger CurrentModifierFlags()
 {
     return currentFlags.load();
+}
+
+NSEventType LastEventType()
+{
+    return lastEventType.load();
 }
 
 void BuildNSEventClass()

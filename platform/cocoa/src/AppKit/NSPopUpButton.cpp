@@ -217,6 +217,10 @@ void DrawRect(id self, SEL, NSRect)
     DrawLabel(context, title != nil ? static_cast<NSString*>(title)->UTF8String() : "",
               control->font(), NSMakeRect(0, 0, bounds.size.width - arrow - 2, bounds.size.height),
               false, 6, Enabled(self) ? CRGB{0, 0, 0} : CRGB{0.55, 0.55, 0.55});
+    if (HasKeyboardFocus(self))
+    {
+        DrawFocusRing(context, bounds);
+    }
 }
 
 } // namespace

@@ -294,6 +294,12 @@ void DrawRect(id self, SEL, NSRect)
         FrameRect(context, tab, CRGB{0.5, 0.5, 0.5});
         DrawLabel(context, static_cast<NSTabViewItem*>(state.items[i])->label()->UTF8String(),
                   nullptr, tab, true, 0, selected ? CRGB{1, 1, 1} : CRGB{0, 0, 0});
+        if (selected && HasKeyboardFocus(self))
+        {
+            // On the selected tab's colour: the ring with a white line inside it.
+            DrawFocusRing(context, InsetRect(tab, 1, 1));
+            FrameRect(context, InsetRect(tab, 3, 3), CRGB{1, 1, 1});
+        }
     }
 }
 

@@ -391,8 +391,8 @@ void MouseDown(id self, SEL _cmd, id object)
         PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
     MoveCaret(self, at, (event->modifierFlags() & NSShiftKeyMask) != 0);
     const TextFieldState& now = State(self);
-    state.dragAnchor = now.caretAtStart ? now.selectionStart + now.selectionLength
-                                        : now.selectionStart;
+    state.dragAnchor =
+        now.caretAtStart ? now.selectionStart + now.selectionLength : now.selectionStart;
 }
 
 void MouseDragged(id self, SEL, id object)
@@ -420,6 +420,9 @@ void KeyDown(id self, SEL _cmd, id object)
         OrvexCocoa::SendSuper<void(id)>(NSTextField::classObject(), self, _cmd, object);
         return;
     }
+    // A key may end the editing and close the field's window (Return, Tab): the field stays
+    // alive until the key is handled.
+    OrvexCocoa::CRetained keepSelf(self);
     const unichar first = characters->characterAtIndex(0);
     state.justFocused = false;
     std::string text = Text(self);

@@ -4,6 +4,7 @@
 #include "ToolTipTracking.h"
 #include "X11Display.h"
 
+#include <AppKit/NSCell.h>
 #include <AppKit/NSCursor.h>
 #include <AppKit/NSWindow.h>
 #include <AppKit/OrvexDisplay.h>
@@ -37,8 +38,8 @@ struct WindowState
     std::vector<id> children;    // not retained
     id firstResponder = nil;     // not retained; nil: the window itself
     NSSelectionDirection keyViewDirection = NSDirectSelection; // while Tab moves the focus
-    id mouseTarget = nil;        // retained between a press and its release
-    id cursorView = nil;         // the view the pointer last moved over; compared only
+    id mouseTarget = nil; // retained between a press and its release
+    id cursorView = nil;  // the view the pointer last moved over; compared only
     NSInteger number = 0;
     id buttons[3] = {nil, nil, nil}; // retained: close, miniaturize, zoom
     id defaultButtonCell = nil;      // retained
@@ -410,9 +411,24 @@ id FirstResponder(id self, SEL)
     return responder != nil ? responder : self;
 }
 
+// Whether the responder is a view of the window (a view no longer in it cannot take its keys).
+bool IsViewOfWindow(id self, id responder)
+{
+    NSView* view = objc_as<NSView>(responder);
+    return view == nullptr || view->window() == self;
+}
+
+// A control draws its focus ring while it has the keyboard: it draws again as it gains or loses it.
+void RedrawView(id responder)
+{
+    if (NSView* view = objc_as<NSView>(responder))
+    {
+        view->setNeedsDisplay(YES);
+    }
+}
+
 BOOL MakeFirstResponder(id self, SEL, id responder)
 {
-    WindowState& state = State(self);
     id current = FirstResponder(self, nullptr);
     if (responder == nil)
     {
@@ -422,21 +438,36 @@ BOOL MakeFirstResponder(id self, SEL, id responder)
     {
         return YES;
     }
+    // Resigning tells the owner, which may close the window or remove either view: each stays
+    // alive until this is done, and a view that left the window is not made its responder.
+    OrvexCocoa::CRetained keepWindow(self);
+    OrvexCocoa::CRetained keepCurrent(current);
+    OrvexCocoa::CRetained keepResponder(responder);
     if (!objc_msgSend<BOOL()>(current, OBJC_SEL("resignFirstResponder")))
     {
         return NO;
     }
-    state.firstResponder = nil;
+    if (State(self).firstResponder == current)
+    {
+        State(self).firstResponder = nil;
+        RedrawView(current);
+    }
     if (responder == self)
     {
         return YES;
     }
-    if (!objc_msgSend<BOOL()>(responder, OBJC_SEL("acceptsFirstResponder")) ||
+    if (!IsViewOfWindow(self, responder) ||
+        !objc_msgSend<BOOL()>(responder, OBJC_SEL("acceptsFirstResponder")) ||
         !objc_msgSend<BOOL()>(responder, OBJC_SEL("becomeFirstResponder")))
     {
         return NO;
     }
+    if (!IsViewOfWindow(self, responder))
+    {
+        return NO;
+    }
     State(self).firstResponder = responder;
+    RedrawView(responder);
     return YES;
 }
 
@@ -573,6 +604,14 @@ void SendToResponder(id responder, SEL message, NSEvent* event)
     }
 }
 
+// The first responder is not retained by the window: it is held while it handles the key.
+void SendToFirstResponder(id self, SEL message, NSEvent* event)
+{
+    id responder = FirstResponder(self, nullptr);
+    OrvexCocoa::CRetained keepResponder(responder);
+    SendToResponder(responder, message, event);
+}
+
 void SendEvent(id self, SEL, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
@@ -580,6 +619,9 @@ void SendEvent(id self, SEL, id object)
     {
         return;
     }
+    // The window and the event stay alive while their views handle it (a key may close it).
+    OrvexCocoa::CRetained keepWindow(self);
+    OrvexCocoa::CRetained keepEvent(object);
     OrvexCocoa::NoteEventSent(event);
     OrvexCocoa::NoteToolTipEvent(static_cast<NSWindow*>(self), event);
     WindowState& state = State(self);
@@ -630,13 +672,13 @@ void SendEvent(id self, SEL, id object)
         break;
     }
     case NSKeyDown:
-        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("keyDown:"), event);
+        SendToFirstResponder(self, OBJC_SEL("keyDown:"), event);
         break;
     case NSKeyUp:
-        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("keyUp:"), event);
+        SendToFirstResponder(self, OBJC_SEL("keyUp:"), event);
         break;
     case NSFlagsChanged:
-        SendToResponder(FirstResponder(self, nullptr), OBJC_SEL("flagsChanged:"), event);
+        SendToFirstResponder(self, OBJC_SEL("flagsChanged:"), event);
         break;
     case NSScrollWheel:
         SendToResponder(ViewUnderEvent(self, event), OBJC_SEL("scrollWheel:"), event);
@@ -660,12 +702,28 @@ void SendEvent(id self, SEL, id object)
     }
 }
 
+// The default button is drawn as such: the old and the new one draw again.
+void RedrawCellView(id cell)
+{
+    if (NSCell* asCell = objc_as<NSCell>(cell))
+    {
+        RedrawView(asCell->controlView());
+    }
+}
+
 void SetDefaultButtonCell(id self, SEL, id cell)
 {
     WindowState& state = State(self);
+    if (cell == state.defaultButtonCell)
+    {
+        return;
+    }
     objc_retain(cell);
-    objc_release(state.defaultButtonCell);
+    id old = state.defaultButtonCell;
     state.defaultButtonCell = cell;
+    RedrawCellView(old);
+    RedrawCellView(cell);
+    objc_release(old);
 }
 
 id DefaultButtonCell(id self, SEL)
@@ -722,6 +780,9 @@ void SelectKeyView(id self, NSSelectionDirection direction)
         next = direction == NSSelectingNext ? (at + 1) % views.size()
                                             : (at + views.size() - 1) % views.size();
     }
+    // Held while the focus moves: the view losing it may close the window or remove views.
+    OrvexCocoa::CRetained keepWindow(self);
+    OrvexCocoa::CRetained keepNext(views[next]);
     State(self).keyViewDirection = direction;
     if (views[next] == current)
     {

@@ -127,12 +127,19 @@ struct Display
     xcb_atom_t utilityTypeAtom = XCB_NONE;
     xcb_atom_t popupMenuTypeAtom = XCB_NONE;
     xcb_atom_t takeFocusAtom = XCB_NONE;
+    xcb_atom_t stateAtom = XCB_NONE;
+    xcb_atom_t modalStateAtom = XCB_NONE;
+    xcb_atom_t motifHintsAtom = XCB_NONE;
+    xcb_atom_t wmStateAtom = XCB_NONE;
+    xcb_atom_t fullscreenAtom = XCB_NONE;
+    xcb_atom_t maximizedVertAtom = XCB_NONE;
+    xcb_atom_t maximizedHorzAtom = XCB_NONE;
     xcb_keycode_t minKeycode = 0;
     uint8_t keysymsPerKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
-    NSUInteger flags = 0; // the modifiers as the last event left them
+    NSUInteger flags = 0;      // the modifiers as the last event left them
     xcb_font_t cursorFont = 0;
     std::map<uint16_t, xcb_cursor_t> cursors; // by glyph
     xcb_cursor_t cursor = XCB_NONE;           // the current one
@@ -296,6 +303,13 @@ bool Connect(Display& display)
     display.utilityTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
     display.popupMenuTypeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
     display.takeFocusAtom = InternAtom(connection, "WM_TAKE_FOCUS");
+    display.stateAtom = InternAtom(connection, "_NET_WM_STATE");
+    display.modalStateAtom = InternAtom(connection, "_NET_WM_STATE_MODAL");
+    display.motifHintsAtom = InternAtom(connection, "_MOTIF_WM_HINTS");
+    display.wmStateAtom = InternAtom(connection, "WM_STATE");
+    display.fullscreenAtom = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+    display.maximizedVertAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    display.maximizedHorzAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     LoadKeyboardMapping(display);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
@@ -447,7 +461,9 @@ void PlaceOver(NSWindow* window, NSWindow* owner)
 }
 
 // ICCCM size hints: where the content goes (static gravity: the content itself, not a frame,
-// lands there) and, for a window that cannot be resized, equal minimum and maximum sizes.
+// lands there) and, for a window that cannot be resized, equal minimum and maximum sizes. A
+// normal window gives no position: the manager places it as it places any new window (bare, it
+// shows where its frame is). Dialogs keep theirs, over the window they belong to.
 void SetSizeHints(Display& display, const XWindow& entry)
 {
     enum : uint32_t
@@ -460,7 +476,8 @@ void SetSizeHints(Display& display, const XWindow& entry)
     };
     const bool fixed = (entry.window->styleMask() & NSResizableWindowMask) == 0;
     uint32_t hints[18] = {};
-    hints[0] = kPosition | kSize | kGravity | (fixed ? kMinSize | kMaxSize : 0);
+    hints[0] = (entry.role != EWindowRole::Normal ? uint32_t{kPosition} : 0u) | kSize | kGravity |
+               (fixed ? kMinSize | kMaxSize : 0);
     hints[1] = static_cast<uint32_t>(static_cast<int32_t>(entry.x));
     hints[2] = static_cast<uint32_t>(static_cast<int32_t>(entry.y));
     hints[3] = entry.width;
@@ -489,6 +506,38 @@ void SetWindowType(Display& display, const XWindow& entry)
                                                                 : display.normalTypeAtom;
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.windowTypeAtom,
                         XCB_ATOM_ATOM, 32, 1, &type);
+    // A dialog is modal for the window it belongs to: the manager keeps it above and, with the
+    // functions below, never hides one without the other.
+    if (entry.role == EWindowRole::Dialog)
+    {
+        xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.stateAtom,
+                            XCB_ATOM_ATOM, 32, 1, &display.modalStateAtom);
+    }
+    else
+    {
+        xcb_delete_property(display.connection, entry.id, display.stateAtom);
+    }
+    // What the manager may do with the window (Motif hints, which managers read to build
+    // _NET_WM_ALLOWED_ACTIONS): a fixed size offers no resize, maximise or full screen; a
+    // dialog no minimise (it would take the window it belongs to with it); no close without a
+    // close box.
+    enum : uint32_t
+    {
+        kFunctions = 1,
+        kResize = 2,
+        kMove = 4,
+        kMinimize = 8,
+        kMaximize = 16,
+        kClose = 32
+    };
+    const NSUInteger style = entry.window->styleMask();
+    uint32_t functions = kMove;
+    functions |= (style & NSResizableWindowMask) != 0 ? kResize | kMaximize : 0;
+    functions |= entry.role == EWindowRole::Normal ? uint32_t{kMinimize} : 0u;
+    functions |= (style & NSClosableWindowMask) != 0 ? uint32_t{kClose} : 0u;
+    const uint32_t motif[5] = {kFunctions, functions, 0, 0, 0};
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry.id, display.motifHintsAtom,
+                        display.motifHintsAtom, 32, 5, motif);
 }
 
 XWindow* Create(Display& display, NSWindow* window)
@@ -523,7 +572,8 @@ XWindow* Create(Display& display, NSWindow* window)
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                                    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                   XCB_EVENT_MASK_PROPERTY_CHANGE,
                                display.cursor};
     xcb_create_window(
         display.connection, XCB_COPY_FROM_PARENT, entry->id, display.screen->root, entry->x,
@@ -1294,12 +1344,26 @@ void HandleClientMessage(Display& display, const xcb_client_message_event_t* eve
     {
         return;
     }
-    // The window manager's close button is the close box; it does nothing to a window that a
-    // modal window keeps waiting.
+    // The window manager's close button is the close box. A window that a modal window keeps
+    // waiting is closed once the modal runs have ended (each as if cancelled), as when the
+    // program is told to quit with a dialog open.
     if (TakesInput(entry->window))
     {
         entry->window->performClose(nil);
+        return;
     }
+    NSWindow* window = entry->window;
+    window->retain();
+    CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopDefaultMode,
+                          [window]
+                          {
+                              if (window->isVisible() && TakesInput(window))
+                              {
+                                  window->performClose(nil);
+                              }
+                              window->release();
+                          });
+    OrvexDisplayEndModalRuns();
 }
 
 // The window manager moved the X window: the window's frame follows, so that its screen
@@ -1352,6 +1416,72 @@ void HandleConfigure(Display& display, const xcb_configure_notify_event_t* event
         NSMakePoint(x, screen.size.height - y - static_cast<CGFloat>(entry->height)));
 }
 
+// The 32-bit values of a property of the window (empty when it has none).
+std::vector<uint32_t> Property32(const Display& display, xcb_window_t window, xcb_atom_t property)
+{
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        display.connection,
+        xcb_get_property(display.connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 32),
+        nullptr);
+    if (reply != nullptr && reply->format == 32)
+    {
+        const uint32_t* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+}
+
+// What a manager that offers more than the hints allow did to a window is undone: a dialog (or
+// a window a dialog keeps waiting) made iconic is shown again, as nothing would bring it back;
+// a fixed-size window made full screen or maximised asks to be restored.
+void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
+{
+    XWindow* entry = FindById(display, event->window);
+    if (entry == nullptr || !entry->mapped || event->state != XCB_PROPERTY_NEW_VALUE)
+    {
+        return;
+    }
+    if (event->atom == display.wmStateAtom)
+    {
+        const std::vector<uint32_t> state = Property32(display, entry->id, display.wmStateAtom);
+        const bool iconic = !state.empty() && state.front() == 3;
+        if (iconic && (entry->role == EWindowRole::Dialog || !TakesInput(entry->window)))
+        {
+            xcb_map_window(display.connection, entry->id); // ICCCM: back to the normal state
+            xcb_flush(display.connection);
+        }
+        return;
+    }
+    if (event->atom != display.stateAtom ||
+        (entry->window->styleMask() & NSResizableWindowMask) != 0)
+    {
+        return;
+    }
+    const std::vector<uint32_t> state = Property32(display, entry->id, display.stateAtom);
+    for (xcb_atom_t refused :
+         {display.fullscreenAtom, display.maximizedVertAtom, display.maximizedHorzAtom})
+    {
+        if (std::find(state.begin(), state.end(), refused) == state.end())
+        {
+            continue;
+        }
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = entry->id;
+        message.type = display.stateAtom;
+        message.data.data32[0] = 0; // remove
+        message.data.data32[1] = refused;
+        message.data.data32[3] = 1; // from an application
+        xcb_send_event(display.connection, 0, display.screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(display.connection);
+}
+
 void Dispatch(Display& display, xcb_generic_event_t* event)
 {
     void* pool = objc_autoreleasePoolPush();
@@ -1396,6 +1526,9 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         }
         break;
     }
+    case XCB_PROPERTY_NOTIFY:
+        HandleProperty(display, reinterpret_cast<xcb_property_notify_event_t*>(event));
+        break;
     case XCB_CONFIGURE_NOTIFY:
         HandleConfigure(display, reinterpret_cast<xcb_configure_notify_event_t*>(event),
                         (event->response_type & 0x80) != 0);
@@ -1642,6 +1775,7 @@ void X11SetTransientFor(NSWindow* window, NSWindow* owner)
         {
             entry->role = EWindowRole::Dialog;
             SetWindowType(display, *entry);
+            SetSizeHints(display, *entry);
         }
         if (entry->owner == 0)
         {
