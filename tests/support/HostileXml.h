@@ -59,7 +59,7 @@ inline std::vector<CHostileXml> HostileXmlDocuments(const std::string& root = "P
         {"long attribute names compared with each other", "characters compared",
          open + ManyAttributes(250, 4000) + close},
         {"a 16 MB flat document", "elements, attributes, texts and comments",
-         open + Repeat("<a/>", 4 * 1024 * 1024) + close},
+         open + Repeat("<a/>", 4 * 1024 * 1024 - 64) + close},
         {"two million elements under 1,000 levels", "elements, attributes, texts and comments",
          open + Repeat(Repeat("<c>", 200) + Repeat("<d/>", 10000) + Repeat("</c>", 200), 200) +
              close},
