@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <fstream>
+#include <pthread.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -262,4 +263,34 @@ TEST(CXmlTextBudget, HostileDocumentsAreRefusedNamingTheirBound)
     EXPECT_EQ("it has more than 67108864 bytes", std::string(document.GetRefusal()));
     EXPECT_TRUE(document.LoadFromString("<a/>", 4));
     EXPECT_STREQ("", document.GetRefusal());
+}
+
+// The deepest document within the budget loads (and goes) on a thread with a stack of 256 KB, a
+// small part of what threads get (8 MB on Linux, 512 KB for secondary threads elsewhere): the
+// reader's recursion stays well inside any stack, in every build.
+TEST(CXmlTextBudget, TheDeepestDocumentWithinTheBudgetLoadsOnASmallStack)
+{
+    struct CLoad
+    {
+        std::string text;
+        bool loaded = false;
+        static void* Run(void* self)
+        {
+            CLoad& load = *static_cast<CLoad*>(self);
+            CXmlDataObject document("Preset", 0);
+            load.loaded = document.LoadFromString(load.text.data(), int(load.text.size()));
+            return nullptr;
+        }
+    } load;
+    const int deep = CXmlTextBudget::MaxNesting;
+    load.text =
+        OrvexTest::Repeat("<a x='1'>t", deep - 1) + "<b/>" + OrvexTest::Repeat("</a>", deep - 1);
+    pthread_attr_t attributes;
+    ASSERT_EQ(0, pthread_attr_init(&attributes));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, &CLoad::Run, &load));
+    ASSERT_EQ(0, pthread_join(thread, nullptr));
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(load.loaded);
 }
