@@ -169,11 +169,13 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
     for (std::size_t i = 0; i < states.size(); ++i)
     {
         const OrvexTest::CHostileXml& hostile = states[i];
-        // The first document of each bound (the 16 MB one among them): every run starts the
-        // program anew.
+        // The first document of each bound (the 16 MB one among them) as a preset file, and the
+        // first and the largest as a chunk and as settings too: every run starts the program
+        // anew (the instance tests above take every document every way).
         if (std::find(bounds.begin(), bounds.end(), hostile.bound) != bounds.end())
             continue;
         bounds.push_back(hostile.bound);
+        const bool everyWay = i == 0 || hostile.text.size() > 8 * 1024 * 1024;
         WriteBytes(preset, hostile.text.data(), hostile.text.size());
         const std::vector<unsigned char> bare = AAXTest::StateChunk(hostile.text);
         WriteBytes(chunk, bare.data(), bare.size());
@@ -184,6 +186,8 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
         } ways[] = {{"--preset-file", preset}, {"--load-chunk", chunk}};
         for (const auto& way : ways)
         {
+            if (&way != &ways[0] && !everyWay)
+                continue;
             const std::string output = folder + "/out.wav";
             unlink(output.c_str());
             const CRun run =
@@ -197,6 +201,8 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
             EXPECT_NE(0, access(output.c_str(), F_OK)) << hostile.name << " " << way.option;
         }
 
+        if (!everyWay)
+            continue;
         const std::string settings = preferences + "/global.pref";
         WriteBytes(settings, globals[i].text.data(), globals[i].text.size());
         const CRun run = RunTool({"render", bundle, input, folder + "/global.wav"}, config);
