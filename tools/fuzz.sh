@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (in build/fuzz, address and undefined
 # behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
-# starts from its seed corpus and kept failures and grows a working corpus in
+# starts from its seed corpus and kept failures (.gz ones inflated) and grows a working corpus in
 # build/fuzz/work/<target> (inputs up to 1 MB, so that depth and size bounds are reached); an input
 # that crashes, hangs over a second (two for skins) or allocates over 512 MB at once (the process
 # over 512 MB in all, 1 GB for skins) lands in build/fuzz/work/<target>/artifacts (copy it to
@@ -42,6 +42,31 @@ fi
 cmake --build "$build" -j "${ORVEX_FUZZ_BUILD_JOBS:-3}" -- -l12 "${targets[@]/#/fuzz_}"
 [ $build_only -eq 0 ] || exit 0
 
+# A seed folder as the fuzzer should read it: large inputs are kept as .gz files, which libFuzzer
+# would take as their compressed bytes, so a folder holding any is copied with them inflated into
+# a temporary folder of the target's work folder (removed when the script ends). Prints the
+# folder to use.
+inflated() { # inflated <seed folder> <work folder>
+    local folder=$1 work=$2
+    if [ -z "$(find "$folder" -maxdepth 1 -type f -name '*.gz' -print -quit)" ]; then
+        printf '%s\n' "$folder"
+        return
+    fi
+    local copy
+    copy=$(mktemp -d "$work/seeds.XXXXXX")
+    local file name
+    for file in "$folder"/*; do
+        [ -f "$file" ] || continue
+        name=$(basename "$file")
+        case $name in
+            *.gz) gzip -dc -- "$file" >"$copy/${name%.gz}" ;;
+            *) cp -- "$file" "$copy/$name" ;;
+        esac
+    done
+    printf '%s\n' "$copy"
+}
+trap 'rm -rf "$build"/work/*/seeds.??????' EXIT
+
 run() { # run <target>
     local target=$1
     local work=$build/work/$target
@@ -58,8 +83,11 @@ run() { # run <target>
     # time.
     local options=()
     case $target in hosttool) options=(-entropic=0) ;; esac
-    local seeds=("$root/tests/fuzz/$target/corpus")
-    [ -d "$root/tests/fuzz/$target/failures" ] && seeds+=("$root/tests/fuzz/$target/failures")
+    local seeds=()
+    local folder
+    for folder in "$root/tests/fuzz/$target/corpus" "$root/tests/fuzz/$target/failures"; do
+        [ -d "$folder" ] && seeds+=("$(inflated "$folder" "$work")")
+    done
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" \

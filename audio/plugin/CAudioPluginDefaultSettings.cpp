@@ -3,6 +3,7 @@
 #include "audio/plugin/CopyMIDICCSettings.h"
 #include "audio/plugin/IAudioPluginDataPath.h"
 #include "audio/plugin/PluginFolders.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "core/Core/CAutoLock.h"
 #include "core/Core/CFilePath.h"
 #include "core/Serialization/CXmlDataObject.h"
@@ -214,6 +215,11 @@ void CAudioPluginDefaultSettings::Load()
     {
         DeSerialize(document);
     }
+    else if (document.GetRefusal()[0] != '\0')
+    {
+        ReportRefusedDocument("global settings", path, document.GetRefusal(),
+                              "the defaults are used");
+    }
 }
 
 void CAudioPluginDefaultSettings::Save()
@@ -226,7 +232,11 @@ void CAudioPluginDefaultSettings::Save()
     Serialization::CXmlDataObject document("GlobalSettings",
                                            Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
-    document.SaveFile(path);
+    if (!document.SaveFile(path) && document.GetRefusal()[0] != '\0')
+    {
+        ReportRefusedDocument("global settings", path, document.GetRefusal(),
+                              "nothing was written");
+    }
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const

@@ -8,6 +8,7 @@
 #include "audio/plugin/IAudioPluginDataPath.h"
 #include "audio/plugin/IAudioPluginModel.h"
 #include "audio/plugin/IPluginGUI.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "core/Core/CAutoLock.h"
 #include "core/Core/IDirty.h"
 #include "core/Core/StringFunctions.h"
@@ -356,6 +357,11 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(
     }
     else
     {
+        if (presetsDocument.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("factory presets", presetsFile, presetsDocument.GetRefusal(),
+                                  "the built-in presets are offered");
+        }
         presets = new CAudioPluginLegacyPresets(this);
     }
 }
@@ -867,6 +873,10 @@ bool CAudioPluginInternalsBase::LoadState(const char* text, int length)
     if (text == nullptr || length < 0 || !document.LoadFromString(text, length) ||
         !IsStateDocument(document))
     {
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("state", nullptr, document.GetRefusal(), "nothing changed");
+        }
         return false;
     }
     return DeSerialize(document);
@@ -877,7 +887,19 @@ bool CAudioPluginInternalsBase::SaveStateFile(const char* path) const
     Serialization::CXmlDataObject document(StateRootName,
                                            Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
-    return path != nullptr && path[0] != '\0' && document.SaveFile(path);
+    if (path == nullptr || path[0] == '\0')
+    {
+        return false;
+    }
+    if (!document.SaveFile(path))
+    {
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("state file", path, document.GetRefusal(), "nothing was written");
+        }
+        return false;
+    }
+    return true;
 }
 
 bool CAudioPluginInternalsBase::LoadStateFile(const char* path)
@@ -887,6 +909,10 @@ bool CAudioPluginInternalsBase::LoadStateFile(const char* path)
     if (path == nullptr || path[0] == '\0' || !document.LoadFile(path) ||
         !IsStateDocument(document))
     {
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("state file", path, document.GetRefusal(), "nothing changed");
+        }
         return false;
     }
     return DeSerialize(document);

@@ -1,6 +1,7 @@
 #include "audio/plugin/CAudioPluginXMLPresets.h"
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "core/Serialization/CXmlTextBudget.h"
 
 #include <tinyxml.h>
 
@@ -48,13 +49,19 @@ int PresetIndexOf(const char* name, int limit)
     return static_cast<int>(index);
 }
 
-// The number of presets the bank offers: the stored count, bounded by the presets present.
+// The number of presets the bank offers: the stored count, bounded by the presets present. An
+// index is taken only below the number of nodes a document may hold, so that one element named
+// with a large index cannot make the bank that large.
 int CountPresets(const Serialization::CXmlDataObject& document)
 {
     int storedCount = 0;
     if (!document.ReadInt("PresetCount", storedCount) || storedCount <= 0)
     {
         return 0;
+    }
+    if (storedCount > Serialization::CXmlTextBudget::MaxNodes)
+    {
+        storedCount = static_cast<int>(Serialization::CXmlTextBudget::MaxNodes);
     }
     const TiXmlElement* root = document.GetRootElement();
     int count = 0;

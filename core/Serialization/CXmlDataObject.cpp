@@ -1,6 +1,6 @@
 #include "core/Serialization/CXmlDataObject.h"
 
-#include "core/Serialization/XmlNesting.h"
+#include "core/Serialization/CXmlTextBudget.h"
 
 #include <tinyxml.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
@@ -25,27 +26,49 @@ namespace Serialization
 namespace
 {
 
-bool ReadWholeFile(const char* path, std::string& content, std::size_t limit)
+// True when the whole file was read; tooLarge tells a file over limit bytes from one that could
+// not be read.
+bool ReadWholeFile(const char* path, std::string& content, std::size_t limit, bool& tooLarge)
 {
-    // Only regular files: a device or a pipe could be endless or never answer.
+    tooLarge = false;
+    // Only regular files, checked on the file opened: a device or a pipe could be endless or
+    // never answer, and opening a FIFO without O_NONBLOCK waits for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    char chunk[65536];
-    std::size_t count;
-    bool failed = false;
-    while (!failed && (count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
     {
-        if (content.size() + count > limit)
-            failed = true;
-        else
-            content.append(chunk, count);
+        ::close(fd);
+        return false;
     }
-    failed = failed || std::ferror(file) != 0;
-    std::fclose(file);
+    if (status.st_size > 0 && static_cast<unsigned long long>(status.st_size) > limit)
+    {
+        ::close(fd);
+        tooLarge = true;
+        return false;
+    }
+    char chunk[65536];
+    bool failed = false;
+    while (!failed)
+    {
+        const ssize_t count = ::read(fd, chunk, sizeof(chunk));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+        {
+            failed = count < 0;
+            break;
+        }
+        if (content.size() + static_cast<std::size_t>(count) > limit)
+        {
+            failed = true;
+            tooLarge = true;
+        }
+        else
+            content.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
     return !failed;
 }
 
@@ -209,20 +232,33 @@ CXmlDataObject::~CXmlDataObject() {}
 
 bool CXmlDataObject::SaveFile(const char* path) const
 {
+    refusal.clear();
     if (path == nullptr || *path == '\0')
         return false;
     TiXmlPrinter printer;
     if (!GetDocument().Accept(&printer))
         return false;
 
-    // Replace what a link points to, not the link.
+    // A link is followed only to a regular file, whose place the new file then takes: a device,
+    // FIFO, socket or folder is never replaced, nor is a file made where a dangling link points.
     std::string target(path);
-    char resolved[PATH_MAX];
     struct stat existing;
-    if (::lstat(path, &existing) == 0 && S_ISLNK(existing.st_mode) &&
-        ::realpath(path, resolved) != nullptr)
+    if (::lstat(path, &existing) == 0 && S_ISLNK(existing.st_mode))
+    {
+        char resolved[PATH_MAX];
+        if (::realpath(path, resolved) == nullptr)
+        {
+            refusal = "it is a link that leads to no file";
+            return false;
+        }
         target = resolved;
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    }
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+    {
+        refusal = "it is no regular file (a device, FIFO, socket or folder is never replaced)";
+        return false;
+    }
     // A file that could not be opened for writing is not replaced either.
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return false;
@@ -246,15 +282,26 @@ bool CXmlDataObject::SaveFile(const char* path) const
 
 bool CXmlDataObject::LoadFile(const char* path)
 {
-    GetDocument().Clear();
-    SetElement(nullptr);
-    std::string content;
-    if (path == nullptr || !ReadWholeFile(path, content, MaxFileSize))
-        return false;
-    NormaliseLineEnds(content);
-    const std::size_t length = content.size();
-    content.append(TextPadding, '\0');
-    return LoadText(content.c_str(), length);
+    Forget();
+    try
+    {
+        std::string content;
+        bool tooLarge = false;
+        if (path == nullptr || !ReadWholeFile(path, content, MaxFileSize, tooLarge))
+        {
+            if (tooLarge)
+                RefuseSize();
+            return false;
+        }
+        NormaliseLineEnds(content);
+        const std::size_t length = content.size();
+        content.append(TextPadding, '\0');
+        return LoadText(content.c_str(), length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return RefuseMemory();
+    }
 }
 
 bool CXmlDataObject::SaveToString(char*& text) const
@@ -273,14 +320,49 @@ bool CXmlDataObject::SaveToString(char*& text) const
 
 bool CXmlDataObject::LoadFromString(const char* text, int length)
 {
-    GetDocument().Clear();
-    SetElement(nullptr);
+    Forget();
     if (text == nullptr || length < 0)
         return false;
-    // The reader needs a terminated text; it stops at an embedded NUL as a stream would.
-    std::string copy(text, static_cast<std::size_t>(length));
-    copy.append(TextPadding, '\0');
-    return LoadText(copy.c_str(), static_cast<std::size_t>(length));
+    if (static_cast<std::size_t>(length) > MaxFileSize)
+        return RefuseSize();
+    try
+    {
+        // The reader needs a terminated text; it stops at an embedded NUL as a stream would.
+        std::string copy(text, static_cast<std::size_t>(length));
+        copy.append(TextPadding, '\0');
+        return LoadText(copy.c_str(), static_cast<std::size_t>(length));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return RefuseMemory();
+    }
+}
+
+const char* CXmlDataObject::GetRefusal() const
+{
+    return refusal.c_str();
+}
+
+void CXmlDataObject::Forget()
+{
+    refusal.clear();
+    GetDocument().Clear();
+    GetDocument().ClearError();
+    SetElement(nullptr);
+}
+
+bool CXmlDataObject::RefuseSize()
+{
+    refusal = "it has more than " + std::to_string(MaxFileSize) + " bytes";
+    return false;
+}
+
+bool CXmlDataObject::RefuseMemory()
+{
+    // Nodes the reader had made but not yet linked are lost with the exception.
+    Forget();
+    refusal = "it needs more memory than could be had";
+    return false;
 }
 
 bool CXmlDataObject::LoadText(const char* text, std::size_t length)
@@ -288,10 +370,17 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
     // The reader sees the text up to its first NUL.
     const std::size_t read = strnlen(text, length);
     TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
-    if (!ChooseEncoding(text, read, encoding) || !IsXmlNestingWithin(text, length, MaxNesting))
+    if (!ChooseEncoding(text, read, encoding))
         return false;
+    // Read as the reader will read it, with the encoding it is given.
+    CXmlTextBudget budget;
+    if (!budget.Check(text, length, encoding == TIXML_ENCODING_LEGACY))
+    {
+        refusal =
+            "it has more than " + std::to_string(budget.GetBound()) + " " + budget.GetExceeded();
+        return false;
+    }
     TiXmlDocument& document = GetDocument();
-    document.ClearError();
     document.Parse(text, nullptr, encoding);
     TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     if (root == nullptr)

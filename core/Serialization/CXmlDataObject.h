@@ -4,6 +4,7 @@
 #include "core/Serialization/CXmlDocHolder.h"
 
 #include <cstddef>
+#include <string>
 
 namespace Orvex
 {
@@ -13,15 +14,15 @@ namespace Serialization
 // A whole XML document and the named-field stream over its root element: the form of the
 // plug-in's state chunks, presets, preset banks and global settings (mode 0). Loading replaces
 // the whole tree; after a failed load the object has no stream element and every read and write
-// answers false until a later load succeeds. Loaded texts are outside input: a document nested
-// deeper than MaxNesting elements, a text that is not well-formed UTF-8 (the reader would step
-// over the end of a cut multi-byte sequence) and a file over MaxFileSize bytes are refused
-// before they are parsed, and no external entity or DTD is ever loaded. No lock: one thread at
-// a time.
+// answers false until a later load succeeds. Loaded texts are outside input: a text over the
+// bounds of CXmlTextBudget (nesting, nodes, attributes, character references), a text that is
+// not well-formed UTF-8 (the reader would step over the end of a cut multi-byte sequence) and a
+// text over MaxFileSize bytes are refused before they are parsed, an allocation that fails while
+// loading refuses the text too, and no external entity or DTD is ever loaded. No lock: one thread
+// at a time.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
-    static constexpr int MaxNesting = 1024;
     static constexpr std::size_t MaxFileSize = 64 * 1024 * 1024;
 
     CXmlDataObject(const char* rootName, int mode);
@@ -29,7 +30,9 @@ public:
 
     // Writes the printed document to path. The text goes to a new file beside it that then
     // replaces path, so a failed save leaves any earlier file whole. An existing file keeps its
-    // permissions; a symbolic link is followed. False when the file cannot be written.
+    // permissions. A symbolic link is followed only to a regular file, and what is no regular
+    // file (a device, FIFO, socket or folder) is never replaced. False when the file cannot be
+    // written; GetRefusal then says why where the file was refused for what it is.
     bool SaveFile(const char* path) const;
     // Loads and parses the file; true when it parsed and has a root element.
     bool LoadFile(const char* path);
@@ -38,11 +41,18 @@ public:
     bool SaveToString(char*& text) const;
     // Parses the first length characters of text; true when they parsed and hold a root element.
     bool LoadFromString(const char* text, int length);
+    // After a load or save that failed for a bound or for what the file is, the reason in words
+    // ("it has more than 256 nested elements"), to be shown with the file's name; otherwise "".
+    const char* GetRefusal() const;
 
 private:
     // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
+    void Forget();
+    bool RefuseSize();
+    bool RefuseMemory();
     static constexpr std::size_t TextPadding = 4;
+    mutable std::string refusal;
 };
 
 } // namespace Serialization

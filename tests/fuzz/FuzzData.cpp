@@ -1,13 +1,17 @@
 // The data streams of chunks, presets and settings: the bytes as an XML document in each of the
 // XML object's modes, read as a memory object (whose items then go back out to XML and are read
 // again), and as base64 text. Every read of outside data must answer false or a value, never
-// crash; what is written and read back must come back the same.
+// crash; what is written and read back must come back the same. The budget that guards the XML
+// reader must count what the reader builds from every text it lets through.
 
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "core/CoreUtilities/Base64.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CXmlDataObject.h"
+#include "core/Serialization/CXmlTextBudget.h"
+
+#include <tinyxml.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +67,92 @@ void Base64RoundTrip(const uint8_t* data, size_t size)
     delete[] encoded;
 }
 
+struct CBuilt
+{
+    int nesting = 0;
+    long elements = 0;
+    long nodes = 0;
+    int attributes = 0;
+};
+
+void Measure(const TiXmlNode& node, int depth, CBuilt& built)
+{
+    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    {
+        ++built.nodes;
+        int childDepth = depth;
+        if (const TiXmlElement* element = child->ToElement())
+        {
+            ++built.elements;
+            childDepth = depth + 1;
+            if (childDepth > built.nesting)
+                built.nesting = childDepth;
+            int attributes = 0;
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+                ++attributes;
+            built.nodes += attributes;
+            if (attributes > built.attributes)
+                built.attributes = attributes;
+        }
+        Measure(*child, childDepth, built);
+    }
+}
+
+// Whether the text up to its first NUL is well-formed UTF-8: the XML object reads only such a
+// text as UTF-8 (the reader would step past the end of a cut sequence).
+bool IsUtf8(const std::string& text)
+{
+    const std::size_t length = std::strlen(text.c_str());
+    for (std::size_t i = 0; i < length;)
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t more = lead < 0x80                    ? 0
+                           : lead >= 0xC2 && lead <= 0xDF ? 1
+                           : lead >= 0xE0 && lead <= 0xEF ? 2
+                           : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                          : 4;
+        if (more == 4 || length - i - 1 < more)
+            return false;
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (more > 0 && (second < low || second > high))
+            return false;
+        for (std::size_t k = 2; k <= more; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if (next < 0x80 || next > 0xBF)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
+// The budget and the reader read a text it accepts alike, in either encoding the XML object
+// would give the reader, up to where the reader stops.
+void BudgetCountsWhatTheReaderBuilds(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (bool legacy : {false, true})
+    {
+        if (!legacy && !IsUtf8(text))
+            continue;
+        Serialization::CXmlTextBudget budget;
+        if (!budget.Check(text.c_str(), text.size(), legacy))
+            continue;
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr,
+                       legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
+        CBuilt built;
+        Measure(document, 0, built);
+        const Serialization::CXmlTextBudget::SCounts& counts = budget.GetCounts();
+        if (built.nesting != counts.nesting || built.elements != counts.elements ||
+            built.attributes != counts.attributes || built.nodes > counts.nodes)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -99,5 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     Base64RoundTrip(data, size);
+    BudgetCountsWhatTheReaderBuilds(data, size);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Preset files: the whole instance state in an XML document with the root "Preset".
 
 #include "audio/plugin/CProgramNameDeSerializer.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "core/Core/CFilePath.h"
 #include "core/Serialization/CIncrementalHistoryManager.h"
@@ -114,6 +115,11 @@ void CAudioPluginSkinGUI::SavePreset()
     }
     if (!written || !document.SaveFile(path))
     {
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("preset file", path, document.GetRefusal(),
+                                  "nothing was written");
+        }
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
     }
     else if (!savedName.empty())
@@ -149,6 +155,10 @@ void CAudioPluginSkinGUI::LoadPreset()
     const bool loaded = document.LoadFile(path) && state->DeSerialize(document);
     if (!loaded)
     {
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("preset file", path, document.GetRefusal(), "nothing changed");
+        }
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not load preset file. Invalid preset file.",
                               "Load Preset Error");
     }

@@ -4,6 +4,7 @@
 #include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CNamedAttributesSerializer.h"
 #include "core/Serialization/CXmlDataObject.h"
+#include "core/Serialization/CXmlTextBudget.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -391,9 +392,9 @@ TEST(CXmlDataObjectTest, DeeplyNestedDocumentIsRefusedBeforeParsing)
     EXPECT_TRUE(Load(xml, wide));
 
     std::string allowed;
-    for (int i = 0; i < CXmlDataObject::MaxNesting; ++i)
+    for (int i = 0; i < CXmlTextBudget::MaxNesting; ++i)
         allowed += "<a>";
-    for (int i = 0; i < CXmlDataObject::MaxNesting; ++i)
+    for (int i = 0; i < CXmlTextBudget::MaxNesting; ++i)
         allowed += "</a>";
     EXPECT_TRUE(Load(xml, allowed));
     EXPECT_FALSE(Load(xml, "<z>" + allowed + "</z>"));
@@ -524,6 +525,81 @@ TEST_F(CXmlFileTest, FailedSaveLeavesNoFileBehind)
     ::mkdir((folder + "/taken").c_str(), 0755);
     EXPECT_FALSE(xml.SaveFile((folder + "/taken").c_str()));
     EXPECT_EQ(std::vector<std::string>{"taken"}, Entries());
+}
+
+// What is no regular file is never replaced, also behind a link, and a link is followed only to a
+// regular file: the save is refused with its reason and everything stays as it was.
+TEST_F(CXmlFileTest, SavingReplacesOnlyRegularFilesAlsoThroughLinks)
+{
+    const std::string fifo = folder + "/fifo";
+    const std::string sub = folder + "/sub";
+    const std::string file = folder + "/file.pref";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::mkdir(sub.c_str(), 0700));
+    {
+        std::ofstream old(file);
+        old << "old";
+    }
+    const struct
+    {
+        const char* name;
+        const char* link; // null: the path itself
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", nullptr, fifo, "no regular file"},
+        {"a folder", nullptr, sub, "no regular file"},
+        {"a link to a FIFO", "fifo", folder + "/to-fifo", "no regular file"},
+        {"a link to a folder", "sub", folder + "/to-sub", "no regular file"},
+        {"a link to a link to a FIFO", "to-fifo", folder + "/to-to-fifo", "no regular file"},
+        {"a dangling link", "missing", folder + "/dangling", "leads to no file"},
+        {"a link to itself", "loop", folder + "/loop", "leads to no file"},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.link != nullptr)
+        {
+            ASSERT_EQ(0, ::symlink(c.link, c.path.c_str())) << c.name;
+        }
+    }
+    const std::vector<std::string> before = Entries();
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("GlobalSettings", 0);
+        xml.WriteInt("version", 3);
+        EXPECT_FALSE(xml.SaveFile(c.path.c_str())) << c.name;
+        EXPECT_NE(std::string::npos, std::string(xml.GetRefusal()).find(c.reason))
+            << c.name << ": " << xml.GetRefusal();
+    }
+    struct stat info;
+    ASSERT_EQ(0, ::lstat(fifo.c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(0, ::lstat(sub.c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    for (const auto& c : cases)
+    {
+        if (c.link == nullptr)
+            continue;
+        char target[256] = {};
+        ASSERT_GT(::readlink(c.path.c_str(), target, sizeof(target) - 1), 0) << c.name;
+        EXPECT_STREQ(c.link, target) << c.name;
+    }
+    EXPECT_EQ(before.size(), Entries().size()) << "no temporary file is left";
+
+    // A link to a regular file is followed: the file is replaced, the link stays.
+    const std::string link = folder + "/to-file";
+    ASSERT_EQ(0, ::symlink("file.pref", link.c_str()));
+    CXmlDataObject xml("GlobalSettings", 0);
+    xml.WriteInt("version", 3);
+    ASSERT_TRUE(xml.SaveFile(link.c_str())) << xml.GetRefusal();
+    EXPECT_STREQ("", xml.GetRefusal());
+    ASSERT_EQ(0, ::lstat(link.c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    CXmlDataObject loaded("X", 0);
+    ASSERT_TRUE(loaded.LoadFile(file.c_str()));
+    int version = 0;
+    EXPECT_TRUE(loaded.ReadInt("version", version));
+    EXPECT_EQ(3, version);
 }
 
 TEST_F(CXmlFileTest, LoadingAMissingOrBrokenFileFails)
@@ -692,4 +768,8 @@ TEST(CXmlDataObjectTest, DevicesAreNotRead)
     CXmlDataObject document("Root", CXmlDataObject::eElementMode);
     EXPECT_FALSE(document.LoadFile("/dev/zero"));
     EXPECT_FALSE(document.LoadFile("/dev/null"));
+    // A FIFO without a writer is not waited on.
+    const std::string fifo = OrvexTest::TestFolder() + "/fifo.preset";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    EXPECT_FALSE(document.LoadFile(fifo.c_str()));
 }

@@ -1,0 +1,296 @@
+#include "core/Serialization/CXmlTextBudget.h"
+
+#include "core/Serialization/CXmlDataObject.h"
+#include "tests/support/HostileXml.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <fstream>
+#include <pthread.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Serialization;
+
+namespace
+{
+
+// What the XML reader built: the same counts the budget makes.
+struct CBuilt
+{
+    int nesting = 0;
+    long elements = 0;
+    long nodes = 0;
+    int attributes = 0;
+};
+
+void Measure(const TiXmlNode& node, int depth, CBuilt& built)
+{
+    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
+    {
+        ++built.nodes;
+        int childDepth = depth;
+        if (const TiXmlElement* element = child->ToElement())
+        {
+            ++built.elements;
+            childDepth = depth + 1;
+            built.nesting = std::max(built.nesting, childDepth);
+            int attributes = 0;
+            for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+                ++attributes;
+            built.nodes += attributes;
+            built.attributes = std::max(built.attributes, attributes);
+        }
+        Measure(*child, childDepth, built);
+    }
+}
+
+// The reader's document, also where it stopped at an error: what it had built stays linked.
+CBuilt Parse(const std::string& text, bool legacy)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
+    CBuilt built;
+    Measure(document, 0, built);
+    return built;
+}
+
+// Where the budget and the reader could read a text differently: references through quotes
+// and markup, comments, CDATA, declarations (anywhere, in any case, with quoted values holding
+// markup and an encoding), byte-order marks, unknown markup, end tags with space.
+const char* const kPieces[] = {"<a>",
+                               "</a>",
+                               "<b>",
+                               "</b>",
+                               "<a/>",
+                               "<b x='1'>",
+                               "<a y=\"2\" z='3'>",
+                               " ",
+                               "\n",
+                               "\t",
+                               "x",
+                               "&#x",
+                               "x41;",
+                               "&#",
+                               "65;",
+                               ";",
+                               "&#x4",
+                               "1;",
+                               "&#x0;",
+                               "'",
+                               "\"",
+                               "<!--",
+                               "-->",
+                               "<![CDATA[",
+                               "]]>",
+                               "<?xml ",
+                               "<?XML ",
+                               "?>",
+                               "version=",
+                               "encoding=",
+                               "standalone=",
+                               "'latin1'",
+                               "\"utf-8\"",
+                               "<!DOCTYPE ",
+                               ">",
+                               "<",
+                               "/",
+                               "=",
+                               "<c ",
+                               "c=",
+                               "d=",
+                               "e ",
+                               "&amp;",
+                               "&lt;",
+                               "\xEF\xBB\xBF",
+                               "\xEF\xBF\xBE",
+                               "\xC3\xA9",
+                               "</a >",
+                               "< a>",
+                               "<_q>",
+                               "</_q>",
+                               "a=b",
+                               "/>",
+                               "<?pi ?>",
+                               "</"};
+
+std::string Pieces(std::mt19937& random, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += kPieces[random() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+    return text;
+}
+
+// Mostly well-formed nesting with attribute values and texts made of pieces.
+std::string Nested(std::mt19937& random, int depth)
+{
+    const std::string name = random() % 2 ? "a" : "b";
+    std::string text = "<" + name;
+    const int attributes = int(random() % 4);
+    for (int i = 0; i < attributes; ++i)
+    {
+        const char quote = random() % 2 ? '\'' : '"';
+        text += std::string(" ") + char('p' + i) + "=" + quote + Pieces(random, int(random() % 3)) +
+                quote;
+    }
+    if (random() % 5 == 0 || depth > 6)
+        return text + "/>" + Pieces(random, int(random() % 2));
+    text += ">";
+    const int children = int(random() % 4);
+    for (int i = 0; i < children; ++i)
+        text += random() % 2 ? Nested(random, depth + 1) : "t" + Pieces(random, int(random() % 3));
+    return text + "</" + name + (random() % 4 == 0 ? " >" : ">");
+}
+
+} // namespace
+
+// The budget counts what the reader builds, read the reader's way: the same nesting, elements
+// and attributes for every text the budget accepts, hand-picked or made at random, whole or
+// broken, in either encoding.
+TEST(CXmlTextBudget, CountsWhatTheReaderBuildsReadingReferencesAndCommentsAsItDoes)
+{
+    std::vector<std::string> texts = {
+        "<a v='&#x' w=\"x41;'><b><b><b>",
+        "<a>&#x<!--x41;<b><b>--></a>",
+        "<a>&#<!--#65;<b><b>--></a>",
+        "<a>&#x41;<!--<b>--><b/></a>",
+        "<a v='&#x' w=\"x4g;'><b>",
+        "<?xml version=\"><!--\"?><b><b>--></b></b>",
+        "<?XML encoding='&#x' x41;'?><a><b/></a>",
+        "<a><?xml version=\"<b>\"?><c/></a>",
+        "<!DOCTYPE a \">\" ><a/>",
+        "<a><!x <b> ><c/></a>",
+        "<a x='1'y='2' z=3/>",
+        "<a x='1' x='2'><b/></a>",
+        "<a><b></c><d/></a>",
+        "<a/><b><c/></b>text<d/>",
+        "\xEF\xBB\xBF<a \xEF\xBB\xBFx='1'>\xEF\xBF\xBE<b/></a>",
+        "<?xml encoding='latin1'?><a x=\xEF\xBB\xBF'1'><b/></a>",
+        "<a><![CDATA[<b><b>]]><c/></a>",
+        "<a>&#x;&#;&amp;&bogus;<b/></a>",
+    };
+    std::mt19937 random(34);
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(Pieces(random, 1 + int(random() % 40)));
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(Pieces(random, int(random() % 3)) + Nested(random, 0) +
+                        Pieces(random, int(random() % 3)));
+
+    int compared = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        for (bool legacy : {false, true})
+        {
+            CXmlTextBudget budget;
+            if (!budget.Check(texts[i].c_str(), texts[i].size(), legacy))
+                continue; // a reference without its ';' close by: refused, not read
+            ++compared;
+            const CBuilt built = Parse(texts[i], legacy);
+            const CXmlTextBudget::SCounts& counts = budget.GetCounts();
+            ASSERT_EQ(built.nesting, counts.nesting) << i << ": " << texts[i];
+            ASSERT_EQ(built.elements, counts.elements) << i << ": " << texts[i];
+            ASSERT_EQ(built.attributes, counts.attributes) << i << ": " << texts[i];
+            // Blank texts the reader makes and drops are counted too.
+            ASSERT_LE(built.nodes, counts.nodes) << i << ": " << texts[i];
+        }
+    }
+    EXPECT_GT(compared, 10000);
+}
+
+// Each hostile document is refused before it is parsed, by string and by file, with its bound
+// named; a document at each bound still loads, and one step past it does not.
+TEST(CXmlTextBudget, HostileDocumentsAreRefusedNamingTheirBound)
+{
+    const std::string path = OrvexTest::TestFolder() + "/hostile.xml";
+    for (const OrvexTest::CHostileXml& hostile : OrvexTest::HostileXmlDocuments())
+    {
+        CXmlDataObject document("Preset", 0);
+        EXPECT_FALSE(document.LoadFromString(hostile.text.data(), int(hostile.text.size())))
+            << hostile.name;
+        EXPECT_NE(std::string::npos, std::string(document.GetRefusal()).find(hostile.bound))
+            << hostile.name << ": " << document.GetRefusal();
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << hostile.text;
+        }
+        EXPECT_FALSE(document.LoadFile(path.c_str())) << hostile.name;
+        EXPECT_NE(std::string::npos, std::string(document.GetRefusal()).find(hostile.bound))
+            << hostile.name << ": " << document.GetRefusal();
+        EXPECT_FALSE(document.HasItem("a")) << hostile.name;
+    }
+
+    using OrvexTest::Repeat;
+    const int deep = CXmlTextBudget::MaxNesting;
+    const long many = CXmlTextBudget::MaxNodes;
+    const struct
+    {
+        const char* name;
+        std::string within;
+        std::string over;
+        const char* bound;
+    } limits[] = {
+        {"nesting", Repeat("<a>", deep) + Repeat("</a>", deep),
+         Repeat("<a>", deep) + "<a/>" + Repeat("</a>", deep), "256 nested elements"},
+        {"attributes", "<a>" + OrvexTest::ManyAttributes(CXmlTextBudget::MaxAttributes) + "</a>",
+         "<a>" + OrvexTest::ManyAttributes(CXmlTextBudget::MaxAttributes + 1) + "</a>",
+         "256 attributes on one element"},
+        // The root, then elements, a text and a comment: every node counts.
+        {"nodes", "<a>" + Repeat("<b/>", many - 3) + "t<!---->" + "</a>",
+         "<a>" + Repeat("<b/>", many - 3) + "t<!----><b/></a>",
+         "250000 elements, attributes, texts and comments"},
+        {"reference", "<a>&#x" + std::string(58, '0') + "41;</a>",
+         "<a>&#x" + std::string(59, '0') + "41;</a>", "64 characters in a character reference"},
+    };
+    for (const auto& limit : limits)
+    {
+        CXmlDataObject document("Preset", 0);
+        EXPECT_TRUE(document.LoadFromString(limit.within.data(), int(limit.within.size())))
+            << limit.name << ": " << document.GetRefusal();
+        EXPECT_FALSE(document.LoadFromString(limit.over.data(), int(limit.over.size())))
+            << limit.name;
+        EXPECT_EQ("it has more than " + std::string(limit.bound), document.GetRefusal())
+            << limit.name;
+    }
+
+    // A text longer than any file the reader takes is refused as one.
+    CXmlDataObject document("Preset", 0);
+    const std::string huge(CXmlDataObject::MaxFileSize + 1, ' ');
+    EXPECT_FALSE(document.LoadFromString(huge.data(), int(huge.size())));
+    EXPECT_EQ("it has more than 67108864 bytes", std::string(document.GetRefusal()));
+    EXPECT_TRUE(document.LoadFromString("<a/>", 4));
+    EXPECT_STREQ("", document.GetRefusal());
+}
+
+// The deepest document within the budget loads (and goes) on a thread with a stack of 256 KB, a
+// small part of what threads get (8 MB on Linux, 512 KB for secondary threads elsewhere): the
+// reader's recursion stays well inside any stack, in every build.
+TEST(CXmlTextBudget, TheDeepestDocumentWithinTheBudgetLoadsOnASmallStack)
+{
+    struct CLoad
+    {
+        std::string text;
+        bool loaded = false;
+        static void* Run(void* self)
+        {
+            CLoad& load = *static_cast<CLoad*>(self);
+            CXmlDataObject document("Preset", 0);
+            load.loaded = document.LoadFromString(load.text.data(), int(load.text.size()));
+            return nullptr;
+        }
+    } load;
+    const int deep = CXmlTextBudget::MaxNesting;
+    load.text =
+        OrvexTest::Repeat("<a x='1'>t", deep - 1) + "<b/>" + OrvexTest::Repeat("</a>", deep - 1);
+    pthread_attr_t attributes;
+    ASSERT_EQ(0, pthread_attr_init(&attributes));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, 256 * 1024));
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, &CLoad::Run, &load));
+    ASSERT_EQ(0, pthread_join(thread, nullptr));
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(load.loaded);
+}
