@@ -6,6 +6,7 @@
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
+#include "tools/host/CEditorSession.h"
 #include "tools/host/COutputFile.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
@@ -244,6 +245,35 @@ std::string FactoryPreset(const std::string& bundle, const std::string& name)
     return bundle + "/Contents/x86_64-linux/phaser-stereo data/Presets/Factory/" + name + ".preset";
 }
 
+// A file's inode, size and time of change: a file replaced or written differs (the module is
+// too large to compare whole).
+std::string Identity(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    stat(path.c_str(), &status);
+    return std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+}
+
+// The error of a run in this process; empty when it succeeded.
+std::string ErrorOf(const std::vector<std::string>& arguments)
+{
+    PhaserHost::CCommandLine line;
+    std::string error;
+    if (!line.Parse(arguments, error))
+    {
+        return error;
+    }
+    if (line.command == PhaserHost::CCommandLine::Editor)
+    {
+        return PhaserHost::RunEditor(line, error) ? "" : error;
+    }
+    PhaserHost::CRenderSession session;
+    return session.Run(line, error) ? "" : error;
+}
+
 } // namespace
 
 TEST(HostToolFiles, AnOutputThatIsAFileTheRunReadsIsRefusedAndKept)
@@ -259,7 +289,7 @@ TEST(HostToolFiles, AnOutputThatIsAFileTheRunReadsIsRefusedAndKept)
     WriteText(preset, ReadText(FactoryPreset(bundle, "Vibe")));
     ASSERT_EQ(0, link(preset.c_str(), (folder + "/preset.wav").c_str()));
     const std::string chunks = folder + "/state.chunks";
-    ASSERT_EQ(0, RunProgram({"render", bundle, in, out, "--save-chunk", chunks}).status);
+    ASSERT_EQ("", ErrorOf({"render", bundle, in, out, "--save-chunk", chunks}));
     ASSERT_EQ(0, link(chunks.c_str(), (folder + "/chunks.wav").c_str()));
     const std::string vibe = FactoryPreset(bundle, "Vibe");
     const std::string module = bundle + "/Contents/x86_64-linux/phaser-stereo.so";
@@ -295,21 +325,23 @@ TEST(HostToolFiles, AnOutputThatIsAFileTheRunReadsIsRefusedAndKept)
     };
     for (const CCase& c : cases)
     {
-        const std::string before = ReadText(c.written);
+        const std::string before = Identity(c.written);
         WriteText(out, "earlier");
-        const CRun run = RunProgram(c.arguments);
-        SCOPED_TRACE(c.arguments[4 % c.arguments.size()] + " " + c.message);
-        EXPECT_EQ(1, run.status) << run.err;
-        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
-        EXPECT_EQ(before, ReadText(c.written));
+        const std::string error = ErrorOf(c.arguments);
+        SCOPED_TRACE(c.written + ": " + c.message);
+        EXPECT_NE(std::string::npos, error.find("cannot write ")) << error;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+        EXPECT_EQ(before, Identity(c.written));
         EXPECT_EQ("earlier", ReadText(out));
     }
+    // The program says so in one line, with its error status.
+    const CRun run = RunProgram({"render", bundle, in, out, "--save-chunk", in});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + in + ": it is the input, " + in + "\n", run.err);
     EXPECT_EQ(2000, FramesOf(in));
     // The chunk file is read whole before anything is written: --save-chunk may replace it.
-    const CRun update =
-        RunProgram({"render", bundle, in, out, "--load-chunk", folder + "/chunks.wav", "--set",
-                    "Rate=3", "--save-chunk", chunks});
-    EXPECT_EQ(0, update.status) << update.err;
+    EXPECT_EQ("", ErrorOf({"render", bundle, in, out, "--load-chunk", folder + "/chunks.wav",
+                           "--set", "Rate=3", "--save-chunk", chunks}));
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
     for (const std::string& written : {vibe, module})
     {
