@@ -166,6 +166,12 @@ public:
     {
         terminal = isatty(STDERR_FILENO) != 0;
     }
+    // The render itself starts: only its time counts.
+    void Start()
+    {
+        start = std::chrono::steady_clock::now();
+        last = start;
+    }
     void Update(long long done, long long total)
     {
         if (!terminal || total <= 0)
@@ -966,6 +972,7 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
         out[size_t(c)] = outBuffers[size_t(c)].data();
     }
     int64_t& done = files.done;
+    progress.Start();
     while (done < frames)
     {
         const int64_t wanted = std::min<int64_t>(frames - done, int64_t(piece));
