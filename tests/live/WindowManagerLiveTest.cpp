@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace LiveTest;
 
@@ -451,7 +452,7 @@ protected:
 
 } // namespace
 
-TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndSavesTheChunk)
+TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndOnlyTheTimeRunningOutSavesTheChunk)
 {
     const struct
     {
@@ -470,9 +471,23 @@ TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndSavesTheChunk)
                                                    : std::vector<std::string>{});
         ASSERT_GT(tool, 0);
         EXPECT_NE(about, 0u) << "the about box never showed";
+        // An interrupted run writes no output and ends by its signal; the time running out is
+        // a normal end that saves the chunk.
         if (c.signal != 0)
         {
             kill(tool, c.signal);
+            int status = 0;
+            const bool ended = WaitFor([&] { return waitpid(tool, &status, WNOHANG) == tool; }, 60);
+            if (!ended)
+            {
+                kill(tool, SIGKILL);
+                waitpid(tool, &status, 0);
+            }
+            EXPECT_TRUE(ended) << "the tool did not end";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            std::ifstream saved(chunk, std::ios::binary);
+            EXPECT_FALSE(saved.good()) << "an interrupted run saved the chunk";
+            continue;
         }
         EXPECT_EQ(WaitForExit(tool, 60), 0) << "the tool did not end cleanly";
         std::ifstream saved(chunk, std::ios::binary);

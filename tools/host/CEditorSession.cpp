@@ -1,6 +1,7 @@
 #include "tools/host/CEditorSession.h"
 
 #include "tools/host/CRenderSession.h"
+#include "tools/host/CSignalCleanup.h"
 
 #include "platform/aax/host/CHostCollection.h"
 
@@ -12,8 +13,6 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <Foundation/NSAutoreleasePool.h>
 #include <ImageIO/ImageIO.h>
-
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,16 +39,16 @@ double SliceFrom(CFAbsoluteTime now)
     return toTimer > 0.0 && toTimer < kSliceSeconds ? toTimer : kSliceSeconds;
 }
 
-// Set by the signals that end the tool (Ctrl-C, kill, the terminal closing) and by the time
-// running out. While it is set, every modal run (a dialog, a panel, an alert) and menu is ended,
-// so that the editor's loop comes back, closes the editor and saves, as without one open.
-std::atomic<bool> interrupted{false};
+// Set when the time runs out. While it is set, or once a signal has asked the tool to end
+// (Ctrl-C, kill, the terminal closing), every modal run (a dialog, a panel, an alert) and menu is
+// ended, so that the editor's loop comes back and closes the editor.
+std::atomic<bool> timeUp{false};
 CFAbsoluteTime deadline = 0; // main thread; 0: none
 const CFTimeInterval kQuitCheckSeconds = 0.05;
 
-void OnInterrupt(int)
+bool Ending()
 {
-    interrupted.store(true);
+    return timeUp.load() || CSignalCleanup::GetSignal() != 0;
 }
 
 // Runs in every common mode, so in modal runs and menu tracking too.
@@ -57,9 +56,9 @@ void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
 {
     if (deadline > 0 && CFAbsoluteTimeGetCurrent() >= deadline)
     {
-        interrupted.store(true);
+        timeUp.store(true);
     }
-    if (interrupted.load())
+    if (Ending())
     {
         OrvexDisplayEndModalRuns();
     }
@@ -185,7 +184,9 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
         return false;
     }
     session = std::make_unique<CRenderSession>();
-    if (!session->Prepare(line, 44100.0, error))
+    if (!session->Prepare(line, 44100.0, error) ||
+        !session->CheckOutputsReadNothing(line.png.empty() ? nullptr : &pngOutput,
+                                          line.saveChunk.empty() ? nullptr : &chunkOutput, error))
     {
         session.reset();
         return false;
@@ -276,6 +277,11 @@ bool CEditorSession::Close(std::string& error)
     }
     AAXHost::CHostInstance& instance = session->GetInstance();
     bool result = true;
+    // An interrupted run changes no output.
+    if (CSignalCleanup::GetSignal() != 0)
+    {
+        opened = false;
+    }
     if (window != nullptr && viewAttached && opened && !line.png.empty())
     {
         window->display();
@@ -308,10 +314,18 @@ bool CEditorSession::Close(std::string& error)
     {
         result = session->WriteChunkOption(chunkOutput, error);
     }
-    if (result && opened)
+    std::vector<COutputFile*> outputs;
+    if (!line.png.empty())
     {
-        result = (line.png.empty() || pngOutput.Commit(error)) &&
-                 (line.saveChunk.empty() || chunkOutput.Commit(error));
+        outputs.push_back(&pngOutput);
+    }
+    if (!line.saveChunk.empty())
+    {
+        outputs.push_back(&chunkOutput);
+    }
+    if (result && opened && !outputs.empty())
+    {
+        result = CommitOutputs(outputs, error);
     }
     pngOutput.Discard();
     chunkOutput.Discard();
@@ -331,11 +345,8 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     const bool drawing = !line.png.empty();
     const double seconds =
         line.seconds > 0.0 ? line.seconds : (drawing ? kDefaultDrawSeconds : 0.0);
-    interrupted.store(false);
+    timeUp.store(false);
     deadline = line.seconds > 0.0 ? CFAbsoluteTimeGetCurrent() + line.seconds : 0;
-    void (*previousInterrupt)(int) = signal(SIGINT, &OnInterrupt);
-    void (*previousTerminate)(int) = signal(SIGTERM, &OnInterrupt);
-    void (*previousHangUp)(int) = signal(SIGHUP, &OnInterrupt);
     CFRunLoopTimerRef quitCheck =
         CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
                              kQuitCheckSeconds, 0, 0, &EndModalRunsWhenQuitting, nullptr);
@@ -347,7 +358,7 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     {
         editor.RunUntilIdle(seconds);
     }
-    while (!interrupted.load() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
+    while (!Ending() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
            !(drawing && line.seconds <= 0.0))
     {
         const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
@@ -361,9 +372,6 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     CFRunLoopTimerInvalidate(quitCheck);
     CFRelease(quitCheck);
     deadline = 0;
-    signal(SIGINT, previousInterrupt);
-    signal(SIGTERM, previousTerminate);
-    signal(SIGHUP, previousHangUp);
     return editor.Close(error);
 }
 

@@ -6,11 +6,21 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <vector>
+#include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace PhaserHost
 {
@@ -19,6 +29,18 @@ namespace
 {
 
 const int kMaxLinks = 40;
+// Temporary names are short and of one length, so that an output of any legal name has one.
+const char kTemporaryPrefix[] = ".phaser-";
+const size_t kRandomCharacters = 10;
+const int kCreateAttempts = 100;
+// How long a commit waits for another run that holds the lock on an output's folder.
+const int kLockPatienceMilliseconds = 60000;
+const int kLockPollMilliseconds = 5;
+// Extended attributes are at most 64 KB each on Linux.
+const size_t kMaxAttributeBytes = 65536;
+const char kAccessAclName[] = "system.posix_acl_access";
+
+std::atomic<void (*)()> betweenRenames{nullptr};
 
 std::string FolderOf(const std::string& path)
 {
@@ -63,30 +85,192 @@ bool FollowLinks(const std::string& path, std::string& target, struct stat& stat
     return false;
 }
 
-// A new hidden file beside target, private until its mode is set.
-int MakeTemporary(const std::string& target, std::string& temporary)
+std::string RandomCharacters()
 {
-    temporary = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    const int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
-    if (descriptor < 0)
+    static const char kAlphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[kRandomCharacters];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes))
     {
-        temporary.clear();
+        // No entropy yet (early boot): the name need only be unlikely, O_EXCL makes it safe.
+        static uint64_t counter = 0;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        uint64_t mixed = uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 32) ^
+                         (uint64_t(getpid()) << 16) ^ (++counter * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& byte : bytes)
+        {
+            mixed ^= mixed >> 29;
+            mixed *= 0xBF58476D1CE4E5B9ull;
+            byte = static_cast<unsigned char>(mixed >> 56);
+        }
     }
-    return descriptor;
+    std::string text;
+    for (const unsigned char byte : bytes)
+    {
+        text += kAlphabet[byte % (sizeof kAlphabet - 1)];
+    }
+    return text;
 }
+
+// A new hidden file in folder, private until its mode is set, registered for removal by a
+// signal: the signals wait while it is made and registered, so that none falls between.
+int MakeTemporary(int folder, std::string& name, CSignalCleanup::CRegistration*& registration)
+{
+    const CSignalCleanup::CBlockSignals blocked;
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt)
+    {
+        name = kTemporaryPrefix + RandomCharacters();
+        const int descriptor =
+            openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor >= 0)
+        {
+            registration = CSignalCleanup::RegisterTemporaryFile(folder, name);
+            return descriptor;
+        }
+        if (errno != EEXIST)
+        {
+            break;
+        }
+    }
+    const int code = errno;
+    name.clear();
+    errno = code;
+    return -1;
+}
+
+void RemoveTemporary(int folder, std::string& name, CSignalCleanup::CRegistration*& registration)
+{
+    if (!name.empty())
+    {
+        unlinkat(folder, name.c_str(), 0);
+        name.clear();
+    }
+    CSignalCleanup::UnregisterTemporaryFile(registration);
+    registration = nullptr;
+}
+
+// The access the owning group has under a POSIX access ACL (its xattr form: a 4-byte version,
+// then 8-byte entries of tag, permissions and id): the group entry limited by the mask.
+mode_t EffectiveGroupBits(const std::vector<char>& acl, mode_t fallback)
+{
+    const uint16_t kGroupObject = 0x04;
+    const uint16_t kMask = 0x10;
+    int group = -1;
+    int mask = 7;
+    for (size_t at = 4; at + 8 <= acl.size(); at += 8)
+    {
+        uint16_t tag = 0;
+        uint16_t permissions = 0;
+        memcpy(&tag, acl.data() + at, 2);
+        memcpy(&permissions, acl.data() + at + 2, 2);
+        if (tag == kGroupObject)
+        {
+            group = permissions & 7;
+        }
+        else if (tag == kMask)
+        {
+            mask = permissions & 7;
+        }
+    }
+    return group < 0 ? fallback : mode_t(group & mask);
+}
+
+// The folders of the outputs locked for the time of a commit, so that two runs writing the same
+// outputs commit one after the other and never mix their files. Always locked in the same order
+// (by device and inode), so that runs never wait on each other in a circle.
+class CFolderLocks
+{
+public:
+    ~CFolderLocks()
+    {
+        for (const int folder : locked)
+        {
+            flock(folder, LOCK_UN);
+        }
+    }
+    // False with error when another run holds a lock for too long or the run is asked to end.
+    bool Lock(const std::vector<std::pair<int, std::string>>& folders, std::string& error)
+    {
+        std::vector<std::pair<std::pair<dev_t, ino_t>, std::pair<int, std::string>>> order;
+        for (const auto& folder : folders)
+        {
+            struct stat status
+            {
+            };
+            if (fstat(folder.first, &status) == 0)
+            {
+                order.push_back({{status.st_dev, status.st_ino}, folder});
+            }
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < order.size(); ++i)
+        {
+            if (i > 0 && order[i].first == order[i - 1].first)
+            {
+                continue;
+            }
+            const int folder = order[i].second.first;
+            int waited = 0;
+            while (flock(folder, LOCK_EX | LOCK_NB) != 0)
+            {
+                // A file system without locks (some network ones) leaves runs unordered.
+                if (errno != EWOULDBLOCK && errno != EINTR)
+                {
+                    break;
+                }
+                if (CSignalCleanup::GetSignal() != 0)
+                {
+                    error = "interrupted";
+                    return false;
+                }
+                if (waited >= kLockPatienceMilliseconds)
+                {
+                    error = "cannot write " + order[i].second.second +
+                            ": another run has been writing into its folder for " +
+                            std::to_string(kLockPatienceMilliseconds / 1000) + " s";
+                    return false;
+                }
+                const timespec pause = {0, kLockPollMilliseconds * 1000000L};
+                nanosleep(&pause, nullptr);
+                waited += kLockPollMilliseconds;
+            }
+            locked.push_back(folder);
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> locked;
+};
 
 } // namespace
 
 COutputFile::~COutputFile()
 {
     Discard();
+    CloseFolder();
+}
+
+void COutputFile::CloseFolder()
+{
+    if (folder >= 0)
+    {
+        close(folder);
+        folder = -1;
+    }
 }
 
 bool COutputFile::Fail(int code, std::string& error)
 {
-    error =
-        "cannot write " + path + ": " +
-        (code == ENOENT ? "its folder " + FolderOf(target) + " does not exist" : SystemText(code));
+    return FailWith(
+        code == ENOENT ? "its folder " + folderPath + " does not exist" : SystemText(code), error);
+}
+
+bool COutputFile::FailWith(const std::string& reason, std::string& error)
+{
+    error = "cannot write " + path + ": " + reason;
     Discard();
     return false;
 }
@@ -94,39 +278,117 @@ bool COutputFile::Fail(int code, std::string& error)
 bool COutputFile::Check(const std::string& givenPath, std::string& error)
 {
     Discard();
+    CloseFolder();
     path = givenPath;
     checked = false;
+    exists = false;
     struct stat status
     {
     };
-    bool exists = false;
+    bool found = false;
     if (path.empty() || path.back() == '/')
     {
         target = path;
-        error = "cannot write " + path + ": it is a folder";
-        return false;
+        folderPath = path;
+        return FailWith("it is a folder", error);
     }
-    if (!FollowLinks(path, target, status, exists))
+    if (!FollowLinks(path, target, status, found))
+    {
+        folderPath = FolderOf(target);
+        return Fail(errno, error);
+    }
+    folderPath = FolderOf(target);
+    name = NameOf(target);
+    if (name == "." || name == "..")
+    {
+        return FailWith("it is a folder", error);
+    }
+    folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
     {
         return Fail(errno, error);
     }
-    if (exists && !S_ISREG(status.st_mode))
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
     {
-        error = "cannot write " + path + ": " + FileTypeText(status.st_mode);
-        return false;
+        if (!S_ISREG(status.st_mode))
+        {
+            return FailWith(FileTypeText(status.st_mode), error);
+        }
+        exists = true;
+        device = status.st_dev;
+        inode = status.st_ino;
+        if (!CheckReplaceable(error))
+        {
+            return false;
+        }
     }
-    // A file made and removed at once: the folder exists and takes new files.
+    else if (errno != ENOENT)
+    {
+        return Fail(errno, error);
+    }
+    // A file made and removed at once: the folder takes new files.
     std::string probe;
-    const int made = MakeTemporary(target, probe);
+    CSignalCleanup::CRegistration* probeRegistration = nullptr;
+    const int made = MakeTemporary(folder, probe, probeRegistration);
     if (made < 0)
     {
         return Fail(errno, error);
     }
-    const int probeSlot = CSignalCleanup::RegisterTemporaryFile(probe);
     close(made);
-    unlink(probe.c_str());
-    CSignalCleanup::UnregisterTemporaryFile(probeSlot);
+    RemoveTemporary(folder, probe, probeRegistration);
     checked = true;
+    return true;
+}
+
+bool COutputFile::CheckReplaceable(std::string& error)
+{
+    struct stat status
+    {
+    };
+    struct stat folderStatus
+    {
+    };
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstat(folder, &folderStatus) != 0)
+    {
+        return Fail(errno, error);
+    }
+    // As a shell's ">" or cp would, a file the user may not write is not replaced, though the
+    // folder would allow it.
+    if (faccessat(folder, name.c_str(), W_OK, 0) != 0)
+    {
+        char mode[16];
+        snprintf(mode, sizeof mode, "%04o", unsigned(status.st_mode & 07777));
+        return FailWith(errno == EACCES  ? "it is write-protected (mode " + std::string(mode) + ")"
+                        : errno == EPERM ? std::string("it is immutable")
+                        : errno == EROFS ? std::string("it is on a read-only file system")
+                                         : SystemText(errno),
+                        error);
+    }
+    // Neither an immutable nor an append-only file can be renamed over, whoever runs the tool.
+    const int file =
+        openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (file >= 0)
+    {
+        int flags = 0;
+        const bool fixed = ioctl(file, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+        close(file);
+        if (fixed)
+        {
+            return FailWith(
+                (flags & FS_IMMUTABLE_FL) != 0 ? "it is immutable" : "it is append-only", error);
+        }
+    }
+    // In a sticky folder (/tmp) only the file's owner, the folder's owner or root may replace it.
+    const uid_t user = geteuid();
+    if ((folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && user != status.st_uid &&
+        user != folderStatus.st_uid)
+    {
+        return FailWith("it belongs to another user, and its folder " + folderPath +
+                            " is sticky (only a file's owner may replace it)",
+                        error);
+    }
     return true;
 }
 
@@ -137,31 +399,94 @@ bool COutputFile::Create(const std::string& givenPath, std::string& error)
         return false;
     }
     Discard();
-    descriptor = MakeTemporary(target, temporary);
+    descriptor = MakeTemporary(folder, temporary, registration);
     if (descriptor < 0)
     {
         return Fail(errno, error);
     }
-    slot = CSignalCleanup::RegisterTemporaryFile(temporary);
-    // mkstemp makes the file private: the result gets the mode of the file it replaces, or the
-    // mode a new file would have.
-    struct stat status
+    CopyAccess();
+    return true;
+}
+
+void COutputFile::CopyAccess()
+{
+    struct stat old
     {
     };
-    if (stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    if (fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode))
     {
-        // Only the owner (or root) can give the file back its owner; a failure keeps ours.
-        if (fchown(descriptor, status.st_uid, status.st_gid) != 0)
-        {
-            errno = 0;
-        }
-        fchmod(descriptor, status.st_mode & 0777);
-    }
-    else
-    {
+        // The file made is private: a new output gets the mode a new file would have.
         fchmod(descriptor, 0666 & ~GetFileCreationMask());
+        return;
     }
-    return true;
+    // Only root gives a file another owner; a member of the file's group may still give it its
+    // group. A failure keeps ours.
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0 &&
+        fchown(descriptor, uid_t(-1), old.st_gid) != 0)
+    {
+        errno = 0;
+    }
+    mode_t mode = old.st_mode & 0777;
+
+    // The extended attributes, the access ACL among them, read through the file when it can be
+    // opened, else by its name in the folder.
+    const int source =
+        openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const std::string byName = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+    auto list = [&](char* names, size_t size) {
+        return source >= 0 ? flistxattr(source, names, size)
+                           : llistxattr(byName.c_str(), names, size);
+    };
+    auto get = [&](const char* attribute, void* value, size_t size)
+    {
+        return source >= 0 ? fgetxattr(source, attribute, value, size)
+                           : lgetxattr(byName.c_str(), attribute, value, size);
+    };
+    const ssize_t listed = list(nullptr, 0);
+    std::vector<char> names(listed > 0 ? size_t(listed) : 0);
+    const ssize_t got = names.empty() ? 0 : list(names.data(), names.size());
+    for (size_t at = 0; got > 0 && at < size_t(got);)
+    {
+        const char* attribute = names.data() + at;
+        at += strlen(attribute) + 1;
+        std::vector<char> value(kMaxAttributeBytes);
+        const ssize_t length = get(attribute, value.data(), value.size());
+        const bool copied =
+            length >= 0 && fsetxattr(descriptor, attribute, value.data(), size_t(length), 0) == 0;
+        if (strcmp(attribute, kAccessAclName) == 0 && !copied)
+        {
+            // The mode's group bits are the ACL's mask; without the ACL they would open the file
+            // to its whole group: the group keeps only what its own entry gave.
+            value.resize(length > 0 ? size_t(length) : 0);
+            const mode_t group = EffectiveGroupBits(value, (mode >> 3) & mode & 7);
+            mode = (mode & ~mode_t(070)) | (group << 3);
+        }
+    }
+    if (source >= 0)
+    {
+        close(source);
+    }
+    // A group that could not be given back is not given the old group's access: it gets what
+    // everyone else had.
+    struct stat made
+    {
+    };
+    if (fstat(descriptor, &made) == 0 && made.st_gid != old.st_gid)
+    {
+        mode = (mode & ~mode_t(070)) | (mode & 070 & ((mode & 07) << 3));
+    }
+    fchmod(descriptor, mode);
+}
+
+std::string COutputFile::GetTemporaryPath() const
+{
+    if (temporary.empty())
+    {
+        return "";
+    }
+    // Through the folder's descriptor, which follows the folder if it is moved.
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(folder);
+    return (access(byDescriptor.c_str(), F_OK) == 0 ? byDescriptor : folderPath) + "/" + temporary;
 }
 
 bool COutputFile::NamesSameFile(const COutputFile& other) const
@@ -172,9 +497,14 @@ bool COutputFile::NamesSameFile(const COutputFile& other) const
     struct stat theirs
     {
     };
-    return NameOf(target) == NameOf(other.target) && stat(FolderOf(target).c_str(), &mine) == 0 &&
-           stat(FolderOf(other.target).c_str(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+    return folder >= 0 && other.folder >= 0 && name == other.name && fstat(folder, &mine) == 0 &&
+           fstat(other.folder, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
            mine.st_ino == theirs.st_ino;
+}
+
+bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
+{
+    return exists && device == otherDevice && inode == otherInode;
 }
 
 bool COutputFile::Write(const void* data, size_t size, std::string& error)
@@ -216,26 +546,7 @@ bool COutputFile::Finish(std::string& error)
 
 bool COutputFile::Commit(std::string& error)
 {
-    if (descriptor >= 0 && !Finish(error))
-    {
-        return false;
-    }
-    if (rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        return Fail(errno, error);
-    }
-    CSignalCleanup::UnregisterTemporaryFile(slot);
-    slot = -1;
-    temporary.clear();
-    checked = false;
-    // The rename itself reaches the disk with the folder.
-    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        fsync(folder);
-        close(folder);
-    }
-    return true;
+    return CommitOutputs({this}, error);
 }
 
 void COutputFile::Discard()
@@ -245,13 +556,72 @@ void COutputFile::Discard()
         close(descriptor);
         descriptor = -1;
     }
-    if (!temporary.empty())
+    RemoveTemporary(folder, temporary, registration);
+}
+
+bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error)
+{
+    std::vector<std::pair<int, std::string>> folders;
+    for (COutputFile* output : outputs)
     {
-        unlink(temporary.c_str());
-        temporary.clear();
+        if (output->descriptor >= 0 && !output->Finish(error))
+        {
+            return false;
+        }
+        if (output->temporary.empty())
+        {
+            error = "cannot write " + output->path + ": it was not written";
+            return false;
+        }
+        folders.push_back({output->folder, output->path});
     }
-    CSignalCleanup::UnregisterTemporaryFile(slot);
-    slot = -1;
+    CFolderLocks locks;
+    if (!locks.Lock(folders, error))
+    {
+        return false;
+    }
+    // From the first rename on, a signal waits for the last: the outputs are replaced together.
+    CSignalCleanup::HoldSignals();
+    if (CSignalCleanup::GetSignal() != 0)
+    {
+        error = "interrupted";
+        return false;
+    }
+    std::string replaced;
+    for (size_t i = 0; i < outputs.size(); ++i)
+    {
+        COutputFile& output = *outputs[i];
+        if (i > 0 && betweenRenames.load() != nullptr)
+        {
+            betweenRenames.load()();
+        }
+        if (renameat(output.folder, output.temporary.c_str(), output.folder, output.name.c_str()) !=
+            0)
+        {
+            output.Fail(errno, error);
+            if (!replaced.empty())
+            {
+                error += " (already replaced: " + replaced + ")";
+            }
+            return false;
+        }
+        CSignalCleanup::UnregisterTemporaryFile(output.registration);
+        output.registration = nullptr;
+        output.temporary.clear();
+        output.checked = false;
+        replaced += (replaced.empty() ? "" : ", ") + output.path;
+    }
+    // The renames themselves reach the disk with the folders.
+    for (const auto& folder : folders)
+    {
+        fsync(folder.first);
+    }
+    return true;
+}
+
+void SetBetweenRenamesHookForTests(void (*hook)())
+{
+    betweenRenames.store(hook);
 }
 
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error)

@@ -3,14 +3,21 @@
 // One output of phaser-host (a sound file, a chunk file, a picture), written all or nothing. It
 // is checked before the work starts, written to a temporary file in the folder of the file it
 // replaces, flushed to the disk and renamed onto that file at the end; until then the file is as
-// it was. A symbolic link is followed: the file it names is replaced and the link stays. A
-// replaced file keeps its mode (a new one gets 0666 less the creation mask). The temporary file
-// is removed when the output is abandoned, and when a signal ends the process while a
-// CSignalCleanup exists. Main thread.
+// it was. The folder is opened once, when the output is checked, and every step works through
+// that descriptor: a folder moved or renamed meanwhile takes the output and its temporary file
+// along. A symbolic link is followed: the file it names is replaced and the link stays. A
+// replaced file keeps its mode, extended attributes and access control list, and its owner and
+// group where the user may give them back; access is never widened (a new file gets 0666 less
+// the creation mask). The temporary file is removed when the output is abandoned, and when a
+// signal ends the process while a CSignalCleanup exists. Main thread.
+
+#include "tools/host/CSignalCleanup.h"
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace PhaserHost
 {
@@ -25,13 +32,15 @@ public:
     COutputFile& operator=(const COutputFile&) = delete;
 
     // Checks that path can be written: the file it names (through its links) is a regular file
-    // or does not exist yet, and a file can be made in its folder. False with "cannot write
-    // PATH: reason" in error.
+    // the user may write and replace (not write-protected, immutable or append-only, nor
+    // another user's in a sticky folder), or does not exist yet, and a file can be made in its
+    // folder. False with "cannot write PATH: reason" in error.
     bool Check(const std::string& path, std::string& error);
     // Makes the temporary file (checking path first when Check has not).
     bool Create(const std::string& path, std::string& error);
     int GetDescriptor() const { return descriptor; }
-    const std::string& GetTemporaryPath() const { return temporary; }
+    // A path that opens the temporary file, for writers that take a path.
+    std::string GetTemporaryPath() const;
     // The path as given, and the file the output replaces: path with its links followed.
     const std::string& GetPath() const { return path; }
     const std::string& GetTarget() const { return target; }
@@ -39,24 +48,49 @@ public:
     // Whether two checked outputs would replace the same file (the same name in the same
     // folder, however the paths spell it).
     bool NamesSameFile(const COutputFile& other) const;
+    // Whether the checked output would replace the file of this device and inode (a file the
+    // run reads, say), under any of its names.
+    bool Replaces(dev_t device, ino_t inode) const;
 
     bool Write(const void* data, size_t size, std::string& error);
     // Flushes the data to the disk and closes the temporary file.
     bool Finish(std::string& error);
-    // Renames the temporary file onto the target.
+    // Renames the temporary file onto the target (CommitOutputs with this output alone).
     bool Commit(std::string& error);
     void Discard();
 
 private:
+    friend bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error);
     bool Fail(int code, std::string& error);
+    bool FailWith(const std::string& reason, std::string& error);
+    bool CheckReplaceable(std::string& error);
+    void CopyAccess();
+    void CloseFolder();
 
     std::string path;
     std::string target;
-    std::string temporary;
+    // The target's folder, open from Check on, and the target's name in it.
+    std::string folderPath;
+    int folder = -1;
+    std::string name;
+    std::string temporary; // the temporary file's name in the folder
     int descriptor = -1;
-    int slot = -1;
+    CSignalCleanup::CRegistration* registration = nullptr;
     bool checked = false;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
+
+// Renames every output's temporary file onto its target, all or nothing as far as the system
+// allows: the outputs' folders are locked against other runs doing the same, and the signals are
+// held from the first rename to the end of the run (CSignalCleanup::HoldSignals). A run asked to
+// end before the first rename (CSignalCleanup::GetSignal) renames nothing. False with the reason
+// in error; a failure after the first rename says which outputs were already replaced.
+bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error);
+
+// For tests: called between two renames of CommitOutputs (null: nothing).
+void SetBetweenRenamesHookForTests(void (*hook)());
 
 // Creates, writes, finishes and commits bytes as one output.
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error);

@@ -32,6 +32,9 @@ namespace
 const AAX_CTypeID kStateChunkID = AAX_FourCC('s', 'k', 'r', 'v');
 
 const off_t kMaxStateFileBytes = 16 << 20;
+// A bundle's files are looked at to this depth and count (a bundle holds a few dozen).
+const int kMaxBundleDepth = 8;
+const size_t kMaxBundleFiles = 20000;
 const unsigned char kChunksMagic[8] = {'P', 'H', 'C', 'H', 'U', 'N', 'K', 'S'};
 const uint32_t kChunksVersion = 1;
 const uint32_t kMaxChunks = 256;
@@ -151,6 +154,8 @@ std::string ResultText(AAX_Result result)
     }
 }
 
+} // namespace
+
 // Shows the progress of a long render on a terminal: only once the render has taken a second.
 // A render that stops short (an error, a signal) ends the line without claiming 100 %, so that
 // what is printed next starts a line of its own.
@@ -160,6 +165,12 @@ public:
     CProgress() : start(std::chrono::steady_clock::now()), last(start), shown(false)
     {
         terminal = isatty(STDERR_FILENO) != 0;
+    }
+    // The render itself starts: only its time counts.
+    void Start()
+    {
+        start = std::chrono::steady_clock::now();
+        last = start;
     }
     void Update(long long done, long long total)
     {
@@ -209,15 +220,14 @@ private:
     bool shown;
 };
 
-} // namespace
-
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
 {
     std::string error;
     return ReadFileBytes(path, bytes, error);
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error,
+                   struct stat* opened)
 {
     int descriptor = -1;
     if (!OpenRegularFile(path, descriptor, error))
@@ -228,6 +238,10 @@ bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, s
     {
     };
     bool ok = fstat(descriptor, &status) == 0;
+    if (opened != nullptr)
+    {
+        *opened = status;
+    }
     // Chunks and presets are small; anything larger is not one, and is not read whole.
     if (status.st_size > kMaxStateFileBytes)
     {
@@ -539,10 +553,14 @@ bool CRenderSession::LoadChunkFile(const std::string& path, std::string& error)
 {
     std::vector<unsigned char> file;
     std::vector<std::vector<unsigned char>> chunks;
-    if (!ReadFileBytes(path, file, error))
+    struct stat status
+    {
+    };
+    if (!ReadFileBytes(path, file, error, &status))
     {
         return false;
     }
+    NoteRead(status, "the file given to --load-chunk (only --save-chunk may replace it)", true);
     if (!UnpackChunks(file, chunks))
     {
         error = "cannot read the chunks in " + path + ": the file is damaged";
@@ -593,8 +611,15 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
     if (!line.presetFile.empty())
     {
         std::vector<unsigned char> bytes;
-        if (!ReadFileBytes(line.presetFile, bytes, error) ||
-            !LoadStateText(std::string(bytes.begin(), bytes.end()), line.presetFile, error))
+        struct stat status
+        {
+        };
+        if (!ReadFileBytes(line.presetFile, bytes, error, &status))
+        {
+            return false;
+        }
+        NoteRead(status, "the file given to --preset-file");
+        if (!LoadStateText(std::string(bytes.begin(), bytes.end()), line.presetFile, error))
         {
             return false;
         }
@@ -654,7 +679,102 @@ bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::s
 
 bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
 {
-    return CheckBundlePath(line.bundle, error) && bundle.Load(line.bundle, error);
+    if (!CheckBundlePath(line.bundle, error) || !bundle.Load(line.bundle, error))
+    {
+        return false;
+    }
+    NoteBundleFiles(line.bundle);
+    return true;
+}
+
+void CRenderSession::NoteRead(const struct stat& status, const std::string& what, bool chunks)
+{
+    readFiles.push_back({status.st_dev, status.st_ino, what, chunks});
+}
+
+void CRenderSession::NoteBundleFiles(const std::string& bundlePath)
+{
+    // Every file of the bundle: replacing one (a factory preset, a skin's picture) would break
+    // the bundle for every later run.
+    const std::string what = "a file of the bundle " + bundlePath;
+    struct stat status
+    {
+    };
+    const std::string& module = bundle.GetModulePath();
+    if (stat(module.c_str(), &status) == 0)
+    {
+        NoteRead(status, what);
+    }
+    std::string presets;
+    ListFactoryPresets(module, presets);
+    // The data folder is beside the module: ".../NAME data" holds Presets/Factory.
+    const std::string data =
+        presets.substr(0, presets.size() - std::string("/Presets/Factory").size());
+    size_t budget = kMaxBundleFiles;
+    for (const std::string& folder : {bundlePath, data})
+    {
+        const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0)
+        {
+            NoteFolderFiles(descriptor, what, 0, budget);
+        }
+    }
+}
+
+void CRenderSession::NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget)
+{
+    DIR* directory = fdopendir(folder);
+    if (directory == nullptr)
+    {
+        close(folder);
+        return;
+    }
+    while (dirent* entry = readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        struct stat status
+        {
+        };
+        if (name == "." || name == ".." || budget == 0 ||
+            fstatat(dirfd(directory), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            continue;
+        }
+        --budget;
+        if (S_ISREG(status.st_mode))
+        {
+            NoteRead(status, what);
+        }
+        else if (S_ISDIR(status.st_mode) && depth < kMaxBundleDepth)
+        {
+            const int inner = openat(dirfd(directory), name.c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0)
+            {
+                NoteFolderFiles(inner, what, depth + 1, budget);
+            }
+        }
+    }
+    closedir(directory);
+}
+
+bool CRenderSession::CheckOutputsReadNothing(const COutputFile* output,
+                                             const COutputFile* chunkOutput,
+                                             std::string& error) const
+{
+    for (const CReadFile& read : readFiles)
+    {
+        for (const COutputFile* checked : {output, chunkOutput})
+        {
+            const bool allowed = read.chunks && checked == chunkOutput;
+            if (checked != nullptr && !allowed && checked->Replaces(read.device, read.inode))
+            {
+                error = "cannot write " + checked->GetPath() + ": it is " + read.what;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error)
@@ -714,6 +834,7 @@ void CRenderSession::Close()
 {
     CloseInstance();
     bundle.Unload();
+    readFiles.clear();
 }
 
 void CRenderSession::CloseInstance()
@@ -745,45 +866,89 @@ void CRenderSession::RenderPreRoll()
     instance->Render(in.data(), out.data(), 1);
 }
 
-bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* warnings)
+// The files of one render: the input, the sound output and the chunk output.
+struct CRenderSession::CRenderFiles
 {
     CSoundFileReader reader;
     CSoundFileWriter writer;
     COutputFile chunkOutput;
     int outputFormat = 0;
-    // Every output is checked before anything is rendered, and written only at the end.
-    if (!reader.Open(line.input, error) ||
-        !CSoundFileWriter::FormatForName(line.output, reader.GetFormat(), outputFormat, error) ||
-        !writer.Check(line.output, error) ||
-        (!line.saveChunk.empty() && !chunkOutput.Check(line.saveChunk, error)))
+    // The frames rendered and written.
+    int64_t done = 0;
+};
+
+bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* warnings)
+{
+    CRenderFiles files;
+    CProgress progress;
+    if (!CheckFiles(line, files, error) ||
+        !Prepare(line, double(files.reader.GetSampleRate()), error) ||
+        !CheckOutputsReadNothing(&files.writer.GetOutput(),
+                                 line.saveChunk.empty() ? nullptr : &files.chunkOutput, error) ||
+        !CheckChannelLayout(line, files, error) || !RenderFile(line, files, progress, error) ||
+        !CommitOutputs(line, files, error))
     {
         return false;
     }
-    if (!line.saveChunk.empty() && writer.GetOutput().NamesSameFile(chunkOutput))
+    progress.Finish();
+    ReportWarnings(line, files, warnings);
+    Close();
+    return true;
+}
+
+bool CRenderSession::CheckFiles(const CCommandLine& line, CRenderFiles& files, std::string& error)
+{
+    // Every output is checked before anything is rendered, and written only at the end.
+    if (!files.reader.Open(line.input, error) ||
+        !CSoundFileWriter::FormatForName(line.output, files.reader.GetFormat(), files.outputFormat,
+                                         error) ||
+        !files.writer.Check(line.output, error) ||
+        (!line.saveChunk.empty() && !files.chunkOutput.Check(line.saveChunk, error)))
+    {
+        return false;
+    }
+    struct stat input
+    {
+    };
+    if (files.reader.GetFileStatus(input))
+    {
+        NoteRead(input, "the input, " + line.input);
+    }
+    if (!line.saveChunk.empty() && files.writer.GetOutput().NamesSameFile(files.chunkOutput))
     {
         error = "the output and --save-chunk name the same file, " + line.output;
         return false;
     }
-    if (!Prepare(line, double(reader.GetSampleRate()), error))
-    {
-        return false;
-    }
-    const int fileChannels = reader.GetChannelCount();
+    return true;
+}
+
+bool CRenderSession::CheckChannelLayout(const CCommandLine& line, const CRenderFiles& files,
+                                        std::string& error) const
+{
+    const int fileChannels = files.reader.GetChannelCount();
     const int inputs = instance->GetInputChannelCount();
-    const int outputs = instance->GetOutputChannelCount();
     if (fileChannels != inputs && fileChannels != 1)
     {
         error = line.input + " has " + std::to_string(fileChannels) +
                 " channels; the effect takes " + std::to_string(inputs);
         return false;
     }
-    RenderPreRoll();
+    return true;
+}
 
-    if (!writer.Open(line.output, outputFormat, outputs, reader.GetSampleRate(), error))
+bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, CProgress& progress,
+                                std::string& error)
+{
+    RenderPreRoll();
+    const int fileChannels = files.reader.GetChannelCount();
+    const int inputs = instance->GetInputChannelCount();
+    const int outputs = instance->GetOutputChannelCount();
+    if (!files.writer.Open(line.output, files.outputFormat, outputs, files.reader.GetSampleRate(),
+                           error))
     {
         return false;
     }
-    const int64_t frames = reader.GetFrameCount();
+    const int64_t frames = files.reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
     // The files are read and written in large pieces, each a whole number of blocks: every
     // render call but the file's last has the chosen size.
@@ -806,12 +971,12 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     {
         out[size_t(c)] = outBuffers[size_t(c)].data();
     }
-    CProgress progress;
-    int64_t done = 0;
+    int64_t& done = files.done;
+    progress.Start();
     while (done < frames)
     {
         const int64_t wanted = std::min<int64_t>(frames - done, int64_t(piece));
-        const int64_t got = reader.Read(interleavedIn.data(), wanted);
+        const int64_t got = files.reader.Read(interleavedIn.data(), wanted);
         if (got <= 0)
         {
             break;
@@ -828,16 +993,7 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
                     to[f] = from[f * fileChannels];
                 }
             }
-            const int64_t end = done + start + length;
-            for (const CRamp& ramp : ramps)
-            {
-                // Each block ends on the ramp's value at the block's end; the plug-in ramps
-                // within the block from where the last one ended.
-                const double position = double(end) / double(frames);
-                instance->SetParameterNormalized(ramp.id.c_str(),
-                                                 ramp.from + (ramp.to - ramp.from) * position);
-            }
-            instance->DeliverAutomation();
+            MoveRamps(done + start + length, frames);
             instance->Render(in.data(), out.data(), int32_t(length));
             for (int c = 0; c < outputs; ++c)
             {
@@ -849,7 +1005,7 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
                 }
             }
         }
-        if (!writer.Write(interleavedOut.data(), got, error))
+        if (!files.writer.Write(interleavedOut.data(), got, error))
         {
             return false;
         }
@@ -857,17 +1013,46 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
         progress.Update(done, frames);
     }
     instance->DeliverAutomation();
+    return true;
+}
+
+void CRenderSession::MoveRamps(int64_t end, int64_t frames)
+{
+    for (const CRamp& ramp : ramps)
+    {
+        // Each block ends on the ramp's value at the block's end; the plug-in ramps within the
+        // block from where the last one ended.
+        const double position = double(end) / double(frames);
+        instance->SetParameterNormalized(ramp.id.c_str(),
+                                         ramp.from + (ramp.to - ramp.from) * position);
+    }
+    instance->DeliverAutomation();
+}
+
+bool CRenderSession::CommitOutputs(const CCommandLine& line, CRenderFiles& files,
+                                   std::string& error)
+{
     // All or nothing: the sound file and the chunk file are complete on the disk before either
     // replaces what was there.
-    if (!writer.Finish(error) ||
-        (!line.saveChunk.empty() && !WriteChunkOption(chunkOutput, error)) ||
-        !writer.Commit(error) || (!line.saveChunk.empty() && !chunkOutput.Commit(error)))
+    if (!files.writer.Finish(error) ||
+        (!line.saveChunk.empty() && !WriteChunkOption(files.chunkOutput, error)))
     {
         return false;
     }
-    progress.Finish();
+    std::vector<COutputFile*> outputs = {&files.writer.GetOutput()};
+    if (!line.saveChunk.empty())
+    {
+        outputs.push_back(&files.chunkOutput);
+    }
+    return PhaserHost::CommitOutputs(outputs, error);
+}
 
-    const int64_t promised = reader.GetPromisedFrameCount();
+void CRenderSession::ReportWarnings(const CCommandLine& line, const CRenderFiles& files,
+                                    FILE* warnings) const
+{
+    const int64_t done = files.done;
+    const int64_t frames = files.reader.GetFrameCount();
+    const int64_t promised = files.reader.GetPromisedFrameCount();
     if (promised > done || done < frames)
     {
         const int64_t expected = std::max(promised, frames);
@@ -876,17 +1061,16 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
                 "holds %lld; rendered the %lld it holds\n",
                 line.input.c_str(), (long long)expected, (long long)done, (long long)done);
     }
+    const CSoundFileWriter& writer = files.writer;
     if (writer.IsInteger() && writer.GetClippedCount() > 0)
     {
         fprintf(warnings,
                 "phaser-host: warning: %lld of %lld samples clipped at full scale in %s (%s "
                 "samples; peak %.2f, %+.1f dBFS)\n",
                 (long long)writer.GetClippedCount(), (long long)writer.GetSampleCount(),
-                line.output.c_str(), CSoundFileWriter::SampleFormatName(outputFormat).c_str(),
+                line.output.c_str(), CSoundFileWriter::SampleFormatName(files.outputFormat).c_str(),
                 double(writer.GetPeak()), 20.0 * log10(double(writer.GetPeak())));
     }
-    Close();
-    return true;
 }
 
 } // namespace PhaserHost

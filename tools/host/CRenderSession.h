@@ -11,6 +11,7 @@
 #include "tools/host/COutputFile.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ private:
     std::vector<CEntry> entries;
 };
 
+class CProgress;
+
 class CRenderSession
 {
 public:
@@ -70,6 +73,13 @@ public:
     AAXHost::CHostInstance& GetInstance() { return *instance; }
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
+    // Checks that no checked output would replace a file the run reads (under any of its names):
+    // the input, the bundle's files (module, description, factory presets, skins), the
+    // --preset-file and the --load-chunk file; only the chunk output may replace the file the
+    // chunks were loaded from, which is read whole first. Either output may be null. False with
+    // "cannot write PATH: it is ..." in error.
+    bool CheckOutputsReadNothing(const COutputFile* output, const COutputFile* chunkOutput,
+                                 std::string& error) const;
     // Writes the chunk file into output (checked before, not yet committed).
     bool WriteChunkOption(COutputFile& output, std::string& error);
     // Deletes the instance and unloads the bundle.
@@ -78,11 +88,30 @@ public:
     void CloseInstance();
 
 private:
+    struct CRenderFiles;
+
+    // The steps of Run: the input and the outputs checked before anything is rendered, the
+    // file's channels matched to the effect's, the file rendered block by block into the
+    // outputs' temporary files, and the outputs committed together.
+    bool CheckFiles(const CCommandLine& line, CRenderFiles& files, std::string& error);
+    bool CheckChannelLayout(const CCommandLine& line, const CRenderFiles& files,
+                            std::string& error) const;
+    bool RenderFile(const CCommandLine& line, CRenderFiles& files, CProgress& progress,
+                    std::string& error);
+    // Moves the host-side ramps to where they are at frame end of frames.
+    void MoveRamps(int64_t end, int64_t frames);
+    bool CommitOutputs(const CCommandLine& line, CRenderFiles& files, std::string& error);
+    void ReportWarnings(const CCommandLine& line, const CRenderFiles& files, FILE* warnings) const;
+
     bool ApplyOptions(const CCommandLine& line, std::string& error);
     bool LoadChunkFile(const std::string& path, std::string& error);
     bool LoadStateText(const std::string& text, const std::string& from, std::string& error);
     bool FindFactoryPreset(const std::string& name, std::string& path, std::string& error) const;
     void RenderPreRoll();
+    void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
+    void NoteBundleFiles(const std::string& bundlePath);
+    // Takes the folder's descriptor.
+    void NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget);
 
     AAXHost::CHostBundle bundle;
     std::unique_ptr<AAXHost::CHostInstance> instance;
@@ -94,6 +123,15 @@ private:
         double to;
     };
     std::vector<CRamp> ramps;
+    // The files the run reads, which no output may replace.
+    struct CReadFile
+    {
+        dev_t device;
+        ino_t inode;
+        std::string what;
+        bool chunks; // the --load-chunk file
+    };
+    std::vector<CReadFile> readFiles;
 };
 
 // Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason
@@ -106,7 +144,9 @@ std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::
 // The bytes of a regular file of at most a few megabytes (chunks, presets); false, with a
 // one-line reason in the second form, for a folder, a missing or unreadable file or a larger one.
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes);
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
+// opened, when given, receives the status of the file read.
+bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes, std::string& error,
+                   struct stat* opened = nullptr);
 // Written as one COutputFile: a failure leaves path as it was.
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes,

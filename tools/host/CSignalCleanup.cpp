@@ -1,108 +1,336 @@
 #include "tools/host/CSignalCleanup.h"
 
 #include <errno.h>
-#include <limits.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace PhaserHost
 {
 
+struct CSignalCleanup::CRegistration
+{
+    // Free (0), being filled (1) or naming a file the handler may remove (2). The handler reads
+    // only registrations in state 2, whose fields are complete.
+    std::atomic<int> state{0};
+    int folder = -1;
+    char name[kMaxNameBytes + 1] = {};
+    // Set before the registration is published, never changed after.
+    CRegistration* next = nullptr;
+};
+
 namespace
 {
 
-const int kSlots = 8;
-
-// A slot is free (0), being filled or emptied (1) or holds a path the handler may remove (2).
-// The handler reads only slots in state 2, whose path is complete.
-std::atomic<int> states[kSlots];
-char paths[kSlots][PATH_MAX];
+// Registrations are never freed: one that is given back is used again, so the list is as long
+// as the most files registered at once, and the handler can walk it at any moment.
+std::atomic<CSignalCleanup::CRegistration*> registrations{nullptr};
 std::atomic<bool> lineOpen{false};
 
-void OnSignal(int signalNumber)
+// The thread that handles the signals, and what came.
+std::atomic<pid_t> mainThreadId{0};
+std::atomic<pthread_t> mainThread{};
+std::atomic<int> received{0};
+std::atomic<int> firstSignal{0};
+std::atomic<bool> graceful{false};
+// A CSignalCleanup exists: without one, holding the signals is no business of the files.
+std::atomic<bool> active{false};
+// Which of the signals have the handler (a signal ignored at start has not).
+std::atomic<int> handledMask{0};
+// Wakes the watchdog from the handler (sem_post is async-signal-safe). Made once, never
+// destroyed: a handler may still be posting on another thread as a run ends.
+sem_t wake;
+std::once_flag wakeMade;
+
+// Main thread only.
+bool holding = false;
+sigset_t beforeHold;
+
+pid_t CurrentThreadId()
 {
-    const int saved = errno;
+    return pid_t(syscall(SYS_gettid));
+}
+
+sigset_t SignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+int MaskBit(int signalNumber)
+{
+    return signalNumber == SIGINT ? 1 : signalNumber == SIGTERM ? 2 : 4;
+}
+
+// Async-signal-safe.
+[[noreturn]] void EndNow(int signalNumber)
+{
     CSignalCleanup::RemoveTemporaryFiles();
     if (lineOpen.exchange(false))
     {
         const ssize_t written = write(STDERR_FILENO, "\n", 1);
         (void)written;
     }
-    errno = saved;
-    // The handler was installed to run once (SA_RESETHAND): the default action is back, and the
-    // signal, not blocked (SA_NODEFER), ends the process with its own status.
+    struct sigaction action
+    {
+    };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signalNumber);
+    _exit(128 + signalNumber);
+}
+
+void OnSignal(int signalNumber)
+{
+    const int saved = errno;
+    // Only the main thread registers files and blocks the signals around its steps: a signal
+    // that reached another thread is handled there, when the main thread lets it in.
+    if (CurrentThreadId() != mainThreadId.load())
+    {
+        pthread_kill(mainThread.load(), signalNumber);
+        errno = saved;
+        return;
+    }
+    const int count = received.fetch_add(1) + 1;
+    int none = 0;
+    firstSignal.compare_exchange_strong(none, signalNumber);
+    if (count == 1 && graceful.load())
+    {
+        sem_post(&wake);
+        errno = saved;
+        return;
+    }
+    EndNow(signalNumber);
 }
 
 } // namespace
 
+// Ends the run when the main thread has not ended it within the grace period after the first
+// signal: it sends the signal again, as a second one from the user would.
+struct CSignalCleanup::CWatchdog
+{
+    explicit CWatchdog(double seconds) : grace(seconds), thread([this] { Watch(); }) {}
+    ~CWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            quitting = true;
+        }
+        ended.notify_all();
+        sem_post(&wake);
+        thread.join();
+    }
+    void Watch()
+    {
+        const sigset_t set = SignalSet();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        while (sem_wait(&wake) != 0 && errno == EINTR)
+        {
+        }
+        std::unique_lock<std::mutex> guard(lock);
+        if (!ended.wait_for(guard, std::chrono::duration<double>(grace),
+                            [this] { return quitting; }))
+        {
+            pthread_kill(mainThread.load(), firstSignal.load());
+        }
+    }
+
+    double grace;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool quitting = false; // under lock
+    std::thread thread;
+};
+
 const int CSignalCleanup::kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
-CSignalCleanup::CSignalCleanup()
+CSignalCleanup::CSignalCleanup(double graceSeconds)
 {
+    mainThreadId.store(CurrentThreadId());
+    mainThread.store(pthread_self());
+    received.store(0);
+    firstSignal.store(0);
+    graceful.store(graceSeconds > 0.0);
+    if (graceSeconds > 0.0)
+    {
+        std::call_once(wakeMade, [] { sem_init(&wake, 0, 0); });
+        // Posts left from an earlier run would wake the watchdog at once.
+        while (sem_trywait(&wake) == 0)
+        {
+        }
+        watchdog = std::make_unique<CWatchdog>(graceSeconds);
+    }
     struct sigaction action
     {
     };
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    // Not restarted: a wait in progress comes back, so that the run sees the request.
+    action.sa_flags = SA_NODEFER;
+    int handled = 0;
     for (int i = 0; i < 3; ++i)
     {
-        // A signal the process was started ignoring (nohup, a background job) stays ignored.
         sigaction(kSignals[i], nullptr, &previous[i]);
         if (previous[i].sa_handler != SIG_IGN)
         {
             sigaction(kSignals[i], &action, nullptr);
+            handled |= MaskBit(kSignals[i]);
         }
     }
+    handledMask.store(handled);
+    active.store(true);
 }
 
 CSignalCleanup::~CSignalCleanup()
 {
+    if (holding)
+    {
+        TakeHeldSignal();
+    }
     for (int i = 0; i < 3; ++i)
     {
         sigaction(kSignals[i], &previous[i], nullptr);
     }
+    handledMask.store(0);
+    active.store(false);
+    if (holding)
+    {
+        pthread_sigmask(SIG_SETMASK, &beforeHold, nullptr);
+        holding = false;
+    }
+    graceful.store(false);
+    watchdog.reset();
 }
 
-int CSignalCleanup::RegisterTemporaryFile(const std::string& path)
+int CSignalCleanup::GetSignal()
 {
-    if (path.empty() || path.size() >= PATH_MAX)
+    return firstSignal.load();
+}
+
+CSignalCleanup::CRegistration* CSignalCleanup::RegisterTemporaryFile(int folder,
+                                                                     const std::string& name)
+{
+    if (folder < 0 || name.empty() || name.size() > kMaxNameBytes)
     {
-        return -1;
+        return nullptr;
     }
-    for (int slot = 0; slot < kSlots; ++slot)
+    CRegistration* registration = nullptr;
+    for (CRegistration* r = registrations.load(); r != nullptr && registration == nullptr;
+         r = r->next)
     {
         int expected = 0;
-        if (states[slot].compare_exchange_strong(expected, 1))
+        if (r->state.compare_exchange_strong(expected, 1))
         {
-            memcpy(paths[slot], path.c_str(), path.size() + 1);
-            states[slot].store(2);
-            return slot;
+            registration = r;
         }
     }
-    return -1;
+    const bool fresh = registration == nullptr;
+    if (fresh)
+    {
+        registration = new CRegistration;
+        registration->state.store(1);
+    }
+    registration->folder = folder;
+    memcpy(registration->name, name.c_str(), name.size() + 1);
+    registration->state.store(2);
+    if (fresh)
+    {
+        registration->next = registrations.load();
+        while (!registrations.compare_exchange_weak(registration->next, registration))
+        {
+        }
+    }
+    return registration;
 }
 
-void CSignalCleanup::UnregisterTemporaryFile(int slot)
+void CSignalCleanup::UnregisterTemporaryFile(CRegistration* registration)
 {
-    if (slot >= 0 && slot < kSlots)
+    if (registration != nullptr)
     {
-        states[slot].store(0);
+        registration->state.store(0);
     }
 }
 
 void CSignalCleanup::RemoveTemporaryFiles()
 {
-    for (int slot = 0; slot < kSlots; ++slot)
+    for (CRegistration* r = registrations.load(); r != nullptr; r = r->next)
     {
-        if (states[slot].load() == 2)
+        if (r->state.load() == 2)
         {
-            unlink(paths[slot]);
+            unlinkat(r->folder, r->name, 0);
         }
     }
+}
+
+CSignalCleanup::CBlockSignals::CBlockSignals()
+{
+    const sigset_t set = SignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, &previous);
+}
+
+CSignalCleanup::CBlockSignals::~CBlockSignals()
+{
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void CSignalCleanup::HoldSignals()
+{
+    if (!holding && active.load())
+    {
+        const sigset_t set = SignalSet();
+        pthread_sigmask(SIG_BLOCK, &set, &beforeHold);
+        holding = true;
+    }
+}
+
+int CSignalCleanup::TakeHeldSignal()
+{
+    int first = 0;
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (!holding || sigpending(&pending) != 0)
+    {
+        return 0;
+    }
+    for (const int signalNumber : kSignals)
+    {
+        // A signal ignored from the start is kept pending while blocked; it stays ignored.
+        if (sigismember(&pending, signalNumber) && (handledMask.load() & MaskBit(signalNumber)))
+        {
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, signalNumber);
+            const timespec now = {0, 0};
+            if (sigtimedwait(&only, nullptr, &now) == signalNumber && first == 0)
+            {
+                first = signalNumber;
+            }
+        }
+    }
+    return first;
+}
+
+void CSignalCleanup::EndBySignal(int signalNumber)
+{
+    EndNow(signalNumber);
 }
 
 void CSignalCleanup::SetLineOpen(bool open)

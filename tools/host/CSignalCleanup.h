@@ -1,13 +1,22 @@
 #pragma once
 
-// Temporary files that must not outlive an interrupted run. While a CSignalCleanup exists, an
-// interrupt, a termination request or a hang-up (SIGINT, SIGTERM, SIGHUP) removes every
-// registered temporary file and then ends the process as the signal itself would (the shell sees
-// 128 + the signal's number). Register and unregister on the main thread; the removal is
-// async-signal-safe, so another session's own handler may call RemoveTemporaryFiles too.
+// What an interrupt, a termination request or a hang-up (SIGINT, SIGTERM, SIGHUP) does to a run,
+// and the temporary files that must not outlive it. While a CSignalCleanup exists:
+// - a render ends at once: every registered temporary file is removed and the process ends as
+//   the signal itself would end it (the shell sees 128 + the signal's number);
+// - a run given a grace period (the editor) is asked to end by the first signal (GetSignal),
+//   and ends as above when it has not done so within the grace period (long work that does not
+//   look at the request), or at once on a second signal;
+// - from HoldSignals on (the outputs being renamed into place) the signals wait: the run
+//   completes, and TakeHeldSignal tells what came meanwhile.
+// A signal the process was started ignoring (nohup, a background job) stays ignored. A signal
+// that reaches another thread is passed on to the thread that made the CSignalCleanup (the main
+// thread), which does all of the above. Register and unregister on the main thread; the removal
+// is async-signal-safe.
 
 #include <signal.h>
 
+#include <memory>
 #include <string>
 
 namespace PhaserHost
@@ -16,18 +25,50 @@ namespace PhaserHost
 class CSignalCleanup
 {
 public:
-    // Installs the handlers; the previous ones come back with the destructor.
-    CSignalCleanup();
+    // Installs the handlers; the previous ones come back with the destructor. graceSeconds 0:
+    // the first signal ends the run at once.
+    explicit CSignalCleanup(double graceSeconds = 0.0);
     ~CSignalCleanup();
     CSignalCleanup(const CSignalCleanup&) = delete;
     CSignalCleanup& operator=(const CSignalCleanup&) = delete;
 
-    // A slot for path, to be given back with UnregisterTemporaryFile; -1 when every slot is taken
-    // (the file is then only removed by its owner).
-    static int RegisterTemporaryFile(const std::string& path);
-    static void UnregisterTemporaryFile(int slot);
+    // The signal that asked the run to end; 0 while none has.
+    static int GetSignal();
+
+    // A registered temporary file: the name of a file in a folder open as a descriptor.
+    struct CRegistration;
+    // Registers name (short: at most kMaxNameBytes) in the folder; null for a longer name.
+    // There is no limit on how many are registered at once. Call with the signals blocked
+    // (CBlockSignals) from before the file is made, so that no signal falls between the two.
+    static CRegistration* RegisterTemporaryFile(int folder, const std::string& name);
+    static void UnregisterTemporaryFile(CRegistration* registration);
+    static const size_t kMaxNameBytes = 63;
     // Removes every registered file. Async-signal-safe.
     static void RemoveTemporaryFiles();
+
+    // Blocks the signals on the calling thread for its lifetime: a signal that comes meanwhile
+    // is handled when it ends.
+    class CBlockSignals
+    {
+    public:
+        CBlockSignals();
+        ~CBlockSignals();
+        CBlockSignals(const CBlockSignals&) = delete;
+        CBlockSignals& operator=(const CBlockSignals&) = delete;
+
+    private:
+        sigset_t previous;
+    };
+
+    // Blocks the signals on the calling thread until TakeHeldSignal (or the destructor): from
+    // the first rename of the outputs to the end of the run.
+    static void HoldSignals();
+    // Takes the signals held since HoldSignals and answers the first; 0 when none came. The
+    // signals stay blocked until the destructor: the run is complete, and ends as it would have.
+    static int TakeHeldSignal();
+    // Removes every registered file and ends the process by the signal. Main thread.
+    [[noreturn]] static void EndBySignal(int signalNumber);
+
     // A line left open on the terminal (a progress line) is ended by the signal's handler, so
     // that the shell's prompt starts on a line of its own.
     static void SetLineOpen(bool open);
@@ -35,6 +76,8 @@ public:
 private:
     static const int kSignals[3];
     struct sigaction previous[3];
+    struct CWatchdog;
+    std::unique_ptr<CWatchdog> watchdog;
 };
 
 } // namespace PhaserHost

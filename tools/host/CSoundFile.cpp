@@ -306,6 +306,11 @@ std::string CSoundFileWriter::SampleFormatName(int format)
     }
 }
 
+bool CSoundFileReader::GetFileStatus(struct stat& status) const
+{
+    return descriptor >= 0 && fstat(descriptor, &status) == 0;
+}
+
 bool CSoundFileWriter::Check(const std::string& path, std::string& error)
 {
     return output.Check(path, error);

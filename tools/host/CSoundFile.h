@@ -8,6 +8,7 @@
 #include "tools/host/COutputFile.h"
 
 #include <stdint.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     int64_t GetPromisedFrameCount() const { return promisedFrames; }
     // The libsndfile format (major type and sample format).
     int GetFormat() const { return format; }
+    // The open file's status (its device and inode name it under any of its names).
+    bool GetFileStatus(struct stat& status) const;
     // Reads up to count frames into interleaved; the number read, 0 at the end or on an error.
     int64_t Read(float* interleaved, int64_t count);
 
@@ -82,6 +85,7 @@ public:
 
     // The output file, once checked.
     const COutputFile& GetOutput() const { return output; }
+    COutputFile& GetOutput() { return output; }
     bool IsInteger() const { return integer; }
     int64_t GetClippedCount() const { return clipped; }
     int64_t GetSampleCount() const { return samples; }

@@ -1,0 +1,799 @@
+// What phaser-host does to the files it writes and when signals come: outputs that are inputs,
+// interrupted runs, replaced files' access, names, concurrent runs. Most tests run the program
+// itself; those about other users run it as a user id made up for the test (as root), with no
+// account behind it, and skip elsewhere.
+
+#include "tests/aax/AAXTestSupport.h"
+#include "tests/support/TestFolder.h"
+#include "tools/host/CCommandLine.h"
+#include "tools/host/CEditorSession.h"
+#include "tools/host/COutputFile.h"
+#include "tools/host/CRenderSession.h"
+#include "tools/host/CSignalCleanup.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <math.h>
+#include <signal.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+
+// Ids no account has: the tool needs none to run.
+const uid_t kUser = 54321;
+const uid_t kOtherUser = 54322;
+const gid_t kTeam = 54330;
+const gid_t kOtherGroup = 54331;
+
+std::string Folder()
+{
+    return OrvexTest::TestFolder();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A stereo 24-bit tone of the given length.
+void WriteTone(const std::string& path, int64_t frames,
+               int format = SF_FORMAT_WAV | SF_FORMAT_PCM_24)
+{
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 44100;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(nullptr, file) << sf_strerror(nullptr);
+    std::vector<float> samples(size_t(frames * 2));
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        samples[i] = 0.4f * sinf(float(i) * 0.01f);
+    }
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+}
+
+int64_t FramesOf(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+    {
+        return -1;
+    }
+    sf_close(file);
+    return info.frames;
+}
+
+// The hidden files the tool makes beside its outputs.
+std::vector<std::string> HiddenFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name[0] == '.' && name != "." && name != "..")
+            {
+                found.push_back(name);
+            }
+        }
+        closedir(directory);
+    }
+    return found;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int seconds = 120)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+struct COptions
+{
+    // Run as this user (and these groups) instead of the test's own: root only.
+    bool asUser = false;
+    uid_t user = kUser;
+    gid_t group = kOtherGroup;
+    std::vector<gid_t> groups;
+    // Signals the program starts ignoring, as under nohup.
+    std::vector<int> ignored;
+};
+
+struct CStarted
+{
+    pid_t child = -1;
+    std::string err;
+};
+
+CStarted Start(const std::vector<std::string>& arguments, const COptions& options = COptions())
+{
+    static int counter = 0;
+    CStarted started;
+    started.err = Folder() + "/run-" + std::to_string(counter++) + ".err";
+    started.child = fork();
+    if (started.child == 0)
+    {
+        const int err = open(started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        dup2(err, 2);
+        const int out = open("/dev/null", O_WRONLY);
+        dup2(out, 1);
+        if (options.asUser && (setgroups(options.groups.size(), options.groups.data()) != 0 ||
+                               setgid(options.group) != 0 || setuid(options.user) != 0))
+        {
+            _exit(126);
+        }
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        {
+            signal(signalNumber, SIG_DFL);
+        }
+        for (const int signalNumber : options.ignored)
+        {
+            signal(signalNumber, SIG_IGN);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // A hang fails within the test runner's limit instead of waiting.
+        alarm(240);
+        std::vector<char*> argv = {const_cast<char*>(ORVEX_HOST_TOOL)};
+        for (const std::string& argument : arguments)
+        {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(ORVEX_HOST_TOOL, argv.data());
+        _exit(127);
+    }
+    return started;
+}
+
+struct CRun
+{
+    int status = -1; // 128 + the signal when one ended it
+    std::string err;
+};
+
+CRun Finish(const CStarted& started)
+{
+    CRun run;
+    int status = 0;
+    if (waitpid(started.child, &status, 0) == started.child)
+    {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    run.err = ReadText(started.err);
+    return run;
+}
+
+CRun RunProgram(const std::vector<std::string>& arguments, const COptions& options = COptions())
+{
+    return Finish(Start(arguments, options));
+}
+
+// Whether the program has its handler for the signal installed (/proc's SigCgt).
+bool Catches(pid_t child, int signalNumber)
+{
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 7, "SigCgt:") == 0)
+        {
+            return ((strtoull(line.c_str() + 7, nullptr, 16) >> (signalNumber - 1)) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+// Lets the made-up users reach the test's folder (the process folder is private).
+void OpenFolderToUsers()
+{
+    chmod(OrvexTest::ProcessFolder().c_str(), 0711);
+    chmod(Folder().c_str(), 0777);
+}
+
+// A bundle of the test's own, so that a test that writes into one never harms the build's:
+// hard links where the file system allows (a replaced name leaves the build's file as it was).
+std::string CopyOfBundle()
+{
+    const std::string copy = Folder() + "/copy.aaxplugin";
+    const std::string from = AAXTest::BundlePath(false);
+    if (system(("cp -al '" + from + "' '" + copy + "' 2>/dev/null || cp -r '" + from + "' '" +
+                copy + "'")
+                   .c_str()) != 0)
+    {
+        ADD_FAILURE() << "cannot copy the bundle";
+    }
+    return copy;
+}
+
+std::string FactoryPreset(const std::string& bundle, const std::string& name)
+{
+    return bundle + "/Contents/x86_64-linux/phaser-stereo data/Presets/Factory/" + name + ".preset";
+}
+
+// A file's inode, size and time of change: a file replaced or written differs (the module is
+// too large to compare whole).
+std::string Identity(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    stat(path.c_str(), &status);
+    return std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+}
+
+// The error of a run in this process; empty when it succeeded.
+std::string ErrorOf(const std::vector<std::string>& arguments)
+{
+    PhaserHost::CCommandLine line;
+    std::string error;
+    if (!line.Parse(arguments, error))
+    {
+        return error;
+    }
+    if (line.command == PhaserHost::CCommandLine::Editor)
+    {
+        return PhaserHost::RunEditor(line, error) ? "" : error;
+    }
+    PhaserHost::CRenderSession session;
+    return session.Run(line, error) ? "" : error;
+}
+
+} // namespace
+
+TEST(HostToolFiles, AnOutputThatIsAFileTheRunReadsIsRefusedAndKept)
+{
+    const std::string folder = Folder();
+    const std::string bundle = CopyOfBundle();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 2000);
+    const std::string out = folder + "/out.wav";
+    ASSERT_EQ(0, link(in.c_str(), (folder + "/hard.wav").c_str()));
+    ASSERT_EQ(0, symlink("in.wav", (folder + "/soft.chunks").c_str()));
+    const std::string preset = folder + "/mine.preset";
+    WriteText(preset, ReadText(FactoryPreset(bundle, "Vibe")));
+    ASSERT_EQ(0, link(preset.c_str(), (folder + "/preset.wav").c_str()));
+    const std::string chunks = folder + "/state.chunks";
+    ASSERT_EQ("", ErrorOf({"render", bundle, in, out, "--save-chunk", chunks}));
+    ASSERT_EQ(0, link(chunks.c_str(), (folder + "/chunks.wav").c_str()));
+    const std::string vibe = FactoryPreset(bundle, "Vibe");
+    const std::string module = bundle + "/Contents/x86_64-linux/phaser-stereo.so";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string written;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, out, "--save-chunk", in}, in, "it is the input"},
+        {{"render", bundle, in, in}, in, "it is the input"},
+        {{"render", bundle, in, folder + "/hard.wav"}, in, "it is the input"},
+        {{"render", bundle, in, out, "--save-chunk", folder + "/soft.chunks"},
+         in,
+         "it is the input"},
+        {{"render", bundle, in, out, "--preset-file", preset, "--save-chunk", preset},
+         preset,
+         "it is the file given to --preset-file"},
+        {{"render", bundle, in, folder + "/preset.wav", "--preset-file", preset},
+         preset,
+         "it is the file given to --preset-file"},
+        {{"render", bundle, in, folder + "/chunks.wav", "--load-chunk", chunks},
+         chunks,
+         "it is the file given to --load-chunk"},
+        {{"render", bundle, in, out, "--save-chunk", vibe}, vibe, "it is a file of the bundle"},
+        {{"render", bundle, in, out, "--save-chunk", module}, module, "it is a file of the bundle"},
+        {{"editor", bundle, "--png", vibe}, vibe, "it is a file of the bundle"},
+        {{"editor", bundle, "--png", folder + "/e.png", "--save-chunk", preset, "--preset-file",
+          preset},
+         preset,
+         "it is the file given to --preset-file"},
+    };
+    for (const CCase& c : cases)
+    {
+        const std::string before = Identity(c.written);
+        WriteText(out, "earlier");
+        const std::string error = ErrorOf(c.arguments);
+        SCOPED_TRACE(c.written + ": " + c.message);
+        EXPECT_NE(std::string::npos, error.find("cannot write ")) << error;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+        EXPECT_EQ(before, Identity(c.written));
+        EXPECT_EQ("earlier", ReadText(out));
+    }
+    // The program says so in one line, with its error status.
+    const CRun run = RunProgram({"render", bundle, in, out, "--save-chunk", in});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + in + ": it is the input, " + in + "\n", run.err);
+    EXPECT_EQ(2000, FramesOf(in));
+    // The chunk file is read whole before anything is written: --save-chunk may replace it.
+    EXPECT_EQ("", ErrorOf({"render", bundle, in, out, "--load-chunk", folder + "/chunks.wav",
+                           "--set", "Rate=3", "--save-chunk", chunks}));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    for (const std::string& written : {vibe, module})
+    {
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(written.substr(0, written.rfind('/'))));
+    }
+}
+
+TEST(HostToolFiles, AnInterruptedEditorChangesNoOutputAndEndsByTheSignal)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string png = folder + "/ed.png";
+    const std::string chunks = folder + "/ed.chunks";
+    struct CCase
+    {
+        int signalNumber;
+        int count;
+    };
+    for (const CCase c : {CCase{SIGINT, 1}, CCase{SIGTERM, 1}, CCase{SIGHUP, 1}, CCase{SIGTERM, 2}})
+    {
+        SCOPED_TRACE(std::to_string(c.signalNumber) + " x" + std::to_string(c.count));
+        WriteText(png, "earlier picture");
+        WriteText(chunks, "earlier chunks");
+        // Without the signal it would draw for a minute and then write both files.
+        const CStarted started =
+            Start({"editor", bundle, "--png", png, "--save-chunk", chunks, "--seconds", "60"});
+        ASSERT_TRUE(WaitUntil([&] { return Catches(started.child, c.signalNumber); }));
+        for (int i = 0; i < c.count; ++i)
+        {
+            kill(started.child, c.signalNumber);
+        }
+        const CRun run = Finish(started);
+        EXPECT_EQ(128 + c.signalNumber, run.status) << run.err;
+        EXPECT_EQ("earlier picture", ReadText(png));
+        EXPECT_EQ("earlier chunks", ReadText(chunks));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+    // A signal ignored from the start (nohup) stays ignored: the editor draws and saves.
+    COptions nohup;
+    nohup.ignored = {SIGHUP};
+    const CStarted started =
+        Start({"editor", bundle, "--png", png, "--save-chunk", chunks, "--seconds", "0.5"}, nohup);
+    ASSERT_TRUE(WaitUntil([&] { return Catches(started.child, SIGTERM); }));
+    EXPECT_FALSE(Catches(started.child, SIGHUP));
+    kill(started.child, SIGHUP);
+    const CRun run = Finish(started);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(0, ReadText(png).compare(1, 3, "PNG"));
+    EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
+}
+
+namespace
+{
+
+// A child that registers a temporary file and then works without looking at the request to end,
+// as a long skin load does; it reports on the pipe once it has seen the first signal.
+pid_t StartBusyChild(double graceSeconds, const std::string& temporary, int report)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        PhaserHost::CSignalCleanup cleanup(graceSeconds);
+        const int folder = open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+        {
+            const PhaserHost::CSignalCleanup::CBlockSignals blocked;
+            close(openat(folder, temporary.c_str(), O_WRONLY | O_CREAT, 0600));
+            PhaserHost::CSignalCleanup::RegisterTemporaryFile(folder, temporary);
+        }
+        const ssize_t ready = write(report, "r", 1);
+        bool reported = false;
+        alarm(240);
+        for (;;)
+        {
+            if (!reported && PhaserHost::CSignalCleanup::GetSignal() != 0)
+            {
+                reported = write(report, "s", 1) == 1 || ready < 0;
+            }
+            usleep(1000);
+        }
+    }
+    return child;
+}
+
+char ReadReport(int pipe)
+{
+    char c = 0;
+    return read(pipe, &c, 1) == 1 ? c : 0;
+}
+
+} // namespace
+
+TEST(HostToolFiles, LongWorkEndsWithinTheGracePeriodOfTheFirstSignalAndAtOnceOnASecond)
+{
+    for (const bool twice : {false, true})
+    {
+        SCOPED_TRACE(twice ? "two signals" : "one signal");
+        const std::string temporary = ".busy-" + std::to_string(twice);
+        int report[2];
+        ASSERT_EQ(0, pipe(report));
+        // One signal: a short grace ends it. Two: a grace longer than the test's patience, so
+        // that only the second signal can have ended it.
+        const pid_t child = StartBusyChild(twice ? 3600.0 : 0.2, temporary, report[1]);
+        close(report[1]);
+        ASSERT_EQ('r', ReadReport(report[0]));
+        kill(child, SIGTERM);
+        if (twice)
+        {
+            ASSERT_EQ('s', ReadReport(report[0]));
+            kill(child, SIGTERM);
+        }
+        int status = 0;
+        ASSERT_TRUE(WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 60));
+        close(report[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(Folder()));
+    }
+}
+
+TEST(HostToolFiles, EveryRegisteredTemporaryFileIsRemoved)
+{
+    const int folder = open(Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<PhaserHost::CSignalCleanup::CRegistration*> registrations;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string name = ".t" + std::to_string(i);
+        close(openat(folder, name.c_str(), O_WRONLY | O_CREAT, 0600));
+        registrations.push_back(PhaserHost::CSignalCleanup::RegisterTemporaryFile(folder, name));
+        ASSERT_NE(nullptr, registrations.back()) << i;
+    }
+    // One given back is not removed; the rest are, however many.
+    PhaserHost::CSignalCleanup::UnregisterTemporaryFile(registrations[7]);
+    PhaserHost::CSignalCleanup::RemoveTemporaryFiles();
+    EXPECT_EQ(std::vector<std::string>{".t7"}, HiddenFiles(Folder()));
+    for (auto* registration : registrations)
+    {
+        PhaserHost::CSignalCleanup::UnregisterTemporaryFile(registration);
+    }
+    unlinkat(folder, ".t7", 0);
+    close(folder);
+}
+
+namespace
+{
+
+void InterruptSelf()
+{
+    kill(getpid(), SIGINT);
+}
+
+} // namespace
+
+TEST(HostToolFiles, ASignalBetweenTheRenamesWaitsUntilEveryOutputIsReplaced)
+{
+    const std::string folder = Folder();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 3000);
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    WriteText(out, "earlier");
+    WriteText(chunks, "earlier");
+    PhaserHost::CCommandLine line;
+    std::string error;
+    ASSERT_TRUE(
+        line.Parse({"render", AAXTest::BundlePath(false), in, out, "--save-chunk", chunks}, error));
+    int held = 0;
+    bool done = false;
+    {
+        PhaserHost::CSignalCleanup cleanup;
+        PhaserHost::SetBetweenRenamesHookForTests(&InterruptSelf);
+        PhaserHost::CRenderSession session;
+        done = session.Run(line, error);
+        PhaserHost::SetBetweenRenamesHookForTests(nullptr);
+        held = PhaserHost::CSignalCleanup::TakeHeldSignal();
+    }
+    EXPECT_TRUE(done) << error;
+    EXPECT_EQ(SIGINT, held);
+    EXPECT_EQ(3000, FramesOf(out));
+    EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+TEST(HostToolFiles, OutputsWithTheLongestLegalNamesAreWritten)
+{
+    const std::string folder = Folder();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    for (const size_t length : {248u, 255u, 256u})
+    {
+        const std::string out = folder + "/" + std::string(length - 4, 'a') + ".wav";
+        const std::string chunks = folder + "/" + std::string(length - 7, 'b') + ".chunks";
+        const CRun run =
+            RunProgram({"render", AAXTest::BundlePath(false), in, out, "--save-chunk", chunks});
+        SCOPED_TRACE(length);
+        if (length <= 255)
+        {
+            EXPECT_EQ(0, run.status) << run.err;
+            EXPECT_EQ(1000, FramesOf(out));
+            EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
+        }
+        else
+        {
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos, run.err.find("file name too long")) << run.err;
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+TEST(HostToolFiles, AFolderMovedDuringTheRenderTakesTheOutputAlong)
+{
+    const std::string folder = Folder();
+    const std::string in = folder + "/in.wav";
+    // Rendered a sample at a time: long enough to stop it during the render.
+    WriteTone(in, 20 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    mkdir((folder + "/A").c_str(), 0777);
+    const CStarted started =
+        Start({"render", AAXTest::BundlePath(false), in, folder + "/A/out.wav", "--block", "1"});
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            for (const std::string& name : HiddenFiles(folder + "/A"))
+            {
+                struct stat status;
+                if (stat((folder + "/A/" + name).c_str(), &status) == 0 && status.st_size > 0)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    // Stopped with its temporary file still there, the render is surely under way.
+    kill(started.child, SIGSTOP);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            std::ifstream status("/proc/" + std::to_string(started.child) + "/stat");
+            std::string pid, name, state;
+            status >> pid >> name >> state;
+            return state == "T";
+        }));
+    EXPECT_EQ(1u, HiddenFiles(folder + "/A").size());
+    ASSERT_EQ(0, rename((folder + "/A").c_str(), (folder + "/B").c_str()));
+    kill(started.child, SIGCONT);
+    const CRun run = Finish(started);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(20 * 44100, FramesOf(folder + "/B/out.wav"));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder + "/B"));
+}
+
+TEST(HostToolFiles, ConcurrentRunsToTheSameOutputsLeaveAPairFromOneRun)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 4000);
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<CStarted> runs;
+        for (int i = 0; i < 5; ++i)
+        {
+            runs.push_back(Start({"render", bundle, in, out, "--set", "Wet=50", "--set",
+                                  "Rate=" + std::to_string(1 + i), "--save-chunk", chunks}));
+        }
+        for (const CStarted& started : runs)
+        {
+            EXPECT_EQ(0, Finish(started).status);
+        }
+        // The chunk file renders the sound file it came with.
+        const std::string again = folder + "/again.wav";
+        ASSERT_EQ(0, RunProgram({"render", bundle, in, again, "--load-chunk", chunks}).status);
+        EXPECT_EQ(ReadText(out), ReadText(again)) << round;
+    }
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+TEST(HostToolFiles, AFileTheUserCannotReplaceIsRefusedBeforeTheRender)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as users made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    const std::string sticky = folder + "/sticky";
+    mkdir(sticky.c_str(), 0777);
+    chmod(sticky.c_str(), 01777);
+    struct CCase
+    {
+        std::string output;
+        uid_t owner;
+        mode_t mode;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {sticky + "/theirs.wav", kOtherUser, 0666, "is sticky"},
+        {folder + "/protected.wav", kUser, 0444, "it is write-protected (mode 0444)"},
+        {folder + "/theirs.wav", kOtherUser, 0644, "it is write-protected"},
+    };
+    COptions user;
+    user.asUser = true;
+    for (const CCase& c : cases)
+    {
+        WriteText(c.output, "earlier");
+        ASSERT_EQ(0, chown(c.output.c_str(), c.owner, kOtherGroup));
+        ASSERT_EQ(0, chmod(c.output.c_str(), c.mode));
+        for (const bool asChunks : {false, true})
+        {
+            const std::string other = folder + (asChunks ? "/o.wav" : "/o.chunks");
+            const CRun run =
+                asChunks
+                    ? RunProgram({"render", bundle, in, other, "--save-chunk", c.output}, user)
+                    : RunProgram({"render", bundle, in, c.output, "--save-chunk", other}, user);
+            SCOPED_TRACE(c.output + (asChunks ? " as --save-chunk" : ""));
+            EXPECT_EQ(1, run.status) << run.err;
+            EXPECT_NE(std::string::npos, run.err.find("cannot write " + c.output + ": "))
+                << run.err;
+            EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+            EXPECT_EQ("earlier", ReadText(c.output));
+        }
+    }
+    // An immutable file, refused to root as well, where the file system has the flag.
+    const std::string fixed = folder + "/fixed.wav";
+    WriteText(fixed, "earlier");
+    const int descriptor = open(fixed.c_str(), O_RDONLY);
+    int flags = 0;
+    if (ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0)
+    {
+        flags |= FS_IMMUTABLE_FL;
+        if (ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0)
+        {
+            const CRun run = RunProgram({"render", bundle, in, fixed});
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos, run.err.find("it is immutable")) << run.err;
+            flags &= ~FS_IMMUTABLE_FL;
+            EXPECT_EQ(0, ioctl(descriptor, FS_IOC_SETFLAGS, &flags));
+            EXPECT_EQ("earlier", ReadText(fixed));
+        }
+    }
+    close(descriptor);
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(sticky));
+}
+
+TEST(HostToolFiles, AReplacedFileKeepsItsGroupAndNeverWidensAccess)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as users made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    struct CCase
+    {
+        const char* name;
+        gid_t group;
+        mode_t mode;
+        gid_t keptGroup;
+        mode_t keptMode;
+    };
+    // A member of the file's group keeps the group; a user who is none gets the file with the
+    // group's access cut to what everyone had.
+    const CCase cases[] = {
+        {"team.wav", kTeam, 0664, kTeam, 0664},
+        {"other.wav", kTeam + 5, 0662, kOtherGroup, 0622},
+    };
+    COptions member;
+    member.asUser = true;
+    member.groups = {kTeam};
+    for (const CCase& c : cases)
+    {
+        const std::string out = folder + "/" + c.name;
+        WriteText(out, "earlier");
+        ASSERT_EQ(0, chown(out.c_str(), 0, c.group));
+        ASSERT_EQ(0, chmod(out.c_str(), c.mode));
+        const CRun run = RunProgram({"render", bundle, in, out}, member);
+        ASSERT_EQ(0, run.status) << run.err;
+        struct stat status;
+        ASSERT_EQ(0, stat(out.c_str(), &status));
+        EXPECT_EQ(kUser, status.st_uid) << c.name;
+        EXPECT_EQ(c.keptGroup, status.st_gid) << c.name;
+        EXPECT_EQ(c.keptMode, status.st_mode & 0777) << c.name;
+        EXPECT_EQ(1000, FramesOf(out));
+    }
+}
+
+namespace
+{
+
+// An access ACL in its xattr form: owner rw, user kUser rw, group none, mask rw, others none.
+std::vector<char> PrivateAclWithOneUser()
+{
+    struct CEntry
+    {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    const CEntry entries[] = {{0x01, 6, uint32_t(-1)},
+                              {0x02, 6, kUser},
+                              {0x04, 0, uint32_t(-1)},
+                              {0x10, 6, uint32_t(-1)},
+                              {0x20, 0, uint32_t(-1)}};
+    std::vector<char> acl(4 + sizeof entries);
+    const uint32_t version = 2;
+    memcpy(acl.data(), &version, 4);
+    memcpy(acl.data() + 4, entries, sizeof entries);
+    return acl;
+}
+
+std::vector<char> Attribute(const std::string& path, const char* name)
+{
+    std::vector<char> value(4096);
+    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(got > 0 ? size_t(got) : 0);
+    return value;
+}
+
+} // namespace
+
+TEST(HostToolFiles, AReplacedFileKeepsItsAclAndExtendedAttributes)
+{
+    const std::string folder = Folder();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    WriteText(out, "earlier");
+    chmod(out.c_str(), 0600);
+    const std::vector<char> acl = PrivateAclWithOneUser();
+    if (setxattr(out.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        setxattr(out.c_str(), "user.origin", "take 3", 6, 0) != 0)
+    {
+        GTEST_SKIP() << "the file system keeps no ACL or user attributes: " << strerror(errno);
+    }
+    struct stat before;
+    ASSERT_EQ(0, stat(out.c_str(), &before));
+    const CRun run = RunProgram({"render", AAXTest::BundlePath(false), in, out});
+    ASSERT_EQ(0, run.status) << run.err;
+    struct stat after;
+    ASSERT_EQ(0, stat(out.c_str(), &after));
+    EXPECT_EQ(before.st_mode & 0777, after.st_mode & 0777);
+    EXPECT_EQ(acl, Attribute(out, "system.posix_acl_access"));
+    const std::vector<char> origin = Attribute(out, "user.origin");
+    EXPECT_EQ("take 3", std::string(origin.begin(), origin.end()));
+    EXPECT_EQ(1000, FramesOf(out));
+}
