@@ -8,6 +8,8 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/CSoundFile.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MessageText.h"
+#include "tools/host/SoundFormat.h"
 
 #include <ctype.h>
 #include <dirent.h>
@@ -609,6 +611,22 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
             return false;
         }
     }
+    // Each parameter is set once: of two settings one would silently win.
+    std::vector<std::pair<std::string, std::string>> assigned;
+    auto assignOnce = [&](const CParameterTable::CEntry& entry, const std::string& option)
+    {
+        for (const auto& earlier : assigned)
+        {
+            if (earlier.first == entry.id)
+            {
+                error =
+                    earlier.second + " and " + option + " both set " + entry.name + ": give one";
+                return false;
+            }
+        }
+        assigned.emplace_back(entry.id, option);
+        return true;
+    };
     for (const CParameterSetting& setting : line.settings)
     {
         const CParameterTable::CEntry* entry = table->Find(setting.name);
@@ -616,6 +634,10 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             error =
                 "unknown parameter '" + setting.name + "' (parameters: " + table->ListNames() + ")";
+            return false;
+        }
+        if (!assignOnce(*entry, "--set " + setting.name + "=" + setting.value))
+        {
             return false;
         }
         double normalized = 0.0;
@@ -632,6 +654,10 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             error =
                 "unknown parameter '" + ramp.name + "' (parameters: " + table->ListNames() + ")";
+            return false;
+        }
+        if (!assignOnce(*entry, "--ramp " + ramp.name + "=" + ramp.from + ":" + ramp.to))
+        {
             return false;
         }
         CRamp parsed{entry->id, 0.0, 0.0};
@@ -750,10 +776,10 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     CSoundFileReader reader;
     CSoundFileWriter writer;
     COutputFile chunkOutput;
+    int outputType = 0;
     int outputFormat = 0;
     // Every output is checked before anything is rendered, and written only at the end.
-    if (!reader.Open(line.input, error) ||
-        !CSoundFileWriter::FormatForName(line.output, reader.GetFormat(), outputFormat, error) ||
+    if (!reader.Open(line.input, error) || !OutputTypeForName(line.output, outputType, error) ||
         !writer.Check(line.output, error) ||
         (!line.saveChunk.empty() && !chunkOutput.Check(line.saveChunk, error)))
     {
@@ -775,6 +801,11 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     {
         error = line.input + " has " + std::to_string(fileChannels) +
                 " channels; the effect takes " + std::to_string(inputs);
+        return false;
+    }
+    if (!ChooseOutputFormat(line.output, outputType, reader.GetFormat(), outputs,
+                            reader.GetSampleRate(), outputFormat, error))
+    {
         return false;
     }
     RenderPreRoll();
@@ -856,6 +887,13 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
         done += got;
         progress.Update(done, frames);
     }
+    if (done == 0)
+    {
+        // A stream that gives nothing past its header replaces no output with silence.
+        error = "cannot read " + line.input + ": it yields no audio" +
+                (reader.IsCutStream() ? " (its stream is cut before its first samples)" : "");
+        return false;
+    }
     instance->DeliverAutomation();
     // All or nothing: the sound file and the chunk file are complete on the disk before either
     // replaces what was there.
@@ -867,23 +905,21 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     }
     progress.Finish();
 
-    const int64_t promised = reader.GetPromisedFrameCount();
-    if (promised > done || done < frames)
+    const std::string shortfall = reader.DescribeShortfall(line.input, done);
+    if (!shortfall.empty())
     {
-        const int64_t expected = std::max(promised, frames);
-        fprintf(warnings,
-                "phaser-host: warning: %s is cut short: its header promises %lld frames but it "
-                "holds %lld; rendered the %lld it holds\n",
-                line.input.c_str(), (long long)expected, (long long)done, (long long)done);
+        PrintMessage(warnings, "warning: " + shortfall);
     }
     if (writer.IsInteger() && writer.GetClippedCount() > 0)
     {
-        fprintf(warnings,
-                "phaser-host: warning: %lld of %lld samples clipped at full scale in %s (%s "
-                "samples; peak %.2f, %+.1f dBFS)\n",
-                (long long)writer.GetClippedCount(), (long long)writer.GetSampleCount(),
-                line.output.c_str(), CSoundFileWriter::SampleFormatName(outputFormat).c_str(),
-                double(writer.GetPeak()), 20.0 * log10(double(writer.GetPeak())));
+        char figures[160];
+        snprintf(figures, sizeof figures, "peak %.2f, %+.1f dBFS", double(writer.GetPeak()),
+                 20.0 * log10(double(writer.GetPeak())));
+        PrintMessage(warnings, "warning: " + std::to_string(writer.GetClippedCount()) + " of " +
+                                   std::to_string(writer.GetSampleCount()) +
+                                   " samples clipped at full scale in " + line.output + " (" +
+                                   CSoundFileWriter::SampleFormatName(outputFormat) + " samples; " +
+                                   figures + ")");
     }
     Close();
     return true;
