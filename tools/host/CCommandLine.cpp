@@ -189,6 +189,11 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
     while (next < arguments.size())
     {
         const std::string& argument = arguments[next++];
+        if (!optionsEnded && IsHelp(argument))
+        {
+            command = Help;
+            return true;
+        }
         if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0)
         {
             positional.push_back(argument);
@@ -199,16 +204,11 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             optionsEnded = true;
             continue;
         }
-        if (IsHelp(argument))
-        {
-            command = Help;
-            return true;
-        }
         if (!IsOption(argument, command))
         {
             error = (IsOption(argument, Render)   ? argument + " is an option of render"
                      : IsOption(argument, Editor) ? argument + " is an option of editor"
-                                                  : "unknown option " + QuotedText(argument)) +
+                                                  : "unknown option " + argument) +
                     " (try --help)";
             return false;
         }

@@ -808,6 +808,14 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     {
         return false;
     }
+    // A ramp runs over the file's length: over a stream whose length nothing states it would
+    // never move.
+    if (!ramps.empty() && reader.GetFrameCount() == INT64_MAX)
+    {
+        error = "--ramp needs an input whose length is known, and " + line.input +
+                " states none (its stream is cut short)";
+        return false;
+    }
     RenderPreRoll();
 
     if (!writer.Open(line.output, outputFormat, outputs, reader.GetSampleRate(), error))

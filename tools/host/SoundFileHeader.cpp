@@ -51,18 +51,28 @@ struct CWaveFacts
     uint64_t ds64DataSize = 0;
     bool ds64 = false;
 
-    // The frames in size bytes of data: for compressed samples the fact chunk's count, which
-    // every writer of them adds, else whole blocks.
+    uint32_t framesPerBlock = 0;
+
+    // The frames in size bytes of data: whole blocks, of one frame each for PCM, float, A-law
+    // and u-law, of the frames the format extension gives for ADPCM and GSM; else the fact
+    // chunk's count (writers do not agree on it for ADPCM, so it comes last).
     int64_t FramesIn(uint64_t size) const
     {
-        // PCM, IEEE float, A-law, u-law and the extensible form hold one frame per block.
         const bool linear = formatTag == 1 || formatTag == 3 || formatTag == 6 || formatTag == 7 ||
                             formatTag == 0xFFFE;
-        if (!linear)
+        if (blockAlign == 0 || size == 0)
         {
-            return factFrames > 0 ? factFrames : -1;
+            return -1;
         }
-        return blockAlign == 0 || size == 0 ? -1 : int64_t(size / blockAlign);
+        if (linear)
+        {
+            return int64_t(size / blockAlign);
+        }
+        if (framesPerBlock > 0)
+        {
+            return int64_t(size / blockAlign) * int64_t(framesPerBlock);
+        }
+        return factFrames > 0 ? factFrames : -1;
     }
     void Read(const char* id, const unsigned char* body, size_t got)
     {
@@ -70,6 +80,8 @@ struct CWaveFacts
         {
             formatTag = Little16(body);
             blockAlign = Little16(body + 12);
+            // After the bits per sample: the extension's size, then its frames per block.
+            framesPerBlock = got >= 20 && Little16(body + 16) >= 2 ? Little16(body + 18) : 0;
         }
         else if (memcmp(id, "fact", 4) == 0 && got >= 4)
         {
