@@ -1,10 +1,14 @@
 #include "tools/host/CCommandLine.h"
 
 #include "platform/aax/host/CHostInstance.h"
+#include "tools/host/MessageText.h"
 
 #include <ctype.h>
 #include <errno.h>
 #include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace PhaserHost
 {
@@ -27,15 +31,73 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     return true;
 }
 
-// strtod and strtol skip leading white space but stop at trailing: a number here is the whole
-// text, with neither.
-bool StartsANumber(const std::string& text)
+bool IsHelp(const std::string& argument)
 {
-    return !text.empty() && isspace(static_cast<unsigned char>(text[0])) == 0;
+    return argument == "--help" || argument == "-h";
+}
+
+// A decimal number that is the whole text: digits with an optional sign, fraction and exponent
+// ("512", "0.25", "1e3"). Hexadecimal, infinities, NaN and white space, which strtod takes, are
+// refused, so that every option reads numbers alike.
+bool ReadDecimal(const std::string& text, double& value)
+{
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    {
+        ++at;
+    }
+    size_t digits = 0;
+    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
+    {
+        ++at;
+        ++digits;
+    }
+    if (at < text.size() && text[at] == '.')
+    {
+        ++at;
+        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
+        {
+            ++at;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+    {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
+    {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        {
+            ++at;
+        }
+        size_t exponent = 0;
+        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
+        {
+            ++at;
+            ++exponent;
+        }
+        if (exponent == 0)
+        {
+            return false;
+        }
+    }
+    if (at != text.size())
+    {
+        return false;
+    }
+    errno = 0;
+    value = strtod(text.c_str(), nullptr);
+    return errno == 0 && std::isfinite(value);
 }
 
 bool IsOption(const std::string& argument, CCommandLine::ECommand command)
 {
+    if (command != CCommandLine::Render && command != CCommandLine::Editor)
+    {
+        return false;
+    }
     static const char* const shared[] = {"--preset", "--preset-file", "--set", "--load-chunk",
                                          "--save-chunk"};
     for (const char* option : shared)
@@ -64,7 +126,8 @@ const char* GetUsage()
            "describe lists the effect's parameters (with their ranges and units) and its factory\n"
            "presets. render plays the sound file IN (WAV, AIFF, FLAC, ...) through the effect and\n"
            "writes OUT, whose name says its type (.wav, .aiff or .flac), in IN's sample format\n"
-           "where that type has it. editor draws the editor into a PNG file or shows it.\n"
+           "where that type holds it for OUT's channels and rate (else 24-bit integers). editor\n"
+           "draws the editor into a PNG file or shows it.\n"
            "\n"
            "options of render and editor:\n"
            "  --preset NAME          load a factory preset of the bundle (see describe)\n"
@@ -82,7 +145,12 @@ const char* GetUsage()
            "  --png FILE             draw the editor into a PNG file instead of showing it\n"
            "  --seconds S            how long the editor runs before it is drawn or closed\n"
            "                         (shown: until its window is closed, without it)\n"
-           "                         (default 1 with --png; without, until interrupted)\n";
+           "                         (default 1 with --png; without, until interrupted)\n"
+           "\n"
+           "Each option but --set and --ramp is given at most once, and never with an empty\n"
+           "value; a parameter is set by one --set or --ramp. Numbers are decimal. -- ends the\n"
+           "options: what follows is a file name even when it starts with --. --help after a\n"
+           "command shows this text.\n";
 }
 
 const char* GetVersion()
@@ -98,7 +166,7 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         return false;
     }
     const std::string& verb = arguments[0];
-    if (verb == "--help" || verb == "-h" || verb == "help")
+    if (IsHelp(verb) || verb == "help")
     {
         command = Help;
         return true;
@@ -108,31 +176,33 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         command = Version;
         return true;
     }
-    size_t next = 1;
-    if (verb == "describe")
+    if (verb != "describe" && verb != "render" && verb != "editor")
     {
-        if (arguments.size() != 2)
-        {
-            error = "describe takes one bundle";
-            return false;
-        }
-        command = Describe;
-        bundle = arguments[1];
-        return true;
-    }
-    if (verb != "render" && verb != "editor")
-    {
-        error = "unknown command '" + verb + "' (try --help)";
+        error = "unknown command " + QuotedText(verb) + " (try --help)";
         return false;
     }
-    command = verb == "render" ? Render : Editor;
+    command = verb == "describe" ? Describe : verb == "render" ? Render : Editor;
     std::vector<std::string> positional;
+    // Options that take one value each: a second one would silently win over the first.
+    std::vector<std::string> given;
+    bool optionsEnded = false;
+    size_t next = 1;
     while (next < arguments.size())
     {
         const std::string& argument = arguments[next++];
-        if (argument.size() < 2 || argument.compare(0, 2, "--") != 0)
+        if (!optionsEnded && IsHelp(argument))
+        {
+            command = Help;
+            return true;
+        }
+        if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0)
         {
             positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--")
+        {
+            optionsEnded = true;
             continue;
         }
         if (!IsOption(argument, command))
@@ -149,96 +219,129 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             return false;
         }
         const std::string& value = arguments[next++];
-        if (argument == "--preset")
+        // An empty value is most often an unset shell variable: refused rather than taken as
+        // "not given".
+        if (value.empty())
         {
-            preset = value;
-        }
-        else if (argument == "--preset-file")
-        {
-            presetFile = value;
-        }
-        else if (argument == "--load-chunk")
-        {
-            loadChunk = value;
-        }
-        else if (argument == "--save-chunk")
-        {
-            saveChunk = value;
-        }
-        else if (argument == "--set")
-        {
-            CParameterSetting setting;
-            if (!SplitAt(value, '=', setting.name, setting.value) || setting.value.empty())
-            {
-                error = "--set takes NAME=VALUE, not '" + value + "'";
-                return false;
-            }
-            settings.push_back(setting);
-        }
-        else if (argument == "--ramp")
-        {
-            CParameterRamp ramp;
-            std::string range;
-            if (!SplitAt(value, '=', ramp.name, range) ||
-                !SplitAt(range, ':', ramp.from, ramp.to) || ramp.to.empty() ||
-                ramp.to.find(':') != std::string::npos)
-            {
-                error = "--ramp takes NAME=FROM:TO, not '" + value + "'";
-                return false;
-            }
-            ramps.push_back(ramp);
-        }
-        else if (argument == "--png" && command == Editor)
-        {
-            png = value;
-        }
-        else if (argument == "--seconds" && command == Editor)
-        {
-            char* end = nullptr;
-            errno = 0;
-            const double parsed = strtod(value.c_str(), &end);
-            if (!StartsANumber(value) || errno != 0 || end == value.c_str() || *end != '\0' ||
-                !(parsed > 0.0) || parsed > kMaxSeconds)
-            {
-                error = "--seconds takes a time above 0 and up to " +
-                        std::to_string(int(kMaxSeconds)) + ", not '" + value + "'";
-                return false;
-            }
-            seconds = parsed;
-        }
-        else if (argument == "--block")
-        {
-            char* end = nullptr;
-            errno = 0;
-            const long size = strtol(value.c_str(), &end, 10);
-            if (!StartsANumber(value) || errno != 0 || end == value.c_str() || *end != '\0' ||
-                size < 1 || size > kMaxBlockSize)
-            {
-                error = "--block takes a number of samples from 1 to " +
-                        std::to_string(kMaxBlockSize) + ", not '" + value + "'";
-                return false;
-            }
-            blockSize = int(size);
-        }
-    }
-    if (command == Editor)
-    {
-        if (positional.size() != 1)
-        {
-            error = "editor takes one bundle";
+            error = "option " + argument + " was given an empty value";
             return false;
         }
-        bundle = positional[0];
-        return true;
+        if (argument != "--set" && argument != "--ramp")
+        {
+            if (std::find(given.begin(), given.end(), argument) != given.end())
+            {
+                error = "option " + argument + " is given more than once";
+                return false;
+            }
+            given.push_back(argument);
+        }
+        if (!ReadOption(argument, value, error))
+        {
+            return false;
+        }
     }
-    if (positional.size() != 3)
+    return ReadPositional(positional, error);
+}
+
+bool CCommandLine::ReadOption(const std::string& option, const std::string& value,
+                              std::string& error)
+{
+    if (option == "--preset")
     {
-        error = "render takes BUNDLE IN.wav OUT.wav";
+        preset = value;
+    }
+    else if (option == "--preset-file")
+    {
+        presetFile = value;
+    }
+    else if (option == "--load-chunk")
+    {
+        loadChunk = value;
+    }
+    else if (option == "--save-chunk")
+    {
+        saveChunk = value;
+    }
+    else if (option == "--png")
+    {
+        png = value;
+    }
+    else if (option == "--set")
+    {
+        CParameterSetting setting;
+        if (!SplitAt(value, '=', setting.name, setting.value) || setting.value.empty())
+        {
+            error = "--set takes NAME=VALUE, not " + QuotedText(value);
+            return false;
+        }
+        settings.push_back(setting);
+    }
+    else if (option == "--ramp")
+    {
+        CParameterRamp ramp;
+        std::string range;
+        if (!SplitAt(value, '=', ramp.name, range) || !SplitAt(range, ':', ramp.from, ramp.to) ||
+            ramp.to.empty() || ramp.to.find(':') != std::string::npos)
+        {
+            error = "--ramp takes NAME=FROM:TO, not " + QuotedText(value);
+            return false;
+        }
+        ramps.push_back(ramp);
+    }
+    else if (option == "--seconds")
+    {
+        double parsed = 0.0;
+        if (!ReadDecimal(value, parsed) || !(parsed > 0.0) || parsed > kMaxSeconds)
+        {
+            error = "--seconds takes a time above 0 and up to " + std::to_string(int(kMaxSeconds)) +
+                    ", not " + QuotedText(value);
+            return false;
+        }
+        seconds = parsed;
+    }
+    else if (option == "--block")
+    {
+        double parsed = 0.0;
+        if (!ReadDecimal(value, parsed) || parsed != std::floor(parsed) || parsed < 1.0 ||
+            parsed > double(kMaxBlockSize))
+        {
+            error = "--block takes a number of samples from 1 to " + std::to_string(kMaxBlockSize) +
+                    ", not " + QuotedText(value);
+            return false;
+        }
+        blockSize = int(parsed);
+    }
+    return true;
+}
+
+bool CCommandLine::ReadPositional(const std::vector<std::string>& positional, std::string& error)
+{
+    static const char* const kUsage[] = {"describe takes one bundle", "render takes BUNDLE IN OUT",
+                                         "editor takes one bundle"};
+    static const char* const kNames[] = {"the bundle", "the input", "the output"};
+    const size_t wanted = command == Render ? 3 : 1;
+    const char* usage = kUsage[command == Describe ? 0 : command == Render ? 1 : 2];
+    if (positional.size() != wanted)
+    {
+        error = std::string(usage) + (positional.size() > wanted
+                                          ? ", not also " + QuotedText(positional[wanted])
+                                          : std::string());
         return false;
     }
+    for (size_t i = 0; i < wanted; ++i)
+    {
+        if (positional[i].empty())
+        {
+            error = std::string(usage) + ": " + kNames[i] + " is an empty name";
+            return false;
+        }
+    }
     bundle = positional[0];
-    input = positional[1];
-    output = positional[2];
+    if (command == Render)
+    {
+        input = positional[1];
+        output = positional[2];
+    }
     return true;
 }
 

@@ -14,7 +14,8 @@
 // Options of render:
 //   --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file
 //   --block N              samples per render call (default 512)
-// Parameters are named by their names or identifiers, ignoring case.
+// Parameters are named by their names or identifiers, ignoring case; each is set by one --set or
+// --ramp at most (checked once the names are resolved, CRenderSession).
 
 #include <string>
 #include <vector>
@@ -63,8 +64,14 @@ struct CCommandLine
     std::string png;
     double seconds = 0.0;
 
-    // False, with a one-line reason in error, for a command line that does not parse.
+    // False, with a one-line reason in error, for a command line that does not parse: an
+    // unknown option, an empty value, an option that takes one value given twice, a number
+    // that is not decimal. "--" ends the options; --help after a command asks for the usage.
     bool Parse(const std::vector<std::string>& arguments, std::string& error);
+
+private:
+    bool ReadOption(const std::string& option, const std::string& value, std::string& error);
+    bool ReadPositional(const std::vector<std::string>& positional, std::string& error);
 };
 
 // The usage text, and the line --version prints.

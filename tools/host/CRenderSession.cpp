@@ -8,6 +8,8 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/CSoundFile.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MessageText.h"
+#include "tools/host/SoundFormat.h"
 
 #include <ctype.h>
 #include <dirent.h>
@@ -634,6 +636,22 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
             return false;
         }
     }
+    // Each parameter is set once: of two settings one would silently win.
+    std::vector<std::pair<std::string, std::string>> assigned;
+    auto assignOnce = [&](const CParameterTable::CEntry& entry, const std::string& option)
+    {
+        for (const auto& earlier : assigned)
+        {
+            if (earlier.first == entry.id)
+            {
+                error =
+                    earlier.second + " and " + option + " both set " + entry.name + ": give one";
+                return false;
+            }
+        }
+        assigned.emplace_back(entry.id, option);
+        return true;
+    };
     for (const CParameterSetting& setting : line.settings)
     {
         const CParameterTable::CEntry* entry = table->Find(setting.name);
@@ -641,6 +659,10 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             error =
                 "unknown parameter '" + setting.name + "' (parameters: " + table->ListNames() + ")";
+            return false;
+        }
+        if (!assignOnce(*entry, "--set " + setting.name + "=" + setting.value))
+        {
             return false;
         }
         double normalized = 0.0;
@@ -657,6 +679,10 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             error =
                 "unknown parameter '" + ramp.name + "' (parameters: " + table->ListNames() + ")";
+            return false;
+        }
+        if (!assignOnce(*entry, "--ramp " + ramp.name + "=" + ramp.from + ":" + ramp.to))
+        {
             return false;
         }
         CRamp parsed{entry->id, 0.0, 0.0};
@@ -872,6 +898,7 @@ struct CRenderSession::CRenderFiles
     CSoundFileReader reader;
     CSoundFileWriter writer;
     COutputFile chunkOutput;
+    int outputType = 0;
     int outputFormat = 0;
     // The frames rendered and written.
     int64_t done = 0;
@@ -900,8 +927,7 @@ bool CRenderSession::CheckFiles(const CCommandLine& line, CRenderFiles& files, s
 {
     // Every output is checked before anything is rendered, and written only at the end.
     if (!files.reader.Open(line.input, error) ||
-        !CSoundFileWriter::FormatForName(line.output, files.reader.GetFormat(), files.outputFormat,
-                                         error) ||
+        !OutputTypeForName(line.output, files.outputType, error) ||
         !files.writer.Check(line.output, error) ||
         (!line.saveChunk.empty() && !files.chunkOutput.Check(line.saveChunk, error)))
     {
@@ -922,7 +948,7 @@ bool CRenderSession::CheckFiles(const CCommandLine& line, CRenderFiles& files, s
     return true;
 }
 
-bool CRenderSession::CheckChannelLayout(const CCommandLine& line, const CRenderFiles& files,
+bool CRenderSession::CheckChannelLayout(const CCommandLine& line, CRenderFiles& files,
                                         std::string& error) const
 {
     const int fileChannels = files.reader.GetChannelCount();
@@ -931,6 +957,20 @@ bool CRenderSession::CheckChannelLayout(const CCommandLine& line, const CRenderF
     {
         error = line.input + " has " + std::to_string(fileChannels) +
                 " channels; the effect takes " + std::to_string(inputs);
+        return false;
+    }
+    if (!ChooseOutputFormat(line.output, files.outputType, files.reader.GetFormat(),
+                            instance->GetOutputChannelCount(), files.reader.GetSampleRate(),
+                            files.outputFormat, error))
+    {
+        return false;
+    }
+    // A ramp runs over the file's length: over a stream whose length nothing states it would
+    // never move.
+    if (!ramps.empty() && files.reader.GetFrameCount() == INT64_MAX)
+    {
+        error = "--ramp needs an input whose length is known, and " + line.input +
+                " states none (its stream is cut short)";
         return false;
     }
     return true;
@@ -1012,6 +1052,13 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
         done += got;
         progress.Update(done, frames);
     }
+    if (done == 0)
+    {
+        // A stream that gives nothing past its header replaces no output with silence.
+        error = "cannot read " + line.input + ": it yields no audio" +
+                (files.reader.IsCutStream() ? " (its stream is cut before its first samples)" : "");
+        return false;
+    }
     instance->DeliverAutomation();
     return true;
 }
@@ -1051,25 +1098,22 @@ void CRenderSession::ReportWarnings(const CCommandLine& line, const CRenderFiles
                                     FILE* warnings) const
 {
     const int64_t done = files.done;
-    const int64_t frames = files.reader.GetFrameCount();
-    const int64_t promised = files.reader.GetPromisedFrameCount();
-    if (promised > done || done < frames)
+    const std::string shortfall = files.reader.DescribeShortfall(line.input, done);
+    if (!shortfall.empty())
     {
-        const int64_t expected = std::max(promised, frames);
-        fprintf(warnings,
-                "phaser-host: warning: %s is cut short: its header promises %lld frames but it "
-                "holds %lld; rendered the %lld it holds\n",
-                line.input.c_str(), (long long)expected, (long long)done, (long long)done);
+        PrintMessage(warnings, "warning: " + shortfall);
     }
     const CSoundFileWriter& writer = files.writer;
     if (writer.IsInteger() && writer.GetClippedCount() > 0)
     {
-        fprintf(warnings,
-                "phaser-host: warning: %lld of %lld samples clipped at full scale in %s (%s "
-                "samples; peak %.2f, %+.1f dBFS)\n",
-                (long long)writer.GetClippedCount(), (long long)writer.GetSampleCount(),
-                line.output.c_str(), CSoundFileWriter::SampleFormatName(files.outputFormat).c_str(),
-                double(writer.GetPeak()), 20.0 * log10(double(writer.GetPeak())));
+        char figures[160];
+        snprintf(figures, sizeof figures, "peak %.2f, %+.1f dBFS", double(writer.GetPeak()),
+                 20.0 * log10(double(writer.GetPeak())));
+        PrintMessage(warnings, "warning: " + std::to_string(writer.GetClippedCount()) + " of " +
+                                   std::to_string(writer.GetSampleCount()) +
+                                   " samples clipped at full scale in " + line.output + " (" +
+                                   CSoundFileWriter::SampleFormatName(files.outputFormat) +
+                                   " samples; " + figures + ")");
     }
 }
 

@@ -94,7 +94,7 @@ private:
     // file's channels matched to the effect's, the file rendered block by block into the
     // outputs' temporary files, and the outputs committed together.
     bool CheckFiles(const CCommandLine& line, CRenderFiles& files, std::string& error);
-    bool CheckChannelLayout(const CCommandLine& line, const CRenderFiles& files,
+    bool CheckChannelLayout(const CCommandLine& line, CRenderFiles& files,
                             std::string& error) const;
     bool RenderFile(const CCommandLine& line, CRenderFiles& files, CProgress& progress,
                     std::string& error);

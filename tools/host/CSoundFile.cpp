@@ -2,6 +2,7 @@
 
 #include "tools/host/CBufferedFile.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/SoundFileHeader.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,19 +20,36 @@ namespace PhaserHost
 namespace
 {
 
-// Why libsndfile refused to open a file, in the tool's words.
+// libsndfile's reason for the last refused open, as it words it ("Too many channels
+// specified.") but for the one that names its own structure instead of the file's fault.
+std::string LibraryReason()
+{
+    std::string reason = sf_strerror(nullptr);
+    if (reason.find("SF_INFO") != std::string::npos)
+    {
+        return "its header gives no valid sample rate or channel count";
+    }
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+    {
+        reason.pop_back();
+    }
+    return "libsndfile: " + reason;
+}
+
+// Why libsndfile refused to open a file, in the tool's words and its own.
 std::string OpenFailureText(int code)
 {
+    const std::string reason = " (" + LibraryReason() + ")";
     switch (code)
     {
     case SF_ERR_UNRECOGNISED_FORMAT:
         return "not a sound file of a type it reads (WAV, AIFF, FLAC, ...)";
     case SF_ERR_MALFORMED_FILE:
-        return "the file is damaged";
+        return "the file is damaged" + reason;
     case SF_ERR_UNSUPPORTED_ENCODING:
-        return "its sample format is not supported";
+        return "its sample format is not supported" + reason;
     default:
-        return "the file cannot be read";
+        return "the file cannot be read" + reason;
     }
 }
 
@@ -45,56 +63,6 @@ uint32_t Big32(const unsigned char* bytes)
 {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
            uint32_t(bytes[3]);
-}
-
-// The frames the header of a RIFF WAVE or AIFF file states, read from its chunk list; -1 when it
-// states none (another type, a damaged list, or a length left open as 0 or 0xFFFFFFFF by a
-// writer that streamed the file).
-int64_t ReadPromisedFrames(int descriptor)
-{
-    unsigned char head[12];
-    if (pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
-    {
-        return -1;
-    }
-    const bool wave = memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
-    const bool aiff = memcmp(head, "FORM", 4) == 0 &&
-                      (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
-    if (!wave && !aiff)
-    {
-        return -1;
-    }
-    uint32_t blockAlign = 0;
-    off_t at = 12;
-    for (int chunk = 0; chunk < 256; ++chunk)
-    {
-        unsigned char header[8 + 14];
-        const ssize_t got = pread(descriptor, header, sizeof header, at);
-        if (got < 8)
-        {
-            return -1;
-        }
-        const uint32_t size = wave ? Little32(header + 4) : Big32(header + 4);
-        if (wave && memcmp(header, "fmt ", 4) == 0 && got >= 8 + 14)
-        {
-            blockAlign = uint32_t(header[8 + 12]) | uint32_t(header[8 + 13]) << 8;
-        }
-        if (wave && memcmp(header, "data", 4) == 0)
-        {
-            if (blockAlign == 0 || size == 0 || size == 0xFFFFFFFFu)
-            {
-                return -1;
-            }
-            return int64_t(size / blockAlign);
-        }
-        if (aiff && memcmp(header, "COMM", 4) == 0 && got >= 8 + 6)
-        {
-            const uint32_t frames = Big32(header + 8 + 2);
-            return frames == 0xFFFFFFFFu ? -1 : int64_t(frames);
-        }
-        at += off_t(8) + off_t(size) + off_t(size & 1);
-    }
-    return -1;
 }
 
 // Whether a RIFF WAVE or AIFF file is a header alone: its chunk list ends without a chunk of
@@ -134,16 +102,6 @@ bool IsHeaderAlone(int descriptor)
         at += off_t(8) + off_t(size) + off_t(size & 1);
     }
     return false;
-}
-
-// Whether the file name in path (after its last '/') is longer than suffix and ends in it:
-// ".wav" alone names no sound file, in a folder or not.
-bool NameEndsWithIgnoringCase(const std::string& path, const char* suffix)
-{
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t length = strlen(suffix);
-    return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
 }
 
 // libsndfile's virtual I/O over a CBufferedFile.
@@ -219,16 +177,43 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
     }
     if (info.channels < 1 || info.samplerate < 1 || info.frames < 1)
     {
-        error = "cannot read " + path + ": it holds no audio (" +
-                (info.frames == 0 ? "a header without samples" : "no channels") + ")";
+        error = "cannot read " + path + ": " +
+                (info.channels < 1     ? std::string("its header gives no channels")
+                 : info.samplerate < 1 ? "its header gives a sample rate of " +
+                                             std::to_string(info.samplerate) + " Hz"
+                                       : std::string("it holds no audio (a header without "
+                                                     "samples)"));
         return false;
     }
     channels = info.channels;
     sampleRate = info.samplerate;
     frames = info.frames;
     format = info.format;
+    // libsndfile's count is the header's where it believes it (FLAC), and the largest count
+    // when it knows none (a cut Ogg stream).
     promisedFrames = ReadPromisedFrames(descriptor);
+    if (info.frames != SF_COUNT_MAX && info.frames > promisedFrames)
+    {
+        promisedFrames = info.frames;
+    }
+    cutStream = IsCutOggStream(descriptor);
     return true;
+}
+
+std::string CSoundFileReader::DescribeShortfall(const std::string& path, int64_t held) const
+{
+    if (promisedFrames > held)
+    {
+        return path + " is cut short: its header promises " + std::to_string(promisedFrames) +
+               " frames but it holds " + std::to_string(held) + "; rendered the " +
+               std::to_string(held) + " it holds";
+    }
+    if (cutStream)
+    {
+        return path + " is cut short: its stream ends before its last page; rendered the " +
+               std::to_string(held) + " frames it holds";
+    }
+    return "";
 }
 
 int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
@@ -240,48 +225,6 @@ int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
 CSoundFileWriter::~CSoundFileWriter()
 {
     Discard();
-}
-
-bool CSoundFileWriter::FormatForName(const std::string& path, int sourceFormat, int& format,
-                                     std::string& error)
-{
-    int type = 0;
-    if (NameEndsWithIgnoringCase(path, ".wav"))
-    {
-        type = SF_FORMAT_WAV;
-    }
-    else if (NameEndsWithIgnoringCase(path, ".aif") || NameEndsWithIgnoringCase(path, ".aiff"))
-    {
-        type = SF_FORMAT_AIFF;
-    }
-    else if (NameEndsWithIgnoringCase(path, ".flac"))
-    {
-        type = SF_FORMAT_FLAC;
-    }
-    else
-    {
-        error = "cannot tell the type of " + path + " from its name (use .wav, .aiff or .flac)";
-        return false;
-    }
-    const int source = sourceFormat & SF_FORMAT_SUBMASK;
-    // The 8-bit formats differ by file type: WAV's is unsigned, the others' signed.
-    const int eightBit = source == SF_FORMAT_PCM_U8   ? SF_FORMAT_PCM_S8
-                         : source == SF_FORMAT_PCM_S8 ? SF_FORMAT_PCM_U8
-                                                      : 0;
-    for (const int sub : {source, eightBit, int(SF_FORMAT_PCM_24)})
-    {
-        SF_INFO check{};
-        check.channels = 1;
-        check.samplerate = 44100;
-        check.format = type | sub;
-        if (sub != 0 && sf_format_check(&check))
-        {
-            format = check.format;
-            return true;
-        }
-    }
-    format = type | SF_FORMAT_PCM_24;
-    return true;
 }
 
 std::string CSoundFileWriter::SampleFormatName(int format)
@@ -334,7 +277,7 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
     if (file == nullptr)
     {
         error = "cannot write " + path + ": libsndfile cannot write " + SampleFormatName(format) +
-                " samples in this file type";
+                " samples there (" + LibraryReason() + ")";
         Discard();
         return false;
     }

@@ -30,10 +30,17 @@ public:
     bool Open(const std::string& path, std::string& error);
     int GetChannelCount() const { return channels; }
     int GetSampleRate() const { return sampleRate; }
-    // The frames the file holds (libsndfile's count, which follows the data present).
+    // The frames the file holds (libsndfile's count, which follows the data present for most
+    // types; the largest count for a stream whose length it cannot tell).
     int64_t GetFrameCount() const { return frames; }
-    // The frames the header of a WAV or AIFF file promises; -1 when it states none.
+    // The frames the file's header promises (SoundFileHeader, or libsndfile's count where that
+    // is the header's); -1 when it states none.
     int64_t GetPromisedFrameCount() const { return promisedFrames; }
+    // Whether the file is a stream that ends before its end (a cut Ogg file).
+    bool IsCutStream() const { return cutStream; }
+    // The warning for a file of which held frames were read: empty when it held all its header
+    // promises.
+    std::string DescribeShortfall(const std::string& path, int64_t held) const;
     // The libsndfile format (major type and sample format).
     int GetFormat() const { return format; }
     // The open file's status (its device and inode name it under any of its names).
@@ -49,6 +56,7 @@ private:
     int sampleRate = 0;
     int64_t frames = 0;
     int64_t promisedFrames = -1;
+    bool cutStream = false;
     int format = 0;
 };
 
@@ -63,11 +71,6 @@ public:
     CSoundFileWriter(const CSoundFileWriter&) = delete;
     CSoundFileWriter& operator=(const CSoundFileWriter&) = delete;
 
-    // The libsndfile format for path's name (.wav, .aif/.aiff, .flac, any case), keeping the
-    // sample format of sourceFormat where that file type has it (else 24-bit integers). False,
-    // with a one-line reason, for a name of no known type.
-    static bool FormatForName(const std::string& path, int sourceFormat, int& format,
-                              std::string& error);
     // A name for messages: "16-bit integer", "32-bit float", ...
     static std::string SampleFormatName(int format);
 

@@ -5,6 +5,7 @@
 #include "platform/aax/host/CHostInstance.h"
 #include "platform/aax/host/CHostString.h"
 #include "tools/host/CRenderSession.h"
+#include "tools/host/MessageText.h"
 
 namespace PhaserHost
 {
@@ -56,7 +57,8 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
         return false;
     }
     const AAXHost::CHostCollection& collection = bundle.GetCollection();
-    fprintf(out, "module: %s\n", bundle.GetModulePath().c_str());
+    // The path and the preset names come from the disk: shown escaped, one per line.
+    fprintf(out, "module: %s\n", PrintableText(bundle.GetModulePath()).c_str());
     fprintf(out, "manufacturer: %s\n", collection.GetManufacturerName().c_str());
     fprintf(out, "package version: %u\n", collection.GetPackageVersion());
     for (const std::string& name : collection.GetPackageNames())
@@ -137,7 +139,7 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
     fprintf(out, "factory presets:%s\n", presets.empty() ? " none" : "");
     for (const std::string& preset : presets)
     {
-        fprintf(out, "  %s\n", preset.c_str());
+        fprintf(out, "  %s\n", PrintableText(preset).c_str());
     }
     return true;
 }

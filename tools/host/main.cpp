@@ -8,9 +8,63 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/DescribeEffect.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MessageText.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace
+{
+
+int Fail(const std::string& error, int status = 1)
+{
+    PhaserHost::PrintMessage(stderr, error);
+    return status;
+}
+
+// Writes text to standard output whole; a full disk or a closed pipe is an error, reported once.
+int PrintOutput(const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            return Fail("cannot write the standard output: " +
+                        PhaserHost::SystemText(written < 0 ? errno : EIO));
+        }
+        done += size_t(written);
+    }
+    return 0;
+}
+
+int Describe(const std::string& bundle)
+{
+    // Gathered first, so that a failed write is seen once, with its reason.
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (out == nullptr)
+    {
+        return Fail("cannot describe the bundle: " + PhaserHost::SystemText(errno));
+    }
+    std::string error;
+    const bool described = PhaserHost::DescribeEffect(bundle, out, error);
+    fclose(out);
+    const std::string description(text, size);
+    free(text);
+    return described ? PrintOutput(description) : Fail(error);
+}
+
+} // namespace
 
 namespace
 {
@@ -35,7 +89,7 @@ int EndRun(bool done, const std::string& error)
     const int held = PhaserHost::CSignalCleanup::TakeHeldSignal();
     if (!done)
     {
-        fprintf(stderr, "phaser-host: %s\n", error.c_str());
+        PhaserHost::PrintMessage(stderr, error);
     }
     if (held != 0)
     {
@@ -50,8 +104,9 @@ int EndRun(bool done, const std::string& error)
 int main(int argc, char** argv)
 {
     // A write beyond the file-size limit fails with an error the tool reports and cleans up
-    // after, instead of ending the process.
+    // after, instead of ending the process; so does a write into a closed pipe.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     // While the process has one thread: for systems where the mask cannot be read from /proc.
     PhaserHost::RecordFileCreationMask();
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -59,18 +114,12 @@ int main(int argc, char** argv)
     std::string error;
     if (!line.Parse(arguments, error))
     {
-        fprintf(stderr, "phaser-host: %s\n", error.c_str());
-        return 2;
+        return Fail(error, 2);
     }
     switch (line.command)
     {
     case PhaserHost::CCommandLine::Describe:
-        if (!PhaserHost::DescribeEffect(line.bundle, stdout, error))
-        {
-            fprintf(stderr, "phaser-host: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
+        return Describe(line.bundle);
     case PhaserHost::CCommandLine::Render:
     {
         // An interrupted render leaves no temporary file behind.
@@ -88,10 +137,8 @@ int main(int argc, char** argv)
         return EndRun(done, error);
     }
     case PhaserHost::CCommandLine::Version:
-        fputs(PhaserHost::GetVersion(), stdout);
-        return 0;
+        return PrintOutput(PhaserHost::GetVersion());
     default:
-        fputs(PhaserHost::GetUsage(), stdout);
-        return 0;
+        return PrintOutput(PhaserHost::GetUsage());
     }
 }

@@ -4,8 +4,10 @@
 #include "AAX_IUnknown.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,42 +67,72 @@ const long kMaxInfoBytes = 64 * 1024;
 
 // The bundle's description: lines of tab-separated fields, "module\t<file>" naming the module
 // in Contents/x86_64-linux and "unit\t<parameter name>\t<unit>" for each parameter with a
-// unit; '#' starts a comment. False when the file is missing or is no regular file.
+// unit; '#' starts a comment; lines may end in CR LF. False when the file is missing, and with
+// the reason in problem when it is there but cannot be a description (no regular file, too
+// large, unreadable).
 struct CBundleInfo
 {
     std::string module;
     std::map<std::string, std::string> units;
 };
 
-bool ReadBundleInfo(const std::string& path, CBundleInfo& info)
+bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& problem)
 {
+    problem.clear();
     // Opened without blocking and read only when it is a regular file of a sensible size.
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
     {
+        if (errno != ENOENT && errno != ENOTDIR)
+        {
+            problem = strerror(errno);
+        }
         return false;
     }
     struct stat status;
     std::string text;
-    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-              status.st_size <= kMaxInfoBytes;
-    if (ok)
+    if (fstat(descriptor, &status) != 0)
+    {
+        problem = strerror(errno);
+    }
+    else if (S_ISDIR(status.st_mode))
+    {
+        problem = "it is a folder";
+    }
+    else if (S_ISFIFO(status.st_mode))
+    {
+        problem = "it is a FIFO (named pipe), not a regular file";
+    }
+    else if (!S_ISREG(status.st_mode))
+    {
+        problem = "it is not a regular file";
+    }
+    else if (status.st_size > kMaxInfoBytes)
+    {
+        problem = "at " + std::to_string(status.st_size) + " bytes it is larger than the " +
+                  std::to_string(kMaxInfoBytes) + " a description may have";
+    }
+    else
     {
         text.resize(size_t(status.st_size));
         size_t done = 0;
         while (done < text.size())
         {
             const ssize_t got = pread(descriptor, &text[done], text.size() - done, off_t(done));
+            if (got < 0 && errno == EINTR)
+            {
+                continue;
+            }
             if (got <= 0)
             {
+                problem = got < 0 ? strerror(errno) : "it changed while being read";
                 break;
             }
             done += size_t(got);
         }
-        text.resize(done);
     }
     close(descriptor);
-    if (!ok)
+    if (!problem.empty())
     {
         return false;
     }
@@ -109,10 +141,12 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info)
     {
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end;
+        // A description written on another system ends its lines in CR LF.
+        const size_t lineEnd = end > at && text[end - 1] == '\r' ? end - 1 : end;
         std::vector<std::string> fields;
-        for (size_t field = at; field <= end;)
+        for (size_t field = at; field <= lineEnd;)
         {
-            const size_t tab = std::min(text.find('\t', field), end);
+            const size_t tab = std::min(text.find('\t', field), lineEnd);
             fields.push_back(text.substr(field, tab - field));
             field = tab + 1;
         }
@@ -143,7 +177,14 @@ bool FindModule(const std::string& bundle, std::string& module, std::string& err
 {
     const std::string binaries = bundle + "/" + kBinaries;
     CBundleInfo info;
-    if (ReadBundleInfo(bundle + "/" + kInfo, info) && !info.module.empty())
+    std::string problem;
+    const bool described = ReadBundleInfo(bundle + "/" + kInfo, info, problem);
+    if (!problem.empty())
+    {
+        error = "cannot read the description of " + bundle + " (" + kInfo + "): " + problem;
+        return false;
+    }
+    if (described && !info.module.empty())
     {
         if (!IsPlainName(info.module))
         {
@@ -250,8 +291,9 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
     modulePath = module;
     // The description sits two folders above the module: <bundle>/Contents/Info.
     CBundleInfo info;
+    std::string problem;
     const std::string binaries = module.substr(0, module.find_last_of('/'));
-    if (ReadBundleInfo(binaries.substr(0, binaries.find_last_of('/')) + "/Info", info) &&
+    if (ReadBundleInfo(binaries.substr(0, binaries.find_last_of('/')) + "/Info", info, problem) &&
         (info.module.empty() || info.module == module.substr(module.find_last_of('/') + 1)))
     {
         units = info.units;

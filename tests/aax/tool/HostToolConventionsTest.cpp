@@ -1,0 +1,659 @@
+// The host tool's command-line conventions, output formats and input checks, as a user meets
+// them: options refused with the option named, the sample format an output gets, warnings for
+// inputs cut short, and standard output that cannot be written.
+
+#include "tests/aax/AAXTestSupport.h"
+#include "tests/support/TestFolder.h"
+#include "tools/host/CCommandLine.h"
+#include "tools/host/CRenderSession.h"
+#include "tools/host/MessageText.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <math.h>
+
+namespace
+{
+
+using PhaserHost::CCommandLine;
+
+std::string Folder(const std::string& name)
+{
+    const std::string folder = OrvexTest::ProcessFolder() + "/conventions-" + name;
+    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
+    {
+        ADD_FAILURE() << "cannot clear " << folder;
+    }
+    mkdir(folder.c_str(), 0777);
+    return folder;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A test tone of channels channels written by libsndfile in format; false when libsndfile cannot
+// write that format here.
+bool WriteTone(const std::string& path, int format, int channels, int frames, int rate = 44100)
+{
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+    {
+        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+        return false;
+    }
+    std::vector<float> samples(size_t(frames * channels));
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        samples[i] = 0.4f * sinf(float(i / size_t(channels)) * 0.05f);
+    }
+    const bool written = sf_writef_float(file, samples.data(), frames) == frames;
+    sf_close(file);
+    return written;
+}
+
+// The format and frame count libsndfile reads from path; format 0 when it cannot open it.
+std::pair<int, int64_t> ReadBack(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+    {
+        return {0, 0};
+    }
+    std::vector<float> samples(4096 * size_t(info.channels));
+    int64_t frames = 0;
+    sf_count_t got;
+    while ((got = sf_readf_float(file, samples.data(), 4096)) > 0)
+    {
+        frames += got;
+    }
+    sf_close(file);
+    return {info.format, frames};
+}
+
+bool SoxOpens(const std::string& path)
+{
+    return system(("sox -V1 '" + path + "' -n stat 2>/dev/null").c_str()) == 0;
+}
+
+struct CRun
+{
+    int status = -1;
+    std::string err;
+};
+
+// Runs phaser-host with its standard output on out (a descriptor the test opened; -1: a file of
+// the test's own) and its standard error on a file, or on errPipe when given.
+CRun RunProgram(const std::vector<std::string>& arguments, int out = -1, int errPipe = -1)
+{
+    static int counter = 0;
+    const std::string stem = OrvexTest::ProcessFolder() + "/conventions-run-" +
+                             std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int ownOut = open((stem + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = errPipe >= 0
+                            ? errPipe
+                            : open((stem + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out >= 0 ? out : ownOut, 1);
+        dup2(err, 2);
+        // As from a shell: SIGPIPE at its default, so that a write into a closed pipe would end
+        // the program unless it sees to that itself.
+        signal(SIGPIPE, SIG_DFL);
+        alarm(240);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
+        for (const std::string& argument : arguments)
+        {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(ORVEX_HOST_TOOL, argv.data());
+        _exit(127);
+    }
+    CRun run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child)
+    {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    run.err = ReadText(stem + ".err");
+    unlink((stem + ".out").c_str());
+    unlink((stem + ".err").c_str());
+    return run;
+}
+
+bool RunTool(const std::vector<std::string>& arguments, std::string& error, FILE* warnings)
+{
+    CCommandLine line;
+    if (!line.Parse(arguments, error))
+    {
+        return false;
+    }
+    PhaserHost::CRenderSession session;
+    return session.Run(line, error, warnings);
+}
+
+// What the warnings of a run said.
+struct CWarnings
+{
+    CWarnings() : file(tmpfile()) {}
+    ~CWarnings() { fclose(file); }
+    std::string Text() const
+    {
+        fflush(file);
+        rewind(file);
+        std::string text;
+        char buffer[512];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        {
+            text.append(buffer, got);
+        }
+        return text;
+    }
+    FILE* file;
+};
+
+const std::string& Tone()
+{
+    static const std::string path = OrvexTest::ProcessFolder() + "/conventions-tone.wav";
+    static bool written = false;
+    if (!written)
+    {
+        written = WriteTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 3000);
+    }
+    return path;
+}
+
+} // namespace
+
+TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheOption)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("refused");
+    const std::string out = folder + "/out.wav";
+    struct CCase
+    {
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const CCase cases[] = {
+        {{"--save-chunk", ""}, "option --save-chunk was given an empty value"},
+        {{"--load-chunk", ""}, "option --load-chunk was given an empty value"},
+        {{"--preset-file", ""}, "option --preset-file was given an empty value"},
+        {{"--preset", ""}, "option --preset was given an empty value"},
+        {{"--set", ""}, "option --set was given an empty value"},
+        {{"--block", ""}, "option --block was given an empty value"},
+        {{"--save-chunk", "a", "--save-chunk", "b"}, "option --save-chunk is given more than once"},
+        {{"--preset", "Vibe", "--preset", "Bath"}, "option --preset is given more than once"},
+        {{"--preset", "Vibe", "--preset", "Vibe"}, "option --preset is given more than once"},
+        {{"--load-chunk", "a", "--load-chunk", "b"}, "option --load-chunk is given more than once"},
+        {{"--block", "64", "--block", "64"}, "option --block is given more than once"},
+        {{"--ramp", "Rate=1:2", "--set", "Rate=5"},
+         "--set Rate=5 and --ramp Rate=1:2 both set Rate: give one"},
+        {{"--set", "Rate=1", "--set", "p7=2"}, "--set Rate=1 and --set p7=2 both set Rate"},
+        {{"--ramp", "rate=1:2", "--ramp", "Rate=2:3"}, "--ramp rate=1:2 and --ramp Rate=2:3"},
+    };
+    for (const CCase& c : cases)
+    {
+        std::vector<std::string> arguments = {"render", bundle, Tone(), out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::string error;
+        EXPECT_FALSE(RunTool(arguments, error, stderr)) << c.message;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+    }
+    EXPECT_FALSE(Exists(out));
+    EXPECT_FALSE(Exists(folder + "/a"));
+    EXPECT_FALSE(Exists(folder + "/b"));
+
+    // The editor's picture: an empty name is refused, never taken as "show the editor"; empty
+    // positional names too.
+    const CCase program[] = {
+        {{"editor", bundle, "--png", ""}, "option --png was given an empty value"},
+        {{"editor", bundle, "--png", "a.png", "--png", "b.png"}, "--png is given more than once"},
+        {{"editor", bundle, "--seconds", "1", "--seconds", "2"}, "--seconds is given more than"},
+        {{"render", bundle, "", out}, "the input is an empty name"},
+        {{"render", bundle, Tone(), ""}, "the output is an empty name"},
+        {{"describe", ""}, "the bundle is an empty name"},
+    };
+    for (const CCase& c : program)
+    {
+        const CRun run = RunProgram(c.options);
+        EXPECT_EQ(2, run.status) << c.message;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
+    // Different parameters, and repeatable options, still go together.
+    std::string error;
+    EXPECT_TRUE(RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3",
+                         "--ramp", "Depth=0:100", "--ramp", "Wet=0:50"},
+                        error, stderr))
+        << error;
+}
+
+TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAlike)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"render", "--help"},
+             {"describe", "--help"},
+             {"editor", "b", "-h"},
+             {"render", "b", "in.wav", "out.wav", "--set", "Rate=1", "--help"}})
+    {
+        CCommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse(arguments, error)) << error;
+        EXPECT_EQ(CCommandLine::Help, line.command) << arguments[0];
+    }
+    const CRun help = RunProgram({"render", "--help"});
+    EXPECT_EQ(0, help.status) << help.err;
+
+    // After "--" every argument is a name, even one like an option.
+    CCommandLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse({"render", "--block", "64", "--", "b", "--in.wav", "--help.wav"}, error))
+        << error;
+    EXPECT_EQ(CCommandLine::Render, line.command);
+    EXPECT_EQ("--in.wav", line.input);
+    EXPECT_EQ("--help.wav", line.output);
+    EXPECT_EQ(64, line.blockSize);
+    CCommandLine describe;
+    ASSERT_TRUE(describe.Parse({"describe", "--", "--help"}, error)) << error;
+    EXPECT_EQ(CCommandLine::Describe, describe.command);
+    EXPECT_EQ("--help", describe.bundle);
+
+    // Decimal numbers, the same grammar for every option.
+    struct CNumber
+    {
+        const char* option;
+        const char* value;
+        bool accepted;
+    };
+    const CNumber numbers[] = {
+        {"--block", "0x10", false},  {"--seconds", "0x1", false},   {"--block", "1e3", true},
+        {"--seconds", "1e-1", true}, {"--block", "64.0", true},     {"--block", "64.5", false},
+        {"--seconds", "inf", false}, {"--seconds", "nan", false},   {"--block", "+16", true},
+        {"--seconds", ".5", true},   {"--block", " 16", false},     {"--seconds", "2 ", false},
+        {"--seconds", "1e", false},  {"--block", "1048577", false},
+    };
+    for (const CNumber& n : numbers)
+    {
+        const bool editor = std::string(n.option) == "--seconds";
+        std::vector<std::string> arguments =
+            editor ? std::vector<std::string>{"editor", "b"}
+                   : std::vector<std::string>{"render", "b", "in.wav", "out.wav"};
+        arguments.push_back(n.option);
+        arguments.push_back(n.value);
+        CCommandLine parsed;
+        EXPECT_EQ(n.accepted, parsed.Parse(arguments, error)) << n.option << " " << n.value;
+        if (n.accepted && !editor)
+        {
+            EXPECT_EQ(std::string(n.value) == "1e3"    ? 1000
+                      : std::string(n.value) == "64.0" ? 64
+                                                       : 16,
+                      parsed.blockSize);
+        }
+    }
+}
+
+TEST(HostToolProgram, AWriteErrorOnStandardOutputIsAnErrorReportedOnce)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0) << "no /dev/full on this machine";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"describe", bundle}, {"--help"}, {"--version"}, {"render", "--help"}})
+    {
+        const CRun run = RunProgram(arguments, full);
+        EXPECT_EQ(1, run.status) << arguments[0];
+        EXPECT_EQ("phaser-host: cannot write the standard output: no space left on device\n",
+                  run.err);
+    }
+    close(full);
+
+    // A pipe whose reader is gone: an error once, not the end by SIGPIPE.
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    close(ends[0]);
+    const CRun run = RunProgram({"describe", bundle}, ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write the standard output: broken pipe\n", run.err);
+}
+
+TEST(HostToolProgram, AWarningIntoAClosedPipeLeavesAWholeOutputAndNoSignalStatus)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("closed-stderr");
+    const std::string input = folder + "/cut.wav";
+    ASSERT_TRUE(WriteTone(input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 10000));
+    ASSERT_EQ(0, truncate(input.c_str(), 44 + 5000 * 4));
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    close(ends[0]);
+    const CRun run = RunProgram({"render", bundle, input, folder + "/out.wav"}, -1, ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(5000, ReadBack(folder + "/out.wav").second);
+}
+
+TEST(HostToolProgram, NamesInMessagesAreEscapedOntoOneLine)
+{
+    const std::string folder = Folder("escaped");
+    const std::string name = folder + "/two\nlines\x1B[31mred\x7F\xC2\x9B\xFF-é.wav";
+    const CRun run = RunProgram({"render", AAXTest::BundlePath(false), name, folder + "/o.wav"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find('\x1B')) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("two\\nlines\\x1B[31mred\\x7F\\xC2\\x9B\\xFF-é.wav: no such file"))
+        << run.err;
+    EXPECT_EQ("a\\tb\\r", PhaserHost::PrintableText("a\tb\r"));
+    // Cut and overlong UTF-8 is shown byte by byte.
+    EXPECT_EQ("\\xC3 \\xC0\\xAF", PhaserHost::PrintableText("\xC3 \xC0\xAF"));
+}
+
+TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRate)
+{
+    const std::string folder = Folder("formats");
+    struct CCase
+    {
+        const char* what;
+        int inputFormat;
+        int channels;
+        int rate;
+        bool mono; // through the mono build
+        const char* output;
+        int expected; // 0: refused
+        const char* message;
+    };
+    const CCase cases[] = {
+        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, false, "mp3.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, false, "mp3.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24, ""},
+        {"gsm", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000, false, "gsm-stereo.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+        {"gsm", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000, true, "gsm-mono.wav",
+         SF_FORMAT_WAV | SF_FORMAT_GSM610, ""},
+        {"alaw", SF_FORMAT_WAV | SF_FORMAT_ALAW, 2, 44100, false, "alaw.wav",
+         SF_FORMAT_WAV | SF_FORMAT_ALAW, ""},
+        {"u8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 44100, false, "u8.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, ""},
+        {"alaw", SF_FORMAT_WAV | SF_FORMAT_ALAW, 2, 44100, false, "alaw.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24, ""},
+        {"ulaw", SF_FORMAT_WAV | SF_FORMAT_ULAW, 2, 44100, false, "ulaw.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24, ""},
+        {"ima", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100, false, "ima.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24, ""},
+        {"ima", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100, false, "ima.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        {"s8", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 2, 44100, false, "s8.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_U8, ""},
+        {"768k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 768000, false, "768k.flac", 0,
+         "FLAC holds sample rates up to 655,350 Hz, and the input's is 768,000 Hz"},
+        {"768k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 768000, false, "768k.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
+        {"655k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 655350, false, "655k.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ""},
+    };
+    for (const CCase& c : cases)
+    {
+        const std::string input = folder + "/" + c.output + ".input";
+        ASSERT_TRUE(WriteTone(input, c.inputFormat, c.channels, 8000, c.rate)) << c.what;
+        const std::string output = folder + "/" + c.output;
+        std::string error;
+        const bool rendered =
+            RunTool({"render", AAXTest::BundlePath(c.mono), input, output}, error, stderr);
+        if (c.expected == 0)
+        {
+            EXPECT_FALSE(rendered) << c.output;
+            EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+            EXPECT_FALSE(Exists(output));
+            continue;
+        }
+        ASSERT_TRUE(rendered) << c.output << ": " << error;
+        const std::pair<int, int64_t> read = ReadBack(output);
+        EXPECT_EQ(c.expected, read.first) << c.output << std::hex << " 0x" << read.first;
+        EXPECT_GT(read.second, 7000) << c.output;
+        // libsndfile writes AIFF in more forms than other readers open: the ones chosen open.
+        if ((c.expected & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)
+        {
+            EXPECT_TRUE(SoxOpens(output)) << c.output;
+        }
+    }
+}
+
+namespace
+{
+
+// Cuts path to fraction of its length.
+void Cut(const std::string& path, double fraction)
+{
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    ASSERT_EQ(0, truncate(path.c_str(), off_t(double(status.st_size) * fraction)));
+}
+
+// Writes value as 8 little-endian bytes at offset of path.
+void Patch64(const std::string& path, long offset, uint64_t value)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    for (int shift = 0; shift < 64; shift += 8)
+    {
+        file.put(char((value >> shift) & 0xFF));
+    }
+}
+
+} // namespace
+
+TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALength)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("short");
+    struct CCase
+    {
+        const char* name;
+        int format;
+        int frames;
+        const char* promise; // in the warning
+    };
+    const CCase cases[] = {
+        {"w64.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"rf64.wav", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"au.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"ima.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 20000, "promises 20410 frames"},
+        {"pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 20000, "promises 20000 frames"},
+        {"aiff.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"flac.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"ogg.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 200000, "its stream ends before its last"},
+    };
+    for (const CCase& c : cases)
+    {
+        const std::string input = folder + "/" + c.name;
+        ASSERT_TRUE(WriteTone(input, c.format, 2, c.frames)) << c.name;
+        const std::string whole = folder + "/whole-" + c.name + ".wav";
+        CWarnings quiet;
+        std::string error;
+        ASSERT_TRUE(RunTool({"render", bundle, input, whole}, error, quiet.file)) << error;
+        EXPECT_EQ("", quiet.Text()) << c.name << ": a whole file says nothing";
+        Cut(input, 0.5);
+        const std::string output = folder + "/out-" + c.name + ".wav";
+        CWarnings warnings;
+        ASSERT_TRUE(RunTool({"render", bundle, input, output}, error, warnings.file))
+            << c.name << ": " << error;
+        const int64_t held = ReadBack(output).second;
+        EXPECT_GT(held, 0) << c.name;
+        EXPECT_LT(held, c.frames) << c.name;
+        EXPECT_NE(std::string::npos,
+                  warnings.Text().find("phaser-host: warning: " + input + " is cut short: "))
+            << c.name << ": " << warnings.Text();
+        EXPECT_NE(std::string::npos, warnings.Text().find(c.promise)) << warnings.Text();
+        EXPECT_NE(std::string::npos, warnings.Text().find(std::to_string(held))) << warnings.Text();
+    }
+
+    // A ramp runs over the file's length: over a cut stream, which states none, it is refused
+    // rather than left still.
+    std::string rampError;
+    EXPECT_FALSE(RunTool(
+        {"render", bundle, folder + "/ogg.ogg", folder + "/ramp.wav", "--ramp", "Gain=-20:0"},
+        rampError, stderr));
+    EXPECT_NE(std::string::npos, rampError.find("--ramp needs an input whose length is known"))
+        << rampError;
+
+    // An RF64 file whose ds64 chunk claims 5 GB of samples and holds 1000 frames.
+    const std::string claim = folder + "/claims.wav";
+    ASSERT_TRUE(WriteTone(claim, SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, 1000));
+    ASSERT_EQ("ds64", ReadText(claim).substr(12, 4));
+    Patch64(claim, 20 + 8, 5000000000ull); // ds64: RIFF size, then data size
+    CWarnings warnings;
+    std::string error;
+    ASSERT_TRUE(
+        RunTool({"render", bundle, claim, folder + "/claims-out.wav"}, error, warnings.file))
+        << error;
+    EXPECT_EQ(1000, ReadBack(folder + "/claims-out.wav").second);
+    EXPECT_NE(std::string::npos,
+              warnings.Text().find("promises 1250000000 frames but it holds 1000"))
+        << warnings.Text();
+}
+
+TEST(HostToolRender, AnInputThatYieldsNoAudioWritesNothingAndSaysSo)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("no-audio");
+    // An Ogg stream cut after its headers, before its first audio page is whole.
+    const std::string input = folder + "/cut.ogg";
+    ASSERT_TRUE(WriteTone(input, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 200000));
+    const std::string text = ReadText(input);
+    // The header pages have a granule position of 0; the first page of audio has another.
+    size_t page = 0;
+    while (page != std::string::npos && text.size() >= page + 14 &&
+           text.compare(page + 6, 8, std::string(8, '\0')) == 0)
+    {
+        page = text.find("OggS", page + 1);
+    }
+    ASSERT_NE(std::string::npos, page);
+    ASSERT_EQ(0, truncate(input.c_str(), off_t(page + 40)));
+    const std::string output = folder + "/out.wav";
+    std::ofstream(output) << "earlier";
+    std::string error;
+    CWarnings warnings;
+    EXPECT_FALSE(RunTool({"render", bundle, input, output}, error, warnings.file));
+    EXPECT_NE(std::string::npos, error.find("cannot read " + input + ": it yields no audio"))
+        << error;
+    EXPECT_EQ(7u, ReadText(output).size()) << "the earlier output was replaced";
+}
+
+TEST(HostToolRender, AMalformedHeaderGetsLibsndfilesReason)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("malformed");
+    const std::string base = folder + "/base.wav";
+    ASSERT_TRUE(WriteTone(base, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 1000));
+    const std::string bytes = ReadText(base);
+    const size_t fmt = bytes.find("fmt ");
+    ASSERT_NE(std::string::npos, fmt);
+    struct CCase
+    {
+        const char* name;
+        size_t offset; // in the fmt chunk's body
+        std::vector<unsigned char> value;
+        const char* message;
+    };
+    const CCase cases[] = {
+        {"rate0.wav", 4, {0, 0, 0, 0}, "no valid sample rate or channel count"},
+        {"rate2g.wav", 4, {0, 0, 0, 0x80}, "no valid sample rate or channel count"},
+        {"bits0.wav", 14, {0, 0}, "libsndfile: "},
+        {"bits48.wav", 14, {48, 0}, "libsndfile: "},
+        {"channels.wav", 2, {0xFF, 0xFF}, "libsndfile: Too many channels"},
+        {"nofmt.wav", size_t(-8), {'f', 'm', 'X', ' '}, "libsndfile: "},
+    };
+    for (const CCase& c : cases)
+    {
+        std::string damaged = bytes;
+        for (size_t i = 0; i < c.value.size(); ++i)
+        {
+            damaged[fmt + 8 + c.offset + i] = char(c.value[i]);
+        }
+        const std::string input = folder + "/" + c.name;
+        std::ofstream(input, std::ios::binary) << damaged;
+        std::string error;
+        EXPECT_FALSE(RunTool({"render", bundle, input, folder + "/o.wav"}, error, stderr));
+        EXPECT_NE(std::string::npos, error.find("cannot read " + input + ": ")) << error;
+        EXPECT_NE(std::string::npos, error.find(c.message)) << c.name << ": " << error;
+    }
+    EXPECT_FALSE(Exists(folder + "/o.wav"));
+}
+
+TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
+{
+    const std::string folder = Folder("bundle-info");
+    const std::string copy = folder + "/copy.aaxplugin";
+    ASSERT_EQ(
+        0,
+        system(("cp -r '" + std::string(AAXTest::BundlePath(false)) + "' '" + copy + "'").c_str()));
+    const std::string info = copy + "/Contents/Info";
+    // Lines ended in CR LF read as the same description.
+    std::string original = ReadText(info);
+    std::string crlf;
+    for (const char c : original)
+    {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::ofstream(info, std::ios::binary | std::ios::trunc) << crlf;
+    {
+        std::string error;
+        EXPECT_TRUE(RunTool({"render", copy, Tone(), folder + "/out.wav", "--set", "Gain=-3 dB"},
+                            error, stderr))
+            << error;
+    }
+    struct CCase
+    {
+        const char* what;
+        const char* message;
+    };
+    const CCase cases[] = {
+        {"fifo", "it is a FIFO"},
+        {"large", "bytes it is larger than the 65536 a description may have"},
+    };
+    for (const CCase& c : cases)
+    {
+        unlink(info.c_str());
+        if (std::string(c.what) == "fifo")
+        {
+            ASSERT_EQ(0, mkfifo(info.c_str(), 0600));
+        }
+        else
+        {
+            std::ofstream(info) << original << std::string(70000, '#');
+        }
+        const CRun run = RunProgram({"describe", copy});
+        EXPECT_EQ(1, run.status) << c.what;
+        EXPECT_NE(std::string::npos,
+                  run.err.find("cannot read the description of " + copy + " (Contents/Info): "))
+            << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
+}

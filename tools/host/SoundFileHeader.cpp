@@ -1,0 +1,291 @@
+#include "tools/host/SoundFileHeader.h"
+
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace PhaserHost
+{
+
+namespace
+{
+
+// Chunk lists are walked a bounded number of steps: a hostile file cannot make the walk long.
+const int kMaxChunks = 256;
+
+uint32_t Little16(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+}
+
+uint32_t Little32(const unsigned char* bytes)
+{
+    return Little16(bytes) | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+uint64_t Little64(const unsigned char* bytes)
+{
+    return uint64_t(Little32(bytes)) | uint64_t(Little32(bytes + 4)) << 32;
+}
+
+uint32_t Big32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+           uint32_t(bytes[3]);
+}
+
+// The last 12 bytes of every Wave64 chunk id but "riff"'s: the id is its four letters then these.
+const unsigned char kWave64Tail[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
+                                       0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
+const unsigned char kWave64Riff[16] = {'r',  'i',  'f',  'f',  0x2E, 0x91, 0xCF, 0x11,
+                                       0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
+
+// What the chunks of a WAVE file say, gathered until its data chunk.
+struct CWaveFacts
+{
+    uint32_t formatTag = 0;
+    uint32_t blockAlign = 0;
+    int64_t factFrames = -1;
+    uint64_t ds64DataSize = 0;
+    bool ds64 = false;
+
+    uint32_t framesPerBlock = 0;
+
+    // The frames in size bytes of data: whole blocks, of one frame each for PCM, float, A-law
+    // and u-law, of the frames the format extension gives for ADPCM and GSM; else the fact
+    // chunk's count (writers do not agree on it for ADPCM, so it comes last).
+    int64_t FramesIn(uint64_t size) const
+    {
+        const bool linear = formatTag == 1 || formatTag == 3 || formatTag == 6 || formatTag == 7 ||
+                            formatTag == 0xFFFE;
+        if (blockAlign == 0 || size == 0)
+        {
+            return -1;
+        }
+        if (linear)
+        {
+            return int64_t(size / blockAlign);
+        }
+        if (framesPerBlock > 0)
+        {
+            return int64_t(size / blockAlign) * int64_t(framesPerBlock);
+        }
+        return factFrames > 0 ? factFrames : -1;
+    }
+    void Read(const char* id, const unsigned char* body, size_t got)
+    {
+        if (memcmp(id, "fmt ", 4) == 0 && got >= 14)
+        {
+            formatTag = Little16(body);
+            blockAlign = Little16(body + 12);
+            // After the bits per sample: the extension's size, then its frames per block.
+            framesPerBlock = got >= 20 && Little16(body + 16) >= 2 ? Little16(body + 18) : 0;
+        }
+        else if (memcmp(id, "fact", 4) == 0 && got >= 4)
+        {
+            factFrames = Little32(body);
+        }
+        else if (memcmp(id, "ds64", 4) == 0 && got >= 16)
+        {
+            ds64 = true;
+            ds64DataSize = Little64(body + 8);
+        }
+    }
+};
+
+int64_t ReadRiffFrames(int descriptor, bool rf64)
+{
+    CWaveFacts facts;
+    off_t at = 12;
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk)
+    {
+        unsigned char header[8 + 24];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 8)
+        {
+            return -1;
+        }
+        const uint32_t size = Little32(header + 4);
+        const char* id = reinterpret_cast<const char*>(header);
+        if (memcmp(id, "data", 4) == 0)
+        {
+            // RF64 leaves the 32-bit size at its largest and gives the true one in ds64.
+            if (rf64 && facts.ds64 && size == 0xFFFFFFFFu)
+            {
+                return facts.FramesIn(facts.ds64DataSize);
+            }
+            return size == 0xFFFFFFFFu ? -1 : facts.FramesIn(size);
+        }
+        facts.Read(id, header + 8, size_t(got - 8) < size ? size_t(got - 8) : size);
+        at += off_t(8) + off_t(size) + off_t(size & 1);
+    }
+    return -1;
+}
+
+int64_t ReadWave64Frames(int descriptor)
+{
+    CWaveFacts facts;
+    off_t at = 40;
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk)
+    {
+        unsigned char header[24 + 24];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 24 || memcmp(header + 4, kWave64Tail, sizeof kWave64Tail) != 0)
+        {
+            return -1;
+        }
+        // The size counts the chunk's 24-byte header too; chunks start on 8-byte boundaries.
+        const uint64_t size = Little64(header + 16);
+        if (size < 24 || size > (uint64_t(1) << 62))
+        {
+            return -1;
+        }
+        const char* id = reinterpret_cast<const char*>(header);
+        if (memcmp(id, "data", 4) == 0)
+        {
+            return facts.FramesIn(size - 24);
+        }
+        facts.Read(id, header + 24, size_t(got - 24) < size - 24 ? size_t(got - 24) : size - 24);
+        at += off_t((size + 7) & ~uint64_t(7));
+    }
+    return -1;
+}
+
+int64_t ReadAiffFrames(int descriptor)
+{
+    off_t at = 12;
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk)
+    {
+        unsigned char header[8 + 6];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 8)
+        {
+            return -1;
+        }
+        const uint32_t size = Big32(header + 4);
+        if (memcmp(header, "COMM", 4) == 0 && got >= 8 + 6)
+        {
+            const uint32_t frames = Big32(header + 8 + 2);
+            return frames == 0xFFFFFFFFu || frames == 0 ? -1 : int64_t(frames);
+        }
+        at += off_t(8) + off_t(size) + off_t(size & 1);
+    }
+    return -1;
+}
+
+// AU (Sun/NeXT): a 24-byte header of big-endian words (or little-endian ones after ".snd"
+// spelt backwards) giving the data size, the encoding and the channel count.
+int64_t ReadAuFrames(const unsigned char* head, bool little)
+{
+    auto word = [&](size_t index)
+    { return little ? Little32(head + 4 * index) : Big32(head + 4 * index); };
+    const uint32_t size = word(2);
+    const uint32_t encoding = word(3);
+    const uint32_t channels = word(5);
+    uint32_t bytes = 0;
+    switch (encoding)
+    {
+    case 1:  // u-law
+    case 2:  // 8-bit
+    case 27: // A-law
+        bytes = 1;
+        break;
+    case 3:
+        bytes = 2;
+        break;
+    case 4:
+        bytes = 3;
+        break;
+    case 5:
+    case 6: // float
+        bytes = 4;
+        break;
+    case 7: // double
+        bytes = 8;
+        break;
+    default: // ADPCM: no whole bytes per sample
+        return -1;
+    }
+    if (size == 0 || size == 0xFFFFFFFFu || channels == 0)
+    {
+        return -1;
+    }
+    return int64_t(size / (bytes * channels));
+}
+
+} // namespace
+
+int64_t ReadPromisedFrames(int descriptor)
+{
+    unsigned char head[40];
+    if (pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
+    {
+        return -1;
+    }
+    if (memcmp(head + 8, "WAVE", 4) == 0 &&
+        (memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RF64", 4) == 0 ||
+         memcmp(head, "BW64", 4) == 0))
+    {
+        return ReadRiffFrames(descriptor, memcmp(head, "RIFF", 4) != 0);
+    }
+    if (memcmp(head, kWave64Riff, sizeof kWave64Riff) == 0 && memcmp(head + 24, "wave", 4) == 0)
+    {
+        return ReadWave64Frames(descriptor);
+    }
+    if (memcmp(head, "FORM", 4) == 0 &&
+        (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0))
+    {
+        return ReadAiffFrames(descriptor);
+    }
+    if (memcmp(head, ".snd", 4) == 0 || memcmp(head, "dns.", 4) == 0)
+    {
+        return ReadAuFrames(head, head[0] == 'd');
+    }
+    return -1;
+}
+
+bool IsCutOggStream(int descriptor)
+{
+    unsigned char magic[4];
+    struct stat status
+    {
+    };
+    if (pread(descriptor, magic, 4, 0) != 4 || memcmp(magic, "OggS", 4) != 0 ||
+        fstat(descriptor, &status) != 0)
+    {
+        return false;
+    }
+    // A page is at most 27 + 255 + 255 * 255 bytes: the last one starts within that of the end.
+    const off_t tail = 27 + 255 + 255 * 255;
+    const off_t from = status.st_size > tail ? status.st_size - tail : 0;
+    std::vector<unsigned char> bytes(size_t(status.st_size - from));
+    if (pread(descriptor, bytes.data(), bytes.size(), from) != ssize_t(bytes.size()))
+    {
+        return false;
+    }
+    // The last page header: the last "OggS" followed by stream structure version 0.
+    for (size_t at = bytes.size() >= 27 ? bytes.size() - 27 + 1 : 0; at-- > 0;)
+    {
+        if (memcmp(&bytes[at], "OggS", 4) != 0 || bytes[at + 4] != 0)
+        {
+            continue;
+        }
+        const size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size())
+        {
+            return true;
+        }
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+        {
+            length += bytes[at + 27 + i];
+        }
+        const bool endOfStream = (bytes[at + 5] & 0x04) != 0;
+        return at + length > bytes.size() || !endOfStream;
+    }
+    return true;
+}
+
+} // namespace PhaserHost

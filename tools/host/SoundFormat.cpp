@@ -1,0 +1,134 @@
+#include "tools/host/SoundFormat.h"
+
+#include <sndfile.h>
+#include <string.h>
+#include <strings.h>
+
+namespace PhaserHost
+{
+
+namespace
+{
+
+// The highest rate a FLAC stream header states (in steps of 10 Hz); libsndfile's writer
+// refuses more only once the file is opened, which is too late to say why.
+const int kMaxFlacRate = 655350;
+
+// Whether the file name in path (after its last '/') is longer than suffix and ends in it:
+// ".wav" alone names no sound file, in a folder or not.
+bool NameEndsWithIgnoringCase(const std::string& path, const char* suffix)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t length = strlen(suffix);
+    return name.size() > length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
+}
+
+const char* TypeName(int type)
+{
+    return type == SF_FORMAT_WAV ? "WAV" : type == SF_FORMAT_AIFF ? "AIFF" : "FLAC";
+}
+
+// Whether an output of this type keeps samples of this format: libsndfile writes more (MP3,
+// Vorbis and G.721 in WAV; u-law, A-law, IMA ADPCM and unsigned 8-bit as compressed AIFC), but
+// those either fail when opened for writing or give files that common readers cannot open.
+bool KeepsSampleFormat(int type, int sub)
+{
+    static const int kWav[] = {SF_FORMAT_PCM_U8,   SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                               SF_FORMAT_PCM_32,   SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE,
+                               SF_FORMAT_ULAW,     SF_FORMAT_ALAW,   SF_FORMAT_IMA_ADPCM,
+                               SF_FORMAT_MS_ADPCM, SF_FORMAT_GSM610};
+    static const int kAiff[] = {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE};
+    static const int kFlac[] = {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24};
+    const int* first = type == SF_FORMAT_WAV ? kWav : type == SF_FORMAT_AIFF ? kAiff : kFlac;
+    const size_t count = type == SF_FORMAT_WAV    ? sizeof kWav / sizeof kWav[0]
+                         : type == SF_FORMAT_AIFF ? sizeof kAiff / sizeof kAiff[0]
+                                                  : sizeof kFlac / sizeof kFlac[0];
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (first[i] == sub)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Holds(int format, int channels, int sampleRate)
+{
+    SF_INFO check{};
+    check.channels = channels;
+    check.samplerate = sampleRate;
+    check.format = format;
+    return sf_format_check(&check) != 0;
+}
+
+std::string Grouped(long value)
+{
+    std::string digits = std::to_string(value);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+    {
+        digits.insert(size_t(at), ",");
+    }
+    return digits;
+}
+
+} // namespace
+
+bool OutputTypeForName(const std::string& path, int& type, std::string& error)
+{
+    if (NameEndsWithIgnoringCase(path, ".wav"))
+    {
+        type = SF_FORMAT_WAV;
+    }
+    else if (NameEndsWithIgnoringCase(path, ".aif") || NameEndsWithIgnoringCase(path, ".aiff"))
+    {
+        type = SF_FORMAT_AIFF;
+    }
+    else if (NameEndsWithIgnoringCase(path, ".flac"))
+    {
+        type = SF_FORMAT_FLAC;
+    }
+    else
+    {
+        error = "cannot tell the type of " + path + " from its name (use .wav, .aiff or .flac)";
+        return false;
+    }
+    return true;
+}
+
+bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int channels,
+                        int sampleRate, int& format, std::string& error)
+{
+    if (type == SF_FORMAT_FLAC && sampleRate > kMaxFlacRate)
+    {
+        error = "cannot write " + path + ": FLAC holds sample rates up to " +
+                Grouped(kMaxFlacRate) + " Hz, and the input's is " + Grouped(sampleRate) +
+                " Hz (write .wav or .aiff)";
+        return false;
+    }
+    const int source = sourceFormat & SF_FORMAT_SUBMASK;
+    // The 8-bit formats differ by file type: WAV's is unsigned, the others' signed.
+    const int eightBit = source == SF_FORMAT_PCM_U8   ? SF_FORMAT_PCM_S8
+                         : source == SF_FORMAT_PCM_S8 ? SF_FORMAT_PCM_U8
+                                                      : 0;
+    for (const int sub : {source, eightBit})
+    {
+        if (sub != 0 && KeepsSampleFormat(type, sub) && Holds(type | sub, channels, sampleRate))
+        {
+            format = type | sub;
+            return true;
+        }
+    }
+    format = type | SF_FORMAT_PCM_24;
+    if (!Holds(format, channels, sampleRate))
+    {
+        error = "cannot write " + path + ": a " + TypeName(type) + " file cannot hold " +
+                std::to_string(channels) + " channels at " + Grouped(sampleRate) + " Hz";
+        return false;
+    }
+    return true;
+}
+
+} // namespace PhaserHost

@@ -1,0 +1,22 @@
+#pragma once
+
+// The sound file types phaser-host writes, and the sample format of an output: the input's
+// where the output's type holds it for the output's channels and rate (and common readers open
+// it), else 24-bit integers. Any thread.
+
+#include <string>
+
+namespace PhaserHost
+{
+
+// The libsndfile major type that path's name says (.wav, .aif/.aiff, .flac, any case). False,
+// with a one-line reason, for a name of no known type.
+bool OutputTypeForName(const std::string& path, int& type, std::string& error);
+
+// The libsndfile format (type and sample format) to write path in, for a render of sourceFormat
+// samples to channels channels at sampleRate. False, with the true cause, when type cannot hold
+// that many channels or that rate in any sample format.
+bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int channels,
+                        int sampleRate, int& format, std::string& error);
+
+} // namespace PhaserHost
