@@ -488,6 +488,11 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership)
 
 int CLightWidget::RemoveChild(ILightWidget* child)
 {
+    if (child != nullptr && child == releasing)
+    {
+        // The nested run from the child's SetParent below: it is out of the list already.
+        return 0;
+    }
     CChildList::iterator it = FindChild(child);
     if (it == children.end())
     {
@@ -498,7 +503,10 @@ int CLightWidget::RemoveChild(ILightWidget* child)
     it->SetOwned(0);
     CChildList removed;
     removed.splice(removed.begin(), children, it);
+    ILightWidget* const outer = releasing;
+    releasing = child;
     child->SetParent(nullptr, 1);
+    releasing = outer;
     Invalidate(AreaOf(*child));
     removed.clear();
     return mode;
@@ -667,12 +675,26 @@ void CLightWidget::RecomputeState()
 
 CLightWidget::CChildList::iterator CLightWidget::FindChild(ILightWidget* child)
 {
-    for (CChildList::iterator it = children.begin(); it != children.end(); ++it)
+    // From both ends at once: a tree of many children taken down goes first to last or last to
+    // first, and each child is then found at once.
+    CChildList::iterator front = children.begin();
+    CChildList::iterator back = children.end();
+    while (front != back)
     {
-        if (it->Get() == child)
+        if (front->Get() == child)
         {
-            return it;
+            return front;
         }
+        --back;
+        if (back == front)
+        {
+            break;
+        }
+        if (back->Get() == child)
+        {
+            return back;
+        }
+        ++front;
     }
     return children.end();
 }

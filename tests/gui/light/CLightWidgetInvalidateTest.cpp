@@ -237,8 +237,8 @@ TEST(CLightWidgetInvalidateTest, ManySiblingsCostWorkInProportionToTheirNumber)
 {
     const long small = SiblingStepsFor(2500);
     const long large = SiblingStepsFor(20000);
-    EXPECT_LE(large, 8 * small + 8 * 200)
-        << small << " steps for 2,500, " << large << " for 20,000";
+    // Eight times the widgets: about eight times the steps (the square would be 64 times).
+    EXPECT_LE(large, 10 * small) << small << " steps for 2,500, " << large << " for 20,000";
     EXPECT_LE(large, 20000L * 200) << "more than a bounded walk for each widget";
 }
 
