@@ -1,5 +1,7 @@
 #include "gui/CLightWidget.h"
 
+#include <vector>
+
 #include "core/Containers/TStd2WaysIterator.h"
 #include "gui/EStandardCursor.h"
 #include "gui/ICursor.h"
@@ -331,22 +333,29 @@ void CLightWidget::Invalidate(const Core::C2DRectangle& area)
         r.Offset(position);
         const Core::C2DPoint parentSize = parent->GetSize();
         r = r.Intersect(Core::C2DRectangle(0, 0, parentSize.x, parentSize.y));
-        // The opaque visible siblings drawn above this widget hide part of the area.
+        // The opaque visible siblings drawn above this widget hide part of the area. Only the
+        // nearest ones are looked at, from the top down: under many siblings (a skin of
+        // thousands of widgets) a widget's whole area is redrawn instead, which is always right
+        // and keeps each invalidation's cost bounded. They are taken out bottom first, as drawn.
+        const int kMostSiblingsAbove = 64;
+        std::vector<Core::C2DRectangle> hiding;
         Containers::I2WaysIterator<ILightWidget>* it = parent->CreateChildIterator();
-        bool above = false;
-        for (it->First(); !it->IsDone(); it->Next())
+        int looked = 0;
+        for (it->Last(); !it->IsDone() && it->GetCurrent() != this && looked <= kMostSiblingsAbove;
+             it->Previous(), ++looked)
         {
             ILightWidget* sibling = it->GetCurrent();
-            if (above)
+            if (sibling->IsVisible() && !sibling->IsTransparent())
             {
-                if (sibling->IsVisible() && !sibling->IsTransparent())
-                {
-                    r.Exclude(AreaOf(*sibling));
-                }
+                hiding.push_back(AreaOf(*sibling));
             }
-            else if (sibling == this)
+        }
+        // Also a widget not (yet) among its parent's children hides nothing of itself.
+        if (!it->IsDone() && it->GetCurrent() == this)
+        {
+            for (auto above = hiding.rbegin(); above != hiding.rend(); ++above)
             {
-                above = true;
+                r.Exclude(*above);
             }
         }
         delete it;
@@ -452,8 +461,19 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership)
     {
         return;
     }
+    if (child == adopting)
+    {
+        // The nested run of a new child: it is in no list of this widget yet.
+        adopting = nullptr;
+        children.emplace_back(child, ownership);
+        Invalidate(AreaOf(*child));
+        return;
+    }
     // For a new child this comes back here once, and that nested run appends the link.
+    ILightWidget* const outer = adopting;
+    adopting = child->GetParent() != this ? child : nullptr;
     child->SetParent(this, ownership);
+    adopting = outer;
     for (CChildList::reverse_iterator it = children.rbegin(); it != children.rend(); ++it)
     {
         if (it->Get() == child)
@@ -468,6 +488,11 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership)
 
 int CLightWidget::RemoveChild(ILightWidget* child)
 {
+    if (child != nullptr && child == releasing)
+    {
+        // The nested run from the child's SetParent below: it is out of the list already.
+        return 0;
+    }
     CChildList::iterator it = FindChild(child);
     if (it == children.end())
     {
@@ -478,7 +503,10 @@ int CLightWidget::RemoveChild(ILightWidget* child)
     it->SetOwned(0);
     CChildList removed;
     removed.splice(removed.begin(), children, it);
+    ILightWidget* const outer = releasing;
+    releasing = child;
     child->SetParent(nullptr, 1);
+    releasing = outer;
     Invalidate(AreaOf(*child));
     removed.clear();
     return mode;
@@ -647,12 +675,26 @@ void CLightWidget::RecomputeState()
 
 CLightWidget::CChildList::iterator CLightWidget::FindChild(ILightWidget* child)
 {
-    for (CChildList::iterator it = children.begin(); it != children.end(); ++it)
+    // From both ends at once: a tree of many children taken down goes first to last or last to
+    // first, and each child is then found at once.
+    CChildList::iterator front = children.begin();
+    CChildList::iterator back = children.end();
+    while (front != back)
     {
-        if (it->Get() == child)
+        if (front->Get() == child)
         {
-            return it;
+            return front;
         }
+        --back;
+        if (back == front)
+        {
+            break;
+        }
+        if (back->Get() == child)
+        {
+            return back;
+        }
+        ++front;
     }
     return children.end();
 }

@@ -279,6 +279,11 @@ private:
     // Set while the destructor runs: the dispatchers then reach neither the subclass's controls
     // (already gone) nor any listener.
     bool destroying;
+    // The child that AddChild is giving this widget as its parent: the child's SetParent comes
+    // back to AddChild, which then appends it without looking for it among the others.
+    ILightWidget* adopting = nullptr;
+    // The child that RemoveChild is letting go: its SetParent comes back to RemoveChild.
+    ILightWidget* releasing = nullptr;
 };
 
 } // namespace GUI

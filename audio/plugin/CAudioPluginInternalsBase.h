@@ -5,6 +5,7 @@
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/CMIDIController.h"
 #include "audio/plugin/IPreset.h"
+#include "audio/plugin/IProgramName.h"
 #include "audio/plugin/TConstMTCaptureObjectFactories.h"
 #include "core/Containers/TVectorMux.h"
 #include "core/Core/CCharString.h"
@@ -65,7 +66,8 @@ class IPluginGUI;
 // thread; CountProcessedSamples, GetOutputDataSync and PublishOutputData run on the audio
 // thread, where PublishOutputData takes the output lock once per publication and nothing else
 // takes a lock. The default settings' listeners run on whatever thread changed the defaults.
-class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
+class CAudioPluginInternalsBase : public virtual Serialization::ISerializable,
+                                  public virtual IProgramName
 {
 public:
     typedef Containers::IVector<DataModel::Objects::IConstParamInfo> TParamInfos;
@@ -160,8 +162,8 @@ public:
     Containers::IVector<IPreset>* GetPresets() { return presets; }
     const Serialization::CXmlDataObject& GetPresetsDocument() const { return presetsDocument; }
     Serialization::CIncrementalHistoryManager& GetHistoryManager() { return history; }
-    const char* GetProgramName() const { return programName.GetString(); }
-    void SetProgramName(const char* name) { programName.SetString(name); }
+    const char* GetProgramName() const override { return programName.GetString(); }
+    void SetProgramName(const char* name) override { programName.SetString(name); }
     IPluginGUI* GetGUI() { return gui; }
     IAudioPluginModel* GetPluginModel() { return model; }
     // The default settings, or null.

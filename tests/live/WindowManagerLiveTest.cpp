@@ -10,6 +10,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -379,6 +380,40 @@ TEST_F(LiveWindowManagerTest, SavePanelProposesThePresetsNameInTheLastFolderUsed
     const std::string proposed = folder + "/" + PresetName() + ".preset";
     EXPECT_TRUE(RunUntil([&] { return access(proposed.c_str(), R_OK) == 0; }))
         << "the second save did not propose the preset's name in the last folder";
+}
+
+// A preset is named after its file both ways: saved as "My Test", the instance is "My Test";
+// a renamed copy loaded shows its new name, not the one stored inside it.
+TEST_F(LiveWindowManagerTest, APresetTakesTheNameOfTheFileItIsSavedAsOrLoadedFrom)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const auto throughPanel = [&](int row, const std::string& path)
+    {
+        return RunUser(
+            [&]
+            {
+                const xcb_window_t panel = Choose(row, 3);
+                ASSERT_NE(panel, 0u) << "no file panel";
+                ASSERT_TRUE(WaitForKeys(panel)) << "the panel never took the keyboard";
+                Type(x, path);
+                x.Key(kSymReturn);
+                WaitFor([&] { return Others().empty(); });
+            });
+    };
+    // Save Preset... (row 9).
+    ASSERT_TRUE(throughPanel(9, folder + "/My Test"));
+    const std::string saved = folder + "/My Test.preset";
+    ASSERT_TRUE(RunUntil([&] { return access(saved.c_str(), R_OK) == 0; })) << "nothing saved";
+    EXPECT_TRUE(RunUntil([&] { return PresetName() == "My Test"; })) << PresetName();
+
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("<progName>My Test</progName>"), std::string::npos) << text;
+    std::ofstream(folder + "/Renamed.preset", std::ios::binary) << text;
+    // Load Preset... (row 8).
+    ASSERT_TRUE(throughPanel(8, folder + "/Renamed.preset"));
+    EXPECT_TRUE(RunUntil([&] { return PresetName() == "Renamed"; })) << PresetName();
+    EXPECT_NE(x.FindWindow(kEditorTitle), 0u) << "the editor went";
 }
 
 namespace

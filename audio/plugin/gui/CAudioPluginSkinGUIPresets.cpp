@@ -1,6 +1,7 @@
 // Preset files: the whole instance state in an XML document with the root "Preset".
 
 #include "audio/plugin/CProgramNameDeSerializer.h"
+#include "audio/plugin/IProgramName.h"
 #include "audio/plugin/RefusedDocumentNotice.h"
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "core/Core/CFilePath.h"
@@ -68,6 +69,20 @@ Core::CCharString CurrentPresetName(Serialization::ISerializable& state)
     return name;
 }
 
+// Gives the instance the preset's name alone: reading the whole state back would do more than
+// that (a skin choice that does not survive the round trip, or a global skin another instance
+// changed, reloads the skin whose menu action is running). False when the state has no name.
+bool TakeName(Serialization::ISerializable& state, const std::string& name)
+{
+    IProgramName* named = dynamic_cast<IProgramName*>(&state);
+    if (named == nullptr || name.empty())
+    {
+        return false;
+    }
+    named->SetProgramName(name.c_str());
+    return true;
+}
+
 // Where a panel opens: the last folder used (its path ends in "/"), with the name proposed.
 Core::CCharString InitialPath(const Core::CCharString& name)
 {
@@ -122,11 +137,10 @@ void CAudioPluginSkinGUI::SavePreset()
         }
         GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
     }
-    else if (!savedName.empty())
+    else if (TakeName(*state, savedName))
     {
-        // The instance now is the preset saved: it takes the name too (the document is its own
-        // state, so nothing else changes).
-        state->DeSerialize(document);
+        // The instance now is the preset saved: it takes the name too.
+        RefreshPresetName();
     }
     delete[] path;
 }
@@ -153,6 +167,12 @@ void CAudioPluginSkinGUI::LoadPreset()
     RememberFolder(path);
     Serialization::CXmlDataObject document(kPresetRoot, 0);
     const bool loaded = document.LoadFile(path) && state->DeSerialize(document);
+    if (loaded && TakeName(*state, PresetNameOf(path)))
+    {
+        // As a saved preset is named after its file, a loaded one is too: a renamed copy shows
+        // its new name, not the one stored inside it.
+        RefreshPresetName();
+    }
     if (!loaded)
     {
         if (document.GetRefusal()[0] != '\0')

@@ -159,3 +159,107 @@ TEST(CLightWidgetInvalidateTest, ContentGraphicsRedrawAndResizeInvalidateTheWidg
     chain.child->graphics.SetSize(C2DPoint(20, 30));
     EXPECT_EQ(chain.log.back(), "child (0,0,20,30)");
 }
+
+namespace
+{
+
+// Counts the steps taken over its children by every walk of them.
+class CCountingIterator : public Orvex::Containers::I2WaysIterator<ILightWidget>
+{
+public:
+    CCountingIterator(Orvex::Containers::I2WaysIterator<ILightWidget>* inner, long& steps)
+        : inner(inner), steps(steps)
+    {
+    }
+    ~CCountingIterator() override { delete inner; }
+    bool IsDone() const override { return inner->IsDone(); }
+    void Reset() override { inner->Reset(); }
+    void First() override { inner->First(); }
+    void Last() override { inner->Last(); }
+    void Next() override
+    {
+        ++steps;
+        inner->Next();
+    }
+    void Previous() override
+    {
+        ++steps;
+        inner->Previous();
+    }
+    ILightWidget* GetCurrent() const override { return inner->GetCurrent(); }
+
+private:
+    Orvex::Containers::I2WaysIterator<ILightWidget>* inner;
+    long& steps;
+};
+
+class CCountingParent : public CTestLightWidget
+{
+public:
+    CCountingParent() : CTestLightWidget("parent", nullptr, 4000, 4000) {}
+    Orvex::Containers::I2WaysIterator<ILightWidget>* CreateChildIterator() override
+    {
+        return new CCountingIterator(CTestLightWidget::CreateChildIterator(), steps);
+    }
+    long steps = 0;
+};
+
+// The walks over the siblings of a skin of n widgets: each is added, placed, then moved again
+// (as a layout pass does, first to last) and invalidated.
+long SiblingStepsFor(int n)
+{
+    CFakeHost host;
+    CFakeInputManager input;
+    CCountingParent parent;
+    parent.SetHost(&host, &input);
+    std::vector<CTestLightWidget*> children;
+    for (int i = 0; i < n; ++i)
+    {
+        CTestLightWidget* child = new CTestLightWidget("text", nullptr, 10, 10);
+        parent.AddChild(child, 1);
+        child->SetPosition(C2DPoint((i % 99) * 10, (i / 99) * 10));
+        children.push_back(child);
+    }
+    for (CTestLightWidget* child : children)
+    {
+        const C2DPoint at = child->GetPosition();
+        child->SetPosition(C2DPoint(at.x + 1, at.y));
+        child->InvalidateAll();
+    }
+    return parent.steps;
+}
+
+} // namespace
+
+// A skin may hold thousands of widgets under one parent: the work of adding, placing and
+// invalidating them grows with their number, not with its square.
+TEST(CLightWidgetInvalidateTest, ManySiblingsCostWorkInProportionToTheirNumber)
+{
+    const long small = SiblingStepsFor(2500);
+    const long large = SiblingStepsFor(20000);
+    // Eight times the widgets: about eight times the steps (the square would be 64 times).
+    EXPECT_LE(large, 10 * small) << small << " steps for 2,500, " << large << " for 20,000";
+    EXPECT_LE(large, 20000L * 200) << "more than a bounded walk for each widget";
+}
+
+// Under a few siblings the opaque ones above a widget still keep their area out of its redraw.
+TEST(CLightWidgetInvalidateTest, AnOpaqueSiblingAboveStillHidesItsAreaWithManyBelow)
+{
+    CLog log;
+    CFakeHost host;
+    CFakeInputManager input;
+    CTestLightWidget root("root", &log, 100, 100);
+    root.SetHost(&host, &input);
+    for (int i = 0; i < 300; ++i)
+    {
+        root.AddChild(new CTestLightWidget("below", nullptr, 5, 5), 1);
+    }
+    CTestLightWidget* child = new CTestLightWidget("child", nullptr, 20, 10);
+    CTestLightWidget* cover = new CTestLightWidget("cover", nullptr, 10, 10);
+    root.AddChild(child, 1);
+    root.AddChild(cover, 1);
+    host.invalidated.clear();
+    child->InvalidateAll();
+    // The left half lies under the opaque cover: only the right half is redrawn.
+    EXPECT_EQ(host.invalidated, (std::vector<std::string>{"(10,0,10,10)"}));
+}

@@ -6,6 +6,7 @@
 
 #include "datamodel/Controls/CParamControl.h"
 #include "datamodel/Objects/CCaptureString.h"
+#include "datamodel/Objects/CParamValueToText.h"
 #include "tests/guiwidgets/knob/WidgetTestFakes.h"
 #include "tests/guiwidgets/native/NativeWidgetTestSupport.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace Orvex::DataModel::GUIWidgets;
@@ -94,7 +96,7 @@ struct CParamDialog
 
 } // namespace
 
-TEST_F(FineEditDialogsTest, ParamPanelShowsSixDecimalsBesideTheUnitInOneCapture)
+TEST_F(FineEditDialogsTest, ParamPanelShowsTheValueBesideTheUnitInOneCapture)
 {
     CParamDialog d;
     ASSERT_TRUE(d.Open(window));
@@ -102,7 +104,7 @@ TEST_F(FineEditDialogsTest, ParamPanelShowsSixDecimalsBesideTheUnitInOneCapture)
     ASSERT_NE(nullptr, panel);
     EXPECT_TRUE(panel->isKindOfClass(NSPanel::classObject()));
     EXPECT_STREQ("Depth", panel->title()->UTF8String());
-    EXPECT_STREQ("2.500000", FieldText(d.dialog.GetEditBox()));
+    EXPECT_STREQ("2.50", FieldText(d.dialog.GetEditBox()));
     EXPECT_STREQ("dB", d.dialog.GetUnitLabel().GetTextViewer().GetValue());
     EXPECT_TRUE(d.dialog.GetUnitLabel().GetTextDrawer().IsTransparent());
     EXPECT_TRUE(d.p.param.IsCaptured());
@@ -112,6 +114,51 @@ TEST_F(FineEditDialogsTest, ParamPanelShowsSixDecimalsBesideTheUnitInOneCapture)
     // The label sits to the right of the field.
     EXPECT_GT(d.dialog.GetUnitLabelAdapter().GetPosition().x,
               d.dialog.GetEditBox().GetPosition().x);
+}
+
+// The box shows the value as the parameter's own text does (its sign and its decimals, without
+// the unit), with more decimals only where the value needs them to read back exactly.
+TEST_F(FineEditDialogsTest, ParamPanelShowsTheParametersOwnTextWithEnoughDigitsToBeExact)
+{
+    const struct
+    {
+        const char* format; // the parameter's own; null: the description's own ("%.2f")
+        float value;
+        const char* shown;
+    } cases[] = {
+        {nullptr, 1.7f, "1.70"},
+        {nullptr, 12.5f, "12.50"},
+        {nullptr, 2.41234567f, "2.4123456"},
+        {nullptr, -0.001f, "-0.001"},
+        {"%+.1f", 12.5f, "+12.5"},
+        {"%+.1f", -3.0f, "-3.0"},
+        {"%+.1f", 0.25f, "+0.25"},
+        {"%.0f", 7.0f, "7"},
+        {"%.0f", 0.123456f, "0.123456"},
+        {"%+.0f dB", -20.0f, "-20"},
+        {"%.3g", 1.7f, "1.7"},
+        {"%.3g", 1.23456f, "1.23456"},
+        {"100%%", 4.0f, "4.00"},
+    };
+    for (const auto& entry : cases)
+    {
+        CParamDialog d(2, entry.value);
+        if (entry.format != nullptr)
+        {
+            d.p.param.GetInfo().SetValueToText(
+                new Orvex::DataModel::Objects::CParamValueToText(entry.format, false, "{value}"),
+                1);
+        }
+        d.p.param.SetValue(entry.value);
+        ASSERT_TRUE(d.Open(window));
+        const std::string shown = FieldText(d.dialog.GetEditBox());
+        EXPECT_EQ(shown, entry.shown)
+            << (entry.format ? entry.format : "own") << " " << entry.value;
+        EXPECT_EQ(static_cast<float>(std::strtod(shown.c_str(), nullptr)), entry.value) << shown;
+        // Closed as shown, the value stays exactly what it was.
+        PressAndRelease(d.dialog, "\r");
+        EXPECT_EQ(d.p.param.GetValue(), entry.value) << shown;
+    }
 }
 
 TEST_F(FineEditDialogsTest, IntegerParametersShowNoDecimals)
@@ -180,7 +227,7 @@ TEST_F(FineEditDialogsTest, ClosingThePanelWithItsTextAsShownKeepsTheExactValue)
     {
         CParamDialog d(2, exact);
         ASSERT_TRUE(d.Open(window));
-        ASSERT_STREQ("2.412346", FieldText(d.dialog.GetEditBox()));
+        ASSERT_STREQ("2.4123456", FieldText(d.dialog.GetEditBox()));
         if (std::string(way) == "Return")
         {
             PressAndRelease(d.dialog, "\r");

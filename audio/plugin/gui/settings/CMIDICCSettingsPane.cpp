@@ -54,6 +54,25 @@ const int kRangePixels = 100;
 const int kAutomaticHeight = -1;
 const int kResponseCount = 13;
 
+// A row's learn link: while it is on, every message that arrives is taken whole, also one equal
+// to the message before (the same controller moved again, or a new controller on the same
+// channel, whose channel the row must take too). It writes nothing when it is switched on.
+class CLearnLink : public DataModel::Objects::CCaptureParamLink
+{
+public:
+    explicit CLearnLink(TSource* source) : CCaptureParamLink(source, nullptr)
+    {
+        triggerOnModify = true;
+    }
+
+protected:
+    void UpdateTarget() override
+    {
+        if (source != nullptr && target != nullptr)
+            target->SetValue(MapValue(source->GetValue()));
+    }
+};
+
 Layout::CGroupLayoutCell* NewColumn()
 {
     return new Layout::CGroupLayoutCell(0, 0, 0, 0, 0, Layout::kColumnLayout);
@@ -296,15 +315,11 @@ void CMIDICCSettingsPane::BuildRow(Layout::CTableLayoutCell& table, const CPaneF
     const IConstParamInfo& info = parameters->GetAt(index).GetInfo();
     CRowControls controls = {};
 
-    DataModel::Objects::CCaptureParamLink* channelLearn =
-        new DataModel::Objects::CCaptureParamLink(learnChannel, nullptr);
-    DataModel::Objects::CCaptureParamLink* controllerLearn =
-        new DataModel::Objects::CCaptureParamLink(learnController, nullptr);
     // A row learns from the messages that arrive while its Learn is down: pressing Learn alone
     // changes nothing (the message received last may be another parameter's), so pressing it
     // again before a message came leaves the row as it was.
-    channelLearn->triggerOnModify = true;
-    controllerLearn->triggerOnModify = true;
+    DataModel::Objects::CCaptureParamLink* channelLearn = new CLearnLink(learnChannel);
+    DataModel::Objects::CCaptureParamLink* controllerLearn = new CLearnLink(learnController);
     learnLinks.push_back(channelLearn);
     learnLinks.push_back(controllerLearn);
     DataModel::CEnableCaptureValueWrapper* channelLearnOn =

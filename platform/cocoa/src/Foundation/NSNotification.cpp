@@ -3,7 +3,10 @@
 
 #include <Foundation/NSNotification.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -50,10 +53,15 @@ struct Observation
     id object; // not retained, nil for any
 };
 
+// The observations by serial (the order they were added in), with indexes by observer and by
+// object, so that adding, removing and posting cost no walk over every observation: a window
+// holds one per view, and a skin may have thousands of views.
 struct CenterState
 {
     std::recursive_mutex lock;
-    std::vector<Observation> observations;
+    std::map<unsigned long, Observation> observations;
+    std::unordered_multimap<id, unsigned long> byObserver;
+    std::unordered_multimap<id, unsigned long> byObject; // nil: observations of any object
     unsigned long nextSerial = 1;
 };
 
@@ -70,6 +78,19 @@ bool NamesMatch(id wanted, id name)
                                                 static_cast<NSString*>(name)));
 }
 
+void EraseIndex(std::unordered_multimap<id, unsigned long>& index, id key, unsigned long serial)
+{
+    const auto range = index.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second == serial)
+        {
+            index.erase(it);
+            return;
+        }
+    }
+}
+
 void AddObserver(id self, SEL, id observer, SEL selector, id name, id object)
 {
     if (observer == nil || selector == nullptr)
@@ -78,8 +99,11 @@ void AddObserver(id self, SEL, id observer, SEL selector, id name, id object)
     }
     CenterState& state = Center(self);
     std::lock_guard<std::recursive_mutex> guard(state.lock);
-    state.observations.push_back(
-        Observation{state.nextSerial++, observer, selector, objc_retain(name), object});
+    const unsigned long serial = state.nextSerial++;
+    state.observations.emplace(serial,
+                               Observation{serial, observer, selector, objc_retain(name), object});
+    state.byObserver.emplace(observer, serial);
+    state.byObject.emplace(object, serial);
 }
 
 void RemoveObserverNameObject(id self, SEL, id observer, id name, id object)
@@ -88,22 +112,23 @@ void RemoveObserverNameObject(id self, SEL, id observer, id name, id object)
     {
         CenterState& state = Center(self);
         std::lock_guard<std::recursive_mutex> guard(state.lock);
-        std::vector<Observation> kept;
-        for (const Observation& entry : state.observations)
+        const auto range = state.byObserver.equal_range(observer);
+        for (auto it = range.first; it != range.second;)
         {
-            const bool matches = entry.observer == observer &&
-                                 (name == nil || NamesMatch(name, entry.name)) &&
+            const auto found = state.observations.find(it->second);
+            const Observation& entry = found->second;
+            const bool matches = (name == nil || NamesMatch(name, entry.name)) &&
                                  (object == nil || entry.object == object);
-            if (matches)
+            if (!matches)
             {
-                names.push_back(entry.name);
+                ++it;
+                continue;
             }
-            else
-            {
-                kept.push_back(entry);
-            }
+            names.push_back(entry.name);
+            EraseIndex(state.byObject, entry.object, entry.serial);
+            state.observations.erase(found);
+            it = state.byObserver.erase(it);
         }
-        state.observations.swap(kept);
     }
     for (id entryName : names)
     {
@@ -116,7 +141,8 @@ void RemoveObserver(id self, SEL, id observer)
     RemoveObserverNameObject(self, nullptr, observer, nil, nil);
 }
 
-// Observers removed while the notification is delivered (by an earlier observer) are skipped.
+// Delivered in the order the observers were added. Observers removed while the notification is
+// delivered (by an earlier observer) are skipped.
 void PostNotification(id self, id notification)
 {
     NotificationState& posted = Notification(notification);
@@ -124,24 +150,28 @@ void PostNotification(id self, id notification)
     std::vector<Observation> matching;
     {
         std::lock_guard<std::recursive_mutex> guard(state.lock);
-        for (const Observation& entry : state.observations)
+        const id objects[] = {posted.object, nil};
+        for (int i = 0; i < (posted.object != nil ? 2 : 1); ++i)
         {
-            if (NamesMatch(entry.name, posted.name) &&
-                (entry.object == nil || entry.object == posted.object))
+            const auto range = state.byObject.equal_range(objects[i]);
+            for (auto it = range.first; it != range.second; ++it)
             {
-                matching.push_back(entry);
+                const Observation& entry = state.observations.find(it->second)->second;
+                if (NamesMatch(entry.name, posted.name))
+                {
+                    matching.push_back(entry);
+                }
             }
         }
     }
+    std::sort(matching.begin(), matching.end(),
+              [](const Observation& a, const Observation& b) { return a.serial < b.serial; });
     for (const Observation& entry : matching)
     {
         bool registered = false;
         {
             std::lock_guard<std::recursive_mutex> guard(state.lock);
-            for (const Observation& current : state.observations)
-            {
-                registered = registered || current.serial == entry.serial;
-            }
+            registered = state.observations.count(entry.serial) != 0;
         }
         if (registered)
         {

@@ -8,6 +8,7 @@
 #include "SkinEngine/ui/CSkinUIBuilder.h"
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
 #include "audio/plugin/CAudioPluginFilePathsBase.h"
+#include "audio/plugin/IProgramName.h"
 #include "audio/plugin/PluginFolders.h"
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "core/Serialization/CIncrementalHistoryManager.h"
@@ -109,9 +110,9 @@ public:
     int saved = 0;
 };
 
-// The instance state as a preset holds it: a number "value" (required) and the editor's state
-// as the object "GUI".
-class CFakePluginState : public Serialization::ISerializable
+// The instance state as a preset holds it: a number "value" (required), the program name and
+// the editor's state as the object "GUI". It counts the state reads.
+class CFakePluginState : public Serialization::ISerializable, public IProgramName
 {
 public:
     bool Serialize(Serialization::IWriteDataStream& stream) const override
@@ -121,6 +122,7 @@ public:
             return false;
         }
         stream.WriteInt("value", value);
+        stream.WriteString("progName", name.c_str());
         if (editor != nullptr)
         {
             stream.WriteObject("GUI", *editor);
@@ -129,19 +131,31 @@ public:
     }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
+        ++reads;
         int read = 0;
         if (!stream.ReadInt("value", read))
         {
             return false;
         }
         value = read;
+        char* text = nullptr;
+        if (stream.ReadString("progName", text))
+        {
+            name = text;
+            delete[] text;
+        }
         if (editor != nullptr)
         {
             stream.ReadObject("GUI", *editor);
         }
         return true;
     }
+    const char* GetProgramName() const override { return name.c_str(); }
+    void SetProgramName(const char* text) override { name = text; }
+
     int value = 0;
+    std::string name = "Default";
+    int reads = 0;
     bool failWrite = false;
     CAudioPluginSkinGUI* editor = nullptr;
 };

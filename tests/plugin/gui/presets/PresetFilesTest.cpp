@@ -117,6 +117,70 @@ TEST_F(PresetFiles, ASavedPresetHoldsTheNameOfItsFile)
     EXPECT_TRUE(EditorAlerts().empty());
 }
 
+// Saving names the instance after the file without reading its state back: such a read would
+// reload the skin whose menu action is running when the skin choice does not survive the round
+// trip, here a global skin that another instance has changed meanwhile.
+TEST_F(PresetFiles, ASavedPresetNamesTheInstanceWithoutReadingItsStateBack)
+{
+    WriteDataSkin("other.xml", GoodSkin("name=\"Other\""));
+    defaults->SetSkinFile((std::filesystem::path(dataFolder) / "Skins" / "other.xml").c_str());
+    ASSERT_STREQ(editor->GetSkinWindow().GetSkinName(), "Factory");
+    state.value = 5;
+    const int reads = state.reads;
+    const struct
+    {
+        std::string chosen;
+        std::string name;
+    } cases[] = {{"My Test", "My Test"}, {"bright.old", "bright"}, {"My Test", "My Test"}};
+    for (const auto& entry : cases)
+    {
+        panels.answers = {Path(entry.chosen)};
+        editor->SavePreset();
+        EXPECT_EQ(state.name, entry.name) << entry.chosen;
+    }
+    EXPECT_EQ(state.reads, reads) << "the state was read back";
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Factory") << "the skin was reloaded";
+    EXPECT_EQ(state.value, 5);
+    EXPECT_EQ(history.saved, 0);
+    EXPECT_TRUE(EditorAlerts().empty());
+
+    // A save that fails names nothing.
+    panels.answers = {Path("no/such/folder/x.preset")};
+    editor->SavePreset();
+    EXPECT_EQ(state.name, "My Test");
+}
+
+// A loaded preset is named after its file, as a saved one is: a renamed copy shows its new name.
+TEST_F(PresetFiles, ALoadedPresetTakesTheNameOfItsFile)
+{
+    state.name = "My Test";
+    state.value = 9;
+    panels.answers = {Path("My Test")};
+    editor->SavePreset();
+    const std::string saved = Read(Path("My Test.preset"));
+    const struct
+    {
+        std::string file;
+        std::string name;
+    } cases[] = {{"Renamed.preset", "Renamed"}, {"v2.old", "v2"}, {"My Test.preset", "My Test"}};
+    for (const auto& entry : cases)
+    {
+        WriteScratch(entry.file, saved);
+        state.value = 1;
+        state.name = "Elsewhere";
+        panels.answers = {Path(entry.file)};
+        editor->LoadPreset();
+        EXPECT_EQ(state.value, 9) << entry.file;
+        EXPECT_EQ(state.name, entry.name) << entry.file;
+        EXPECT_TRUE(EditorAlerts().empty()) << entry.file;
+    }
+    // A file that does not load names nothing.
+    WriteScratch("broken.preset", "<Preset><value>x");
+    panels.answers = {Path("broken.preset")};
+    editor->LoadPreset();
+    EXPECT_EQ(state.name, "My Test");
+}
+
 TEST_F(PresetFiles, APresetThatDoesNotLoadChangesNothing)
 {
     const std::string cases[] = {

@@ -169,6 +169,80 @@ TEST_F(MIDICCSettingsPaneTest, LearnFollowsTheLastPressedRowOnly)
     EXPECT_EQ(sixMappings.GetAt(5).GetControlNumber(), 74);
 }
 
+// What the audio path does for every control change it receives: the message is announced even
+// when it equals the one before.
+void Receive(CMIDICCMessage& last, int channel, int controller, int value)
+{
+    CMIDICCMessage message;
+    message.SetChannel(channel);
+    message.SetControlNumber(controller);
+    message.SetValue(value);
+    last.SetMessage(message, true);
+}
+
+TEST_F(MIDICCSettingsPaneTest, LearnTakesEveryMessageWhileDownEqualToTheLastOrNot)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        mappings.GetMutableAt(i).SetChannel(10 + i);
+        mappings.GetMutableAt(i).SetControlNumber(20 + i);
+    }
+    CMIDICCSettingsPane pane(&lastMessage, &params, &mappings, nullptr);
+    Create(pane);
+    const std::vector<CMIDICCSettingsPane::CRowControls>& rows = pane.GetRows();
+    Receive(lastMessage, 3, 74, 64);
+
+    // The controller that sent the last message is moved again (same value too): learnt.
+    Click(*rows[0].learn);
+    Receive(lastMessage, 3, 74, 64);
+    EXPECT_EQ(mappings.GetAt(0).GetChannel(), 3);
+    EXPECT_EQ(mappings.GetAt(0).GetControlNumber(), 74);
+    EXPECT_STREQ(rows[0].controlNumber->GetTextControl().GetValue(), "74");
+    EXPECT_TRUE(rows[0].learn->IsChecked()) << "Learn stays down until pressed again";
+
+    // A new controller on the last message's channel: the row takes both.
+    Click(*rows[1].learn);
+    EXPECT_FALSE(rows[0].learn->IsChecked());
+    Receive(lastMessage, 3, 5, 64);
+    EXPECT_EQ(mappings.GetAt(1).GetChannel(), 3) << "the channel too, though it did not change";
+    EXPECT_EQ(mappings.GetAt(1).GetControlNumber(), 5);
+    // A new channel with the last message's controller.
+    Receive(lastMessage, 9, 5, 0);
+    EXPECT_EQ(mappings.GetAt(1).GetChannel(), 9);
+    EXPECT_EQ(mappings.GetAt(1).GetControlNumber(), 5);
+    Click(*rows[1].learn);
+
+    // A row whose fields were typed over learns the same message again.
+    Type(*rows[2].channel, "16");
+    Type(*rows[2].controlNumber, "100");
+    Click(*rows[2].learn);
+    Receive(lastMessage, 9, 5, 0);
+    EXPECT_EQ(mappings.GetAt(2).GetChannel(), 9);
+    EXPECT_EQ(mappings.GetAt(2).GetControlNumber(), 5);
+    Click(*rows[2].learn);
+    Receive(lastMessage, 1, 1, 1);
+    EXPECT_EQ(mappings.GetAt(2).GetChannel(), 9) << "released: later messages change nothing";
+    EXPECT_EQ(mappings.GetAt(0).GetChannel(), 3);
+    EXPECT_EQ(mappings.GetAt(1).GetControlNumber(), 5);
+}
+
+TEST_F(MIDICCSettingsPaneTest, LearnPressedAndReleasedWithoutAMessageLeavesTheRowAsItWas)
+{
+    mappings.GetMutableAt(1).SetChannel(12);
+    mappings.GetMutableAt(1).SetControlNumber(33);
+    CMIDICCSettingsPane pane(&lastMessage, &params, &mappings, nullptr);
+    Create(pane);
+    Receive(lastMessage, 3, 74, 64);
+    const std::vector<CMIDICCSettingsPane::CRowControls>& rows = pane.GetRows();
+    Click(*rows[1].learn);
+    Click(*rows[1].learn);
+    Click(*rows[1].learn);
+    Click(*rows[0].learn); // another row's Learn takes row 1's down
+    EXPECT_EQ(mappings.GetAt(1).GetChannel(), 12);
+    EXPECT_EQ(mappings.GetAt(1).GetControlNumber(), 33);
+    EXPECT_STREQ(rows[1].channel->GetTextControl().GetValue(), "12");
+}
+
 TEST_F(MIDICCSettingsPaneTest, UseGlobalSettingDisablesEveryControlOfTheTable)
 {
     Core::TValue<bool> useGlobal(true);
