@@ -827,7 +827,9 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
         {"large formulas in integer attributes",
          "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.size()},
         {"many tiny formulas",
-         "<REPEAT count=\"2000\"><VARIABLE id=\"v\" formula=\"1\"/><A/></REPEAT>", 1},
+         "<REPEAT count=\"2000\"><VARIABLE id=\"v\" override=\"true\" formula=\"1\"/><A/>"
+         "</REPEAT>",
+         1},
     };
     for (const Case& c : cases)
     {
@@ -845,11 +847,11 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
             (static_cast<long long>(c.length) + CSkinLoadBudget::FormulaCompileCost);
         EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "A"), fit);
     }
-    const auto out =
-        ParseSkin(folder.Write("fine.xml", "<SKIN><REPEAT count=\"300\"><VARIABLE id=\"v\" "
-                                           "formula=\"(1+2)*3-4/5+sin(0.5)\"/><A/>"
-                                           "</REPEAT></SKIN>"),
-                  {"SKIN", "A"});
+    const auto out = ParseSkin(
+        folder.Write("fine.xml", "<SKIN><REPEAT count=\"300\"><VARIABLE id=\"v\" override=\"true\" "
+                                 "formula=\"(1+2)*3-4/5+sin(0.5)\"/><A/>"
+                                 "</REPEAT></SKIN>"),
+        {"SKIN", "A"});
     EXPECT_TRUE(out.result);
     EXPECT_TRUE(out.errors.empty());
 }
