@@ -29,6 +29,12 @@ struct CSkinLoadBudget
     // Pictures one skin loads and the pixels they decode to.
     static constexpr int MaxPictures = 1024;
     static constexpr long long MaxPicturePixels = 48LL * 1024 * 1024;
+    // Characters of formula text compiled by one parse, and by the collection items at a time:
+    // compiling takes thousands of times longer per character than reading (a skin's formulas
+    // are a few hundred characters in all), and each compilation costs as much again as a
+    // formula of FormulaCompileCost characters, whatever its length.
+    static constexpr long long MaxFormulaCharacters = 128 * 1024;
+    static constexpr long long FormulaCompileCost = 128;
     // 3D views, each a drawing surface of the GL driver of its own (hundreds of megabytes at
     // full size).
     static constexpr int MaxSurfaces = 4;
@@ -43,6 +49,9 @@ struct CSkinLoadBudget
     // Elements of the collection items.
     long long itemsUsed = 0;
     long long itemsLimit = MaxItemElements;
+    // Formula characters of the parse, and of the collection items.
+    long long formulaCharacters = 0;
+    long long itemFormulaCharacters = 0;
     // The items' share ran out (an item was left empty), and the user was told so.
     bool itemsExhausted = false;
     bool itemsReported = false;
@@ -58,23 +67,30 @@ public:
     CExpansionShare(const CExpansionShare&) = delete;
     CExpansionShare& operator=(const CExpansionShare&) = delete;
 
-    void Hold(const TSkinLoadBudget& from, long long amount)
+    // amount elements and formulaCharacters characters of formulas.
+    void Hold(const TSkinLoadBudget& from, long long amount, long long formulaCharacters = 0)
     {
         Release();
         budget = from;
         held = amount;
+        heldFormulaCharacters = formulaCharacters;
     }
     void Release()
     {
         if (budget != nullptr)
+        {
             budget->itemsUsed -= held;
+            budget->itemFormulaCharacters -= heldFormulaCharacters;
+        }
         budget.reset();
         held = 0;
+        heldFormulaCharacters = 0;
     }
 
 private:
     TSkinLoadBudget budget;
     long long held = 0;
+    long long heldFormulaCharacters = 0;
 };
 
 } // namespace Orvex::SkinEngine

@@ -71,7 +71,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         {
             const long long cost = parser.GetExpansionCount() + CSkinParser::ItemCost;
             budget->itemsUsed += CSkinParser::ItemCost;
-            item->GetExpansionShare().Hold(budget, cost);
+            item->GetExpansionShare().Hold(budget, cost, parser.GetFormulaCharacters());
         }
     }
     else

@@ -671,11 +671,18 @@ bool HasId(const Containers::IConstNamedAttributes& attributes)
 }
 } // namespace
 
+bool CSkinModelFactory::SpendFormula(const char* formula) const
+{
+    return parser == nullptr || parser->SpendFormula(formula);
+}
+
 bool CSkinModelFactory::PreParseFormulaParam(const Containers::IConstNamedAttributes& attributes)
 {
     bool result = true;
     if (HasId(attributes))
     {
+        if (!SpendFormula(attributes.GetAttribute("formula")))
+            return false;
         const Formula::CFormulaCompiler compiler;
         result = ExposeFormulaNames(
             compiler.CompileParametrizedConstantFormula(attributes.GetAttribute("formula")),
@@ -690,6 +697,8 @@ bool CSkinModelFactory::PreParseFormulaCurve(const Containers::IConstNamedAttrib
     bool result = true;
     if (HasId(attributes))
     {
+        if (!SpendFormula(attributes.GetAttribute("formula")))
+            return false;
         // Always "x" here, whatever "variable" says: a renamed variable is recorded as a
         // referenced identifier too, which does no harm.
         const Formula::CFormulaCompiler compiler;
@@ -706,6 +715,8 @@ bool CSkinModelFactory::PreParseFormulaSurface(const Containers::IConstNamedAttr
     bool result = true;
     if (HasId(attributes))
     {
+        if (!SpendFormula(attributes.GetAttribute("formula")))
+            return false;
         const Formula::CFormulaCompiler compiler;
         result = ExposeFormulaNames(compiler.CompileParametrizedBinaryFunctionFormula(
                                         attributes.GetAttribute("formula"), "x", "y"),

@@ -115,6 +115,9 @@ public:
     ISkinModel* GetModel() const { return model; }
     ISkinModel* GetSharedModel() const { return sharedModel; }
     CSkinParser* GetParser() const { return parser; }
+    // Counts formula in the parse's load budget before it is compiled; false (the skin refused)
+    // past the bound.
+    bool SpendFormula(const char* formula) const;
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinDynamicObjectsDictionary& GetObjectDictionary() const { return *objects; }
     ISkinModelExposure& GetExposure() const { return *exposure; }

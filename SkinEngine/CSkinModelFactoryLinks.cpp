@@ -164,6 +164,8 @@ bool CSkinModelFactory::CreateParamLink(const IConstNamedAttributes& attributes)
     const char* formula = attributes.GetAttribute("formula");
     if (formula != nullptr)
     {
+        if (!SpendFormula(formula))
+            return false;
         const char* variable = attributes.GetAttribute("variable");
         Math::IFunction* curve = Formula::CFormulaCompiler().CompileFunctionFormula(
             formula, variable != nullptr ? variable : "x");

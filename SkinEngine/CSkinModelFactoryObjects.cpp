@@ -289,6 +289,8 @@ bool CSkinModelFactory::CreateFormulaParam(const Containers::IConstNamedAttribut
         AddMessage(0, "Cannot create param, id field is empty.");
         return false;
     }
+    if (!SpendFormula(attributes.GetAttribute("formula")))
+        return false;
     const Formula::CFormulaCompiler compiler;
     Math::TIParametrizedFunction<Math::IConstant>* formula =
         compiler.CompileParametrizedConstantFormula(attributes.GetAttribute("formula"));
@@ -325,6 +327,8 @@ bool CSkinModelFactory::CreateFormulaCurve(const Containers::IConstNamedAttribut
         return false;
     }
     const char* variable = attributes.GetAttribute("variable");
+    if (!SpendFormula(attributes.GetAttribute("formula")))
+        return false;
     const Formula::CFormulaCompiler compiler;
     Math::TIParametrizedFunction<Math::IFunction>* formula =
         compiler.CompileParametrizedFunctionFormula(attributes.GetAttribute("formula"),
@@ -366,6 +370,8 @@ bool CSkinModelFactory::CreateFormulaSurface(const Containers::IConstNamedAttrib
     }
     const char* xName = attributes.GetAttribute("x_variable");
     const char* yName = attributes.GetAttribute("y_variable");
+    if (!SpendFormula(attributes.GetAttribute("formula")))
+        return false;
     const Formula::CFormulaCompiler compiler;
     Math::TIParametrizedFunction<Math::IBinaryFunction>* formula =
         compiler.CompileParametrizedBinaryFunctionFormula(attributes.GetAttribute("formula"),

@@ -5,12 +5,14 @@
 #include "SkinEngine/Formula/CFormulaCompiler.h"
 #include "SkinEngine/IParsedTemplate.h"
 #include "SkinEngine/IParsedTemplateInstance.h"
+#include "SkinEngine/InternalSubsetCheck.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
+#include "core/System/RegularFile.h"
 
 #include <sys/stat.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -27,6 +29,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -70,8 +73,11 @@ namespace SkinEngine
 namespace
 {
 
-// Entity expansions one skin file may make inside its own DTD before the reader stops.
+// Entity expansions one skin file may make inside its own DTD before the reader stops, and the
+// characters of entity text one file and one parse may produce (see LimitEntityExpansions).
 constexpr XMLSize_t EntityExpansionLimit = 4000;
+constexpr long long MaxEntityCharactersPerFile = 1024 * 1024;
+constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
 
 // The XML library's initialisation count is process-wide: parsers on different threads share it
 // under this lock. The process locale is never touched (numbers are read in the classic
@@ -117,15 +123,21 @@ enum class EReadResult
 EReadResult ReadWholeFile(const char* path, std::vector<char>& data)
 {
     // Only regular files: a device or a pipe could be endless or never answer.
-    struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return EReadResult::Unreadable;
-    // A file known to be too large is not read at all.
-    if (status.st_size > CSkinParser::MaxSkinFileSize)
-        return EReadResult::TooLarge;
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = System::OpenRegularFileForReading(path);
     if (file == nullptr)
         return EReadResult::Unreadable;
+    // A file known to be too large is not read at all.
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0)
+    {
+        std::fclose(file);
+        return EReadResult::Unreadable;
+    }
+    if (status.st_size > CSkinParser::MaxSkinFileSize)
+    {
+        std::fclose(file);
+        return EReadResult::TooLarge;
+    }
     char buffer[65536];
     std::size_t got = 0;
     EReadResult result = EReadResult::Ok;
@@ -187,7 +199,7 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0)
+      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -360,6 +372,8 @@ bool CSkinParser::PrepareParse()
     picturePixels = 0;
     picturePaths.clear();
     surfaces = 0;
+    formulaCharacters = 0;
+    entityCharacters = 0;
     // Items of an earlier parse keep the budget they draw from; this parse starts a new one.
     if (ownBudget)
         budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
@@ -479,6 +493,11 @@ bool CSkinParser::ReadFile(const char* path)
     includedBytes += static_cast<long long>(data.size());
     if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
+    XMLSize_t expansions = 0;
+    if (!LimitEntityExpansions(data, expansions))
+        return false;
+    const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
+    securityManager.setEntityExpansionLimit(expansions);
 
     openFiles.push_back(key);
     SAX2XMLReader* const keptReader = currentReader;
@@ -531,8 +550,41 @@ bool CSkinParser::ReadFile(const char* path)
     }
     delete reader;
     currentReader = keptReader;
+    securityManager.setEntityExpansionLimit(keptExpansions);
     openFiles.pop_back();
     return result;
+}
+
+bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions)
+{
+    // The reader counts expansions, not characters: one expansion yields at most the internal
+    // subset's length, so the subset's length sets how many one file may make, and the text
+    // they may produce is counted per parse.
+    expansions = EntityExpansionLimit;
+    long long characters = 0;
+    switch (CheckInternalSubset(data.data(), data.size(), characters))
+    {
+    case EInternalSubset::None:
+        return true;
+    case EInternalSubset::TooLarge:
+        return Refuse("DOCTYPE", "characters in the internal DTD subset",
+                      MaxInternalSubsetCharacters);
+    case EInternalSubset::ParameterEntityReference:
+        return Refuse("DOCTYPE", "parameter entity references", 0);
+    case EInternalSubset::Bounded:
+        break;
+    }
+    if (characters == 0)
+        return true;
+    const long long perFile = MaxEntityCharactersPerFile / characters;
+    const long long left = (MaxEntityCharacters - entityCharacters) / characters;
+    const long long allowed =
+        std::min<long long>({static_cast<long long>(EntityExpansionLimit), perFile, left});
+    if (allowed <= 0)
+        return Refuse("DOCTYPE", "characters of entity text", MaxEntityCharacters);
+    entityCharacters += allowed * characters;
+    expansions = static_cast<XMLSize_t>(allowed);
+    return true;
 }
 
 // ---- XML reader callbacks
@@ -946,6 +998,16 @@ bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
         text.Format("%s: skin refused, it needs more than its load budget allows (more than %lld "
                     "%s)",
                     name != nullptr ? name : "", bound, what);
+        // The file the bound was passed in (a collection item names the file it was recorded
+        // from).
+        Core::CFilePath file(currentFile.GetString());
+        file.MakeRelative(rootFolder.GetString());
+        if (file.GetString() != nullptr && *file.GetString() != 0)
+        {
+            text.Append(" (");
+            text.Append(file.GetString());
+            text.Append(")");
+        }
         AddMessage(0, text.GetString());
     }
     refused = true;
@@ -993,6 +1055,31 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
     if (picturePixels > CSkinLoadBudget::MaxPicturePixels)
         return Refuse(GetCurrentElementName(), "pixels of pictures",
                       CSkinLoadBudget::MaxPicturePixels);
+    return true;
+}
+
+bool CSkinParser::SpendFormula(const char* formula)
+{
+    if (refused)
+        return false;
+    const long long length =
+        (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
+        CSkinLoadBudget::FormulaCompileCost;
+    formulaCharacters += length;
+    const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
+    if (ownBudget)
+    {
+        budget->formulaCharacters += length;
+        if (budget->formulaCharacters > bound)
+            return Refuse(GetCurrentElementName(), "characters of formulas", bound);
+    }
+    else
+    {
+        budget->itemFormulaCharacters += length;
+        if (budget->itemFormulaCharacters > bound)
+            return Refuse(GetCurrentElementName(), "characters of formulas in collection items",
+                          bound);
+    }
     return true;
 }
 
@@ -1252,6 +1339,8 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
     Core::CCharString value;
     if (const char* formula = attributes.GetAttribute("formula"))
     {
+        if (!SpendFormula(formula))
+            return false;
         const Formula::CFormulaCompiler compiler;
         Math::IConstant* constant = compiler.CompileConstantFormula(formula);
         if (constant == nullptr)
@@ -1309,6 +1398,8 @@ bool CSkinParser::ReadIntegerAttribute(const Containers::IConstNamedAttributes& 
         value = text.GetLength() > 0 ? parsed : 0;
         return true;
     }
+    if (!SpendFormula(text.GetString()))
+        return false;
     const Formula::CFormulaCompiler compiler;
     if (Math::IConstant* constant = compiler.CompileConstantFormula(text.GetString()))
     {

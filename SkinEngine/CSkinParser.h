@@ -188,6 +188,12 @@ public:
     // A picture counts once a parse, by its path.
     bool SpendPicture(const char* path, long long pixels);
     bool SpendSurface();
+    // From every caller of the formula compiler, before it compiles formula: its characters
+    // are counted in the load budget (compiling costs far more per character than reading).
+    // False, and the parse refused, past the bound: the formula is then not compiled.
+    bool SpendFormula(const char* formula);
+    // Formula characters this parser counted since its parse started (or since it was made).
+    long long GetFormulaCharacters() const { return formulaCharacters; }
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
 
@@ -211,6 +217,9 @@ private:
     void FinishParse();
     bool ParseFile(const char* path);
     bool ReadFile(const char* path);
+    // The entity expansions the XML reader may make in a file of these bytes; false, with the
+    // skin refused, when its internal DTD subset is too large or references a parameter entity.
+    bool LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions);
     void PopLocalVariables();
     void ClearPendingState();
 
@@ -330,6 +339,9 @@ private:
     long long picturePixels;
     std::set<Core::CCharString> picturePaths;
     int surfaces;
+    long long formulaCharacters;
+    // Entity text the files of this parse may produce.
+    long long entityCharacters;
 };
 
 } // namespace SkinEngine

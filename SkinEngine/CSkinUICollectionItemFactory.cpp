@@ -155,7 +155,8 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         {
             budget->itemsUsed += CSkinParser::ItemCost;
             item->GetExpansionShare().Hold(budget,
-                                           parser.GetExpansionCount() + CSkinParser::ItemCost);
+                                           parser.GetExpansionCount() + CSkinParser::ItemCost,
+                                           parser.GetFormulaCharacters());
         }
     }
     else

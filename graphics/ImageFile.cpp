@@ -14,6 +14,7 @@
 
 #include "core/Core/CCharString.h"
 #include "core/Core/CFilePath.h"
+#include "core/System/RegularFile.h"
 #include "graphics/BitmapContext.h"
 #include "graphics/NativeImage.h"
 
@@ -219,10 +220,7 @@ bool ReadPNGFile(const char* path, CPNGRead& read, bool& hasAlpha)
     if (path == nullptr || *path == 0)
         return false;
     // Only regular files: a device or a pipe could be endless or never answer.
-    struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    read.file = std::fopen(path, "rb");
+    read.file = System::OpenRegularFileForReading(path);
     if (read.file == nullptr)
         return false;
     read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 CFTypeID SourceType()
@@ -39,9 +43,33 @@ const size_t kMaxFileBytes = 64 * 1024 * 1024;
 // What libpng may allocate at once (chunk data, row buffers, the inflater).
 const png_alloc_size_t kMaxAllocation = 4 * 1024 * 1024;
 
+// Only a regular file is read: a FIFO, a device or a socket could be endless or never answer. A
+// name that is not one now is not opened; the descriptor is checked too (the name may change in
+// between), and the open never waits.
+FILE* OpenRegularFile(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags == -1 ||
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1)
+    {
+        close(descriptor);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr)
+        close(descriptor);
+    return file;
+}
+
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = OpenRegularFile(path);
     if (!file)
         return false;
     uint8_t buffer[65536];

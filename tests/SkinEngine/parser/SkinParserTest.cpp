@@ -270,10 +270,13 @@ TEST(SkinParser, ExternalEntitiesAndDtdsAreNeverLoaded)
         EXPECT_EQ(out.events, (Events{"SKIN", "A", "/A", "B", "/B", "/SKIN"}));
     }
     {
+        // A parameter entity is refused before the reader would even ask for it.
         const auto out = ParseSkin(parameter, {"SKIN", "A", "B"});
         EXPECT_FALSE(out.result);
         EXPECT_TRUE(out.events.empty());
-        EXPECT_EQ(out.warnings.size(), 1u);
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_NE(out.errors[0].find("parameter entity references"), std::string::npos)
+            << out.errors[0];
     }
 }
 
@@ -700,6 +703,157 @@ TEST(SkinParser, SkinsOverTheLoadBudgetAreRefusedWholeWithOneMessage)
         EXPECT_NE(recorder.events.empty() ? "" : recorder.events.back(), "/SKIN")
             << "the reading stopped where the budget ran out";
     }
+}
+
+// The same text in UTF-16 (little-endian, with its byte order mark): an encoding of its own
+// for the reader, which must not carry a document past the checks.
+std::string Utf16(const std::string& ascii)
+{
+    std::string wide = "\xFF\xFE";
+    for (char c : ascii)
+    {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+// The reader builds an entity's text before any bound of the skin sees it, and expands
+// parameter entities without counting them: the internal DTD subset is bounded before the reader
+// runs (its length bounds the text of one expansion, which sets how many a file may make), and
+// no parameter entity may be referenced. Entities of a reasonable size still work.
+TEST(SkinParser, EntityTextIsBoundedBeforeTheReaderBuildsIt)
+{
+    const auto declare = [](const std::string& value, int references)
+    {
+        std::string refs;
+        for (int i = 0; i < references; ++i)
+            refs += "&e;";
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE SKIN [\n<!ENTITY e \"" + value +
+               "\">\n]>\n<SKIN><A v=\"" + refs + "\"/></SKIN>\n";
+    };
+    // Parameter entities nested eight deep, ten references each: 10^8 expansions in a few
+    // hundred bytes.
+    std::string nested = "<!ENTITY % p0 \"\">\n";
+    for (int i = 1; i <= 8; ++i)
+    {
+        std::string value;
+        for (int j = 0; j < 10; ++j)
+            value += "&#37;p" + std::to_string(i - 1) + ";";
+        nested += "<!ENTITY % p" + std::to_string(i) + " \"" + value + "\">\n";
+    }
+    const std::string parameters = "<!DOCTYPE SKIN [\n" + nested + "%p8;\n]>\n<SKIN/>\n";
+    const std::string bigEntity = declare(std::string(200 * 1024, 'x'), 3000);
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a 200 KB entity referenced 3,000 times", bigEntity,
+         "more than 65536 characters in the internal DTD subset) (skin.xml)"},
+        {"the same in UTF-16", Utf16(bigEntity), "characters in the internal DTD subset"},
+        {"the same in an 8-bit encoding the reader decodes itself",
+         "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>" + bigEntity.substr(21),
+         "characters in the internal DTD subset"},
+        {"a 60 KB entity referenced 3,000 times", declare(std::string(60 * 1024, 'x'), 3000),
+         "more than '17' entity expansions"},
+        {"nested parameter entities", parameters,
+         "more than 0 parameter entity references) (skin.xml)"},
+        {"nested parameter entities in UTF-16", Utf16(parameters), "parameter entity references"},
+        {"a parameter entity in an entity's value",
+         "<!DOCTYPE SKIN [<!ENTITY % p 'x'><!ENTITY e '%p;'>]><SKIN/>",
+         "parameter entity references"},
+        {"an unclosed subset", "<!DOCTYPE SKIN [<!ENTITY e '" + std::string(70000, 'x'),
+         "characters in the internal DTD subset"},
+    };
+    CSkinFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto out = ParseSkin(folder.Write("skin.xml", c.text), {"SKIN", "A"});
+        EXPECT_FALSE(out.result);
+        // Only the root may have started: the reader stops at the expansion past the bound.
+        EXPECT_LE(out.events.size(), 1u);
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
+    }
+
+    // What a skin may do with entities: short ones referenced often, a declared but unused
+    // parameter entity, brackets, quotes and percent signs where they are only text.
+    std::string references;
+    for (int i = 0; i < 200; ++i)
+        references += "&e;";
+    const std::string fine = "<?xml version=\"1.0\"?>\n<!DOCTYPE SKIN [\n"
+                             "<!-- don't: ] -->\n<!ENTITY % unused \"x\">\n"
+                             "<!ENTITY e \"ab\">\n<!ENTITY q \"[']\">\n"
+                             "<!ATTLIST A w CDATA \"5%\">\n]>\n<SKIN><A v=\"" +
+                             references + "&q;\"/></SKIN>\n";
+    for (const std::string& text : {fine, Utf16(fine)})
+    {
+        const auto out = ParseSkin(folder.Write("fine.xml", text), {"SKIN", "A"});
+        EXPECT_TRUE(out.result);
+        EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+        ASSERT_EQ(out.events.size(), 4u);
+        std::string value;
+        for (int i = 0; i < 200; ++i)
+            value += "ab";
+        EXPECT_EQ(out.events[1], "A(v=" + value + "['],w=5%)");
+    }
+}
+
+// Compiling a formula costs thousands of times more per character than reading it, and more
+// again for each compilation: the characters compiled are counted in the load budget, each
+// compilation with a fixed cost on top, and a skin past the bound is refused before the next
+// formula is compiled. Hundreds of formulas of the size skins use still compile.
+TEST(SkinParser, FormulaCharactersCompiledAreBounded)
+{
+    // A sum of forty long literals of 0: as a repeat count it repeats nothing.
+    std::string formula = "0." + std::string(1000, '0');
+    while (formula.size() < 40 * 1024)
+        formula += "+0." + std::string(1000, '0');
+    CSkinFolder folder;
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"a repeat of large formulas",
+         "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula + "\"/><A/></REPEAT>",
+         formula.size()},
+        {"large formulas in integer attributes",
+         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.size()},
+        {"many tiny formulas",
+         "<REPEAT count=\"2000\"><VARIABLE id=\"v\" override=\"true\" formula=\"1\"/><A/>"
+         "</REPEAT>",
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto out =
+            ParseSkin(folder.Write("skin.xml", "<SKIN>" + c.body + "</SKIN>"), {"SKIN", "A"});
+        EXPECT_FALSE(out.result);
+        ASSERT_EQ(out.errors.size(), 1u) << ::testing::PrintToString(out.errors);
+        EXPECT_NE(out.errors[0].find("more than 131072 characters of formulas) (skin.xml)"),
+                  std::string::npos)
+            << out.errors[0];
+        // The formulas that fit in the bound compile; the next is refused uncompiled.
+        const long long fit =
+            CSkinLoadBudget::MaxFormulaCharacters /
+            (static_cast<long long>(c.length) + CSkinLoadBudget::FormulaCompileCost);
+        EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "A"), fit);
+    }
+    const auto out = ParseSkin(
+        folder.Write("fine.xml", "<SKIN><REPEAT count=\"300\"><VARIABLE id=\"v\" override=\"true\" "
+                                 "formula=\"(1+2)*3-4/5+sin(0.5)\"/><A/>"
+                                 "</REPEAT></SKIN>"),
+        {"SKIN", "A"});
+    EXPECT_TRUE(out.result);
+    EXPECT_TRUE(out.errors.empty());
 }
 
 // The budget is the parse's: the next parse of the same parser starts with all of it, and a skin

@@ -202,7 +202,7 @@ TEST(SkinTemplates, ContentNestedBeyondTheDepthBoundRefusesTheSkin)
     }
     const auto out = ParseBody("<TEMPLATE id=\"T\">" + open + close + "<B/></TEMPLATE><T/><C/>");
     EXPECT_EQ(out.errors, (Events{"A: skin refused, it needs more than its load budget allows "
-                                  "(more than 256 nested elements)"}));
+                                  "(more than 256 nested elements) (skin.xml)"}));
     EXPECT_FALSE(out.result);
     EXPECT_TRUE(out.events.empty() || out.events.back() != "/SKIN")
         << "the reading stopped while the template was recorded";

@@ -3,8 +3,10 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreGraphics/CoreGraphics.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 #include <zlib.h>
@@ -13,6 +15,7 @@
 #include "graphics/ImageFile.h"
 #include "tests/graphics/files/TestPNGFiles.h"
 #include "tests/support/AllocationWatch.h"
+#include "tests/support/TestFolder.h"
 
 using namespace Orvex::Graphics;
 using namespace TestPNGFiles;
@@ -439,10 +442,22 @@ TEST(LoadPNGBitmapContext, AncillaryChunksCostNothingWhateverTheyDeclare)
     }
 }
 
-// Only regular files are read: a device could be endless or never answer.
-TEST(LoadPNGBitmapContext, DevicesAreNotRead)
+// Only regular files are read: a device could be endless or never answer, and a FIFO without a
+// writer would block the open for ever, whichever reader its name leads to.
+TEST(LoadPNGBitmapContext, DevicesAndFifosAreNotRead)
 {
     bool hasAlpha = true;
     EXPECT_EQ(LoadPNGBitmapContext("/dev/zero", &hasAlpha), nullptr);
     EXPECT_FALSE(hasAlpha);
+
+    const std::string folder = OrvexTest::ProcessFolder();
+    for (const char* name : {"fifo.png", "fifo", "fifo.jpg"})
+    {
+        const std::string pipe = folder + "/" + name;
+        std::remove(pipe.c_str());
+        ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+        EXPECT_EQ(LoadPNGBitmapContext(pipe.c_str(), &hasAlpha), nullptr) << name;
+        EXPECT_EQ(LoadImageFile(pipe.c_str(), &hasAlpha), nullptr) << name;
+        std::remove(pipe.c_str());
+    }
 }

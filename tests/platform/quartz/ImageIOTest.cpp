@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -141,6 +143,32 @@ TEST(ImageIOTest, ContentDecidesNotTheFileName)
     fwrite(bytes, 1, sizeof bytes, file);
     fclose(file);
     EXPECT_EQ(Load(corrupt), nullptr);
+}
+
+// Only regular files are read, and nothing waits: a FIFO without a writer (named by a skin as a
+// picture) would block an open for ever; a device could be endless. A link to a picture still
+// reads.
+TEST(ImageIOTest, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    const std::string pipe = TempPath("picture-fifo");
+    std::remove(pipe.c_str());
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string picture = TempPath("linked.png");
+    WritePNG(picture, 1, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3}});
+    const std::string link = TempPath("link-to-picture");
+    std::remove(link.c_str());
+    ASSERT_EQ(0, symlink(picture.c_str(), link.c_str()));
+    const std::string fifoLink = TempPath("link-to-fifo.png");
+    std::remove(fifoLink.c_str());
+    ASSERT_EQ(0, symlink(pipe.c_str(), fifoLink.c_str()));
+
+    for (const std::string& path : {pipe, fifoLink, std::string("/dev/zero"), TempPath("")})
+        EXPECT_EQ(Load(path), nullptr) << path;
+    CGImageRef image = Load(link);
+    EXPECT_NE(image, nullptr);
+    CGImageRelease(image);
+    std::remove(pipe.c_str());
+    std::remove(fifoLink.c_str());
 }
 
 TEST(ImageIOTest, WrittenPNGReadsBackTheSamePixels)

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 
 using namespace Orvex;
 using namespace Orvex::Audio::Plugin;
@@ -307,6 +310,95 @@ TEST_F(SkinSelection, UseGlobalSkinReloadsOnlyWhenTheFileDiffers)
         editor->GetSkinWindow().GetSkinLoadedChangedEventProvider().RemoveListener(&loads);
         editor->Close();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+    {
+        out += text;
+    }
+    return out;
+}
+
+// Hostile skins chosen by a state (a preset someone was sent): each is refused within its bound,
+// with a report naming the bound and the file, and the editor falls back to the global skin as
+// for any skin that fails. A picture that is a FIFO is not waited on.
+TEST_F(SkinSelection, HostileSkinsAreRefusedWithinTheirBoundsAndTheGlobalSkinLoads)
+{
+    // Sums of long literals: formulas that compile, and as long as the test needs.
+    std::string formula = "0." + std::string(1000, '0');
+    while (formula.size() < 40 * 1024)
+    {
+        formula += "+0." + std::string(1000, '0');
+    }
+    std::string parameters = "<!ENTITY % p0 \"\">";
+    for (int i = 1; i <= 7; ++i)
+    {
+        parameters += "<!ENTITY % p" + std::to_string(i) + " \"" +
+                      Repeated("&#37;p" + std::to_string(i - 1) + ";", 10) + "\">";
+    }
+    const std::string root = "<SKIN light_mode=\"false\" width=\"120\" height=\"80\">";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"one large entity referenced 3,000 times in one attribute",
+         "<!DOCTYPE SKIN [<!ENTITY e \"" + std::string(200 * 1024, 'x') + "\">]>" + root +
+             "<TEXT value=\"" + Repeated("&e;", 3000) + "\"/></SKIN>",
+         "more than 65536 characters in the internal DTD subset"},
+        {"nested parameter entities", "<!DOCTYPE SKIN [" + parameters + "%p7;]>" + root + "</SKIN>",
+         "more than 0 parameter entity references"},
+        {"a repeat of large formulas",
+         root + "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula +
+             "\"/></REPEAT></SKIN>",
+         "more than 131072 characters of formulas"},
+        {"many links with long formulas",
+         root +
+             Repeated(std::string("<PARAM_LINK from=\"dsp.input0\" to=\"dsp.input1\" formula=\"") +
+                          "x*0." + std::string(496, '0') + "\"/>",
+                      1500) +
+             "</SKIN>",
+         "more than 131072 characters of formulas"},
+    };
+    const std::string global = WriteScratch("global.xml", GoodSkin("name=\"Global\""));
+    defaults->SetSkinFile(global.c_str());
+    Connect();
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        alerts.clear();
+        panels.shown.clear();
+        ChooseOwnSkin(WriteScratch("hostile.xml", entry.text));
+        ASSERT_TRUE(editor->Open(Host()));
+        ASSERT_EQ(ParseErrorReports(), 1u);
+        const auto report =
+            std::find_if(alerts.begin(), alerts.end(),
+                         [](const CShownAlert& a) { return a.caption == "Skin Parsing Error"; });
+        EXPECT_NE(report->text.find(entry.bound), std::string::npos) << report->text;
+        EXPECT_NE(report->text.find("hostile.xml"), std::string::npos) << report->text;
+        EXPECT_TRUE(SkinLoaded());
+        EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Global");
+        editor->Close();
+    }
+
+    // A FIFO named as a picture, in the skin's own folder: refused at once, never waited on.
+    const std::string pipe = (scratch / "fifo").string();
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    alerts.clear();
+    ChooseOwnSkin(WriteScratch("picture.xml", root + "<IMAGE image=\"fifo\"/></SKIN>"));
+    ASSERT_TRUE(editor->Open(Host()));
+    EXPECT_TRUE(SkinLoaded());
+    std::filesystem::remove(pipe);
 }
 
 } // namespace
