@@ -33,58 +33,6 @@ protected:
         }
         LiveEditorTest::SetUp();
     }
-
-    // The mapped windows other than the editor's, once there are count of them (user's thread).
-    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
-    {
-        std::vector<xcb_window_t> others;
-        WaitFor(
-            [&]
-            {
-                others = Others();
-                return others.size() >= count;
-            },
-            seconds);
-        return others;
-    }
-
-    bool WaitForNoOthers()
-    {
-        return WaitFor([&] { return Others().empty(); });
-    }
-
-    // Chooses the main menu's row (counted after its three separators) and waits for the
-    // dialog it opens until it is drawn and has the keyboard (user's thread); 0 when none.
-    xcb_window_t OpenDialog(int row)
-    {
-        x.Click(window, kMenuButtonX, kMenuButtonY);
-        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-        if (menus.empty())
-        {
-            return 0;
-        }
-        ChooseRow(menus.front(), 40, RowCentre(row, 3));
-        xcb_window_t dialog = 0;
-        WaitFor(
-            [&]
-            {
-                const std::vector<xcb_window_t> others = Others();
-                dialog = others.size() == 1 && others.front() != menus.front() ? others.front() : 0;
-                return dialog != 0;
-            });
-        if (dialog == 0)
-        {
-            return 0;
-        }
-        WaitFor(
-            [&]
-            {
-                const CPicture shown = x.Grab(dialog);
-                return !shown.pixels.empty() && shown.CountUnlike(shown.At(1, 1)) > 100;
-            });
-        EXPECT_TRUE(WaitForKeys(dialog)) << "the dialog never had the keyboard";
-        return dialog;
-    }
 };
 
 // The fine-edit box of a knob, opened by a double click or by E over the knob, left with Tab or
@@ -200,7 +148,7 @@ TEST_F(KeyboardLiveTest, ReturnAndEnterPressOkInGlobalSettings)
         ASSERT_TRUE(RunUser(
             [&]
             {
-                const xcb_window_t dialog = OpenDialog(11);
+                const xcb_window_t dialog = OpenFromMainMenu(11);
                 if (dialog == 0)
                 {
                     return;
@@ -228,7 +176,7 @@ TEST_F(KeyboardLiveTest, ReturnPressesOkInPresetSettingsWithACheckBoxFocused)
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t dialog = OpenDialog(10);
+            const xcb_window_t dialog = OpenFromMainMenu(10);
             if (dialog == 0)
             {
                 return;
@@ -295,7 +243,7 @@ TEST_F(KeyboardLiveTest, OkIsDrawnAsTheDefaultButtonAndTabMovesTheFocusRingOverT
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t dialog = OpenDialog(11);
+            const xcb_window_t dialog = OpenFromMainMenu(11);
             if (dialog == 0)
             {
                 return;

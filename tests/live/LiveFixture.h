@@ -174,6 +174,50 @@ protected:
         return others;
     }
 
+    // The mapped windows other than the editor's, once there are count of them (user's thread).
+    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
+    {
+        std::vector<xcb_window_t> others;
+        WaitFor(
+            [&]
+            {
+                others = Others();
+                return others.size() >= count;
+            },
+            seconds);
+        return others;
+    }
+
+    bool WaitForNoOthers(double seconds = kPatience)
+    {
+        return WaitFor([&] { return Others().empty(); }, seconds);
+    }
+
+    // Waits until the window shows something besides its background colour.
+    bool WaitForDrawn(xcb_window_t shown, double seconds = kPatience)
+    {
+        return WaitFor(
+            [&]
+            {
+                const CPicture picture = x.Grab(shown);
+                return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
+            },
+            seconds);
+    }
+
+    // The first mapped window whose title starts with the text, 0 when none.
+    xcb_window_t FindTitled(const std::string& start)
+    {
+        for (xcb_window_t shown : x.MappedWindows())
+        {
+            if (x.Title(shown).rfind(start, 0) == 0)
+            {
+                return shown;
+            }
+        }
+        return 0;
+    }
+
     // The user's steps on a thread of their own while the editor's loop runs here (a menu or a
     // modal window runs its own loop inside the editor's), until they are done (at most the
     // time); whatever they leave open is dismissed, so the editor's loop comes back.
@@ -293,6 +337,41 @@ protected:
         x.Press(1);
         x.Release(1);
         return highlighted;
+    }
+
+    // Chooses a row of the main menu (counted after its three separators) and waits for the
+    // window it opens (titled so, or else the one other window) until it is drawn and has the
+    // keyboard (user's thread); 0 when none showed.
+    xcb_window_t OpenFromMainMenu(int row, const char* title = nullptr)
+    {
+        x.Click(window, kMenuButtonX, kMenuButtonY);
+        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+        if (menus.empty())
+        {
+            return 0;
+        }
+        EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(row, 3)));
+        xcb_window_t shown = 0;
+        const bool opened = WaitFor(
+            [&]
+            {
+                if (title != nullptr)
+                {
+                    shown = FindTitled(title);
+                    return shown != 0;
+                }
+                const std::vector<xcb_window_t> others = Others();
+                shown = others.size() == 1 && others.front() != menus.front() ? others.front() : 0;
+                return shown != 0;
+            });
+        if (!opened)
+        {
+            return 0;
+        }
+        WaitForDrawn(shown);
+        EXPECT_TRUE(WaitForKeys(shown))
+            << (title != nullptr ? title : "the window") << " never had the keyboard";
+        return shown;
     }
 
     PhaserHost::CEditorSession editor;

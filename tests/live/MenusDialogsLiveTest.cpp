@@ -18,75 +18,9 @@ using namespace LiveTest;
 namespace
 {
 
-// The first mapped window whose title starts with the text, 0 when none.
-xcb_window_t FindTitled(CXClient& x, const std::string& start)
-{
-    for (xcb_window_t shown : x.MappedWindows())
-    {
-        if (x.Title(shown).rfind(start, 0) == 0)
-        {
-            return shown;
-        }
-    }
-    return 0;
-}
-
 class LiveMenusTest : public LiveEditorTest
 {
 protected:
-    // The mapped windows other than the editor's, waiting for count of them (user's thread).
-    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
-    {
-        std::vector<xcb_window_t> others;
-        WaitFor(
-            [&]
-            {
-                others = Others();
-                return others.size() >= count;
-            },
-            seconds);
-        return others;
-    }
-
-    bool WaitForNoOthers(double seconds = kPatience)
-    {
-        return WaitFor([&] { return Others().empty(); }, seconds);
-    }
-
-    // Waits until the window shows something besides its background colour.
-    bool WaitForDrawn(xcb_window_t shown, double seconds = kPatience)
-    {
-        return WaitFor(
-            [&]
-            {
-                const CPicture picture = x.Grab(shown);
-                return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
-            },
-            seconds);
-    }
-
-    // Chooses a row of the main menu (counted after its three separators) and waits for the
-    // window it opens, titled so, until it is drawn and has the keyboard (user's thread); 0
-    // when none showed.
-    xcb_window_t OpenFromMenu(int row, const char* title)
-    {
-        x.Click(window, kMenuButtonX, kMenuButtonY);
-        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-        if (menus.empty())
-        {
-            return 0;
-        }
-        EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(row, 3)));
-        xcb_window_t shown = 0;
-        if (!WaitFor([&] { return (shown = FindTitled(x, title)) != 0; }))
-        {
-            return 0;
-        }
-        WaitForDrawn(shown);
-        EXPECT_TRUE(WaitForKeys(shown)) << title << " never had the keyboard";
-        return shown;
-    }
-
     // Clicks a point of a dialog where its look changes when it takes the click (a field that
     // takes the focus, a check box), and waits until it has (user's thread); whether it did.
     bool ClickAndWaitForChange(xcb_window_t dialog, int x0, int y, int left, int top, int w, int h)
@@ -312,7 +246,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t panel = OpenFromMenu(9, "Save Preset");
+            const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
             savePanel = panel != 0;
             if (!savePanel)
             {
@@ -333,7 +267,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t panel = OpenFromMenu(8, "Load Preset");
+            const xcb_window_t panel = OpenFromMainMenu(8, "Load Preset");
             openPanel = panel != 0;
             if (!openPanel)
             {
@@ -381,7 +315,7 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
     ASSERT_TRUE(RunUser(
         [&]
         {
-            xcb_window_t shown = OpenFromMenu(8, "Load Preset");
+            xcb_window_t shown = OpenFromMainMenu(8, "Load Preset");
             if (shown == 0)
             {
                 return;
@@ -398,7 +332,7 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
                          {"Information", kSymReturn}};
             for (const auto& step : steps)
             {
-                if (!WaitFor([&] { return (shown = FindTitled(x, step.title)) != 0; }))
+                if (!WaitFor([&] { return (shown = FindTitled(step.title)) != 0; }))
                 {
                     return;
                 }
@@ -407,7 +341,7 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
                 EXPECT_TRUE(WaitForKeys(shown)) << step.title << " never had the keyboard";
                 SaveShot(shown, std::to_string(seen.size()).c_str());
                 x.Key(step.answer);
-                WaitFor([&] { return FindTitled(x, step.title) == 0; });
+                WaitFor([&] { return FindTitled(step.title) == 0; });
             }
             WaitForNoOthers();
         }));

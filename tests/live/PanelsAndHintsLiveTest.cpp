@@ -18,57 +18,6 @@ namespace
 class DesktopLiveTest : public LiveEditorTest
 {
 protected:
-    std::vector<xcb_window_t> WaitForOthers(size_t count, double seconds = kPatience)
-    {
-        std::vector<xcb_window_t> others;
-        WaitFor(
-            [&]
-            {
-                others = Others();
-                return others.size() >= count;
-            },
-            seconds);
-        return others;
-    }
-
-    bool WaitForNoOthers()
-    {
-        return WaitFor([&] { return Others().empty(); });
-    }
-
-    // Chooses the main menu's row (after its three separators) and waits for the window it
-    // opens until it is drawn and has the keyboard (user's thread); 0 when none showed.
-    xcb_window_t OpenFromMenu(int row)
-    {
-        x.Click(window, kMenuButtonX, kMenuButtonY);
-        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-        if (menus.empty())
-        {
-            return 0;
-        }
-        ChooseRow(menus.front(), 40, RowCentre(row, 3));
-        xcb_window_t shown = 0;
-        WaitFor(
-            [&]
-            {
-                const std::vector<xcb_window_t> others = Others();
-                shown = others.size() == 1 && others.front() != menus.front() ? others.front() : 0;
-                return shown != 0;
-            });
-        if (shown == 0)
-        {
-            return 0;
-        }
-        WaitFor(
-            [&]
-            {
-                const CPicture picture = x.Grab(shown);
-                return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
-            });
-        EXPECT_TRUE(WaitForKeys(shown)) << "the window never had the keyboard";
-        return shown;
-    }
-
     // The about box, the last row of the context menu (user's thread); 0 when none showed.
     xcb_window_t OpenAboutBox()
     {
@@ -254,7 +203,7 @@ TEST_F(DesktopLiveTest, ClosingTheEditorWhileADialogIsOpenEndsTheDialogAndCloses
         ASSERT_TRUE(RunUser(
             [&]
             {
-                const xcb_window_t dialog = row == 0 ? OpenAboutBox() : OpenFromMenu(row);
+                const xcb_window_t dialog = row == 0 ? OpenAboutBox() : OpenFromMainMenu(row);
                 dialogShown = dialog != 0;
                 if (!dialogShown)
                 {
@@ -423,7 +372,7 @@ TEST_F(DesktopLiveTest, FilePanelListsAFolderOf60000PresetsInOrderAndScrollsToIt
         EXPECT_TRUE(RunUser(
             [&]
             {
-                const xcb_window_t panel = OpenFromMenu(8);
+                const xcb_window_t panel = OpenFromMainMenu(8);
                 shown = panel != 0;
                 if (shown)
                 {
