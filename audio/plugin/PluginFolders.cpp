@@ -5,6 +5,7 @@
 #include "core/System/CCodeModule.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvex
 {
@@ -62,6 +63,14 @@ void MakeFolderPath(const char* base, const char* first, const char* second, cha
     {
         path = EmptyText();
         return;
+    }
+    // The preferences folder of a fresh account may not exist yet, nor the folders above it
+    // ($XDG_CONFIG_HOME need not exist): create them top-down, or nothing could be saved.
+    const std::string text(base);
+    for (size_t slash = text.find('/', 1); slash != std::string::npos;
+         slash = text.find('/', slash + 1))
+    {
+        Core::CFilePath::CreateDirectory(text.substr(0, slash).c_str());
     }
     Core::CFilePath folder(base);
     Core::CFilePath::CreateDirectory(folder.GetString());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,16 +67,34 @@ TEST(UserPreferencesFolder, ComesFromTheConfigFolderOrTheHomeFolder)
     }
 }
 
-TEST(PluginFolders, PreferencesFoldersAreMadeUnderTheUserFolder)
+// The configuration folder of a fresh account may not exist, nor the folders above it: every
+// missing level is made (private to the user), or the settings could never be saved.
+TEST(PluginFolders, PreferencesFoldersAreMadeUnderTheUserFolderWhateverIsMissing)
 {
     CTempFolder folder;
-    setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
+    for (const std::string& config : {folder.path, folder.path + "/new/config",
+                                      folder.path + "/new/config/", folder.path + "/deep/a/b/c"})
+    {
+        SCOPED_TRACE(config);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        char* path = nullptr;
+        GetPluginPreferencesFolderPath("Skarvel Audio", path);
+        const std::string made = Take(path);
+        EXPECT_EQ(0u, made.find(config)) << made;
+        EXPECT_NE(std::string::npos, made.find("/Preferences/Skarvel Audio/plugin_config_tests"));
+        EXPECT_TRUE(IsFolder(made));
+        struct stat info;
+        ASSERT_EQ(0, stat(config.c_str(), &info));
+        EXPECT_EQ(0700u, info.st_mode & 0777u);
+    }
+
+    // A file where a folder should be: nothing is made below it, and the path is still given.
+    const std::string file = folder.path + "/file";
+    ASSERT_EQ(0, close(creat(file.c_str(), 0600)));
+    setenv("XDG_CONFIG_HOME", (file + "/config").c_str(), 1);
     char* path = nullptr;
     GetPluginPreferencesFolderPath("Skarvel Audio", path);
-    const std::string made = Take(path);
-    EXPECT_EQ(0u, made.find(folder.path + "/Preferences/Skarvel Audio/plugin_config_tests"))
-        << made;
-    EXPECT_TRUE(IsFolder(made));
+    EXPECT_FALSE(IsFolder(Take(path)));
 }
 
 TEST(PluginFolders, WithoutAnAbsoluteBaseNothingIsCreated)
