@@ -1,0 +1,160 @@
+// How the work of opening and closing a skin grows with its elements, counted rather than timed:
+// the executable replaces operator new with a counting one, armed only while the skin opens and
+// closes. A step that copies or rebuilds a list for every element added or removed (observers,
+// children, layout items) shows as allocated bytes growing with the square of the elements.
+
+#include "SkinEngine/CGUISkinWindow.h"
+#include "SkinEngine/ui/CSkinUIBuilder.h"
+#include "SkinEngine/ui/CSkinUIElementsHandler.h"
+#include "SkinEngine/ui/SkinUIGridElements.h"
+#include "SkinEngine/ui/SkinUITextElements.h"
+#include "gui/CWidgetAdapter.h"
+#include "tests/SkinEngine/parser/SkinParserTestSupport.h"
+#include "tests/gui/native/CocoaTestSupport.h"
+
+#include <CoreFoundation/CFRunLoop.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace
+{
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+std::atomic<long long> bytes{0};
+
+void* Allocate(size_t size) noexcept
+{
+    if (counting.load(std::memory_order_relaxed))
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    }
+    return malloc(size != 0 ? size : 1);
+}
+
+void* AllocateAligned(size_t size, std::align_val_t alignment) noexcept
+{
+    if (counting.load(std::memory_order_relaxed))
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    }
+    const size_t align = static_cast<size_t>(alignment);
+    return aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+void* OrThrow(void* memory)
+{
+    if (memory == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+} // namespace
+
+// Every form, so that nothing allocated here is freed by the sanitizer's own operator delete.
+// clang-format off
+void* operator new(size_t n) { return OrThrow(Allocate(n)); }
+void* operator new[](size_t n) { return OrThrow(Allocate(n)); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new(size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
+void* operator new[](size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
+void operator delete[](void* p, size_t) noexcept { free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+// clang-format on
+
+namespace Orvex::SkinEngine::Testing
+{
+namespace
+{
+
+class SkinLoadWork : public GUITest::CocoaTest
+{
+protected:
+    void SetUp() override
+    {
+        GUITest::CocoaTest::SetUp();
+        RegisterSkinUIBuilder();
+        CSkinUIElementsHandler::AddElementRegistrar(&RegisterGridElementHandlers);
+        CSkinUIElementsHandler::AddElementRegistrar(&RegisterTextElementHandlers);
+        parent = GUI::FindOrMakeWidgetAdapter(reinterpret_cast<id>(window->contentView()));
+    }
+    void TearDown() override
+    {
+        while (CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true) == kCFRunLoopRunHandledSource)
+        {
+        }
+        GUITest::CocoaTest::TearDown();
+    }
+
+    struct CWork
+    {
+        long allocations;
+        long long bytes;
+    };
+
+    // What a skin of `texts` TEXT elements, in rows of 99, allocates to open and close.
+    CWork WorkToOpenAndClose(int texts)
+    {
+        std::string skin = "<SKIN light_mode='false'><COLUMN>";
+        for (int i = 0; i < texts; i += 99)
+        {
+            skin += "<ROW>";
+            for (int j = i; j < texts && j < i + 99; ++j)
+            {
+                skin += "<TEXT value='t" + std::to_string(j) + "'/>";
+            }
+            skin += "</ROW>";
+        }
+        skin += "</COLUMN></SKIN>";
+        const std::string file = folder.Write("skin" + std::to_string(texts) + ".xml", skin);
+        allocations = 0;
+        bytes = 0;
+        counting = true;
+        auto* skinWindow = new CGUISkinWindow();
+        const bool opened = skinWindow->OpenSkin(parent, file.c_str(), true);
+        EXPECT_TRUE(opened && skinWindow->IsSkinLoaded()) << texts << " elements";
+        delete skinWindow;
+        counting = false;
+        return CWork{allocations, bytes};
+    }
+
+    CSkinFolder folder;
+    GUI::IWidget* parent = nullptr;
+};
+
+// Eight times the elements (the largest skin just within the element budget) take about eight
+// times the work; the square would take 64 times.
+TEST_F(SkinLoadWork, GrowsInProportionToTheElements)
+{
+    const CWork small = WorkToOpenAndClose(2500);
+    const CWork large = WorkToOpenAndClose(19700);
+    ASSERT_GT(small.allocations, 2500) << "the counting operator new is not in use";
+    EXPECT_LE(large.allocations, 10 * small.allocations)
+        << small.allocations << " allocations for 2,500 elements, " << large.allocations
+        << " for 19,700";
+    EXPECT_LE(large.bytes, 10 * small.bytes)
+        << small.bytes << " bytes for 2,500 elements, " << large.bytes << " for 19,700";
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine::Testing
