@@ -64,7 +64,8 @@ public:
     void SetSampleRate(double rate) { sampleRate = rate; }
     // The largest block length Render will be called with (default 8192, at most kLargestBlock),
     // announced to the instance as hosts announce it: after its initialisation, before the first
-    // render, and at once when it is set on a created instance (not while it renders).
+    // render, and at once when it is set on a created instance (from the thread that calls this,
+    // which may be another than the one rendering, as in a host).
     void SetMaxBlockLength(int32_t length);
     int32_t GetMaxBlockLength() const { return maxBlockLength; }
     void SetStemFormats(AAX_EStemFormat input, AAX_EStemFormat output);
