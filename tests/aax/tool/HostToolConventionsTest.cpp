@@ -3,6 +3,7 @@
 // inputs cut short, and standard output that cannot be written.
 
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CRenderSession.h"
@@ -24,28 +25,11 @@ namespace
 {
 
 using PhaserHost::CCommandLine;
+using namespace HostToolTest;
 
 std::string Folder(const std::string& name)
 {
-    const std::string folder = OrvexTest::ProcessFolder() + "/conventions-" + name;
-    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
-    {
-        ADD_FAILURE() << "cannot clear " << folder;
-    }
-    mkdir(folder.c_str(), 0777);
-    return folder;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return FreshFolder("conventions-" + name);
 }
 
 // A test tone of channels channels written by libsndfile in format; false when libsndfile cannot
@@ -144,38 +128,6 @@ CRun RunProgram(const std::vector<std::string>& arguments, int out = -1, int err
     unlink((stem + ".err").c_str());
     return run;
 }
-
-bool RunTool(const std::vector<std::string>& arguments, std::string& error, FILE* warnings)
-{
-    CCommandLine line;
-    if (!line.Parse(arguments, error))
-    {
-        return false;
-    }
-    PhaserHost::CRenderSession session;
-    return session.Run(line, error, warnings);
-}
-
-// What the warnings of a run said.
-struct CWarnings
-{
-    CWarnings() : file(tmpfile()) {}
-    ~CWarnings() { fclose(file); }
-    std::string Text() const
-    {
-        fflush(file);
-        rewind(file);
-        std::string text;
-        char buffer[512];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        {
-            text.append(buffer, got);
-        }
-        return text;
-    }
-    FILE* file;
-};
 
 const std::string& Tone()
 {

@@ -4,6 +4,7 @@
 // account behind it, and skip elsewhere.
 
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
@@ -35,6 +36,8 @@
 namespace
 {
 
+using HostToolTest::ReadText;
+
 // Ids no account has: the tool needs none to run.
 const uid_t kUser = 54321;
 const uid_t kOtherUser = 54322;
@@ -44,12 +47,6 @@ const gid_t kOtherGroup = 54331;
 std::string Folder()
 {
     return OrvexTest::TestFolder();
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void WriteText(const std::string& path, const std::string& text)

@@ -1,4 +1,5 @@
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tools/host/CCommandLine.h"
@@ -34,6 +35,7 @@ namespace
 
 using PhaserHost::CCommandLine;
 using PhaserHost::CRenderSession;
+using namespace HostToolTest;
 
 // A sound file's layout and samples, interleaved.
 struct CSound
@@ -110,30 +112,6 @@ const std::string& InputFile()
     return path;
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// A folder of the test's own, emptied.
-std::string FreshFolder(const std::string& name)
-{
-    const std::string folder = OrvexTest::ProcessFolder() + "/" + name;
-    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
-    {
-        ADD_FAILURE() << "cannot clear " << folder;
-    }
-    mkdir(folder.c_str(), 0777);
-    return folder;
-}
-
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -151,38 +129,6 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     }
     return names;
 }
-
-bool RunTool(std::vector<std::string> arguments, std::string& error, FILE* warnings = stderr)
-{
-    CCommandLine line;
-    if (!line.Parse(arguments, error))
-    {
-        return false;
-    }
-    CRenderSession session;
-    return session.Run(line, error, warnings);
-}
-
-// What the warnings of a run said.
-struct CWarnings
-{
-    CWarnings() : file(tmpfile()) {}
-    ~CWarnings() { fclose(file); }
-    std::string Text() const
-    {
-        fflush(file);
-        rewind(file);
-        std::string text;
-        char buffer[512];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
-        {
-            text.append(buffer, got);
-        }
-        return text;
-    }
-    FILE* file;
-};
 
 // One run of the phaser-host program itself.
 struct CProgramRun

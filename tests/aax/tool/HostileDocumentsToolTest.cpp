@@ -5,6 +5,7 @@
 // messages name the file and the bound.
 
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/HostileXml.h"
 #include "tests/support/TestFolder.h"
 
@@ -25,16 +26,12 @@
 namespace
 {
 
+using HostToolTest::ReadText;
+
 void WriteBytes(const std::string& path, const void* data, std::size_t size)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(static_cast<const char*>(data), std::streamsize(size));
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A short 16-bit stereo WAV file.

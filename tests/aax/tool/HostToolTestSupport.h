@@ -1,0 +1,85 @@
+#pragma once
+
+// What the host-tool tests share: files read back, folders of their own, and a run of the
+// render command inside the test process with its warnings caught.
+
+#include "tests/support/TestFolder.h"
+#include "tools/host/CCommandLine.h"
+#include "tools/host/CRenderSession.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace HostToolTest
+{
+
+// Whether anything has the name, a dangling link included.
+inline bool Exists(const std::string& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A folder of the test process's own, emptied.
+inline std::string FreshFolder(const std::string& name)
+{
+    const std::string folder = OrvexTest::ProcessFolder() + "/" + name;
+    if (system(("rm -rf '" + folder + "'").c_str()) != 0)
+    {
+        ADD_FAILURE() << "cannot clear " << folder;
+    }
+    mkdir(folder.c_str(), 0777);
+    return folder;
+}
+
+// The render command run in the test's own process, its warnings written to warnings.
+inline bool RunTool(const std::vector<std::string>& arguments, std::string& error,
+                    FILE* warnings = stderr)
+{
+    PhaserHost::CCommandLine line;
+    if (!line.Parse(arguments, error))
+    {
+        return false;
+    }
+    PhaserHost::CRenderSession session;
+    return session.Run(line, error, warnings);
+}
+
+// What the warnings of a run said.
+struct CWarnings
+{
+    CWarnings() : file(tmpfile()) {}
+    ~CWarnings() { fclose(file); }
+    CWarnings(const CWarnings&) = delete;
+    CWarnings& operator=(const CWarnings&) = delete;
+    std::string Text() const
+    {
+        fflush(file);
+        rewind(file);
+        std::string text;
+        char buffer[512];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        {
+            text.append(buffer, got);
+        }
+        return text;
+    }
+    FILE* file;
+};
+
+} // namespace HostToolTest
