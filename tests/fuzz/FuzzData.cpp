@@ -10,6 +10,7 @@
 #include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/CXmlTextBudget.h"
+#include "tests/support/XmlTreeCounts.h"
 
 #include <tinyxml.h>
 
@@ -67,37 +68,6 @@ void Base64RoundTrip(const uint8_t* data, size_t size)
     delete[] encoded;
 }
 
-struct CBuilt
-{
-    int nesting = 0;
-    long elements = 0;
-    long nodes = 0;
-    int attributes = 0;
-};
-
-void Measure(const TiXmlNode& node, int depth, CBuilt& built)
-{
-    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
-    {
-        ++built.nodes;
-        int childDepth = depth;
-        if (const TiXmlElement* element = child->ToElement())
-        {
-            ++built.elements;
-            childDepth = depth + 1;
-            if (childDepth > built.nesting)
-                built.nesting = childDepth;
-            int attributes = 0;
-            for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
-                ++attributes;
-            built.nodes += attributes;
-            if (attributes > built.attributes)
-                built.attributes = attributes;
-        }
-        Measure(*child, childDepth, built);
-    }
-}
-
 // Whether the text up to its first NUL is well-formed UTF-8: the XML object reads only such a
 // text as UTF-8 (the reader would step past the end of a cut sequence).
 bool IsUtf8(const std::string& text)
@@ -144,8 +114,8 @@ void BudgetCountsWhatTheReaderBuilds(const uint8_t* data, size_t size)
         TiXmlDocument document;
         document.Parse(text.c_str(), nullptr,
                        legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
-        CBuilt built;
-        Measure(document, 0, built);
+        OrvexTest::CXmlTreeCounts built;
+        OrvexTest::CountXmlTree(document, 0, built);
         const Serialization::CXmlTextBudget::SCounts& counts = budget.GetCounts();
         if (built.nesting != counts.nesting || built.elements != counts.elements ||
             built.attributes != counts.attributes || built.nodes > counts.nodes)

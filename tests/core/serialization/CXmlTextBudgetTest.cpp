@@ -3,6 +3,7 @@
 #include "core/Serialization/CXmlDataObject.h"
 #include "tests/support/HostileXml.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/XmlTreeCounts.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -18,43 +19,13 @@ using namespace Orvex::Serialization;
 namespace
 {
 
-// What the XML reader built: the same counts the budget makes.
-struct CBuilt
-{
-    int nesting = 0;
-    long elements = 0;
-    long nodes = 0;
-    int attributes = 0;
-};
-
-void Measure(const TiXmlNode& node, int depth, CBuilt& built)
-{
-    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling())
-    {
-        ++built.nodes;
-        int childDepth = depth;
-        if (const TiXmlElement* element = child->ToElement())
-        {
-            ++built.elements;
-            childDepth = depth + 1;
-            built.nesting = std::max(built.nesting, childDepth);
-            int attributes = 0;
-            for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
-                ++attributes;
-            built.nodes += attributes;
-            built.attributes = std::max(built.attributes, attributes);
-        }
-        Measure(*child, childDepth, built);
-    }
-}
-
 // The reader's document, also where it stopped at an error: what it had built stays linked.
-CBuilt Parse(const std::string& text, bool legacy)
+OrvexTest::CXmlTreeCounts Parse(const std::string& text, bool legacy)
 {
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
-    CBuilt built;
-    Measure(document, 0, built);
+    OrvexTest::CXmlTreeCounts built;
+    OrvexTest::CountXmlTree(document, 0, built);
     return built;
 }
 
@@ -189,7 +160,7 @@ TEST(CXmlTextBudget, CountsWhatTheReaderBuildsReadingReferencesAndCommentsAsItDo
             if (!budget.Check(texts[i].c_str(), texts[i].size(), legacy))
                 continue; // a reference without its ';' close by: refused, not read
             ++compared;
-            const CBuilt built = Parse(texts[i], legacy);
+            const OrvexTest::CXmlTreeCounts built = Parse(texts[i], legacy);
             const CXmlTextBudget::SCounts& counts = budget.GetCounts();
             ASSERT_EQ(built.nesting, counts.nesting) << i << ": " << texts[i];
             ASSERT_EQ(built.elements, counts.elements) << i << ": " << texts[i];
