@@ -1,6 +1,7 @@
 #include "core/Serialization/CXmlDataObject.h"
 
 #include "core/Serialization/CXmlTextBudget.h"
+#include "core/System/RegularFile.h"
 
 #include <tinyxml.h>
 
@@ -31,13 +32,12 @@ namespace
 bool ReadWholeFile(const char* path, std::string& content, std::size_t limit, bool& tooLarge)
 {
     tooLarge = false;
-    // Only regular files, checked on the file opened: a device or a pipe could be endless or
-    // never answer, and opening a FIFO without O_NONBLOCK waits for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Only regular files: a device or a pipe could be endless or never answer.
+    const int fd = System::OpenRegularFileDescriptor(path);
     if (fd < 0)
         return false;
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) != 0)
     {
         ::close(fd);
         return false;

@@ -11,4 +11,8 @@ namespace Orvex::System
 // the stream and closes it with fclose. Any thread.
 FILE* OpenRegularFileForReading(const char* path);
 
+// The same as a descriptor opened for reading (blocking reads, closed on exec), or -1. The caller
+// closes it.
+int OpenRegularFileDescriptor(const char* path);
+
 } // namespace Orvex::System
