@@ -2,6 +2,7 @@
 
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
+#include "tools/host/MessageText.h"
 
 #include "platform/aax/host/CHostCollection.h"
 
@@ -62,6 +63,24 @@ void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
     {
         OrvexDisplayEndModalRuns();
     }
+}
+
+// Drawn into a file, the editor has nobody to show an alert to (a skin that did not load, say):
+// what it says goes to stderr as a warning, and its first button answers it, as it would at once.
+NSInteger ReportAlert(NSAlert* alert, void*)
+{
+    std::string text;
+    for (NSString* part : {alert->messageText(), alert->informativeText()})
+    {
+        const char* utf8 = part != nullptr ? part->UTF8String() : nullptr;
+        if (utf8 != nullptr && *utf8 != '\0')
+        {
+            text += (text.empty() ? "" : ": ") + std::string(utf8);
+        }
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    PrintMessage(stderr, "warning: the editor showed an alert: " + text);
+    return NSAlertFirstButtonReturn;
 }
 
 // Draws the window into path (the output's temporary file); error names shownPath.
@@ -194,6 +213,10 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
     AAXHost::CHostInstance& instance = session->GetInstance();
     NSApplicationLoad();
     pool = NSAutoreleasePool::alloc()->init();
+    if (!line.png.empty())
+    {
+        OrvexDisplaySetAlertResponder(&ReportAlert, nullptr);
+    }
     if (!instance.OpenGUI(error))
     {
         Close(error);
@@ -330,6 +353,10 @@ bool CEditorSession::Close(std::string& error)
     pngOutput.Discard();
     chunkOutput.Discard();
     opened = false;
+    if (!line.png.empty())
+    {
+        OrvexDisplaySetAlertResponder(nullptr, nullptr);
+    }
     session->Close();
     session.reset();
     return result;

@@ -856,6 +856,48 @@ TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSetti
     EXPECT_NE(first, second) << "the knobs show the preset's values";
 }
 
+// Drawn into a file, the editor has nobody to show its alerts to: each is one warning line on
+// stderr, and the picture is still drawn (with the skin the editor fell back to).
+TEST(HostToolEditor, AlertsWhileDrawingAreWarningsOnStandardError)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("editor-alerts");
+    std::ofstream(folder + "/broken.xml") << "<SKIN><ROW>";
+    const auto preset = [&](const std::string& name, const std::string& gui)
+    {
+        std::ofstream(folder + "/" + name)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2</version>"
+               "<progName>P</progName><inputParams><paramCount>0</paramCount></inputParams>"
+            << gui << "</Preset>";
+        return folder + "/" + name;
+    };
+    const std::string broken = preset("broken.preset", "<GUI><useDefault>0</useDefault><skinFile>" +
+                                                           folder + "/broken.xml</skinFile></GUI>");
+    const std::string plain = preset("plain.preset", "");
+
+    const CProgramRun run =
+        RunProgram({"editor", bundle, "--preset-file", broken, "--png", folder + "/broken.png"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("phaser-host: warning: the editor showed an alert: Skin Parsing Error"))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("broken.xml")) << run.err;
+    size_t messages = 0;
+    for (size_t at = run.err.find("phaser-host: "); at != std::string::npos;
+         at = run.err.find("phaser-host: ", at + 1))
+    {
+        ++messages;
+    }
+    EXPECT_EQ(size_t(std::count(run.err.begin(), run.err.end(), '\n')), messages)
+        << "one line for each alert: " << run.err;
+    EXPECT_GT(PngSize(folder + "/broken.png").first, 300u);
+
+    const CProgramRun quiet =
+        RunProgram({"editor", bundle, "--preset-file", plain, "--png", folder + "/plain.png"});
+    EXPECT_EQ(0, quiet.status);
+    EXPECT_EQ("", quiet.err);
+}
+
 namespace
 {
 
