@@ -8,6 +8,7 @@
 // and MIDI nodes of the test's own, which allocate nothing either.
 
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/support/ReplacedAllocation.h"
 
 #include "AAX_IMIDINode.h"
 
@@ -101,29 +102,6 @@ void CountLock(const void* mutex, const void* caller)
     }
 }
 
-void* Allocate(size_t size, const void* caller)
-{
-    CountNew(caller);
-    return malloc(size != 0 ? size : 1);
-}
-
-void* AllocateAligned(size_t size, std::align_val_t alignment, const void* caller)
-{
-    CountNew(caller);
-    void* block = nullptr;
-    const size_t align = size_t(alignment) < sizeof(void*) ? sizeof(void*) : size_t(alignment);
-    return posix_memalign(&block, align, size != 0 ? size : 1) == 0 ? block : nullptr;
-}
-
-void* AllocateOrThrow(void* block)
-{
-    if (block == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return block;
-}
-
 } // namespace
 
 // Weak: present only when the address sanitizer is linked in.
@@ -132,28 +110,10 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
                                                          void (*freeHook)(const volatile void*))
     __attribute__((weak));
 
-// clang-format off
-void* operator new(size_t n) { return AllocateOrThrow(Allocate(n, __builtin_return_address(0))); }
-void* operator new[](size_t n) { return AllocateOrThrow(Allocate(n, __builtin_return_address(0))); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n, __builtin_return_address(0)); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n, __builtin_return_address(0)); }
-void* operator new(size_t n, std::align_val_t a) { return AllocateOrThrow(AllocateAligned(n, a, __builtin_return_address(0))); }
-void* operator new[](size_t n, std::align_val_t a) { return AllocateOrThrow(AllocateAligned(n, a, __builtin_return_address(0))); }
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a, __builtin_return_address(0)); }
-void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a, __builtin_return_address(0)); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
-void operator delete[](void* p, size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-// clang-format on
+void OrvexTestCountAllocation(size_t, const void* caller)
+{
+    CountNew(caller);
+}
 
 // The next definition is the C library's, or the sanitizer's wrapper of it.
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
@@ -413,6 +373,19 @@ void CheckSteadyRendering(bool mono)
         }
     }
     EXPECT_GT(publications, 6);
+}
+
+// The counts are not vacuous: making an instance while armed, what the bundle allocates and what
+// the host stand-in (in the executable) allocates are both seen, and told apart.
+TEST(AudioThread, TheCountsSeeTheBundlesAllocationsAndTheHostsOwn)
+{
+    ResetCounts();
+    tArmed = true;
+    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    tArmed = false;
+    const CCounts counts = Counts();
+    EXPECT_GT(counts.newsFromPlugIn, 0);
+    EXPECT_GT(counts.news, counts.newsFromPlugIn);
 }
 
 TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)

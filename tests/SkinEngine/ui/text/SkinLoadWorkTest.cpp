@@ -1,7 +1,8 @@
 // How the work of opening and closing a skin grows with its elements, counted rather than timed:
-// the executable replaces operator new with a counting one, armed only while the skin opens and
-// closes. A step that copies or rebuilds a list for every element added or removed (observers,
-// children, layout items) shows as allocated bytes growing with the square of the elements.
+// the executable replaces operator new with a counting one (ReplacedAllocation.h), armed only
+// while the skin opens and closes. A step that copies or rebuilds a list for every element added or
+// removed (observers, children, layout items) shows as allocated bytes growing with the square of
+// the elements.
 
 #include "SkinEngine/CGUISkinWindow.h"
 #include "SkinEngine/ui/CSkinUIBuilder.h"
@@ -11,12 +12,11 @@
 #include "gui/CWidgetAdapter.h"
 #include "tests/SkinEngine/parser/SkinParserTestSupport.h"
 #include "tests/gui/native/CocoaTestSupport.h"
+#include "tests/support/ReplacedAllocation.h"
 
 #include <CoreFoundation/CFRunLoop.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 namespace
@@ -26,61 +26,16 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 std::atomic<long long> bytes{0};
 
-void* Allocate(size_t size) noexcept
-{
-    if (counting.load(std::memory_order_relaxed))
-    {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-        bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
-    }
-    return malloc(size != 0 ? size : 1);
-}
-
-void* AllocateAligned(size_t size, std::align_val_t alignment) noexcept
-{
-    if (counting.load(std::memory_order_relaxed))
-    {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-        bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
-    }
-    const size_t align = static_cast<size_t>(alignment);
-    return aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-void* OrThrow(void* memory)
-{
-    if (memory == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
 } // namespace
 
-// Every form, so that nothing allocated here is freed by the sanitizer's own operator delete.
-// clang-format off
-void* operator new(size_t n) { return OrThrow(Allocate(n)); }
-void* operator new[](size_t n) { return OrThrow(Allocate(n)); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
-void* operator new[](size_t n, std::align_val_t a) { return OrThrow(AllocateAligned(n, a)); }
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
-void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { free(p); }
-void operator delete[](void* p, size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-// clang-format on
+void OrvexTestCountAllocation(size_t size, const void*)
+{
+    if (counting.load(std::memory_order_relaxed))
+    {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        bytes.fetch_add(static_cast<long long>(size), std::memory_order_relaxed);
+    }
+}
 
 namespace Orvex::SkinEngine::Testing
 {
