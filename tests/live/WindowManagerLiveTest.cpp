@@ -531,3 +531,52 @@ TEST_F(LiveHostToolQuitTest, EveryWayOutEndsTheAboutBoxAndOnlyTheTimeRunningOutS
         std::remove(chunk.c_str());
     }
 }
+
+// An alert the editor shows while it opens (a preset's skin that does not load) is a modal run
+// like any other: the time running out ends it and the tool, and so does a signal.
+TEST_F(LiveHostToolQuitTest, AnAlertWhileTheEditorOpensEndsWithTheTimeOrASignal)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    std::ofstream(folder + "/broken.xml") << "<SKIN><ROW>";
+    const std::string preset = folder + "/broken.preset";
+    std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2"
+                             "</version><progName>P</progName><GUI><useDefault>0</useDefault>"
+                             "<skinFile>"
+                          << folder << "/broken.xml</skinFile></GUI></Preset>";
+    for (const int signal : {0, SIGTERM})
+    {
+        SCOPED_TRACE(signal == 0 ? "--seconds" : "SIGTERM");
+        std::vector<std::string> arguments = {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE,
+                                              "--preset-file", preset};
+        if (signal == 0)
+        {
+            arguments.insert(arguments.end(), {"--seconds", "2"});
+        }
+        const pid_t tool = Spawn(arguments, nullptr);
+        ASSERT_GT(tool, 0);
+        xcb_window_t alert = 0;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<xcb_window_t> shown = x.MappedWindows();
+                alert = shown.size() == 1 && x.Title(shown[0]) != kEditorTitle ? shown[0] : 0;
+                return alert != 0;
+            }))
+            << "the alert never showed";
+        if (signal == 0)
+        {
+            // Without an answer: the time alone ends it.
+            EXPECT_EQ(WaitForExit(tool, 60), 0) << "the tool did not end when its time ran out";
+            continue;
+        }
+        kill(tool, signal);
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(tool, &status, WNOHANG) == tool; }, 60);
+        if (!ended)
+        {
+            kill(tool, SIGKILL);
+            waitpid(tool, &status, 0);
+        }
+        EXPECT_TRUE(ended && WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
+}

@@ -364,20 +364,34 @@ bool CEditorSession::Close(std::string& error)
 
 bool RunEditor(const CCommandLine& line, std::string& error)
 {
-    CEditorSession editor;
-    if (!editor.Open(line, error))
-    {
-        return false;
-    }
     const bool drawing = !line.png.empty();
     const double seconds =
         line.seconds > 0.0 ? line.seconds : (drawing ? kDefaultDrawSeconds : 0.0);
+    // The time and the signals end modal runs from the start: the editor may show an alert while
+    // it opens (a skin that did not load), and that alert must not outlast them either.
     timeUp.store(false);
     deadline = line.seconds > 0.0 ? CFAbsoluteTimeGetCurrent() + line.seconds : 0;
     CFRunLoopTimerRef quitCheck =
         CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
                              kQuitCheckSeconds, 0, 0, &EndModalRunsWhenQuitting, nullptr);
     CFRunLoopAddTimer(CFRunLoopGetMain(), quitCheck, kCFRunLoopCommonModes);
+    const auto endChecks = [&]
+    {
+        CFRunLoopTimerInvalidate(quitCheck);
+        CFRelease(quitCheck);
+        deadline = 0;
+    };
+    CEditorSession editor;
+    if (!editor.Open(line, error))
+    {
+        endChecks();
+        return false;
+    }
+    // The editor's time runs from when it is open.
+    if (line.seconds > 0.0 && !timeUp.load())
+    {
+        deadline = CFAbsoluteTimeGetCurrent() + line.seconds;
+    }
     // Shown, the editor runs until its window is closed; drawn, for its time, or without one
     // until it has drawn what it opened with.
     const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + seconds;
@@ -396,9 +410,7 @@ bool RunEditor(const CCommandLine& line, std::string& error)
             break;
         }
     }
-    CFRunLoopTimerInvalidate(quitCheck);
-    CFRelease(quitCheck);
-    deadline = 0;
+    endChecks();
     return editor.Close(error);
 }
 
