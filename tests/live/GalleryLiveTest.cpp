@@ -456,8 +456,8 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
         << "the text did not follow its string";
 }
 
-// The middle of the joystick's handle: the pixels of its area unlike the background; (-1, -1)
-// when there are too few.
+// The middle of the joystick's handle: the pixels of its area unlike the background and the
+// focus ring (the joystick has the focus once dragged); (-1, -1) when there are too few.
 CPlace JoystickHandle(const CPicture& picture)
 {
     int sumX = 0, sumY = 0, count = 0;
@@ -465,7 +465,7 @@ CPlace JoystickHandle(const CPicture& picture)
     {
         for (int x = kJoystick.left; x < kJoystick.left + kJoystick.width; ++x)
         {
-            if (picture.At(x, y) != picture.At(2, 2))
+            if (picture.At(x, y) != picture.At(2, 2) && picture.At(x, y) != kFocusRing)
             {
                 sumX += x;
                 sumY += y;
