@@ -69,6 +69,8 @@ const CArea kView3D = {746, 180, 100, 60};
 const CPlace kBackground = {60, 30};
 // The width of the focus ring (kFocusRing).
 const int kFocusRingWidth = 2;
+// The 3D view clears to black.
+const uint32_t kView3DBackground = 0x000000;
 
 // The host's identifiers of the parameters the gallery binds.
 const char* const kBypass = "MasterBypassID";
@@ -738,6 +740,28 @@ TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRes
     EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the hand stayed";
 }
 
+// The bounding box of the pixels of the area unlike the colour; an empty area when there are
+// none.
+CArea BoundsUnlike(const CPicture& picture, const CArea& area, uint32_t colour)
+{
+    int left = area.left + area.width, top = area.top + area.height, right = area.left - 1,
+        bottom = area.top - 1;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            if (picture.At(x, y) != colour)
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? CArea{0, 0, 0, 0} : CArea{left, top, right - left + 1, bottom - top + 1};
+}
+
 // The pixels of the area (inside the picture) of exactly the colour.
 int CountLike(const CPicture& picture, const CArea& area, uint32_t colour)
 {
@@ -896,6 +920,38 @@ TEST_F(GalleryLiveTest, TabAndShiftTabMoveAFocusRingOverWidgetsWithoutAFocusPict
         }
         before = ring;
     }
+}
+
+// The 3D view opens with its data whole and in the middle of the view: the pixels it draws lie
+// inside its cell, clear of the edges, around the cell's centre.
+TEST_F(GalleryLiveTest, View3DOpensWithItsContentWholeAndCentred)
+{
+    CArea content = {0, 0, 0, 0};
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            const CPicture picture = Grab();
+            return picture.CountUnlike(kView3D.left, kView3D.top, kView3D.width, kView3D.height,
+                                       kView3DBackground) > 500;
+        }))
+        << "the 3D view drew nothing";
+    const CPicture picture = Grab();
+    content = BoundsUnlike(picture, kView3D, kView3DBackground);
+    SCOPED_TRACE("content " + Text(content) + " in the view " + Text(kView3D));
+    // Whole: no edge of the view cuts it.
+    EXPECT_GT(content.left, kView3D.left + 1);
+    EXPECT_GT(content.top, kView3D.top + 1);
+    EXPECT_LT(content.left + content.width, kView3D.left + kView3D.width - 1);
+    EXPECT_LT(content.top + content.height, kView3D.top + kView3D.height - 1);
+    // In the middle: the data's own shape (the near corner of the surface drawn larger) leaves
+    // its box a little off the centre.
+    const CPlace middle = Centre(content);
+    const CPlace centre = Centre(kView3D);
+    EXPECT_LE(std::abs(middle.x - centre.x), kView3D.width / 8);
+    EXPECT_LE(std::abs(middle.y - centre.y), kView3D.height / 8);
+    // And large enough to be the data seen from its viewpoint, not a speck.
+    EXPECT_GT(content.width, kView3D.width / 4);
+    EXPECT_GT(content.height, kView3D.height / 2);
 }
 
 } // namespace
