@@ -629,6 +629,16 @@ bool CLightWidget::TakesKeys()
     return GetKeyboardControl() != &defaultKeyboardControl;
 }
 
+bool CLightWidget::ShowsFocus() const
+{
+    return false;
+}
+
+bool CLightWidget::DrawsFocusRing()
+{
+    return !destroying && TakesKeys() && !ShowsFocus();
+}
+
 IMouseTarget* CLightWidget::GetMouseControl()
 {
     return &defaultMouseControl;

@@ -224,6 +224,12 @@ public:
     // Whether the widget handles keys of its own (its keyboard control is not the inert one):
     // only such a widget takes the focus from a click, and Tab stops at it.
     bool TakesKeys();
+    // Whether the widget's own pictures or colours show that it has the focus. One that takes
+    // keys and does not gets a focus ring drawn along the inside of its frame while it has the
+    // focus, so that the keys' target shows in a skin without focus pictures. The base: no.
+    virtual bool ShowsFocus() const;
+    // Whether the widget draws the focus ring while it has the focus.
+    bool DrawsFocusRing();
 
 protected:
     // Follows the content graphics: a redraw request invalidates its rectangle, a size change

@@ -2,6 +2,7 @@
 
 #include "gui/CLightWidget.h"
 
+#include "graphics/CColor.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSimple2DRegion.h"
 #include "graphics/IDrawSurface.h"
@@ -30,6 +31,23 @@ int AlphaOf(float opacity)
         return INT_MIN;
     }
     return static_cast<int>(scaled);
+}
+
+// The focus ring: the platform's focus blue, 2 pixels wide along the inside of the frame (inside,
+// so that it needs no room beside the widget and never covers a neighbour).
+const Graphics::CColor kFocusRingColor(0x3b, 0x85, 0xf2);
+const int kFocusRingWidth = 2;
+
+void DrawFocusRing(Graphics::IDrawSurface& surface, const Core::C2DPoint& size)
+{
+    const int w = size.x;
+    const int h = size.y;
+    const int edge = kFocusRingWidth;
+    surface.SetFillColor(kFocusRingColor);
+    surface.FillRectangle(Core::C2DRectangle(0, 0, w, edge));
+    surface.FillRectangle(Core::C2DRectangle(0, h - edge, w, edge));
+    surface.FillRectangle(Core::C2DRectangle(0, edge, edge, h - 2 * edge));
+    surface.FillRectangle(Core::C2DRectangle(w - edge, edge, edge, h - 2 * edge));
 }
 
 // The byte given to the surface: an alpha beyond 0-255 (an opacity outside 0-1, which is
@@ -173,6 +191,10 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
         delete childRegion;
     }
     delete it;
+    if (owner.HasFocus() && owner.DrawsFocusRing())
+    {
+        DrawFocusRing(surface, owner.GetSize());
+    }
 }
 
 bool CLightWidget::CRecursiveGraphics::HitTest(const Core::C2DPoint& point) const

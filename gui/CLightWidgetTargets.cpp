@@ -234,6 +234,10 @@ void CLightWidget::CLightKeyboardTarget::OnFocusGained(const IEvent& event)
         return;
     }
     owner.RecomputeState();
+    if (owner.DrawsFocusRing())
+    {
+        owner.InvalidateAll();
+    }
     if (IKeyboardTarget* control = GetControl())
         control->OnFocusGained(event);
     NotifyReceived(event);
@@ -247,6 +251,10 @@ void CLightWidget::CLightKeyboardTarget::OnFocusLost(const IEvent& event)
         return;
     }
     owner.RecomputeState();
+    if (owner.DrawsFocusRing())
+    {
+        owner.InvalidateAll();
+    }
     if (IKeyboardTarget* control = GetControl())
         control->OnFocusLost(event);
     NotifyReceived(event);

@@ -37,6 +37,7 @@ public:
     Graphics::I2DGraphics* GetContentGraphics() override;
     GUI::IKeyboardTarget* GetKeyboardControl() override;
     GUI::IMouseTarget* GetMouseControl() override;
+    bool ShowsFocus() const override { return graphics.ShowsFocus(); }
 
 private:
     void OnActionConnected();

@@ -32,6 +32,7 @@ public:
     Graphics::I2DGraphics* GetContentGraphics() override;
     GUI::IKeyboardTarget* GetKeyboardControl() override;
     GUI::IMouseTarget* GetMouseControl() override;
+    bool ShowsFocus() const override { return graphics.ShowsFocus(); }
 
 private:
     Controls::CParamControl paramControl;

@@ -57,6 +57,8 @@ public:
     Core::C2DPoint GetHandlePosition() const;
     // The size of the normal-state image.
     Core::C2DSize GetHandleSize() const;
+    // Whether the skin gave a handle image for the focus.
+    bool ShowsFocus() const { return catalog.GetImage(PushableWidget::Focus) != nullptr; }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) const override;

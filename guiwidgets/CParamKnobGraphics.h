@@ -52,6 +52,11 @@ public:
 
     // What is shown, for owners and tests.
     const Graphics::CMultiFilmStripDrawer& GetDrawer() const { return drawer; }
+    // Whether the skin gave a strip for the focus (without one the focus shows the normal one).
+    bool ShowsFocus() const
+    {
+        return drawer.GetCatalog().GetImage(PushableWidget::Focus) != nullptr;
+    }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) const override;

@@ -37,6 +37,11 @@ public:
                        unsigned char alpha);
     // Sizes this object to the largest picture.
     void FitSizeToImages();
+    // Whether the skin gave a picture for the focus (without one the focus shows the normal one).
+    bool ShowsFocus() const
+    {
+        return drawer.GetCatalog().GetImage(PushableWidget::Focus) != nullptr;
+    }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) const override;

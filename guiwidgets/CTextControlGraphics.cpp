@@ -51,6 +51,11 @@ Graphics::CColor CTextControlGraphics::GetStateTextColor(int index) const
     return stateColors[index];
 }
 
+bool CTextControlGraphics::ShowsFocus() const
+{
+    return stateColors[PushableWidget::Focus] != stateColors[PushableWidget::Normal];
+}
+
 void CTextControlGraphics::Draw(Graphics::IDrawSurface& surface,
                                 const Graphics::ISimple2DRegion* region)
 {

@@ -35,6 +35,8 @@ public:
     // The text colour of one state value; an index outside 0 to 4 is ignored.
     void SetStateTextColor(int state, const unsigned char rgb[3]);
     Graphics::CColor GetStateTextColor(int state) const;
+    // Whether the text takes another colour with the focus.
+    bool ShowsFocus() const;
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     // Always true: the whole rectangle takes the mouse.

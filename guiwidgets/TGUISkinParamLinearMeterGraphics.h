@@ -60,6 +60,15 @@ public:
     // The thumb images.
     Graphics::CMultiImageDrawer& GetThumbDrawer() { return thumbDrawer; }
     const Graphics::CMultiImageDrawer& GetThumbDrawer() const { return thumbDrawer; }
+    // Whether the skin gave a track or a thumb picture for the focus (without one the focus
+    // shows the normal ones).
+    bool ShowsFocus() const
+    {
+        const int index = static_cast<int>(StateToImageIndex(GUI::IWidgetBase::Focused));
+        const int normal = static_cast<int>(StateToImageIndex(GUI::IWidgetBase::Normal));
+        return index != normal &&
+               (HasTrackPicture(index) || thumbDrawer.GetCatalog().GetImage(index) != nullptr);
+    }
 
     // Anchors in the track's and in the thumb's own pixels; -1 for the centre.
     void SetTrackAnchor(const Core::C2DPoint& anchor) { trackAnchor = anchor; }

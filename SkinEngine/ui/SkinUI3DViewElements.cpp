@@ -163,6 +163,10 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
     handler.RecordView3DStart(true);
     handler.PushElementStyle(attributes);
     auto* root = new GUI::OpenGL::C3DCompositeObject();
+    // The data objects draw in their display positions, 0 to 1 on each axis: the root puts the
+    // middle of that cube at the origin, the point the view looks at and turns the scene about,
+    // so that the data opens whole in the middle of the view.
+    root->SetPosition(-0.5f, -0.5f, -0.5f);
     handler.Push3DContainer(root);
     // The view owns its scene root.
     auto* view = new CGUI3DObjectViewer(root);

@@ -226,11 +226,16 @@ TEST_F(LiveControlsTest, TabMovesTheFocusWhichTheKnobsShowAndTheKeysFollow)
     x.MoveTo(window, kAwayX, kAwayY);
     ASSERT_TRUE(RunUntilFocusShown(dry, unfocused)) << "Dry shows no focus after a click";
     const CPicture dryFocused = Grab();
+    // The knobs' own focus pictures show the focus: no ring is drawn over them.
+    const auto ringPixels = [](const CPicture& p)
+    { return p.width * p.height - p.CountUnlike(kFocusRing); };
+    EXPECT_EQ(ringPixels(dryFocused), 0) << "a focus ring over Dry's focus picture";
     x.Key(kSymTab);
     EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(dryFocused, Grab(), wet) > 20; }))
         << "Wet shows no focus";
     EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(dryFocused, Grab(), dry) > 20; }))
         << "Dry still shows the focus";
+    EXPECT_EQ(ringPixels(Grab()), 0) << "a focus ring over Wet's focus picture";
     const double dryValue = Normalized(dry.id);
     const double wetValue = Normalized(wet.id);
     x.Key(kSymUp);

@@ -44,6 +44,7 @@ const CPlace kStagesMenu = {584, 30};
 const CPlace kInvisibleMenu = {632, 30};
 const CPlace kInvisibleAction = {680, 30};
 const CPlace kRateText = {178, 71};
+const CArea kRateTextArea = {138, 61, 80, 20};
 const CPlace kDryEditBox = {276, 71};
 const CPlace kTitleEditBox = {384, 71};
 const CPlace kTitleField = {492, 71};
@@ -66,6 +67,10 @@ const CArea kScales = {530, 180, 120, 60};
 const CArea kGrid = {658, 180, 80, 60};
 const CArea kView3D = {746, 180, 100, 60};
 const CPlace kBackground = {60, 30};
+// The width of the focus ring (kFocusRing).
+const int kFocusRingWidth = 2;
+// The 3D view clears to black.
+const uint32_t kView3DBackground = 0x000000;
 
 // The host's identifiers of the parameters the gallery binds.
 const char* const kBypass = "MasterBypassID";
@@ -456,8 +461,8 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
         << "the text did not follow its string";
 }
 
-// The middle of the joystick's handle: the pixels of its area unlike the background; (-1, -1)
-// when there are too few.
+// The middle of the joystick's handle: the pixels of its area unlike the background and the
+// focus ring (the joystick has the focus once dragged); (-1, -1) when there are too few.
 CPlace JoystickHandle(const CPicture& picture)
 {
     int sumX = 0, sumY = 0, count = 0;
@@ -465,7 +470,7 @@ CPlace JoystickHandle(const CPicture& picture)
     {
         for (int x = kJoystick.left; x < kJoystick.left + kJoystick.width; ++x)
         {
-            if (picture.At(x, y) != picture.At(2, 2))
+            if (picture.At(x, y) != picture.At(2, 2) && picture.At(x, y) != kFocusRing)
             {
                 sumX += x;
                 sumY += y;
@@ -733,6 +738,220 @@ TEST_F(GalleryLiveTest, TextBoxesShowTheTextCursorASkinsWidgetItsCursorAndTheRes
     EXPECT_FALSE(hand == beam);
     x.MoveTo(window, kBackground.x, kBackground.y);
     EXPECT_TRUE(RunUntil([&] { return current() == arrow; })) << "the hand stayed";
+}
+
+// The bounding box of the pixels of the area unlike the colour; an empty area when there are
+// none.
+CArea BoundsUnlike(const CPicture& picture, const CArea& area, uint32_t colour)
+{
+    int left = area.left + area.width, top = area.top + area.height, right = area.left - 1,
+        bottom = area.top - 1;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            if (picture.At(x, y) != colour)
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? CArea{0, 0, 0, 0} : CArea{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The pixels of the area (inside the picture) of exactly the colour.
+int CountLike(const CPicture& picture, const CArea& area, uint32_t colour)
+{
+    return area.width * area.height -
+           picture.CountUnlike(area.left, area.top, area.width, area.height, colour);
+}
+
+// The pixels of the ring's colour in the whole picture.
+int RingPixels(const CPicture& picture)
+{
+    return CountLike(picture, {0, 0, picture.width, picture.height}, kFocusRing);
+}
+
+// The focus ring the picture shows, as the frame it runs along: the whole picture holds exactly
+// one 2-pixel ring of its colour (a full border of its bounding box and nothing else of that
+// colour); an empty area when it shows none, or anything else.
+CArea FocusRing(const CPicture& picture)
+{
+    const int pixels = RingPixels(picture);
+    if (pixels == 0)
+    {
+        return {0, 0, 0, 0};
+    }
+    // The bounding box of the ring's pixels.
+    CArea box = {picture.width, picture.height, 0, 0};
+    int right = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            if (picture.At(x, y) == kFocusRing)
+            {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    box.width = right - box.left + 1;
+    box.height = bottom - box.top + 1;
+    const int edge = kFocusRingWidth;
+    const auto full = [&](int left, int top, int w, int h)
+    { return picture.CountUnlike(left, top, w, h, kFocusRing) == 0; };
+    const bool ring = box.width > 2 * edge && box.height > 2 * edge &&
+                      full(box.left, box.top, box.width, edge) &&
+                      full(box.left, bottom + 1 - edge, box.width, edge) &&
+                      full(box.left, box.top, edge, box.height) &&
+                      full(right + 1 - edge, box.top, edge, box.height) &&
+                      pixels == 2 * edge * (box.width + box.height) - 4 * edge * edge;
+    return ring ? box : CArea{0, 0, 0, 0};
+}
+
+bool Contains(const CArea& area, const CPlace& place)
+{
+    return place.x >= area.left && place.x < area.left + area.width && place.y >= area.top &&
+           place.y < area.top + area.height;
+}
+
+std::string Text(const CArea& area)
+{
+    return std::to_string(area.width) + "x" + std::to_string(area.height) + " at " +
+           std::to_string(area.left) + "," + std::to_string(area.top);
+}
+
+// Tab and Shift-Tab move the keyboard focus over the gallery's widgets, none of which has a
+// focus picture: each one that has the focus shows a ring along its frame, and only it (the ring
+// of the one before is gone). The text control shows the focus in its own colour and gets no
+// ring; a native edit box with the focus leaves no ring anywhere.
+TEST_F(GalleryLiveTest, TabAndShiftTabMoveAFocusRingOverWidgetsWithoutAFocusPictureOfTheirOwn)
+{
+    ASSERT_EQ(RingPixels(Grab()), 0) << "a ring before anything had the focus";
+    const int thumb = ThumbX(Grab());
+    ASSERT_GT(thumb, kSliderTrack.left) << "no thumb";
+    const CPlace slider = {thumb, kSliderTrack.top + 4};
+    const CPlace none = {-1, -1};
+    const struct
+    {
+        const char* what;
+        xcb_keysym_t key; // 0: a click on the slider's thumb, then away
+        bool back;
+        CPlace ringed;          // none: no ring
+        bool whiteText = false; // the rate text control's focus colour shows instead
+    } steps[] = {
+        {"the slider, clicked", 0, false, slider},
+        {"the shape button", kSymTab, false, kShapeButton},
+        {"the momentary switch", kSymTab, false, kMomentarySwitch},
+        {"the invisible button", kSymTab, false, kInvisibleButton},
+        {"the invisible switch", kSymTab, false, kInvisibleSwitch},
+        {"the stages menu button", kSymTab, false, kStagesMenu},
+        {"the invisible menu button", kSymTab, false, kInvisibleMenu},
+        {"the invisible action button", kSymTab, false, kInvisibleAction},
+        {"the rate text control", kSymTab, false, none, true},
+        {"the scratch pad", kSymTab, false, kScratchPad},
+        {"the joystick", kSymTab, false, Centre(kJoystick)},
+        {"the dry edit box", kSymTab, false, none},
+        {"back to the joystick", kSymTab, true, Centre(kJoystick)},
+        {"back to the scratch pad", kSymTab, true, kScratchPad},
+        {"back to the rate text control", kSymTab, true, none, true},
+        {"back to the invisible action button", kSymTab, true, kInvisibleAction},
+        {"back to the invisible menu button", kSymTab, true, kInvisibleMenu},
+    };
+    CArea before = {0, 0, 0, 0};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const CPicture last = Grab();
+        if (step.key == 0)
+        {
+            x.Click(window, step.ringed.x, step.ringed.y);
+            x.MoveTo(window, kBackground.x, kBackground.y);
+        }
+        else if (step.back)
+        {
+            x.KeyDown(kSymShift);
+            x.Key(step.key);
+            x.KeyUp(kSymShift);
+        }
+        else
+        {
+            x.Key(step.key);
+        }
+        CArea ring = {0, 0, 0, 0};
+        if (step.ringed.x >= 0)
+        {
+            ASSERT_TRUE(RunUntil(
+                [&]
+                {
+                    ring = FocusRing(Grab());
+                    return Contains(ring, step.ringed);
+                }))
+                << "no ring round it; the window shows " << RingPixels(Grab())
+                << " pixels of the ring's colour, as one ring " << Text(FocusRing(Grab()));
+            // Along the widget's frame: no larger than its cell.
+            EXPECT_LE(ring.width, 140);
+            EXPECT_LE(ring.height, 80);
+        }
+        else
+        {
+            // Once the focus left the widget before, its ring is gone with it.
+            ASSERT_TRUE(RunUntil([&] { return RingPixels(Grab()) == 0; }))
+                << "a ring stayed: " << Text(FocusRing(Grab()));
+            if (step.whiteText)
+            {
+                EXPECT_EQ(CountLike(last, kRateTextArea, 0xffffff), 0) << "white before";
+                EXPECT_TRUE(
+                    RunUntil([&] { return CountLike(Grab(), kRateTextArea, 0xffffff) > 10; }))
+                    << "the rate text control shows no focus";
+            }
+        }
+        // The ring of the widget before has gone from its frame.
+        if (before.width > 0 && !(ring.left == before.left && ring.top == before.top))
+        {
+            EXPECT_EQ(CountLike(Grab(), before, kFocusRing), 0)
+                << "the ring stayed round " << Text(before);
+        }
+        before = ring;
+    }
+}
+
+// The 3D view opens with its data whole and in the middle of the view: the pixels it draws lie
+// inside its cell, clear of the edges, around the cell's centre.
+TEST_F(GalleryLiveTest, View3DOpensWithItsContentWholeAndCentred)
+{
+    CArea content = {0, 0, 0, 0};
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            const CPicture picture = Grab();
+            return picture.CountUnlike(kView3D.left, kView3D.top, kView3D.width, kView3D.height,
+                                       kView3DBackground) > 500;
+        }))
+        << "the 3D view drew nothing";
+    const CPicture picture = Grab();
+    content = BoundsUnlike(picture, kView3D, kView3DBackground);
+    SCOPED_TRACE("content " + Text(content) + " in the view " + Text(kView3D));
+    // Whole: no edge of the view cuts it.
+    EXPECT_GT(content.left, kView3D.left + 1);
+    EXPECT_GT(content.top, kView3D.top + 1);
+    EXPECT_LT(content.left + content.width, kView3D.left + kView3D.width - 1);
+    EXPECT_LT(content.top + content.height, kView3D.top + kView3D.height - 1);
+    // In the middle: the data's own shape (the near corner of the surface drawn larger) leaves
+    // its box a little off the centre.
+    const CPlace middle = Centre(content);
+    const CPlace centre = Centre(kView3D);
+    EXPECT_LE(std::abs(middle.x - centre.x), kView3D.width / 8);
+    EXPECT_LE(std::abs(middle.y - centre.y), kView3D.height / 8);
+    // And large enough to be the data seen from its viewpoint, not a speck.
+    EXPECT_GT(content.width, kView3D.width / 4);
+    EXPECT_GT(content.height, kView3D.height / 2);
 }
 
 } // namespace

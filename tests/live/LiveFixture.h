@@ -44,6 +44,9 @@ const int kBackgroundY = 30;
 // The round menu button at the top right.
 const int kMenuButtonX = 665;
 const int kMenuButtonY = 26;
+// The colour of the ring the editor draws along the inside of the frame of a focused widget that
+// takes keys and has no focus picture of its own.
+const uint32_t kFocusRing = 0x3b85f2;
 // The rows of an open menu (as the stand-in draws them).
 const int kMenuPadding = 4;
 const int kMenuRow = 20;

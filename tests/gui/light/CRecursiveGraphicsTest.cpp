@@ -259,3 +259,82 @@ TEST(CRecursiveGraphicsTest, ChildNeverPaintsOutsideItsParentBelowTheRoot)
         EXPECT_EQ(p.b, c.b) << c.x << "," << c.y;
     }
 }
+
+// A widget that takes keys and has no focus look of its own is drawn with a 2-pixel ring along
+// the inside of its frame while it has the focus; the focus coming and going redraws it.
+TEST(CRecursiveGraphicsTest, FocusedWidgetThatTakesKeysWithoutAFocusLookOfItsOwnIsRinged)
+{
+    struct Case
+    {
+        const char* what;
+        bool takesKeys;
+        bool showsFocus;
+        bool focused;
+        bool ringed;
+    };
+    const Case cases[] = {
+        {"takes keys, focused", true, false, true, true},
+        {"takes keys, not focused", true, false, false, false},
+        {"takes keys and shows its focus", true, true, true, false},
+        {"takes no keys", false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CLog log;
+        CFakeHost host;
+        CFakeInputManager input;
+        CRecordingControl keys("keys", &log);
+        CTestLightWidget root("root", &log, 40, 40);
+        CTestLightWidget* widget = new CTestLightWidget("widget", &log, 20, 10);
+        root.SetHost(&host, &input);
+        widget->SetPosition(C2DPoint(10, 10));
+        root.AddChild(widget, 1);
+        root.graphics.filled = true;
+        root.graphics.color = Orvex::Graphics::CColor(0, 0, 0);
+        widget->graphics.filled = true;
+        widget->graphics.color = Orvex::Graphics::CColor(255, 255, 255);
+        widget->keyboardControl = c.takesKeys ? &keys : nullptr;
+        widget->showsFocus = c.showsFocus;
+        host.invalidated.clear();
+        widget->SetFocus(c.focused);
+        // Only a ring to draw needs the widget drawn again.
+        EXPECT_EQ(host.invalidated, c.ringed ? std::vector<std::string>{"(10,10,20,10)"}
+                                             : std::vector<std::string>{});
+
+        CDIBBitmap target(C2DSize(40, 40), 32);
+        std::unique_ptr<IDrawSurface> surface(target.CreateDrawSurface());
+        ASSERT_TRUE(surface);
+        root.GetRecursiveGraphics()->Draw(*surface, nullptr);
+        // The ring's pixels (the widget's corners and its edges' second rows) and the inside.
+        for (const C2DPoint& at : {C2DPoint(10, 10), C2DPoint(29, 19), C2DPoint(11, 15),
+                                   C2DPoint(20, 18), C2DPoint(28, 11)})
+        {
+            const CPixel p = PixelAt(target, at.x, at.y);
+            if (c.ringed)
+            {
+                EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{0x3b, 0x85, 0xf2}))
+                    << Text(at);
+            }
+            else
+            {
+                EXPECT_EQ((std::vector<int>{p.r, p.g, p.b}), (std::vector<int>{255, 255, 255}))
+                    << Text(at);
+            }
+        }
+        for (const C2DPoint& at : {C2DPoint(12, 12), C2DPoint(27, 17), C2DPoint(20, 15)})
+        {
+            EXPECT_EQ(PixelAt(target, at.x, at.y).r, 255) << Text(at) << " is not the content";
+        }
+        EXPECT_EQ(PixelAt(target, 9, 9).r, 0) << "drawn outside the widget";
+        EXPECT_EQ(PixelAt(target, 30, 20).r, 0) << "drawn outside the widget";
+
+        // The focus leaving takes the ring away.
+        host.invalidated.clear();
+        root.SetFocus(true);
+        EXPECT_EQ(host.invalidated, c.ringed ? std::vector<std::string>{"(10,10,20,10)"}
+                                             : std::vector<std::string>{});
+        root.GetRecursiveGraphics()->Draw(*surface, nullptr);
+        EXPECT_EQ(PixelAt(target, 10, 10).r, 255) << "the ring stayed";
+    }
+}

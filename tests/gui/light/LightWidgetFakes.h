@@ -250,10 +250,12 @@ public:
     {
         return keyboardControl ? keyboardControl : CLightWidget::GetKeyboardControl();
     }
+    bool ShowsFocus() const override { return showsFocus; }
 
     CTestGraphics graphics;
     IMouseTarget* mouseControl = nullptr;
     IKeyboardTarget* keyboardControl = nullptr;
+    bool showsFocus = false;
     bool* destroyed = nullptr;
 };
 

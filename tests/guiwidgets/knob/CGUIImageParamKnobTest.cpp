@@ -362,6 +362,8 @@ TEST(ImageKnobTest, DisabledControlIgnoresDragsAndResets)
     EXPECT_FALSE(k.Captured());
 }
 
+// And only a knob whose skin gave a focus picture shows the focus itself (the editor rings the
+// others while they have the focus).
 TEST(ImageKnobTest, StatesWithoutAPictureOfTheirOwnShowTheNormalOne)
 {
     std::unique_ptr<Orvex::Graphics::CSharedImage> strip(
@@ -372,14 +374,20 @@ TEST(ImageKnobTest, StatesWithoutAPictureOfTheirOwnShowTheNormalOne)
         std::vector<int> pictures; // the states the skin gives a picture for
         int hover;                 // the strip shown under the pointer
         int pushed;                // and while pressed
+        bool showsFocus;           // a focus picture of its own
     } cases[] = {
-        {"normal only", {PushableWidget::Normal}, PushableWidget::Normal, PushableWidget::Normal},
+        {"normal only",
+         {PushableWidget::Normal},
+         PushableWidget::Normal,
+         PushableWidget::Normal,
+         false},
         {"normal and hover",
          {PushableWidget::Normal, PushableWidget::Hover},
          PushableWidget::Hover,
-         PushableWidget::Normal},
-        {"every state", {0, 1, 2, 3, 4}, PushableWidget::Hover, PushableWidget::Pushed},
-        {"no pictures at all", {}, PushableWidget::Hover, PushableWidget::Pushed},
+         PushableWidget::Normal,
+         false},
+        {"every state", {0, 1, 2, 3, 4}, PushableWidget::Hover, PushableWidget::Pushed, true},
+        {"no pictures at all", {}, PushableWidget::Hover, PushableWidget::Pushed, false},
     };
     for (const auto& c : cases)
     {
@@ -388,6 +396,7 @@ TEST(ImageKnobTest, StatesWithoutAPictureOfTheirOwnShowTheNormalOne)
         for (int state : c.pictures)
             k.knob.GetGraphics().SetImage(state, strip.get(), nullptr);
         k.knob.GetGraphics().FitSizeToImages();
+        EXPECT_EQ(c.showsFocus, k.knob.ShowsFocus()) << c.skin;
         const Orvex::Graphics::CMultiFilmStripDrawer& drawer = k.knob.GetGraphics().GetDrawer();
         EXPECT_EQ(c.hover, drawer.GetCurrentStrip()) << c.skin;
         k.gestures.Press(5, 5);

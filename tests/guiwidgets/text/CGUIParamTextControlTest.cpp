@@ -167,3 +167,17 @@ TEST(ParamTextControlTest, RightButtonAndDKeyResetToTheDefault)
     EXPECT_FLOAT_EQ(5.0f, t.Value());
     EXPECT_STREQ("5.00 ", t.control.GetTextViewer().GetValue());
 }
+
+// Only a focus colour unlike the normal one shows the focus (the editor rings the control
+// otherwise while it has the focus).
+TEST(ParamTextControlTest, ShowsTheFocusItselfOnlyInAFocusColourUnlikeTheNormalOne)
+{
+    CTextControl t;
+    EXPECT_FALSE(t.control.ShowsFocus());
+    t.control.GetGraphics().SetStateTextColor(PushableWidget::Hover, kRed);
+    EXPECT_FALSE(t.control.ShowsFocus()) << "a hover colour alone";
+    t.control.GetGraphics().SetStateTextColor(PushableWidget::Focus, kRed);
+    EXPECT_TRUE(t.control.ShowsFocus());
+    t.control.GetGraphics().SetStateTextColor(PushableWidget::Normal, kRed);
+    EXPECT_FALSE(t.control.ShowsFocus()) << "the same colour as the normal one";
+}
