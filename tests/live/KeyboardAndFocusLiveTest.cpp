@@ -88,7 +88,8 @@ TEST_F(KeyboardLiveTest, TabAndShiftTabInTheFineEditBoxLeaveItAndTheEditorLivesO
         }
         else
         {
-            RunFor(0.2);
+            // What the box's end posted has run: a value it set would be set by then.
+            RunPosted();
             EXPECT_EQ(Normalized(gain.id), before) << "Tab changed an untouched value";
         }
         // The editor takes input again.
@@ -161,7 +162,8 @@ TEST_F(KeyboardLiveTest, ReturnAndEnterPressOkInGlobalSettings)
                 closed = WaitForNoOthers();
             }));
         EXPECT_TRUE(closed) << "the dialog stayed open";
-        RunFor(0.1);
+        // What the dialog's end posted has run: a save would be done by then.
+        RunPosted();
         EXPECT_EQ(GlobalSettingsWritten() != before, c.saves);
     }
 }

@@ -139,6 +139,7 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
     std::vector<uint32_t> dialogActions;
     bool minimised = false;
     bool back = false;
+    bool keysBack = false;
     ASSERT_TRUE(RunUser(
         [&]
         {
@@ -177,6 +178,8 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
                         return First(x.Property32(about, "WM_STATE")) == 1 &&
                                First(x.Property32(window, "WM_STATE")) == 1;
                     });
+                // Shown again, the dialog has the keys again, as it had when it opened.
+                keysBack = WaitForKeys(about);
             }
             x.Key(kSymEscape);
             WaitForNoOthers();
@@ -188,6 +191,7 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
         EXPECT_FALSE(Has(dialogActions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
         EXPECT_TRUE(back) << (minimised ? "the minimised dialog stayed hidden"
                                         : "the dialog and the editor are not shown");
+        EXPECT_TRUE(keysBack) << "the dialog shown again never had the keyboard";
     }
 }
 

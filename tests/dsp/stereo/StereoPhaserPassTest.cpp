@@ -118,8 +118,9 @@ std::vector<float> Signal(ESignal kind, int channel)
 // at its start and, up to orders, its first and second differences there.
 struct SAutomation
 {
-    Params base;
-    Params amplitude;
+    // Zero unless a case sets them: a parameter without an amplitude stays at its base.
+    Params base{};
+    Params amplitude{};
     float rate = 0.0f;
     int orders = 0; // 0: no variations (the values set once stay)
 
@@ -209,7 +210,8 @@ CStereo& MakeStereo(std::unique_ptr<CStereo>& holder, const Params& params)
     return *holder;
 }
 
-// Equal bit for bit (a -0 against a +0 counts), with the first difference reported.
+// Equal bit for bit (a -0 against a +0 counts) and finite (two paths that gave the same NaN or
+// infinity would be equal), with the first difference reported.
 ::testing::AssertionResult SameSamples(const std::vector<float>& expected,
                                        const std::vector<float>& actual)
 {
@@ -219,6 +221,10 @@ CStereo& MakeStereo(std::unique_ptr<CStereo>& holder, const Params& params)
     }
     for (size_t k = 0; k < expected.size(); ++k)
     {
+        if (!std::isfinite(actual[k]))
+        {
+            return ::testing::AssertionFailure() << "sample " << k << ": " << actual[k] << " given";
+        }
         if (std::memcmp(&expected[k], &actual[k], sizeof(float)) != 0)
         {
             return ::testing::AssertionFailure() << "sample " << k << ": " << expected[k]

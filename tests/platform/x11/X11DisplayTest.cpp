@@ -365,6 +365,9 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     xcb_window_t other = 0;
     ASSERT_TRUE(RunUntil([&] { return (other = OrvexCocoa::X11WindowId(closable)) != 0; }));
     EXPECT_NE(other, xid) << "each window has an X window of its own";
+    // A manager closes only a window the server shows: a request sent before the window reached
+    // the server would be lost.
+    ASSERT_TRUE(RunUntil([&] { return x.IsMapped(other); }));
     x.SendDelete(other);
     EXPECT_TRUE(RunUntil([&] { return !closable->isVisible() && !x.IsMapped(other); }));
     EXPECT_TRUE(window->isVisible()) << "a window without a close box went";

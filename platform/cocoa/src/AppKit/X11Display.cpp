@@ -89,6 +89,9 @@ struct XWindow
     EWindowRole role = EWindowRole::Normal;
     xcb_window_t owner = 0; // the X window it is transient for (0: none)
     bool mapped = false;
+    // Shown again by us after a manager made it iconic: it takes the keys back once it is
+    // viewable, if it should have them (a manager gives no focus to a window it did not show).
+    bool refocusWhenShown = false;
     uint16_t width = 0; // of the content
     uint16_t height = 0;
     uint16_t shownWidth = 0; // of the X window, which someone else may have resized
@@ -1449,6 +1452,7 @@ void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
         const bool iconic = !state.empty() && state.front() == 3;
         if (iconic && (entry->role == EWindowRole::Dialog || !TakesInput(entry->window)))
         {
+            entry->refocusWhenShown = true;
             xcb_map_window(display.connection, entry->id); // ICCCM: back to the normal state
             xcb_flush(display.connection);
         }
@@ -1523,6 +1527,24 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
                                                [id](const std::unique_ptr<XWindow>& other)
                                                { return other->id == id; }));
             window->close();
+        }
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+    {
+        // A window we showed again after it was made iconic: the key window (the modal one
+        // while a dialog runs) has the keys again, as before.
+        const xcb_map_notify_event_t* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        XWindow* entry = FindById(display, map->window);
+        if (entry != nullptr && entry->refocusWhenShown)
+        {
+            entry->refocusWhenShown = false;
+            if (entry->mapped && TakesInput(entry->window) && entry->window->isKeyWindow())
+            {
+                xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id,
+                                    XCB_CURRENT_TIME);
+                xcb_flush(display.connection);
+            }
         }
         break;
     }
