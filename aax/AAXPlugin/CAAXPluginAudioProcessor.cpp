@@ -44,7 +44,8 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
                                                    CAAXPluginConstParamsAdapter* outputParams)
     : core(core), inputParams(inputParams), outputParams(outputParams), hostInputChannels(0),
       hostOutputChannels(0), inputStreams(nullptr), outputStreams(nullptr), inputStreamCount(0),
-      outputStreamCount(0), variations(2, FilterParamCount(*core->GetFilter())),
+      outputStreamCount(0), inputSet(nullptr), outputSet(nullptr),
+      variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
       currentValues(nullptr), rampInLastBlock(true), processing(false), reconfiguring(false),
       zeroSample(0.0f), scratchSample(0.0f)
@@ -65,10 +66,14 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
     {
         outputStreams = new DSP::CAudioStream[size_t(outputStreamCount)];
     }
+    inputSet = new DSP::CAudioStreams(inputStreamCount, inputStreams, false);
+    outputSet = new DSP::CAudioStreams(outputStreamCount, outputStreams, false);
 }
 
 CAAXPluginAudioProcessor::~CAAXPluginAudioProcessor()
 {
+    delete inputSet;
+    delete outputSet;
     delete[] inputStreams;
     delete[] outputStreams;
     delete[] previousValues;
@@ -126,14 +131,18 @@ void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
 
 void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
 {
-    // Each value is read once: the main thread may change it meanwhile.
+    // Each value is read once: the main thread may change it meanwhile. The lists are held in
+    // locals, which the stores to the values cannot change.
     const int count = UsedParamCount();
+    CAAXPluginParamsAdapter& params = *inputParams;
+    float* const current = currentValues;
+    const float* const previous = previousValues;
     bool changed = false;
     for (int i = 0; i < count; ++i)
     {
-        const float value = inputParams->GetElement(i + 1).GetValue();
-        currentValues[i] = value;
-        changed = changed || value != previousValues[i];
+        const float value = params.GetElement(i + 1).GetValue();
+        current[i] = value;
+        changed |= value != previous[i];
     }
     if (!changed || length == 0)
     {
@@ -148,7 +157,7 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
                 start.SetValueAt(i, currentValues[i]);
             }
         }
-        else
+        else if (variations.GetVariationCount() != 0)
         {
             variations.SetVariationCount(0);
         }
@@ -223,7 +232,7 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
 
     PrepareVariations(length);
 
-    core->GetBypassManager().SetBypass(inputParams->GetAt(0).GetValue() > 0.5f);
+    core->GetBypassManager().SetBypass(inputParams->GetElement(0).GetValue() > 0.5f);
 
     // Streams over the host's buffers; filter channels the host lacks read silence and write
     // into a scratch sample.
@@ -270,9 +279,7 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         }
     }
 
-    DSP::CAudioStreams inputSet(inputs, inputStreams, false);
-    DSP::CAudioStreams outputSet(outputs, outputStreams, false);
-    const DSP::CProcessBlock block = {&inputSet, &outputSet, length, &variations, 0};
+    const DSP::CProcessBlock block = {inputSet, outputSet, length, &variations, 0};
     if (silent && inputs != 0)
     {
         core->GetBypassManager().ProcessTail(filter, block);

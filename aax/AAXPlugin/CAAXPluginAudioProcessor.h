@@ -13,6 +13,7 @@
 // meanwhile passes its input through unprocessed (the audio thread never waits).
 
 #include "audio/dsp/CAudioStream.h"
+#include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CDynamicParamsVariations.h"
 
 #include <atomic>
@@ -100,6 +101,9 @@ private:
     Orvex::Audio::DSP::CAudioStream* outputStreams;
     int inputStreamCount;
     int outputStreamCount;
+    // The channel sets over the streams, made once: a block only re-points the streams.
+    Orvex::Audio::DSP::CAudioStreams* inputSet;
+    Orvex::Audio::DSP::CAudioStreams* outputSet;
     Orvex::Audio::DSP::CDynamicParamsVariations variations;
     // The filter's parameter count, and per parameter the value the last block ended on and the
     // one read for this block.

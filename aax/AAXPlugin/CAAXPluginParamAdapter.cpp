@@ -60,11 +60,6 @@ Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetValueChangedEventProvide
     return valueChanged;
 }
 
-float CAAXPluginParamAdapter::GetValue() const
-{
-    return value.load();
-}
-
 const Orvex::DataModel::IConstObjectInfo& CAAXPluginParamAdapter::GetObjectInfo() const
 {
     return descriptions->GetAt(index);

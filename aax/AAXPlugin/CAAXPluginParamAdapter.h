@@ -44,7 +44,9 @@ public:
     CAAXPluginParameter* GetHostParameter() const { return hostParameter.load(); }
 
     Orvex::Core::IEventProvider& GetValueChangedEventProvider() override;
-    float GetValue() const override;
+    // Any thread; final and inline, so that the audio thread's reads of every parameter in
+    // every block are plain atomic loads.
+    float GetValue() const final { return value.load(); }
     const Orvex::DataModel::IConstObjectInfo& GetObjectInfo() const override;
     const Orvex::DataModel::Objects::IConstParamInfo& GetInfo() const override;
     // A different value with a host parameter: cached, sent to the host, announced.

@@ -38,18 +38,4 @@ int CAudioStream::GetStride() const
     return stride;
 }
 
-void CAudioStream::Set(float* newData, int newLength, int newStride, int newOffset,
-                       bool newOwnsData)
-{
-    if (ownsData && data != newData)
-    {
-        delete[] data;
-    }
-    data = newData;
-    length = newLength;
-    stride = newStride;
-    offset = newOffset;
-    ownsData = newOwnsData;
-}
-
 } // namespace Orvex::Audio::DSP

@@ -25,7 +25,20 @@ public:
     int GetStride() const override;
 
     // Re-points the view; owned memory held before is freed first (unless it is the same).
-    void Set(float* data, int length, int stride = 1, int offset = 0, bool ownsData = false);
+    // Inline: the render object re-points its streams in every block.
+    void Set(float* newData, int newLength, int newStride = 1, int newOffset = 0,
+             bool newOwnsData = false)
+    {
+        if (ownsData && data != newData)
+        {
+            delete[] data;
+        }
+        data = newData;
+        length = newLength;
+        stride = newStride;
+        offset = newOffset;
+        ownsData = newOwnsData;
+    }
 
 private:
     float* data;

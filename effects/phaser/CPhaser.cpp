@@ -1136,9 +1136,106 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const double rate = sampleRate;
     const int entries = lfo->GetSize();
     typename TCascade::State state = cascade.Start();
-    // The sample count as a float is exact up to 2^24 samples.
+    // Without a change of shape the values are computed a run of samples ahead, course by
+    // course, into local arrays, and the sample loop only reads them: the work of the courses
+    // stays apart from the cascade's chain of dependent operations. The same operations on the
+    // same values give the same values as at each sample (the sample counts are exact as
+    // floats within 2^24).
+    const bool runAhead = !shapeMoves && length <= (1 << 24);
+    // Only the oscillator's step or offset moving (a ramp of Rate or Phase): the cascade's
+    // values stay as they are, and the sample loop keeps them out of the loop.
+    const bool cascadeMoves =
+        mixMoves || moves[ParamFeedback] || moves[ParamDepth] || moves[ParamStages];
+    const bool stepMoves = rateMoves && rate != 0.0;
+    const bool offsetMoves = phaseMoves && rate != 0.0;
+    constexpr int run = 32;
+    for (int begin = 0; runAhead && begin < length; begin += run)
+    {
+        const int n = length - begin < run ? length - begin : run;
+        // Entry i: the values at sample begin + i + 1, which follows the one that reads them.
+        float dryRun[run];
+        float wetRun[run];
+        float fbRun[run];
+        float depthRun[run];
+        int countRun[run];
+        float fractionRun[run];
+        double stepRun[run];
+        double offsetRun[run];
+        const auto at = [begin](int i) { return static_cast<float>(begin + i + 1); };
+        const auto triangleAt = [](float k) { return Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f; };
+        for (int i = 0; i < n; ++i)
+        {
+            const float k = at(i);
+            stepRun[i] =
+                stepMoves ? StepOf(entries, courses[ParamRate].At(k, triangleAt(k)), rate) : step;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const float k = at(i);
+            offsetRun[i] =
+                offsetMoves ? static_cast<float>(entries) * courses[ParamPhase].At(k, triangleAt(k))
+                            : offset;
+        }
+        if (!cascadeMoves)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const double p = offset + position;
+                position += step;
+                const float c = lfo->ReadAt(p) * c0;
+                state =
+                    cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+                step = stepRun[i];
+                offset = offsetRun[i];
+            }
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const float k = at(i);
+            const float triangle = triangleAt(k);
+            const float gain = gainMoves ? gainOf(courses[ParamGain].At(k, triangle)) : g;
+            dryRun[i] = mixMoves ? gain * courses[ParamDry].At(k, triangle) : dry;
+            wetRun[i] = mixMoves ? gain * courses[ParamWet].At(k, triangle) : wet;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const float k = at(i);
+            const float triangle = triangleAt(k);
+            fbRun[i] =
+                moves[ParamFeedback] ? LimitFeedback(courses[ParamFeedback].At(k, triangle)) : fb;
+            depthRun[i] = moves[ParamDepth] ? courses[ParamDepth].At(k, triangle) : c0;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            countRun[i] = count;
+            fractionRun[i] = fraction;
+            if (moves[ParamStages])
+            {
+                const float k = at(i);
+                StagesFrom(courses[ParamStages].At(k, triangleAt(k)), countRun[i], fractionRun[i]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const double p = offset + position;
+            position += step;
+            const float c = lfo->ReadAt(p) * c0;
+            state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+            dry = dryRun[i];
+            wet = wetRun[i];
+            fb = fbRun[i];
+            c0 = depthRun[i];
+            count = countRun[i];
+            fraction = fractionRun[i];
+            step = stepRun[i];
+            offset = offsetRun[i];
+        }
+    }
+    // A change of shape (or a block too long for float sample counts) takes the values sample by
+    // sample. The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
-    for (int k = 0; k < length; ++k)
+    for (int k = runAhead ? length : 0; k < length; ++k)
     {
         const double p = offset + position;
         position += step;

@@ -5,10 +5,11 @@
 namespace Orvex::Audio::DSP::Algorithm
 {
 
-CLFO::CLFO(int size) : step(0.0), phaseOffset(0.0f), table(0), position(0.0)
+CLFO::CLFO(int size) : step(0.0), phaseOffset(0.0f), table(0), position(0.0), reciprocalSize(0.0)
 {
     table.Resize(size);
     table.Clear();
+    reciprocalSize = table.GetSize() > 0 ? 1.0 / table.GetSize() : 0.0;
 }
 
 void CLFO::FillSine(float low, float high)
@@ -60,7 +61,8 @@ void CLFO::Wrap()
     const double n = table.GetSize();
     if (n > 0.0 && std::isfinite(position))
     {
-        position = position - n * std::trunc(position / n);
+        // n is a power of two: the product with its reciprocal is the quotient, exactly.
+        position = position - n * std::trunc(position * reciprocalSize);
     }
     else
     {

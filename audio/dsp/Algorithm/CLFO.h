@@ -93,6 +93,8 @@ private:
     float phaseOffset;
     CCircularAudioBuffer table;
     double position;
+    // 1 / the table's size (a power of two, so exact), for Wrap.
+    double reciprocalSize;
 };
 
 } // namespace Orvex::Audio::DSP::Algorithm

@@ -458,6 +458,7 @@ bool CHostInstance::Create(std::string& error)
     // Sized here, so that rendering allocates nothing.
     inputPointers.assign(size_t(GetInputChannelCount()), nullptr);
     outputPointers.assign(size_t(GetOutputChannelCount()), nullptr);
+    BindFields();
 
     parameters = create();
     if (parameters == nullptr)
@@ -642,24 +643,8 @@ void CHostInstance::QueueMIDITransfer(AAX_CFieldIndex port, const AAX_CMidiPacke
     transfers.emplace_back(port, packet);
 }
 
-void CHostInstance::PrepareFields(const float* const* inputs, float* const* outputs, int32_t length)
+void CHostInstance::BindFields()
 {
-    ApplyPendingPackets();
-    midiIn->BeginCall();
-    bufferLength = length;
-    const int inputCount = GetInputChannelCount();
-    const int outputCount = GetOutputChannelCount();
-    inputPointers.assign(size_t(inputCount), nullptr);
-    outputPointers.assign(size_t(outputCount), nullptr);
-    for (int c = 0; c < inputCount; ++c)
-    {
-        // The interface's input buffers are writable float pointers; the plug-in only reads them.
-        inputPointers[size_t(c)] = const_cast<float*>(inputs[c]);
-    }
-    for (int c = 0; c < outputCount; ++c)
-    {
-        outputPointers[size_t(c)] = outputs[c];
-    }
     for (const auto& field : component->GetFields())
     {
         void*& slot = fieldBlock[size_t(field.index)];
@@ -682,6 +667,25 @@ void CHostInstance::PrepareFields(const float* const* inputs, float* const* outp
                        : static_cast<AAX_IMIDINode*>(midiOut.get());
             break;
         }
+    }
+}
+
+void CHostInstance::PrepareFields(const float* const* inputs, float* const* outputs, int32_t length)
+{
+    ApplyPendingPackets();
+    midiIn->BeginCall();
+    bufferLength = length;
+    // The slots point at these lists since Create: only the buffers change from call to call.
+    const size_t inputCount = inputPointers.size();
+    const size_t outputCount = outputPointers.size();
+    for (size_t c = 0; c < inputCount; ++c)
+    {
+        // The interface's input buffers are writable float pointers; the plug-in only reads them.
+        inputPointers[c] = const_cast<float*>(inputs[c]);
+    }
+    for (size_t c = 0; c < outputCount; ++c)
+    {
+        outputPointers[c] = outputs[c];
     }
 }
 

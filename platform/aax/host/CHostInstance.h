@@ -153,6 +153,9 @@ private:
 
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
     void AnnounceMaxBlockLength();
+    // Points the field block's slots at the buffer lists, the length and the MIDI nodes, once.
+    void BindFields();
+    // Audio thread: the call's buffers and length into the bound slots' targets.
     void PrepareFields(const float* const* inputs, float* const* outputs, int32_t length);
     // One call of the render procedure; blocks has room for count field blocks.
     static void RenderTargets(const CRenderTarget* targets, size_t count, void*** blocks,
