@@ -196,16 +196,15 @@ protected:
         return WaitFor([&] { return Others().empty(); }, seconds);
     }
 
-    // Waits until the window shows something besides its background colour.
+    // Whether the window shows something besides its background colour.
+    bool ShowsMoreThanItsBackground(xcb_window_t shown)
+    {
+        const CPicture picture = x.Grab(shown);
+        return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
+    }
     bool WaitForDrawn(xcb_window_t shown, double seconds = kPatience)
     {
-        return WaitFor(
-            [&]
-            {
-                const CPicture picture = x.Grab(shown);
-                return !picture.pixels.empty() && picture.CountUnlike(picture.At(1, 1)) > 100;
-            },
-            seconds);
+        return WaitFor([&] { return ShowsMoreThanItsBackground(shown); }, seconds);
     }
 
     // The first mapped window whose title starts with the text, 0 when none.

@@ -229,7 +229,9 @@ TEST_F(DesktopLiveTest, ClosingTheEditorWhileADialogIsOpenEndsTheDialogAndCloses
             ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
             ASSERT_TRUE(editor.Open(line, error)) << error;
             ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }));
-            RunFor(0.3);
+            // Drawn, the new editor answers the next round's click.
+            ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }))
+                << "the new editor was never drawn";
         }
     }
 }
