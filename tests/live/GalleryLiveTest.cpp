@@ -583,6 +583,13 @@ TEST_F(GalleryLiveTest, MetersPlotsAndViewsAreDrawnAndFollowTheirParameters)
     {
         EXPECT_GT(Pixels(picture, s.area), s.least) << s.what;
     }
+    // The scales' labels (below the colour scale) stand whole inside them: none reaches an edge.
+    const int labelsTop = kScales.top + 14;
+    const int labelsHeight = kScales.height - 14;
+    EXPECT_EQ(Pixels(picture, {kScales.left, labelsTop, 3, labelsHeight}), 0)
+        << "a scale's label reaches its left edge";
+    EXPECT_EQ(Pixels(picture, {kScales.left + kScales.width - 3, labelsTop, 3, labelsHeight}), 0)
+        << "a scale's label reaches its right edge";
 
     // The meters follow the depth that the host sets.
     SetNormalized(kDepth, 0.0);
