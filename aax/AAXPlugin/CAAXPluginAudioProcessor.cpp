@@ -288,14 +288,13 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     {
         core->GetBypassManager().Process(filter, block);
     }
-    core->CountProcessedSamples(length);
+    DSP::IOutputDataSync* sync = core->CountProcessedSamples(length);
 
     if (outputs == 0)
     {
         PassThrough(hostInputs, hostOutputs, length);
     }
 
-    DSP::IOutputDataSync* sync = core->GetOutputDataSync();
     if (sync->IsDataDue())
     {
         sync->ResetCounter();

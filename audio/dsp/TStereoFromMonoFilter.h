@@ -132,13 +132,18 @@ public:
     // left half runs, then the right one. The output is the same either way.
     void Process(const CProcessBlock& block) override
     {
-        // The views only read the input streams; they are handed on as read-only sets.
+        // The views only read the input streams; they are handed on as read-only sets. Each set's
+        // count is asked once.
+        const int inputsGiven = CountOf(block.inputs, inputCount);
+        const int outputsGiven = CountOf(block.outputs, outputCount);
         CAudioStreamToStreams leftInput(
-            const_cast<IAudioStream*>(TakeInput(block.inputs, inputCount, 0)), false);
-        CAudioStreamToStreams leftOutput(TakeOutput(block.outputs, outputCount, 0), false);
+            inputsGiven > 0 ? const_cast<IAudioStream*>(&block.inputs->GetAt(0)) : nullptr, false);
+        CAudioStreamToStreams leftOutput(
+            outputsGiven > 0 ? &block.outputs->GetMutableAt(0) : nullptr, false);
         CAudioStreamToStreams rightInput(
-            const_cast<IAudioStream*>(TakeInput(block.inputs, inputCount, 1)), false);
-        CAudioStreamToStreams rightOutput(TakeOutput(block.outputs, outputCount, 1), false);
+            inputsGiven > 1 ? const_cast<IAudioStream*>(&block.inputs->GetAt(1)) : nullptr, false);
+        CAudioStreamToStreams rightOutput(
+            outputsGiven > 1 ? &block.outputs->GetMutableAt(1) : nullptr, false);
         const CProcessBlock leftBlock = {&leftInput, &leftOutput, block.length, block.variations,
                                          block.reserved};
         const CProcessBlock rightBlock = {&rightInput, &rightOutput, block.length, block.variations,
@@ -233,6 +238,12 @@ public:
     F& GetRightFilter() { return rightFilter; }
 
 private:
+    // The streams a set holds, or 0 when the layout has no channels or the set is missing.
+    static int CountOf(const Containers::IConstVector<IAudioStream>* streams, int count)
+    {
+        return count == 0 || streams == nullptr ? 0 : streams->GetCount();
+    }
+
     // Stream index of a set, or null when the layout has no such channel or the set is missing
     // or too short.
     static const IAudioStream* TakeInput(const Containers::IConstVector<IAudioStream>* streams,

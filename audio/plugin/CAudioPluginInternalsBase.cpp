@@ -557,13 +557,17 @@ DSP::IOutputDataSync* CAudioPluginInternalsBase::GetOutputDataSync()
     return own != nullptr ? own : &outputDataSync;
 }
 
-void CAudioPluginInternalsBase::CountProcessedSamples(int samples)
+DSP::IOutputDataSync* CAudioPluginInternalsBase::CountProcessedSamples(int samples)
 {
     ApplyPendingRefreshRate();
-    if (filter == nullptr || filter->GetOutputDataSync() == nullptr)
+    // Asked once: a stereo filter's answer takes a call into each half.
+    DSP::IOutputDataSync* own = filter != nullptr ? filter->GetOutputDataSync() : nullptr;
+    if (own != nullptr)
     {
-        outputDataSync.AddSamples(samples);
+        return own;
     }
+    outputDataSync.AddSamples(samples);
+    return &outputDataSync;
 }
 
 void CAudioPluginInternalsBase::PublishOutputData()

@@ -140,8 +140,8 @@ public:
     static constexpr int MaxAnnouncedBlockLength = 1 << 22;
     // Audio thread. The filter's own sync, else the instance's; never null.
     DSP::IOutputDataSync* GetOutputDataSync();
-    // Audio thread, after each block.
-    void CountProcessedSamples(int samples);
+    // Audio thread, after each block. Returns the sync GetOutputDataSync would.
+    DSP::IOutputDataSync* CountProcessedSamples(int samples);
     // Audio thread, when the output data is due: copies the changed curves, surfaces and texts
     // into the factories and notifies their readers, all under the output lock.
     void PublishOutputData();
