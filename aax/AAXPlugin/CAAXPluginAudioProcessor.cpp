@@ -47,8 +47,8 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       outputStreamCount(0), inputSet(nullptr), outputSet(nullptr),
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
-      currentValues(nullptr), rampInLastBlock(true), processing(false), reconfiguring(false),
-      zeroSample(0.0f), scratchSample(0.0f)
+      currentValues(nullptr), rampInLastBlock(true), valuesSettled(false), settledChangeCount(0),
+      processing(false), reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
 {
     if (filterParamCount > 0)
     {
@@ -121,6 +121,8 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     {
         previousValues[i] = inputParams->GetAt(i + 1).GetValue();
     }
+    // The next block reads every value again.
+    valuesSettled = false;
 }
 
 void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
@@ -129,8 +131,9 @@ void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
     core->SetMaxBlockLength(length);
 }
 
-void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
+void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t changeCount)
 {
+    valuesSettled = false;
     // Each value is read once: the main thread may change it meanwhile. The lists are held in
     // locals, which the stores to the values cannot change.
     const int count = UsedParamCount();
@@ -148,7 +151,8 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
     {
         // Once after a ramp the filter settles on the final values; after that it gets none,
         // and nothing is rewritten.
-        if (rampInLastBlock)
+        const bool valuesSent = rampInLastBlock;
+        if (valuesSent)
         {
             variations.SetVariationCount(1);
             DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
@@ -162,6 +166,10 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length)
             variations.SetVariationCount(0);
         }
         rampInLastBlock = false;
+        // The filter runs on every value and gets none this block: until one changes, every
+        // block is like this one.
+        valuesSettled = !changed && !valuesSent;
+        settledChangeCount = changeCount;
         return;
     }
 
@@ -220,7 +228,13 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     float* const* hostInputs = static_cast<float* const*>(fields[eFieldAudioIn]);
     float* const* hostOutputs = static_cast<float* const*>(fields[eFieldAudioOut]);
 
-    ApplyMIDIInput(static_cast<AAX_IMIDINode*>(fields[eFieldMIDIIn]));
+    // Most blocks bring no MIDI: the node's buffer is looked at here.
+    AAX_IMIDINode* const midiIn = static_cast<AAX_IMIDINode*>(fields[eFieldMIDIIn]);
+    const AAX_CMidiStream* const midiStream = midiIn != nullptr ? midiIn->GetNodeBuffer() : nullptr;
+    if (midiStream != nullptr && midiStream->packets != nullptr && midiStream->count != 0)
+    {
+        ApplyMIDIInput(midiIn);
+    }
 
     processing.store(true);
     if (reconfiguring.load())
@@ -230,7 +244,13 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         return;
     }
 
-    PrepareVariations(length);
+    // A steady block after a steady block with no value changed since: the filter gets no
+    // values, as before, and none is read. The count is read before the values.
+    const uint64_t changeCount = inputParams->GetChangeCount();
+    if (!valuesSettled || changeCount != settledChangeCount)
+    {
+        PrepareVariations(length, changeCount);
+    }
 
     core->GetBypassManager().SetBypass(inputParams->GetElement(0).GetValue() > 0.5f);
 

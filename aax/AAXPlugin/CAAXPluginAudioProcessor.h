@@ -17,6 +17,7 @@
 #include "audio/dsp/CDynamicParamsVariations.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 class AAX_IMIDINode;
@@ -87,8 +88,9 @@ private:
 
     // The filter parameters that have an adapter.
     int UsedParamCount() const;
-    // Audio thread: the block's parameter variations (a ramp for each changed value).
-    void PrepareVariations(int32_t length);
+    // Audio thread: the block's parameter variations (a ramp for each changed value), read at
+    // the adapters' change count changeCount.
+    void PrepareVariations(int32_t length, uint64_t changeCount);
     // Audio thread: the input copied to the output (missing inputs as silence).
     void PassThrough(float* const* hostInputs, float* const* hostOutputs, int32_t length) const;
 
@@ -111,6 +113,10 @@ private:
     float* previousValues;
     float* currentValues;
     bool rampInLastBlock;
+    // The last block found every value as the one before it and gave the filter none, at the
+    // adapters' change count settledChangeCount: until the count moves, blocks need no values.
+    bool valuesSettled;
+    uint64_t settledChangeCount;
     std::atomic<bool> processing;
     std::atomic<bool> reconfiguring;
     std::mutex reconfigurationLock;

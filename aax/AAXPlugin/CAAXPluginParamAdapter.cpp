@@ -12,8 +12,8 @@ namespace OrvexExt::AAXPlugin
 {
 
 CAAXPluginParamAdapter::CAAXPluginParamAdapter()
-    : index(0), hostParameter(nullptr), hostParameterUses(0), descriptions(nullptr),
-      captured(false), value(0.0f)
+    : index(0), changes(nullptr), hostParameter(nullptr), hostParameterUses(0),
+      descriptions(nullptr), captured(false), value(0.0f)
 {
 }
 
@@ -42,12 +42,24 @@ void CAAXPluginParamAdapter::SetHostParameter(CAAXPluginParameter* parameter)
 
 CAAXPluginParamAdapter::~CAAXPluginParamAdapter() = default;
 
-void CAAXPluginParamAdapter::Init(TParamInfos* infos, int32_t position, const char* id)
+void CAAXPluginParamAdapter::Init(TParamInfos* infos, int32_t position, const char* id,
+                                  std::atomic<uint64_t>* changeCount)
 {
     descriptions = infos;
     index = position;
     identifier.SetString(id);
-    value.store(GetInfo().GetDefault());
+    changes = changeCount;
+    Store(GetInfo().GetDefault());
+}
+
+void CAAXPluginParamAdapter::Store(float newValue)
+{
+    // Counted after the value is in place: a reader that sees the new count sees the value.
+    value.store(newValue);
+    if (changes != nullptr)
+    {
+        changes->fetch_add(1);
+    }
 }
 
 void CAAXPluginParamAdapter::SetIdentifier(const char* id)
@@ -91,7 +103,7 @@ void CAAXPluginParamAdapter::SetValue(float newValue)
     {
         return;
     }
-    value.store(newValue);
+    Store(newValue);
     hostParameter->SetValue(newValue);
     valueChanged.Notify();
 }
@@ -158,7 +170,7 @@ void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
     {
         return;
     }
-    value.store(real);
+    Store(real);
     valueChanged.Notify();
 }
 
@@ -170,7 +182,7 @@ void CAAXPluginParamAdapter::UpdateFromProcessor(float newValue)
     {
         return;
     }
-    value.store(newValue);
+    Store(newValue);
     hostParameter->UpdateNormalizedValue(
         hostParameter->GetTaperDelegate().RealToNormalized(newValue));
     valueChanged.Notify();
@@ -184,7 +196,7 @@ void CAAXPluginParamsAdapter::Fill(CAAXPluginParamAdapter::TParamInfos& infos, i
     {
         Orvex::Core::CCharString id;
         id.Format("P%d", firstNumber + i);
-        GetElement(i).Init(&infos, i, id.GetString());
+        GetElement(i).Init(&infos, i, id.GetString(), &changes);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "datamodel/TICaptureObject.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace OrvexExt::AAXPlugin
 {
@@ -33,8 +34,10 @@ public:
     CAAXPluginParamAdapter& operator=(const CAAXPluginParamAdapter&) = delete;
 
     // Binds the adapter to description index of descriptions (borrowed) under the host
-    // identifier; the cached value becomes the description's default.
-    void Init(TParamInfos* descriptions, int32_t index, const char* identifier);
+    // identifier; the cached value becomes the description's default. Every later change of the
+    // cached value also counts in changes (borrowed; may be null).
+    void Init(TParamInfos* descriptions, int32_t index, const char* identifier,
+              std::atomic<uint64_t>* changes = nullptr);
     void SetIdentifier(const char* identifier);
     const char* GetIdentifier() const { return identifier.GetString(); }
     // Set when the host parameter is made, cleared when it goes. Clearing waits until no
@@ -80,7 +83,11 @@ private:
         CAAXPluginParameter* parameter;
     };
 
+    // Caches a value and counts the change.
+    void Store(float newValue);
+
     int32_t index;
+    std::atomic<uint64_t>* changes;
     std::atomic<CAAXPluginParameter*> hostParameter;
     mutable std::atomic<int> hostParameterUses;
     TParamInfos* descriptions;

@@ -9,6 +9,9 @@
 #include "core/Core/TDynamicVector.h"
 #include "core/CoreUtilities/TDynamicCollection.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace OrvexExt::AAXPlugin
 {
 
@@ -23,6 +26,13 @@ class CAAXPluginParamsAdapter
 public:
     // One adapter per description, numbered from firstNumber: identifier "P<number>".
     void Fill(CAAXPluginParamAdapter::TParamInfos& descriptions, int32_t firstNumber);
+
+    // Any thread: how many times the adapters' values have changed since they were filled. A
+    // reader that finds the count it saw last may take every value as it read them then.
+    uint64_t GetChangeCount() const { return changes.load(); }
+
+private:
+    std::atomic<uint64_t> changes{0};
 };
 
 // The output parameters: the framework only reads them (the core hands them to the editor as

@@ -18,24 +18,4 @@ CAudioStream::~CAudioStream()
     }
 }
 
-const float* CAudioStream::GetConstBuffer() const
-{
-    return data != nullptr ? data + offset : nullptr;
-}
-
-float* CAudioStream::GetBuffer() const
-{
-    return data != nullptr ? data + offset : nullptr;
-}
-
-int CAudioStream::GetLength() const
-{
-    return stride != 0 ? length / stride : length;
-}
-
-int CAudioStream::GetStride() const
-{
-    return stride;
-}
-
 } // namespace Orvex::Audio::DSP

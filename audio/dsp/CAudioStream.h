@@ -18,11 +18,12 @@ public:
     CAudioStream(const CAudioStream&) = delete;
     CAudioStream& operator=(const CAudioStream&) = delete;
 
-    const float* GetConstBuffer() const override;
-    float* GetBuffer() const override;
+    // Final and inline: a caller that knows it holds a CAudioStream reads the fields directly.
+    const float* GetConstBuffer() const final { return data != nullptr ? data + offset : nullptr; }
+    float* GetBuffer() const final { return data != nullptr ? data + offset : nullptr; }
     // length / stride, or length when the stride is 0.
-    int GetLength() const override;
-    int GetStride() const override;
+    int GetLength() const final { return stride != 0 ? length / stride : length; }
+    int GetStride() const final { return stride; }
 
     // Re-points the view; owned memory held before is freed first (unless it is the same).
     // Inline: the render object re-points its streams in every block.

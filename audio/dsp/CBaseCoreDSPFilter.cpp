@@ -207,11 +207,6 @@ bool CBaseCoreDSPFilter::ProcessTail(const CProcessBlock& block)
     return false;
 }
 
-IOutputDataSync* CBaseCoreDSPFilter::GetOutputDataSync()
-{
-    return nullptr;
-}
-
 void CBaseCoreDSPFilter::Reset()
 {
     ResetProcessing();

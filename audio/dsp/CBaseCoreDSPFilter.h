@@ -43,7 +43,8 @@ public:
     int GetLatency() const override;
     void Process(const CProcessBlock& block) override;
     bool ProcessTail(const CProcessBlock& block) override;
-    IOutputDataSync* GetOutputDataSync() override;
+    // None of its own; inline, as a stereo wrapper asks its halves in every block.
+    IOutputDataSync* GetOutputDataSync() override { return nullptr; }
     void Reset() override;
 
     const Containers::IVector<DataModel::Objects::IConstParamInfo>&

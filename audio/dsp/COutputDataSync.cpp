@@ -7,16 +7,6 @@ namespace Orvex::Audio::DSP
 
 COutputDataSync::COutputDataSync() : counter(0), period(0), refreshRate(0.0), sampleRate(0.0) {}
 
-bool COutputDataSync::IsDataDue() const
-{
-    return counter >= period;
-}
-
-void COutputDataSync::ResetCounter()
-{
-    counter = 0;
-}
-
 void COutputDataSync::SetRefreshRate(double hz)
 {
     refreshRate = hz;
@@ -33,16 +23,6 @@ void COutputDataSync::SetSampleRate(double rate)
     sampleRate = rate;
     period = ComputePeriod(rate, refreshRate);
     counter = period;
-}
-
-void COutputDataSync::AddSamples(int count)
-{
-    if (count > 0 && counter > INT_MAX - count)
-    {
-        counter = INT_MAX;
-        return;
-    }
-    counter += count;
 }
 
 int COutputDataSync::ComputePeriod(double sampleRate, double refreshRate)

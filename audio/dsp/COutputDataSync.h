@@ -2,6 +2,8 @@
 
 #include "audio/dsp/IOutputDataSync.h"
 
+#include <climits>
+
 namespace Orvex::Audio::DSP
 {
 
@@ -13,8 +15,9 @@ class COutputDataSync : public virtual IOutputDataSync
 public:
     COutputDataSync();
 
-    bool IsDataDue() const override;
-    void ResetCounter() override;
+    // These three run in every block: final and inline.
+    bool IsDataDue() const final { return counter >= period; }
+    void ResetCounter() final { counter = 0; }
     // The counter is left as it is.
     void SetRefreshRate(double hz) override;
     double GetRefreshRate() const override;
@@ -22,7 +25,15 @@ public:
     // Recomputes the period and sets the counter to it, so the next check is due at once.
     void SetSampleRate(double rate);
     // The counter stops at its largest value rather than wrapping.
-    void AddSamples(int count);
+    void AddSamples(int count)
+    {
+        if (count > 0 && counter > INT_MAX - count)
+        {
+            counter = INT_MAX;
+            return;
+        }
+        counter += count;
+    }
 
     int GetPeriod() const { return period; }
 

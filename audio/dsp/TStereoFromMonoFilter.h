@@ -163,7 +163,15 @@ public:
         return left || right;
     }
 
-    IOutputDataSync* GetOutputDataSync() override { return outputDataSync.GetSync(); }
+    // Asked in every block. The halves are members of type F, whose own syncs are asked without
+    // a virtual call: the mux when either has one, as the mux's GetSync answers.
+    IOutputDataSync* GetOutputDataSync() override
+    {
+        return leftFilter.F::GetOutputDataSync() != nullptr ||
+                       rightFilter.F::GetOutputDataSync() != nullptr
+                   ? outputDataSync.GetSync()
+                   : nullptr;
+    }
 
     void Reset() override
     {

@@ -559,7 +559,11 @@ DSP::IOutputDataSync* CAudioPluginInternalsBase::GetOutputDataSync()
 
 DSP::IOutputDataSync* CAudioPluginInternalsBase::CountProcessedSamples(int samples)
 {
-    ApplyPendingRefreshRate();
+    // Looked at here first: a block seldom brings a new rate.
+    if (refreshRatePending.load(std::memory_order_acquire))
+    {
+        ApplyPendingRefreshRate();
+    }
     // Asked once: a stereo filter's answer takes a call into each half.
     DSP::IOutputDataSync* own = filter != nullptr ? filter->GetOutputDataSync() : nullptr;
     if (own != nullptr)

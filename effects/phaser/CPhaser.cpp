@@ -900,8 +900,11 @@ bool CPhaser::ProcessAudioPair(
 #if defined(__SSE2__)
     // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
     // gives the same values as taking them once.
-    const int orders = PrepareBlock(variations);
-    if (right->PrepareBlock(variations) != orders || !SharesParametersWith(*right, orders))
+    // A block without values (the steady case) has nothing to prepare in either half.
+    const bool valuesGiven = variations != nullptr && variations->GetVariationCount() > 0;
+    const int orders = valuesGiven ? PrepareBlock(variations) : 0;
+    if ((valuesGiven && right->PrepareBlock(variations) != orders) ||
+        !SharesParametersWith(*right, orders))
     {
         return false;
     }

@@ -56,20 +56,6 @@ void CLFO::FillTriangle()
     }
 }
 
-void CLFO::Wrap()
-{
-    const double n = table.GetSize();
-    if (n > 0.0 && std::isfinite(position))
-    {
-        // n is a power of two: the product with its reciprocal is the quotient, exactly.
-        position = position - n * std::trunc(position * reciprocalSize);
-    }
-    else
-    {
-        position = 0.0;
-    }
-}
-
 void CLFO::Advance(int entries)
 {
     position = position + entries;

@@ -43,7 +43,20 @@ public:
         }
         phaseOffset = static_cast<float>(n) * settings.phase;
     }
-    void Wrap();
+    // Inline: every block ends with it.
+    void Wrap()
+    {
+        const double n = table.GetSize();
+        if (n > 0.0 && std::isfinite(position))
+        {
+            // n is a power of two: the product with its reciprocal is the quotient, exactly.
+            position = position - n * std::trunc(position * reciprocalSize);
+        }
+        else
+        {
+            position = 0.0;
+        }
+    }
     // Moves on by a number of table entries, then wraps.
     void Advance(int entries);
     // Moves on as count samples would (count * step entries), then wraps.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,78 @@ TEST_F(AudioProcessor, AChangeIsRampedThenGivenOnceThenNotAtAll)
     };
     EXPECT_EQ(expected, filter->blocks);
     EXPECT_EQ(in, out);
+}
+
+// Steady blocks read no value while none has changed; every way a value changes ends that: the
+// editor or a state document (the adapter's SetValue), the host (its parameter's new normalised
+// value), a control change arriving with the block, and a new sample rate. A value set and set
+// back before the block changes nothing.
+TEST_F(AudioProcessor, EveryWayAValueChangesIsSeenAfterSteadyBlocks)
+{
+    Orvex::Audio::Plugin::IMIDICCSetting& mapping =
+        core.GetMIDIController().GetInputCCSettings().GetMutableAt(1);
+    mapping.SetEnabled(true);
+    mapping.SetChannel(0);
+    mapping.SetControlNumber(1);
+    mapping.SetCurve(6);
+    mapping.SetMin(0.0f);
+    mapping.SetMax(10.0f);
+
+    struct CCase
+    {
+        const char* way;
+        std::function<void()> change;
+        bool ramps;
+    };
+    const std::vector<CCase> cases = {
+        {"the adapter", [this] { inputs.GetMutableAt(1).SetValue(4.0f); }, true},
+        {"the host", [this] { hostParameters[2]->UpdateNormalizedValue(0.25); }, true},
+        {"a control change", [this] { midiInput.incoming = {Packet(0xB0, 1, 127)}; }, true},
+        {"set and set back",
+         [this]
+         {
+             const float value = inputs.GetAt(1).GetValue();
+             inputs.GetMutableAt(1).SetValue(value + 1.0f);
+             inputs.GetMutableAt(1).SetValue(value);
+         },
+         false},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        for (int b = 0; b < 3; ++b)
+        {
+            Render(32);
+        }
+        filter->blocks.clear();
+        c.change();
+        Render(32);
+        midiInput.incoming.clear();
+        Render(512);
+        Render(32);
+        ASSERT_EQ(3u, filter->blocks.size());
+        EXPECT_EQ(c.ramps ? 2u : 0u, filter->blocks[0].size()) << "the block after the change";
+        EXPECT_EQ(c.ramps ? 1u : 0u, filter->blocks[1].size()) << "the final values once";
+        EXPECT_TRUE(filter->blocks[2].empty());
+        if (c.ramps)
+        {
+            // The ramp ends on the value now held.
+            const float end = filter->blocks[0][0][0] + 32.0f * filter->blocks[0][1][0] +
+                              filter->blocks[0][0][1] + 32.0f * filter->blocks[0][1][1];
+            EXPECT_NEAR(inputs.GetAt(1).GetValue() + inputs.GetAt(2).GetValue(), end, 1e-4f);
+        }
+    }
+
+    // A new rate starts from the values as they are: one block gives them, then none.
+    Render(32);
+    filter->blocks.clear();
+    processor.SetSampleRate(44100.0);
+    Render(32);
+    Render(32);
+    Render(32);
+    ASSERT_EQ(3u, filter->blocks.size());
+    EXPECT_LE(filter->blocks[0].size(), 1u);
+    EXPECT_TRUE(filter->blocks[2].empty());
 }
 
 TEST_F(AudioProcessor, ABlockWithoutSamplesRampsNothing)
