@@ -147,27 +147,6 @@ void CBaseCoreDSPFilter::Process(const CProcessBlock& block)
     OnBlockProcessed(block);
 }
 
-bool CBaseCoreDSPFilter::ProcessPair(CBaseCoreDSPFilter& other, const CProcessBlock& block,
-                                     const CProcessBlock& otherBlock)
-{
-    if (&other == this || block.inputs == nullptr || block.outputs == nullptr ||
-        otherBlock.inputs == nullptr || otherBlock.outputs == nullptr ||
-        block.length != otherBlock.length || block.variations != otherBlock.variations)
-    {
-        return false;
-    }
-    if (!ProcessAudioPair(other, *block.inputs, *block.outputs, *otherBlock.inputs,
-                          *otherBlock.outputs, block.length, block.variations))
-    {
-        return false;
-    }
-    samplesSinceProcess = 0;
-    other.samplesSinceProcess = 0;
-    OnBlockProcessed(block);
-    other.OnBlockProcessed(otherBlock);
-    return true;
-}
-
 bool CBaseCoreDSPFilter::ProcessAudioPair(CBaseCoreDSPFilter&,
                                           const Containers::IConstVector<IAudioStream>&,
                                           Containers::IVector<IAudioStream>&,
@@ -311,8 +290,6 @@ void CBaseCoreDSPFilter::ResetOutputs() {}
 void CBaseCoreDSPFilter::OnSampleRateChanged(bool&) {}
 
 void CBaseCoreDSPFilter::ResetState() {}
-
-void CBaseCoreDSPFilter::OnBlockProcessed(const CProcessBlock&) {}
 
 void CBaseCoreDSPFilter::ProcessAudio(const Containers::IConstVector<IAudioStream>&,
                                       Containers::IVector<IAudioStream>&, int, IParamsVariations*)

@@ -71,8 +71,28 @@ public:
     // one effect sharing their coefficients): as Process on each, the two chains of dependent
     // operations overlapping. False, with nothing done, when it cannot; the caller then processes
     // the blocks one after the other.
+    // Inline: a stereo wrapper calls it on halves of a known type in every block, so the calls
+    // it makes need no virtual dispatch there.
     bool ProcessPair(CBaseCoreDSPFilter& other, const CProcessBlock& block,
-                     const CProcessBlock& otherBlock);
+                     const CProcessBlock& otherBlock)
+    {
+        if (&other == this || block.inputs == nullptr || block.outputs == nullptr ||
+            otherBlock.inputs == nullptr || otherBlock.outputs == nullptr ||
+            block.length != otherBlock.length || block.variations != otherBlock.variations)
+        {
+            return false;
+        }
+        if (!ProcessAudioPair(other, *block.inputs, *block.outputs, *otherBlock.inputs,
+                              *otherBlock.outputs, block.length, block.variations))
+        {
+            return false;
+        }
+        samplesSinceProcess = 0;
+        other.samplesSinceProcess = 0;
+        OnBlockProcessed(block);
+        other.OnBlockProcessed(otherBlock);
+        return true;
+    }
 
     double GetSampleRate() const { return sampleRate; }
     int64_t GetSamplesSinceProcess() const { return samplesSinceProcess; }
@@ -90,7 +110,8 @@ protected:
     virtual void OnSampleRateChanged(bool& applyDefaults);
     // Clears the processing state when the rate changes.
     virtual void ResetState();
-    virtual void OnBlockProcessed(const CProcessBlock& block);
+    // Nothing in the base.
+    virtual void OnBlockProcessed(const CProcessBlock&) {}
     // The effect's sample loop (audio thread).
     virtual void ProcessAudio(const Containers::IConstVector<IAudioStream>& inputs,
                               Containers::IVector<IAudioStream>& outputs, int length,
