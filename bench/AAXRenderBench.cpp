@@ -14,7 +14,11 @@
 //
 //   orvex_aax_render_bench --benchmark_counters_tabular=true
 //   taskset -c 2 orvex_aax_render_bench --benchmark_filter=BM_HostRender
-//       --benchmark_repetitions=15
+//       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//
+// Compare the fastest repetition of each case. Interleaving the repetitions lets every case meet
+// the machine's slow spells alike (on a shared machine they otherwise fall on one case and skew
+// the ratios between cases).
 
 #include "AAX_IEffectParameters.h"
 #include "AAX_IMIDINode.h"
