@@ -233,7 +233,7 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     const AAX_CMidiStream* const midiStream = midiIn != nullptr ? midiIn->GetNodeBuffer() : nullptr;
     if (midiStream != nullptr && midiStream->packets != nullptr && midiStream->count != 0)
     {
-        ApplyMIDIInput(midiIn);
+        ApplyMIDIInput(*midiStream);
     }
 
     processing.store(true);
@@ -323,24 +323,15 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     processing.store(false, std::memory_order_release);
 }
 
-void CAAXPluginAudioProcessor::ApplyMIDIInput(AAX_IMIDINode* node)
+void CAAXPluginAudioProcessor::ApplyMIDIInput(const AAX_CMidiStream& stream)
 {
-    if (node == nullptr)
-    {
-        return;
-    }
-    const AAX_CMidiStream* stream = node->GetNodeBuffer();
-    if (stream == nullptr || stream->packets == nullptr)
-    {
-        return;
-    }
     Plugin::CMIDICCMessage message;
     bool seen = false;
     Orvex::Containers::IVector<Plugin::IMIDICCSetting>& settings =
         core->GetMIDIController().GetInputCCSettings();
-    for (uint32_t p = 0; p < stream->count; ++p)
+    for (uint32_t p = 0; p < stream.count; ++p)
     {
-        const AAX_CMidiPacket& packet = stream->packets[p];
+        const AAX_CMidiPacket& packet = stream.packets[p];
         if ((packet.data[0] & 0xF0) != 0xB0)
         {
             continue;

@@ -21,6 +21,7 @@
 #include <mutex>
 
 class AAX_IMIDINode;
+struct AAX_CMidiStream;
 
 namespace Orvex::Audio::Plugin
 {
@@ -64,8 +65,9 @@ public:
 
     // Audio thread: one host buffer of one instance's field block.
     void Process(void* const* fields);
-    // Audio thread: control changes of the input node applied to the mapped input parameters.
-    void ApplyMIDIInput(AAX_IMIDINode* node);
+    // Audio thread: the control changes of the input node's packets (the stream it gave for
+    // this block, which holds some) applied to the mapped input parameters.
+    void ApplyMIDIInput(const AAX_CMidiStream& stream);
     // Audio thread: output parameters to the host and the MIDI output node (may be null), then
     // the filter's published outputs.
     void PublishOutputs(AAX_IMIDINode* node);

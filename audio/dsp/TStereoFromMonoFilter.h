@@ -164,13 +164,12 @@ public:
     }
 
     // Asked in every block. The halves are members of type F, whose own syncs are asked without
-    // a virtual call: the mux when either has one, as the mux's GetSync answers.
+    // a virtual call: the mux when either has one (what the mux's GetSync answers), else none.
     IOutputDataSync* GetOutputDataSync() override
     {
-        return leftFilter.F::GetOutputDataSync() != nullptr ||
-                       rightFilter.F::GetOutputDataSync() != nullptr
-                   ? outputDataSync.GetSync()
-                   : nullptr;
+        const bool either = leftFilter.F::GetOutputDataSync() != nullptr ||
+                            rightFilter.F::GetOutputDataSync() != nullptr;
+        return either ? &outputDataSync : nullptr;
     }
 
     void Reset() override
@@ -254,16 +253,6 @@ private:
 
     // Stream index of a set, or null when the layout has no such channel or the set is missing
     // or too short.
-    static const IAudioStream* TakeInput(const Containers::IConstVector<IAudioStream>* streams,
-                                         int count, int index)
-    {
-        if (count == 0 || streams == nullptr || streams->GetCount() <= index)
-        {
-            return nullptr;
-        }
-        return &streams->GetAt(index);
-    }
-
     static IAudioStream* TakeOutput(Containers::IVector<IAudioStream>* streams, int count,
                                     int index)
     {

@@ -133,6 +133,19 @@ protected:
         AAXPluginRenderAudio(instances, instances + 1);
     }
 
+    // Controller 1 on any channel sets the first parameter over 0 .. 10 (curve 6).
+    void MapControllerOneToLevel()
+    {
+        Orvex::Audio::Plugin::IMIDICCSetting& mapping =
+            core.GetMIDIController().GetInputCCSettings().GetMutableAt(1);
+        mapping.SetEnabled(true);
+        mapping.SetChannel(0);
+        mapping.SetControlNumber(1);
+        mapping.SetCurve(6);
+        mapping.SetMin(0.0f);
+        mapping.SetMax(10.0f);
+    }
+
     Orvex::Audio::Plugin::IMIDICCSetting& OutputMapping(int index)
     {
         return core.GetMIDIController().GetOutputCCSettings().GetMutableAt(index);
@@ -176,14 +189,7 @@ TEST_F(AudioProcessor, AChangeIsRampedThenGivenOnceThenNotAtAll)
 // back before the block changes nothing.
 TEST_F(AudioProcessor, EveryWayAValueChangesIsSeenAfterSteadyBlocks)
 {
-    Orvex::Audio::Plugin::IMIDICCSetting& mapping =
-        core.GetMIDIController().GetInputCCSettings().GetMutableAt(1);
-    mapping.SetEnabled(true);
-    mapping.SetChannel(0);
-    mapping.SetControlNumber(1);
-    mapping.SetCurve(6);
-    mapping.SetMin(0.0f);
-    mapping.SetMax(10.0f);
+    MapControllerOneToLevel();
 
     struct CCase
     {
@@ -342,14 +348,7 @@ TEST_F(AudioProcessor, OutputMappingsSendControlChanges)
 
 TEST_F(AudioProcessor, InputControlChangesSetTheirParametersAndTheLastMessage)
 {
-    Orvex::Audio::Plugin::IMIDICCSetting& mapping =
-        core.GetMIDIController().GetInputCCSettings().GetMutableAt(1);
-    mapping.SetEnabled(true);
-    mapping.SetChannel(0);
-    mapping.SetControlNumber(1);
-    mapping.SetCurve(6);
-    mapping.SetMin(0.0f);
-    mapping.SetMax(10.0f);
+    MapControllerOneToLevel();
 
     midiInput.incoming = {Packet(0xB2, 1, 127), Packet(0x92, 1, 100)};
     Render(64);
