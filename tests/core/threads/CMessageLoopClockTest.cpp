@@ -42,6 +42,7 @@ extern "C" kern_return_t mach_timebase_info(mach_timebase_info_t info)
 }
 
 using Orvex::System::CMessageLoop;
+using Orvex::Core::ICommand;
 using OrvexTest::CFunctionCommand;
 using OrvexTest::WaitUntil;
 
@@ -53,14 +54,18 @@ namespace
 const int kPeriodMs = 3600 * 1000;
 
 // Returns once the loop has run every pass that the state of its timers called for: a timer due
-// by now has fired. (A pass takes its messages and its due timers one for one; the timers found
-// due after a pass fire in the next one, before a message queued after them.)
+// by now has fired. Only the scan between two passes finds timers due, and a pass goes on while
+// messages keep coming, so messages cannot show that a scan happened (three synchronous calls may
+// all be served in one pass). A timer of period 0 can: it is due at every scan, so its first tick
+// follows a scan made after this call, one that found every other due timer too, and its second
+// tick follows the pass in which they all fired.
 void Settle(CMessageLoop& loop)
 {
-    for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE(loop.InvokeSync(new CFunctionCommand(nullptr), true));
-    }
+    std::atomic<int> ticks{0};
+    ICommand* sentinel = new CFunctionCommand([&] { ++ticks; });
+    loop.AddTimer(0, sentinel);
+    EXPECT_TRUE(WaitUntil([&] { return ticks.load() >= 2; })) << "the loop ran no scan";
+    loop.RemoveTimer(sentinel, true);
 }
 
 TEST(CMessageLoopClockTest, TimersThatFellDueWhileStoppedFireAtOnceOnStart)
