@@ -41,8 +41,8 @@ extern "C" kern_return_t mach_timebase_info(mach_timebase_info_t info)
     return KERN_SUCCESS;
 }
 
-using Orvex::System::CMessageLoop;
 using Orvex::Core::ICommand;
+using Orvex::System::CMessageLoop;
 using OrvexTest::CFunctionCommand;
 using OrvexTest::WaitUntil;
 
