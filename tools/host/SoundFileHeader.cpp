@@ -70,7 +70,13 @@ struct CWaveFacts
         }
         if (framesPerBlock > 0)
         {
-            return int64_t(size / blockAlign) * int64_t(framesPerBlock);
+            // A hostile header's size times its frames per block need not fit: no length stated.
+            const uint64_t blocks = size / blockAlign;
+            if (blocks > uint64_t(INT64_MAX) / framesPerBlock)
+            {
+                return -1;
+            }
+            return int64_t(blocks) * int64_t(framesPerBlock);
         }
         return factFrames > 0 ? factFrames : -1;
     }

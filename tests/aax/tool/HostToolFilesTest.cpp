@@ -22,6 +22,7 @@
 #include <sndfile.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -127,6 +128,9 @@ struct COptions
     std::vector<gid_t> groups;
     // Signals the program starts ignoring, as under nohup.
     std::vector<int> ignored;
+    // The program with the pause at the end of a run, and the FIFO it waits on there.
+    bool paused = false;
+    std::string pauseFifo;
 };
 
 struct CStarted
@@ -152,9 +156,19 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         {
             _exit(126);
         }
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
         {
-            signal(signalNumber, SIG_DFL);
+            if (PhaserHost::CSignalCleanup::IsHandled(signalNumber))
+            {
+                signal(signalNumber, SIG_DFL);
+            }
+        }
+        // A signal that dumps core (SIGQUIT) writes nothing outside the test's folder.
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (!options.pauseFifo.empty())
+        {
+            setenv("PHASER_HOST_TEST_PAUSE", options.pauseFifo.c_str(), 1);
         }
         for (const int signalNumber : options.ignored)
         {
@@ -165,13 +179,14 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // A hang fails within the test runner's limit instead of waiting.
         alarm(240);
-        std::vector<char*> argv = {const_cast<char*>(ORVEX_HOST_TOOL)};
+        const char* program = options.paused ? ORVEX_HOST_TOOL_PAUSED : ORVEX_HOST_TOOL;
+        std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& argument : arguments)
         {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     return started;
@@ -793,4 +808,157 @@ TEST(HostToolFiles, AReplacedFileKeepsItsAclAndExtendedAttributes)
     const std::vector<char> origin = Attribute(out, "user.origin");
     EXPECT_EQ("take 3", std::string(origin.begin(), origin.end()));
     EXPECT_EQ(1000, FramesOf(out));
+}
+
+namespace
+{
+
+// Every signal whose default ends the process, the three a terminal sends first.
+std::vector<int> EndingSignals()
+{
+    return {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1,  SIGUSR2,
+            SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+}
+
+std::string SignalText(int signalNumber)
+{
+    const char* name = sigabbrev_np(signalNumber);
+    return name != nullptr ? name : std::to_string(signalNumber);
+}
+
+// Whether the program has ended, its status left for Finish to collect.
+bool HasEnded(pid_t child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child;
+}
+
+// Whether a hidden file beside the output holds data: the render has begun writing.
+bool RenderHasBegun(const std::string& folder)
+{
+    for (const std::string& name : HiddenFiles(folder))
+    {
+        struct stat status
+        {
+        };
+        if (stat((folder + "/" + name).c_str(), &status) == 0 && status.st_size > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(HostToolFiles, EverySignalThatWouldEndTheRunRemovesItsTemporaryFiles)
+{
+    const std::string folder = Folder() + "/ending";
+    mkdir(folder.c_str(), 0777);
+    const std::string in = folder + "/in.wav";
+    // Rendered a sample at a time, long enough to be running when the signal comes.
+    WriteTone(in, 30 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    for (const int signalNumber : EndingSignals())
+    {
+        SCOPED_TRACE(SignalText(signalNumber));
+        WriteText(out, "earlier result");
+        const CStarted started = Start({"render", AAXTest::BundlePath(false), in, out,
+                                        "--save-chunk", chunks, "--block", "1"});
+        const bool begun =
+            WaitUntil([&] { return RenderHasBegun(folder) || HasEnded(started.child); });
+        kill(started.child, begun ? signalNumber : SIGKILL);
+        const CRun run = Finish(started);
+        ASSERT_TRUE(begun) << run.err;
+        EXPECT_EQ(128 + signalNumber, run.status) << run.err;
+        EXPECT_EQ("earlier result", ReadText(out));
+        EXPECT_FALSE(HostToolTest::Exists(chunks));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+}
+
+TEST(HostToolFiles, EverySignalThatWouldEndTheEditorClosesItWithoutWritingItsOutputs)
+{
+    const std::string folder = Folder() + "/ending-editor";
+    mkdir(folder.c_str(), 0777);
+    const std::string png = folder + "/ed.png";
+    const std::string chunks = folder + "/ed.chunks";
+    for (const int signalNumber : EndingSignals())
+    {
+        SCOPED_TRACE(SignalText(signalNumber));
+        WriteText(png, "earlier picture");
+        const CStarted started = Start({"editor", AAXTest::BundlePath(false), "--png", png,
+                                        "--save-chunk", chunks, "--seconds", "60"});
+        ASSERT_TRUE(WaitUntil([&] { return Catches(started.child, signalNumber); }));
+        kill(started.child, signalNumber);
+        const CRun run = Finish(started);
+        EXPECT_EQ(128 + signalNumber, run.status) << run.err;
+        EXPECT_EQ("earlier picture", ReadText(png));
+        EXPECT_FALSE(HostToolTest::Exists(chunks));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+}
+
+// A signal at the very end of a run, after its outputs are in place and its last message is
+// written, cannot make it look failed: the run ends as it would have, with exit status 0.
+TEST(HostToolFiles, ASignalOnceEveryOutputIsInPlaceLeavesTheRunSuccessful)
+{
+    const std::string folder = Folder() + "/late";
+    mkdir(folder.c_str(), 0777);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 2000);
+    const std::string out = folder + "/out.wav";
+    const std::string png = folder + "/ed.png";
+    const std::string chunks = folder + "/out.chunks";
+    const std::string fifo = folder + "/pause";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        int signalNumber;
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::vector<std::string> render = {"render", bundle, in, out, "--save-chunk", chunks};
+    const std::vector<std::string> editor = {"editor", bundle,         "--png",  png,
+                                             "--save-chunk", chunks, "--seconds", "0.2"};
+    const CCase cases[] = {{render, SIGINT},  {render, SIGTERM}, {render, SIGHUP},
+                           {render, SIGQUIT}, {render, SIGUSR1}, {editor, SIGTERM},
+                           {editor, SIGINT},  {editor, SIGALRM}};
+    COptions options;
+    options.paused = true;
+    options.pauseFifo = fifo;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.arguments[0] + " " + SignalText(c.signalNumber));
+        unlink(out.c_str());
+        unlink(png.c_str());
+        unlink(chunks.c_str());
+        const CStarted started = Start(c.arguments, options);
+        // The FIFO opens for writing once the program waits at its end for a reader.
+        int pause = -1;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                pause = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return pause >= 0 || HasEnded(started.child);
+            }));
+        kill(started.child, c.signalNumber);
+        close(pause);
+        const CRun run = Finish(started);
+        ASSERT_LE(0, pause) << run.err;
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ("", run.err);
+        if (c.arguments[0] == "render")
+        {
+            EXPECT_EQ(2000, FramesOf(out));
+        }
+        else
+        {
+            EXPECT_EQ(0, ReadText(png).compare(1, 3, "PNG"));
+        }
+        EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
 }
