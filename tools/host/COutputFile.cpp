@@ -507,6 +507,43 @@ bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
     return exists && device == otherDevice && inode == otherInode;
 }
 
+bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
+{
+    if (folder < 0)
+    {
+        return false;
+    }
+    // Up through "..", from the folder the output is written in to the root.
+    int at = dup(folder);
+    bool inside = false;
+    for (int level = 0; at >= 0 && level < 4096 && !inside; ++level)
+    {
+        struct stat status
+        {
+        };
+        struct stat parentStatus
+        {
+        };
+        const int parent = openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool known = fstat(at, &status) == 0;
+        inside = known && status.st_dev == otherDevice && status.st_ino == otherInode;
+        const bool root = parent < 0 || !known || (fstat(parent, &parentStatus) == 0 &&
+                                                   parentStatus.st_dev == status.st_dev &&
+                                                   parentStatus.st_ino == status.st_ino);
+        close(at);
+        at = parent;
+        if (root)
+        {
+            break;
+        }
+    }
+    if (at >= 0)
+    {
+        close(at);
+    }
+    return inside;
+}
+
 bool COutputFile::Write(const void* data, size_t size, std::string& error)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);

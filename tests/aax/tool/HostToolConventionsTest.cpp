@@ -168,6 +168,22 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
          "--set Rate=5 and --ramp Rate=1:2 both set Rate: give one"},
         {{"--set", "Rate=1", "--set", "p7=2"}, "--set Rate=1 and --set p7=2 both set Rate"},
         {{"--ramp", "rate=1:2", "--ramp", "Rate=2:3"}, "--ramp rate=1:2 and --ramp Rate=2:3"},
+        // Each of these sets the whole state: together one would replace the other.
+        {{"--preset", "Vibe", "--load-chunk", "a"},
+         "--load-chunk and --preset each set the whole state of the instance: give one"},
+        {{"--preset-file", "a", "--preset", "Vibe"},
+         "--preset-file and --preset each set the whole state"},
+        {{"--load-chunk", "a", "--preset-file", "b"},
+         "--load-chunk and --preset-file each set the whole state"},
+        {{"--preset", "Vibe", "--preset-file", "a", "--load-chunk", "b"},
+         "--load-chunk and --preset-file and --preset each set the whole state"},
+        // White space around a name or value is ignored alike everywhere: the same parameter.
+        {{"--set", "Rate= 2", "--set", " rate =3"}, "both set Rate"},
+        // '-' names no standard stream.
+        {{"--save-chunk", "-"}, "option --save-chunk takes a file: '-' (standard input or output) "
+                                "is not supported"},
+        {{"--load-chunk", "-"}, "option --load-chunk takes a file: '-'"},
+        {{"--preset-file", "-"}, "option --preset-file takes a file: '-'"},
     };
     for (const CCase& c : cases)
     {
@@ -190,19 +206,37 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
         {{"render", bundle, "", out}, "the input is an empty name"},
         {{"render", bundle, Tone(), ""}, "the output is an empty name"},
         {{"describe", ""}, "the bundle is an empty name"},
+        {{"render", bundle, "-", out}, "the input is a file, '-' (standard input or output) is "
+                                       "not supported; write ./- for a file named -"},
+        {{"render", bundle, Tone(), "-"}, "the output is a file, '-' (standard input"},
+        {{"editor", bundle, "--png", "-"}, "option --png takes a file: '-'"},
+        // Faults of the command line found once the bundle is loaded: the same status.
+        {{"render", bundle, Tone(), out, "--set", "Bogus=1"}, "unknown parameter 'Bogus'"},
+        {{"render", bundle, Tone(), out, "--set", "Rate=fast"}, "cannot set Rate to 'fast'"},
+        {{"render", bundle, Tone(), out, "--preset", "Nope"}, "unknown preset 'Nope'"},
+        {{"render", bundle, Tone(), out, "--set", "Rate=1", "--ramp", "Rate=1:2"}, "both set"},
+        {{"render", bundle, Tone(), out, "--bogus"}, "unknown option --bogus"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
     };
     for (const CCase& c : program)
     {
         const CRun run = RunProgram(c.options);
-        EXPECT_EQ(2, run.status) << c.message;
+        // Every error exits 1, whenever it is found.
+        EXPECT_EQ(1, run.status) << c.message;
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
-    // Different parameters, and repeatable options, still go together.
+    // Different parameters, and repeatable options, still go together; white space around a
+    // name or a value is ignored.
     std::string error;
     EXPECT_TRUE(RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3",
-                         "--ramp", "Depth=0:100", "--ramp", "Wet=0:50"},
+                         "--ramp", "Depth=0:100", "--ramp", "Wet=0:50", "--block", " 16",
+                         "--set", " Stages = 8 "},
                         error, stderr))
         << error;
+    // A file named "-" is reached by its path.
+    const std::string dash = folder + "/-";
+    ASSERT_EQ(0, link(Tone().c_str(), dash.c_str()));
+    EXPECT_TRUE(RunTool({"render", bundle, dash, out}, error, stderr)) << error;
 }
 
 TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAlike)
@@ -246,7 +280,8 @@ TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAl
         {"--block", "0x10", false},  {"--seconds", "0x1", false},   {"--block", "1e3", true},
         {"--seconds", "1e-1", true}, {"--block", "64.0", true},     {"--block", "64.5", false},
         {"--seconds", "inf", false}, {"--seconds", "nan", false},   {"--block", "+16", true},
-        {"--seconds", ".5", true},   {"--block", " 16", false},     {"--seconds", "2 ", false},
+        {"--seconds", ".5", true},   {"--block", " 16", true},      {"--seconds", "2 ", true},
+        {"--block", "\t16 ", true},   {"--block", "1 6", false},     {"--seconds", " ", false},
         {"--seconds", "1e", false},  {"--block", "1048577", false},
     };
     for (const CNumber& n : numbers)
@@ -322,6 +357,11 @@ TEST(HostToolProgram, NamesInMessagesAreEscapedOntoOneLine)
               run.err.find("two\\nlines\\x1B[31mred\\x7F\\xC2\\x9B\\xFF-é.wav: no such file"))
         << run.err;
     EXPECT_EQ("a\\tb\\r", PhaserHost::PrintableText("a\tb\r"));
+    // A backslash in a name is shown doubled: "\n" in a name reads apart from a newline.
+    const std::string slashes = folder + "/back\\nslash\\.wav";
+    const CRun escaped = RunProgram({"render", AAXTest::BundlePath(false), slashes, folder + "/o.wav"});
+    EXPECT_NE(std::string::npos, escaped.err.find("/back\\\\nslash\\\\.wav: no such file"))
+        << escaped.err;
     // Cut and overlong UTF-8 is shown byte by byte.
     EXPECT_EQ("\\xC3 \\xC0\\xAF", PhaserHost::PrintableText("\xC3 \xC0\xAF"));
 }

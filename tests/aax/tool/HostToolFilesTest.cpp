@@ -131,6 +131,9 @@ struct COptions
     // The program with the pause at the end of a run, and the FIFO it waits on there.
     bool paused = false;
     std::string pauseFifo;
+    // Another copy of the program to run (empty: the build's), and variables to set for it.
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct CStarted
@@ -170,6 +173,10 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         {
             setenv("PHASER_HOST_TEST_PAUSE", options.pauseFifo.c_str(), 1);
         }
+        for (const auto& variable : options.environment)
+        {
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+        }
         for (const int signalNumber : options.ignored)
         {
             signal(signalNumber, SIG_IGN);
@@ -179,7 +186,9 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // A hang fails within the test runner's limit instead of waiting.
         alarm(240);
-        const char* program = options.paused ? ORVEX_HOST_TOOL_PAUSED : ORVEX_HOST_TOOL;
+        const char* program = !options.program.empty() ? options.program.c_str()
+                              : options.paused         ? ORVEX_HOST_TOOL_PAUSED
+                                                       : ORVEX_HOST_TOOL;
         std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& argument : arguments)
         {
@@ -961,4 +970,138 @@ TEST(HostToolFiles, ASignalOnceEveryOutputIsInPlaceLeavesTheRunSuccessful)
         EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
         EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
     }
+}
+
+namespace
+{
+
+// The first file named name under folder, searched to a few levels; empty when there is none.
+std::string FindFile(const std::string& folder, const std::string& name, int depth = 4)
+{
+    DIR* directory = opendir(folder.c_str());
+    std::string found;
+    while (directory != nullptr && found.empty())
+    {
+        const dirent* entry = readdir(directory);
+        if (entry == nullptr)
+        {
+            break;
+        }
+        const std::string inner = entry->d_name;
+        if (inner == "." || inner == "..")
+        {
+            continue;
+        }
+        const std::string path = folder + "/" + inner;
+        struct stat status
+        {
+        };
+        if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && depth > 0)
+        {
+            found = FindFile(path, name, depth - 1);
+        }
+        else if (inner == name)
+        {
+            found = path;
+        }
+    }
+    if (directory != nullptr)
+    {
+        closedir(directory);
+    }
+    return found;
+}
+
+} // namespace
+
+// The program itself, the libraries it runs on, the settings its plug-in reads: none is an
+// output, through a link or named; nor is a new file inside the bundle, which would become
+// part of it.
+TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheBundle)
+{
+    const std::string folder = Folder() + "/running";
+    mkdir(folder.c_str(), 0777);
+    const std::string bundle = CopyOfBundle();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    // A copy of the program, and of a platform library it loads before the build's.
+    const std::string program = folder + "/phaser-host";
+    const std::string libraries = folder + "/libraries";
+    mkdir(libraries.c_str(), 0777);
+    const std::string library = libraries + "/libOrvexCocoa.so";
+    const std::string builtLibrary =
+        std::string(AAXTest::BundlePath(false)) + "/Contents/x86_64-linux/libOrvexCocoa.so";
+    ASSERT_EQ(0, system(("cp '" + std::string(ORVEX_HOST_TOOL) + "' '" + program + "' && cp '" +
+                         builtLibrary + "' '" + library + "'")
+                            .c_str()));
+    ASSERT_EQ(0, symlink("phaser-host", (folder + "/program.chunks").c_str()));
+    ASSERT_EQ(0, symlink("libraries/libOrvexCocoa.so", (folder + "/library.wav").c_str()));
+    // The editor's settings, made by a first run in a settings folder of the test's own.
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0777);
+    COptions options;
+    options.program = program;
+    options.environment = {{"LD_LIBRARY_PATH", libraries}, {"XDG_CONFIG_HOME", config}};
+    const CRun first =
+        RunProgram({"editor", bundle, "--png", folder + "/first.png", "--seconds", "0.1"}, options);
+    ASSERT_EQ(0, first.status) << first.err;
+    const std::string settings = FindFile(config, "global.pref");
+    ASSERT_NE("", settings);
+    ASSERT_EQ(0, symlink(settings.c_str(), (folder + "/settings.png").c_str()));
+    const std::string factory = FactoryPreset(bundle, "Vibe");
+    const std::string newPreset = factory.substr(0, factory.rfind('/')) + "/Mine.preset";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string kept; // a file that must stay as it was, or one that must not appear
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, out, "--save-chunk", folder + "/program.chunks"},
+         program,
+         "it is the program itself"},
+        {{"render", bundle, in, out, "--save-chunk", program}, program, "it is the program itself"},
+        {{"render", bundle, in, folder + "/library.wav"},
+         library,
+         "it is a file the program runs on, " + library},
+        {{"editor", bundle, "--png", folder + "/e.png", "--save-chunk", library},
+         library,
+         "it is a file the program runs on"},
+        {{"editor", bundle, "--png", folder + "/settings.png"},
+         settings,
+         "it is a settings file the plug-in reads"},
+        {{"render", bundle, in, out, "--save-chunk", settings},
+         settings,
+         "it is a settings file the plug-in reads"},
+        {{"render", bundle, in, out, "--save-chunk", newPreset},
+         newPreset,
+         "it is inside the bundle " + bundle},
+        {{"render", bundle, in, bundle + "/out.wav"}, bundle + "/out.wav", "inside the bundle"},
+        {{"editor", bundle, "--png", bundle + "/Contents/e.png"},
+         bundle + "/Contents/e.png",
+         "inside the bundle"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const bool existed = HostToolTest::Exists(c.kept);
+        const std::string before = existed ? Identity(c.kept) : "";
+        const CRun run = RunProgram(c.arguments, options);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        if (existed)
+        {
+            EXPECT_EQ(before, Identity(c.kept));
+        }
+        else
+        {
+            EXPECT_FALSE(HostToolTest::Exists(c.kept));
+        }
+    }
+    // Beside the bundle and the program, outputs are written as ever.
+    const CRun beside = RunProgram({"render", bundle, in, out, "--save-chunk", folder + "/s.chunks"},
+                                   options);
+    EXPECT_EQ(0, beside.status) << beside.err;
+    EXPECT_EQ(1000, FramesOf(out));
 }
