@@ -1037,7 +1037,9 @@ bool CRenderSession::CheckChannelLayout(const CCommandLine& line, CRenderFiles& 
     }
     if (!ChooseOutputFormat(line.output, files.outputType, files.reader.GetFormat(),
                             instance->GetOutputChannelCount(), files.reader.GetSampleRate(),
-                            files.outputFormat, error))
+                            files.outputFormat, error) ||
+        !FitOutputLength(line.output, files.reader.GetFrameCount(),
+                         instance->GetOutputChannelCount(), files.outputFormat, error))
     {
         return false;
     }

@@ -134,6 +134,8 @@ struct COptions
     // Another copy of the program to run (empty: the build's), and variables to set for it.
     std::string program;
     std::vector<std::pair<std::string, std::string>> environment;
+    // The largest file the program may write (0: no limit).
+    off_t fileSizeLimit = 0;
 };
 
 struct CStarted
@@ -169,6 +171,11 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         // A signal that dumps core (SIGQUIT) writes nothing outside the test's folder.
         const rlimit noCore = {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        if (options.fileSizeLimit > 0)
+        {
+            const rlimit size = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
         if (!options.pauseFifo.empty())
         {
             setenv("PHASER_HOST_TEST_PAUSE", options.pauseFifo.c_str(), 1);
@@ -1104,4 +1111,120 @@ TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheB
                                    options);
     EXPECT_EQ(0, beside.status) << beside.err;
     EXPECT_EQ(1000, FramesOf(out));
+}
+
+namespace
+{
+
+// A mono float WAV of frames silent frames whose samples take no disk (a sparse file).
+void WriteSparseFloatWave(const std::string& path, uint32_t frames)
+{
+    const uint32_t data = frames * 4;
+    std::string header = "RIFF";
+    auto put32 = [&](uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            header += char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    auto put16 = [&](uint16_t value)
+    {
+        header += char(value & 0xFF);
+        header += char(value >> 8);
+    };
+    put32(36 + data);
+    header += "WAVEfmt ";
+    put32(16);
+    put16(3);
+    put16(1);
+    put32(44100);
+    put32(44100 * 4);
+    put16(4);
+    put16(32);
+    header += "data";
+    put32(data);
+    WriteText(path, header);
+    ASSERT_EQ(0, truncate(path.c_str(), off_t(header.size()) + off_t(data)));
+}
+
+// The first four bytes of the hidden file beside the output once it holds them.
+std::string TemporaryFileMagic(const std::string& folder)
+{
+    for (const std::string& name : HiddenFiles(folder))
+    {
+        char head[12];
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        if (file.read(head, sizeof head))
+        {
+            return std::string(head, 4);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+// A WAV output that its 32-bit header could not count is written as RF64, and an AIFF output
+// is refused before the render: the input's length says how long the output will be.
+TEST(HostToolFiles, AnOutputPastFourGibibytesIsRf64OrRefusedBeforeTheRender)
+{
+    const std::string folder = Folder() + "/large";
+    mkdir(folder.c_str(), 0777);
+    // Stereo 32-bit float from a mono input: 8 bytes a frame.
+    const std::string large = folder + "/large.wav";
+    WriteSparseFloatWave(large, 540000000u);
+    const std::string below = folder + "/below.wav";
+    WriteSparseFloatWave(below, 536000000u);
+    const std::string bundle = AAXTest::BundlePath(false);
+    struct CCase
+    {
+        std::string input;
+        std::string output;
+        std::string magic; // of the file being written; empty: refused
+    };
+    const CCase cases[] = {
+        {large, "out.wav", "RF64"},
+        {below, "out.wav", "RIFF"},
+        {large, "out.aiff", ""},
+        {below, "out.aiff", "FORM"},
+    };
+    // The render is ended once its header is seen; the limit keeps a run that is not from
+    // filling the disk.
+    COptions limited;
+    limited.fileSizeLimit = 256 << 20;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.input + " -> " + c.output);
+        const std::string out = folder + "/" + c.output;
+        const CStarted started = Start({"render", bundle, c.input, out}, limited);
+        if (c.magic.empty())
+        {
+            const CRun run = Finish(started);
+            EXPECT_EQ(1, run.status);
+            EXPECT_EQ("phaser-host: cannot write " + out +
+                          ": an AIFF file holds at most 4 GiB, and this render makes 4.0 GiB "
+                          "(write .wav, which becomes RF64 past 4 GiB, or .flac)\n",
+                      run.err);
+        }
+        else
+        {
+            std::string magic;
+            const bool begun = WaitUntil(
+                [&]
+                {
+                    magic = TemporaryFileMagic(folder);
+                    return !magic.empty() || HasEnded(started.child);
+                });
+            kill(started.child, SIGTERM);
+            const CRun run = Finish(started);
+            ASSERT_TRUE(begun);
+            EXPECT_EQ(c.magic, magic) << run.err;
+            EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+        }
+        EXPECT_FALSE(HostToolTest::Exists(out));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+    unlink(large.c_str());
+    unlink(below.c_str());
 }
