@@ -134,8 +134,10 @@ struct COptions
     // Another copy of the program to run (empty: the build's), and variables to set for it.
     std::string program;
     std::vector<std::pair<std::string, std::string>> environment;
-    // The largest file the program may write (0: no limit).
+    // The largest file the program may write (0: no limit), and its creation mask (-1: the
+    // test's).
     off_t fileSizeLimit = 0;
+    int creationMask = -1;
 };
 
 struct CStarted
@@ -175,6 +177,10 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         {
             const rlimit size = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (options.creationMask >= 0)
+        {
+            umask(mode_t(options.creationMask));
         }
         if (!options.pauseFifo.empty())
         {
@@ -1227,4 +1233,205 @@ TEST(HostToolFiles, AnOutputPastFourGibibytesIsRf64OrRefusedBeforeTheRender)
     }
     unlink(large.c_str());
     unlink(below.c_str());
+}
+
+// "Permission denied" names the folder at fault; a folder that may be written but not listed
+// (a drop box) takes outputs as cp writes there.
+TEST(HostToolFiles, APermissionDeniedNamesTheFolderAndADropBoxTakesOutputs)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as users made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string folder = Folder() + "/permissions";
+    mkdir(folder.c_str(), 0777);
+    chmod(folder.c_str(), 0777);
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    const std::string locked = folder + "/locked";
+    const std::string readOnly = folder + "/read-only";
+    const std::string dropBox = folder + "/drop-box";
+    for (const auto& made : {std::make_pair(locked, 0700), std::make_pair(readOnly, 0555),
+                             std::make_pair(dropBox, 0333)})
+    {
+        mkdir(made.first.c_str(), 0700);
+        ASSERT_EQ(0, chmod(made.first.c_str(), mode_t(made.second)));
+    }
+    WriteText(locked + "/in.wav", ReadText(in));
+    const std::string unreadable = folder + "/unreadable.wav";
+    WriteText(unreadable, ReadText(in));
+    chmod(unreadable.c_str(), 0600);
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, locked + "/out.wav"},
+         "cannot write " + locked + "/out.wav: permission denied: the folder " + locked +
+             " cannot be entered"},
+        {{"render", bundle, in, readOnly + "/out.wav"},
+         "cannot write " + readOnly + "/out.wav: permission denied: the folder " + readOnly +
+             " is not writable"},
+        {{"render", bundle, in, folder + "/o.wav", "--save-chunk", readOnly + "/s.chunks"},
+         "the folder " + readOnly + " is not writable"},
+        {{"editor", bundle, "--png", locked + "/e.png"},
+         "the folder " + locked + " cannot be entered"},
+        {{"render", bundle, locked + "/in.wav", folder + "/o.wav"},
+         "cannot read " + locked + "/in.wav: permission denied: the folder " + locked +
+             " cannot be entered"},
+        {{"render", bundle, unreadable, folder + "/o.wav"},
+         "cannot read " + unreadable + ": permission denied: the file is not readable"},
+    };
+    COptions user;
+    user.asUser = true;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const CRun run = RunProgram(c.arguments, user);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
+    EXPECT_FALSE(HostToolTest::Exists(folder + "/o.wav"));
+    // Into the drop box, as cp would: the outputs are written, and a second run replaces them.
+    for (int run = 0; run < 2; ++run)
+    {
+        const CRun dropped = RunProgram({"render", bundle, in, dropBox + "/out.wav",
+                                         "--save-chunk", dropBox + "/out.chunks"},
+                                        user);
+        EXPECT_EQ(0, dropped.status) << dropped.err;
+    }
+    EXPECT_EQ(1000, FramesOf(dropBox + "/out.wav"));
+    EXPECT_EQ(0, ReadText(dropBox + "/out.chunks").compare(0, 8, "PHCHUNKS"));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(dropBox));
+    const CRun cp = RunProgram({"editor", bundle, "--png", dropBox + "/e.png"}, user);
+    EXPECT_EQ(0, cp.status) << cp.err;
+    EXPECT_EQ(0, ReadText(dropBox + "/e.png").compare(1, 3, "PNG"));
+}
+
+namespace
+{
+
+// A default ACL of the owner, one named user, the owning group, a mask and the others.
+std::vector<char> DefaultAcl(int named, int mask, int other)
+{
+    struct CEntry
+    {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    std::vector<CEntry> entries = {{0x01, 7, uint32_t(-1)}};
+    if (named >= 0)
+    {
+        entries.push_back({0x02, uint16_t(named), kUser});
+    }
+    entries.push_back({0x04, 5, uint32_t(-1)});
+    if (mask >= 0)
+    {
+        entries.push_back({0x10, uint16_t(mask), uint32_t(-1)});
+    }
+    entries.push_back({0x20, uint16_t(other), uint32_t(-1)});
+    std::vector<char> acl(4 + entries.size() * sizeof(CEntry));
+    const uint32_t version = 2;
+    memcpy(acl.data(), &version, 4);
+    memcpy(acl.data() + 4, entries.data(), entries.size() * sizeof(CEntry));
+    return acl;
+}
+
+// A file made as a shell's ">" makes it, under the creation mask.
+void MakeAsShellWould(const std::string& path, mode_t mask)
+{
+    const mode_t previous = umask(mask);
+    close(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    umask(previous);
+}
+
+} // namespace
+
+// A new output gets the access a file made by ">" in its folder gets: in a folder with a
+// default ACL, the ACL with its mask (the creation mask does not apply).
+TEST(HostToolFiles, ANewOutputInAFolderWithADefaultAclGetsWhatRedirectionGives)
+{
+    struct CCase
+    {
+        int named; // -1: no named user
+        int mask;  // -1: no mask
+        int other;
+        int creationMask;
+    };
+    const CCase cases[] = {
+        {6, 7, 0, 022}, {6, 7, 0, 077}, {6, 4, 0, 022},
+        {7, 7, 4, 0},   {-1, -1, 4, 022}, {-1, -1, 0, 077},
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 500);
+    int index = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(index);
+        const std::string folder = Folder() + "/acl-" + std::to_string(index++);
+        mkdir(folder.c_str(), 0777);
+        const std::vector<char> acl = DefaultAcl(c.named, c.mask, c.other);
+        if (setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        {
+            GTEST_SKIP() << "the file system keeps no ACL: " << strerror(errno);
+        }
+        const std::string reference = folder + "/reference";
+        MakeAsShellWould(reference, mode_t(c.creationMask));
+        COptions options;
+        options.creationMask = c.creationMask;
+        const CRun run = RunProgram({"render", bundle, in, folder + "/out.wav", "--save-chunk",
+                                     folder + "/out.chunks"},
+                                    options);
+        ASSERT_EQ(0, run.status) << run.err;
+        struct stat expected
+        {
+        };
+        ASSERT_EQ(0, stat(reference.c_str(), &expected));
+        for (const std::string& made : {folder + "/out.wav", folder + "/out.chunks"})
+        {
+            struct stat status
+            {
+            };
+            ASSERT_EQ(0, stat(made.c_str(), &status));
+            EXPECT_EQ(expected.st_mode & 07777, status.st_mode & 07777) << made;
+            EXPECT_EQ(Attribute(reference, "system.posix_acl_access"),
+                      Attribute(made, "system.posix_acl_access"))
+                << made;
+        }
+    }
+    // Without a default ACL: 0666 less the creation mask, as ever.
+    const std::string plain = Folder() + "/acl-none";
+    mkdir(plain.c_str(), 0777);
+    COptions options;
+    options.creationMask = 027;
+    const CRun run = RunProgram({"render", bundle, in, plain + "/out.wav"}, options);
+    ASSERT_EQ(0, run.status) << run.err;
+    struct stat status
+    {
+    };
+    ASSERT_EQ(0, stat((plain + "/out.wav").c_str(), &status));
+    EXPECT_EQ(0640u, status.st_mode & 07777);
+}
+
+// A picture the disk refuses says why, as a sound file does.
+TEST(HostToolFiles, APictureTheDiskRefusesSaysWhy)
+{
+    const std::string folder = Folder() + "/refused-picture";
+    mkdir(folder.c_str(), 0777);
+    const std::string png = folder + "/e.png";
+    WriteText(png, "earlier picture");
+    COptions limited;
+    limited.fileSizeLimit = 2000;
+    const CRun run = RunProgram(
+        {"editor", AAXTest::BundlePath(false), "--png", png, "--seconds", "0.1"}, limited);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + png + ": file too large\n", run.err);
+    EXPECT_EQ("earlier picture", ReadText(png));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
 }
