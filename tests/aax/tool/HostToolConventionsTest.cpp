@@ -8,6 +8,7 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/SoundFileHeader.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -480,6 +481,9 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
         {"pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 20000, "promises 20000 frames"},
         {"aiff.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
         {"flac.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"sphere.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"sphere24.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_24, 20000, "promises 20000 frames"},
+        {"voc.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
         {"ogg.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 200000, "its stream ends before its last"},
     };
     for (const CCase& c : cases)
@@ -514,6 +518,63 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
         rampError, stderr));
     EXPECT_NE(std::string::npos, rampError.find("--ramp needs an input whose length is known"))
         << rampError;
+
+    // A mono VOC file says so too; one of 8-bit samples and one whole say nothing.
+    for (const int format : {SF_FORMAT_VOC | SF_FORMAT_PCM_16, SF_FORMAT_VOC | SF_FORMAT_PCM_U8})
+    {
+        const std::string voc = folder + "/mono" + std::to_string(format) + ".voc";
+        ASSERT_TRUE(WriteTone(voc, format, 1, 20000));
+        CWarnings quiet;
+        std::string error;
+        ASSERT_TRUE(RunTool({"render", bundle, voc, folder + "/mono-whole.wav"}, error, quiet.file))
+            << error;
+        EXPECT_EQ("", quiet.Text());
+        if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16)
+        {
+            Cut(voc, 0.5);
+            CWarnings warnings;
+            ASSERT_TRUE(
+                RunTool({"render", bundle, voc, folder + "/mono-cut.wav"}, error, warnings.file))
+                << error;
+            EXPECT_NE(std::string::npos, warnings.Text().find("promises 20000 frames"))
+                << warnings.Text();
+        }
+    }
+
+    // A hostile RF64 header: 2^62 bytes of ADPCM blocks of one byte, 65535 frames each, is no
+    // length at all (the product would overflow).
+    const std::string hostile = folder + "/hostile.wav";
+    {
+        std::string bytes = "RF64\xFF\xFF\xFF\xFFWAVEds64";
+        auto put = [&](uint64_t value, int size)
+        {
+            for (int i = 0; i < size; ++i)
+            {
+                bytes += char((value >> (8 * i)) & 0xFF);
+            }
+        };
+        put(28, 4);
+        put(uint64_t(1) << 62, 8);
+        put(uint64_t(1) << 62, 8);
+        put(0, 8);
+        put(0, 4);
+        bytes += "fmt ";
+        put(20, 4);
+        put(0x11, 2);
+        put(1, 2);
+        put(8000, 4);
+        put(8000, 4);
+        put(1, 2);
+        put(4, 2);
+        put(2, 2);
+        put(65535, 2);
+        bytes += "data\xFF\xFF\xFF\xFF";
+        bytes += std::string(64, '\0');
+        std::ofstream(hostile, std::ios::binary) << bytes;
+    }
+    const int descriptor = open(hostile.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(-1, PhaserHost::ReadPromisedFrames(descriptor));
+    close(descriptor);
 
     // An RF64 file whose ds64 chunk claims 5 GB of samples and holds 1000 frames.
     const std::string claim = folder + "/claims.wav";
@@ -626,9 +687,18 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         const char* what;
         const char* message;
     };
+    // A known line of the wrong shape is refused with its number, not dropped (Gain would lose
+    // its unit without a word).
     const CCase cases[] = {
         {"fifo", "it is a FIFO"},
         {"large", "bytes it is larger than the 65536 a description may have"},
+        {"unit\tGain\n", "line 1 is malformed (unit takes a parameter and a unit, separated"},
+        {"unit\tGain\t\n", "line 1 is malformed (unit takes"},
+        {"unit\t\tdB\n", "line 1 is malformed (unit takes"},
+        {"unit\tGain\tdB\textra\n", "line 1 is malformed (unit takes"},
+        {"module\n", "line 1 is malformed (module takes a file name, separated by tabs)"},
+        {"module\ta.so\tb.so\n", "line 1 is malformed (module takes"},
+        {"# a comment\r\n\r\nunit\tGain\r\n", "line 3 is malformed (unit takes"},
     };
     for (const CCase& c : cases)
     {
@@ -637,9 +707,13 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         {
             ASSERT_EQ(0, mkfifo(info.c_str(), 0600));
         }
-        else
+        else if (std::string(c.what) == "large")
         {
             std::ofstream(info) << original << std::string(70000, '#');
+        }
+        else
+        {
+            std::ofstream(info, std::ios::binary) << c.what << original;
         }
         const CRun run = RunProgram({"describe", copy});
         EXPECT_EQ(1, run.status) << c.what;
@@ -648,4 +722,9 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
             << run.err;
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
+    // Comments, blank lines and entries of other kinds still read.
+    std::ofstream(info, std::ios::binary | std::ios::trunc)
+        << "# note\n\n\t\nlater\tentry\n" << original;
+    const CRun described = RunProgram({"describe", copy});
+    EXPECT_EQ(0, described.status) << described.err;
 }
