@@ -319,8 +319,8 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
     else if (option == "--set")
     {
         CParameterSetting setting;
-        if (!SplitAt(value, '=', setting.name, setting.value) ||
-            Trimmed(setting.value).empty() || Trimmed(setting.name).empty())
+        if (!SplitAt(value, '=', setting.name, setting.value) || Trimmed(setting.value).empty() ||
+            Trimmed(setting.name).empty())
         {
             error = "--set takes NAME=VALUE, not " + QuotedText(value);
             return false;
@@ -333,8 +333,8 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
         CParameterRamp ramp;
         std::string range;
         if (!SplitAt(value, '=', ramp.name, range) || !SplitAt(range, ':', ramp.from, ramp.to) ||
-            Trimmed(ramp.to).empty() || Trimmed(ramp.from).empty() ||
-            Trimmed(ramp.name).empty() || ramp.to.find(':') != std::string::npos)
+            Trimmed(ramp.to).empty() || Trimmed(ramp.from).empty() || Trimmed(ramp.name).empty() ||
+            ramp.to.find(':') != std::string::npos)
         {
             error = "--ramp takes NAME=FROM:TO, not " + QuotedText(value);
             return false;

@@ -146,8 +146,8 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
         {
             code = ENOSPC;
         }
-        const bool refused = code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO ||
-                             code == EROFS;
+        const bool refused =
+            code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
         error = "cannot write " + shownPath + ": " +
                 (refused ? PhaserHost::SystemText(code)
                          : std::string("the picture could not be encoded"));

@@ -574,9 +574,10 @@ bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
         const int parent = openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool known = fstat(at, &status) == 0;
         inside = known && status.st_dev == otherDevice && status.st_ino == otherInode;
-        const bool root = parent < 0 || !known || (fstat(parent, &parentStatus) == 0 &&
-                                                   parentStatus.st_dev == status.st_dev &&
-                                                   parentStatus.st_ino == status.st_ino);
+        const bool root =
+            parent < 0 || !known ||
+            (fstat(parent, &parentStatus) == 0 && parentStatus.st_dev == status.st_dev &&
+             parentStatus.st_ino == status.st_ino);
         close(at);
         at = parent;
         if (root)

@@ -19,8 +19,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
-#include <sysdir.h>
 #include <sys/stat.h>
+#include <sysdir.h>
 #include <unistd.h>
 
 #include <algorithm>

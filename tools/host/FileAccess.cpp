@@ -84,8 +84,9 @@ std::string DeniedText(const std::string& path, bool writing)
     // The first folder on the way that cannot be entered is the cause, else the last folder
     // when a file is to be made in it.
     const size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     for (size_t at = folder[0] == '/' ? 1 : 0; at <= folder.size();)
     {
         size_t next = folder.find('/', at);

@@ -261,8 +261,8 @@ int64_t ReadVocFrames(int descriptor, const unsigned char* head)
         {
             return -1;
         }
-        const uint32_t size = uint32_t(header[1]) | uint32_t(header[2]) << 8 |
-                              uint32_t(header[3]) << 16;
+        const uint32_t size =
+            uint32_t(header[1]) | uint32_t(header[2]) << 8 | uint32_t(header[3]) << 16;
         if (header[0] == 8 && got >= 8)
         {
             channels = header[7] == 1 ? 2 : 1;

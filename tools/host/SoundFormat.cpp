@@ -139,7 +139,8 @@ bool FitOutputLength(const std::string& path, int64_t frames, int channels, int&
     check.channels = channels;
     check.samplerate = 48000;
     check.format = SF_FORMAT_RF64 | sub;
-    format = sf_format_check(&check) != 0 ? SF_FORMAT_RF64 | sub : SF_FORMAT_RF64 | SF_FORMAT_PCM_24;
+    format =
+        sf_format_check(&check) != 0 ? SF_FORMAT_RF64 | sub : SF_FORMAT_RF64 | SF_FORMAT_PCM_24;
     return true;
 }
 

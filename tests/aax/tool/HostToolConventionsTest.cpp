@@ -181,8 +181,9 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
         // White space around a name or value is ignored alike everywhere: the same parameter.
         {{"--set", "Rate= 2", "--set", " rate =3"}, "both set Rate"},
         // '-' names no standard stream.
-        {{"--save-chunk", "-"}, "option --save-chunk takes a file: '-' (standard input or output) "
-                                "is not supported"},
+        {{"--save-chunk", "-"},
+         "option --save-chunk takes a file: '-' (standard input or output) "
+         "is not supported"},
         {{"--load-chunk", "-"}, "option --load-chunk takes a file: '-'"},
         {{"--preset-file", "-"}, "option --preset-file takes a file: '-'"},
     };
@@ -207,8 +208,9 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
         {{"render", bundle, "", out}, "the input is an empty name"},
         {{"render", bundle, Tone(), ""}, "the output is an empty name"},
         {{"describe", ""}, "the bundle is an empty name"},
-        {{"render", bundle, "-", out}, "the input is a file, '-' (standard input or output) is "
-                                       "not supported; write ./- for a file named -"},
+        {{"render", bundle, "-", out},
+         "the input is a file, '-' (standard input or output) is "
+         "not supported; write ./- for a file named -"},
         {{"render", bundle, Tone(), "-"}, "the output is a file, '-' (standard input"},
         {{"editor", bundle, "--png", "-"}, "option --png takes a file: '-'"},
         // Faults of the command line found once the bundle is loaded: the same status.
@@ -229,10 +231,10 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
     // Different parameters, and repeatable options, still go together; white space around a
     // name or a value is ignored.
     std::string error;
-    EXPECT_TRUE(RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3",
-                         "--ramp", "Depth=0:100", "--ramp", "Wet=0:50", "--block", " 16",
-                         "--set", " Stages = 8 "},
-                        error, stderr))
+    EXPECT_TRUE(
+        RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3", "--ramp",
+                 "Depth=0:100", "--ramp", "Wet=0:50", "--block", " 16", "--set", " Stages = 8 "},
+                error, stderr))
         << error;
     // A file named "-" is reached by its path.
     const std::string dash = folder + "/-";
@@ -282,7 +284,7 @@ TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAl
         {"--seconds", "1e-1", true}, {"--block", "64.0", true},     {"--block", "64.5", false},
         {"--seconds", "inf", false}, {"--seconds", "nan", false},   {"--block", "+16", true},
         {"--seconds", ".5", true},   {"--block", " 16", true},      {"--seconds", "2 ", true},
-        {"--block", "\t16 ", true},   {"--block", "1 6", false},     {"--seconds", " ", false},
+        {"--block", "\t16 ", true},  {"--block", "1 6", false},     {"--seconds", " ", false},
         {"--seconds", "1e", false},  {"--block", "1048577", false},
     };
     for (const CNumber& n : numbers)
@@ -360,7 +362,8 @@ TEST(HostToolProgram, NamesInMessagesAreEscapedOntoOneLine)
     EXPECT_EQ("a\\tb\\r", PhaserHost::PrintableText("a\tb\r"));
     // A backslash in a name is shown doubled: "\n" in a name reads apart from a newline.
     const std::string slashes = folder + "/back\\nslash\\.wav";
-    const CRun escaped = RunProgram({"render", AAXTest::BundlePath(false), slashes, folder + "/o.wav"});
+    const CRun escaped =
+        RunProgram({"render", AAXTest::BundlePath(false), slashes, folder + "/o.wav"});
     EXPECT_NE(std::string::npos, escaped.err.find("/back\\\\nslash\\\\.wav: no such file"))
         << escaped.err;
     // Cut and overlong UTF-8 is shown byte by byte.
@@ -723,8 +726,8 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
     // Comments, blank lines and entries of other kinds still read.
-    std::ofstream(info, std::ios::binary | std::ios::trunc)
-        << "# note\n\n\t\nlater\tentry\n" << original;
+    std::ofstream(info, std::ios::binary | std::ios::trunc) << "# note\n\n\t\nlater\tentry\n"
+                                                            << original;
     const CRun described = RunProgram({"describe", copy});
     EXPECT_EQ(0, described.status) << described.err;
 }

@@ -943,7 +943,7 @@ TEST(HostToolFiles, ASignalOnceEveryOutputIsInPlaceLeavesTheRunSuccessful)
     };
     const std::string bundle = AAXTest::BundlePath(false);
     const std::vector<std::string> render = {"render", bundle, in, out, "--save-chunk", chunks};
-    const std::vector<std::string> editor = {"editor", bundle,         "--png",  png,
+    const std::vector<std::string> editor = {"editor",       bundle, "--png",     png,
                                              "--save-chunk", chunks, "--seconds", "0.2"};
     const CCase cases[] = {{render, SIGINT},  {render, SIGTERM}, {render, SIGHUP},
                            {render, SIGQUIT}, {render, SIGUSR1}, {editor, SIGTERM},
@@ -1113,8 +1113,8 @@ TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheB
         }
     }
     // Beside the bundle and the program, outputs are written as ever.
-    const CRun beside = RunProgram({"render", bundle, in, out, "--save-chunk", folder + "/s.chunks"},
-                                   options);
+    const CRun beside =
+        RunProgram({"render", bundle, in, out, "--save-chunk", folder + "/s.chunks"}, options);
     EXPECT_EQ(0, beside.status) << beside.err;
     EXPECT_EQ(1000, FramesOf(out));
 }
@@ -1299,9 +1299,9 @@ TEST(HostToolFiles, APermissionDeniedNamesTheFolderAndADropBoxTakesOutputs)
     // Into the drop box, as cp would: the outputs are written, and a second run replaces them.
     for (int run = 0; run < 2; ++run)
     {
-        const CRun dropped = RunProgram({"render", bundle, in, dropBox + "/out.wav",
-                                         "--save-chunk", dropBox + "/out.chunks"},
-                                        user);
+        const CRun dropped = RunProgram(
+            {"render", bundle, in, dropBox + "/out.wav", "--save-chunk", dropBox + "/out.chunks"},
+            user);
         EXPECT_EQ(0, dropped.status) << dropped.err;
     }
     EXPECT_EQ(1000, FramesOf(dropBox + "/out.wav"));
@@ -1364,7 +1364,7 @@ TEST(HostToolFiles, ANewOutputInAFolderWithADefaultAclGetsWhatRedirectionGives)
         int creationMask;
     };
     const CCase cases[] = {
-        {6, 7, 0, 022}, {6, 7, 0, 077}, {6, 4, 0, 022},
+        {6, 7, 0, 022}, {6, 7, 0, 077},   {6, 4, 0, 022},
         {7, 7, 4, 0},   {-1, -1, 4, 022}, {-1, -1, 0, 077},
     };
     const std::string bundle = AAXTest::BundlePath(false);
@@ -1385,9 +1385,9 @@ TEST(HostToolFiles, ANewOutputInAFolderWithADefaultAclGetsWhatRedirectionGives)
         MakeAsShellWould(reference, mode_t(c.creationMask));
         COptions options;
         options.creationMask = c.creationMask;
-        const CRun run = RunProgram({"render", bundle, in, folder + "/out.wav", "--save-chunk",
-                                     folder + "/out.chunks"},
-                                    options);
+        const CRun run = RunProgram(
+            {"render", bundle, in, folder + "/out.wav", "--save-chunk", folder + "/out.chunks"},
+            options);
         ASSERT_EQ(0, run.status) << run.err;
         struct stat expected
         {
