@@ -157,9 +157,9 @@ TEST(Validation, NoSettingRunsAwayAtAnySampleRate)
     }
 }
 
-// The issue's own setting for a minute at 8 kHz, in both builds (the stereo build runs its two
-// channels in one pass): bounded at Gain 0 dB and +20 dB, each stereo channel as the mono
-// build's.
+// A fast, full-depth sweep with the strongest feedback for a minute of noise at 8 kHz, the rate at
+// which it pumps the loop hardest, in both builds (the stereo build runs its two channels in one
+// pass): bounded at Gain 0 dB and +20 dB, each stereo channel as the mono build's.
 TEST(Validation, TheLoopStaysBoundedForAMinuteInBothBuilds)
 {
     const double rate = 8000.0;

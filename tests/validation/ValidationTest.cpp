@@ -263,7 +263,7 @@ std::string StateDocument(const std::string& params, const std::string& bypass =
 } // namespace
 
 // Case 1. At +-100 % the loop would integrate for ever: an impulse through the bare loop (no
-// stage) must decay, and the deep setting stays bounded.
+// stage) must decay, and the deepest setting (32 stages at full depth and feedback) stays bounded.
 TEST(Validation, FeedbackAtFullKeepsTheLoopGainBelowOne)
 {
     for (double feedback : {100.0, -100.0})

@@ -36,11 +36,25 @@ bool IsHelp(const std::string& argument)
     return argument == "--help" || argument == "-h";
 }
 
-// A decimal number that is the whole text: digits with an optional sign, fraction and exponent
-// ("512", "0.25", "1e3"). Hexadecimal, infinities, NaN and white space, which strtod takes, are
-// refused, so that every option reads numbers alike.
-bool ReadDecimal(const std::string& text, double& value)
+// The text without the spaces and tabs around it: every value of the command line is read so
+// (--block " 16" as --set "Rate= 2").
+std::string Trimmed(const std::string& text)
 {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+    {
+        return "";
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// A decimal number that is the whole text but for white space around it: digits with an
+// optional sign, fraction and exponent ("512", "0.25", "1e3"). Hexadecimal, infinities and NaN,
+// which strtod takes, are refused, so that every option reads numbers alike.
+bool ReadDecimal(const std::string& given, double& value)
+{
+    const std::string text = Trimmed(given);
     size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
     {
@@ -114,6 +128,18 @@ bool IsOption(const std::string& argument, CCommandLine::ECommand command)
     return command == CCommandLine::Editor && (argument == "--png" || argument == "--seconds");
 }
 
+// The options whose value is a file's name.
+bool NamesFile(const std::string& option)
+{
+    return option == "--preset-file" || option == "--load-chunk" || option == "--save-chunk" ||
+           option == "--png";
+}
+
+// Sound and chunk files are opened by name (their headers are rewritten, their outputs replaced
+// whole), so "-" is not taken for a standard stream.
+const char kNoStandardStreams[] =
+    "'-' (standard input or output) is not supported; write ./- for a file named -";
+
 } // namespace
 
 const char* GetUsage()
@@ -148,9 +174,11 @@ const char* GetUsage()
            "                         (default 1 with --png; without, until interrupted)\n"
            "\n"
            "Each option but --set and --ramp is given at most once, and never with an empty\n"
-           "value; a parameter is set by one --set or --ramp. Numbers are decimal. -- ends the\n"
+           "value; --load-chunk, --preset-file and --preset exclude each other; a parameter is\n"
+           "set by one --set or --ramp. Numbers are decimal; white space around a value is\n"
+           "ignored. Files are named: '-' is not standard input or output. -- ends the\n"
            "options: what follows is a file name even when it starts with --. --help after a\n"
-           "command shows this text.\n";
+           "command shows this text. Every error exits with status 1.\n";
 }
 
 const char* GetVersion()
@@ -226,6 +254,11 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
             error = "option " + argument + " was given an empty value";
             return false;
         }
+        if (value == "-" && NamesFile(argument))
+        {
+            error = "option " + argument + " takes a file: " + kNoStandardStreams;
+            return false;
+        }
         if (argument != "--set" && argument != "--ramp")
         {
             if (std::find(given.begin(), given.end(), argument) != given.end())
@@ -239,6 +272,23 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         {
             return false;
         }
+    }
+    // Each of these sets the whole state: of two, one would silently replace the other.
+    std::string wholeState;
+    int wholeStates = 0;
+    for (const char* option : {"--load-chunk", "--preset-file", "--preset"})
+    {
+        if (std::find(given.begin(), given.end(), option) != given.end())
+        {
+            wholeState += std::string(wholeStates == 0 ? "" : " and ") + option;
+            ++wholeStates;
+        }
+    }
+    if (wholeStates > 1)
+    {
+        error = wholeState +
+                " each set the whole state of the instance: give one (and --set for changes)";
+        return false;
     }
     return ReadPositional(positional, error);
 }
@@ -269,11 +319,13 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
     else if (option == "--set")
     {
         CParameterSetting setting;
-        if (!SplitAt(value, '=', setting.name, setting.value) || setting.value.empty())
+        if (!SplitAt(value, '=', setting.name, setting.value) || Trimmed(setting.value).empty() ||
+            Trimmed(setting.name).empty())
         {
             error = "--set takes NAME=VALUE, not " + QuotedText(value);
             return false;
         }
+        setting.name = Trimmed(setting.name);
         settings.push_back(setting);
     }
     else if (option == "--ramp")
@@ -281,11 +333,13 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
         CParameterRamp ramp;
         std::string range;
         if (!SplitAt(value, '=', ramp.name, range) || !SplitAt(range, ':', ramp.from, ramp.to) ||
-            ramp.to.empty() || ramp.to.find(':') != std::string::npos)
+            Trimmed(ramp.to).empty() || Trimmed(ramp.from).empty() || Trimmed(ramp.name).empty() ||
+            ramp.to.find(':') != std::string::npos)
         {
             error = "--ramp takes NAME=FROM:TO, not " + QuotedText(value);
             return false;
         }
+        ramp.name = Trimmed(ramp.name);
         ramps.push_back(ramp);
     }
     else if (option == "--seconds")
@@ -333,6 +387,11 @@ bool CCommandLine::ReadPositional(const std::vector<std::string>& positional, st
         if (positional[i].empty())
         {
             error = std::string(usage) + ": " + kNames[i] + " is an empty name";
+            return false;
+        }
+        if (positional[i] == "-" && i > 0)
+        {
+            error = std::string(usage) + ": " + kNames[i] + " is a file, " + kNoStandardStreams;
             return false;
         }
     }

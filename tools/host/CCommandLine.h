@@ -5,11 +5,12 @@
 //   phaser-host render BUNDLE IN OUT [options]
 //   phaser-host editor BUNDLE [--png FILE] [--seconds S] [state options]
 //   phaser-host --help | --version
-// State options, of render and editor, applied in this order before the first block:
+// State options, of render and editor, applied before the first block:
 //   --load-chunk FILE      restore the chunks saved with --save-chunk
 //   --preset-file FILE     load a preset file (.preset)
 //   --preset NAME          load a factory preset of the bundle
-//   --set NAME=VALUE       set a parameter ("12", "12 dB" or a step's name)
+//                          (each sets the whole state: at most one of these three)
+//   --set NAME=VALUE       set a parameter ("12", "12 dB" or a step's name), after the above
 //   --save-chunk FILE      at the end, save every chunk the instance lists
 // Options of render:
 //   --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file

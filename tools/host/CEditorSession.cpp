@@ -2,6 +2,7 @@
 
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
+#include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
 
 #include "platform/aax/host/CHostCollection.h"
@@ -14,6 +15,8 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <Foundation/NSAutoreleasePool.h>
 #include <ImageIO/ImageIO.h>
+#include <errno.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -117,10 +120,13 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
         url != nullptr ? CGImageDestinationCreateWithURL(url, CFSTR("public.png"), 1, nullptr)
                        : nullptr;
     bool written = false;
+    int code = 0;
     if (destination != nullptr)
     {
         CGImageDestinationAddImage(destination, image, nullptr);
+        errno = 0;
         written = CGImageDestinationFinalize(destination);
+        code = errno;
         CFRelease(destination);
     }
     if (url != nullptr)
@@ -130,7 +136,21 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
     CGImageRelease(image);
     if (!written)
     {
-        error = "cannot write " + shownPath + ": the picture could not be encoded";
+        // The encoder writes the file itself: a write the system refused left its reason.
+        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        struct statvfs space
+        {
+        };
+        if (code != ENOSPC && code != EDQUOT && code != EFBIG && code != EIO && code != EROFS &&
+            statvfs(folder.empty() ? "." : folder.c_str(), &space) == 0 && space.f_bavail == 0)
+        {
+            code = ENOSPC;
+        }
+        const bool refused =
+            code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
+        error = "cannot write " + shownPath + ": " +
+                (refused ? PhaserHost::SystemText(code)
+                         : std::string("the picture could not be encoded"));
     }
     return written;
 }

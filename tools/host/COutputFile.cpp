@@ -39,6 +39,7 @@ const int kLockPollMilliseconds = 5;
 // Extended attributes are at most 64 KB each on Linux.
 const size_t kMaxAttributeBytes = 65536;
 const char kAccessAclName[] = "system.posix_acl_access";
+const char kDefaultAclName[] = "system.posix_acl_default";
 
 std::atomic<void (*)()> betweenRenames{nullptr};
 
@@ -176,6 +177,44 @@ mode_t EffectiveGroupBits(const std::vector<char>& acl, mode_t fallback)
     return group < 0 ? fallback : mode_t(group & mask);
 }
 
+// The mode a file made with 0666 in the folder gets, as a shell's ">" makes it: 0666 less the
+// creation mask, or, in a folder with a default ACL (which the file inherits and the mask does
+// not apply to), 0666 limited by the default ACL's owner, mask (or group) and other entries.
+// The temporary file was made private: setting this mode gives its inherited ACL the mask it
+// would have had.
+mode_t NewFileMode(int folder)
+{
+    const mode_t plain = 0666 & ~GetFileCreationMask();
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(folder);
+    std::vector<char> acl(kMaxAttributeBytes);
+    const ssize_t length = getxattr(byDescriptor.c_str(), kDefaultAclName, acl.data(), acl.size());
+    if (length < 4 + 8)
+    {
+        return plain;
+    }
+    int owner = -1;
+    int group = -1;
+    int mask = -1;
+    int other = -1;
+    for (size_t at = 4; at + 8 <= size_t(length); at += 8)
+    {
+        uint16_t tag = 0;
+        uint16_t permissions = 0;
+        memcpy(&tag, acl.data() + at, 2);
+        memcpy(&permissions, acl.data() + at + 2, 2);
+        const int bits = permissions & 7;
+        owner = tag == 0x01 ? bits : owner;
+        group = tag == 0x04 ? bits : group;
+        mask = tag == 0x10 ? bits : mask;
+        other = tag == 0x20 ? bits : other;
+    }
+    if (owner < 0 || group < 0 || other < 0)
+    {
+        return plain;
+    }
+    return mode_t(0666) & mode_t(owner << 6 | (mask >= 0 ? mask : group) << 3 | other);
+}
+
 // The folders of the outputs locked for the time of a commit, so that two runs writing the same
 // outputs commit one after the other and never mix their files. Always locked in the same order
 // (by device and inode), so that runs never wait on each other in a circle.
@@ -264,8 +303,10 @@ void COutputFile::CloseFolder()
 
 bool COutputFile::Fail(int code, std::string& error)
 {
-    return FailWith(
-        code == ENOENT ? "its folder " + folderPath + " does not exist" : SystemText(code), error);
+    return FailWith(code == ENOENT   ? "its folder " + folderPath + " does not exist"
+                    : code == EACCES ? DeniedText(target.empty() ? path : target, true)
+                                     : SystemText(code),
+                    error);
 }
 
 bool COutputFile::FailWith(const std::string& reason, std::string& error)
@@ -304,6 +345,12 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         return FailWith("it is a folder", error);
     }
     folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 && errno == EACCES)
+    {
+        // A folder that may be written and entered but not listed (a drop box, 0333) takes
+        // files as cp writes them there: it is reached by a descriptor that reads nothing.
+        folder = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (folder < 0)
     {
         return Fail(errno, error);
@@ -416,7 +463,7 @@ void COutputFile::CopyAccess()
     if (fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode))
     {
         // The file made is private: a new output gets the mode a new file would have.
-        fchmod(descriptor, 0666 & ~GetFileCreationMask());
+        fchmod(descriptor, NewFileMode(folder));
         return;
     }
     // Only root gives a file another owner; a member of the file's group may still give it its
@@ -505,6 +552,44 @@ bool COutputFile::NamesSameFile(const COutputFile& other) const
 bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
 {
     return exists && device == otherDevice && inode == otherInode;
+}
+
+bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
+{
+    if (folder < 0)
+    {
+        return false;
+    }
+    // Up through "..", from the folder the output is written in to the root.
+    int at = dup(folder);
+    bool inside = false;
+    for (int level = 0; at >= 0 && level < 4096 && !inside; ++level)
+    {
+        struct stat status
+        {
+        };
+        struct stat parentStatus
+        {
+        };
+        const int parent = openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool known = fstat(at, &status) == 0;
+        inside = known && status.st_dev == otherDevice && status.st_ino == otherInode;
+        const bool root =
+            parent < 0 || !known ||
+            (fstat(parent, &parentStatus) == 0 && parentStatus.st_dev == status.st_dev &&
+             parentStatus.st_ino == status.st_ino);
+        close(at);
+        at = parent;
+        if (root)
+        {
+            break;
+        }
+    }
+    if (at >= 0)
+    {
+        close(at);
+    }
+    return inside;
 }
 
 bool COutputFile::Write(const void* data, size_t size, std::string& error)

@@ -51,6 +51,8 @@ public:
     // Whether the checked output would replace the file of this device and inode (a file the
     // run reads, say), under any of its names.
     bool Replaces(dev_t device, ino_t inode) const;
+    // Whether the checked output's folder is the folder of this device and inode or lies in it.
+    bool IsInside(dev_t device, ino_t inode) const;
 
     bool Write(const void* data, size_t size, std::string& error);
     // Flushes the data to the disk and closes the temporary file.

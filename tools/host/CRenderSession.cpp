@@ -20,6 +20,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sysdir.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -710,7 +711,64 @@ bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
         return false;
     }
     NoteBundleFiles(line.bundle);
+    NoteProcessFiles();
     return true;
+}
+
+void CRenderSession::NoteProcessFiles()
+{
+    struct stat status
+    {
+    };
+    if (stat("/proc/self/exe", &status) == 0)
+    {
+        NoteRead(status, "the program itself");
+    }
+    // Every object mapped into the process (the platform libraries, the module, libsndfile, the
+    // C library): replacing one under a running program, or the next, breaks it.
+    if (FILE* maps = fopen("/proc/self/maps", "re"))
+    {
+        std::vector<std::string> seen;
+        char text[PATH_MAX + 256];
+        while (fgets(text, sizeof text, maps) != nullptr)
+        {
+            const char* slash = strchr(text, '/');
+            if (slash == nullptr)
+            {
+                continue;
+            }
+            std::string path(slash);
+            while (!path.empty() && path.back() == '\n')
+            {
+                path.pop_back();
+            }
+            if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            {
+                continue;
+            }
+            seen.push_back(path);
+            if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            {
+                NoteRead(status, "a file the program runs on, " + path);
+            }
+        }
+        fclose(maps);
+    }
+    // The settings the plug-ins and their editors read: the user's Preferences folder.
+    char library[PATH_MAX];
+    const sysdir_search_path_enumeration_state state =
+        sysdir_start_search_path_enumeration(SYSDIR_DIRECTORY_LIBRARY, SYSDIR_DOMAIN_MASK_USER);
+    if (sysdir_get_next_search_path_enumeration(state, library) != 0)
+    {
+        const std::string preferences = std::string(library) + "/Preferences";
+        const int descriptor = open(preferences.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        size_t budget = kMaxBundleFiles;
+        if (descriptor >= 0)
+        {
+            NoteFolderFiles(descriptor, "a settings file the plug-in reads, in " + preferences, 0,
+                            budget);
+        }
+    }
 }
 
 void CRenderSession::NoteRead(const struct stat& status, const std::string& what, bool chunks)
@@ -726,6 +784,12 @@ void CRenderSession::NoteBundleFiles(const std::string& bundlePath)
     struct stat status
     {
     };
+    bundleFolder = {0, 0};
+    if (stat(bundlePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        bundleFolder = {status.st_dev, status.st_ino};
+        bundleFolderPath = bundlePath;
+    }
     const std::string& module = bundle.GetModulePath();
     if (stat(module.c_str(), &status) == 0)
     {
@@ -798,6 +862,18 @@ bool CRenderSession::CheckOutputsReadNothing(const COutputFile* output,
                 error = "cannot write " + checked->GetPath() + ": it is " + read.what;
                 return false;
             }
+        }
+    }
+    // A new file inside the bundle would become part of it (a chunk file saved into its factory
+    // presets is listed as one that does not load).
+    for (const COutputFile* checked : {output, chunkOutput})
+    {
+        if (checked != nullptr && bundleFolder.second != 0 &&
+            checked->IsInside(bundleFolder.first, bundleFolder.second))
+        {
+            error = "cannot write " + checked->GetPath() + ": it is inside the bundle " +
+                    bundleFolderPath;
+            return false;
         }
     }
     return true;
@@ -961,7 +1037,9 @@ bool CRenderSession::CheckChannelLayout(const CCommandLine& line, CRenderFiles& 
     }
     if (!ChooseOutputFormat(line.output, files.outputType, files.reader.GetFormat(),
                             instance->GetOutputChannelCount(), files.reader.GetSampleRate(),
-                            files.outputFormat, error))
+                            files.outputFormat, error) ||
+        !FitOutputLength(line.output, files.reader.GetFrameCount(),
+                         instance->GetOutputChannelCount(), files.outputFormat, error))
     {
         return false;
     }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PhaserHost
@@ -75,9 +76,10 @@ public:
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
     // Checks that no checked output would replace a file the run reads (under any of its names):
     // the input, the bundle's files (module, description, factory presets, skins), the
-    // --preset-file and the --load-chunk file; only the chunk output may replace the file the
-    // chunks were loaded from, which is read whole first. Either output may be null. False with
-    // "cannot write PATH: it is ..." in error.
+    // --preset-file and the --load-chunk file, the program and every object mapped into it, the
+    // user's settings files; only the chunk output may replace the file the chunks were loaded
+    // from, which is read whole first. No output is written inside the bundle's folder. Either
+    // output may be null. False with "cannot write PATH: it is ..." in error.
     bool CheckOutputsReadNothing(const COutputFile* output, const COutputFile* chunkOutput,
                                  std::string& error) const;
     // Writes the chunk file into output (checked before, not yet committed).
@@ -110,6 +112,8 @@ private:
     void RenderPreRoll();
     void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
     void NoteBundleFiles(const std::string& bundlePath);
+    // The program, every object mapped into the process and the user's settings files.
+    void NoteProcessFiles();
     // Takes the folder's descriptor.
     void NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget);
 
@@ -132,6 +136,10 @@ private:
         bool chunks; // the --load-chunk file
     };
     std::vector<CReadFile> readFiles;
+    // The bundle's folder (device and inode; 0 when a module was named), inside which no output
+    // is written.
+    std::pair<dev_t, ino_t> bundleFolder{0, 0};
+    std::string bundleFolderPath;
 };
 
 // Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason

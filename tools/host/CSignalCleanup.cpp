@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <stdint.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -44,8 +45,8 @@ std::atomic<int> firstSignal{0};
 std::atomic<bool> graceful{false};
 // A CSignalCleanup exists: without one, holding the signals is no business of the files.
 std::atomic<bool> active{false};
-// Which of the signals have the handler (a signal ignored at start has not).
-std::atomic<int> handledMask{0};
+// Which of the signals have the handler (a signal ignored at start has not), by number.
+std::atomic<uint64_t> handledMask{0};
 // Wakes the watchdog from the handler (sem_post is async-signal-safe). Made once, never
 // destroyed: a handler may still be posting on another thread as a run ends.
 sem_t wake;
@@ -60,19 +61,50 @@ pid_t CurrentThreadId()
     return pid_t(syscall(SYS_gettid));
 }
 
+// The signals whose default action ends the process and that come from outside it: a user, a
+// timer, a resource limit (SIGPIPE and SIGXFSZ are ignored by the tool: the write fails and is
+// reported). The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS) are left as
+// they are: a handler that returns to a faulting instruction would meet it again.
+bool EndsTheProcess(int signalNumber)
+{
+    switch (signalNumber)
+    {
+    case SIGHUP:
+    case SIGINT:
+    case SIGQUIT:
+    case SIGTERM:
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
+    case SIGVTALRM:
+    case SIGPROF:
+    case SIGXCPU:
+    case SIGIO:
+    case SIGPWR:
+    case SIGSTKFLT:
+        return true;
+    default:
+        return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
+    }
+}
+
 sigset_t SignalSet()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
+    for (int signalNumber = 1; signalNumber < CSignalCleanup::kSignalLimit; ++signalNumber)
+    {
+        if (EndsTheProcess(signalNumber))
+        {
+            sigaddset(&set, signalNumber);
+        }
+    }
     return set;
 }
 
-int MaskBit(int signalNumber)
+uint64_t MaskBit(int signalNumber)
 {
-    return signalNumber == SIGINT ? 1 : signalNumber == SIGTERM ? 2 : 4;
+    return uint64_t(1) << unsigned(signalNumber - 1);
 }
 
 // Async-signal-safe.
@@ -160,8 +192,6 @@ struct CSignalCleanup::CWatchdog
     std::thread thread;
 };
 
-const int CSignalCleanup::kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-
 CSignalCleanup::CSignalCleanup(double graceSeconds)
 {
     mainThreadId.store(CurrentThreadId());
@@ -185,14 +215,18 @@ CSignalCleanup::CSignalCleanup(double graceSeconds)
     sigemptyset(&action.sa_mask);
     // Not restarted: a wait in progress comes back, so that the run sees the request.
     action.sa_flags = SA_NODEFER;
-    int handled = 0;
-    for (int i = 0; i < 3; ++i)
+    uint64_t handled = 0;
+    for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber)
     {
-        sigaction(kSignals[i], nullptr, &previous[i]);
-        if (previous[i].sa_handler != SIG_IGN)
+        if (!EndsTheProcess(signalNumber))
         {
-            sigaction(kSignals[i], &action, nullptr);
-            handled |= MaskBit(kSignals[i]);
+            continue;
+        }
+        sigaction(signalNumber, nullptr, &previous[signalNumber]);
+        if (previous[signalNumber].sa_handler != SIG_IGN)
+        {
+            sigaction(signalNumber, &action, nullptr);
+            handled |= MaskBit(signalNumber);
         }
     }
     handledMask.store(handled);
@@ -205,9 +239,20 @@ CSignalCleanup::~CSignalCleanup()
     {
         TakeHeldSignal();
     }
-    for (int i = 0; i < 3; ++i)
+    if (holding && keepHeld)
     {
-        sigaction(kSignals[i], &previous[i], nullptr);
+        // The run is complete: a signal from now to the exit is held, and the handler stays to
+        // pass one that reaches another thread on to this one.
+        graceful.store(false);
+        watchdog.reset();
+        return;
+    }
+    for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber)
+    {
+        if (EndsTheProcess(signalNumber))
+        {
+            sigaction(signalNumber, &previous[signalNumber], nullptr);
+        }
     }
     handledMask.store(0);
     active.store(false);
@@ -310,7 +355,7 @@ int CSignalCleanup::TakeHeldSignal()
     {
         return 0;
     }
-    for (const int signalNumber : kSignals)
+    for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber)
     {
         // A signal ignored from the start is kept pending while blocked; it stays ignored.
         if (sigismember(&pending, signalNumber) && (handledMask.load() & MaskBit(signalNumber)))
@@ -331,6 +376,16 @@ int CSignalCleanup::TakeHeldSignal()
 void CSignalCleanup::EndBySignal(int signalNumber)
 {
     EndNow(signalNumber);
+}
+
+void CSignalCleanup::KeepHeldUntilExit()
+{
+    keepHeld = true;
+}
+
+bool CSignalCleanup::IsHandled(int signalNumber)
+{
+    return EndsTheProcess(signalNumber);
 }
 
 void CSignalCleanup::SetLineOpen(bool open)

@@ -1,7 +1,8 @@
 #pragma once
 
-// What an interrupt, a termination request or a hang-up (SIGINT, SIGTERM, SIGHUP) does to a run,
-// and the temporary files that must not outlive it. While a CSignalCleanup exists:
+// What a signal that would end the process (an interrupt, a termination request, a hang-up, a
+// quit, a timer, a CPU limit, a user's or a real-time signal: IsHandled) does to a run, and the
+// temporary files that must not outlive it. While a CSignalCleanup exists:
 // - a render ends at once: every registered temporary file is removed and the process ends as
 //   the signal itself would end it (the shell sees 128 + the signal's number);
 // - a run given a grace period (the editor) is asked to end by the first signal (GetSignal),
@@ -68,14 +69,22 @@ public:
     static int TakeHeldSignal();
     // Removes every registered file and ends the process by the signal. Main thread.
     [[noreturn]] static void EndBySignal(int signalNumber);
+    // For a run that held the signals and is complete: the destructor leaves them held, so that
+    // one that comes between the report and the exit cannot end the process by its default.
+    // Only for the process's last CSignalCleanup, which ends with the process.
+    void KeepHeldUntilExit();
+    // Whether the signal is one a CSignalCleanup handles.
+    static bool IsHandled(int signalNumber);
 
     // A line left open on the terminal (a progress line) is ended by the signal's handler, so
     // that the shell's prompt starts on a line of its own.
     static void SetLineOpen(bool open);
 
+    static const int kSignalLimit = 65;
+
 private:
-    static const int kSignals[3];
-    struct sigaction previous[3];
+    struct sigaction previous[kSignalLimit] = {};
+    bool keepHeld = false;
     struct CWatchdog;
     std::unique_ptr<CWatchdog> watchdog;
 };

@@ -79,6 +79,32 @@ std::string FileTypeText(mode_t mode)
     return "it is not a regular file";
 }
 
+std::string DeniedText(const std::string& path, bool writing)
+{
+    // The first folder on the way that cannot be entered is the cause, else the last folder
+    // when a file is to be made in it.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    for (size_t at = folder[0] == '/' ? 1 : 0; at <= folder.size();)
+    {
+        size_t next = folder.find('/', at);
+        next = next == std::string::npos ? folder.size() : next;
+        const std::string prefix = folder.substr(0, next);
+        if (!prefix.empty() && access(prefix.c_str(), X_OK) != 0 && errno == EACCES)
+        {
+            return "permission denied: the folder " + prefix + " cannot be entered";
+        }
+        at = next + 1;
+    }
+    if (writing && access(folder.c_str(), W_OK) != 0 && errno == EACCES)
+    {
+        return "permission denied: the folder " + folder + " is not writable";
+    }
+    return writing ? "permission denied" : "permission denied: the file is not readable";
+}
+
 bool OpenRegularFile(const std::string& path, int& descriptor, std::string& error)
 {
     // Non-blocking: opening a FIFO without a writer, or some devices, would wait for ever.
@@ -86,7 +112,9 @@ bool OpenRegularFile(const std::string& path, int& descriptor, std::string& erro
     if (descriptor < 0)
     {
         error = "cannot read " + path + ": " +
-                (errno == ENOENT ? std::string("no such file") : SystemText(errno));
+                (errno == ENOENT   ? std::string("no such file")
+                 : errno == EACCES ? DeniedText(path, false)
+                                   : SystemText(errno));
         return false;
     }
     struct stat status

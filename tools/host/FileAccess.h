@@ -12,6 +12,9 @@ namespace PhaserHost
 
 // strerror's text with a lower-case first letter, to sit inside a message.
 std::string SystemText(int code);
+// Why access to path was denied, naming the folder at fault: the first on the way that cannot
+// be entered, or (writing) the folder a file cannot be made in.
+std::string DeniedText(const std::string& path, bool writing);
 
 // Opens path for reading when it is a regular file: opened without blocking, its type taken from
 // the open descriptor, then switched back to blocking reads. False with "cannot read PATH: ..."

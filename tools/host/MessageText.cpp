@@ -91,6 +91,13 @@ std::string PrintableText(const std::string& text)
     while (at < text.size())
     {
         const unsigned char byte = static_cast<unsigned char>(text[at]);
+        // A backslash is doubled, so that an escape shown is never one in the name itself.
+        if (byte == '\\')
+        {
+            shown += "\\\\";
+            ++at;
+            continue;
+        }
         if (byte >= 0x20 && byte < 0x7F)
         {
             shown += char(byte);

@@ -14,8 +14,9 @@ namespace PhaserHost
 std::string QuotedText(const std::string& text);
 
 // text with every control character (C0, DEL and C1) and every byte that is no part of valid
-// UTF-8 written as a C escape ("\n", "\x1B"): a message stays one line and never drives the
-// terminal. Printable text, UTF-8 letters included, is kept as it is.
+// UTF-8 written as a C escape ("\n", "\x1B"), and a backslash doubled ("\\"): a message stays
+// one line, never drives the terminal, and a name that holds "\n" reads apart from one that
+// holds a newline. Printable text, UTF-8 letters included, is kept as it is.
 std::string PrintableText(const std::string& text);
 
 // Writes "phaser-host: " + PrintableText(message) + "\n" to to.

@@ -1,5 +1,6 @@
 #include "tools/host/SoundFileHeader.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,13 @@ struct CWaveFacts
         }
         if (framesPerBlock > 0)
         {
-            return int64_t(size / blockAlign) * int64_t(framesPerBlock);
+            // A hostile header's size times its frames per block need not fit: no length stated.
+            const uint64_t blocks = size / blockAlign;
+            if (blocks > uint64_t(INT64_MAX) / framesPerBlock)
+            {
+                return -1;
+            }
+            return int64_t(blocks) * int64_t(framesPerBlock);
         }
         return factFrames > 0 ? factFrames : -1;
     }
@@ -215,6 +222,76 @@ int64_t ReadAuFrames(const unsigned char* head, bool little)
     return int64_t(size / (bytes * channels));
 }
 
+// NIST SPHERE: a text header ("NIST_1A", its size, then "name -type value" lines up to
+// "end_head") whose sample_count is the frames.
+int64_t ReadSphereFrames(int descriptor)
+{
+    char text[1024 + 1] = {};
+    const ssize_t got = pread(descriptor, text, sizeof text - 1, 0);
+    if (got < 16)
+    {
+        return -1;
+    }
+    text[got] = '\0';
+    const char* end = strstr(text, "end_head");
+    const char* field = strstr(text, "\nsample_count -i ");
+    if (field == nullptr || (end != nullptr && field > end))
+    {
+        return -1;
+    }
+    char* after = nullptr;
+    const long long frames = strtoll(field + strlen("\nsample_count -i "), &after, 10);
+    return after != nullptr && frames > 0 && (*after == '\n' || *after == '\r' || *after == ' ')
+               ? int64_t(frames)
+               : -1;
+}
+
+// Creative Voice (VOC): after the header, typed blocks of a 24-bit size. libsndfile plays the
+// first block of samples: type 1 (a rate and a codec, after an optional type 8 block that says
+// stereo) or type 9 (rate, bits, channels, codec).
+int64_t ReadVocFrames(int descriptor, const unsigned char* head)
+{
+    off_t at = off_t(head[20] | head[21] << 8);
+    int channels = 1;
+    for (int block = 0; block < kMaxChunks; ++block)
+    {
+        unsigned char header[4 + 12];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 4 || header[0] == 0)
+        {
+            return -1;
+        }
+        const uint32_t size =
+            uint32_t(header[1]) | uint32_t(header[2]) << 8 | uint32_t(header[3]) << 16;
+        if (header[0] == 8 && got >= 8)
+        {
+            channels = header[7] == 1 ? 2 : 1;
+        }
+        else if (header[0] == 1 && got >= 6 && size > 2)
+        {
+            const unsigned codec = header[5];
+            const uint32_t bytes = codec == 0 ? 1 : codec == 4 ? 2 : 0;
+            return bytes == 0 ? -1 : int64_t((size - 2) / (bytes * uint32_t(channels)));
+        }
+        else if (header[0] == 9 && got >= 16 && size > 12)
+        {
+            const uint32_t bits = header[8];
+            const uint32_t count = header[9];
+            if ((bits != 8 && bits != 16) || count == 0)
+            {
+                return -1;
+            }
+            return int64_t((size - 12) / (bits / 8 * count));
+        }
+        else if (header[0] == 2 || header[0] == 1 || header[0] == 9)
+        {
+            return -1;
+        }
+        at += off_t(4) + off_t(size);
+    }
+    return -1;
+}
+
 } // namespace
 
 int64_t ReadPromisedFrames(int descriptor)
@@ -242,6 +319,14 @@ int64_t ReadPromisedFrames(int descriptor)
     if (memcmp(head, ".snd", 4) == 0 || memcmp(head, "dns.", 4) == 0)
     {
         return ReadAuFrames(head, head[0] == 'd');
+    }
+    if (memcmp(head, "NIST_1A\n", 8) == 0)
+    {
+        return ReadSphereFrames(descriptor);
+    }
+    if (memcmp(head, "Creative Voice File\x1A", 20) == 0)
+    {
+        return ReadVocFrames(descriptor, head);
     }
     return -1;
 }

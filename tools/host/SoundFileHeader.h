@@ -8,7 +8,8 @@
 namespace PhaserHost
 {
 
-// The frames the header of a RIFF or RF64 WAVE, Wave64, AIFF/AIFC or AU file promises; -1 when
+// The frames the header of a RIFF or RF64 WAVE, Wave64, AIFF/AIFC, AU, NIST SPHERE or VOC file
+// promises; -1 when
 // it states none (another type, a damaged chunk list, or a length left open by a writer that
 // streamed the file).
 int64_t ReadPromisedFrames(int descriptor);

@@ -1,6 +1,7 @@
 #include "tools/host/SoundFormat.h"
 
 #include <sndfile.h>
+#include <stdio.h>
 #include <string.h>
 #include <strings.h>
 
@@ -74,7 +75,74 @@ std::string Grouped(long value)
     return digits;
 }
 
+// The bytes a sample takes in a file of this sample format (a fraction for the compressed ones,
+// a little more than they take: a length near the bound is rather written as RF64).
+double BytesPerSample(int sub)
+{
+    switch (sub)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1.0;
+    case SF_FORMAT_PCM_16:
+        return 2.0;
+    case SF_FORMAT_PCM_24:
+        return 3.0;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4.0;
+    case SF_FORMAT_DOUBLE:
+        return 8.0;
+    case SF_FORMAT_GSM610:
+        return 65.0 / 320.0 * 1.1;
+    default: // IMA and MS ADPCM: four bits a sample, and block headers
+        return 0.5 * 1.1;
+    }
+}
+
+// What the 32-bit sizes of a RIFF or AIFF header count, less room for the header's chunks.
+const double kLargestPlainFile = 4294967295.0 - 65536.0;
+
+std::string GibiBytes(double bytes)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f GiB", bytes / (1024.0 * 1024.0 * 1024.0));
+    return text;
+}
+
 } // namespace
+
+bool FitOutputLength(const std::string& path, int64_t frames, int channels, int& format,
+                     std::string& error)
+{
+    const int type = format & SF_FORMAT_TYPEMASK;
+    if (frames < 0 || frames == INT64_MAX || (type != SF_FORMAT_WAV && type != SF_FORMAT_AIFF))
+    {
+        return true;
+    }
+    const int sub = format & SF_FORMAT_SUBMASK;
+    const double bytes = double(frames) * double(channels) * BytesPerSample(sub);
+    if (bytes <= kLargestPlainFile)
+    {
+        return true;
+    }
+    if (type == SF_FORMAT_AIFF)
+    {
+        error = "cannot write " + path + ": an AIFF file holds at most 4 GiB, and this render " +
+                "makes " + GibiBytes(bytes) + " (write .wav, which becomes RF64 past 4 GiB, or " +
+                ".flac)";
+        return false;
+    }
+    SF_INFO check{};
+    check.channels = channels;
+    check.samplerate = 48000;
+    check.format = SF_FORMAT_RF64 | sub;
+    format =
+        sf_format_check(&check) != 0 ? SF_FORMAT_RF64 | sub : SF_FORMAT_RF64 | SF_FORMAT_PCM_24;
+    return true;
+}
 
 bool OutputTypeForName(const std::string& path, int& type, std::string& error)
 {

@@ -4,6 +4,8 @@
 // where the output's type holds it for the output's channels and rate (and common readers open
 // it), else 24-bit integers. Any thread.
 
+#include <stdint.h>
+
 #include <string>
 
 namespace PhaserHost
@@ -18,5 +20,12 @@ bool OutputTypeForName(const std::string& path, int& type, std::string& error);
 // that many channels or that rate in any sample format.
 bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int channels,
                         int sampleRate, int& format, std::string& error);
+
+// Fits the chosen format to a render of frames frames (-1: a length nothing states): a WAV
+// output past the 4 GiB its header can count becomes RF64 (in 24-bit integers when RF64 holds
+// no samples of the chosen kind); an AIFF output past 4 GiB is refused, before the render, with
+// its size. False with the reason in error.
+bool FitOutputLength(const std::string& path, int64_t frames, int channels, int& format,
+                     std::string& error);
 
 } // namespace PhaserHost

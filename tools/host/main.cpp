@@ -11,18 +11,21 @@
 #include "tools/host/MessageText.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace
 {
 
-int Fail(const std::string& error, int status = 1)
+// Every error, of the command line or of the run, exits with 1.
+int Fail(const std::string& error)
 {
     PhaserHost::PrintMessage(stderr, error);
-    return status;
+    return 1;
 }
 
 // Writes text to standard output whole; a full disk or a closed pipe is an error, reported once.
@@ -71,16 +74,38 @@ namespace
 
 const double kEditorGraceSeconds = 2.0;
 
-const char* SignalName(int signalNumber)
+std::string SignalName(int signalNumber)
 {
-    return signalNumber == SIGINT ? "SIGINT" : signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
+    const char* name = sigabbrev_np(signalNumber);
+    return name != nullptr ? "SIG" + std::string(name) : "signal " + std::to_string(signalNumber);
 }
 
-// The exit status of a run that a CSignalCleanup watched: a run a signal asked to end changed no
-// output and ends by the signal; a signal that came while the outputs were being replaced found
-// them complete, and the run says so.
-int EndRun(bool done, const std::string& error)
+#ifdef PHASER_HOST_TEST_HOOKS
+// For tests: the run waits at its very end, after every message, until the FIFO named by
+// PHASER_HOST_TEST_PAUSE is opened and closed, so that a test can send a signal at that moment.
+void PauseForTests()
 {
+    const char* fifo = getenv("PHASER_HOST_TEST_PAUSE");
+    if (fifo != nullptr)
+    {
+        const int descriptor = open(fifo, O_RDONLY | O_CLOEXEC);
+        char byte = 0;
+        while (descriptor >= 0 && read(descriptor, &byte, 1) > 0)
+        {
+        }
+        close(descriptor);
+    }
+}
+#else
+void PauseForTests() {}
+#endif
+
+// The exit status of a run that a CSignalCleanup watched: a run a signal asked to end changed no
+// output and ends by the signal; a signal that came once the outputs were being replaced found
+// them complete, and the run says so. From the first rename to the exit the signals stay held.
+int EndRun(PhaserHost::CSignalCleanup& cleanup, bool done, const std::string& error)
+{
+    cleanup.KeepHeldUntilExit();
     const int asked = PhaserHost::CSignalCleanup::GetSignal();
     if (asked != 0)
     {
@@ -94,7 +119,8 @@ int EndRun(bool done, const std::string& error)
     if (held != 0)
     {
         fprintf(stderr, "phaser-host: %s came while the outputs were being replaced; %s\n",
-                SignalName(held), done ? "every output is complete" : "the run had failed already");
+                SignalName(held).c_str(),
+                done ? "every output is complete" : "the run had failed already");
     }
     return done ? 0 : 1;
 }
@@ -114,7 +140,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!line.Parse(arguments, error))
     {
-        return Fail(error, 2);
+        return Fail(error);
     }
     switch (line.command)
     {
@@ -122,19 +148,29 @@ int main(int argc, char** argv)
         return Describe(line.bundle);
     case PhaserHost::CCommandLine::Render:
     {
-        // An interrupted render leaves no temporary file behind.
-        PhaserHost::CSignalCleanup cleanup;
-        PhaserHost::CRenderSession session;
-        const bool done = session.Run(line, error);
-        return EndRun(done, error);
+        int status = 0;
+        {
+            // An interrupted render leaves no temporary file behind.
+            PhaserHost::CSignalCleanup cleanup;
+            PhaserHost::CRenderSession session;
+            const bool done = session.Run(line, error);
+            status = EndRun(cleanup, done, error);
+        }
+        PauseForTests();
+        return status;
     }
     case PhaserHost::CCommandLine::Editor:
     {
-        // The first signal asks the editor to close (or ends it after the grace period, if long
-        // work keeps it from looking), a second ends it at once.
-        PhaserHost::CSignalCleanup cleanup(kEditorGraceSeconds);
-        const bool done = PhaserHost::RunEditor(line, error);
-        return EndRun(done, error);
+        int status = 0;
+        {
+            // The first signal asks the editor to close (or ends it after the grace period, if
+            // long work keeps it from looking), a second ends it at once.
+            PhaserHost::CSignalCleanup cleanup(kEditorGraceSeconds);
+            const bool done = PhaserHost::RunEditor(line, error);
+            status = EndRun(cleanup, done, error);
+        }
+        PauseForTests();
+        return status;
     }
     case PhaserHost::CCommandLine::Version:
         return PrintOutput(PhaserHost::GetVersion());

@@ -69,7 +69,7 @@ const long kMaxInfoBytes = 64 * 1024;
 // in Contents/x86_64-linux and "unit\t<parameter name>\t<unit>" for each parameter with a
 // unit; '#' starts a comment; lines may end in CR LF. False when the file is missing, and with
 // the reason in problem when it is there but cannot be a description (no regular file, too
-// large, unreadable).
+// large, unreadable, a module or unit line of the wrong shape).
 struct CBundleInfo
 {
     std::string module;
@@ -137,8 +137,10 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& pro
         return false;
     }
     size_t at = 0;
+    int lineNumber = 0;
     while (at < text.size())
     {
+        ++lineNumber;
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end;
         // A description written on another system ends its lines in CR LF.
@@ -151,11 +153,23 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& pro
             field = tab + 1;
         }
         at = end + 1;
-        if (fields[0] == "module" && fields.size() == 2)
+        // A known entry of the wrong shape is a fault of the file, not a line to drop: the
+        // parameter would lose its unit without a word. Other entries are left to later builds.
+        const bool module = fields[0] == "module";
+        const bool unit = fields[0] == "unit";
+        if ((module && (fields.size() != 2 || fields[1].empty())) ||
+            (unit && (fields.size() != 3 || fields[1].empty() || fields[2].empty())))
+        {
+            problem = "line " + std::to_string(lineNumber) + " is malformed (" +
+                      (module ? "module takes a file name" : "unit takes a parameter and a unit") +
+                      ", separated by tabs)";
+            return false;
+        }
+        if (module)
         {
             info.module = fields[1];
         }
-        else if (fields[0] == "unit" && fields.size() == 3)
+        else if (unit)
         {
             info.units[fields[1]] = fields[2];
         }

@@ -538,6 +538,8 @@ CFAbsoluteTime JoinSamePeriod(OrvexCFRunLoop* rl, OrvexCFRunLoopTimer* timer, CF
 {
     const double interval = timer->interval;
     CFAbsoluteTime joined = date;
+    // A timer due exactly at the date is found too: it must not let a later one win.
+    bool found = false;
     auto look = [&](const std::vector<OrvexCFRunLoopTimer*>& timers)
     {
         for (OrvexCFRunLoopTimer* other : timers)
@@ -548,8 +550,11 @@ CFAbsoluteTime JoinSamePeriod(OrvexCFRunLoop* rl, OrvexCFRunLoopTimer* timer, CF
             // The other's first firing at the date or after it.
             const double steps = std::ceil((date - other->fireDate) / interval - 1e-6);
             const CFAbsoluteTime at = other->fireDate + std::max(steps, 0.0) * interval;
-            if (at >= date && at < date + interval && (joined == date || at < joined))
+            if (at >= date && at < date + interval && (!found || at < joined))
+            {
                 joined = at;
+                found = true;
+            }
         }
     };
     for (const auto& mode : rl->modes)

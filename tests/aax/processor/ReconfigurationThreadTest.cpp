@@ -145,10 +145,17 @@ TEST(ProcessorReconfiguration, NewBuffersAndSampleRatesWhileAnotherThreadRenders
         });
 
     bool bypassed = false;
+    // A rendering thread that stops making progress ends the rounds; the thread is joined before
+    // the test says so, so that the failure is a failure and not an abort.
+    int stalledAt = -1;
     for (int round = 0; round < 120; ++round)
     {
         // Every change meets the rendering thread at work.
-        ASSERT_TRUE(WaitForProgress(blocks, blocks.load() + 2)) << "round " << round;
+        if (!WaitForProgress(blocks, blocks.load() + 2))
+        {
+            stalledAt = round;
+            break;
+        }
         if (round % 4 == 3)
         {
             instance.processor.SetSampleRate(round % 8 == 3 ? 44100.0 : 48000.0);
@@ -166,6 +173,7 @@ TEST(ProcessorReconfiguration, NewBuffersAndSampleRatesWhileAnotherThreadRenders
     }
     stop.store(true);
     audio.join();
+    EXPECT_EQ(-1, stalledAt) << "the rendering thread made no progress in this round";
     EXPECT_EQ(0, nonFinite.load());
 }
 

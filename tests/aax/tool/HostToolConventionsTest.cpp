@@ -8,6 +8,7 @@
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/SoundFileHeader.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -168,6 +169,23 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
          "--set Rate=5 and --ramp Rate=1:2 both set Rate: give one"},
         {{"--set", "Rate=1", "--set", "p7=2"}, "--set Rate=1 and --set p7=2 both set Rate"},
         {{"--ramp", "rate=1:2", "--ramp", "Rate=2:3"}, "--ramp rate=1:2 and --ramp Rate=2:3"},
+        // Each of these sets the whole state: together one would replace the other.
+        {{"--preset", "Vibe", "--load-chunk", "a"},
+         "--load-chunk and --preset each set the whole state of the instance: give one"},
+        {{"--preset-file", "a", "--preset", "Vibe"},
+         "--preset-file and --preset each set the whole state"},
+        {{"--load-chunk", "a", "--preset-file", "b"},
+         "--load-chunk and --preset-file each set the whole state"},
+        {{"--preset", "Vibe", "--preset-file", "a", "--load-chunk", "b"},
+         "--load-chunk and --preset-file and --preset each set the whole state"},
+        // White space around a name or value is ignored alike everywhere: the same parameter.
+        {{"--set", "Rate= 2", "--set", " rate =3"}, "both set Rate"},
+        // '-' names no standard stream.
+        {{"--save-chunk", "-"},
+         "option --save-chunk takes a file: '-' (standard input or output) "
+         "is not supported"},
+        {{"--load-chunk", "-"}, "option --load-chunk takes a file: '-'"},
+        {{"--preset-file", "-"}, "option --preset-file takes a file: '-'"},
     };
     for (const CCase& c : cases)
     {
@@ -190,19 +208,38 @@ TEST(HostToolCommandLine, EmptyRepeatedAndConflictingOptionsAreRefusedNamingTheO
         {{"render", bundle, "", out}, "the input is an empty name"},
         {{"render", bundle, Tone(), ""}, "the output is an empty name"},
         {{"describe", ""}, "the bundle is an empty name"},
+        {{"render", bundle, "-", out},
+         "the input is a file, '-' (standard input or output) is "
+         "not supported; write ./- for a file named -"},
+        {{"render", bundle, Tone(), "-"}, "the output is a file, '-' (standard input"},
+        {{"editor", bundle, "--png", "-"}, "option --png takes a file: '-'"},
+        // Faults of the command line found once the bundle is loaded: the same status.
+        {{"render", bundle, Tone(), out, "--set", "Bogus=1"}, "unknown parameter 'Bogus'"},
+        {{"render", bundle, Tone(), out, "--set", "Rate=fast"}, "cannot set Rate to 'fast'"},
+        {{"render", bundle, Tone(), out, "--preset", "Nope"}, "unknown preset 'Nope'"},
+        {{"render", bundle, Tone(), out, "--set", "Rate=1", "--ramp", "Rate=1:2"}, "both set"},
+        {{"render", bundle, Tone(), out, "--bogus"}, "unknown option --bogus"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
     };
     for (const CCase& c : program)
     {
         const CRun run = RunProgram(c.options);
-        EXPECT_EQ(2, run.status) << c.message;
+        // Every error exits 1, whenever it is found.
+        EXPECT_EQ(1, run.status) << c.message;
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
-    // Different parameters, and repeatable options, still go together.
+    // Different parameters, and repeatable options, still go together; white space around a
+    // name or a value is ignored.
     std::string error;
-    EXPECT_TRUE(RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3",
-                         "--ramp", "Depth=0:100", "--ramp", "Wet=0:50"},
-                        error, stderr))
+    EXPECT_TRUE(
+        RunTool({"render", bundle, Tone(), out, "--set", "Rate=1", "--set", "Gain=-3", "--ramp",
+                 "Depth=0:100", "--ramp", "Wet=0:50", "--block", " 16", "--set", " Stages = 8 "},
+                error, stderr))
         << error;
+    // A file named "-" is reached by its path.
+    const std::string dash = folder + "/-";
+    ASSERT_EQ(0, link(Tone().c_str(), dash.c_str()));
+    EXPECT_TRUE(RunTool({"render", bundle, dash, out}, error, stderr)) << error;
 }
 
 TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAlike)
@@ -246,7 +283,8 @@ TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAl
         {"--block", "0x10", false},  {"--seconds", "0x1", false},   {"--block", "1e3", true},
         {"--seconds", "1e-1", true}, {"--block", "64.0", true},     {"--block", "64.5", false},
         {"--seconds", "inf", false}, {"--seconds", "nan", false},   {"--block", "+16", true},
-        {"--seconds", ".5", true},   {"--block", " 16", false},     {"--seconds", "2 ", false},
+        {"--seconds", ".5", true},   {"--block", " 16", true},      {"--seconds", "2 ", true},
+        {"--block", "\t16 ", true},  {"--block", "1 6", false},     {"--seconds", " ", false},
         {"--seconds", "1e", false},  {"--block", "1048577", false},
     };
     for (const CNumber& n : numbers)
@@ -322,6 +360,12 @@ TEST(HostToolProgram, NamesInMessagesAreEscapedOntoOneLine)
               run.err.find("two\\nlines\\x1B[31mred\\x7F\\xC2\\x9B\\xFF-é.wav: no such file"))
         << run.err;
     EXPECT_EQ("a\\tb\\r", PhaserHost::PrintableText("a\tb\r"));
+    // A backslash in a name is shown doubled: "\n" in a name reads apart from a newline.
+    const std::string slashes = folder + "/back\\nslash\\.wav";
+    const CRun escaped =
+        RunProgram({"render", AAXTest::BundlePath(false), slashes, folder + "/o.wav"});
+    EXPECT_NE(std::string::npos, escaped.err.find("/back\\\\nslash\\\\.wav: no such file"))
+        << escaped.err;
     // Cut and overlong UTF-8 is shown byte by byte.
     EXPECT_EQ("\\xC3 \\xC0\\xAF", PhaserHost::PrintableText("\xC3 \xC0\xAF"));
 }
@@ -440,6 +484,9 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
         {"pcm.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 20000, "promises 20000 frames"},
         {"aiff.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
         {"flac.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"sphere.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
+        {"sphere24.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_24, 20000, "promises 20000 frames"},
+        {"voc.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 20000, "promises 20000 frames"},
         {"ogg.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 200000, "its stream ends before its last"},
     };
     for (const CCase& c : cases)
@@ -474,6 +521,63 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
         rampError, stderr));
     EXPECT_NE(std::string::npos, rampError.find("--ramp needs an input whose length is known"))
         << rampError;
+
+    // A mono VOC file says so too; one of 8-bit samples and one whole say nothing.
+    for (const int format : {SF_FORMAT_VOC | SF_FORMAT_PCM_16, SF_FORMAT_VOC | SF_FORMAT_PCM_U8})
+    {
+        const std::string voc = folder + "/mono" + std::to_string(format) + ".voc";
+        ASSERT_TRUE(WriteTone(voc, format, 1, 20000));
+        CWarnings quiet;
+        std::string error;
+        ASSERT_TRUE(RunTool({"render", bundle, voc, folder + "/mono-whole.wav"}, error, quiet.file))
+            << error;
+        EXPECT_EQ("", quiet.Text());
+        if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16)
+        {
+            Cut(voc, 0.5);
+            CWarnings warnings;
+            ASSERT_TRUE(
+                RunTool({"render", bundle, voc, folder + "/mono-cut.wav"}, error, warnings.file))
+                << error;
+            EXPECT_NE(std::string::npos, warnings.Text().find("promises 20000 frames"))
+                << warnings.Text();
+        }
+    }
+
+    // A hostile RF64 header: 2^62 bytes of ADPCM blocks of one byte, 65535 frames each, is no
+    // length at all (the product would overflow).
+    const std::string hostile = folder + "/hostile.wav";
+    {
+        std::string bytes = "RF64\xFF\xFF\xFF\xFFWAVEds64";
+        auto put = [&](uint64_t value, int size)
+        {
+            for (int i = 0; i < size; ++i)
+            {
+                bytes += char((value >> (8 * i)) & 0xFF);
+            }
+        };
+        put(28, 4);
+        put(uint64_t(1) << 62, 8);
+        put(uint64_t(1) << 62, 8);
+        put(0, 8);
+        put(0, 4);
+        bytes += "fmt ";
+        put(20, 4);
+        put(0x11, 2);
+        put(1, 2);
+        put(8000, 4);
+        put(8000, 4);
+        put(1, 2);
+        put(4, 2);
+        put(2, 2);
+        put(65535, 2);
+        bytes += "data\xFF\xFF\xFF\xFF";
+        bytes += std::string(64, '\0');
+        std::ofstream(hostile, std::ios::binary) << bytes;
+    }
+    const int descriptor = open(hostile.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(-1, PhaserHost::ReadPromisedFrames(descriptor));
+    close(descriptor);
 
     // An RF64 file whose ds64 chunk claims 5 GB of samples and holds 1000 frames.
     const std::string claim = folder + "/claims.wav";
@@ -586,9 +690,18 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         const char* what;
         const char* message;
     };
+    // A known line of the wrong shape is refused with its number, not dropped (Gain would lose
+    // its unit without a word).
     const CCase cases[] = {
         {"fifo", "it is a FIFO"},
         {"large", "bytes it is larger than the 65536 a description may have"},
+        {"unit\tGain\n", "line 1 is malformed (unit takes a parameter and a unit, separated"},
+        {"unit\tGain\t\n", "line 1 is malformed (unit takes"},
+        {"unit\t\tdB\n", "line 1 is malformed (unit takes"},
+        {"unit\tGain\tdB\textra\n", "line 1 is malformed (unit takes"},
+        {"module\n", "line 1 is malformed (module takes a file name, separated by tabs)"},
+        {"module\ta.so\tb.so\n", "line 1 is malformed (module takes"},
+        {"# a comment\r\n\r\nunit\tGain\r\n", "line 3 is malformed (unit takes"},
     };
     for (const CCase& c : cases)
     {
@@ -597,9 +710,13 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         {
             ASSERT_EQ(0, mkfifo(info.c_str(), 0600));
         }
-        else
+        else if (std::string(c.what) == "large")
         {
             std::ofstream(info) << original << std::string(70000, '#');
+        }
+        else
+        {
+            std::ofstream(info, std::ios::binary) << c.what << original;
         }
         const CRun run = RunProgram({"describe", copy});
         EXPECT_EQ(1, run.status) << c.what;
@@ -608,4 +725,9 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
             << run.err;
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
+    // Comments, blank lines and entries of other kinds still read.
+    std::ofstream(info, std::ios::binary | std::ios::trunc) << "# note\n\n\t\nlater\tentry\n"
+                                                            << original;
+    const CRun described = RunProgram({"describe", copy});
+    EXPECT_EQ(0, described.status) << described.err;
 }

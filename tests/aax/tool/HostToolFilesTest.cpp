@@ -22,6 +22,7 @@
 #include <sndfile.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -127,6 +128,16 @@ struct COptions
     std::vector<gid_t> groups;
     // Signals the program starts ignoring, as under nohup.
     std::vector<int> ignored;
+    // The program with the pause at the end of a run, and the FIFO it waits on there.
+    bool paused = false;
+    std::string pauseFifo;
+    // Another copy of the program to run (empty: the build's), and variables to set for it.
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> environment;
+    // The largest file the program may write (0: no limit), and its creation mask (-1: the
+    // test's).
+    off_t fileSizeLimit = 0;
+    int creationMask = -1;
 };
 
 struct CStarted
@@ -152,9 +163,32 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         {
             _exit(126);
         }
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
         {
-            signal(signalNumber, SIG_DFL);
+            if (PhaserHost::CSignalCleanup::IsHandled(signalNumber))
+            {
+                signal(signalNumber, SIG_DFL);
+            }
+        }
+        // A signal that dumps core (SIGQUIT) writes nothing outside the test's folder.
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (options.fileSizeLimit > 0)
+        {
+            const rlimit size = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
+        if (options.creationMask >= 0)
+        {
+            umask(mode_t(options.creationMask));
+        }
+        if (!options.pauseFifo.empty())
+        {
+            setenv("PHASER_HOST_TEST_PAUSE", options.pauseFifo.c_str(), 1);
+        }
+        for (const auto& variable : options.environment)
+        {
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         }
         for (const int signalNumber : options.ignored)
         {
@@ -165,13 +199,16 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // A hang fails within the test runner's limit instead of waiting.
         alarm(240);
-        std::vector<char*> argv = {const_cast<char*>(ORVEX_HOST_TOOL)};
+        const char* program = !options.program.empty() ? options.program.c_str()
+                              : options.paused         ? ORVEX_HOST_TOOL_PAUSED
+                                                       : ORVEX_HOST_TOOL;
+        std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& argument : arguments)
         {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     return started;
@@ -793,4 +830,608 @@ TEST(HostToolFiles, AReplacedFileKeepsItsAclAndExtendedAttributes)
     const std::vector<char> origin = Attribute(out, "user.origin");
     EXPECT_EQ("take 3", std::string(origin.begin(), origin.end()));
     EXPECT_EQ(1000, FramesOf(out));
+}
+
+namespace
+{
+
+// Every signal whose default ends the process, the three a terminal sends first.
+std::vector<int> EndingSignals()
+{
+    return {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1,  SIGUSR2,
+            SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGRTMIN, SIGRTMAX};
+}
+
+std::string SignalText(int signalNumber)
+{
+    const char* name = sigabbrev_np(signalNumber);
+    return name != nullptr ? name : std::to_string(signalNumber);
+}
+
+// Whether the program has ended, its status left for Finish to collect.
+bool HasEnded(pid_t child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == child;
+}
+
+// Whether a hidden file beside the output holds data: the render has begun writing.
+bool RenderHasBegun(const std::string& folder)
+{
+    for (const std::string& name : HiddenFiles(folder))
+    {
+        struct stat status
+        {
+        };
+        if (stat((folder + "/" + name).c_str(), &status) == 0 && status.st_size > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(HostToolFiles, EverySignalThatWouldEndTheRunRemovesItsTemporaryFiles)
+{
+    const std::string folder = Folder() + "/ending";
+    mkdir(folder.c_str(), 0777);
+    const std::string in = folder + "/in.wav";
+    // Rendered a sample at a time, long enough to be running when the signal comes.
+    WriteTone(in, 30 * 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    for (const int signalNumber : EndingSignals())
+    {
+        SCOPED_TRACE(SignalText(signalNumber));
+        WriteText(out, "earlier result");
+        const CStarted started = Start({"render", AAXTest::BundlePath(false), in, out,
+                                        "--save-chunk", chunks, "--block", "1"});
+        const bool begun =
+            WaitUntil([&] { return RenderHasBegun(folder) || HasEnded(started.child); });
+        kill(started.child, begun ? signalNumber : SIGKILL);
+        const CRun run = Finish(started);
+        ASSERT_TRUE(begun) << run.err;
+        EXPECT_EQ(128 + signalNumber, run.status) << run.err;
+        EXPECT_EQ("earlier result", ReadText(out));
+        EXPECT_FALSE(HostToolTest::Exists(chunks));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+}
+
+TEST(HostToolFiles, EverySignalThatWouldEndTheEditorClosesItWithoutWritingItsOutputs)
+{
+    const std::string folder = Folder() + "/ending-editor";
+    mkdir(folder.c_str(), 0777);
+    const std::string png = folder + "/ed.png";
+    const std::string chunks = folder + "/ed.chunks";
+    for (const int signalNumber : EndingSignals())
+    {
+        SCOPED_TRACE(SignalText(signalNumber));
+        WriteText(png, "earlier picture");
+        const CStarted started = Start({"editor", AAXTest::BundlePath(false), "--png", png,
+                                        "--save-chunk", chunks, "--seconds", "60"});
+        ASSERT_TRUE(WaitUntil([&] { return Catches(started.child, signalNumber); }));
+        kill(started.child, signalNumber);
+        const CRun run = Finish(started);
+        EXPECT_EQ(128 + signalNumber, run.status) << run.err;
+        EXPECT_EQ("earlier picture", ReadText(png));
+        EXPECT_FALSE(HostToolTest::Exists(chunks));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+}
+
+// A signal at the very end of a run, after its outputs are in place and its last message is
+// written, cannot make it look failed: the run ends as it would have, with exit status 0.
+TEST(HostToolFiles, ASignalOnceEveryOutputIsInPlaceLeavesTheRunSuccessful)
+{
+    const std::string folder = Folder() + "/late";
+    mkdir(folder.c_str(), 0777);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 2000);
+    const std::string out = folder + "/out.wav";
+    const std::string png = folder + "/ed.png";
+    const std::string chunks = folder + "/out.chunks";
+    const std::string fifo = folder + "/pause";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        int signalNumber;
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::vector<std::string> render = {"render", bundle, in, out, "--save-chunk", chunks};
+    const std::vector<std::string> editor = {"editor",       bundle, "--png",     png,
+                                             "--save-chunk", chunks, "--seconds", "0.2"};
+    const CCase cases[] = {{render, SIGINT},  {render, SIGTERM}, {render, SIGHUP},
+                           {render, SIGQUIT}, {render, SIGUSR1}, {editor, SIGTERM},
+                           {editor, SIGINT},  {editor, SIGALRM}};
+    COptions options;
+    options.paused = true;
+    options.pauseFifo = fifo;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.arguments[0] + " " + SignalText(c.signalNumber));
+        unlink(out.c_str());
+        unlink(png.c_str());
+        unlink(chunks.c_str());
+        const CStarted started = Start(c.arguments, options);
+        // The FIFO opens for writing once the program waits at its end for a reader.
+        int pause = -1;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                pause = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return pause >= 0 || HasEnded(started.child);
+            }));
+        kill(started.child, c.signalNumber);
+        close(pause);
+        const CRun run = Finish(started);
+        ASSERT_LE(0, pause) << run.err;
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ("", run.err);
+        if (c.arguments[0] == "render")
+        {
+            EXPECT_EQ(2000, FramesOf(out));
+        }
+        else
+        {
+            EXPECT_EQ(0, ReadText(png).compare(1, 3, "PNG"));
+        }
+        EXPECT_EQ(0, ReadText(chunks).compare(0, 8, "PHCHUNKS"));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+}
+
+namespace
+{
+
+// The first file named name under folder, searched to a few levels; empty when there is none.
+std::string FindFile(const std::string& folder, const std::string& name, int depth = 4)
+{
+    DIR* directory = opendir(folder.c_str());
+    std::string found;
+    while (directory != nullptr && found.empty())
+    {
+        const dirent* entry = readdir(directory);
+        if (entry == nullptr)
+        {
+            break;
+        }
+        const std::string inner = entry->d_name;
+        if (inner == "." || inner == "..")
+        {
+            continue;
+        }
+        const std::string path = folder + "/" + inner;
+        struct stat status
+        {
+        };
+        if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && depth > 0)
+        {
+            found = FindFile(path, name, depth - 1);
+        }
+        else if (inner == name)
+        {
+            found = path;
+        }
+    }
+    if (directory != nullptr)
+    {
+        closedir(directory);
+    }
+    return found;
+}
+
+} // namespace
+
+// The program itself, the libraries it runs on, the settings its plug-in reads: none is an
+// output, through a link or named; nor is a new file inside the bundle, which would become
+// part of it.
+TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheBundle)
+{
+    const std::string folder = Folder() + "/running";
+    mkdir(folder.c_str(), 0777);
+    const std::string bundle = CopyOfBundle();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    // A copy of the program, and of a platform library it loads before the build's.
+    const std::string program = folder + "/phaser-host";
+    const std::string libraries = folder + "/libraries";
+    mkdir(libraries.c_str(), 0777);
+    const std::string library = libraries + "/libOrvexCocoa.so";
+    const std::string builtLibrary =
+        std::string(AAXTest::BundlePath(false)) + "/Contents/x86_64-linux/libOrvexCocoa.so";
+    ASSERT_EQ(0, system(("cp '" + std::string(ORVEX_HOST_TOOL) + "' '" + program + "' && cp '" +
+                         builtLibrary + "' '" + library + "'")
+                            .c_str()));
+    ASSERT_EQ(0, symlink("phaser-host", (folder + "/program.chunks").c_str()));
+    ASSERT_EQ(0, symlink("libraries/libOrvexCocoa.so", (folder + "/library.wav").c_str()));
+    // The editor's settings, made by a first run in a settings folder of the test's own.
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0777);
+    COptions options;
+    options.program = program;
+    options.environment = {{"LD_LIBRARY_PATH", libraries}, {"XDG_CONFIG_HOME", config}};
+    const CRun first =
+        RunProgram({"editor", bundle, "--png", folder + "/first.png", "--seconds", "0.1"}, options);
+    ASSERT_EQ(0, first.status) << first.err;
+    const std::string settings = FindFile(config, "global.pref");
+    ASSERT_NE("", settings);
+    ASSERT_EQ(0, symlink(settings.c_str(), (folder + "/settings.png").c_str()));
+    const std::string factory = FactoryPreset(bundle, "Vibe");
+    const std::string newPreset = factory.substr(0, factory.rfind('/')) + "/Mine.preset";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string kept; // a file that must stay as it was, or one that must not appear
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, out, "--save-chunk", folder + "/program.chunks"},
+         program,
+         "it is the program itself"},
+        {{"render", bundle, in, out, "--save-chunk", program}, program, "it is the program itself"},
+        {{"render", bundle, in, folder + "/library.wav"},
+         library,
+         "it is a file the program runs on, " + library},
+        {{"editor", bundle, "--png", folder + "/e.png", "--save-chunk", library},
+         library,
+         "it is a file the program runs on"},
+        {{"editor", bundle, "--png", folder + "/settings.png"},
+         settings,
+         "it is a settings file the plug-in reads"},
+        {{"render", bundle, in, out, "--save-chunk", settings},
+         settings,
+         "it is a settings file the plug-in reads"},
+        {{"render", bundle, in, out, "--save-chunk", newPreset},
+         newPreset,
+         "it is inside the bundle " + bundle},
+        {{"render", bundle, in, bundle + "/out.wav"}, bundle + "/out.wav", "inside the bundle"},
+        {{"editor", bundle, "--png", bundle + "/Contents/e.png"},
+         bundle + "/Contents/e.png",
+         "inside the bundle"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const bool existed = HostToolTest::Exists(c.kept);
+        const std::string before = existed ? Identity(c.kept) : "";
+        const CRun run = RunProgram(c.arguments, options);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        if (existed)
+        {
+            EXPECT_EQ(before, Identity(c.kept));
+        }
+        else
+        {
+            EXPECT_FALSE(HostToolTest::Exists(c.kept));
+        }
+    }
+    // Beside the bundle and the program, outputs are written as ever.
+    const CRun beside =
+        RunProgram({"render", bundle, in, out, "--save-chunk", folder + "/s.chunks"}, options);
+    EXPECT_EQ(0, beside.status) << beside.err;
+    EXPECT_EQ(1000, FramesOf(out));
+}
+
+namespace
+{
+
+// A mono float WAV of frames silent frames whose samples take no disk (a sparse file).
+void WriteSparseFloatWave(const std::string& path, uint32_t frames)
+{
+    const uint32_t data = frames * 4;
+    std::string header = "RIFF";
+    auto put32 = [&](uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            header += char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    auto put16 = [&](uint16_t value)
+    {
+        header += char(value & 0xFF);
+        header += char(value >> 8);
+    };
+    put32(36 + data);
+    header += "WAVEfmt ";
+    put32(16);
+    put16(3);
+    put16(1);
+    put32(44100);
+    put32(44100 * 4);
+    put16(4);
+    put16(32);
+    header += "data";
+    put32(data);
+    WriteText(path, header);
+    ASSERT_EQ(0, truncate(path.c_str(), off_t(header.size()) + off_t(data)));
+}
+
+// The first four bytes of the hidden file beside the output once it holds them.
+std::string TemporaryFileMagic(const std::string& folder)
+{
+    for (const std::string& name : HiddenFiles(folder))
+    {
+        char head[12];
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        if (file.read(head, sizeof head))
+        {
+            return std::string(head, 4);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+// A WAV output that its 32-bit header could not count is written as RF64, and an AIFF output
+// is refused before the render: the input's length says how long the output will be.
+TEST(HostToolFiles, AnOutputPastFourGibibytesIsRf64OrRefusedBeforeTheRender)
+{
+    const std::string folder = Folder() + "/large";
+    mkdir(folder.c_str(), 0777);
+    // Stereo 32-bit float from a mono input: 8 bytes a frame.
+    const std::string large = folder + "/large.wav";
+    WriteSparseFloatWave(large, 540000000u);
+    const std::string below = folder + "/below.wav";
+    WriteSparseFloatWave(below, 536000000u);
+    const std::string bundle = AAXTest::BundlePath(false);
+    struct CCase
+    {
+        std::string input;
+        std::string output;
+        std::string magic; // of the file being written; empty: refused
+    };
+    const CCase cases[] = {
+        {large, "out.wav", "RF64"},
+        {below, "out.wav", "RIFF"},
+        {large, "out.aiff", ""},
+        {below, "out.aiff", "FORM"},
+    };
+    // The render is ended once its header is seen; the limit keeps a run that is not from
+    // filling the disk.
+    COptions limited;
+    limited.fileSizeLimit = 256 << 20;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.input + " -> " + c.output);
+        const std::string out = folder + "/" + c.output;
+        const CStarted started = Start({"render", bundle, c.input, out}, limited);
+        if (c.magic.empty())
+        {
+            const CRun run = Finish(started);
+            EXPECT_EQ(1, run.status);
+            EXPECT_EQ("phaser-host: cannot write " + out +
+                          ": an AIFF file holds at most 4 GiB, and this render makes 4.0 GiB "
+                          "(write .wav, which becomes RF64 past 4 GiB, or .flac)\n",
+                      run.err);
+        }
+        else
+        {
+            std::string magic;
+            const bool begun = WaitUntil(
+                [&]
+                {
+                    magic = TemporaryFileMagic(folder);
+                    return !magic.empty() || HasEnded(started.child);
+                });
+            kill(started.child, SIGTERM);
+            const CRun run = Finish(started);
+            ASSERT_TRUE(begun);
+            EXPECT_EQ(c.magic, magic) << run.err;
+            EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+        }
+        EXPECT_FALSE(HostToolTest::Exists(out));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+    }
+    unlink(large.c_str());
+    unlink(below.c_str());
+}
+
+// "Permission denied" names the folder at fault; a folder that may be written but not listed
+// (a drop box) takes outputs as cp writes there.
+TEST(HostToolFiles, APermissionDeniedNamesTheFolderAndADropBoxTakesOutputs)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as users made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string folder = Folder() + "/permissions";
+    mkdir(folder.c_str(), 0777);
+    chmod(folder.c_str(), 0777);
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    const std::string locked = folder + "/locked";
+    const std::string readOnly = folder + "/read-only";
+    const std::string dropBox = folder + "/drop-box";
+    for (const auto& made : {std::make_pair(locked, 0700), std::make_pair(readOnly, 0555),
+                             std::make_pair(dropBox, 0333)})
+    {
+        mkdir(made.first.c_str(), 0700);
+        ASSERT_EQ(0, chmod(made.first.c_str(), mode_t(made.second)));
+    }
+    WriteText(locked + "/in.wav", ReadText(in));
+    const std::string unreadable = folder + "/unreadable.wav";
+    WriteText(unreadable, ReadText(in));
+    chmod(unreadable.c_str(), 0600);
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, locked + "/out.wav"},
+         "cannot write " + locked + "/out.wav: permission denied: the folder " + locked +
+             " cannot be entered"},
+        {{"render", bundle, in, readOnly + "/out.wav"},
+         "cannot write " + readOnly + "/out.wav: permission denied: the folder " + readOnly +
+             " is not writable"},
+        {{"render", bundle, in, folder + "/o.wav", "--save-chunk", readOnly + "/s.chunks"},
+         "the folder " + readOnly + " is not writable"},
+        {{"editor", bundle, "--png", locked + "/e.png"},
+         "the folder " + locked + " cannot be entered"},
+        {{"render", bundle, locked + "/in.wav", folder + "/o.wav"},
+         "cannot read " + locked + "/in.wav: permission denied: the folder " + locked +
+             " cannot be entered"},
+        {{"render", bundle, unreadable, folder + "/o.wav"},
+         "cannot read " + unreadable + ": permission denied: the file is not readable"},
+    };
+    COptions user;
+    user.asUser = true;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const CRun run = RunProgram(c.arguments, user);
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    }
+    EXPECT_FALSE(HostToolTest::Exists(folder + "/o.wav"));
+    // Into the drop box, as cp would: the outputs are written, and a second run replaces them.
+    for (int run = 0; run < 2; ++run)
+    {
+        const CRun dropped = RunProgram(
+            {"render", bundle, in, dropBox + "/out.wav", "--save-chunk", dropBox + "/out.chunks"},
+            user);
+        EXPECT_EQ(0, dropped.status) << dropped.err;
+    }
+    EXPECT_EQ(1000, FramesOf(dropBox + "/out.wav"));
+    EXPECT_EQ(0, ReadText(dropBox + "/out.chunks").compare(0, 8, "PHCHUNKS"));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(dropBox));
+    const CRun cp = RunProgram({"editor", bundle, "--png", dropBox + "/e.png"}, user);
+    EXPECT_EQ(0, cp.status) << cp.err;
+    EXPECT_EQ(0, ReadText(dropBox + "/e.png").compare(1, 3, "PNG"));
+}
+
+namespace
+{
+
+// A default ACL of the owner, one named user, the owning group, a mask and the others.
+std::vector<char> DefaultAcl(int named, int mask, int other)
+{
+    struct CEntry
+    {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    std::vector<CEntry> entries = {{0x01, 7, uint32_t(-1)}};
+    if (named >= 0)
+    {
+        entries.push_back({0x02, uint16_t(named), kUser});
+    }
+    entries.push_back({0x04, 5, uint32_t(-1)});
+    if (mask >= 0)
+    {
+        entries.push_back({0x10, uint16_t(mask), uint32_t(-1)});
+    }
+    entries.push_back({0x20, uint16_t(other), uint32_t(-1)});
+    std::vector<char> acl(4 + entries.size() * sizeof(CEntry));
+    const uint32_t version = 2;
+    memcpy(acl.data(), &version, 4);
+    memcpy(acl.data() + 4, entries.data(), entries.size() * sizeof(CEntry));
+    return acl;
+}
+
+// A file made as a shell's ">" makes it, under the creation mask.
+void MakeAsShellWould(const std::string& path, mode_t mask)
+{
+    const mode_t previous = umask(mask);
+    close(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    umask(previous);
+}
+
+} // namespace
+
+// A new output gets the access a file made by ">" in its folder gets: in a folder with a
+// default ACL, the ACL with its mask (the creation mask does not apply).
+TEST(HostToolFiles, ANewOutputInAFolderWithADefaultAclGetsWhatRedirectionGives)
+{
+    struct CCase
+    {
+        int named; // -1: no named user
+        int mask;  // -1: no mask
+        int other;
+        int creationMask;
+    };
+    const CCase cases[] = {
+        {6, 7, 0, 022}, {6, 7, 0, 077},   {6, 4, 0, 022},
+        {7, 7, 4, 0},   {-1, -1, 4, 022}, {-1, -1, 0, 077},
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 500);
+    int index = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(index);
+        const std::string folder = Folder() + "/acl-" + std::to_string(index++);
+        mkdir(folder.c_str(), 0777);
+        const std::vector<char> acl = DefaultAcl(c.named, c.mask, c.other);
+        if (setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        {
+            GTEST_SKIP() << "the file system keeps no ACL: " << strerror(errno);
+        }
+        const std::string reference = folder + "/reference";
+        MakeAsShellWould(reference, mode_t(c.creationMask));
+        COptions options;
+        options.creationMask = c.creationMask;
+        const CRun run = RunProgram(
+            {"render", bundle, in, folder + "/out.wav", "--save-chunk", folder + "/out.chunks"},
+            options);
+        ASSERT_EQ(0, run.status) << run.err;
+        struct stat expected
+        {
+        };
+        ASSERT_EQ(0, stat(reference.c_str(), &expected));
+        for (const std::string& made : {folder + "/out.wav", folder + "/out.chunks"})
+        {
+            struct stat status
+            {
+            };
+            ASSERT_EQ(0, stat(made.c_str(), &status));
+            EXPECT_EQ(expected.st_mode & 07777, status.st_mode & 07777) << made;
+            EXPECT_EQ(Attribute(reference, "system.posix_acl_access"),
+                      Attribute(made, "system.posix_acl_access"))
+                << made;
+        }
+    }
+    // Without a default ACL: 0666 less the creation mask, as ever.
+    const std::string plain = Folder() + "/acl-none";
+    mkdir(plain.c_str(), 0777);
+    COptions options;
+    options.creationMask = 027;
+    const CRun run = RunProgram({"render", bundle, in, plain + "/out.wav"}, options);
+    ASSERT_EQ(0, run.status) << run.err;
+    struct stat status
+    {
+    };
+    ASSERT_EQ(0, stat((plain + "/out.wav").c_str(), &status));
+    EXPECT_EQ(0640u, status.st_mode & 07777);
+}
+
+// A picture the disk refuses says why, as a sound file does.
+TEST(HostToolFiles, APictureTheDiskRefusesSaysWhy)
+{
+    const std::string folder = Folder() + "/refused-picture";
+    mkdir(folder.c_str(), 0777);
+    const std::string png = folder + "/e.png";
+    WriteText(png, "earlier picture");
+    COptions limited;
+    limited.fileSizeLimit = 2000;
+    const CRun run = RunProgram(
+        {"editor", AAXTest::BundlePath(false), "--png", png, "--seconds", "0.1"}, limited);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + png + ": file too large\n", run.err);
+    EXPECT_EQ("earlier picture", ReadText(png));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
 }

@@ -115,6 +115,21 @@ TEST_F(CFRunLoopTest, RepeatingTimersOfOnePeriodShareTheirWakeUps)
     EXPECT_NEAR(CFRunLoopTimerGetNextFireDate(third), shared + 0.05, 1e-9);
 }
 
+// A timer due exactly when the re-armed one would fire is the one it joins, though another of
+// the period comes later within that period.
+TEST_F(CFRunLoopTest, ARearmedTimerJoinsOneDueAtItsDateBeforeALaterOne)
+{
+    int fired = 0, due = 0, later = 0;
+    CFRunLoopTimerRef timer = AddTimer(1.0, 1.0, &fired, kCFRunLoopDefaultMode);
+    AddTimer(2.0, 1.0, &due, kCFRunLoopDefaultMode);
+    AddTimer(2.5, 1.0, &later, kCFRunLoopDefaultMode);
+    now = now + 1.0;
+    Pass(kCFRunLoopDefaultMode);
+    EXPECT_EQ(1, fired);
+    EXPECT_EQ(0, due + later);
+    EXPECT_DOUBLE_EQ(1002.0, CFRunLoopTimerGetNextFireDate(timer));
+}
+
 TEST_F(CFRunLoopTest, LateRepeatingTimerFiresOnceAndKeepsItsPhase)
 {
     int fired = 0;
