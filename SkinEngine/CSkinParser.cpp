@@ -78,6 +78,22 @@ namespace
 constexpr XMLSize_t EntityExpansionLimit = 4000;
 constexpr long long MaxEntityCharactersPerFile = 1024 * 1024;
 constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
+// Declarations of one internal subset (a skin needs none; a few would be plenty).
+constexpr long long MaxDeclarations = 1024;
+// Expansions while the prolog alone is read (entity references in attribute defaults): each may
+// deliver the subset's whole text, before its figures are known.
+constexpr XMLSize_t PrologExpansionLimit =
+    static_cast<XMLSize_t>(MaxEntityCharactersPerFile / MaxInternalSubsetCharacters);
+
+// Thrown from a reader callback to stop the reading where it is; the refusal is reported.
+struct CReadingRefused
+{
+};
+
+bool IsPredefinedEntity(const std::u16string& name)
+{
+    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"apos" || name == u"quot";
+}
 
 // The XML library's initialisation count is process-wide: parsers on different threads share it
 // under this lock. The process locale is never touched (numbers are read in the classic
@@ -199,7 +215,9 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0)
+      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0),
+      measuringProlog(false), scannedSubsetCharacters(-1), deliveredEntityCharacters(0),
+      entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -493,6 +511,25 @@ bool CSkinParser::ReadFile(const char* path)
     includedBytes += static_cast<long long>(data.size());
     if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
+    // An include is read from inside this file's reading: what was measured of this file's
+    // document type is its own, and comes back once the include is read.
+    struct CKeptDocumentType
+    {
+        CSkinParser& parser;
+        CDocumentType measured = std::move(parser.measuredType);
+        CDocumentType read = std::move(parser.readType);
+        long long delivered = parser.deliveredEntityCharacters;
+        long long bound = parser.entityCharacterBound;
+        long long scanned = parser.scannedSubsetCharacters;
+        ~CKeptDocumentType()
+        {
+            parser.scannedSubsetCharacters = scanned;
+            parser.measuredType = std::move(measured);
+            parser.readType = std::move(read);
+            parser.deliveredEntityCharacters = delivered;
+            parser.entityCharacterBound = bound;
+        }
+    } keptDocumentType{*this};
     XMLSize_t expansions = 0;
     if (!LimitEntityExpansions(data, expansions))
         return false;
@@ -505,18 +542,7 @@ bool CSkinParser::ReadFile(const char* path)
     bool result = false;
     try
     {
-        reader = XMLReaderFactory::createXMLReader();
-        reader->setContentHandler(this);
-        reader->setErrorHandler(this);
-        // Skins are outside input: no external DTD, entity or schema is ever loaded, and entity
-        // expansion inside the document is bounded.
-        reader->setEntityResolver(this);
-        reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
-        reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-        reader->setFeature(XMLUni::fgXercesSchema, false);
-        reader->setFeature(XMLUni::fgXercesLoadSchema, false);
-        reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        reader->setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
+        reader = CreateReader();
         currentReader = reader;
         static const char systemId[] = "skin";
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
@@ -532,6 +558,10 @@ bool CSkinParser::ReadFile(const char* path)
         }
         reader->parseReset(token);
         result = success && !refused;
+    }
+    catch (const CReadingRefused&)
+    {
+        result = false;
     }
     catch (const OutOfMemoryException&)
     {
@@ -555,26 +585,75 @@ bool CSkinParser::ReadFile(const char* path)
     return result;
 }
 
+SAX2XMLReader* CSkinParser::CreateReader()
+{
+    SAX2XMLReader* reader = XMLReaderFactory::createXMLReader();
+    reader->setContentHandler(this);
+    reader->setErrorHandler(this);
+    // What the reader makes of a document type declaration is reported to this parser, which
+    // measures it.
+    reader->setDeclarationHandler(this);
+    reader->setLexicalHandler(this);
+    // Skins are outside input: no external DTD, entity or schema is ever loaded, and entity
+    // expansion inside the document is bounded.
+    reader->setEntityResolver(this);
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(XMLUni::fgXercesSchema, false);
+    reader->setFeature(XMLUni::fgXercesLoadSchema, false);
+    reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
+    return reader;
+}
+
 bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions)
 {
-    // The reader counts expansions, not characters: one expansion yields at most the internal
-    // subset's length, so the subset's length sets how many one file may make, and the text
-    // they may produce is counted per parse.
+    // The reader builds a start tag whole before anything sees it: what the bytes may hold is
+    // bounded first, and text whose encoding cannot be looked at here is not read at all.
+    CMarkupCounts markup;
+    if (!MeasureMarkup(data.data(), data.size(), markup))
+    {
+        Core::CCharString text;
+        text.Format("%s: skin refused, its encoding cannot be checked against the load budget",
+                    currentFile.GetString());
+        AddMessage(0, text.GetString());
+        success = false;
+        refused = true;
+        return false;
+    }
+    if (markup.attributesInOneTag > MaxAttributesPerTag)
+        return Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
+    if (markup.namespaceBindings > MaxNamespaceBindings)
+        return Refuse("start tag", "namespace bindings", MaxNamespaceBindings);
+
+    // The reader counts expansions, not characters: one expansion yields at most the longest
+    // entity text, so that length sets how many one file may make, and the text they may
+    // produce is counted per parse. The subset is looked at in the bytes first (cheap, and it
+    // sees a parameter entity before the reader expands it), then as the reader itself reads it
+    // (whatever prolog, version or encoding a look at the bytes could miss).
     expansions = EntityExpansionLimit;
     long long characters = 0;
     switch (CheckInternalSubset(data.data(), data.size(), characters))
     {
     case EInternalSubset::None:
-        return true;
+        // Nothing seen in the bytes proves nothing about what the reader will read.
+        characters = -1;
+        break;
+    case EInternalSubset::Bounded:
+        break;
     case EInternalSubset::TooLarge:
         return Refuse("DOCTYPE", "characters in the internal DTD subset",
                       MaxInternalSubsetCharacters);
     case EInternalSubset::ParameterEntityReference:
         return Refuse("DOCTYPE", "parameter entity references", 0);
-    case EInternalSubset::Bounded:
-        break;
     }
-    if (characters == 0)
+    scannedSubsetCharacters = characters;
+    if (!MeasureDocumentType(data))
+        return false;
+    deliveredEntityCharacters = 0;
+    entityCharacterBound = 0;
+    characters = std::max(characters, measuredType.longestEntity);
+    if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     const long long left = (MaxEntityCharacters - entityCharacters) / characters;
@@ -582,14 +661,164 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         std::min<long long>({static_cast<long long>(EntityExpansionLimit), perFile, left});
     if (allowed <= 0)
         return Refuse("DOCTYPE", "characters of entity text", MaxEntityCharacters);
+    // Every expansion may bring the bindings its text holds.
+    if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
+        MaxNamespaceBindings)
+        return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
+}
+
+bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
+{
+    measuredType = CDocumentType();
+    readType = CDocumentType();
+    const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
+    securityManager.setEntityExpansionLimit(PrologExpansionLimit);
+    measuringProlog = true;
+    bool measured = true;
+    SAX2XMLReader* reader = nullptr;
+    try
+    {
+        reader = CreateReader();
+        static const char systemId[] = "skin";
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+                                 systemId, false);
+        // The first step reads the prolog, up to the root element's start; its errors are the
+        // read's own, reported by the read.
+        XMLPScanToken token;
+        reader->parseFirst(source, token);
+        reader->parseReset(token);
+    }
+    catch (const CReadingRefused&)
+    {
+        measured = false;
+    }
+    catch (...)
+    {
+        // The read meets the same fault and reports it.
+    }
+    delete reader;
+    measuringProlog = false;
+    securityManager.setEntityExpansionLimit(keptExpansions);
+    return measured;
+}
+
+void CSkinParser::RefuseDocumentType(const char* what, long long bound)
+{
+    Refuse("DOCTYPE", what, bound);
+    throw CReadingRefused();
 }
 
 // ---- XML reader callbacks
 
 void CSkinParser::characters(const XMLCh* const, const XMLSize_t) {}
+
+namespace
+{
+
+// Figures of the read that its prolog's reading did not show: a declaration the measurement did
+// not see.
+bool IsBeyond(long long read, long long measured)
+{
+    return read > measured;
+}
+
+} // namespace
+
+void CSkinParser::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)
+{
+    if (measuringProlog)
+    {
+        measuredType.seen = true;
+        return;
+    }
+    readType.seen = true;
+    if (!measuredType.seen)
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::elementDecl(const XMLCh* const, const XMLCh* const)
+{
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    if (++type.declarations > MaxDeclarations)
+        RefuseDocumentType("declarations in the internal DTD subset", MaxDeclarations);
+    if (!measuringProlog && IsBeyond(type.declarations, measuredType.declarations))
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::attributeDecl(const XMLCh* const elementName, const XMLCh* const,
+                                const XMLCh* const, const XMLCh* const, const XMLCh* const)
+{
+    // Declared attributes with defaults are added to every element of that name.
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    if (++type.attributes[elementName != nullptr ? elementName : u""] > MaxAttributesPerTag)
+        RefuseDocumentType("attribute declarations for one element", MaxAttributesPerTag);
+}
+
+void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const value)
+{
+    const std::u16string entity(name != nullptr ? name : u"");
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    const long long length =
+        value != nullptr ? static_cast<long long>(XMLString::stringLen(value)) : 0;
+    // The reader names parameter entities with their '%', and neither reports nor counts their
+    // references; nested ones cost millions of expansions in a few hundred bytes. A skin never
+    // needs one: one with text is only let through when the look at the bytes read this very
+    // subset and found no reference in it (an empty one expands to nothing).
+    if (!entity.empty() && entity[0] == u'%' && length > 0 && scannedSubsetCharacters < 0)
+        RefuseDocumentType("parameter entity references", 0);
+    type.entityCharacters += length;
+    type.longestEntity = std::max(type.longestEntity, length);
+    // The first declaration of a name is the one that holds.
+    type.entities.emplace(entity, length);
+    CMarkupCounts markup;
+    if (value != nullptr)
+        MeasureMarkup(value, static_cast<std::size_t>(length), markup);
+    type.entityAttributesInOneTag = std::max(type.entityAttributesInOneTag,
+                                             markup.attributesInOneTag);
+    type.entityNamespaceBindings += markup.namespaceBindings;
+    if (type.entityCharacters > MaxInternalSubsetCharacters)
+        RefuseDocumentType("characters in the internal DTD subset", MaxInternalSubsetCharacters);
+    // More entity text than the subset the bytes showed: that look read another subset than
+    // the reader does, and its verdict on parameter entities does not hold.
+    if (scannedSubsetCharacters >= 0 && type.entityCharacters > scannedSubsetCharacters)
+        RefuseDocumentType("unmeasured document type declarations", 0);
+    if (type.entityAttributesInOneTag > MaxAttributesPerTag)
+        RefuseDocumentType("attributes in one start tag", MaxAttributesPerTag);
+    if (!measuringProlog &&
+        (IsBeyond(type.entityCharacters, measuredType.entityCharacters) ||
+         IsBeyond(type.longestEntity, measuredType.longestEntity) ||
+         IsBeyond(type.entityNamespaceBindings, measuredType.entityNamespaceBindings)))
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::externalEntityDecl(const XMLCh* const name, const XMLCh* const,
+                                     const XMLCh* const)
+{
+    // Never loaded: its references deliver nothing.
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    type.entities.emplace(std::u16string(name != nullptr ? name : u""), 0);
+}
+
+void CSkinParser::startEntity(const XMLCh* const name)
+{
+    const std::u16string entity(name != nullptr ? name : u"");
+    if (measuringProlog || IsPredefinedEntity(entity) || entity == u"[dtd]")
+        return;
+    const auto found = readType.entities.find(entity);
+    if (found == readType.entities.end())
+        RefuseDocumentType("unmeasured entities", 0);
+    // What the references actually deliver, against what the expansion bound assumed.
+    deliveredEntityCharacters += found->second;
+    if (deliveredEntityCharacters > entityCharacterBound)
+        RefuseDocumentType("characters of entity text", entityCharacterBound);
+}
 
 void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
@@ -607,6 +836,8 @@ void CSkinParser::setDocumentLocator(const Locator* const documentLocator)
 void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                                const Attributes& attributes)
 {
+    if (measuringProlog)
+        return;
     // The name is kept apart from currentElementName, which an include read by this element
     // changes while the element is still being handled.
     const Core::CCharString name = TranscodeXMLText(qname);
@@ -634,18 +865,25 @@ void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseExce
 
 void CSkinParser::error(const SAXParseException& exception)
 {
+    // The prolog's reading reports nothing: the read meets the same errors.
+    if (measuringProlog)
+        return;
     success = false;
     AddXMLMessage(0, "line %d: ", exception);
 }
 
 void CSkinParser::fatalError(const SAXParseException& exception)
 {
+    if (measuringProlog)
+        return;
     success = false;
     AddXMLMessage(0, "Fatal error line %d: ", exception);
 }
 
 void CSkinParser::warning(const SAXParseException& exception)
 {
+    if (measuringProlog)
+        return;
     AddXMLMessage(1, "%d: ", exception);
 }
 

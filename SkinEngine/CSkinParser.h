@@ -16,6 +16,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -117,6 +118,18 @@ public:
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void resetErrors() override;
+    // What the reader builds from a document type declaration, as it reports it: measured by a
+    // reading of the prolog before the file is read, and held to those figures during the read.
+    void startDTD(const XMLCh* const name, const XMLCh* const publicId,
+                  const XMLCh* const systemId) override;
+    void elementDecl(const XMLCh* const name, const XMLCh* const model) override;
+    void attributeDecl(const XMLCh* const elementName, const XMLCh* const attributeName,
+                       const XMLCh* const type, const XMLCh* const mode,
+                       const XMLCh* const value) override;
+    void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
+    void externalEntityDecl(const XMLCh* const name, const XMLCh* const publicId,
+                            const XMLCh* const systemId) override;
+    void startEntity(const XMLCh* const name) override;
     // Refuses every external entity and DTD: skins are read from their own text only.
     XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId,
                                                      const XMLCh* const systemId) override;
@@ -218,8 +231,16 @@ private:
     bool ParseFile(const char* path);
     bool ReadFile(const char* path);
     // The entity expansions the XML reader may make in a file of these bytes; false, with the
-    // skin refused, when its internal DTD subset is too large or references a parameter entity.
+    // skin refused, when its internal DTD subset is too large or references a parameter entity,
+    // or a start tag of it could cost the reader too much.
     bool LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions);
+    // A reader set up as every skin file is read, with this parser's handlers.
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* CreateReader();
+    // Reads the file's prolog alone, so that the reader reports its document type declaration
+    // before any element is read; false, with the skin refused, past a bound.
+    bool MeasureDocumentType(const std::vector<char>& data);
+    // Stops the reading at once (from a reader callback), the skin refused.
+    [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
     void PopLocalVariables();
     void ClearPendingState();
 
@@ -342,6 +363,31 @@ private:
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
+
+    // A file's document type declaration as the reader reported it.
+    struct CDocumentType
+    {
+        bool seen = false;
+        long long declarations = 0;
+        long long entityCharacters = 0;
+        long long longestEntity = 0;
+        // Characters of each general entity's text, by name.
+        std::unordered_map<std::u16string, long long> entities;
+        // Attribute declarations (default values included), by element name.
+        std::unordered_map<std::u16string, long long> attributes;
+        // The markup the entities' texts hold.
+        long long entityAttributesInOneTag = 0;
+        long long entityNamespaceBindings = 0;
+    };
+    // What the reading of the prolog measured, and what the read itself reports.
+    CDocumentType measuredType;
+    CDocumentType readType;
+    bool measuringProlog;
+    // The subset's length as the look at the file's bytes found it (-1: it found none).
+    long long scannedSubsetCharacters;
+    // Characters the read's entity references delivered, and how many it may.
+    long long deliveredEntityCharacters;
+    long long entityCharacterBound;
 };
 
 } // namespace SkinEngine

@@ -803,6 +803,111 @@ TEST(SkinParser, EntityTextIsBoundedBeforeTheReaderBuildsIt)
     }
 }
 
+// The text of a UTF-8 string in UTF-16 (little-endian, with its byte order mark).
+std::string Utf16FromUtf8(const std::string& text)
+{
+    std::string wide = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t unit = c;
+        int length = 1;
+        if (c >= 0xE0)
+        {
+            unit = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            length = 3;
+        }
+        else if (c >= 0xC0)
+        {
+            unit = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            length = 2;
+        }
+        wide.push_back(static_cast<char>(unit & 0xFF));
+        wide.push_back(static_cast<char>(unit >> 8));
+        i += length;
+    }
+    return wide;
+}
+
+// XML 1.1 reads NEL and LSEP as line ends wherever white space may stand, which a look at the
+// bytes with XML 1.0's white space does not: the document type declaration is measured as the
+// reader itself reports it, so an entity or a parameter entity behind such white space is held
+// to the same bounds, in UTF-8 and in UTF-16.
+TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
+{
+    const std::string nel = "\xC2\x85";
+    const std::string lsep = "\xE2\x80\xA8";
+    // The declaration with one white space character replaced by space at each of its places.
+    const auto document = [](const std::string& space, int place, const std::string& value,
+                             int references, bool parameters)
+    {
+        const auto at = [&](int i) { return place == i ? space : std::string(" "); };
+        std::string refs;
+        for (int i = 0; i < references; ++i)
+            refs += "&e;";
+        std::string subset = at(3) + "<!ENTITY" + at(4) + "e" + at(5) + "\"" + value + "\">" +
+                             at(6);
+        if (parameters)
+        {
+            subset += "<!ENTITY % p0 \"\">";
+            for (int i = 1; i <= 8; ++i)
+            {
+                std::string text;
+                for (int j = 0; j < 10; ++j)
+                    text += "&#37;p" + std::to_string(i - 1) + ";";
+                subset += "<!ENTITY % p" + std::to_string(i) + " \"" + text + "\">" + at(6);
+            }
+            subset += "%p8;" + at(6);
+        }
+        return "<?xml version=\"1.1\"?>" + at(0) + "<!DOCTYPE" + at(1) + "SKIN" + at(2) + "[" +
+               subset + "]" + at(7) + ">" + at(8) + "<SKIN><A v=\"" + refs + "\"/></SKIN>";
+    };
+    struct Case
+    {
+        std::string value;
+        int references;
+        bool parameters;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string(120 * 1024, 'x'), 4000, false, "characters in the internal DTD subset"},
+        {std::string(60 * 1024, 'x'), 100, false, "more than '17' entity expansions"},
+        {"x", 1, true, "parameter entity references"},
+    };
+    CSkinFolder folder;
+    for (const std::string& space : {nel, lsep})
+        for (int place = 0; place <= 8; ++place)
+            for (const Case& c : cases)
+                for (bool wide : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << (space == nel ? "NEL" : "LSEP") << " at " << place << ", "
+                                 << c.error << (wide ? ", UTF-16" : ""));
+                    std::string text =
+                        document(space, place, c.value, c.references, c.parameters);
+                    if (wide)
+                        text = Utf16FromUtf8(text);
+                    const auto out = ParseSkin(folder.Write("skin.xml", text), {"SKIN", "A"});
+                    EXPECT_FALSE(out.result);
+                    EXPECT_LE(out.events.size(), 1u);
+                    ASSERT_FALSE(out.errors.empty());
+                    EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
+                }
+
+    // The neighbours that load: the same white space with an entity of a reasonable size.
+    for (const std::string& space : {nel, lsep})
+        for (int place = 0; place <= 8; ++place)
+        {
+            SCOPED_TRACE(place);
+            const auto out =
+                ParseSkin(folder.Write("fine.xml", document(space, place, "ab", 200, false)),
+                          {"SKIN", "A"});
+            EXPECT_TRUE(out.result);
+            EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+            ASSERT_EQ(out.events.size(), 4u);
+        }
+}
+
 // Compiling a formula costs thousands of times more per character than reading it, and more
 // again for each compilation: the characters compiled are counted in the load budget, each
 // compilation with a fixed cost on top, and a skin past the bound is refused before the next
