@@ -18,6 +18,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -906,6 +907,80 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
             EXPECT_TRUE(out.errors.empty()) << out.errors[0];
             ASSERT_EQ(out.events.size(), 4u);
         }
+}
+
+// The reader builds a start tag whole, every attribute checked against every other and every
+// prefix looked up among the bindings, before any callback: attributes per tag and namespace
+// bindings are counted in the text first (over-counting is fine), in the encoding the reader
+// reads, and text that cannot be decoded for the count is refused.
+TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
+{
+    const auto tag = [](int bindings, int attributes, bool prefixed)
+    {
+        std::string text = "<SKIN";
+        for (int i = 0; i < bindings; ++i)
+            text += " xmlns:p" + std::to_string(i) + "=\"u" + std::to_string(i) + "\"";
+        text += "><A";
+        for (int i = 0; i < attributes; ++i)
+            text += prefixed ? " p" + std::to_string(i) + ":a=\"\""
+                             : " a" + std::to_string(i) + "=\"\"";
+        return text + "/></SKIN>";
+    };
+    std::string attlist = "<!DOCTYPE SKIN [<!ATTLIST A";
+    for (int i = 0; i < 600; ++i)
+        attlist += " d" + std::to_string(i) + " CDATA \"x\"";
+    attlist += ">]><SKIN><A/></SKIN>";
+    std::string bindingsApart = "<SKIN>";
+    for (int i = 0; i < 20000; ++i)
+        bindingsApart += "<A xmlns:p" + std::to_string(i) + "=\"u\"/>";
+    bindingsApart += "</SKIN>";
+    std::string entityTag = "<!DOCTYPE SKIN [<!ENTITY e '<A";
+    for (int i = 0; i < 600; ++i)
+        entityTag += " a" + std::to_string(i) + "=\"\"";
+    entityTag += "/>'>]><SKIN>&e;</SKIN>";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"20,000 bindings and 20,000 prefixed attributes of one name", tag(20000, 20000, true),
+         "attributes in one start tag"},
+        {"20,000 bindings, one an element", bindingsApart, "more than 64 namespace bindings"},
+        {"one element with 20,000 attributes", tag(0, 20000, false), "attributes in one start tag"},
+        {"65 bindings", tag(65, 0, false), "more than 64 namespace bindings"},
+        {"513 attributes", tag(0, 513, false), "more than 512 attributes in one start tag"},
+        {"the same in UTF-16", Utf16(tag(0, 20000, false)), "attributes in one start tag"},
+        {"bindings in UTF-16", Utf16(bindingsApart), "namespace bindings"},
+        {"600 declared attributes with defaults", attlist,
+         "attribute declarations for one element"},
+        {"a tag of 600 attributes in an entity", entityTag, "attributes in one start tag"},
+        {"an encoding the count cannot decode",
+         "<?xml version=\"1.0\" encoding=\"X-NO-SUCH\"?>" + tag(0, 20000, false),
+         "encoding cannot be checked"},
+    };
+    CSkinFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        const auto out = ParseSkin(folder.Write("skin.xml", c.text), {"SKIN", "A"});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_FALSE(out.result);
+        EXPECT_TRUE(out.events.empty());
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
+    }
+    // Within the bounds: the tags load, bound prefixes and all.
+    for (const std::string& text :
+         {tag(64, 64, true), tag(0, 500, false), Utf16(tag(3, 3, true))})
+    {
+        const auto out = ParseSkin(folder.Write("fine.xml", text), {"SKIN", "A"});
+        EXPECT_TRUE(out.result);
+        EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+        EXPECT_EQ(out.events.size(), 4u);
+    }
 }
 
 // Compiling a formula costs thousands of times more per character than reading it, and more
