@@ -3,9 +3,11 @@
 #include "SkinEngine/CTemplateNode.h"
 #include "SkinEngine/CXMLNamedAttributes.h"
 #include "SkinEngine/Formula/CFormulaCompiler.h"
+#include "SkinEngine/Formula/CFormulaParse.h"
 #include "SkinEngine/IParsedTemplate.h"
 #include "SkinEngine/IParsedTemplateInstance.h"
 #include "SkinEngine/InternalSubsetCheck.h"
+#include "SkinEngine/ShowParseReport.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
@@ -216,8 +218,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
       picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0),
-      measuringProlog(false), scannedSubsetCharacters(-1), deliveredEntityCharacters(0),
-      entityCharacterBound(0)
+      inOpening(false), openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -237,7 +239,7 @@ void CSkinParser::AddMessage(int type, const char* text) const
     if (type == 0)
         ++errorMessages;
     if (log != nullptr)
-        log->AddMessage(type, text, 0);
+        log->AddMessage(type, BoundMessageText(text).c_str(), 0);
 }
 
 // ---- Registration
@@ -333,7 +335,50 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 // ---- Parsing
 
+void CSkinParser::BeginOpening()
+{
+    inOpening = true;
+    openingFormulaCost = 0;
+    failedInOpening.clear();
+}
+
+namespace
+{
+
+// The file as it is now: its path, size and time of change ('' when it cannot be looked at).
+std::string FileIdentity(const char* file)
+{
+    struct stat status;
+    char* canonical = file != nullptr ? realpath(file, nullptr) : nullptr;
+    std::string identity;
+    if (canonical != nullptr && stat(canonical, &status) == 0)
+        identity = std::string(canonical) + '\n' + std::to_string(status.st_size) + '\n' +
+                   std::to_string(status.st_mtim.tv_sec) + '.' +
+                   std::to_string(status.st_mtim.tv_nsec);
+    std::free(canonical);
+    return identity;
+}
+
+} // namespace
+
 bool CSkinParser::Parse(const char* file)
+{
+    const std::string identity = inOpening ? FileIdentity(file) : std::string();
+    if (!identity.empty() && failedInOpening.count(identity) != 0)
+    {
+        Core::CCharString message;
+        message.Format("%s: not read again, it failed to load a moment ago",
+                       QuoteBounded(file).GetString());
+        AddMessage(0, message.GetString());
+        return false;
+    }
+    const bool parsed = ParseOnce(file);
+    if (!parsed && !identity.empty())
+        failedInOpening.insert(identity);
+    return parsed;
+}
+
+bool CSkinParser::ParseOnce(const char* file)
 {
     bool result = false;
     if (PrepareParse())
@@ -1296,13 +1341,35 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
     return true;
 }
 
+Core::CCharString CSkinParser::QuoteBounded(const char* text)
+{
+    if (text == nullptr)
+        return Core::CCharString("");
+    std::size_t length = std::strlen(text);
+    if (length <= static_cast<std::size_t>(MaxQuotedCharacters))
+        return Core::CCharString(text);
+    // Cut before a character, not inside one.
+    length = MaxQuotedCharacters;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    Core::CCharString quoted(std::string(text, length).c_str());
+    quoted.Append("...");
+    return quoted;
+}
+
+long long CSkinParser::FormulaCost(const char* formula)
+{
+    if (formula == nullptr)
+        return 0;
+    return static_cast<long long>(std::strlen(formula)) +
+           CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
+}
+
 bool CSkinParser::SpendFormula(const char* formula)
 {
     if (refused)
         return false;
-    const long long length =
-        (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
-        CSkinLoadBudget::FormulaCompileCost;
+    const long long length = CSkinLoadBudget::FormulaCompileCost + FormulaCost(formula);
     formulaCharacters += length;
     const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
     if (ownBudget)
@@ -1310,6 +1377,10 @@ bool CSkinParser::SpendFormula(const char* formula)
         budget->formulaCharacters += length;
         if (budget->formulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas", bound);
+        openingFormulaCost += inOpening ? length : 0;
+        if (openingFormulaCost > CSkinLoadBudget::MaxOpeningFormulaCost)
+            return Refuse(GetCurrentElementName(), "characters of formulas in one opening",
+                          CSkinLoadBudget::MaxOpeningFormulaCost);
     }
     else
     {
@@ -1585,7 +1656,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         {
             Core::CCharString text(id);
             text.Append(":'");
-            text.Append(formula);
+            text.AppendString(QuoteBounded(formula));
             text.Append("' is an invalid formula.");
             AddMessage(0, text.GetString());
             return false;

@@ -151,6 +151,11 @@ public:
     // Parses file with all its includes; true when no element failed and the reader reported no
     // error.
     bool Parse(const char* file);
+    // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
+    // skins fallen back to) spend what their formulas cost from one budget of the opening, and a
+    // file that failed in it is not parsed again (as long as it is unchanged). Without a call,
+    // every parse is on its own.
+    void BeginOpening();
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).
@@ -205,6 +210,12 @@ public:
     // are counted in the load budget (compiling costs far more per character than reading).
     // False, and the parse refused, past the bound: the formula is then not compiled.
     bool SpendFormula(const char* formula);
+    // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
+    // compilation itself.
+    static long long FormulaCost(const char* formula);
+    // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
+    static constexpr int MaxQuotedCharacters = 200;
+    static Core::CCharString QuoteBounded(const char* text);
     // Formula characters this parser counted since its parse started (or since it was made).
     long long GetFormulaCharacters() const { return formulaCharacters; }
     // The parse went over its budget: it stops, and nothing more is handled.
@@ -226,6 +237,7 @@ private:
     using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
     using TDirectiveEnd = bool (CSkinParser::*)();
 
+    bool ParseOnce(const char* file);
     bool PrepareParse();
     void FinishParse();
     bool ParseFile(const char* path);
@@ -363,6 +375,11 @@ private:
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
+    // The opening the parses belong to (BeginOpening): what their formulas cost, and the files
+    // that failed (path, size and time of change).
+    bool inOpening;
+    long long openingFormulaCost;
+    std::set<std::string> failedInOpening;
 
     // A file's document type declaration as the reader reported it.
     struct CDocumentType

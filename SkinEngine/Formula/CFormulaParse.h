@@ -34,8 +34,20 @@ public:
     static constexpr int MaxLength = 65536;
     static constexpr int MaxDiagnostics = 8;
 
-    // Makes the streams and recognizers over text (none for a null text or one longer than
-    // MaxLength).
+    // What a text costs to compile and the least depth its tree can have, from a look at its
+    // characters alone (no recognizer is made): the tokens other than white space, and the
+    // longest chain of the loosest binary operators inside one pair of parentheses or one
+    // argument (every binary level loops left-associatively, so a chain of n operators is n + 1
+    // nodes deep whatever else the text holds).
+    struct CShape
+    {
+        long long tokens = 0;
+        int leastDepth = 0;
+    };
+    static CShape Measure(const char* text);
+
+    // Makes the streams and recognizers over text (none for a null text, one longer than
+    // MaxLength, or one whose tree would be deeper than MaxDepth: refused before it is parsed).
     explicit CFormulaParse(const char* text);
     ~CFormulaParse();
     CFormulaParse(const CFormulaParse&) = delete;

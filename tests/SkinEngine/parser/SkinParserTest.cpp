@@ -998,18 +998,19 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
     {
         const char* name;
         std::string body;
-        std::size_t length;
+        const char* text;
     };
     const Case cases[] = {
         {"a repeat of large formulas",
          "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula + "\"/><A/></REPEAT>",
-         formula.size()},
+         formula.c_str()},
         {"large formulas in integer attributes",
-         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.size()},
+         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>",
+         formula.c_str()},
         {"many tiny formulas",
          "<REPEAT count=\"2000\"><VARIABLE id=\"v\" override=\"true\" formula=\"1\"/><A/>"
          "</REPEAT>",
-         1},
+         "1"},
     };
     for (const Case& c : cases)
     {
@@ -1024,7 +1025,7 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
         // The formulas that fit in the bound compile; the next is refused uncompiled.
         const long long fit =
             CSkinLoadBudget::MaxFormulaCharacters /
-            (static_cast<long long>(c.length) + CSkinLoadBudget::FormulaCompileCost);
+            (CSkinParser::FormulaCost(c.text) + CSkinLoadBudget::FormulaCompileCost);
         EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "A"), fit);
     }
     const auto out = ParseSkin(
