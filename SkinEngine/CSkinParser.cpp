@@ -217,8 +217,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0),
-      inOpening(false), openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0), inOpening(false),
+      openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
       deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
@@ -824,8 +824,8 @@ void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const
     CMarkupCounts markup;
     if (value != nullptr)
         MeasureMarkup(value, static_cast<std::size_t>(length), markup);
-    type.entityAttributesInOneTag = std::max(type.entityAttributesInOneTag,
-                                             markup.attributesInOneTag);
+    type.entityAttributesInOneTag =
+        std::max(type.entityAttributesInOneTag, markup.attributesInOneTag);
     type.entityNamespaceBindings += markup.namespaceBindings;
     if (type.entityCharacters > MaxInternalSubsetCharacters)
         RefuseDocumentType("characters in the internal DTD subset", MaxInternalSubsetCharacters);
@@ -1329,7 +1329,11 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
 {
     if (refused)
         return false;
-    if (!picturePaths.insert(Core::CCharString(path)).second)
+    // Counted by the file it leads to, as the pictures are cached.
+    char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
+    const Core::CCharString key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
+    std::free(resolved);
+    if (!picturePaths.insert(key).second)
         return true;
     ++pictures;
     picturePixels += pixels > 0 ? pixels : 0;

@@ -3,6 +3,7 @@
 #include "SkinEngine/Formula/FormulaToken.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,9 +194,19 @@ CFormulaParse::CFormulaParse(const char* text)
     // Parsing a long chain costs far more than looking at it, and its tree is refused anyway.
     if (Measure(text).leastDepth > MaxDepth)
         return;
-    // The runtime's diagnostics name the stream: the text itself.
+    // The runtime's diagnostics name the stream: the text itself, or as much of it as a message
+    // should quote.
     pANTLR3_UINT8 data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), data);
+    std::size_t quoted = std::min<std::size_t>(length, MaxQuotedName);
+    while (quoted < length && quoted > 0 &&
+           (static_cast<unsigned char>(text[quoted]) & 0xC0) == 0x80)
+        --quoted;
+    streamName.assign(text, quoted);
+    if (quoted < length)
+        streamName += "...";
+    input = antlr3StringStreamNew(
+        data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(streamName.c_str())));
     if (input == nullptr)
         return;
     lexer = FormulaLexerNew(input);
@@ -251,10 +262,23 @@ void CFormulaParse::DisplayLimited(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_U
     if (parse == nullptr || parse->diagnosticsShown >= MaxDiagnostics)
         return;
     ++parse->diagnosticsShown;
-    CDisplay display =
-        recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
-    if (display != nullptr)
-        display(recognizer, tokenNames);
+    // The runtime's own display quotes the offending token whole (a name can be the whole
+    // text): it is shown when short; otherwise the place and the kind of error, with a bounded
+    // part of the text.
+    pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (parse->streamName.size() <= MaxQuotedName)
+    {
+        CDisplay display =
+            recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
+        if (display != nullptr)
+            display(recognizer, tokenNames);
+        return;
+    }
+    std::fprintf(stderr, "%s(%u) : %s error %u at offset %d\n", parse->streamName.c_str(),
+                 exception != nullptr ? static_cast<unsigned>(exception->line) : 0u,
+                 recognizer->type == ANTLR3_TYPE_LEXER ? "lexer" : "syntax",
+                 exception != nullptr ? static_cast<unsigned>(exception->type) : 0u,
+                 exception != nullptr ? static_cast<int>(exception->charPositionInLine) : 0);
 }
 
 int CFormulaParse::GetSyntaxErrorCount() const

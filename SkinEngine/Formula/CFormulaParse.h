@@ -2,6 +2,9 @@
 
 #include "SkinEngine/Formula/CFormulaTree.h"
 
+#include <cstddef>
+#include <string>
+
 struct ANTLR3_BASE_RECOGNIZER_struct;
 struct ANTLR3_INPUT_STREAM_struct;
 struct ANTLR3_COMMON_TOKEN_STREAM_struct;
@@ -56,8 +59,8 @@ public:
     // Runs the start rule once and answers the formula's tree, owned by this object; null for a
     // null or too long text, for a text nesting parentheses deeper than MaxParenthesisDepth or
     // holding more than MaxParentheses of them (not parsed), for a syntax error and for a tree
-    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens that
-    // remain. Later calls answer the first call's result.
+    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens
+    // that remain. Later calls answer the first call's result.
     FormulaNode* Parse();
 
     // The syntax errors the parser counted (errors met while recovering from the previous one are
@@ -71,6 +74,9 @@ private:
     static void DisplayLimited(ANTLR3_BASE_RECOGNIZER_struct* recognizer,
                                unsigned char** tokenNames);
 
+    // What the diagnostics quote of the text.
+    static constexpr std::size_t MaxQuotedName = 200;
+    std::string streamName;
     ANTLR3_INPUT_STREAM_struct* input = nullptr;
     FormulaLexer_Ctx_struct* lexer = nullptr;
     ANTLR3_COMMON_TOKEN_STREAM_struct* tokens = nullptr;

@@ -846,8 +846,8 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
         std::string refs;
         for (int i = 0; i < references; ++i)
             refs += "&e;";
-        std::string subset = at(3) + "<!ENTITY" + at(4) + "e" + at(5) + "\"" + value + "\">" +
-                             at(6);
+        std::string subset =
+            at(3) + "<!ENTITY" + at(4) + "e" + at(5) + "\"" + value + "\">" + at(6);
         if (parameters)
         {
             subset += "<!ENTITY % p0 \"\">";
@@ -884,8 +884,7 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
                     SCOPED_TRACE(testing::Message()
                                  << (space == nel ? "NEL" : "LSEP") << " at " << place << ", "
                                  << c.error << (wide ? ", UTF-16" : ""));
-                    std::string text =
-                        document(space, place, c.value, c.references, c.parameters);
+                    std::string text = document(space, place, c.value, c.references, c.parameters);
                     if (wide)
                         text = Utf16FromUtf8(text);
                     const auto out = ParseSkin(folder.Write("skin.xml", text), {"SKIN", "A"});
@@ -900,9 +899,8 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
         for (int place = 0; place <= 8; ++place)
         {
             SCOPED_TRACE(place);
-            const auto out =
-                ParseSkin(folder.Write("fine.xml", document(space, place, "ab", 200, false)),
-                          {"SKIN", "A"});
+            const auto out = ParseSkin(
+                folder.Write("fine.xml", document(space, place, "ab", 200, false)), {"SKIN", "A"});
             EXPECT_TRUE(out.result);
             EXPECT_TRUE(out.errors.empty()) << out.errors[0];
             ASSERT_EQ(out.events.size(), 4u);
@@ -973,8 +971,7 @@ TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
         EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
     }
     // Within the bounds: the tags load, bound prefixes and all.
-    for (const std::string& text :
-         {tag(64, 64, true), tag(0, 500, false), Utf16(tag(3, 3, true))})
+    for (const std::string& text : {tag(64, 64, true), tag(0, 500, false), Utf16(tag(3, 3, true))})
     {
         const auto out = ParseSkin(folder.Write("fine.xml", text), {"SKIN", "A"});
         EXPECT_TRUE(out.result);
@@ -1005,8 +1002,7 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
          "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula + "\"/><A/></REPEAT>",
          formula.c_str()},
         {"large formulas in integer attributes",
-         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>",
-         formula.c_str()},
+         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.c_str()},
         {"many tiny formulas",
          "<REPEAT count=\"2000\"><VARIABLE id=\"v\" override=\"true\" formula=\"1\"/><A/>"
          "</REPEAT>",
@@ -1060,6 +1056,57 @@ TEST(SkinParser, EachParseHasABudgetOfItsOwn)
     EXPECT_TRUE(parser.Parse(fits.c_str()));
     EXPECT_EQ(0, log.GetMessagesCountOfType(0));
     EXPECT_EQ(recorder.events.size(), 2u * CSkinLoadBudget::MaxDepth);
+}
+
+// The parses of one opening of a skin (its pre-parse, its parse, the skins fallen back to) spend
+// what compiling their formulas costs from one budget, and a skin that failed in the opening is
+// not parsed again, unless its file changed; the next opening starts afresh.
+TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A"});
+    // Two long literals of 0: about 100,000 of the cost of one parse's 131,072.
+    const std::string literal = "0." + std::string(50 * 1024, '0');
+    const std::string formulas = "<VARIABLE id=\"a\" formula=\"" + literal +
+                                 "\"/><VARIABLE id=\"b\" formula=\"" + literal + "\"/><A/>";
+    const std::string failing =
+        folder.Write("failing.xml", "<SKIN>" + formulas +
+                                        "<VARIABLE id=\"c\" formula=\"1+\"/>"
+                                        "</SKIN>");
+    const std::string other = folder.Write("other.xml", "<SKIN>" + formulas + "</SKIN>");
+    const std::string third = folder.Write("third.xml", "<SKIN>" + formulas + "</SKIN>");
+    const auto parse = [&](const std::string& file)
+    {
+        recorder.events.clear();
+        log.Clear();
+        return parser.Parse(file.c_str());
+    };
+
+    parser.BeginOpening();
+    EXPECT_FALSE(parse(failing));
+    EXPECT_FALSE(parse(failing));
+    EXPECT_TRUE(recorder.events.empty()) << "not read again";
+    ASSERT_EQ(Messages(log, 0).size(), 1u);
+    EXPECT_NE(Messages(log, 0)[0].find("not read again"), std::string::npos);
+    EXPECT_TRUE(parse(other)) << ::testing::PrintToString(Messages(log, 0));
+    EXPECT_FALSE(parse(third)) << "the opening's budget is spent";
+    ASSERT_FALSE(Messages(log, 0).empty());
+    EXPECT_NE(Messages(log, 0)[0].find("more than 262144 characters of formulas in one opening"),
+              std::string::npos)
+        << Messages(log, 0)[0];
+
+    // A file changed since it failed is another skin.
+    parser.BeginOpening();
+    EXPECT_FALSE(parse(failing));
+    folder.Write("failing.xml", "<SKIN><A/></SKIN>");
+    EXPECT_TRUE(parse(failing));
+    EXPECT_TRUE(parse(other));
+    // The next opening has the whole budget again.
+    parser.BeginOpening();
+    EXPECT_TRUE(parse(third));
 }
 
 } // namespace Orvex::SkinEngine
