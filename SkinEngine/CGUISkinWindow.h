@@ -67,6 +67,9 @@ public:
     // The model pass only: the exposure of the identifiers the skin refers to, or null when the
     // pre-parse failed or logged errors.
     ISkinModelExposure* PreParseSkin(const char* skinFile);
+    // Starts an opening: the pre-parses and parses until the next call share one budget for
+    // compiling formulas, and a skin that failed in it is not parsed again (CSkinParser).
+    void BeginOpening() { parser.BeginOpening(); }
     // Stops the timers, discards queued model requests, unloads the skin data.
     void UnloadSkin();
     // Gives the window the stored opacity again (after it was placed in a host view).

@@ -29,12 +29,18 @@ struct CSkinLoadBudget
     // Pictures one skin loads and the pixels they decode to.
     static constexpr int MaxPictures = 1024;
     static constexpr long long MaxPicturePixels = 48LL * 1024 * 1024;
-    // Characters of formula text compiled by one parse, and by the collection items at a time:
-    // compiling takes thousands of times longer per character than reading (a skin's formulas
-    // are a few hundred characters in all), and each compilation costs as much again as a
-    // formula of FormulaCompileCost characters, whatever its length.
+    // What compiling formulas may cost one parse, and the collection items at a time, counted
+    // in characters: compiling takes thousands of times longer per character than reading (a
+    // skin's formulas are a few hundred characters in all), each token other than white space
+    // costs as much as FormulaTokenCost characters more (measured: an operator chain compiles
+    // four times slower per character than white space), and each compilation costs as much
+    // as FormulaCompileCost characters, whatever its length. One opening of a skin (its
+    // parses and the skins fallen back to) spends MaxOpeningFormulaCost in all: a failing skin
+    // cannot cost its budget again in each of them.
     static constexpr long long MaxFormulaCharacters = 128 * 1024;
     static constexpr long long FormulaCompileCost = 128;
+    static constexpr long long FormulaTokenCost = 3;
+    static constexpr long long MaxOpeningFormulaCost = 2 * MaxFormulaCharacters;
     // 3D views, each a drawing surface of the GL driver of its own (hundreds of megabytes at
     // full size).
     static constexpr int MaxSurfaces = 4;

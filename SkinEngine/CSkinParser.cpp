@@ -3,9 +3,11 @@
 #include "SkinEngine/CTemplateNode.h"
 #include "SkinEngine/CXMLNamedAttributes.h"
 #include "SkinEngine/Formula/CFormulaCompiler.h"
+#include "SkinEngine/Formula/CFormulaParse.h"
 #include "SkinEngine/IParsedTemplate.h"
 #include "SkinEngine/IParsedTemplateInstance.h"
 #include "SkinEngine/InternalSubsetCheck.h"
+#include "SkinEngine/ShowParseReport.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
@@ -78,6 +80,22 @@ namespace
 constexpr XMLSize_t EntityExpansionLimit = 4000;
 constexpr long long MaxEntityCharactersPerFile = 1024 * 1024;
 constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
+// Declarations of one internal subset (a skin needs none; a few would be plenty).
+constexpr long long MaxDeclarations = 1024;
+// Expansions while the prolog alone is read (entity references in attribute defaults): each may
+// deliver the subset's whole text, before its figures are known.
+constexpr XMLSize_t PrologExpansionLimit =
+    static_cast<XMLSize_t>(MaxEntityCharactersPerFile / MaxInternalSubsetCharacters);
+
+// Thrown from a reader callback to stop the reading where it is; the refusal is reported.
+struct CReadingRefused
+{
+};
+
+bool IsPredefinedEntity(const std::u16string& name)
+{
+    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"apos" || name == u"quot";
+}
 
 // The XML library's initialisation count is process-wide: parsers on different threads share it
 // under this lock. The process locale is never touched (numbers are read in the classic
@@ -199,7 +217,9 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0)
+      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0), inOpening(false),
+      openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -219,7 +239,7 @@ void CSkinParser::AddMessage(int type, const char* text) const
     if (type == 0)
         ++errorMessages;
     if (log != nullptr)
-        log->AddMessage(type, text, 0);
+        log->AddMessage(type, BoundMessageText(text).c_str(), 0);
 }
 
 // ---- Registration
@@ -315,7 +335,50 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 // ---- Parsing
 
+void CSkinParser::BeginOpening()
+{
+    inOpening = true;
+    openingFormulaCost = 0;
+    failedInOpening.clear();
+}
+
+namespace
+{
+
+// The file as it is now: its path, size and time of change ('' when it cannot be looked at).
+std::string FileIdentity(const char* file)
+{
+    struct stat status;
+    char* canonical = file != nullptr ? realpath(file, nullptr) : nullptr;
+    std::string identity;
+    if (canonical != nullptr && stat(canonical, &status) == 0)
+        identity = std::string(canonical) + '\n' + std::to_string(status.st_size) + '\n' +
+                   std::to_string(status.st_mtim.tv_sec) + '.' +
+                   std::to_string(status.st_mtim.tv_nsec);
+    std::free(canonical);
+    return identity;
+}
+
+} // namespace
+
 bool CSkinParser::Parse(const char* file)
+{
+    const std::string identity = inOpening ? FileIdentity(file) : std::string();
+    if (!identity.empty() && failedInOpening.count(identity) != 0)
+    {
+        Core::CCharString message;
+        message.Format("%s: not read again, it failed to load a moment ago",
+                       QuoteBounded(file).GetString());
+        AddMessage(0, message.GetString());
+        return false;
+    }
+    const bool parsed = ParseOnce(file);
+    if (!parsed && !identity.empty())
+        failedInOpening.insert(identity);
+    return parsed;
+}
+
+bool CSkinParser::ParseOnce(const char* file)
 {
     bool result = false;
     if (PrepareParse())
@@ -493,6 +556,25 @@ bool CSkinParser::ReadFile(const char* path)
     includedBytes += static_cast<long long>(data.size());
     if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
+    // An include is read from inside this file's reading: what was measured of this file's
+    // document type is its own, and comes back once the include is read.
+    struct CKeptDocumentType
+    {
+        CSkinParser& parser;
+        CDocumentType measured = std::move(parser.measuredType);
+        CDocumentType read = std::move(parser.readType);
+        long long delivered = parser.deliveredEntityCharacters;
+        long long bound = parser.entityCharacterBound;
+        long long scanned = parser.scannedSubsetCharacters;
+        ~CKeptDocumentType()
+        {
+            parser.scannedSubsetCharacters = scanned;
+            parser.measuredType = std::move(measured);
+            parser.readType = std::move(read);
+            parser.deliveredEntityCharacters = delivered;
+            parser.entityCharacterBound = bound;
+        }
+    } keptDocumentType{*this};
     XMLSize_t expansions = 0;
     if (!LimitEntityExpansions(data, expansions))
         return false;
@@ -505,18 +587,7 @@ bool CSkinParser::ReadFile(const char* path)
     bool result = false;
     try
     {
-        reader = XMLReaderFactory::createXMLReader();
-        reader->setContentHandler(this);
-        reader->setErrorHandler(this);
-        // Skins are outside input: no external DTD, entity or schema is ever loaded, and entity
-        // expansion inside the document is bounded.
-        reader->setEntityResolver(this);
-        reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
-        reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-        reader->setFeature(XMLUni::fgXercesSchema, false);
-        reader->setFeature(XMLUni::fgXercesLoadSchema, false);
-        reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-        reader->setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
+        reader = CreateReader();
         currentReader = reader;
         static const char systemId[] = "skin";
         MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
@@ -532,6 +603,10 @@ bool CSkinParser::ReadFile(const char* path)
         }
         reader->parseReset(token);
         result = success && !refused;
+    }
+    catch (const CReadingRefused&)
+    {
+        result = false;
     }
     catch (const OutOfMemoryException&)
     {
@@ -555,26 +630,75 @@ bool CSkinParser::ReadFile(const char* path)
     return result;
 }
 
+SAX2XMLReader* CSkinParser::CreateReader()
+{
+    SAX2XMLReader* reader = XMLReaderFactory::createXMLReader();
+    reader->setContentHandler(this);
+    reader->setErrorHandler(this);
+    // What the reader makes of a document type declaration is reported to this parser, which
+    // measures it.
+    reader->setDeclarationHandler(this);
+    reader->setLexicalHandler(this);
+    // Skins are outside input: no external DTD, entity or schema is ever loaded, and entity
+    // expansion inside the document is bounded.
+    reader->setEntityResolver(this);
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
+    reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setFeature(XMLUni::fgXercesSchema, false);
+    reader->setFeature(XMLUni::fgXercesLoadSchema, false);
+    reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    reader->setProperty(XMLUni::fgXercesSecurityManager, &securityManager);
+    return reader;
+}
+
 bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions)
 {
-    // The reader counts expansions, not characters: one expansion yields at most the internal
-    // subset's length, so the subset's length sets how many one file may make, and the text
-    // they may produce is counted per parse.
+    // The reader builds a start tag whole before anything sees it: what the bytes may hold is
+    // bounded first, and text whose encoding cannot be looked at here is not read at all.
+    CMarkupCounts markup;
+    if (!MeasureMarkup(data.data(), data.size(), markup))
+    {
+        Core::CCharString text;
+        text.Format("%s: skin refused, its encoding cannot be checked against the load budget",
+                    currentFile.GetString());
+        AddMessage(0, text.GetString());
+        success = false;
+        refused = true;
+        return false;
+    }
+    if (markup.attributesInOneTag > MaxAttributesPerTag)
+        return Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
+    if (markup.namespaceBindings > MaxNamespaceBindings)
+        return Refuse("start tag", "namespace bindings", MaxNamespaceBindings);
+
+    // The reader counts expansions, not characters: one expansion yields at most the longest
+    // entity text, so that length sets how many one file may make, and the text they may
+    // produce is counted per parse. The subset is looked at in the bytes first (cheap, and it
+    // sees a parameter entity before the reader expands it), then as the reader itself reads it
+    // (whatever prolog, version or encoding a look at the bytes could miss).
     expansions = EntityExpansionLimit;
     long long characters = 0;
     switch (CheckInternalSubset(data.data(), data.size(), characters))
     {
     case EInternalSubset::None:
-        return true;
+        // Nothing seen in the bytes proves nothing about what the reader will read.
+        characters = -1;
+        break;
+    case EInternalSubset::Bounded:
+        break;
     case EInternalSubset::TooLarge:
         return Refuse("DOCTYPE", "characters in the internal DTD subset",
                       MaxInternalSubsetCharacters);
     case EInternalSubset::ParameterEntityReference:
         return Refuse("DOCTYPE", "parameter entity references", 0);
-    case EInternalSubset::Bounded:
-        break;
     }
-    if (characters == 0)
+    scannedSubsetCharacters = characters;
+    if (!MeasureDocumentType(data))
+        return false;
+    deliveredEntityCharacters = 0;
+    entityCharacterBound = 0;
+    characters = std::max(characters, measuredType.longestEntity);
+    if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     const long long left = (MaxEntityCharacters - entityCharacters) / characters;
@@ -582,14 +706,164 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         std::min<long long>({static_cast<long long>(EntityExpansionLimit), perFile, left});
     if (allowed <= 0)
         return Refuse("DOCTYPE", "characters of entity text", MaxEntityCharacters);
+    // Every expansion may bring the bindings its text holds.
+    if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
+        MaxNamespaceBindings)
+        return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
+}
+
+bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
+{
+    measuredType = CDocumentType();
+    readType = CDocumentType();
+    const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
+    securityManager.setEntityExpansionLimit(PrologExpansionLimit);
+    measuringProlog = true;
+    bool measured = true;
+    SAX2XMLReader* reader = nullptr;
+    try
+    {
+        reader = CreateReader();
+        static const char systemId[] = "skin";
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+                                 systemId, false);
+        // The first step reads the prolog, up to the root element's start; its errors are the
+        // read's own, reported by the read.
+        XMLPScanToken token;
+        reader->parseFirst(source, token);
+        reader->parseReset(token);
+    }
+    catch (const CReadingRefused&)
+    {
+        measured = false;
+    }
+    catch (...)
+    {
+        // The read meets the same fault and reports it.
+    }
+    delete reader;
+    measuringProlog = false;
+    securityManager.setEntityExpansionLimit(keptExpansions);
+    return measured;
+}
+
+void CSkinParser::RefuseDocumentType(const char* what, long long bound)
+{
+    Refuse("DOCTYPE", what, bound);
+    throw CReadingRefused();
 }
 
 // ---- XML reader callbacks
 
 void CSkinParser::characters(const XMLCh* const, const XMLSize_t) {}
+
+namespace
+{
+
+// Figures of the read that its prolog's reading did not show: a declaration the measurement did
+// not see.
+bool IsBeyond(long long read, long long measured)
+{
+    return read > measured;
+}
+
+} // namespace
+
+void CSkinParser::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const)
+{
+    if (measuringProlog)
+    {
+        measuredType.seen = true;
+        return;
+    }
+    readType.seen = true;
+    if (!measuredType.seen)
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::elementDecl(const XMLCh* const, const XMLCh* const)
+{
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    if (++type.declarations > MaxDeclarations)
+        RefuseDocumentType("declarations in the internal DTD subset", MaxDeclarations);
+    if (!measuringProlog && IsBeyond(type.declarations, measuredType.declarations))
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::attributeDecl(const XMLCh* const elementName, const XMLCh* const,
+                                const XMLCh* const, const XMLCh* const, const XMLCh* const)
+{
+    // Declared attributes with defaults are added to every element of that name.
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    if (++type.attributes[elementName != nullptr ? elementName : u""] > MaxAttributesPerTag)
+        RefuseDocumentType("attribute declarations for one element", MaxAttributesPerTag);
+}
+
+void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const value)
+{
+    const std::u16string entity(name != nullptr ? name : u"");
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    const long long length =
+        value != nullptr ? static_cast<long long>(XMLString::stringLen(value)) : 0;
+    // The reader names parameter entities with their '%', and neither reports nor counts their
+    // references; nested ones cost millions of expansions in a few hundred bytes. A skin never
+    // needs one: one with text is only let through when the look at the bytes read this very
+    // subset and found no reference in it (an empty one expands to nothing).
+    if (!entity.empty() && entity[0] == u'%' && length > 0 && scannedSubsetCharacters < 0)
+        RefuseDocumentType("parameter entity references", 0);
+    type.entityCharacters += length;
+    type.longestEntity = std::max(type.longestEntity, length);
+    // The first declaration of a name is the one that holds.
+    type.entities.emplace(entity, length);
+    CMarkupCounts markup;
+    if (value != nullptr)
+        MeasureMarkup(value, static_cast<std::size_t>(length), markup);
+    type.entityAttributesInOneTag =
+        std::max(type.entityAttributesInOneTag, markup.attributesInOneTag);
+    type.entityNamespaceBindings += markup.namespaceBindings;
+    if (type.entityCharacters > MaxInternalSubsetCharacters)
+        RefuseDocumentType("characters in the internal DTD subset", MaxInternalSubsetCharacters);
+    // More entity text than the subset the bytes showed: that look read another subset than
+    // the reader does, and its verdict on parameter entities does not hold.
+    if (scannedSubsetCharacters >= 0 && type.entityCharacters > scannedSubsetCharacters)
+        RefuseDocumentType("unmeasured document type declarations", 0);
+    if (type.entityAttributesInOneTag > MaxAttributesPerTag)
+        RefuseDocumentType("attributes in one start tag", MaxAttributesPerTag);
+    if (!measuringProlog &&
+        (IsBeyond(type.entityCharacters, measuredType.entityCharacters) ||
+         IsBeyond(type.longestEntity, measuredType.longestEntity) ||
+         IsBeyond(type.entityNamespaceBindings, measuredType.entityNamespaceBindings)))
+        RefuseDocumentType("unmeasured document type declarations", 0);
+}
+
+void CSkinParser::externalEntityDecl(const XMLCh* const name, const XMLCh* const,
+                                     const XMLCh* const)
+{
+    // Never loaded: its references deliver nothing.
+    elementDecl(nullptr, nullptr);
+    CDocumentType& type = measuringProlog ? measuredType : readType;
+    type.entities.emplace(std::u16string(name != nullptr ? name : u""), 0);
+}
+
+void CSkinParser::startEntity(const XMLCh* const name)
+{
+    const std::u16string entity(name != nullptr ? name : u"");
+    if (measuringProlog || IsPredefinedEntity(entity) || entity == u"[dtd]")
+        return;
+    const auto found = readType.entities.find(entity);
+    if (found == readType.entities.end())
+        RefuseDocumentType("unmeasured entities", 0);
+    // What the references actually deliver, against what the expansion bound assumed.
+    deliveredEntityCharacters += found->second;
+    if (deliveredEntityCharacters > entityCharacterBound)
+        RefuseDocumentType("characters of entity text", entityCharacterBound);
+}
 
 void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
@@ -607,6 +881,8 @@ void CSkinParser::setDocumentLocator(const Locator* const documentLocator)
 void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                                const Attributes& attributes)
 {
+    if (measuringProlog)
+        return;
     // The name is kept apart from currentElementName, which an include read by this element
     // changes while the element is still being handled.
     const Core::CCharString name = TranscodeXMLText(qname);
@@ -634,18 +910,25 @@ void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseExce
 
 void CSkinParser::error(const SAXParseException& exception)
 {
+    // The prolog's reading reports nothing: the read meets the same errors.
+    if (measuringProlog)
+        return;
     success = false;
     AddXMLMessage(0, "line %d: ", exception);
 }
 
 void CSkinParser::fatalError(const SAXParseException& exception)
 {
+    if (measuringProlog)
+        return;
     success = false;
     AddXMLMessage(0, "Fatal error line %d: ", exception);
 }
 
 void CSkinParser::warning(const SAXParseException& exception)
 {
+    if (measuringProlog)
+        return;
     AddXMLMessage(1, "%d: ", exception);
 }
 
@@ -1046,7 +1329,11 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
 {
     if (refused)
         return false;
-    if (!picturePaths.insert(Core::CCharString(path)).second)
+    // Counted by the file it leads to, as the pictures are cached.
+    char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
+    const Core::CCharString key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
+    std::free(resolved);
+    if (!picturePaths.insert(key).second)
         return true;
     ++pictures;
     picturePixels += pixels > 0 ? pixels : 0;
@@ -1058,13 +1345,35 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
     return true;
 }
 
+Core::CCharString CSkinParser::QuoteBounded(const char* text)
+{
+    if (text == nullptr)
+        return Core::CCharString("");
+    std::size_t length = std::strlen(text);
+    if (length <= static_cast<std::size_t>(MaxQuotedCharacters))
+        return Core::CCharString(text);
+    // Cut before a character, not inside one.
+    length = MaxQuotedCharacters;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    Core::CCharString quoted(std::string(text, length).c_str());
+    quoted.Append("...");
+    return quoted;
+}
+
+long long CSkinParser::FormulaCost(const char* formula)
+{
+    if (formula == nullptr)
+        return 0;
+    return static_cast<long long>(std::strlen(formula)) +
+           CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
+}
+
 bool CSkinParser::SpendFormula(const char* formula)
 {
     if (refused)
         return false;
-    const long long length =
-        (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
-        CSkinLoadBudget::FormulaCompileCost;
+    const long long length = CSkinLoadBudget::FormulaCompileCost + FormulaCost(formula);
     formulaCharacters += length;
     const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
     if (ownBudget)
@@ -1072,6 +1381,10 @@ bool CSkinParser::SpendFormula(const char* formula)
         budget->formulaCharacters += length;
         if (budget->formulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas", bound);
+        openingFormulaCost += inOpening ? length : 0;
+        if (openingFormulaCost > CSkinLoadBudget::MaxOpeningFormulaCost)
+            return Refuse(GetCurrentElementName(), "characters of formulas in one opening",
+                          CSkinLoadBudget::MaxOpeningFormulaCost);
     }
     else
     {
@@ -1347,7 +1660,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         {
             Core::CCharString text(id);
             text.Append(":'");
-            text.Append(formula);
+            text.AppendString(QuoteBounded(formula));
             text.Append("' is an invalid formula.");
             AddMessage(0, text.GetString());
             return false;

@@ -16,6 +16,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -117,6 +118,18 @@ public:
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void resetErrors() override;
+    // What the reader builds from a document type declaration, as it reports it: measured by a
+    // reading of the prolog before the file is read, and held to those figures during the read.
+    void startDTD(const XMLCh* const name, const XMLCh* const publicId,
+                  const XMLCh* const systemId) override;
+    void elementDecl(const XMLCh* const name, const XMLCh* const model) override;
+    void attributeDecl(const XMLCh* const elementName, const XMLCh* const attributeName,
+                       const XMLCh* const type, const XMLCh* const mode,
+                       const XMLCh* const value) override;
+    void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
+    void externalEntityDecl(const XMLCh* const name, const XMLCh* const publicId,
+                            const XMLCh* const systemId) override;
+    void startEntity(const XMLCh* const name) override;
     // Refuses every external entity and DTD: skins are read from their own text only.
     XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId,
                                                      const XMLCh* const systemId) override;
@@ -138,6 +151,11 @@ public:
     // Parses file with all its includes; true when no element failed and the reader reported no
     // error.
     bool Parse(const char* file);
+    // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
+    // skins fallen back to) spend what their formulas cost from one budget of the opening, and a
+    // file that failed in it is not parsed again (as long as it is unchanged). Without a call,
+    // every parse is on its own.
+    void BeginOpening();
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).
@@ -192,6 +210,12 @@ public:
     // are counted in the load budget (compiling costs far more per character than reading).
     // False, and the parse refused, past the bound: the formula is then not compiled.
     bool SpendFormula(const char* formula);
+    // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
+    // compilation itself.
+    static long long FormulaCost(const char* formula);
+    // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
+    static constexpr int MaxQuotedCharacters = 200;
+    static Core::CCharString QuoteBounded(const char* text);
     // Formula characters this parser counted since its parse started (or since it was made).
     long long GetFormulaCharacters() const { return formulaCharacters; }
     // The parse went over its budget: it stops, and nothing more is handled.
@@ -213,13 +237,22 @@ private:
     using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
     using TDirectiveEnd = bool (CSkinParser::*)();
 
+    bool ParseOnce(const char* file);
     bool PrepareParse();
     void FinishParse();
     bool ParseFile(const char* path);
     bool ReadFile(const char* path);
     // The entity expansions the XML reader may make in a file of these bytes; false, with the
-    // skin refused, when its internal DTD subset is too large or references a parameter entity.
+    // skin refused, when its internal DTD subset is too large or references a parameter entity,
+    // or a start tag of it could cost the reader too much.
     bool LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions);
+    // A reader set up as every skin file is read, with this parser's handlers.
+    XERCES_CPP_NAMESPACE::SAX2XMLReader* CreateReader();
+    // Reads the file's prolog alone, so that the reader reports its document type declaration
+    // before any element is read; false, with the skin refused, past a bound.
+    bool MeasureDocumentType(const std::vector<char>& data);
+    // Stops the reading at once (from a reader callback), the skin refused.
+    [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
     void PopLocalVariables();
     void ClearPendingState();
 
@@ -342,6 +375,36 @@ private:
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
+    // The opening the parses belong to (BeginOpening): what their formulas cost, and the files
+    // that failed (path, size and time of change).
+    bool inOpening;
+    long long openingFormulaCost;
+    std::set<std::string> failedInOpening;
+
+    // A file's document type declaration as the reader reported it.
+    struct CDocumentType
+    {
+        bool seen = false;
+        long long declarations = 0;
+        long long entityCharacters = 0;
+        long long longestEntity = 0;
+        // Characters of each general entity's text, by name.
+        std::unordered_map<std::u16string, long long> entities;
+        // Attribute declarations (default values included), by element name.
+        std::unordered_map<std::u16string, long long> attributes;
+        // The markup the entities' texts hold.
+        long long entityAttributesInOneTag = 0;
+        long long entityNamespaceBindings = 0;
+    };
+    // What the reading of the prolog measured, and what the read itself reports.
+    CDocumentType measuredType;
+    CDocumentType readType;
+    bool measuringProlog;
+    // The subset's length as the look at the file's bytes found it (-1: it found none).
+    long long scannedSubsetCharacters;
+    // Characters the read's entity references delivered, and how many it may.
+    long long deliveredEntityCharacters;
+    long long entityCharacterBound;
 };
 
 } // namespace SkinEngine

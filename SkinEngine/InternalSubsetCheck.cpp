@@ -4,6 +4,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -236,38 +237,55 @@ void Decode(XMLTranscoder* transcoder, const char* data, std::size_t size, std::
     }
 }
 
-} // namespace
-
-EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long long& characters)
+template <class TUnit> void Measure(const TText<TUnit>& text, CMarkupCounts& counts)
 {
-    characters = 0;
-    if (data == nullptr || size == 0)
-        return EInternalSubset::None;
+    // A '<' never stands inside an attribute value, so every start tag lies between two of
+    // them; its attributes are at most the '=' there (text, comments and formulas over-count).
+    long long inSegment = 0;
+    for (std::size_t i = 0; i < text.count; ++i)
+    {
+        const char32_t c = text[i];
+        if (c == '<')
+            inSegment = 0;
+        else if (c == '=')
+            counts.attributesInOneTag = std::max(counts.attributesInOneTag, ++inSegment);
+        else if (c == 'x' && text.Is(i, "xmlns"))
+            ++counts.namespaceBindings;
+    }
+}
+
+// Calls scan with the file's text as the XML reader decodes it: the bytes themselves when they
+// hold every ASCII character as itself, otherwise the units decoded by the family the first
+// bytes show and then (an 8-bit file in another encoding, an EBCDIC one) by the encoding the
+// declaration names. False when no decoder is known for the file.
+template <class TScan> bool WithText(const char* data, std::size_t size, TScan scan)
+{
     const XMLRecognizer::Encodings family =
         XMLRecognizer::basicEncodingProbe(reinterpret_cast<const XMLByte*>(data), size);
     const bool narrow = family == XMLRecognizer::UTF_8 || family == XMLRecognizer::US_ASCII;
     const std::string declared = narrow ? DeclaredEncoding(data, size) : std::string();
     if (narrow && IsReadAsBytes(declared))
     {
-        const TText<unsigned char> text{reinterpret_cast<const unsigned char*>(data), size};
-        return Scan(text, characters);
+        scan(TText<unsigned char>{reinterpret_cast<const unsigned char*>(data), size});
+        return true;
     }
 
-    // Decoded as the reader decodes it: by the family the first bytes show, then (an 8-bit file
-    // in another encoding, an EBCDIC one) by the encoding the declaration names.
     std::vector<XMLCh> decoded;
     XMLTransService::Codes code = XMLTransService::Ok;
     constexpr XMLSize_t Block = 16 * 1024;
+    bool known = false;
     if (narrow)
     {
         std::unique_ptr<XMLTranscoder> byName(
             XMLPlatformUtils::fgTransService->makeNewTranscoderFor(declared.c_str(), code, Block));
+        known = byName != nullptr;
         Decode(byName.get(), data, size, decoded);
     }
     else
     {
         std::unique_ptr<XMLTranscoder> byFamily(
             XMLPlatformUtils::fgTransService->makeNewTranscoderFor(family, code, Block));
+        known = byFamily != nullptr;
         Decode(byFamily.get(), data, size, decoded);
         if (family == XMLRecognizer::EBCDIC)
         {
@@ -282,10 +300,38 @@ EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long lon
                                                                                       code, Block));
             if (byName != nullptr)
                 Decode(byName.get(), data, size, decoded);
+            else if (!name.empty())
+                known = false;
         }
     }
-    const TText<XMLCh> text{decoded.data(), decoded.size()};
-    return Scan(text, characters);
+    scan(TText<XMLCh>{decoded.data(), decoded.size()});
+    return known;
+}
+
+} // namespace
+
+EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long long& characters)
+{
+    characters = 0;
+    if (data == nullptr || size == 0)
+        return EInternalSubset::None;
+    EInternalSubset result = EInternalSubset::None;
+    WithText(data, size, [&](const auto& text) { result = Scan(text, characters); });
+    return result;
+}
+
+bool MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts)
+{
+    counts = CMarkupCounts();
+    if (data == nullptr || size == 0)
+        return true;
+    return WithText(data, size, [&](const auto& text) { Measure(text, counts); });
+}
+
+void MeasureMarkup(const char16_t* text, std::size_t count, CMarkupCounts& counts)
+{
+    static_assert(sizeof(char16_t) == sizeof(XMLCh), "the reader's units");
+    Measure(TText<XMLCh>{reinterpret_cast<const XMLCh*>(text), count}, counts);
 }
 
 } // namespace Orvex::SkinEngine

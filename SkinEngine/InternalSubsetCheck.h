@@ -30,4 +30,26 @@ constexpr long long MaxInternalSubsetCharacters = 64 * 1024;
 // initialisation must be in force). characters receives the subset's length for Bounded.
 EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long long& characters);
 
+// The XML reader builds a start tag whole (every attribute, every namespace binding, checked
+// against each other) before any callback sees it, so these are counted from the text first:
+// counts that may be higher than the truth, never lower.
+struct CMarkupCounts
+{
+    // Attributes of the start tag that has the most.
+    long long attributesInOneTag = 0;
+    // Namespace bindings in the whole text.
+    long long namespaceBindings = 0;
+};
+
+// Attributes one start tag may have, and namespace bindings one file may make: a skin needs a
+// few dozen of the first and none of the second; the reader's cost grows with their product.
+constexpr long long MaxAttributesPerTag = 512;
+constexpr long long MaxNamespaceBindings = 64;
+
+// Counts the file's bytes decoded as the XML reader will decode them (its initialisation must
+// be in force). False when the encoding is one it cannot decode here: the file is then refused.
+bool MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts);
+// Counts text the reader has already decoded (an entity's value), adding to counts.
+void MeasureMarkup(const char16_t* text, std::size_t count, CMarkupCounts& counts);
+
 } // namespace Orvex::SkinEngine

@@ -46,11 +46,30 @@ void AppendEntries(std::string& report, const CoreUtilities::CMemMessageLog& log
             continue;
         report += kItemSeparator;
         report += prefix;
-        report += entry->text.GetString();
+        report += BoundMessageText(entry->text.GetString());
     }
 }
 
 } // namespace
+
+std::string BoundMessageText(const char* text)
+{
+    if (text == nullptr)
+        return std::string();
+    const std::string whole(text);
+    if (whole.size() <= MaxReportedMessageHead + MaxReportedMessageTail + 3)
+        return whole;
+    // Cuts fall before a character, not inside one.
+    const auto isContinuation = [&whole](std::size_t at)
+    { return (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80; };
+    std::size_t head = MaxReportedMessageHead;
+    while (head > 0 && isContinuation(head))
+        --head;
+    std::size_t tail = whole.size() - MaxReportedMessageTail;
+    while (tail < whole.size() && isContinuation(tail))
+        ++tail;
+    return whole.substr(0, head) + "..." + whole.substr(tail);
+}
 
 void ShowParseReport(CoreUtilities::CMemMessageLog& log, GUI::IWidget* parent, bool showWarnings,
                      bool showInfo)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace Orvex
 {
 namespace CoreUtilities
@@ -19,6 +22,13 @@ namespace SkinEngine
 // information messages when showInfo; else the warnings (when showWarnings), with the information
 // messages when showInfo. Without either report the log receives "Skin parsing successful" and,
 // when showInfo, the information messages are shown. The log is never cleared. Main thread.
+// A message as the report quotes it: one that quotes a long name, value or formula is cut to
+// its first and last characters around "...", so that no skin makes the report (or a log of
+// messages) long, whatever it names.
+constexpr std::size_t MaxReportedMessageHead = 200;
+constexpr std::size_t MaxReportedMessageTail = 400;
+std::string BoundMessageText(const char* text);
+
 void ShowParseReport(CoreUtilities::CMemMessageLog& log, GUI::IWidget* parent, bool showWarnings,
                      bool showInfo);
 

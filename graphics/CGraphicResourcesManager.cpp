@@ -8,6 +8,8 @@
 #include "graphics/ImageFile.h"
 #include "graphics/ImageMasks.h"
 
+#include <cstdlib>
+
 namespace Orvex::Graphics
 {
 
@@ -19,11 +21,23 @@ bool IsEmptyName(const char* name)
     return name == nullptr || *name == 0;
 }
 
+// The file a name leads to: one picture named many ways ("./a.png", "x/../a.png", a link) is
+// one entry and one decode. A name that leads nowhere is its own key.
+Core::CCharString ResolvedName(const char* file)
+{
+    if (IsEmptyName(file))
+        return Core::CCharString("");
+    char* resolved = realpath(file, nullptr);
+    Core::CCharString key(resolved != nullptr ? resolved : file);
+    std::free(resolved);
+    return key;
+}
+
 Core::CCharString MakeKey(const char* first, const char* separator, const char* second)
 {
-    Core::CCharString key(first);
+    Core::CCharString key = ResolvedName(first);
     key.Append(separator);
-    key.Append(second);
+    key.AppendString(ResolvedName(second));
     return key;
 }
 
@@ -47,7 +61,7 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* file, bool* hasAlph
     SetFlag(hasAlpha, false);
     if (IsEmptyName(file))
         return nullptr;
-    const Core::CCharString key(file);
+    const Core::CCharString key = ResolvedName(file);
     auto found = images.find(key);
     if (found != images.end())
     {
@@ -143,7 +157,7 @@ ISharedBitmap* CGraphicResourcesManager::GetBitmap(const char* file)
 {
     if (IsEmptyName(file))
         return nullptr;
-    const Core::CCharString key(file);
+    const Core::CCharString key = ResolvedName(file);
     auto found = bitmaps.find(key);
     if (found != bitmaps.end())
         return found->second != nullptr ? found->second->CreateShare() : nullptr;

@@ -2,7 +2,11 @@
 
 #include "SkinEngine/Formula/FormulaToken.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 // The generated headers define every token name (EOF, FLOAT, ...) as a macro: they are included
 // last, and only here.
@@ -30,6 +34,156 @@ static_assert(HexDigit == FormulaToken::kHexDigit && WS == FormulaToken::kWhites
 static_assert(T__31 == FormulaToken::kOpenParenthesis);
 static_assert(T__32 == FormulaToken::kCloseParenthesis && T__33 == FormulaToken::kComma);
 
+namespace
+{
+
+// The binary levels, loosest first.
+enum EBinaryLevel
+{
+    kOrLevel,
+    kAndLevel,
+    kEqualityLevel,
+    kComparisonLevel,
+    kAdditiveLevel,
+    kMultiplicativeLevel,
+    kPowerLevel,
+    kLevels
+};
+
+bool IsIdentifierStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+}
+
+bool IsIdentifierPart(char c)
+{
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9') || c == '.';
+}
+
+} // namespace
+
+CFormulaParse::CShape CFormulaParse::Measure(const char* text)
+{
+    CShape shape;
+    if (text == nullptr)
+        return shape;
+    // Operators of each level in the innermost open group (parentheses or one argument).
+    struct CGroup
+    {
+        long long operators[kLevels] = {};
+    };
+    std::vector<CGroup> groups(1);
+    long long longest = 0;
+    const auto close = [&longest](const CGroup& group)
+    {
+        for (long long count : group.operators)
+            if (count > 0)
+            {
+                longest = std::max(longest, count);
+                return;
+            }
+    };
+    bool afterOperand = false;
+    const std::size_t length = std::strlen(text);
+    for (std::size_t i = 0; i < length;)
+    {
+        const char c = text[i];
+        int level = -1;
+        std::size_t width = 1;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+        {
+            ++i;
+            continue;
+        }
+        ++shape.tokens;
+        if (c == '\'' || c == '#')
+        {
+            // A string (escapes skipped) or a date.
+            for (++i; i < length && text[i] != c; ++i)
+                if (c == '\'' && text[i] == '\\' && i + 1 < length)
+                    ++i;
+            ++i;
+            afterOperand = true;
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || c == '.')
+        {
+            while (i < length && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'))
+                ++i;
+            afterOperand = true;
+            continue;
+        }
+        if (IsIdentifierStart(c))
+        {
+            const std::size_t start = i;
+            while (i < length && IsIdentifierPart(text[i]))
+                ++i;
+            const std::string word(text + start, i - start);
+            if (word == "or")
+                level = kOrLevel;
+            else if (word == "and")
+                level = kAndLevel;
+            else if (word == "not")
+            {
+                afterOperand = false;
+                continue;
+            }
+            else
+            {
+                afterOperand = true;
+                continue;
+            }
+            width = 0;
+        }
+        else if (c == '(' || c == ',')
+        {
+            if (c == ',')
+                close(groups.back()), groups.back() = CGroup();
+            else
+                groups.emplace_back();
+            afterOperand = false;
+        }
+        else if (c == ')')
+        {
+            close(groups.back());
+            if (groups.size() > 1)
+                groups.pop_back();
+            afterOperand = true;
+        }
+        else
+        {
+            const char next = i + 1 < length ? text[i + 1] : 0;
+            if ((c == '|' && next == '|'))
+                level = kOrLevel, width = 2;
+            else if (c == '&' && next == '&')
+                level = kAndLevel, width = 2;
+            else if (c == '=')
+                level = kEqualityLevel, width = next == '=' ? 2 : 1;
+            else if ((c == '!' && next == '=') || (c == '<' && next == '>'))
+                level = kEqualityLevel, width = 2;
+            else if (c == '<' || c == '>')
+                level = kComparisonLevel, width = next == '=' ? 2 : 1;
+            else if (c == '+' || (c == '-' && afterOperand))
+                level = kAdditiveLevel;
+            else if (c == '*' || c == '/' || c == '%')
+                level = kMultiplicativeLevel;
+            else if (c == '^')
+                level = kPowerLevel;
+            afterOperand = false;
+        }
+        if (level >= 0)
+        {
+            ++groups.back().operators[level];
+            afterOperand = false;
+        }
+        i += width;
+    }
+    for (const CGroup& group : groups)
+        close(group);
+    shape.leastDepth = static_cast<int>(std::min<long long>(longest + 1, 1 << 30));
+    return shape;
+}
+
 CFormulaParse::CFormulaParse(const char* text)
 {
     if (text == nullptr)
@@ -37,9 +191,22 @@ CFormulaParse::CFormulaParse(const char* text)
     const std::size_t length = std::strlen(text);
     if (length > static_cast<std::size_t>(MaxLength))
         return;
-    // The runtime's diagnostics name the stream: the text itself.
+    // Parsing a long chain costs far more than looking at it, and its tree is refused anyway.
+    if (Measure(text).leastDepth > MaxDepth)
+        return;
+    // The runtime's diagnostics name the stream: the text itself, or as much of it as a message
+    // should quote.
     pANTLR3_UINT8 data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), data);
+    std::size_t quoted = std::min<std::size_t>(length, MaxQuotedName);
+    while (quoted < length && quoted > 0 &&
+           (static_cast<unsigned char>(text[quoted]) & 0xC0) == 0x80)
+        --quoted;
+    streamName.assign(text, quoted);
+    if (quoted < length)
+        streamName += "...";
+    input = antlr3StringStreamNew(
+        data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(streamName.c_str())));
     if (input == nullptr)
         return;
     lexer = FormulaLexerNew(input);
@@ -95,10 +262,23 @@ void CFormulaParse::DisplayLimited(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_U
     if (parse == nullptr || parse->diagnosticsShown >= MaxDiagnostics)
         return;
     ++parse->diagnosticsShown;
-    CDisplay display =
-        recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
-    if (display != nullptr)
-        display(recognizer, tokenNames);
+    // The runtime's own display quotes the offending token whole (a name can be the whole
+    // text): it is shown when short; otherwise the place and the kind of error, with a bounded
+    // part of the text.
+    pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (parse->streamName.size() <= MaxQuotedName)
+    {
+        CDisplay display =
+            recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
+        if (display != nullptr)
+            display(recognizer, tokenNames);
+        return;
+    }
+    std::fprintf(stderr, "%s(%u) : %s error %u at offset %d\n", parse->streamName.c_str(),
+                 exception != nullptr ? static_cast<unsigned>(exception->line) : 0u,
+                 recognizer->type == ANTLR3_TYPE_LEXER ? "lexer" : "syntax",
+                 exception != nullptr ? static_cast<unsigned>(exception->type) : 0u,
+                 exception != nullptr ? static_cast<int>(exception->charPositionInLine) : 0);
 }
 
 int CFormulaParse::GetSyntaxErrorCount() const

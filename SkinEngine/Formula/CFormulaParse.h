@@ -2,6 +2,9 @@
 
 #include "SkinEngine/Formula/CFormulaTree.h"
 
+#include <cstddef>
+#include <string>
+
 struct ANTLR3_BASE_RECOGNIZER_struct;
 struct ANTLR3_INPUT_STREAM_struct;
 struct ANTLR3_COMMON_TOKEN_STREAM_struct;
@@ -34,8 +37,20 @@ public:
     static constexpr int MaxLength = 65536;
     static constexpr int MaxDiagnostics = 8;
 
-    // Makes the streams and recognizers over text (none for a null text or one longer than
-    // MaxLength).
+    // What a text costs to compile and the least depth its tree can have, from a look at its
+    // characters alone (no recognizer is made): the tokens other than white space, and the
+    // longest chain of the loosest binary operators inside one pair of parentheses or one
+    // argument (every binary level loops left-associatively, so a chain of n operators is n + 1
+    // nodes deep whatever else the text holds).
+    struct CShape
+    {
+        long long tokens = 0;
+        int leastDepth = 0;
+    };
+    static CShape Measure(const char* text);
+
+    // Makes the streams and recognizers over text (none for a null text, one longer than
+    // MaxLength, or one whose tree would be deeper than MaxDepth: refused before it is parsed).
     explicit CFormulaParse(const char* text);
     ~CFormulaParse();
     CFormulaParse(const CFormulaParse&) = delete;
@@ -44,8 +59,8 @@ public:
     // Runs the start rule once and answers the formula's tree, owned by this object; null for a
     // null or too long text, for a text nesting parentheses deeper than MaxParenthesisDepth or
     // holding more than MaxParentheses of them (not parsed), for a syntax error and for a tree
-    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens that
-    // remain. Later calls answer the first call's result.
+    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens
+    // that remain. Later calls answer the first call's result.
     FormulaNode* Parse();
 
     // The syntax errors the parser counted (errors met while recovering from the previous one are
@@ -59,6 +74,9 @@ private:
     static void DisplayLimited(ANTLR3_BASE_RECOGNIZER_struct* recognizer,
                                unsigned char** tokenNames);
 
+    // What the diagnostics quote of the text.
+    static constexpr std::size_t MaxQuotedName = 200;
+    std::string streamName;
     ANTLR3_INPUT_STREAM_struct* input = nullptr;
     FormulaLexer_Ctx_struct* lexer = nullptr;
     ANTLR3_COMMON_TOKEN_STREAM_struct* tokens = nullptr;

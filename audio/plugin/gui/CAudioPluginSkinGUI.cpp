@@ -378,8 +378,13 @@ void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream
     {
         GlobalSkinFile(skinFile);
     }
-    if (skinWindow.HasSystemObject() &&
-        (useDefault != previousDefault || skinFile.IsDifferent(previousFile)) && !LoadSkin())
+    const bool changed = useDefault != previousDefault || skinFile.IsDifferent(previousFile);
+    if (skinWindow.HasSystemObject() && changed)
+    {
+        // A new opening, which the recovery below continues.
+        skinWindow.BeginOpening();
+    }
+    if (skinWindow.HasSystemObject() && changed && !LoadSkin())
     {
         // The skin window reported the failure; a state read for the host waits here, so the
         // chooser and the fallbacks come once its call has returned.

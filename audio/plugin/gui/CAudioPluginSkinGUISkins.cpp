@@ -60,6 +60,9 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallback()
 {
+    // The skin, the chosen ones and the fallbacks are one opening: a failing skin costs its
+    // budget once.
+    skinWindow.BeginOpening();
     bool loaded = false;
     if (skinFile.GetLength() > 0 && !useDefault)
     {
@@ -137,6 +140,7 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     previousFile.Assign(skinFile);
     const bool previousDefault = useDefault;
     const Core::C2DPoint position = skinWindow.GetPosition();
+    skinWindow.BeginOpening();
     useDefault = false;
     if (ChooseSkinFile())
     {
@@ -171,6 +175,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
     }
     if (skinFile.IsDifferent(previousFile))
     {
+        skinWindow.BeginOpening();
         LoadSkin();
         SaveHistoryState();
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 
 namespace
@@ -210,6 +212,41 @@ TEST(FormulaGrammar, LongOperatorChainsAreRefusedOnceTheTreeIsTooDeep)
     EXPECT_NE("<error>", Parsed("1" + Repeated(" + 1", limit - 1)));
     EXPECT_EQ("<error>", Parsed("1" + Repeated(" + 1", limit)));
     EXPECT_EQ("<error>", Parsed("1" + Repeated("+1", 30000)));
+}
+
+// A chain too deep for the tree is refused from a look at its characters, before the
+// recognizers run (parsing a 64 KB chain took about a second in this build); the look only
+// refuses what the parser's tree would be refused for, whatever the operators' levels, the
+// parentheses and the arguments around the chain.
+TEST(FormulaGrammar, TooDeepChainsAreRefusedBeforeTheyAreParsed)
+{
+    const int limit = CFormulaParse::MaxDepth;
+    for (const char* op : {"^", "+", "*", "-", "/", "%", " or ", "&&", "==", "<>", "<=", ">"})
+    {
+        SCOPED_TRACE(op);
+        EXPECT_EQ(CFormulaParse::Measure(("x" + Repeated(std::string(op) + "x", limit - 1)).c_str())
+                      .leastDepth,
+                  limit);
+        const std::string chain = "x" + Repeated(std::string(op) + "x", 32000);
+        EXPECT_GT(CFormulaParse::Measure(chain.c_str()).leastDepth, limit);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ("<error>", Parsed(chain));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    }
+    // Texts whose chains are split by looser operators, parentheses or arguments: each part is
+    // within the bound, and the look does not refuse them.
+    const std::string part = "x" + Repeated("+x", 100);
+    const std::string powers = "x" + Repeated("^x", 100);
+    for (const std::string& text :
+         {part + "<" + part, "(" + part + ")*(" + part + ")", "max(" + part + "," + part + ")",
+          powers + "+" + powers + "-" + powers, "-x" + Repeated("*-x", 100),
+          "'a+b+c" + Repeated("+", 500) + "'", "not x and " + part})
+    {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_LE(CFormulaParse::Measure(text.c_str()).leastDepth, limit);
+        EXPECT_NE("<error>", Parsed(text));
+    }
+    EXPECT_EQ(CFormulaParse::Measure("f(a, b) + 'x y' * #1/1/2000# - 1.5").tokens, 12);
 }
 
 TEST(FormulaGrammar, TextsLongerThanTheLimitAreRefusedUnread)

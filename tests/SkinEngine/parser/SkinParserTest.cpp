@@ -18,6 +18,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -803,6 +804,182 @@ TEST(SkinParser, EntityTextIsBoundedBeforeTheReaderBuildsIt)
     }
 }
 
+// The text of a UTF-8 string in UTF-16 (little-endian, with its byte order mark).
+std::string Utf16FromUtf8(const std::string& text)
+{
+    std::string wide = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t unit = c;
+        int length = 1;
+        if (c >= 0xE0)
+        {
+            unit = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            length = 3;
+        }
+        else if (c >= 0xC0)
+        {
+            unit = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            length = 2;
+        }
+        wide.push_back(static_cast<char>(unit & 0xFF));
+        wide.push_back(static_cast<char>(unit >> 8));
+        i += length;
+    }
+    return wide;
+}
+
+// XML 1.1 reads NEL and LSEP as line ends wherever white space may stand, which a look at the
+// bytes with XML 1.0's white space does not: the document type declaration is measured as the
+// reader itself reports it, so an entity or a parameter entity behind such white space is held
+// to the same bounds, in UTF-8 and in UTF-16.
+TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
+{
+    const std::string nel = "\xC2\x85";
+    const std::string lsep = "\xE2\x80\xA8";
+    // The declaration with one white space character replaced by space at each of its places.
+    const auto document = [](const std::string& space, int place, const std::string& value,
+                             int references, bool parameters)
+    {
+        const auto at = [&](int i) { return place == i ? space : std::string(" "); };
+        std::string refs;
+        for (int i = 0; i < references; ++i)
+            refs += "&e;";
+        std::string subset =
+            at(3) + "<!ENTITY" + at(4) + "e" + at(5) + "\"" + value + "\">" + at(6);
+        if (parameters)
+        {
+            subset += "<!ENTITY % p0 \"\">";
+            for (int i = 1; i <= 8; ++i)
+            {
+                std::string text;
+                for (int j = 0; j < 10; ++j)
+                    text += "&#37;p" + std::to_string(i - 1) + ";";
+                subset += "<!ENTITY % p" + std::to_string(i) + " \"" + text + "\">" + at(6);
+            }
+            subset += "%p8;" + at(6);
+        }
+        return "<?xml version=\"1.1\"?>" + at(0) + "<!DOCTYPE" + at(1) + "SKIN" + at(2) + "[" +
+               subset + "]" + at(7) + ">" + at(8) + "<SKIN><A v=\"" + refs + "\"/></SKIN>";
+    };
+    struct Case
+    {
+        std::string value;
+        int references;
+        bool parameters;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string(120 * 1024, 'x'), 4000, false, "characters in the internal DTD subset"},
+        {std::string(60 * 1024, 'x'), 100, false, "more than '17' entity expansions"},
+        {"x", 1, true, "parameter entity references"},
+    };
+    CSkinFolder folder;
+    for (const std::string& space : {nel, lsep})
+        for (int place = 0; place <= 8; ++place)
+            for (const Case& c : cases)
+                for (bool wide : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << (space == nel ? "NEL" : "LSEP") << " at " << place << ", "
+                                 << c.error << (wide ? ", UTF-16" : ""));
+                    std::string text = document(space, place, c.value, c.references, c.parameters);
+                    if (wide)
+                        text = Utf16FromUtf8(text);
+                    const auto out = ParseSkin(folder.Write("skin.xml", text), {"SKIN", "A"});
+                    EXPECT_FALSE(out.result);
+                    EXPECT_LE(out.events.size(), 1u);
+                    ASSERT_FALSE(out.errors.empty());
+                    EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
+                }
+
+    // The neighbours that load: the same white space with an entity of a reasonable size.
+    for (const std::string& space : {nel, lsep})
+        for (int place = 0; place <= 8; ++place)
+        {
+            SCOPED_TRACE(place);
+            const auto out = ParseSkin(
+                folder.Write("fine.xml", document(space, place, "ab", 200, false)), {"SKIN", "A"});
+            EXPECT_TRUE(out.result);
+            EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+            ASSERT_EQ(out.events.size(), 4u);
+        }
+}
+
+// The reader builds a start tag whole, every attribute checked against every other and every
+// prefix looked up among the bindings, before any callback: attributes per tag and namespace
+// bindings are counted in the text first (over-counting is fine), in the encoding the reader
+// reads, and text that cannot be decoded for the count is refused.
+TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
+{
+    const auto tag = [](int bindings, int attributes, bool prefixed)
+    {
+        std::string text = "<SKIN";
+        for (int i = 0; i < bindings; ++i)
+            text += " xmlns:p" + std::to_string(i) + "=\"u" + std::to_string(i) + "\"";
+        text += "><A";
+        for (int i = 0; i < attributes; ++i)
+            text += prefixed ? " p" + std::to_string(i) + ":a=\"\""
+                             : " a" + std::to_string(i) + "=\"\"";
+        return text + "/></SKIN>";
+    };
+    std::string attlist = "<!DOCTYPE SKIN [<!ATTLIST A";
+    for (int i = 0; i < 600; ++i)
+        attlist += " d" + std::to_string(i) + " CDATA \"x\"";
+    attlist += ">]><SKIN><A/></SKIN>";
+    std::string bindingsApart = "<SKIN>";
+    for (int i = 0; i < 20000; ++i)
+        bindingsApart += "<A xmlns:p" + std::to_string(i) + "=\"u\"/>";
+    bindingsApart += "</SKIN>";
+    std::string entityTag = "<!DOCTYPE SKIN [<!ENTITY e '<A";
+    for (int i = 0; i < 600; ++i)
+        entityTag += " a" + std::to_string(i) + "=\"\"";
+    entityTag += "/>'>]><SKIN>&e;</SKIN>";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"20,000 bindings and 20,000 prefixed attributes of one name", tag(20000, 20000, true),
+         "attributes in one start tag"},
+        {"20,000 bindings, one an element", bindingsApart, "more than 64 namespace bindings"},
+        {"one element with 20,000 attributes", tag(0, 20000, false), "attributes in one start tag"},
+        {"65 bindings", tag(65, 0, false), "more than 64 namespace bindings"},
+        {"513 attributes", tag(0, 513, false), "more than 512 attributes in one start tag"},
+        {"the same in UTF-16", Utf16(tag(0, 20000, false)), "attributes in one start tag"},
+        {"bindings in UTF-16", Utf16(bindingsApart), "namespace bindings"},
+        {"600 declared attributes with defaults", attlist,
+         "attribute declarations for one element"},
+        {"a tag of 600 attributes in an entity", entityTag, "attributes in one start tag"},
+        {"an encoding the count cannot decode",
+         "<?xml version=\"1.0\" encoding=\"X-NO-SUCH\"?>" + tag(0, 20000, false),
+         "encoding cannot be checked"},
+    };
+    CSkinFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        const auto out = ParseSkin(folder.Write("skin.xml", c.text), {"SKIN", "A"});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_FALSE(out.result);
+        EXPECT_TRUE(out.events.empty());
+        ASSERT_EQ(out.errors.size(), 1u);
+        EXPECT_NE(out.errors[0].find(c.error), std::string::npos) << out.errors[0];
+    }
+    // Within the bounds: the tags load, bound prefixes and all.
+    for (const std::string& text : {tag(64, 64, true), tag(0, 500, false), Utf16(tag(3, 3, true))})
+    {
+        const auto out = ParseSkin(folder.Write("fine.xml", text), {"SKIN", "A"});
+        EXPECT_TRUE(out.result);
+        EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+        EXPECT_EQ(out.events.size(), 4u);
+    }
+}
+
 // Compiling a formula costs thousands of times more per character than reading it, and more
 // again for each compilation: the characters compiled are counted in the load budget, each
 // compilation with a fixed cost on top, and a skin past the bound is refused before the next
@@ -818,18 +995,18 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
     {
         const char* name;
         std::string body;
-        std::size_t length;
+        const char* text;
     };
     const Case cases[] = {
         {"a repeat of large formulas",
          "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula + "\"/><A/></REPEAT>",
-         formula.size()},
+         formula.c_str()},
         {"large formulas in integer attributes",
-         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.size()},
+         "<REPEAT count=\"60\"><REPEAT count=\"" + formula + "\"/><A/></REPEAT>", formula.c_str()},
         {"many tiny formulas",
          "<REPEAT count=\"2000\"><VARIABLE id=\"v\" override=\"true\" formula=\"1\"/><A/>"
          "</REPEAT>",
-         1},
+         "1"},
     };
     for (const Case& c : cases)
     {
@@ -844,7 +1021,7 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
         // The formulas that fit in the bound compile; the next is refused uncompiled.
         const long long fit =
             CSkinLoadBudget::MaxFormulaCharacters /
-            (static_cast<long long>(c.length) + CSkinLoadBudget::FormulaCompileCost);
+            (CSkinParser::FormulaCost(c.text) + CSkinLoadBudget::FormulaCompileCost);
         EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "A"), fit);
     }
     const auto out = ParseSkin(
@@ -879,6 +1056,57 @@ TEST(SkinParser, EachParseHasABudgetOfItsOwn)
     EXPECT_TRUE(parser.Parse(fits.c_str()));
     EXPECT_EQ(0, log.GetMessagesCountOfType(0));
     EXPECT_EQ(recorder.events.size(), 2u * CSkinLoadBudget::MaxDepth);
+}
+
+// The parses of one opening of a skin (its pre-parse, its parse, the skins fallen back to) spend
+// what compiling their formulas costs from one budget, and a skin that failed in the opening is
+// not parsed again, unless its file changed; the next opening starts afresh.
+TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
+{
+    CSkinFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    CSkinParser parser(&log);
+    CElementRecorder recorder;
+    recorder.Register(parser, {"SKIN", "A"});
+    // Two long literals of 0: about 100,000 of the cost of one parse's 131,072.
+    const std::string literal = "0." + std::string(50 * 1024, '0');
+    const std::string formulas = "<VARIABLE id=\"a\" formula=\"" + literal +
+                                 "\"/><VARIABLE id=\"b\" formula=\"" + literal + "\"/><A/>";
+    const std::string failing =
+        folder.Write("failing.xml", "<SKIN>" + formulas +
+                                        "<VARIABLE id=\"c\" formula=\"1+\"/>"
+                                        "</SKIN>");
+    const std::string other = folder.Write("other.xml", "<SKIN>" + formulas + "</SKIN>");
+    const std::string third = folder.Write("third.xml", "<SKIN>" + formulas + "</SKIN>");
+    const auto parse = [&](const std::string& file)
+    {
+        recorder.events.clear();
+        log.Clear();
+        return parser.Parse(file.c_str());
+    };
+
+    parser.BeginOpening();
+    EXPECT_FALSE(parse(failing));
+    EXPECT_FALSE(parse(failing));
+    EXPECT_TRUE(recorder.events.empty()) << "not read again";
+    ASSERT_EQ(Messages(log, 0).size(), 1u);
+    EXPECT_NE(Messages(log, 0)[0].find("not read again"), std::string::npos);
+    EXPECT_TRUE(parse(other)) << ::testing::PrintToString(Messages(log, 0));
+    EXPECT_FALSE(parse(third)) << "the opening's budget is spent";
+    ASSERT_FALSE(Messages(log, 0).empty());
+    EXPECT_NE(Messages(log, 0)[0].find("more than 262144 characters of formulas in one opening"),
+              std::string::npos)
+        << Messages(log, 0)[0];
+
+    // A file changed since it failed is another skin.
+    parser.BeginOpening();
+    EXPECT_FALSE(parse(failing));
+    folder.Write("failing.xml", "<SKIN><A/></SKIN>");
+    EXPECT_TRUE(parse(failing));
+    EXPECT_TRUE(parse(other));
+    // The next opening has the whole budget again.
+    parser.BeginOpening();
+    EXPECT_TRUE(parse(third));
 }
 
 } // namespace Orvex::SkinEngine

@@ -102,6 +102,42 @@ TEST_F(ShowParseReportTest, ErrorsAndWarningsGiveOneAlertOfTheWorstKind)
     }
 }
 
+// A message that quotes a long name, value or formula is cut around "...", on a character
+// boundary, keeping its start and its end (what went wrong, and the file): 200 such messages
+// make a report of a bounded size, added directly to the log or not.
+TEST_F(ShowParseReportTest, LongMessagesAreQuotedInPart)
+{
+    using Orvex::SkinEngine::BoundMessageText;
+    using Orvex::SkinEngine::MaxReportedMessageHead;
+    using Orvex::SkinEngine::MaxReportedMessageTail;
+    const std::string name(60 * 1024, 'n');
+    const std::string message = name + ": unknown tag (skin.xml)";
+    const std::string bounded = BoundMessageText(message.c_str());
+    EXPECT_EQ(bounded.size(), MaxReportedMessageHead + 3 + MaxReportedMessageTail);
+    EXPECT_EQ(bounded.substr(MaxReportedMessageHead, 3), "...");
+    EXPECT_EQ(bounded.substr(bounded.size() - 24), ": unknown tag (skin.xml)");
+    // Two-byte characters are never cut in half.
+    std::string wide;
+    for (int i = 0; i < 1000; ++i)
+        wide += "\xC3\xA9";
+    const std::string cut = BoundMessageText(("x" + wide).c_str());
+    EXPECT_EQ(cut.compare(0, 1, "x"), 0);
+    EXPECT_EQ(cut.substr(cut.size() - 2), "\xC3\xA9");
+    const std::size_t dots = cut.find("...");
+    ASSERT_NE(dots, std::string::npos);
+    EXPECT_EQ(dots % 2, 1u) << "the head ends after a whole character";
+    EXPECT_EQ((cut.size() - dots - 3) % 2, 0u) << "the tail starts with a whole character";
+    // Short messages are kept whole.
+    EXPECT_EQ(BoundMessageText("E0"), "E0");
+
+    CMemMessageLog log;
+    for (int i = 0; i < 200; ++i)
+        log.AddMessage(0, message.c_str(), 0);
+    ShowParseReport(log, nullptr, true, true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0].text.size(), 200u * (MaxReportedMessageHead + MaxReportedMessageTail + 16));
+}
+
 TEST_F(ShowParseReportTest, WithoutAReportTheLogGainsTheSuccessMessage)
 {
     struct Case

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -178,6 +179,31 @@ TEST_F(PluginSkinLoadingTest, FailedPreParseStopsWithoutTheFatalMessage)
     SkinEngine::CSkinModel other(&timer, nullptr, &log);
     EXPECT_FALSE(LoadModelFile(path.c_str(), other, &log));
     EXPECT_TRUE(HasMessage("Fatal error: model parsing failed"));
+}
+
+// A model file is outside input as a skin is: a start tag the reader would build at a cost far
+// beyond any model (20,000 bindings and prefixed attributes of one name) is refused before it is
+// read, in the pre-parse, with a message naming the bound.
+TEST_F(PluginSkinLoadingTest, HostileStartTagsInTheModelAreRefusedBeforeTheyAreRead)
+{
+    std::string text = "<MODEL";
+    for (int i = 0; i < 20000; ++i)
+        text += " xmlns:p" + std::to_string(i) + "='u" + std::to_string(i) + "'";
+    text += "><PARAM id='a'";
+    for (int i = 0; i < 20000; ++i)
+        text += " p" + std::to_string(i) + ":a=''";
+    text += "/></MODEL>";
+    const std::string path = Write(text);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(
+        LoadPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    bool named = false;
+    for (int i = 0; i < log.GetEntriesCount(); ++i)
+        named = named || std::strstr(log.GetEntry(i)->text.GetString(),
+                                     "more than 512 attributes in one start tag") != nullptr;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(nullptr, model.GetObjects().Find("a"));
 }
 
 } // namespace

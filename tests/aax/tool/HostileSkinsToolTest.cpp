@@ -1,0 +1,298 @@
+// Hostile skins and model files through the real ways in: the bundle's default skin replaced
+// and the editor drawn with `phaser-host editor --png`, the model file replaced and a render run.
+// Each is refused (or loaded) within the CPU time and memory a run may take, measured by the
+// system, and the message names the bound.
+
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr long kGigabyteInKilobytes = 1024L * 1024L;
+constexpr double kMaxSeconds = 10.0;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+struct CRun
+{
+    int status = -1;
+    double cpuSeconds = 0;
+    long maxResidentKilobytes = 0;
+    std::string err;
+};
+
+// The program as a user runs it, with a configuration folder of the test's own; a guard ends a
+// run that would never end.
+CRun RunTool(const std::vector<std::string>& arguments, const std::string& config)
+{
+    const std::string errors = OrvexTest::TestFolder() + "/tool.err";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(err, 2);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        signal(SIGALRM, SIG_DFL);
+        alarm(120);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(ORVEX_HOST_TOOL, argv.data());
+        _exit(127);
+    }
+    CRun run;
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child)
+    {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                         usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+        run.maxResidentKilobytes = usage.ru_maxrss;
+    }
+    run.err = ReadText(errors);
+    return run;
+}
+
+// A copy of the stereo bundle of the test's own, whose files the cases replace.
+struct CBundleCopy
+{
+    std::string root;
+    std::string data;
+    CBundleCopy()
+    {
+        const std::string folder = OrvexTest::TestFolder();
+        root = folder + "/phaser-stereo.aaxplugin";
+        const std::string command =
+            "cp -r '" + std::string(ORVEX_STEREO_BUNDLE) + "' '" + folder + "/'";
+        EXPECT_EQ(0, system(command.c_str()));
+        data = root + "/Contents/x86_64-linux/phaser-stereo data";
+    }
+};
+
+std::string Utf16FromUtf8(const std::string& text)
+{
+    std::string wide = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t unit = c;
+        int length = 1;
+        if (c >= 0xE0)
+        {
+            unit = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            length = 3;
+        }
+        else if (c >= 0xC0)
+        {
+            unit = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            length = 2;
+        }
+        wide.push_back(static_cast<char>(unit & 0xFF));
+        wide.push_back(static_cast<char>(unit >> 8));
+        i += length;
+    }
+    return wide;
+}
+
+std::string Repeated(const std::string& part, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text;
+}
+
+// A skin whose prolog hides its document type from a look at the bytes: XML 1.1 with NEL or
+// LSEP before it.
+std::string HiddenDocumentType(const std::string& space, const std::string& subset,
+                               const std::string& body)
+{
+    return "<?xml version=\"1.1\"?>" + space + "<!DOCTYPE" + space + "SKIN" + space + "[" + subset +
+           "]>" + space + "<SKIN>" + body + "</SKIN>";
+}
+
+std::string NestedParameterEntities()
+{
+    std::string nested = "<!ENTITY % p0 \"\">";
+    for (int i = 1; i <= 8; ++i)
+        nested += "<!ENTITY % p" + std::to_string(i) + " \"" +
+                  Repeated("&#37;p" + std::to_string(i - 1) + ";", 10) + "\">";
+    return nested + "%p8;";
+}
+
+std::string Bindings(int count, bool prefixedAttributes)
+{
+    std::string text = "<SKIN";
+    for (int i = 0; i < count; ++i)
+        text += " xmlns:p" + std::to_string(i) + "=\"u" + std::to_string(i) + "\"";
+    text += "><TEXT";
+    for (int i = 0; i < count; ++i)
+        text += prefixedAttributes ? " p" + std::to_string(i) + ":a=\"\""
+                                   : " a" + std::to_string(i) + "=\"\"";
+    return text + "/></SKIN>";
+}
+
+std::string Chain(const char* op, int count)
+{
+    std::string formula = "x";
+    for (int i = 0; i < count; ++i)
+        formula += std::string(op) + "x";
+    return formula;
+}
+
+} // namespace
+
+TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
+{
+    const std::string nel = "\xC2\x85";
+    const std::string lsep = "\xE2\x80\xA8";
+    const std::string bigEntity = "<!ENTITY e \"" + std::string(120 * 1024, 'x') + "\">";
+    const std::string bigReferences = "<TEXT text=\"" + Repeated("&e;", 4000) + "\"/>";
+    const std::string mediumEntity = "<!ENTITY e \"" + std::string(60 * 1024, 'x') + "\">";
+    const std::string mediumReferences = "<TEXT text=\"" + Repeated("&e;", 100) + "\"/>";
+    const std::string twoChains = "<VARIABLE id=\"a\" formula=\"" + Chain("^", 32000) +
+                                  "\"/><VARIABLE id=\"b\" formula=\"" + Chain("^", 32000) + "\"/>";
+    const std::string longName(60 * 1024, 'n');
+    struct Case
+    {
+        const char* name;
+        std::string skin;
+        const char* bound;
+    };
+    const std::vector<Case> cases = {
+        {"XML 1.1, NEL before the document type, a 120 KB entity 4,000 times",
+         HiddenDocumentType(nel, bigEntity, bigReferences),
+         "characters in the internal DTD subset"},
+        {"the same with LSEP", HiddenDocumentType(lsep, bigEntity, bigReferences),
+         "characters in the internal DTD subset"},
+        {"the same in UTF-16", Utf16FromUtf8(HiddenDocumentType(nel, bigEntity, bigReferences)),
+         "characters in the internal DTD subset"},
+        {"NEL, a 60 KB entity 100 times", HiddenDocumentType(nel, mediumEntity, mediumReferences),
+         "entity expansions"},
+        {"NEL, nested parameter entities", HiddenDocumentType(nel, NestedParameterEntities(), ""),
+         "parameter entity references"},
+        {"LSEP, nested parameter entities in UTF-16",
+         Utf16FromUtf8(HiddenDocumentType(lsep, NestedParameterEntities(), "")),
+         "parameter entity references"},
+        {"20,000 bindings and p0:a ... p19999:a", Bindings(20000, true),
+         "attributes in one start tag"},
+        {"the same in UTF-16", Utf16FromUtf8(Bindings(20000, true)), "attributes in one start tag"},
+        {"two 64 KB power chains", "<SKIN>" + twoChains + "</SKIN>", "characters of formulas"},
+        {"a 64 KB sum chain",
+         "<SKIN><VARIABLE id=\"a\" formula=\"" + Chain("+", 32000) + "\"/></SKIN>",
+         "characters of formulas"},
+        {"a power chain within the formula budget, past the depth bound",
+         "<SKIN><VARIABLE id=\"a\" formula=\"" + Chain("^", 10000) + "\"/></SKIN>",
+         "^...' is an invalid formula"},
+        {"100 names and a formula of 60 KB",
+         "<SKIN>" + Repeated("<" + longName + "/>", 100) + "<VARIABLE id=\"" + longName +
+             "\" formula=\"" + longName + "+\"/></SKIN>",
+         "n...' is an invalid formula"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Skins/default.xml", c.skin);
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+        // The messages quote a bounded part of what they name.
+        EXPECT_LT(run.err.size(), 1024u * 1024u);
+    }
+}
+
+// One picture named 1,100 ways is one file: decoded once, counted once.
+TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
+{
+    CBundleCopy bundle;
+    std::string body;
+    std::string prefix;
+    for (int i = 0; i < 1100; ++i)
+    {
+        body += "<IMAGE image=\"" + prefix + "default/knob.png\"/>";
+        prefix += "./";
+    }
+    WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + body + "</SKIN>");
+    const std::string config = OrvexTest::TestFolder() + "/config";
+    mkdir(config.c_str(), 0700);
+    const CRun run =
+        RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+    EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+    EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+    // The editor alone takes about 260 MB here; 1,100 decodes of the picture took 931 MB more.
+    EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes / 2);
+    EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+}
+
+// The model file is read by the editor and by a render: the same start tags cost a render no
+// more than its bounds.
+TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    // A short 16-bit stereo WAV file.
+    std::string wav = "RIFF";
+    const auto put = [&wav](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t frames = 2000;
+    put(36 + frames * 4, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    wav += "data";
+    put(frames * 4, 4);
+    wav += std::string(frames * 4, '\0');
+    WriteText(folder + "/in.wav", wav);
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    for (const std::string& model :
+         {Bindings(20000, true), Utf16FromUtf8(Bindings(20000, true)), Bindings(20000, false)})
+    {
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Model/model.model", model);
+        const CRun run =
+            RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
+        // The render goes on without the model (its messages are the editor's to show).
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+    }
+}
