@@ -156,6 +156,9 @@ public:
     // file that failed in it is not parsed again (as long as it is unchanged). Without a call,
     // every parse is on its own.
     void BeginOpening();
+    // The factory skin, the last of an opening's fallbacks, spends from a budget of its own: the
+    // skins that failed before it cannot leave it nothing (its own per-parse bounds still hold).
+    void BeginLastFallback() { openingFormulaCost = 0; }
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).

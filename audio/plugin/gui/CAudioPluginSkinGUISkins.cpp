@@ -123,6 +123,7 @@ bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
             GlobalSkinFile(globalSkin);
         }
         useDefault = skinFile.IsDifferent(globalSkin);
+        skinWindow.BeginLastFallback();
         loaded = LoadSkin();
         if (!loaded)
         {

@@ -1097,6 +1097,9 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
     EXPECT_NE(Messages(log, 0)[0].find("more than 262144 characters of formulas in one opening"),
               std::string::npos)
         << Messages(log, 0)[0];
+    // The factory skin, fallen back to last, is not refused for what the others spent.
+    parser.BeginLastFallback();
+    EXPECT_TRUE(parse(third)) << ::testing::PrintToString(Messages(log, 0));
 
     // A file changed since it failed is another skin.
     parser.BeginOpening();
