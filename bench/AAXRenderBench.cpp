@@ -8,17 +8,22 @@
 //
 //
 // BM_HostRender and BM_HostRenderRamp go through the host stand-in's render call the way a host
-// calls the bundle (time per block, pink noise walked through block by block): steady
-// parameters at 1 and 4 stages and blocks of 32 and 512 samples, and Rate set anew before every
-// block, so that every block is a ramp (only the render call is timed, not the host's change).
+// calls the bundle (time per block, pink noise walked through block by block), the stereo and
+// the mono bundle. BM_HostRender: steady parameters at 1, 2, 4 and 5 stages and blocks of 32 and
+// 512 samples. BM_HostRenderRamp: one automatable parameter (or all of them at once) set anew
+// before every block, so that every block is a ramp of it, at 1 and 4 stages in blocks of 512;
+// only the render call is timed, not the host's change. A Stages ramp moves between the stage
+// count and one more: compare it with the steady block at the larger count.
 //
 //   orvex_aax_render_bench --benchmark_counters_tabular=true
-//   taskset -c 2 orvex_aax_render_bench --benchmark_filter=BM_HostRender
+//   taskset -c 5 orvex_aax_render_bench --benchmark_filter=BM_HostRender
 //       --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=false
 //
-// Compare the fastest repetition of each case. Interleaving the repetitions lets every case meet
-// the machine's slow spells alike (on a shared machine they otherwise fall on one case and skew
-// the ratios between cases).
+// Compare the fastest repetition of each case (ns/sample), a ramp with the steady block of the
+// same stages and channels timed alike (param:10). Interleaving the repetitions lets every case
+// meet the machine's slow spells alike (on a shared machine they otherwise fall on one case and
+// skew the ratios between cases); compare two builds in alternating runs on the same core.
 
 #include "AAX_IEffectParameters.h"
 #include "AAX_IMIDINode.h"
@@ -33,6 +38,8 @@
 #include "platform/aax/host/CHostString.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -194,15 +201,41 @@ double Normalized(AAX_IEffectParameters& parameters, const char* id, float value
     return normalized;
 }
 
-// A stereo instance of its own at a stage count, rendered through the host stand-in: Depth 50 %,
-// Rate 1 Hz, Feedback 50 %, Gain -3 dB, Dry 50 %, Wet 67 %; a second of pink noise.
+// The mono bundle, loaded once after the stereo one (whose run folder it shares).
+AAXHost::CHostBundle& MonoBundle()
+{
+    static AAXHost::CHostBundle* const bundle = []
+    {
+        Plugin();
+        auto* loaded = new AAXHost::CHostBundle;
+        std::string error;
+        if (!loaded->Load(ORVEX_MONO_BUNDLE, error))
+        {
+            Plugin().Fail(error);
+        }
+        return loaded;
+    }();
+    return *bundle;
+}
+
+// Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase.
+constexpr int ParamCount = 9;
+
+// The settings of a renderer at a stage count.
+std::vector<float> RendererSettings(int stages)
+{
+    return {-3.0f, 50.0f, 67.0f, 50.0f, static_cast<float>(stages), 50.0f, 1.0f, 0.0f, 0.0f};
+}
+
+// An instance of its own (stereo or mono) at a stage count, rendered through the host stand-in:
+// Depth 50 %, Rate 1 Hz, Feedback 50 %, Gain -3 dB, Dry 50 %, Wet 67 %; a second of pink noise.
 class CHostRenderer
 {
 public:
     static constexpr int NoiseLength = 48 * 1024;
 
-    explicit CHostRenderer(int stages)
-        : instance(Plugin().bundle), left(PinkNoise(NoiseLength, 1)),
+    CHostRenderer(int stages, bool mono)
+        : instance(mono ? MonoBundle() : Plugin().bundle), left(PinkNoise(NoiseLength, 1)),
           right(PinkNoise(NoiseLength, 2)), outLeft(NoiseLength), outRight(NoiseLength)
     {
         std::string error;
@@ -211,11 +244,9 @@ public:
         {
             Plugin().Fail(error);
         }
-        // Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase.
-        const float settings[9] = {-3.0f, 50.0f, 67.0f, 50.0f, static_cast<float>(stages),
-                                   50.0f, 1.0f,  0.0f,  0.0f};
+        const std::vector<float> settings = RendererSettings(stages);
         AAX_IEffectParameters& parameters = *instance.GetParameters();
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < ParamCount; ++i)
         {
             const std::string id = "P" + std::to_string(i + 1);
             instance.SetParameterNormalized(id.c_str(),
@@ -329,7 +360,7 @@ void BM_HostRender(benchmark::State& state)
 {
     const int stages = static_cast<int>(state.range(0));
     const int length = static_cast<int>(state.range(1));
-    CHostRenderer renderer(stages);
+    CHostRenderer renderer(stages, state.range(2) == 1);
     for (auto _ : state)
     {
         renderer.Render(length);
@@ -339,25 +370,73 @@ void BM_HostRender(benchmark::State& state)
     ReportPerBlock(state, length);
 }
 
-// Rate moves on before every block (0.5 .. 1.5 Hz and back), so that every block ramps it; only
-// the render call is timed.
+// The parameters a ramp case moves (host parameter indices; Shape, a switch, is left out), and
+// the case that moves all of them.
+constexpr int RampedParams[] = {0, 1, 2, 3, 4, 5, 6, 8};
+constexpr int AllParams = 9;
+constexpr int NoParam = 10;
+
+// A value of parameter param moved up (0 .. 1) from the renderer's setting at its stage count.
+float RampValue(int param, int stages, float up)
+{
+    const float base = RendererSettings(stages)[param];
+    switch (param)
+    {
+    case 0:
+        return base - 3.0f + 6.0f * up; // -6 .. 0 dB
+    case 4:
+        return base + up; // between the stage count and one more
+    case 6:
+        return 0.5f + up; // 0.5 .. 1.5 Hz
+    case 8:
+        return 50.0f * up; // 0 .. 50 %
+    default:
+        return base - 20.0f + 40.0f * up; // the percentages, 40 points around the setting
+    }
+}
+
+// The parameter (or all of them, or none) moves on before every block, up and back over 64
+// blocks, so that every block ramps it; only the render call is timed, by the wall clock (the
+// host's change between the calls is not). ns/sample is the median call: on a shared machine the
+// calls that lost the processor to another program fall outside it (the mean, Time, counts them).
 void BM_HostRenderRamp(benchmark::State& state)
 {
     const int stages = static_cast<int>(state.range(0));
     const int length = static_cast<int>(state.range(1));
-    CHostRenderer renderer(stages);
-    std::vector<double> rates;
-    for (int step = 0; step < 64; ++step)
+    const int moved = static_cast<int>(state.range(3));
+    CHostRenderer renderer(stages, state.range(2) == 1);
+    struct SChange
     {
-        const int up = step < 32 ? step : 64 - step;
-        rates.push_back(
-            Normalized(renderer.Parameters(), "P7", 0.5f + static_cast<float>(up) / 32.0f));
+        std::string id;
+        std::vector<double> values;
+    };
+    std::vector<SChange> changes;
+    for (int param : RampedParams)
+    {
+        if (moved != AllParams && moved != param)
+        {
+            continue;
+        }
+        SChange change{"P" + std::to_string(param + 1), {}};
+        for (int step = 0; step < 64; ++step)
+        {
+            const int up = step < 32 ? step : 64 - step;
+            change.values.push_back(
+                Normalized(renderer.Parameters(), change.id.c_str(),
+                           RampValue(param, stages, static_cast<float>(up) / 32.0f)));
+        }
+        changes.push_back(change);
     }
+    std::vector<double> calls;
+    calls.reserve(1 << 20);
     size_t next = 0;
     for (auto _ : state)
     {
-        renderer.Instance().SetParameterNormalized("P7", rates[next]);
-        next = (next + 1) % rates.size();
+        for (const SChange& change : changes)
+        {
+            renderer.Instance().SetParameterNormalized(change.id.c_str(), change.values[next]);
+        }
+        next = (next + 1) % 64;
         if (next == 0)
         {
             // The host's record of automation would grow without end.
@@ -368,21 +447,62 @@ void BM_HostRenderRamp(benchmark::State& state)
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(renderer.Output());
         benchmark::ClobberMemory();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        const double seconds = std::chrono::duration<double>(end - begin).count();
+        state.SetIterationTime(seconds);
+        calls.push_back(seconds);
     }
-    ReportPerBlock(state, length);
+    state.SetItemsProcessed(state.iterations());
+    std::nth_element(calls.begin(), calls.begin() + calls.size() / 2, calls.end());
+    state.counters["ns/sample"] =
+        calls.empty() ? 0.0 : calls[calls.size() / 2] * 1e9 / static_cast<double>(length);
+}
+
+void HostRenderCases(benchmark::internal::Benchmark* bench)
+{
+    for (int mono = 0; mono < 2; ++mono)
+    {
+        for (int stages : {1, 4})
+        {
+            bench->Args({stages, 32, mono});
+            bench->Args({stages, 512, mono});
+        }
+        for (int stages : {2, 5})
+        {
+            bench->Args({stages, 512, mono});
+        }
+    }
+}
+
+void HostRenderRampCases(benchmark::internal::Benchmark* bench)
+{
+    for (int mono = 0; mono < 2; ++mono)
+    {
+        // Steady blocks timed alike, the Stages ramps' larger counts included.
+        for (int stages : {1, 2, 4, 5})
+        {
+            bench->Args({stages, 512, mono, NoParam});
+        }
+        for (int stages : {1, 4})
+        {
+            for (int param : RampedParams)
+            {
+                bench->Args({stages, 512, mono, param});
+            }
+            bench->Args({stages, 512, mono, AllParams});
+        }
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_FilterDirect)->Arg(64)->Arg(512);
 BENCHMARK(BM_RenderProcedure)->Arg(64)->Arg(512);
-BENCHMARK(BM_HostRender)
-    ->ArgNames({"stages", "block"})
-    ->Args({1, 32})
-    ->Args({1, 512})
-    ->Args({4, 32})
-    ->Args({4, 512});
-BENCHMARK(BM_HostRenderRamp)->ArgNames({"stages", "block"})->Args({1, 512})->UseManualTime();
+// mono 0: the stereo bundle, 1: the mono one. param: the host parameter index moved (0 Gain,
+// 1 Dry, 2 Wet, 3 Feedback, 4 Stages, 5 Depth, 6 Rate, 8 Phase), 9 all of them, 10 none.
+BENCHMARK(BM_HostRender)->ArgNames({"stages", "block", "mono"})->Apply(HostRenderCases);
+BENCHMARK(BM_HostRenderRamp)
+    ->ArgNames({"stages", "block", "mono", "param"})
+    ->Apply(HostRenderRampCases)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

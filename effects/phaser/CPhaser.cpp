@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -322,6 +323,8 @@ void CPhaser::SkipSamples(int count)
 class CPhaser::CSkippedCascade
 {
 public:
+    // Nothing reads the values: one loop for every ramp will do.
+    static constexpr bool MadeForEachRamp = false;
     struct State
     {
     };
@@ -606,6 +609,8 @@ void CPhaser::ProcessAudio(
 class CPhaser::CMonoCascade
 {
 public:
+    // A loop of its own for each single ramp.
+    static constexpr bool MadeForEachRamp = true;
     CMonoCascade(CPhaser& phaser, const SChannel& channel)
         : phaser(phaser), xs(phaser.allpassInputs), ys(phaser.allpassOutputs), channel(channel),
           release(phaser.envelopeRelease)
@@ -623,8 +628,9 @@ public:
 
     // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
     // and depth) serves a second channel.
-    State Sample(State state, float c, const CLFO&, double, double, float, float fb, int count,
-                 float fraction, float dry, float wet)
+    __attribute__((always_inline)) State Sample(State state, float c, const CLFO&, double, double,
+                                                float, float fb, int count, float fraction,
+                                                float dry, float wet)
     {
         const float x = FiniteOrSilence(*channel.in);
         const float decayed = state.envelope * release;
@@ -702,6 +708,7 @@ inline __m128 AbsPair(__m128 value)
 class CPhaser::CPairCascade
 {
 public:
+    static constexpr bool MadeForEachRamp = true;
     CPairCascade(CPhaser& left, const SChannel& leftChannel, CPhaser& right,
                  const SChannel& rightChannel, int loaded)
         : left(left), right(right), leftChannel(leftChannel), rightChannel(rightChannel),
@@ -729,8 +736,9 @@ public:
     // The right channel reads the left one's oscillator (the same table and settings) at its own
     // position, which may stand apart from the left one's (after one half played out its tail
     // while the other skipped it).
-    State Sample(State state, float c, const CLFO& lfo, double offset, double step, float c0,
-                 float fb, int count, float fraction, float dry, float wet)
+    __attribute__((always_inline)) State Sample(State state, float c, const CLFO& lfo,
+                                                double offset, double step, float c0, float fb,
+                                                int count, float fraction, float dry, float wet)
     {
         const double p = offset + rightPosition;
         rightPosition += step;
@@ -1035,29 +1043,65 @@ public:
     {
     }
 
+    // Selects in place of branches, so that a loop of look-ups can run several at once; the
+    // operations on the values are the table's own.
     float operator()(float decibels) const
     {
-        if (decibels == 0.0f)
-        {
-            return 1.0f;
-        }
         if (last < 1)
         {
-            return points[0];
+            return decibels == 0.0f ? 1.0f : points[0];
         }
-        float v = decibels;
-        if (!(v >= min))
-        {
-            v = min;
-        }
-        else if (v > max)
-        {
-            v = max;
-        }
+        // No number reads as the low end.
+        float v = decibels >= min ? decibels : min;
+        v = v > max ? max : v;
         const float x = (v - min) * scale;
         int i = static_cast<int>(x);
         i = i > last ? last : (i < 0 ? 0 : i);
-        return points[i] + (points[i + 1] - points[i]) * (x - static_cast<float>(i));
+        const float read = points[i] + (points[i + 1] - points[i]) * (x - static_cast<float>(i));
+        return decibels == 0.0f ? 1.0f : read;
+    }
+
+    // The gains at n values, four at a time where the vector unit has the lanes: the same
+    // operations on each lane as above.
+    void Read(const float* decibels, float* gains, int n) const
+    {
+        int k = 0;
+#if defined(__SSE2__)
+        if (last >= 1)
+        {
+            const __m128 low = _mm_set1_ps(min);
+            const __m128 high = _mm_set1_ps(max);
+            const __m128i lastIndex = _mm_set1_epi32(last);
+            for (; k + 4 <= n; k += 4)
+            {
+                const __m128 d = _mm_loadu_ps(decibels + k);
+                const __m128 inside = _mm_cmpge_ps(d, low);
+                __m128 v = _mm_or_ps(_mm_and_ps(inside, d), _mm_andnot_ps(inside, low));
+                const __m128 above = _mm_cmpgt_ps(v, high);
+                v = _mm_or_ps(_mm_and_ps(above, high), _mm_andnot_ps(above, v));
+                const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
+                __m128i i = _mm_cvttps_epi32(x);
+                const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
+                i = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, i));
+                i = _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
+                alignas(16) int at[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(at), i);
+                const __m128 p0 =
+                    _mm_setr_ps(points[at[0]], points[at[1]], points[at[2]], points[at[3]]);
+                const __m128 p1 = _mm_setr_ps(points[at[0] + 1], points[at[1] + 1],
+                                              points[at[2] + 1], points[at[3] + 1]);
+                const __m128 read = _mm_add_ps(
+                    p0, _mm_mul_ps(_mm_sub_ps(p1, p0), _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
+                const __m128 unity = _mm_cmpeq_ps(d, _mm_setzero_ps());
+                _mm_storeu_ps(gains + k, _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)),
+                                                   _mm_andnot_ps(unity, read)));
+            }
+        }
+#endif
+        for (; k < n; ++k)
+        {
+            gains[k] = (*this)(decibels[k]);
+        }
     }
 
 private:
@@ -1075,6 +1119,18 @@ inline double StepOf(int entries, float frequency, double sampleRate)
     const double step = entries * static_cast<double>(frequency) / sampleRate;
     return std::isfinite(step) ? step : 0.0;
 }
+
+// The values of a ramp that move, as run ahead in its loop.
+enum : int
+{
+    MovesMix = 1, // Gain, Dry or Wet: the dry and wet gains
+    MovesFeedback = 2,
+    MovesDepth = 4,
+    MovesStages = 8,  // the count and the fraction
+    MovesStep = 16,   // Rate
+    MovesOffset = 32, // Phase
+    MovesAll = 63
+};
 
 // A parameter's course over a block: k samples after the block's start it stands at
 // a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2 (c only in a quadratic
@@ -1145,42 +1201,101 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // same values give the same values as at each sample (the sample counts are exact as
     // floats within 2^24).
     const bool runAhead = !shapeMoves && length <= (1 << 24);
-    // Only the oscillator's step or offset moving (a ramp of Rate or Phase): the cascade's
-    // values stay as they are, and the sample loop keeps them out of the loop.
-    const bool cascadeMoves =
-        mixMoves || moves[ParamFeedback] || moves[ParamDepth] || moves[ParamStages];
+    // Which of the values move: only those are computed a run ahead, and only those are read
+    // from their run in the sample loop; the others keep their values (in registers where the
+    // loop is made for what moves).
     const bool stepMoves = rateMoves && rate != 0.0;
     const bool offsetMoves = phaseMoves && rate != 0.0;
+    const int moving = (mixMoves ? MovesMix : 0) | (moves[ParamFeedback] ? MovesFeedback : 0) |
+                       (moves[ParamDepth] ? MovesDepth : 0) |
+                       (moves[ParamStages] ? MovesStages : 0) | (stepMoves ? MovesStep : 0) |
+                       (offsetMoves ? MovesOffset : 0);
     constexpr int run = 32;
-    for (int begin = 0; runAhead && begin < length; begin += run)
+    // Entry i: the values at sample begin + i + 1, which follows the one that reads them. What
+    // does not move is read from its run only in the loop made for any values moving, which
+    // finds it there from the start.
+    float dryRun[run];
+    float wetRun[run];
+    float fbRun[run];
+    float depthRun[run];
+    int countRun[run];
+    float fractionRun[run];
+    double stepRun[run];
+    double offsetRun[run];
+    const auto runAheadWith = [&](auto movingValues) __attribute__((always_inline))
     {
-        const int n = length - begin < run ? length - begin : run;
-        // Entry i: the values at sample begin + i + 1, which follows the one that reads them.
-        float dryRun[run];
-        float wetRun[run];
-        float fbRun[run];
-        float depthRun[run];
-        int countRun[run];
-        float fractionRun[run];
-        double stepRun[run];
-        double offsetRun[run];
-        const auto at = [begin](int i) { return static_cast<float>(begin + i + 1); };
-        const auto triangleAt = [](float k) { return Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f; };
-        for (int i = 0; i < n; ++i)
+        // The values this loop is made for: every one (read from its run), or those that move.
+        constexpr int Made = decltype(movingValues)::value;
+        for (int begin = 0; begin < length; begin += run)
         {
-            const float k = at(i);
-            stepRun[i] =
-                stepMoves ? StepOf(entries, courses[ParamRate].At(k, triangleAt(k)), rate) : step;
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            const float k = at(i);
-            offsetRun[i] =
-                offsetMoves ? static_cast<float>(entries) * courses[ParamPhase].At(k, triangleAt(k))
-                            : offset;
-        }
-        if (!cascadeMoves)
-        {
+            const int n = length - begin < run ? length - begin : run;
+            const auto at = [begin](int i) { return static_cast<float>(begin + i + 1); };
+            const auto triangleAt = [](float k)
+            { return Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f; };
+            if ((Made & MovesStep) != 0 && stepMoves)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    stepRun[i] = StepOf(entries, courses[ParamRate].At(k, triangleAt(k)), rate);
+                }
+            }
+            if ((Made & MovesOffset) != 0 && offsetMoves)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    offsetRun[i] =
+                        static_cast<float>(entries) * courses[ParamPhase].At(k, triangleAt(k));
+                }
+            }
+            if ((Made & MovesMix) != 0 && mixMoves)
+            {
+                float gains[run];
+                if (gainMoves)
+                {
+                    float decibels[run];
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float k = at(i);
+                        decibels[i] = courses[ParamGain].At(k, triangleAt(k));
+                    }
+                    gainOf.Read(decibels, gains, n);
+                }
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    const float triangle = triangleAt(k);
+                    const float gain = gainMoves ? gains[i] : g;
+                    dryRun[i] = gain * courses[ParamDry].At(k, triangle);
+                    wetRun[i] = gain * courses[ParamWet].At(k, triangle);
+                }
+            }
+            if ((Made & MovesFeedback) != 0 && moves[ParamFeedback])
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    fbRun[i] = LimitFeedback(courses[ParamFeedback].At(k, triangleAt(k)));
+                }
+            }
+            if ((Made & MovesDepth) != 0 && moves[ParamDepth])
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    depthRun[i] = courses[ParamDepth].At(k, triangleAt(k));
+                }
+            }
+            if ((Made & MovesStages) != 0 && moves[ParamStages])
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float k = at(i);
+                    StagesFrom(courses[ParamStages].At(k, triangleAt(k)), countRun[i],
+                               fractionRun[i]);
+                }
+            }
             for (int i = 0; i < n; ++i)
             {
                 const double p = offset + position;
@@ -1188,51 +1303,77 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                 const float c = lfo->ReadAt(p) * c0;
                 state =
                     cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
-                step = stepRun[i];
-                offset = offsetRun[i];
+                if ((Made & MovesMix) != 0)
+                {
+                    dry = dryRun[i];
+                    wet = wetRun[i];
+                }
+                if ((Made & MovesFeedback) != 0)
+                {
+                    fb = fbRun[i];
+                }
+                if ((Made & MovesDepth) != 0)
+                {
+                    c0 = depthRun[i];
+                }
+                if ((Made & MovesStages) != 0)
+                {
+                    count = countRun[i];
+                    fraction = fractionRun[i];
+                }
+                if ((Made & MovesStep) != 0)
+                {
+                    step = stepRun[i];
+                }
+                if ((Made & MovesOffset) != 0)
+                {
+                    offset = offsetRun[i];
+                }
             }
-            continue;
         }
-        for (int i = 0; i < n; ++i)
+    };
+    if (runAhead)
+    {
+        // The ramps of one parameter, and of the oscillator's two, have loops of their own (the
+        // host ramps linearly); the rest share the loop that reads every value from its run.
+        const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
+        switch (made)
         {
-            const float k = at(i);
-            const float triangle = triangleAt(k);
-            const float gain = gainMoves ? gainOf(courses[ParamGain].At(k, triangle)) : g;
-            dryRun[i] = mixMoves ? gain * courses[ParamDry].At(k, triangle) : dry;
-            wetRun[i] = mixMoves ? gain * courses[ParamWet].At(k, triangle) : wet;
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            const float k = at(i);
-            const float triangle = triangleAt(k);
-            fbRun[i] =
-                moves[ParamFeedback] ? LimitFeedback(courses[ParamFeedback].At(k, triangle)) : fb;
-            depthRun[i] = moves[ParamDepth] ? courses[ParamDepth].At(k, triangle) : c0;
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            countRun[i] = count;
-            fractionRun[i] = fraction;
-            if (moves[ParamStages])
+        case MovesMix:
+            runAheadWith(std::integral_constant<int, MovesMix>());
+            break;
+        case MovesFeedback:
+            runAheadWith(std::integral_constant<int, MovesFeedback>());
+            break;
+        case MovesDepth:
+            runAheadWith(std::integral_constant<int, MovesDepth>());
+            break;
+        case MovesStages:
+            runAheadWith(std::integral_constant<int, MovesStages>());
+            break;
+        case MovesStep:
+            runAheadWith(std::integral_constant<int, MovesStep>());
+            break;
+        case MovesOffset:
+            runAheadWith(std::integral_constant<int, MovesOffset>());
+            break;
+        case MovesStep | MovesOffset:
+            runAheadWith(std::integral_constant<int, MovesStep | MovesOffset>());
+            break;
+        default:
+            for (int i = 0; i < run; ++i)
             {
-                const float k = at(i);
-                StagesFrom(courses[ParamStages].At(k, triangleAt(k)), countRun[i], fractionRun[i]);
+                dryRun[i] = dry;
+                wetRun[i] = wet;
+                fbRun[i] = fb;
+                depthRun[i] = c0;
+                countRun[i] = count;
+                fractionRun[i] = fraction;
+                stepRun[i] = step;
+                offsetRun[i] = offset;
             }
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            const double p = offset + position;
-            position += step;
-            const float c = lfo->ReadAt(p) * c0;
-            state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
-            dry = dryRun[i];
-            wet = wetRun[i];
-            fb = fbRun[i];
-            c0 = depthRun[i];
-            count = countRun[i];
-            fraction = fractionRun[i];
-            step = stepRun[i];
-            offset = offsetRun[i];
+            runAheadWith(std::integral_constant<int, MovesAll>());
+            break;
         }
     }
     // A change of shape (or a block too long for float sample counts) takes the values sample by

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <xmmintrin.h>
@@ -261,6 +262,28 @@ TEST(CPhaserStateTest, DenormalInputAndDecayingTailsProduceNoDenormals)
         ASSERT_FALSE(IsDenormal(output[k])) << k;
     }
     EXPECT_EQ(0.0f, output.back());
+}
+
+// The guard leaves a caller that flushes already alone: the loop runs in the same mode either
+// way, so the samples are the same bits.
+TEST(CPhaserStateTest, ACallerThatFlushesAlreadyGetsTheSameSamples)
+{
+    const unsigned int flushing = 0x8040;
+    const unsigned int saved = _mm_getcsr();
+    std::vector<float> input = Sine(4096, 300.0, 48000.0, 1e-36f);
+    input[100] = std::numeric_limits<float>::denorm_min() * 1000.0f;
+    std::vector<float> outputs[2];
+    for (int flushes = 0; flushes < 2; ++flushes)
+    {
+        _mm_setcsr(flushes != 0 ? saved | flushing : saved & ~flushing);
+        SPhaserRig rig;
+        rig.Set(PresetParams(6));
+        outputs[flushes] = rig.Run(input, 77);
+        _mm_setcsr(saved);
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    EXPECT_EQ(0,
+              std::memcmp(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)));
 }
 
 TEST(CPhaserStateTest, NonsenseValuesNeverReadOutsideTheState)

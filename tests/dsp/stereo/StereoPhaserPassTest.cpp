@@ -123,6 +123,8 @@ struct SAutomation
     Params amplitude{};
     float rate = 0.0f;
     int orders = 0; // 0: no variations (the values set once stay)
+    // With 3 orders: a second order of zeros (the course stays that of 2 orders).
+    bool flatSecond = false;
 
     double At(int param, int n) const
     {
@@ -138,7 +140,7 @@ struct SAutomation
             const double v1 = At(i, start + 1);
             const double v2 = At(i, start + 2);
             const float values[3] = {static_cast<float>(v0), static_cast<float>(v1 - v0),
-                                     static_cast<float>(v2 - 2.0 * v1 + v0)};
+                                     flatSecond ? 0.0f : static_cast<float>(v2 - 2.0 * v1 + v0)};
             for (int d = 0; d < orders; ++d)
             {
                 variations.GetMutableVariation(d).SetValueAt(i, values[d]);
@@ -311,6 +313,63 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
                 EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
             }
+        }
+    }
+}
+
+// A linear ramp of one parameter (or of the oscillator's two) runs a loop made for it; the same
+// course given with a second order of zeros runs the loop that takes any ramp. Each channel's
+// samples are the same either way, alone and in one pass.
+TEST(StereoPhaserPassTest, EachRampsOwnLoopGivesTheSamplesOfTheLoopForAnyRamp)
+{
+    const std::vector<std::vector<int>> cases = {{CPhaser::ParamGain},
+                                                 {CPhaser::ParamDry},
+                                                 {CPhaser::ParamWet},
+                                                 {CPhaser::ParamFeedback},
+                                                 {CPhaser::ParamStages},
+                                                 {CPhaser::ParamDepth},
+                                                 {CPhaser::ParamRate},
+                                                 {CPhaser::ParamPhase},
+                                                 {CPhaser::ParamRate, CPhaser::ParamPhase},
+                                                 {CPhaser::ParamDry, CPhaser::ParamDepth}};
+    Params amplitude{};
+    amplitude[CPhaser::ParamGain] = 6.0f;
+    amplitude[CPhaser::ParamDry] = 30.0f;
+    amplitude[CPhaser::ParamWet] = 40.0f;
+    amplitude[CPhaser::ParamFeedback] = 40.0f;
+    amplitude[CPhaser::ParamStages] = 2.5f;
+    amplitude[CPhaser::ParamDepth] = 25.0f;
+    amplitude[CPhaser::ParamRate] = 4.0f;
+    amplitude[CPhaser::ParamPhase] = 40.0f;
+    const std::vector<float> left = Signal(ESignal::Chord, 0);
+    const std::vector<float> right = Signal(ESignal::Chord, 1);
+    for (const std::vector<int>& moved : cases)
+    {
+        SAutomation automation;
+        automation.base = WithStages(PresetParams(1), 3.0f);
+        automation.base[CPhaser::ParamRate] = 5.0f;
+        automation.base[CPhaser::ParamPhase] = 50.0f;
+        automation.rate = 0.003f;
+        for (int param : moved)
+        {
+            automation.amplitude[param] = amplitude[param];
+        }
+        std::vector<float> outputs[2][3];
+        for (int form = 0; form < 2; ++form)
+        {
+            automation.orders = form == 0 ? 2 : 3;
+            automation.flatSecond = form == 1;
+            outputs[form][0] = RunMono(left, automation, 77);
+            std::unique_ptr<CStereo> holder;
+            CStereo& stereo = MakeStereo(holder, automation.base);
+            RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation, 77);
+            EXPECT_EQ(0, stereo.GetLeftFilter().apart) << moved[0];
+        }
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            EXPECT_TRUE(SameSamples(outputs[1][channel], outputs[0][channel]))
+                << "parameter " << moved[0] << (moved.size() > 1 ? " and another" : "")
+                << ", channel " << channel;
         }
     }
 }
