@@ -296,3 +296,57 @@ TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
     }
 }
+
+// A preset's skin and the global skin that both fail after spending their formula budget: the
+// factory skin, fallen back to last, still draws the editor.
+TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinItsOwn)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CBundleCopy bundle;
+    // Two long literals (about 100,000 of a parse's 131,072), then a formula that fails.
+    const std::string literal = "0." + std::string(50 * 1024, '0');
+    const std::string spending = "<SKIN><VARIABLE id=\"a\" formula=\"" + literal +
+                                 "\"/><VARIABLE id=\"b\" formula=\"" + literal +
+                                 "\"/><VARIABLE id=\"c\" formula=\"1+\"/></SKIN>";
+    WriteText(folder + "/preset-skin.xml", spending);
+    WriteText(folder + "/global-skin.xml", spending);
+    const std::string params = "<version>2</version><bypass>0</bypass><inputParams>"
+                               "<paramCount>9</paramCount><param0>-3</param0><param1>100</param1>"
+                               "<param2>0</param2><param3>0</param3><param4>4</param4>"
+                               "<param5>70</param5><param6>0.4</param6><param7>0</param7>"
+                               "<param8>0</param8></inputParams>";
+    WriteText(folder + "/skinned.preset",
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" + params +
+                  "<GUI><useDefault>0</useDefault><skinFile>" + folder +
+                  "/preset-skin.xml</skinFile><version>2</version></GUI>"
+                  "<progName>Sent</progName></Preset>\n");
+    WriteText(folder + "/plain.preset", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" +
+                                            params + "<progName>Sent</progName></Preset>\n");
+    const std::string hostileConfig = folder + "/hostile-config";
+    const std::string plainConfig = folder + "/plain-config";
+    for (const std::string& config : {hostileConfig, plainConfig})
+    {
+        mkdir(config.c_str(), 0700);
+        mkdir((config + "/Preferences").c_str(), 0700);
+        mkdir((config + "/Preferences/Skarvel Audio").c_str(), 0700);
+        mkdir((config + "/Preferences/Skarvel Audio/phaser-stereo").c_str(), 0700);
+    }
+    WriteText(hostileConfig + "/Preferences/Skarvel Audio/phaser-stereo/global.pref",
+              "<GlobalSettings><version>2</version><skinFile>" + folder +
+                  "/global-skin.xml</skinFile></GlobalSettings>");
+
+    const CRun hostile = RunTool({"editor", bundle.root, "--preset-file",
+                                  folder + "/skinned.preset", "--png", folder + "/hostile.png"},
+                                 hostileConfig);
+    EXPECT_EQ(0, hostile.status) << hostile.err.substr(0, 2000);
+    EXPECT_LT(hostile.cpuSeconds, kMaxSeconds);
+    EXPECT_EQ(std::string::npos, hostile.err.find("factory default skin. Please reinstall"))
+        << hostile.err.substr(0, 2000);
+    const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
+                                "--png", folder + "/plain.png"},
+                               plainConfig);
+    ASSERT_EQ(0, plain.status) << plain.err.substr(0, 2000);
+    const std::string drawn = ReadText(folder + "/hostile.png");
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == ReadText(folder + "/plain.png")) << "the factory skin was not drawn";
+}
