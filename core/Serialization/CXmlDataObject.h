@@ -23,7 +23,20 @@ namespace Serialization
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
-    static constexpr std::size_t MaxFileSize = 64 * 1024 * 1024;
+    // Far above the largest document the system writes: a state with every parameter and
+    // every MIDI mapping set apart from the defaults, a long program name and a skin path at
+    // the path limit is under 8 KB (measured, see the state document tests), the global
+    // settings less, and a bank of 128 such states about 1 MB. The bound also bounds what
+    // a text of one comment or one long value costs before it is refused, and the stack the
+    // reader's backstop may have to reserve (one level per '<').
+    static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
+
+    // Stack the XML reader takes for each level of its recursion, parsing or destroying a tree:
+    // 224 bytes measured in Release and in the sanitizer builds alike (the reader is the
+    // system's library, not instrumented), with room for another build of it.
+    static constexpr std::size_t ReaderStackPerLevel = 512;
+    // For the frames above and beside that recursion: the loader, allocation, a sanitizer.
+    static constexpr std::size_t StackBesideReader = 256 * 1024;
 
     CXmlDataObject(const char* rootName, int mode);
     ~CXmlDataObject() override;
@@ -48,6 +61,10 @@ public:
 private:
     // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
+    struct SParse;
+    static void Parse(SParse& parse);
+    // False when no thread with a stack of that size could be had.
+    static bool ParseOnThread(SParse& parse, std::size_t stackSize);
     void Forget();
     bool RefuseSize();
     bool RefuseMemory();

@@ -166,13 +166,13 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
     for (std::size_t i = 0; i < states.size(); ++i)
     {
         const OrvexTest::CHostileXml& hostile = states[i];
-        // The first document of each bound (the 16 MB one among them) as a preset file, and the
+        // The first document of each bound (the 1 MB one among them) as a preset file, and the
         // first and the largest as a chunk and as settings too: every run starts the program
         // anew (the instance tests above take every document every way).
         if (std::find(bounds.begin(), bounds.end(), hostile.bound) != bounds.end())
             continue;
         bounds.push_back(hostile.bound);
-        const bool everyWay = i == 0 || hostile.text.size() > 8 * 1024 * 1024;
+        const bool everyWay = i == 0 || hostile.text.size() > 1024 * 1024;
         WriteBytes(preset, hostile.text.data(), hostile.text.size());
         const std::vector<unsigned char> bare = AAXTest::StateChunk(hostile.text);
         WriteBytes(chunk, bare.data(), bare.size());
