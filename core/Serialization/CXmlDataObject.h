@@ -14,12 +14,15 @@ namespace Serialization
 // A whole XML document and the named-field stream over its root element: the form of the
 // plug-in's state chunks, presets, preset banks and global settings (mode 0). Loading replaces
 // the whole tree; after a failed load the object has no stream element and every read and write
-// answers false until a later load succeeds. Loaded texts are outside input: a text over the
-// bounds of CXmlTextBudget (nesting, nodes, attributes, character references), a text that is
-// not well-formed UTF-8 (the reader would step over the end of a cut multi-byte sequence) and a
-// text over MaxFileSize bytes are refused before they are parsed, an allocation that fails while
-// loading refuses the text too, and no external entity or DTD is ever loaded. No lock: one thread
-// at a time.
+// answers false until a later load succeeds. Loaded texts are outside input: their encoding is
+// decided once (CXmlTextBudget::ChooseEncoding) and given to the reader, a text over the bounds
+// of CXmlTextBudget (nesting, nodes, attributes, character references) read in that encoding, a
+// text that says it is UTF-8 and is not (the reader would step over the end of a cut multi-byte
+// sequence) and a text over MaxFileSize bytes are refused before they are parsed, an allocation
+// that fails while loading refuses the text too, and no external entity or DTD is ever loaded.
+// Whatever the budget thinks, the reader runs on a stack that holds one level for each '<' of
+// the text, and a tree deeper than the budget allows is destroyed there and refused. No lock:
+// one thread at a time.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cctype>
 #include <fstream>
 #include <pthread.h>
 #include <random>
@@ -418,4 +419,59 @@ TEST(CXmlTextBudget, ATextWithMoreLevelsThanTheStackHoldsLoadsOnAThreadOfItsOwn)
     CXmlDataObject document("Preset", 0);
     EXPECT_TRUE(document.LoadFromString(text.data(), int(text.size())));
     EXPECT_TRUE(document.HasItem("a"));
+}
+
+// The declaration the decision finds and the encoding it reads there are the reader's own: for
+// prologs made at random (comments, processing instructions, white space, declarations whose
+// values hold references and bare '&'), the reader, left to decide, takes the same encoding from
+// its first declaration before the root.
+TEST(CXmlTextBudget, TheDecisionReadsTheDeclarationAsTheReaderDoes)
+{
+    const char* const prolog[] = {
+        "<!--c-->", "<!-- <?xml encoding='latin1'?> -->", " ",           "\n",
+        "<?pi x?>", "<?pi encoding='latin1'?>",           "<!DOCTYPE r>"};
+    const char* const value[] = {"UTF-8", "utf8",   "latin1", "&", "&amp;", "&#x55;",
+                                 "&#85;", "&#x2D;", "-",      "8", "TF",    "&#0;",
+                                 "&#x;",  "U",      "&lt;",   "'"};
+    std::mt19937 random(43);
+    int legacyCount = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        std::string text;
+        for (int k = int(random() % 3); k > 0; --k)
+            text += prolog[random() % (sizeof(prolog) / sizeof(prolog[0]))];
+        std::string encoding;
+        for (int k = 1 + int(random() % 4); k > 0; --k)
+            encoding += value[random() % (sizeof(value) / sizeof(value[0]))];
+        const char quote = encoding.find('\'') == std::string::npos ? '\'' : '"';
+        text += std::string("<?xml version='1.0' encoding=") + quote + encoding + quote + "?>";
+        if (random() % 4 == 0)
+            text += "<?xml encoding='latin1'?>";
+        text += "<r/>";
+
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        bool readerLegacy = false;
+        for (const TiXmlNode* node = document.FirstChild(); node != nullptr;
+             node = node->NextSibling())
+        {
+            if (node->ToElement() != nullptr)
+                break;
+            if (const TiXmlDeclaration* declaration = node->ToDeclaration())
+            {
+                std::string named = declaration->Encoding();
+                for (char& c : named)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                readerLegacy =
+                    !named.empty() && named.rfind("utf-8", 0) != 0 && named.rfind("utf8", 0) != 0;
+                break;
+            }
+        }
+        bool legacy = false;
+        ASSERT_TRUE(CXmlTextBudget::ChooseEncoding(text.c_str(), text.size(), legacy)) << text;
+        EXPECT_EQ(readerLegacy, legacy) << text;
+        legacyCount += legacy;
+    }
+    EXPECT_GT(legacyCount, 500);
+    EXPECT_LT(legacyCount, 3500);
 }
