@@ -87,7 +87,7 @@ measured_timeout() { # measured_timeout <target> <least> <seed folder>...
     if [ ${#files[@]} -gt 0 ]; then
         slowest=$(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
             "$build/tests/fuzz/fuzz_$target" -rss_limit_mb=0 -malloc_limit_mb=0 "${files[@]}" 2>&1 |
-            sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | tail -1)
+            sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | tail -1) || true
     fi
     local measured=$(((4 * ${slowest:-0} + 999) / 1000))
     echo $((measured > least ? measured : least))
