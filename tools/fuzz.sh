@@ -3,35 +3,40 @@
 # behaviour sanitizers) and runs them for a given time, at most a few side by side. Each target
 # starts from its seed corpus and kept failures (.gz ones inflated) and grows a working corpus in
 # build/fuzz/work/<target> (inputs up to 1 MB, so that depth and size bounds are reached); an input
-# that crashes, hangs over a second (two for skins) or allocates over 512 MB at once (the process
+# that crashes, hangs past the per-input timeout or allocates over 512 MB at once (the process
 # over 512 MB in all, 1 GB for skins) lands in build/fuzz/work/<target>/artifacts (copy it to
-# tests/fuzz/<target>/failures once fixed).
+# tests/fuzz/<target>/failures once fixed). The per-input timeout is measured: each seed is run
+# once first, and the timeout is four times the slowest seed (at least one second, two for
+# skins), so that a loaded machine does not stop a target at its first seed.
 #
-#   tools/fuzz.sh [-t seconds] [-j parallel] [-b] [target...]
+#   tools/fuzz.sh [-t seconds] [-T seconds] [-j parallel] [-b] [target...]
 #     -t  how long each target runs (default 600)
+#     -T  the per-input timeout in seconds, instead of the measured one
 #     -j  how many run at once (default 3)
 #     -b  build only
-#   Targets: skin formula chunk state png data model resources hosttool editor skinchoice
+#   Targets: skin formula chunk state png data xml model resources hosttool editor skinchoice
 #   (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 seconds=600
+input_timeout=
 parallel=3
 build_only=0
-while getopts "t:j:b" option; do
+while getopts "t:T:j:b" option; do
     case $option in
         t) seconds=$OPTARG ;;
+        T) input_timeout=$OPTARG ;;
         j) parallel=$OPTARG ;;
         b) build_only=1 ;;
-        *) sed -n '2,14p' "$0"; exit 2 ;;
+        *) sed -n '2,18p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-    targets=(skin formula chunk state png data model resources hosttool editor skinchoice)
+    targets=(skin formula chunk state png data xml model resources hosttool editor skinchoice)
 
 build=$root/build/fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
@@ -67,6 +72,27 @@ inflated() { # inflated <seed folder> <work folder>
 }
 trap 'rm -rf "$build"/work/*/seeds.??????' EXIT
 
+# Four times the slowest seed, in whole seconds, and at least <least>: every seed is run once
+# as the fuzzer will run it (under the same machine's load), each file by itself.
+measured_timeout() { # measured_timeout <target> <least> <seed folder>...
+    local target=$1 least=$2
+    shift 2
+    local files=() file
+    local folder
+    for folder in "$@"; do
+        while IFS= read -r -d '' file; do files+=("$file"); done \
+            < <(find "$folder" -maxdepth 1 -type f ! -name '.*' ! -name '*.gz' -print0)
+    done
+    local slowest=0
+    if [ ${#files[@]} -gt 0 ]; then
+        slowest=$(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+            "$build/tests/fuzz/fuzz_$target" -rss_limit_mb=0 -malloc_limit_mb=0 "${files[@]}" 2>&1 |
+            sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | tail -1) || true
+    fi
+    local measured=$(((4 * ${slowest:-0} + 999) / 1000))
+    echo $((measured > least ? measured : least))
+}
+
 run() { # run <target>
     local target=$1
     local work=$build/work/$target
@@ -88,6 +114,12 @@ run() { # run <target>
     for folder in "$root/tests/fuzz/$target/corpus" "$root/tests/fuzz/$target/failures"; do
         [ -d "$folder" ] && seeds+=("$(inflated "$folder" "$work")")
     done
+    if [ -n "$input_timeout" ]; then
+        timeout=$input_timeout
+    else
+        timeout=$(measured_timeout "$target" "$timeout" "${seeds[@]}")
+    fi
+    echo "fuzz_$target: ${timeout}s per input" >"$work/timeout"
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" \
@@ -113,7 +145,7 @@ while [ "$running" -gt 0 ]; do
 done
 for target in "${targets[@]}"; do
     found=$(find "$build/work/$target/artifacts" -type f | wc -l)
-    echo "fuzz_$target: $found failing inputs; $(grep -h '^stat::number_of_executed_units' "$build/work/$target/log" | tail -1)"
+    echo "fuzz_$target: $found failing inputs; $(cat "$build/work/$target/timeout" 2>/dev/null); $(grep -h '^stat::number_of_executed_units' "$build/work/$target/log" | tail -1)"
     [ "$found" -eq 0 ] || status=1
 done
 exit $status

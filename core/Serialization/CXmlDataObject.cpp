@@ -5,8 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
@@ -72,101 +73,50 @@ bool ReadWholeFile(const char* path, std::string& content, std::size_t limit, bo
     return !failed;
 }
 
-// True when the text is well-formed UTF-8: no cut or overlong sequence, no surrogate, nothing
-// above U+10FFFF.
-bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
+// Bytes of stack below the caller's frame on the calling thread; 0 when unknown.
+std::size_t StackLeftOnThisThread()
 {
-    std::size_t i = 0;
-    while (i < length)
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    void* base = nullptr;
+    std::size_t size = 0;
+    const bool known = pthread_attr_getstack(&attributes, &base, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    const char* low = static_cast<const char*>(base);
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (!known || here <= low || here > low + size)
+        return 0;
+    return static_cast<std::size_t>(here - low);
+}
+
+// The tree's deepest element, walked without recursion.
+int DeepestElement(const TiXmlNode& document)
+{
+    int deepest = 0;
+    int depth = 0;
+    const TiXmlNode* node = document.FirstChild();
+    while (node != nullptr)
     {
-        const unsigned char lead = text[i];
-        if (lead < 0x80)
+        if (node->Type() == TiXmlNode::TINYXML_ELEMENT && depth + 1 > deepest)
+            deepest = depth + 1;
+        if (node->FirstChild() != nullptr)
         {
-            ++i;
+            ++depth;
+            node = node->FirstChild();
             continue;
         }
-        std::size_t more = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            more = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
+        while (node != nullptr && node->NextSibling() == nullptr)
         {
-            more = 2;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
+            node = node->Parent();
+            --depth;
+            if (node == &document)
+                node = nullptr;
         }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            more = 3;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        }
-        else
-            return false;
-        if (length - i - 1 < more)
-            return false;
-        if (text[i + 1] < low || text[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k <= more; ++k)
-        {
-            if (text[i + k] < 0x80 || text[i + k] > 0xBF)
-                return false;
-        }
-        i += more + 1;
+        if (node != nullptr)
+            node = node->NextSibling();
     }
-    return true;
-}
-
-// The encoding the text's declaration names, in lower case ('' when it names none).
-std::string DeclaredEncoding(const char* text, std::size_t length)
-{
-    if (length < 5 || std::strncmp(text, "<?xml", 5) != 0)
-        return std::string();
-    const std::string head(text, length < 256 ? length : 256);
-    const std::string::size_type end = head.find("?>");
-    std::string::size_type at = head.find("encoding", 5);
-    if (at == std::string::npos || (end != std::string::npos && at > end))
-        return std::string();
-    at = head.find_first_of("\"'", at);
-    if (at == std::string::npos)
-        return std::string();
-    const std::string::size_type close = head.find(head[at], at + 1);
-    if (close == std::string::npos)
-        return std::string();
-    std::string name = head.substr(at + 1, close - at - 1);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-// How the reader takes a document: as UTF-8, or byte by byte (its padding keeps it inside the
-// buffer). A document that declares another encoding is read byte by byte, as is one that
-// declares none and is not UTF-8 (a hand-edited preset in Latin-1, say): its bytes are kept as
-// they are, as they always were. One that says it is UTF-8 (by its declaration or a byte-order
-// mark) and is not is refused.
-bool ChooseEncoding(const char* text, std::size_t length, TiXmlEncoding& encoding)
-{
-    const std::string declared = DeclaredEncoding(text, length);
-    if (!declared.empty() && declared != "utf-8" && declared != "utf8")
-    {
-        encoding = TIXML_ENCODING_LEGACY;
-        return true;
-    }
-    if (IsWellFormedUtf8(reinterpret_cast<const unsigned char*>(text), length))
-    {
-        encoding = TIXML_DEFAULT_ENCODING;
-        return true;
-    }
-    const bool marked = length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-                        static_cast<unsigned char>(text[1]) == 0xBB &&
-                        static_cast<unsigned char>(text[2]) == 0xBF;
-    encoding = TIXML_ENCODING_LEGACY;
-    return declared.empty() && !marked;
+    return deepest;
 }
 
 // Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
@@ -222,6 +172,62 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
 }
 
 } // namespace
+
+// One parse of a text the budget accepted, and what came of it.
+struct CXmlDataObject::SParse
+{
+    TiXmlDocument* document = nullptr;
+    const char* text = nullptr;
+    TiXmlEncoding encoding = TIXML_ENCODING_UTF8;
+    TiXmlElement* root = nullptr;
+    bool tooDeep = false;
+    bool outOfMemory = false;
+};
+
+// Parses, and where the tree is deeper than the budget allows (the budget read the text in some
+// other way than the reader) or the parse failed, destroys the tree again on the same thread.
+void CXmlDataObject::Parse(SParse& parse)
+{
+    TiXmlDocument& document = *parse.document;
+    try
+    {
+        document.Parse(parse.text, nullptr, parse.encoding);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Nodes the reader had made but not yet linked are lost with the exception.
+        parse.outOfMemory = true;
+    }
+    parse.tooDeep = DeepestElement(document) > CXmlTextBudget::MaxNesting;
+    parse.root =
+        document.Error() || parse.outOfMemory || parse.tooDeep ? nullptr : document.RootElement();
+    if (parse.root == nullptr)
+    {
+        document.Clear();
+        document.ClearError();
+    }
+}
+
+bool CXmlDataObject::ParseOnThread(SParse& parse, std::size_t stackSize)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    stackSize = (stackSize + page - 1) / page * page;
+    pthread_t thread;
+    bool started = pthread_attr_setstacksize(&attributes, stackSize) == 0 &&
+                   pthread_create(
+                       &thread, &attributes,
+                       [](void* argument) -> void*
+                       {
+                           Parse(*static_cast<SParse*>(argument));
+                           return nullptr;
+                       },
+                       &parse) == 0;
+    pthread_attr_destroy(&attributes);
+    return started && pthread_join(thread, nullptr) == 0;
+}
 
 CXmlDataObject::CXmlDataObject(const char* rootName, int mode)
     : CXmlDocHolder(rootName), CXmlBaseDataObject(GetRootElement(), mode)
@@ -369,26 +375,47 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
 {
     // The reader sees the text up to its first NUL.
     const std::size_t read = strnlen(text, length);
-    TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
-    if (!ChooseEncoding(text, read, encoding))
+    bool legacy = false;
+    if (!CXmlTextBudget::ChooseEncoding(text, read, legacy))
         return false;
     // Read as the reader will read it, with the encoding it is given.
     CXmlTextBudget budget;
-    if (!budget.Check(text, length, encoding == TIXML_ENCODING_LEGACY))
+    if (!budget.Check(text, read, legacy))
     {
         refusal =
             "it has more than " + std::to_string(budget.GetBound()) + " " + budget.GetExceeded();
         return false;
     }
-    TiXmlDocument& document = GetDocument();
-    document.Parse(text, nullptr, encoding);
-    TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
-    if (root == nullptr)
+
+    SParse parse;
+    parse.document = &GetDocument();
+    parse.text = text;
+    parse.encoding = legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
+    // The backstop that holds whatever the budget thinks: the reader recurses once per element
+    // as it parses and once per node as the tree goes, so it never goes deeper than the text
+    // has '<'. A text with more than this thread's stack holds levels is parsed (and, if it went
+    // too deep, destroyed) on a thread whose stack holds them all.
+    const std::size_t levels = static_cast<std::size_t>(std::count(text, text + read, '<'));
+    const std::size_t needed = levels * ReaderStackPerLevel + StackBesideReader;
+    if (needed <= StackLeftOnThisThread())
+        Parse(parse);
+    else if (!ParseOnThread(parse, needed))
     {
-        document.Clear();
+        refusal =
+            "it needs a deeper stack for its " + std::to_string(levels) + " '<' than could be had";
         return false;
     }
-    SetElement(root);
+    if (parse.outOfMemory)
+        return RefuseMemory();
+    if (parse.tooDeep)
+    {
+        refusal =
+            "it has more than " + std::to_string(CXmlTextBudget::MaxNesting) + " nested elements";
+        return false;
+    }
+    if (parse.root == nullptr)
+        return false;
+    SetElement(parse.root);
     return true;
 }
 

@@ -14,16 +14,32 @@ namespace Serialization
 // A whole XML document and the named-field stream over its root element: the form of the
 // plug-in's state chunks, presets, preset banks and global settings (mode 0). Loading replaces
 // the whole tree; after a failed load the object has no stream element and every read and write
-// answers false until a later load succeeds. Loaded texts are outside input: a text over the
-// bounds of CXmlTextBudget (nesting, nodes, attributes, character references), a text that is
-// not well-formed UTF-8 (the reader would step over the end of a cut multi-byte sequence) and a
-// text over MaxFileSize bytes are refused before they are parsed, an allocation that fails while
-// loading refuses the text too, and no external entity or DTD is ever loaded. No lock: one thread
-// at a time.
+// answers false until a later load succeeds. Loaded texts are outside input: their encoding is
+// decided once (CXmlTextBudget::ChooseEncoding) and given to the reader, a text over the bounds
+// of CXmlTextBudget (nesting, nodes, attributes, character references) read in that encoding, a
+// text that says it is UTF-8 and is not (the reader would step over the end of a cut multi-byte
+// sequence) and a text over MaxFileSize bytes are refused before they are parsed, an allocation
+// that fails while loading refuses the text too, and no external entity or DTD is ever loaded.
+// Whatever the budget thinks, the reader runs on a stack that holds one level for each '<' of
+// the text, and a tree deeper than the budget allows is destroyed there and refused. No lock:
+// one thread at a time.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
-    static constexpr std::size_t MaxFileSize = 64 * 1024 * 1024;
+    // Far above the largest document the system writes: a state with every parameter and
+    // every MIDI mapping set apart from the defaults, a long program name and a skin path at
+    // the path limit is under 8 KB (measured, see the state document tests), the global
+    // settings less, and a bank of 128 such states about 1 MB. The bound also bounds what
+    // a text of one comment or one long value costs before it is refused, and the stack the
+    // reader's backstop may have to reserve (one level per '<').
+    static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
+
+    // Stack the XML reader takes for each level of its recursion, parsing or destroying a tree:
+    // 224 bytes measured in Release and in the sanitizer builds alike (the reader is the
+    // system's library, not instrumented), with room for another build of it.
+    static constexpr std::size_t ReaderStackPerLevel = 512;
+    // For the frames above and beside that recursion: the loader, allocation, a sanitizer.
+    static constexpr std::size_t StackBesideReader = 256 * 1024;
 
     CXmlDataObject(const char* rootName, int mode);
     ~CXmlDataObject() override;
@@ -48,6 +64,10 @@ public:
 private:
     // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
+    struct SParse;
+    static void Parse(SParse& parse);
+    // False when no thread with a stack of that size could be had.
+    static bool ParseOnThread(SParse& parse, std::size_t stackSize);
     void Forget();
     bool RefuseSize();
     bool RefuseMemory();

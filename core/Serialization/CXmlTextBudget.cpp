@@ -14,7 +14,6 @@ namespace
 
 enum EEncoding
 {
-    eUnknownEncoding,
     eUtf8Encoding,
     eLegacyEncoding
 };
@@ -27,6 +26,19 @@ enum ENodeKind
     eCDataNode,
     eUnknownNode,
     eElementNode
+};
+
+// A text value the declaration needs: its first characters as the reader decodes them.
+struct SDecoded
+{
+    char head[8] = {};
+    std::size_t length = 0;
+    void Add(char c)
+    {
+        if (length < sizeof(head))
+            head[length] = c;
+        ++length;
+    }
 };
 
 // The reader's steps, each answering where the reader goes on or null where it stops (an error,
@@ -137,18 +149,32 @@ private:
         return p;
     }
 
-    // A text value the declaration needs: its first characters as the reader decodes them.
-    struct SDecoded
+    // A character reference's value as the reader keeps it: one byte byte by byte, else its
+    // UTF-8 form (nothing past U+1FFFFF).
+    void AddCharacter(std::uint64_t value, SDecoded& decoded) const
     {
-        char head[8] = {};
-        std::size_t length = 0;
-        void Add(char c)
+        if (encoding != eUtf8Encoding)
         {
-            if (length < sizeof(head))
-                head[length] = c;
-            ++length;
+            decoded.Add(static_cast<char>(value & 0xFF));
+            return;
         }
-    };
+        const int length = value < 0x80       ? 1
+                           : value < 0x800    ? 2
+                           : value < 0x10000  ? 3
+                           : value < 0x200000 ? 4
+                                              : 0;
+        static const unsigned char firstMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
+        unsigned char bytes[4] = {};
+        for (int i = length - 1; i > 0; --i)
+        {
+            bytes[i] = static_cast<unsigned char>((value | 0x80) & 0xBF);
+            value >>= 6;
+        }
+        if (length > 0)
+            bytes[0] = static_cast<unsigned char>(value | firstMark[length]);
+        for (int i = 0; i < length; ++i)
+            decoded.Add(static_cast<char>(bytes[i]));
+    }
 
     // '&' at p. The reader searches for the ';' of a numeric reference as far as the text goes,
     // through quotes and markup, and takes the digits back from it: a reference whose ';' is not
@@ -170,7 +196,7 @@ private:
                     return Refuse("characters in a character reference",
                                   CXmlTextBudget::MaxReferenceLength);
             }
-            std::uint32_t value = 0;
+            std::uint64_t value = 0;
             std::uint32_t weight = 1;
             for (const char* q = close - 1; At(q) != (hex ? 'x' : '#'); --q)
             {
@@ -183,7 +209,7 @@ private:
                 weight *= hex ? 16 : 10;
             }
             if (decoded != nullptr)
-                decoded->Add(static_cast<char>(value & 0xFF));
+                AddCharacter(value, *decoded);
             return close + 1;
         }
         static const struct
@@ -201,8 +227,7 @@ private:
                 return p + std::strlen(entity.text);
             }
         }
-        if (decoded != nullptr)
-            decoded->Add('&');
+        // An '&' that starts no reference: the reader steps over it and keeps nothing.
         return p + 1;
     }
 
@@ -308,26 +333,6 @@ private:
             return false;
         }
         return true;
-    }
-
-    // The encoding the reader takes from a declaration's encoding value.
-    static EEncoding EncodingNamed(const SDecoded& value)
-    {
-        if (value.length == 0 || value.head[0] == '\0')
-            return eUtf8Encoding;
-        std::size_t length = value.length < sizeof(value.head) ? value.length : sizeof(value.head);
-        length = strnlen(value.head, length);
-        auto startsWith = [&](const char* prefix)
-        {
-            const std::size_t n = std::strlen(prefix);
-            if (length < n)
-                return false;
-            for (std::size_t i = 0; i < n; ++i)
-                if (ToLower(value.head[i]) != prefix[i])
-                    return false;
-            return true;
-        };
-        return startsWith("utf-8") || startsWith("utf8") ? eUtf8Encoding : eLegacyEncoding;
     }
 
     const char* ReadDeclaration(const char* p, SDecoded& encodingValue)
@@ -555,36 +560,59 @@ private:
 
     void ReadDocument()
     {
-        const char* p = text;
-        if (At(p) == '\0')
-            return;
-        if (encoding == eUnknownEncoding && ByteAt(p) == 0xEF && ByteAt(p + 1) == 0xBB &&
-            ByteAt(p + 2) == 0xBF)
-            encoding = eUtf8Encoding;
-        p = SkipWhiteSpace(p);
+        const char* p = SkipWhiteSpace(text);
         while (At(p) != '\0')
         {
             const ENodeKind kind = Identify(p);
             if (kind == eNoNode)
                 return;
-            if (kind == eElementNode)
-                p = ReadElement(p);
-            else if (kind == eDeclarationNode)
-            {
-                if (!CountNode())
-                    return;
-                SDecoded value;
-                p = ReadDeclaration(p, value);
-                // The first declaration of the document decides how the rest is read.
-                if (encoding == eUnknownEncoding)
-                    encoding = EncodingNamed(value);
-            }
-            else
-                p = ReadOther(kind, p);
+            p = kind == eElementNode ? ReadElement(p) : ReadOther(kind, p);
             p = SkipWhiteSpace(p);
         }
     }
 
+public:
+    // The encoding value of the first declaration before the root element, as the reader
+    // decodes it; false when there is none (or the markup before it breaks a bound).
+    bool ReadDeclaredEncoding(SDecoded& value)
+    {
+        const char* p = SkipWhiteSpace(text);
+        while (At(p) != '\0')
+        {
+            const ENodeKind kind = Identify(p);
+            if (kind == eNoNode || kind == eElementNode)
+                return false;
+            if (kind == eDeclarationNode)
+            {
+                value = SDecoded();
+                ReadDeclaration(p, value);
+                return exceeded == nullptr;
+            }
+            p = SkipWhiteSpace(ReadOther(kind, p));
+        }
+        return false;
+    }
+
+    // The encoding the reader takes from a declaration's encoding value: UTF-8 for none, for
+    // an empty one and for one that starts with "UTF-8" or "UTF8" in any case.
+    static bool NamesUtf8(const SDecoded& value)
+    {
+        std::size_t length = value.length < sizeof(value.head) ? value.length : sizeof(value.head);
+        length = strnlen(value.head, length);
+        auto startsWith = [&](const char* prefix)
+        {
+            const std::size_t n = std::strlen(prefix);
+            if (length < n)
+                return false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (ToLower(value.head[i]) != prefix[i])
+                    return false;
+            return true;
+        };
+        return length == 0 || startsWith("utf-8") || startsWith("utf8");
+    }
+
+private:
     const char* text;
     const char* end;
     EEncoding encoding;
@@ -594,7 +622,86 @@ private:
     SName tagName = {nullptr, 0};
 };
 
+// True when the text is well-formed UTF-8: no cut or overlong sequence, no surrogate, nothing
+// above U+10FFFF.
+bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length)
+    {
+        const unsigned char lead = text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            more = 2;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            more = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        else
+            return false;
+        if (length - i - 1 < more)
+            return false;
+        if (text[i + 1] < low || text[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k <= more; ++k)
+        {
+            if (text[i + k] < 0x80 || text[i + k] > 0xBF)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
 } // namespace
+
+bool CXmlTextBudget::ChooseEncoding(const char* text, std::size_t length, bool& legacy)
+{
+    legacy = false;
+    if (text == nullptr)
+        return true;
+    length = strnlen(text, length);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    const bool wellFormed = IsWellFormedUtf8(bytes, length);
+    // A byte-order mark decides before any declaration, as it does for the reader.
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return wellFormed;
+    // The declaration is read byte by byte, as the reader reads it before it knows more.
+    SCounts ignored;
+    CReader reader(text, text + length, eLegacyEncoding, ignored);
+    SDecoded declared;
+    const bool hasDeclaration = reader.ReadDeclaredEncoding(declared);
+    if (hasDeclaration && !CReader::NamesUtf8(declared))
+    {
+        legacy = true;
+        return true;
+    }
+    if (wellFormed)
+        return true;
+    // No encoding named and not UTF-8 (a hand-edited preset in Latin-1, say): its bytes are
+    // kept as they are. One that says it is UTF-8 and is not is refused.
+    legacy = true;
+    return !hasDeclaration || declared.length == 0;
+}
 
 bool CXmlTextBudget::Check(const char* text, std::size_t length, bool legacy)
 {
@@ -604,7 +711,7 @@ bool CXmlTextBudget::Check(const char* text, std::size_t length, bool legacy)
     if (text == nullptr)
         return true;
     const char* end = text + strnlen(text, length);
-    CReader reader(text, end, legacy ? eLegacyEncoding : eUnknownEncoding, counts);
+    CReader reader(text, end, legacy ? eLegacyEncoding : eUtf8Encoding, counts);
     if (reader.Read())
         return true;
     exceeded = reader.exceeded;

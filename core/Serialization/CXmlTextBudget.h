@@ -37,9 +37,18 @@ public:
         long long attributeComparisons = 0;
     };
 
-    // True when the reader, reading text up to length characters or its first NUL, stays within
-    // every bound. legacy: the text is read byte by byte; otherwise the reader starts with an
-    // unknown encoding and takes UTF-8 from a byte-order mark or the declaration, as it does.
+    // How the reader is to read the text (up to length characters or its first NUL), decided
+    // once and then given to the reader and to Check alike, so that no later declaration can
+    // change it: as UTF-8 after a byte-order mark (whatever a declaration says), byte by byte
+    // (legacy) where the first declaration before the root element (after white space,
+    // comments or processing instructions) names another encoding, decoded as the reader
+    // decodes it; otherwise as UTF-8 where the text is well-formed UTF-8 and byte by byte where
+    // it names no encoding (a hand-edited preset in Latin-1, say). False for a text that says
+    // it is UTF-8 (by its mark or its declaration) and is not: it is refused.
+    static bool ChooseEncoding(const char* text, std::size_t length, bool& legacy);
+
+    // True when the reader, reading text up to length characters or its first NUL in the given
+    // encoding (legacy: byte by byte; otherwise UTF-8 throughout), stays within every bound.
     bool Check(const char* text, std::size_t length, bool legacy);
 
     const SCounts& GetCounts() const { return counts; }

@@ -112,8 +112,7 @@ void BudgetCountsWhatTheReaderBuilds(const uint8_t* data, size_t size)
         if (!budget.Check(text.c_str(), text.size(), legacy))
             continue;
         TiXmlDocument document;
-        document.Parse(text.c_str(), nullptr,
-                       legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
+        document.Parse(text.c_str(), nullptr, legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8);
         OrvexTest::CXmlTreeCounts built;
         OrvexTest::CountXmlTree(document, 0, built);
         const Serialization::CXmlTextBudget::SCounts& counts = budget.GetCounts();

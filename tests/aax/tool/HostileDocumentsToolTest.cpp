@@ -166,13 +166,13 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
     for (std::size_t i = 0; i < states.size(); ++i)
     {
         const OrvexTest::CHostileXml& hostile = states[i];
-        // The first document of each bound (the 16 MB one among them) as a preset file, and the
+        // The first document of each bound (the 1 MB one among them) as a preset file, and the
         // first and the largest as a chunk and as settings too: every run starts the program
         // anew (the instance tests above take every document every way).
         if (std::find(bounds.begin(), bounds.end(), hostile.bound) != bounds.end())
             continue;
         bounds.push_back(hostile.bound);
-        const bool everyWay = i == 0 || hostile.text.size() > 8 * 1024 * 1024;
+        const bool everyWay = i == 0 || hostile.text.size() > 1024 * 1024;
         WriteBytes(preset, hostile.text.data(), hostile.text.size());
         const std::vector<unsigned char> bare = AAXTest::StateChunk(hostile.text);
         WriteBytes(chunk, bare.data(), bare.size());
@@ -210,5 +210,53 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
             << hostile.name << ": " << run.err;
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes) << hostile.name;
         EXPECT_EQ(cleanOutput, ReadText(folder + "/global.wav")) << hostile.name;
+    }
+}
+
+// Documents whose encoding could be decided in two ways (a declaration after a comment, white
+// space or a processing instruction, naming UTF-8 only as the reader decodes it; byte-order marks
+// in names and end tags), each hiding 100,000 levels: every way into the program refuses them
+// naming the bound, where the reader once overflowed its stack.
+TEST(HostileDocumentsThroughTheBundle, TheHostToolDecidesEachEncodingOnce)
+{
+    const std::string folder = Folder("encodings");
+    const std::string input = folder + "/in.wav";
+    WriteTone(input);
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string clean = Folder("encodings/clean");
+    const std::string config = Folder("encodings/config");
+    Folder("encodings/config/Preferences");
+    Folder("encodings/config/Preferences/Skarvel Audio");
+    const std::string settings =
+        Folder("encodings/config/Preferences/Skarvel Audio/phaser-stereo") + "/global.pref";
+    const std::string preset = folder + "/hostile.preset";
+    const std::string chunk = folder + "/hostile.chunks";
+    const std::vector<OrvexTest::CHostileXml> globals =
+        OrvexTest::EncodingHostileXmlDocuments("GlobalSettings");
+    const std::vector<OrvexTest::CHostileXml> states =
+        OrvexTest::EncodingHostileXmlDocuments("Preset");
+    for (std::size_t i = 0; i < states.size(); ++i)
+    {
+        const OrvexTest::CHostileXml& hostile = states[i];
+        WriteBytes(preset, hostile.text.data(), hostile.text.size());
+        const std::vector<unsigned char> bare = AAXTest::StateChunk(hostile.text);
+        WriteBytes(chunk, bare.data(), bare.size());
+        for (const char* option : {"--preset-file", "--load-chunk"})
+        {
+            const std::string& file = std::string(option) == "--preset-file" ? preset : chunk;
+            const CRun run =
+                RunTool({"render", bundle, input, folder + "/out.wav", option, file}, clean);
+            EXPECT_EQ(1, run.status) << hostile.name << " " << option << ": " << run.err;
+            EXPECT_NE(std::string::npos, run.err.find(file)) << hostile.name << ": " << run.err;
+            EXPECT_NE(std::string::npos, run.err.find(hostile.bound))
+                << hostile.name << " " << option << ": " << run.err;
+        }
+        WriteBytes(settings, globals[i].text.data(), globals[i].text.size());
+        const CRun run = RunTool({"render", bundle, input, folder + "/global.wav"}, config);
+        EXPECT_EQ(0, run.status) << hostile.name << ": " << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("global settings \"" + settings + "\" refused"))
+            << hostile.name << ": " << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(hostile.bound))
+            << hostile.name << ": " << run.err;
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cctype>
 #include <fstream>
 #include <pthread.h>
 #include <random>
@@ -23,7 +24,7 @@ namespace
 OrvexTest::CXmlTreeCounts Parse(const std::string& text, bool legacy)
 {
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UNKNOWN);
+    document.Parse(text.c_str(), nullptr, legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8);
     OrvexTest::CXmlTreeCounts built;
     OrvexTest::CountXmlTree(document, 0, built);
     return built;
@@ -231,7 +232,8 @@ TEST(CXmlTextBudget, HostileDocumentsAreRefusedNamingTheirBound)
     CXmlDataObject document("Preset", 0);
     const std::string huge(CXmlDataObject::MaxFileSize + 1, ' ');
     EXPECT_FALSE(document.LoadFromString(huge.data(), int(huge.size())));
-    EXPECT_EQ("it has more than 67108864 bytes", std::string(document.GetRefusal()));
+    EXPECT_EQ("it has more than " + std::to_string(CXmlDataObject::MaxFileSize) + " bytes",
+              std::string(document.GetRefusal()));
     EXPECT_TRUE(document.LoadFromString("<a/>", 4));
     EXPECT_STREQ("", document.GetRefusal());
 }
@@ -264,4 +266,212 @@ TEST(CXmlTextBudget, TheDeepestDocumentWithinTheBudgetLoadsOnASmallStack)
     ASSERT_EQ(0, pthread_join(thread, nullptr));
     pthread_attr_destroy(&attributes);
     EXPECT_TRUE(load.loaded);
+}
+
+// The encoding is decided once, from a byte-order mark or from the first declaration before the
+// root element wherever it stands, decoded as the reader decodes it; the reader and the budget
+// are then both given that decision.
+TEST(CXmlTextBudget, TheEncodingIsDecidedOnceFromTheMarkOrTheFirstDeclaration)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string latin = "<r>caf\xE9</r>";
+    enum EWant
+    {
+        eUtf8,
+        eLegacy,
+        eRefused
+    };
+    const struct
+    {
+        std::string text;
+        EWant want;
+    } cases[] = {
+        {"<r/>", eUtf8},
+        {"<?xml version='1.0' encoding='utf-8'?><r/>", eUtf8},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><r/>", eLegacy},
+        {"<!--c--><?xml version='1.0' encoding='latin1'?><r/>", eLegacy},
+        {" \n\t<?xml version='1.0' encoding='latin1'?><r/>", eLegacy},
+        {"<?pi x?><?xml version='1.0' encoding='latin1'?><r/>", eLegacy},
+        {"<!DOCTYPE r><?xml version='1.0' encoding='latin1'?><r/>", eLegacy},
+        // '&' that starts no reference is dropped; references are decoded.
+        {"<!--c--><?xml encoding='&UTF-8'?>" + latin, eRefused},
+        {"<?xml encoding='&#x55;TF-8'?>" + latin, eRefused},
+        {"<?xml encoding='&#85;TF&#x2D;8'?><r/>", eUtf8},
+        {"<?xml encoding='&amp;UTF-8'?><r/>", eLegacy},
+        {"<?xml encoding='utf&8'?><r/>", eUtf8},
+        {"<?xml encoding='UTF8'?><r/>", eUtf8},
+        {"<?XML ENCODING='latin1'?><r/>", eLegacy},
+        // Only the first declaration, and only before the root element.
+        {"<?xml encoding='utf-8'?><?xml encoding='latin1'?><r/>", eUtf8},
+        {"<r/><?xml encoding='latin1'?>", eUtf8},
+        {"<?xml encoding='latin1'?>" + latin, eLegacy},
+        // A mark decides before any declaration.
+        {mark + "<!--c--><?xml encoding='latin1'?><r/>", eUtf8},
+        {mark + latin, eRefused},
+        // Not UTF-8 and naming no encoding: read byte by byte, as it always was.
+        {latin, eLegacy},
+        {"<?xml version='1.0'?>" + latin, eLegacy},
+        {"<?xml encoding=''?>" + latin, eLegacy},
+    };
+    for (const auto& c : cases)
+    {
+        bool legacy = false;
+        const bool chosen = CXmlTextBudget::ChooseEncoding(c.text.c_str(), c.text.size(), legacy);
+        EXPECT_EQ(c.want != eRefused, chosen) << c.text;
+        if (chosen)
+        {
+            EXPECT_EQ(c.want == eLegacy, legacy) << c.text;
+        }
+        CXmlDataObject document("Preset", 0);
+        EXPECT_EQ(c.want != eRefused, document.LoadFromString(c.text.data(), int(c.text.size())))
+            << c.text;
+    }
+}
+
+// Texts the reader reads in the decided encoding, so the budget must too: the root closes only
+// where marks are skipped (UTF-8), and what follows is either read whole or not at all.
+TEST(CXmlTextBudget, TheBudgetReadsWithTheDecidedEncoding)
+{
+    for (const OrvexTest::CHostileXml& hostile : OrvexTest::EncodingHostileXmlDocuments("r"))
+    {
+        bool legacy = true;
+        ASSERT_TRUE(
+            CXmlTextBudget::ChooseEncoding(hostile.text.c_str(), hostile.text.size(), legacy))
+            << hostile.name;
+        EXPECT_FALSE(legacy) << hostile.name;
+        CXmlTextBudget budget;
+        EXPECT_FALSE(budget.Check(hostile.text.c_str(), hostile.text.size(), legacy))
+            << hostile.name;
+        EXPECT_STREQ("nested elements", budget.GetExceeded()) << hostile.name;
+    }
+    // Within the bound, the same prologs load, and the reader built what the budget counted.
+    const std::string text = "<!--c--><?xml encoding=\"&UTF-8\"?><r></r\xEF\xBB\xBF>" +
+                             OrvexTest::Repeat("<a>", 3) + OrvexTest::Repeat("</a>", 3);
+    CXmlTextBudget budget;
+    ASSERT_TRUE(budget.Check(text.c_str(), text.size(), false));
+    const OrvexTest::CXmlTreeCounts built = Parse(text, false);
+    EXPECT_EQ(3, budget.GetCounts().nesting);
+    EXPECT_EQ(built.nesting, budget.GetCounts().nesting);
+    EXPECT_EQ(built.elements, budget.GetCounts().elements);
+}
+
+namespace
+{
+
+// Runs body on a thread with the given stack.
+template <typename TBody> void OnStack(std::size_t size, TBody body)
+{
+    struct CRun
+    {
+        TBody* body;
+        static void* Run(void* self)
+        {
+            (*static_cast<CRun*>(self)->body)();
+            return nullptr;
+        }
+    } run{&body};
+    pthread_attr_t attributes;
+    ASSERT_EQ(0, pthread_attr_init(&attributes));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attributes, size));
+    pthread_t thread;
+    ASSERT_EQ(0, pthread_create(&thread, &attributes, &CRun::Run, &run));
+    ASSERT_EQ(0, pthread_join(thread, nullptr));
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
+// The backstop's measure: the reader parses and destroys a tree as deep as a text has '<' within
+// the stack allowed for that many levels (the reader itself, not the budget, on the system's
+// library: a changed library that needs more fails here, not in a host). Not deeper: the
+// reader's time grows with the square of the depth.
+TEST(CXmlTextBudget, TheReaderRecursesWithinTheStackAllowedPerLevel)
+{
+    const std::size_t levels = 10000;
+    const std::string text =
+        OrvexTest::Repeat("<a x='1'>t", levels) + OrvexTest::Repeat("</a>", levels);
+    std::size_t depth = 0;
+    OnStack(levels * CXmlDataObject::ReaderStackPerLevel + 64 * 1024,
+            [&]
+            {
+                TiXmlDocument document;
+                document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+                for (const TiXmlElement* element = document.FirstChildElement(); element != nullptr;
+                     element = element->FirstChildElement())
+                    ++depth;
+            });
+    EXPECT_EQ(levels, depth);
+}
+
+// A text with more '<' than the calling thread's stack holds levels is parsed on a thread of its
+// own: a flat bank-sized document loads from a thread with a small stack, and from the main one.
+TEST(CXmlTextBudget, ATextWithMoreLevelsThanTheStackHoldsLoadsOnAThreadOfItsOwn)
+{
+    const std::string text = "<Preset>" + OrvexTest::Repeat("<a>1</a>", 100000) + "</Preset>";
+    bool loaded = false;
+    OnStack(256 * 1024,
+            [&]
+            {
+                CXmlDataObject document("Preset", 0);
+                loaded = document.LoadFromString(text.data(), int(text.size()));
+            });
+    EXPECT_TRUE(loaded);
+    CXmlDataObject document("Preset", 0);
+    EXPECT_TRUE(document.LoadFromString(text.data(), int(text.size())));
+    EXPECT_TRUE(document.HasItem("a"));
+}
+
+// The declaration the decision finds and the encoding it reads there are the reader's own: for
+// prologs made at random (comments, processing instructions, white space, declarations whose
+// values hold references and bare '&'), the reader, left to decide, takes the same encoding from
+// its first declaration before the root.
+TEST(CXmlTextBudget, TheDecisionReadsTheDeclarationAsTheReaderDoes)
+{
+    const char* const prolog[] = {
+        "<!--c-->", "<!-- <?xml encoding='latin1'?> -->", " ",           "\n",
+        "<?pi x?>", "<?pi encoding='latin1'?>",           "<!DOCTYPE r>"};
+    const char* const value[] = {"UTF-8", "utf8",   "latin1", "&", "&amp;", "&#x55;",
+                                 "&#85;", "&#x2D;", "-",      "8", "TF",    "&#0;",
+                                 "&#x;",  "U",      "&lt;",   "'"};
+    std::mt19937 random(43);
+    int legacyCount = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        std::string text;
+        for (int k = int(random() % 3); k > 0; --k)
+            text += prolog[random() % (sizeof(prolog) / sizeof(prolog[0]))];
+        std::string encoding;
+        for (int k = 1 + int(random() % 4); k > 0; --k)
+            encoding += value[random() % (sizeof(value) / sizeof(value[0]))];
+        const char quote = encoding.find('\'') == std::string::npos ? '\'' : '"';
+        text += std::string("<?xml version='1.0' encoding=") + quote + encoding + quote + "?>";
+        if (random() % 4 == 0)
+            text += "<?xml encoding='latin1'?>";
+        text += "<r/>";
+
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+        bool readerLegacy = false;
+        for (const TiXmlNode* node = document.FirstChild(); node != nullptr;
+             node = node->NextSibling())
+        {
+            if (node->ToElement() != nullptr)
+                break;
+            if (const TiXmlDeclaration* declaration = node->ToDeclaration())
+            {
+                std::string named = declaration->Encoding();
+                for (char& c : named)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                readerLegacy =
+                    !named.empty() && named.rfind("utf-8", 0) != 0 && named.rfind("utf8", 0) != 0;
+                break;
+            }
+        }
+        bool legacy = false;
+        ASSERT_TRUE(CXmlTextBudget::ChooseEncoding(text.c_str(), text.size(), legacy)) << text;
+        EXPECT_EQ(readerLegacy, legacy) << text;
+        legacyCount += legacy;
+    }
+    EXPECT_GT(legacyCount, 500);
+    EXPECT_LT(legacyCount, 3500);
 }

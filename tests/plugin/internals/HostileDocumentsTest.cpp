@@ -6,6 +6,7 @@
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 
 #include "InternalsTestSupport.h"
+#include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/CXmlTextBudget.h"
 #include "tests/support/HostileXml.h"
 #include "tests/support/TestFolder.h"
@@ -14,6 +15,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace Orvex;
@@ -146,6 +148,43 @@ TEST(HostileDocuments, AnInstanceStartsWithTheDefaultsAfterAHostileGlobalPref)
         EXPECT_NE(std::string::npos, said.find("global settings \"" + file + "\" refused")) << said;
         EXPECT_NE(std::string::npos, said.find(hostile.bound)) << hostile.name << ": " << said;
         EXPECT_NE(std::string::npos, said.find("the defaults are used")) << said;
+    }
+}
+
+// A settings file or bank of one comment just under the old 64 MB bound: each instance refuses
+// it by its size as it starts, without reading it (that once cost seconds of CPU per instance).
+TEST(HostileDocuments, AHugeCommentCostsAnInstanceNothing)
+{
+    const std::string data = Folder("comment");
+    Folder("comment/Presets");
+    const std::string preferences = Folder("comment/preferences");
+    const std::string comment = "<!--" + std::string(63 * 1024 * 1024, 'c') + "-->";
+    WriteFile(data + "/Presets/factory.presets", comment);
+    WriteFile(preferences + "/global.pref", comment);
+    for (int i = 0; i < 3; ++i)
+    {
+        timespec start{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        CTestStaticSettings settings(data.c_str(), preferences.c_str());
+        testing::internal::CaptureStderr();
+        CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
+        const std::string said = testing::internal::GetCapturedStderr();
+        timespec end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        const double seconds =
+            double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+        EXPECT_EQ(9, instance.internals.GetPresets()->GetCount());
+        const std::string bound = "it has more than " +
+                                  std::to_string(Serialization::CXmlDataObject::MaxFileSize) +
+                                  " bytes";
+        EXPECT_NE(std::string::npos, said.find("factory presets \"" + data +
+                                               "/Presets/factory.presets\" refused: " + bound))
+            << said;
+        EXPECT_NE(std::string::npos, said.find("global settings \"" + preferences +
+                                               "/global.pref\" refused: " + bound))
+            << said;
+        // Generous for a loaded machine and a sanitizer build: reading the file alone took more.
+        EXPECT_LT(seconds, 1.0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -280,4 +281,38 @@ TEST(StateDocument, UndoStepsBackThroughSavedStates)
     EXPECT_EQ(0.0f, instance.inputs->Value(1));
     history.Redo();
     EXPECT_EQ(7.0f, instance.inputs->Value(1));
+}
+
+// The text bound of a document holds the largest state the writer makes (every parameter, every
+// MIDI mapping and automation setting written, the longest program name a file name gives, a
+// skin path at the path limit) many times over: a bank of 128 of them stays within it.
+TEST(StateDocument, TheLargestStateTheWriterMakesIsFarWithinTheTextBound)
+{
+    CTestStaticSettings settings;
+    CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
+    instance.Initialise();
+    instance.internals.SetProgramName(std::string(255, 'n').c_str());
+    instance.internals.GetMIDIInputDefaultFlag().SetValue(false);
+    instance.internals.GetMIDIOutputDefaultFlag().SetValue(false);
+    instance.internals.GetAutomationOutputDefaultFlag().SetValue(false);
+    Containers::IVector<IMIDICCSetting>& mappings =
+        instance.internals.GetMIDIController().GetInputCCSettings();
+    for (int i = 0; i < mappings.GetCount(); ++i)
+    {
+        mappings.GetMutableAt(i).SetEnabled(true);
+        mappings.GetMutableAt(i).SetMin(-1.2345678e-30f);
+        mappings.GetMutableAt(i).SetMax(1.2345678e30f);
+    }
+    for (int i = 0; i < instance.inputs->GetCount(); ++i)
+        instance.inputs->GetMutableAt(i).SetValue(-1.2345678e-3f);
+    instance.gui->skin.SetString(("/" + std::string(4094, 's')).c_str());
+    const std::string text = StateText(instance.internals);
+    EXPECT_NE(std::string::npos, text.find("MIDIInputSettings")) << text;
+    std::printf("the largest state: %zu bytes\n", text.size());
+    EXPECT_LT(text.size(), 8u * 1024u);
+    EXPECT_LT(128 * text.size(), Serialization::CXmlDataObject::MaxFileSize / 4);
+    CTestInstance second(new PluginsFilters::CPhaser(), &settings);
+    second.Initialise();
+    EXPECT_TRUE(Load(second.internals, text));
+    EXPECT_EQ(text, StateText(second.internals));
 }
