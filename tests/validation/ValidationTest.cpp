@@ -695,8 +695,9 @@ TEST(Validation, SteppedParametersHoldAStepOnEveryWayIn)
 }
 
 // A Shape ramp from Sine to Triangle, as a host automates it, ends in Triangle: the host's
-// values step at the ramp's midpoint, and the block in which the step falls changes shape at its
-// own midpoint, as a step set directly in that block does.
+// values step at the ramp's midpoint, and the block whose end value takes the step changes shape
+// where it ends (a step has no values between, so it is taken where a ramp would reach it), as
+// a step set directly before that block does.
 TEST(Validation, AShapeRampChangesStepAtItsMidpoint)
 {
     const int frames = 9600;
@@ -730,7 +731,7 @@ TEST(Validation, AShapeRampChangesStepAtItsMidpoint)
         steppedOut[0].insert(steppedOut[0].end(), out[0].begin(), out[0].end());
     }
     EXPECT_EQ(steppedOut, rampOut);
-    EXPECT_EQ(stepBlock * block + block / 2, FirstDifference(sineOut, rampOut));
+    EXPECT_EQ(stepBlock * block + block, FirstDifference(sineOut, rampOut));
 }
 
 // Case 8. A number in a state document (and so in a preset file) is one well-formed number over
