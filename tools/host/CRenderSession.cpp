@@ -991,7 +991,8 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     const int64_t frames = files.reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
     // The files are read and written in large pieces, each a whole number of blocks: every
-    // render call but the file's last has the chosen size.
+    // render call but the file's last (and those a stepped ramp splits at its steps) has the
+    // chosen size.
     const size_t piece = block * std::max<size_t>(1, (kFileFrames + block - 1) / block);
     std::vector<float> interleavedIn(piece * size_t(fileChannels));
     std::vector<float> interleavedOut(piece * size_t(outputs));
