@@ -9,6 +9,7 @@
 #include "audio/dsp/IProcessInfo.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "datamodel/Controls/GetResponseCurve.h"
+#include "datamodel/Objects/ParamSteps.h"
 #include "math/IFunction.h"
 
 #include <math.h>
@@ -47,13 +48,20 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       outputStreamCount(0), inputSet(nullptr), outputSet(nullptr),
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
-      currentValues(nullptr), rampInLastBlock(true), valuesSettled(false), settledChangeCount(0),
-      processing(false), reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
+      currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
+      settledChangeCount(0), processing(false), reconfiguring(false), zeroSample(0.0f),
+      scratchSample(0.0f)
 {
     if (filterParamCount > 0)
     {
         previousValues = new float[size_t(filterParamCount)]();
         currentValues = new float[size_t(filterParamCount)]();
+        steppedParams = new bool[size_t(filterParamCount)]();
+        auto& infos = core->GetFilter()->GetParamInfos();
+        for (int i = 0; i < filterParamCount; ++i)
+        {
+            steppedParams[i] = Orvex::DataModel::Objects::ParamSteps::HasSteps(infos.GetAt(i));
+        }
     }
     DSP::IProcessInfo& info = core->GetFilter()->GetProcessInfo();
     inputStreamCount = info.GetInputs().GetCount();
@@ -78,6 +86,7 @@ CAAXPluginAudioProcessor::~CAAXPluginAudioProcessor()
     delete[] outputStreams;
     delete[] previousValues;
     delete[] currentValues;
+    delete[] steppedParams;
 }
 
 CAAXPluginAudioProcessor::CReconfiguration::CReconfiguration(CAAXPluginAudioProcessor& processor)
@@ -174,9 +183,13 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     }
 
     // Ramps: a changed parameter runs from its previous value to the new one across the block.
+    // One with steps has no values between them: it holds its previous step through the block
+    // and takes the new one where the block ends, where a ramp reaches its new value (a host
+    // that ends a block on the frame of a step has it taken on that frame).
     variations.SetVariationCount(2);
     DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
     DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
+    bool stepTaken = false;
     for (int i = 0; i < count; ++i)
     {
         const float newValue = currentValues[i];
@@ -187,6 +200,11 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
         {
             start.SetValueAt(i, oldValue);
             previousValues[i] = newValue;
+            if (steppedParams[i])
+            {
+                stepTaken = true;
+                continue;
+            }
             const float difference = newValue - oldValue;
             increment.SetValueAt(i, float(double(difference) / double(length)));
         }
@@ -195,7 +213,7 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     if (variations.GetVariationCount() < 2)
     {
         variations.SetVariationCount(rampInLastBlock ? 1 : 0);
-        rampInLastBlock = false;
+        rampInLastBlock = stepTaken;
     }
     else
     {

@@ -114,6 +114,10 @@ private:
     const int filterParamCount;
     float* previousValues;
     float* currentValues;
+    // Per parameter: whether it holds steps (a change is a step, not a ramp).
+    bool* steppedParams;
+    // The last block ramped a value or took a step at its end: the next one gives the filter
+    // the values it ends on.
     bool rampInLastBlock;
     // The last block found every value as the one before it and gave the filter none, at the
     // adapters' change count settledChangeCount: until the count moves, blocks need no values.

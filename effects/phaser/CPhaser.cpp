@@ -186,8 +186,8 @@ inline float Mix(float x, float t, float dry, float wet)
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
       currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
-      envelopeRelease(0.0f), releaseSettings(), allpassInputs(), allpassOutputs(),
-      triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), allpassInputs(),
+      allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
 {
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
@@ -215,8 +215,8 @@ CPhaser::CPhaser(const CPhaser& other)
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
-      envelopeRelease(other.envelopeRelease), releaseSettings(), allpassInputs(), allpassOutputs(),
-      triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
+      allpassInputs(), allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
@@ -383,8 +383,9 @@ void CPhaser::OnSampleRateChanged(bool&)
 void CPhaser::UpdateEnvelopeRelease()
 {
     const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
-    const float settings[5] = {feedback, depth, static_cast<float>(stageCount), stageFraction,
-                               sweeping};
+    const float pumped = loopPumped ? 1.0f : 0.0f;
+    const float settings[6] = {feedback,      depth,    static_cast<float>(stageCount),
+                               stageFraction, sweeping, pumped};
     if (std::memcmp(settings, releaseSettings, sizeof settings) == 0 || sampleRate <= 0.0)
     {
         return;
@@ -404,9 +405,11 @@ void CPhaser::UpdateEnvelopeRelease()
         const double stages = stageCount + (stageFraction != 0.0f ? 1 : 0);
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
         const double loopDecay = -20.0 * std::log10(loopGain) / round;
-        // A sweep that pumps energy in rings on at the bound: it falls at least at a quarter
-        // of the fixed release. A loop at rest can never run away, so nothing holds its release.
-        const double floor = sweeping != 0.0f ? 0.25 * fixed : 0.0;
+        // A sweep may keep the loop from decaying: it falls at least at a quarter of the fixed
+        // release, and at the fixed release once the bound has held it (the sweep pumps energy
+        // in, and the loop would ring on at the bound). A loop at rest can never run away, so
+        // nothing holds its release.
+        const double floor = sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
         release = std::min(fixed, std::max(0.5 * loopDecay, floor));
     }
     envelopeRelease = static_cast<float>(std::pow(10.0, -release / 20.0));
@@ -445,6 +448,21 @@ void CPhaser::ClearState()
         allpassInputs[j] = 0.0f;
         allpassOutputs[j] = 0.0f;
     }
+    // A loop starting afresh has not been pumped.
+    if (loopPumped)
+    {
+        loopPumped = false;
+        UpdateEnvelopeRelease();
+    }
+}
+
+void CPhaser::MarkPumped()
+{
+    if (!loopPumped)
+    {
+        loopPumped = true;
+        UpdateEnvelopeRelease();
+    }
 }
 
 float CPhaser::HoldLoop(float t, float bound, int used)
@@ -455,6 +473,7 @@ float CPhaser::HoldLoop(float t, float bound, int used)
         ClearState();
         return 0.0f;
     }
+    MarkPumped();
     const float scale = bound / magnitude;
     for (int j = 0; j < used; ++j)
     {
@@ -830,9 +849,14 @@ private:
             ys[j] = _mm_and_ps(_mm_mul_ps(ys[j], scale), audio);
         }
         const int audioLanes = _mm_movemask_ps(audio);
+        const int beyondLanes = _mm_movemask_ps(beyond);
         CPhaser* const phasers[2] = {&left, &right};
         for (int lane = 0; lane < 2; ++lane)
         {
+            if (((audioLanes & beyondLanes) >> lane) & 1)
+            {
+                phasers[lane]->MarkPumped();
+            }
             if (((audioLanes >> lane) & 1) == 0)
             {
                 // As ClearState: the stages beyond the loaded ones are cleared as well, and so
@@ -996,8 +1020,8 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
         stageFraction = leader.stageFraction;
         currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
         currentLfo->CopySettingsFrom(*leader.currentLfo);
-        envelopeRelease = leader.envelopeRelease;
-        std::memcpy(releaseSettings, leader.releaseSettings, sizeof releaseSettings);
+        // The release stays this half's own: both computed it at the block's start from the
+        // same settings, and it also follows whether this half's loop was pumped.
     }
     currentLfo->SetPosition(position);
 }

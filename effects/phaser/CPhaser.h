@@ -12,10 +12,11 @@ namespace PluginsFilters
 // no latency; after its input falls silent it plays out its state while that is above the
 // silence threshold. The loop gain stays at or below 99 %, and the loop's level within 101 times
 // (+40 dB) the input's peak envelope, which falls no faster than the loop's own decay, so that no
-// setting whose sweep leaves the loop stable reaches it; input that is not a finite number is
-// silence, and the output is finite for every finite input. Dry 100 %, Wet 0 % at 0 dB pass the
-// input through unchanged. Parameters, in the order of every value vector: Gain (dB), Dry, Wet,
-// Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
+// setting whose sweep leaves the loop stable reaches it, and at 10 dB/s once a sweep has pumped
+// the loop onto the bound, so that it falls silent soon after its input; input that is not a
+// finite number is silence, and the output is finite for every finite input. Dry 100 %, Wet 0 % at
+// 0 dB pass the input through unchanged. Parameters, in the order of every value vector: Gain (dB),
+// Dry, Wet, Feedback (%), Stages, Depth (%), Rate (Hz), Shape (0 sine, 1 triangle), Phase (%).
 class CPhaser : public Orvex::Audio::DSP::CBaseCoreDSPFilter
 {
 public:
@@ -107,8 +108,12 @@ private:
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
     // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
-    // decay at these settings, so that a loop that rings out on its own never meets the bound.
+    // decay at these settings, so that a loop that rings out on its own never meets the bound;
+    // the fixed release once a sweep has pumped the loop onto the bound.
     void UpdateEnvelopeRelease();
+    // The bound held the loop (audio thread, inside a block: the release takes effect from the
+    // next block).
+    void MarkPumped();
     // Whole stages run and the weight of one further, partial stage.
     static void StagesFrom(float stages, int& count, float& fraction);
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
@@ -153,8 +158,10 @@ private:
     // The peak of the loop's input, falling slowly, and its fall per sample at the sample rate.
     float inputEnvelope;
     float envelopeRelease;
+    // Whether the bound has held the loop since its state was last cleared: a sweep pumps it.
+    bool loopPumped;
     // The settings envelopeRelease was computed from (it is recomputed only when they change).
-    float releaseSettings[5];
+    float releaseSettings[6];
     float allpassInputs[MaxStages];
     float allpassOutputs[MaxStages];
     Orvex::Audio::DSP::Algorithm::CLFO triangleLfo;

@@ -11,6 +11,9 @@
 
 // Defined by the program: called for each allocation, with the allocating function's caller.
 void OrvexTestCountAllocation(std::size_t size, const void* caller);
+// Defined by a program that counts what is given back too (weak: others leave it out): called
+// for each block freed, with the freeing function's caller.
+__attribute__((weak)) void OrvexTestCountDeallocation(void* block, const void* caller);
 
 namespace OrvexTestAllocation
 {
@@ -29,6 +32,20 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t alignment, const
         std::size_t(alignment) < sizeof(void*) ? sizeof(void*) : std::size_t(alignment);
     return posix_memalign(&block, align, size != 0 ? size : 1) == 0 ? block : nullptr;
 }
+
+// The replaced operator new allocates with malloc, so free is its match (the compiler, seeing
+// operator delete inlined, would take free for a mismatch).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+inline void Free(void* block, const void* caller)
+{
+    if (block != nullptr && OrvexTestCountDeallocation != nullptr)
+    {
+        OrvexTestCountDeallocation(block, caller);
+    }
+    free(block);
+}
+#pragma GCC diagnostic pop
 
 inline void* OrThrow(void* block)
 {
@@ -50,16 +67,16 @@ void* operator new(std::size_t n, std::align_val_t a) { return OrvexTestAllocati
 void* operator new[](std::size_t n, std::align_val_t a) { return OrvexTestAllocation::OrThrow(OrvexTestAllocation::AllocateAligned(n, a, __builtin_return_address(0))); }
 void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return OrvexTestAllocation::AllocateAligned(n, a, __builtin_return_address(0)); }
 void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return OrvexTestAllocation::AllocateAligned(n, a, __builtin_return_address(0)); }
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, std::size_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t) noexcept { free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { free(p); }
+void operator delete(void* p) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete(void* p, std::size_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p, std::size_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete(void* p, std::align_val_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p, std::align_val_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { OrvexTestAllocation::Free(p, __builtin_return_address(0)); }
 // clang-format on

@@ -33,6 +33,7 @@ const SParam kStages = {"P5", 0, 32};
 const SParam kDepth = {"P6", 0, 100};
 const SParam kRate = {"P7", 0, 20};
 const SParam kShape = {"P8", 0, 1};
+const SParam kPhase = {"P9", 0, 100};
 
 using Settings = std::vector<std::pair<SParam, double>>;
 
@@ -299,6 +300,183 @@ TEST(Validation, AHugeFiniteInputGivesAFiniteOutputAtEveryGain)
                     {
                         ASSERT_TRUE(std::isfinite(channel[k]))
                             << "sample " << k << " at gain " << gain << ", wet " << wet;
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace
+{
+
+float Peak(const std::vector<float>& channel)
+{
+    float peak = 0.0f;
+    for (float v : channel)
+    {
+        peak = std::max(peak, std::fabs(v));
+    }
+    return peak;
+}
+
+// Seconds from frame from until the last sample of a channel above level has passed.
+double SecondsAbove(const std::vector<float>& channel, int from, float level, double rate)
+{
+    int last = from;
+    for (int k = int(channel.size()) - 1; k >= from; --k)
+    {
+        if (std::fabs(channel[size_t(k)]) > level)
+        {
+            last = k + 1;
+            break;
+        }
+    }
+    return double(last - from) / rate;
+}
+
+// RMS level in dB of frames [from, to) of a channel.
+double LevelDecibels(const std::vector<float>& channel, int from, int to)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+    {
+        sum += double(channel[size_t(i)]) * double(channel[size_t(i)]);
+    }
+    return 10.0 * std::log10(std::max(sum / double(to - from), 1e-300));
+}
+
+} // namespace
+
+// A fast, full-depth sweep at a low sample rate pumps energy into the loop faster than the loop
+// loses it, and the level bound holds it. Once the input stops, the bound falls at its fixed
+// 10 dB/s (it did so always until the release was made to follow the loop's own decay, which
+// let a pumped loop ring on at the bound, falling at 2.5 dB/s: at 8 kHz, Rate 12, louder than
+// its input for 15 s and silent only after 86 s). Each row's bounds are the times of that fixed
+// release: how long the output stays above the input's peak, and until it is silent. The rows
+// around the pumped ones (Rate 20; 11.025 and 16 kHz) ring out on their own and end as soon.
+// 4 s of pink noise at -12.5 dBFS peak, Stages 32, Depth 100, Wet 100, Dry 100. The stereo build
+// plays each channel as the mono build does, with other noise, 6 dB lower, on its right channel
+// (its halves are pumped at other times).
+TEST(Validation, APumpedLoopFallsSilentSoonAfterItsInputStops)
+{
+    struct SCase
+    {
+        double rate;
+        double feedback;
+        double sweep;
+        double louderSeconds;
+        double silentSeconds;
+    };
+    const SCase cases[] = {
+        {8000, 99, 12, 3.6, 21.4},   {8000, -99, 12, 3.5, 21.4},  {8000, 99, 20, 0.6, 20.1},
+        {8000, -99, 20, 0.7, 20.3},  {11025, 99, 12, 2.0, 17.6},  {11025, -99, 12, 0.9, 16.7},
+        {11025, 99, 20, 0.6, 14.7},  {11025, -99, 20, 0.5, 14.8}, {16000, 99, 12, 0.4, 10.0},
+        {16000, -99, 12, 0.4, 10.1}, {16000, 99, 20, 0.3, 9.9},   {16000, -99, 20, 0.3, 10.1},
+    };
+    for (const SCase& c : cases)
+    {
+        const int note = int(4 * c.rate);
+        const int frames = int((4.0 + c.silentSeconds + 1.0) * c.rate);
+        const auto noise = [&](unsigned seed, double decibels)
+        {
+            std::vector<float> signal = PinkNoise(note, seed);
+            for (float& v : signal)
+            {
+                v *= float(pow(10.0, decibels / 20.0));
+            }
+            signal.resize(size_t(frames), 0.0f);
+            return signal;
+        };
+        const std::vector<float> left = noise(3, -2.5);
+        const std::vector<float> right = noise(4, -8.5);
+        const Settings settings = {
+            {kWet, 100}, {kDepth, 100}, {kFeedback, c.feedback}, {kStages, 32}, {kRate, c.sweep}};
+        char what[80];
+        snprintf(what, sizeof what, "%.0f Hz, Feedback %+.0f, Rate %.0f", c.rate, c.feedback,
+                 c.sweep);
+        SCOPED_TRACE(what);
+        Signal monoOut[2];
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto instance = AAXTest::MakeInstance(true, c.rate);
+            Apply(*instance, settings);
+            monoOut[channel] = Render(*instance, {channel == 0 ? left : right});
+        }
+        const std::vector<float>& played = monoOut[0][0];
+        EXPECT_LE(SecondsAbove(played, note, Peak(left), c.rate), c.louderSeconds);
+        EXPECT_LE(SecondsAbove(played, note, 0.0f, c.rate), c.silentSeconds);
+        // Each channel of the stereo build as the mono build plays it.
+        auto stereo = AAXTest::MakeInstance(false, c.rate);
+        Apply(*stereo, settings);
+        EXPECT_TRUE(SameBits({monoOut[0][0], monoOut[1][0]}, Render(*stereo, {left, right})));
+    }
+}
+
+// The other side of the bound: a static loop that is stable rings out after its note as it would
+// without the bound, however slowly (strong feedback through many deep stages decays slower than
+// the bound's fixed release), at +-99 % and at low sample rates, in both builds. The unbounded
+// loop is computed here as the filter's algorithm gives it. A 2 s 79 Hz sine at -10 dBFS, then
+// 3 s of silence; Stages 32, Depth 90, Rate 0, Phase 25, Gain -3 dB, Dry 50, Wet 50.
+TEST(Validation, AStableStaticResonanceRingsOutAsItWouldUnbounded)
+{
+    for (double rate : {48000.0, 16000.0, 11025.0, 8000.0})
+    {
+        for (double feedback : {99.0, -99.0})
+        {
+            const int note = int(2 * rate);
+            std::vector<float> in(size_t(5 * rate), 0.0f);
+            for (int i = 0; i < note; ++i)
+            {
+                in[size_t(i)] = float(0.316 * std::sin(2.0 * M_PI * 79.0 * i / rate));
+            }
+            // Phase 25 % reads the sine at its peak: the coefficient is the depth.
+            const double c = 0.9;
+            const double fb = feedback / 100.0;
+            const double g = std::pow(10.0, -3.0 / 20.0);
+            std::vector<double> xs(32, 0.0);
+            std::vector<double> ys(32, 0.0);
+            double fedBack = 0.0;
+            std::vector<float> unbounded(in.size());
+            for (size_t n = 0; n < in.size(); ++n)
+            {
+                double t = fedBack * fb + in[n];
+                for (size_t j = 0; j < 32; ++j)
+                {
+                    const double w = (ys[j] - t) * c + xs[j];
+                    ys[j] = w;
+                    xs[j] = t;
+                    t = w;
+                }
+                fedBack = t;
+                unbounded[n] = float(g * 0.5 * (in[n] + t));
+            }
+            for (bool mono : {true, false})
+            {
+                char what[80];
+                snprintf(what, sizeof what, "%.0f Hz, Feedback %+.0f, %s", rate, feedback,
+                         mono ? "mono" : "stereo");
+                SCOPED_TRACE(what);
+                auto instance = AAXTest::MakeInstance(mono, rate);
+                Apply(*instance, {{kFeedback, feedback},
+                                  {kStages, 32},
+                                  {kDepth, 90},
+                                  {kRate, 0},
+                                  {kPhase, 25},
+                                  {kGain, -3},
+                                  {kDry, 50},
+                                  {kWet, 50}});
+                const Signal out = Render(*instance, mono ? Signal{in} : Signal{in, in});
+                for (double seconds : {2.5, 3.5, 4.5})
+                {
+                    const int at = int(seconds * rate);
+                    const int from = at - int(rate) / 20;
+                    const int to = at + int(rate) / 20;
+                    for (const auto& channel : out)
+                    {
+                        EXPECT_NEAR(LevelDecibels(unbounded, from, to),
+                                    LevelDecibels(channel, from, to), 1.0)
+                            << seconds << " s";
                     }
                 }
             }

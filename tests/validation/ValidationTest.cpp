@@ -695,8 +695,9 @@ TEST(Validation, SteppedParametersHoldAStepOnEveryWayIn)
 }
 
 // A Shape ramp from Sine to Triangle, as a host automates it, ends in Triangle: the host's
-// values step at the ramp's midpoint, and the block in which the step falls changes shape at its
-// own midpoint, as a step set directly in that block does.
+// values step at the ramp's midpoint, and the block whose end value takes the step changes shape
+// where it ends (a step has no values between, so it is taken where a ramp would reach it), as
+// a step set directly before that block does.
 TEST(Validation, AShapeRampChangesStepAtItsMidpoint)
 {
     const int frames = 9600;
@@ -730,7 +731,7 @@ TEST(Validation, AShapeRampChangesStepAtItsMidpoint)
         steppedOut[0].insert(steppedOut[0].end(), out[0].begin(), out[0].end());
     }
     EXPECT_EQ(steppedOut, rampOut);
-    EXPECT_EQ(stepBlock * block + block / 2, FirstDifference(sineOut, rampOut));
+    EXPECT_EQ(stepBlock * block + block, FirstDifference(sineOut, rampOut));
 }
 
 // Case 8. A number in a state document (and so in a preset file) is one well-formed number over
@@ -822,22 +823,6 @@ TEST(Validation, ARampInsideALongBlockEndsWhereTheHostsRampEnds)
     }
 }
 
-namespace
-{
-
-// RMS level in dB of frames [from, to) of a channel.
-double LevelDecibels(const std::vector<float>& channel, int from, int to)
-{
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-    {
-        sum += double(channel[size_t(i)]) * double(channel[size_t(i)]);
-    }
-    return 10.0 * std::log10(std::max(sum / double(to - from), 1e-300));
-}
-
-} // namespace
-
 // Blocks of silent input are skipped, not processed: the oscillator still moves along a Rate ramp
 // as processing would move it, so what follows the silence does not depend on the block size. In
 // the stereo build a half that skips stays in step with one that plays.
@@ -860,81 +845,5 @@ TEST(Validation, ARateRampAcrossSilenceDoesNotDependOnTheBlockSize)
         }
         EXPECT_LT(MaxDifference(outs[0], outs[1]), 1e-3);
         EXPECT_LT(MaxDifference(outs[0], outs[2]), 1e-3);
-    }
-}
-
-// A static loop that is stable rings out after its note as it would without the level bound:
-// strong feedback through many deep stages decays slower than the bound's fixed release, so the
-// bound falls no faster than the loop does. The unbounded loop is computed here as the filter's
-// algorithm gives it.
-TEST(Validation, AStableStaticResonanceRingsOutAsItWouldUnbounded)
-{
-    const int rate = 48000;
-    const int note = 2 * rate;
-    std::vector<float> in(size_t(5 * rate), 0.0f);
-    for (int i = 0; i < note; ++i)
-    {
-        in[size_t(i)] = float(0.316 * std::sin(2.0 * M_PI * 79.0 * i / rate));
-    }
-    auto instance = MakeInstance(true, double(rate));
-    Apply(*instance, {{Feedback, 99},
-                      {Stages, 32},
-                      {Depth, 90},
-                      {Rate, 0},
-                      {Phase, 25},
-                      {Gain, -3},
-                      {Dry, 50},
-                      {Wet, 50}});
-    const Signal out = Render(*instance, {in}, 512);
-
-    // Phase 25 % reads the sine at its peak: the coefficient is the depth.
-    const double c = 0.9;
-    const double fb = 0.99;
-    const double g = std::pow(10.0, -3.0 / 20.0);
-    std::vector<double> xs(32, 0.0);
-    std::vector<double> ys(32, 0.0);
-    double fedBack = 0.0;
-    std::vector<float> unbounded(in.size());
-    for (size_t n = 0; n < in.size(); ++n)
-    {
-        double t = fedBack * fb + in[n];
-        for (size_t j = 0; j < 32; ++j)
-        {
-            const double w = (ys[j] - t) * c + xs[j];
-            ys[j] = w;
-            xs[j] = t;
-            t = w;
-        }
-        fedBack = t;
-        unbounded[n] = float(g * 0.5 * (in[n] + t));
-    }
-    for (double seconds : {2.5, 3.5, 4.5})
-    {
-        const int at = int(seconds * rate);
-        const int from = at - rate / 20;
-        const int to = at + rate / 20;
-        EXPECT_NEAR(LevelDecibels(unbounded, from, to), LevelDecibels(out[0], from, to), 1.0)
-            << seconds << " s";
-    }
-}
-
-// The other side of the bound: a sweep that pumps energy into the loop is held at the bound while
-// its input plays, and once the input stops the bound falls on, so the loop falls silent.
-TEST(Validation, APumpingSweepFallsSilentOnceItsInputStops)
-{
-    const int rate = 8000;
-    for (bool mono : {true, false})
-    {
-        SCOPED_TRACE(mono ? "mono" : "stereo");
-        const Signal in = WithSilence(Noise(mono ? 1 : 2, 40 * rate, 3), 4 * rate, 40 * rate);
-        auto instance = MakeInstance(mono, double(rate));
-        Apply(*instance, {{Feedback, 99}, {Stages, 32}, {Depth, 100}, {Rate, 12}, {Wet, 100}});
-        const Signal out = Render(*instance, in, 512);
-        ExpectClean(out, "pumping", 110.0f * Peak(in[0]));
-        for (const auto& channel : out)
-        {
-            EXPECT_LT(LevelDecibels(channel, 38 * rate, 40 * rate),
-                      LevelDecibels(channel, 2 * rate, 4 * rate) - 60.0);
-        }
     }
 }

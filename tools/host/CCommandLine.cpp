@@ -165,6 +165,7 @@ const char* GetUsage()
            "  --save-chunk FILE      save the instance's chunks at the end\n"
            "options of render:\n"
            "  --ramp NAME=FROM:TO    move a parameter linearly from FROM to TO over the file\n"
+           "                         (one with steps takes each where the line reaches it)\n"
            "  --block N              samples per render call (default 512, at most 1048576),\n"
            "                         announced to the plug-in before it renders\n"
            "options of editor:\n"

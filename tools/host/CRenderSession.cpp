@@ -686,7 +686,7 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             return false;
         }
-        CRamp parsed{entry->id, 0.0, 0.0};
+        CRamp parsed{entry->id, 0.0, 0.0, entry->steps};
         if (!table->ReadValue(*entry, ramp.from, parsed.from, error) ||
             !table->ReadValue(*entry, ramp.to, parsed.to, error))
         {
@@ -1069,7 +1069,8 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     const int64_t frames = files.reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
     // The files are read and written in large pieces, each a whole number of blocks: every
-    // render call but the file's last has the chosen size.
+    // render call but the file's last (and those a stepped ramp splits at its steps) has the
+    // chosen size.
     const size_t piece = block * std::max<size_t>(1, (kFileFrames + block - 1) / block);
     std::vector<float> interleavedIn(piece * size_t(fileChannels));
     std::vector<float> interleavedOut(piece * size_t(outputs));
@@ -1081,14 +1082,18 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     std::vector<float*> out(static_cast<size_t>(outputs));
     // A mono file feeds every input of a multichannel effect.
     const bool spread = fileChannels == 1 && inputs > 1;
-    for (int c = 0; c < inputs; ++c)
+    // The buffers from a frame of the block on, for a call that renders the rest of it.
+    const auto pointAt = [&](int64_t frame)
     {
-        in[size_t(c)] = inBuffers[size_t(spread ? 0 : c)].data();
-    }
-    for (int c = 0; c < outputs; ++c)
-    {
-        out[size_t(c)] = outBuffers[size_t(c)].data();
-    }
+        for (int c = 0; c < inputs; ++c)
+        {
+            in[size_t(c)] = inBuffers[size_t(spread ? 0 : c)].data() + frame;
+        }
+        for (int c = 0; c < outputs; ++c)
+        {
+            out[size_t(c)] = outBuffers[size_t(c)].data() + frame;
+        }
+    };
     int64_t& done = files.done;
     progress.Start();
     while (done < frames)
@@ -1111,8 +1116,17 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
                     to[f] = from[f * fileChannels];
                 }
             }
-            MoveRamps(done + start + length, frames);
-            instance->Render(in.data(), out.data(), int32_t(length));
+            // A parameter with steps takes each step of its ramp at the frame where the ramp
+            // reaches it: the call ends there, and the plug-in takes a step where a call ends.
+            const int64_t first = done + start;
+            for (int64_t at = first; at < first + length;)
+            {
+                const int64_t end = NextStepFrame(at, first + length, frames);
+                MoveRamps(end, frames);
+                pointAt(at - first);
+                instance->Render(in.data(), out.data(), int32_t(end - at));
+                at = end;
+            }
             for (int c = 0; c < outputs; ++c)
             {
                 const float* from = outBuffers[size_t(c)].data();
@@ -1152,6 +1166,48 @@ void CRenderSession::MoveRamps(int64_t end, int64_t frames)
                                          ramp.from + (ramp.to - ramp.from) * position);
     }
     instance->DeliverAutomation();
+}
+
+namespace
+{
+
+// The step a normalised value of a parameter with steps holds: the nearest one, the upper one
+// halfway between two, as the plug-in holds it.
+int64_t StepOf(double normalized, int32_t steps)
+{
+    return int64_t(floor(normalized * double(steps - 1) + 0.5));
+}
+
+} // namespace
+
+int64_t CRenderSession::NextStepFrame(int64_t from, int64_t to, int64_t frames) const
+{
+    int64_t next = to;
+    for (const CRamp& ramp : ramps)
+    {
+        if (ramp.steps < 2)
+        {
+            continue;
+        }
+        // The ramp's value at a frame, as MoveRamps gives it.
+        const auto valueAt = [&](int64_t frame)
+        { return ramp.from + (ramp.to - ramp.from) * (double(frame) / double(frames)); };
+        const int64_t step = StepOf(valueAt(from), ramp.steps);
+        if (StepOf(valueAt(next), ramp.steps) == step)
+        {
+            continue;
+        }
+        // The ramp is monotonic: the first frame on another step lies in (from, next].
+        int64_t low = from;
+        int64_t high = next;
+        while (high - low > 1)
+        {
+            const int64_t middle = low + (high - low) / 2;
+            (StepOf(valueAt(middle), ramp.steps) == step ? low : high) = middle;
+        }
+        next = high;
+    }
+    return next;
 }
 
 bool CRenderSession::CommitOutputs(const CCommandLine& line, CRenderFiles& files,

@@ -102,6 +102,9 @@ private:
                     std::string& error);
     // Moves the host-side ramps to where they are at frame end of frames.
     void MoveRamps(int64_t end, int64_t frames);
+    // The first frame after from, and before to, at which the ramp of a parameter with steps
+    // takes its next step; to when none does.
+    int64_t NextStepFrame(int64_t from, int64_t to, int64_t frames) const;
     bool CommitOutputs(const CCommandLine& line, CRenderFiles& files, std::string& error);
     void ReportWarnings(const CCommandLine& line, const CRenderFiles& files, FILE* warnings) const;
 
@@ -125,6 +128,8 @@ private:
         std::string id;
         double from;
         double to;
+        // The parameter's number of steps; below 2 for a continuous one.
+        int32_t steps;
     };
     std::vector<CRamp> ramps;
     // The files the run reads, which no output may replace.

@@ -36,6 +36,22 @@ AAX_Result CopyHeldChunk(const std::vector<unsigned char>& chunk, std::vector<un
     return AAX_SUCCESS;
 }
 
+// Set on a thread while it is inside a call of the render procedure: what the plug-in asks of
+// the host there is answered without allocating (a host's audio thread allocates nothing).
+thread_local bool tInRenderCall = false;
+
+class CRenderCallScope
+{
+public:
+    CRenderCallScope() : outer(tInRenderCall) { tInRenderCall = true; }
+    ~CRenderCallScope() { tInRenderCall = outer; }
+    CRenderCallScope(const CRenderCallScope&) = delete;
+    CRenderCallScope& operator=(const CRenderCallScope&) = delete;
+
+private:
+    const bool outer;
+};
+
 } // namespace
 
 // Reference counts of the host's service objects only guard against misuse: the instance owns
@@ -156,9 +172,29 @@ public:
             return AAX_ERROR_NULL_OBJECT;
         }
         std::lock_guard<std::mutex> hold(lock);
+        if (tInRenderCall)
+        {
+            // The latest queued change of the parameter's touch, else the recorded state.
+            for (size_t i = queuedCount; i-- > 0;)
+            {
+                const CQueuedEvent& event = queued[i];
+                if (strcmp(event.id, id) == 0 && (event.kind == CAutomationEvent::Touch ||
+                                                  event.kind == CAutomationEvent::ReleaseRequest ||
+                                                  event.kind == CAutomationEvent::Unregister))
+                {
+                    *touched = event.kind == CAutomationEvent::Touch ? 1 : 0;
+                    return AAX_SUCCESS;
+                }
+            }
+        }
+        else
+        {
+            TakeQueued();
+        }
         *touched = touchedIDs.count(id) != 0 ? 1 : 0;
         return AAX_SUCCESS;
     }
+    CAutomation() : queued(kMaxQueued), queuedCount(0) {}
     ~CAutomation() override = default;
 
     // Set requests are kept in order; a later request for the same parameter does not replace an
@@ -166,6 +202,7 @@ public:
     std::vector<std::pair<std::string, double>> TakeRequests()
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         std::vector<std::pair<std::string, double>> taken;
         taken.swap(requests);
         return taken;
@@ -173,26 +210,31 @@ public:
     std::vector<CAutomationEvent> GetEvents() const
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         return events;
     }
     void ClearEvents()
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         events.clear();
     }
     bool IsRegistered(const char* id) const
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         return registered.count(id) != 0;
     }
     bool IsTouched(const char* id) const
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         return touchedIDs.count(id) != 0;
     }
     bool GetPosted(const char* id, double& value) const
     {
         std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
         auto found = posted.find(id);
         if (found == posted.end())
         {
@@ -203,6 +245,14 @@ public:
     }
 
 private:
+    // An event recorded inside a render call, kept in storage made beforehand.
+    struct CQueuedEvent
+    {
+        CAutomationEvent::EKind kind;
+        char id[64];
+        double value;
+    };
+
     AAX_Result Record(CAutomationEvent::EKind kind, AAX_CParamID id, double value) const
     {
         if (id == nullptr)
@@ -210,6 +260,39 @@ private:
             return AAX_ERROR_NULL_OBJECT;
         }
         std::lock_guard<std::mutex> hold(lock);
+        if (tInRenderCall)
+        {
+            // Recorded on the main thread's next look. Beyond the queue's room (or with an
+            // identifier longer than any of a plug-in's), the event is lost, as a full host
+            // queue loses it.
+            const size_t length = strlen(id);
+            if (queuedCount == queued.size() || length >= sizeof queued[0].id)
+            {
+                return AAX_ERROR_NULL_OBJECT;
+            }
+            CQueuedEvent& event = queued[queuedCount++];
+            event.kind = kind;
+            memcpy(event.id, id, length + 1);
+            event.value = value;
+            return AAX_SUCCESS;
+        }
+        TakeQueued();
+        Apply(kind, id, value);
+        return AAX_SUCCESS;
+    }
+
+    // The events recorded inside render calls, in order (main thread, under the lock).
+    void TakeQueued() const
+    {
+        for (size_t i = 0; i < queuedCount; ++i)
+        {
+            Apply(queued[i].kind, queued[i].id, queued[i].value);
+        }
+        queuedCount = 0;
+    }
+
+    void Apply(CAutomationEvent::EKind kind, const char* id, double value) const
+    {
         // A long render with automation output would grow the log without bound: keep the
         // latest events only.
         if (events.size() >= kMaxEvents)
@@ -239,16 +322,20 @@ private:
             posted[id] = value;
             break;
         }
-        return AAX_SUCCESS;
     }
 
     static constexpr size_t kMaxEvents = 100000;
+    // Room for the events of render calls between two looks of the main thread: a mapped
+    // control change posts three per parameter it moves.
+    static constexpr size_t kMaxQueued = 4096;
     mutable std::mutex lock;
     mutable std::vector<CAutomationEvent> events;
     mutable std::set<std::string> registered;
     mutable std::set<std::string> touchedIDs;
     mutable std::vector<std::pair<std::string, double>> requests;
     mutable std::map<std::string, double> posted;
+    mutable std::vector<CQueuedEvent> queued;
+    mutable size_t queuedCount;
     uint32_t references = 1;
 };
 
@@ -301,6 +388,7 @@ public:
         stream.packets = current.empty() ? nullptr : current.data();
         return &stream;
     }
+    CMIDINode() { posted.reserve(kPostedRoom); }
     AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) override
     {
         if (packet == nullptr)
@@ -308,6 +396,12 @@ public:
             return AAX_ERROR_NULL_OBJECT;
         }
         std::lock_guard<std::mutex> hold(lock);
+        // Inside a render call the packets go into the room made beforehand; beyond it they are
+        // lost, as in a host's full output buffer.
+        if (tInRenderCall && posted.size() == posted.capacity())
+        {
+            return AAX_ERROR_NULL_OBJECT;
+        }
         posted.push_back(*packet);
         return AAX_SUCCESS;
     }
@@ -337,10 +431,12 @@ public:
         std::lock_guard<std::mutex> hold(lock);
         std::vector<AAX_CMidiPacket> taken;
         taken.swap(posted);
+        posted.reserve(kPostedRoom);
         return taken;
     }
 
 private:
+    static constexpr size_t kPostedRoom = 1024;
     std::mutex lock;
     std::atomic<bool> anyQueued{false};
     std::vector<AAX_CMidiPacket> queued;
@@ -448,7 +544,9 @@ bool CHostInstance::Create(std::string& error)
     {
         if (field.kind == EFieldKind::PrivateData)
         {
-            privateFields.push_back({field.index, std::vector<unsigned char>(size_t(field.size))});
+            const size_t size = size_t(field.size);
+            privateFields.push_back({field.index, std::vector<unsigned char>(size),
+                                     std::vector<unsigned char>(size), 0});
         }
     }
     for (auto& field : privateFields)
@@ -507,7 +605,10 @@ void CHostInstance::Destroy()
         parameters = nullptr;
     }
     std::lock_guard<std::mutex> hold(packetLock);
-    pendingPackets.clear();
+    for (auto& field : privateFields)
+    {
+        field.pendingSize = 0;
+    }
     packetsPending.store(false);
 }
 
@@ -517,7 +618,7 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
     {
         return AAX_ERROR_NULL_OBJECT;
     }
-    for (const auto& mine : privateFields)
+    for (auto& mine : privateFields)
     {
         if (mine.index == field)
         {
@@ -525,9 +626,15 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
             {
                 return AAX_ERROR_INVALID_FIELD_INDEX;
             }
-            const auto* bytes = static_cast<const unsigned char*>(data);
+            if (size == 0)
+            {
+                return AAX_SUCCESS;
+            }
+            // Packets to one field are laid over each other in order, into room made with the
+            // field: the render call copies what they wrote, allocating and freeing nothing.
             std::lock_guard<std::mutex> hold(packetLock);
-            pendingPackets.push_back({field, std::vector<unsigned char>(bytes, bytes + size)});
+            memcpy(mine.pending.data(), data, size);
+            mine.pendingSize = size > mine.pendingSize ? size : mine.pendingSize;
             packetsPending.store(true, std::memory_order_release);
             return AAX_SUCCESS;
         }
@@ -542,22 +649,16 @@ void CHostInstance::ApplyPendingPackets()
     {
         return;
     }
-    std::vector<CPendingPacket> packets;
+    std::lock_guard<std::mutex> hold(packetLock);
+    for (auto& field : privateFields)
     {
-        std::lock_guard<std::mutex> hold(packetLock);
-        packets.swap(pendingPackets);
-        packetsPending.store(false, std::memory_order_relaxed);
-    }
-    for (const auto& packet : packets)
-    {
-        for (auto& field : privateFields)
+        if (field.pendingSize != 0)
         {
-            if (field.index == packet.index && !packet.bytes.empty())
-            {
-                memcpy(field.bytes.data(), packet.bytes.data(), packet.bytes.size());
-            }
+            memcpy(field.bytes.data(), field.pending.data(), field.pendingSize);
+            field.pendingSize = 0;
         }
     }
+    packetsPending.store(false, std::memory_order_relaxed);
 }
 
 AAX_Result CHostInstance::SetParameterNormalized(const char* id, double normalizedValue)
@@ -724,6 +825,7 @@ void CHostInstance::RenderTargets(const CRenderTarget* targets, size_t count, vo
     }
     if (proc != nullptr && used != 0)
     {
+        const CRenderCallScope scope;
         proc(blocks, blocks + used);
     }
     for (size_t t = 0; t < count; ++t)

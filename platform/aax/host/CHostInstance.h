@@ -9,7 +9,10 @@
 // Threads: Render runs on the caller's thread (the host's audio thread); everything else on the
 // host's main thread. Packets posted by the plug-in reach the algorithm's fields at the start of
 // the next Render. Set requests from the plug-in wait until DeliverAutomation, which answers
-// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients.
+// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients. What
+// the plug-in asks of the host inside a render call (automation, MIDI output) is kept in room
+// made beforehand and recorded at the main thread's next look, so that rendering allocates
+// nothing.
 
 #include "AAX_IMIDINode.h"
 #include "AAX_IViewContainer.h"
@@ -144,11 +147,10 @@ private:
     {
         AAX_CFieldIndex index;
         std::vector<unsigned char> bytes;
-    };
-    struct CPendingPacket
-    {
-        AAX_CFieldIndex index;
-        std::vector<unsigned char> bytes;
+        // What the packets posted since the last render call wrote, over its first pendingSize
+        // bytes (under packetLock).
+        std::vector<unsigned char> pending;
+        size_t pendingSize;
     };
 
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
@@ -193,7 +195,6 @@ private:
     std::vector<AAX_Point> viewSizes;
 
     mutable std::mutex packetLock;
-    std::vector<CPendingPacket> pendingPackets;
     // Set with a packet posted, cleared when the render takes the pending packets.
     std::atomic<bool> packetsPending{false};
 

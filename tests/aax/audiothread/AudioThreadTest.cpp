@@ -29,6 +29,8 @@ thread_local bool tArmed = false;
 std::atomic<long> gNewCount(0);
 std::atomic<long> gNewFromPlugInCount(0);
 std::atomic<long> gMallocCount(0);
+std::atomic<long> gDeleteCount(0);
+std::atomic<long> gFreeCount(0);
 
 // Locks are recorded into a fixed table, so that recording allocates nothing.
 struct CLockRecord
@@ -115,6 +117,14 @@ void OrvexTestCountAllocation(size_t, const void* caller)
     CountNew(caller);
 }
 
+void OrvexTestCountDeallocation(void*, const void*)
+{
+    if (tArmed)
+    {
+        gDeleteCount.fetch_add(1);
+    }
+}
+
 // The next definition is the C library's, or the sanitizer's wrapper of it.
 extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
 {
@@ -135,7 +145,13 @@ void CountMalloc(const volatile void*, size_t)
     }
 }
 
-void IgnoreFree(const volatile void*) {}
+void CountFree(const volatile void* block)
+{
+    if (tArmed && block != nullptr)
+    {
+        gFreeCount.fetch_add(1);
+    }
+}
 
 // What one stretch of armed rendering did.
 struct CCounts
@@ -144,6 +160,9 @@ struct CCounts
     long newsFromPlugIn;
     long mallocs;
     int locks;
+    // Blocks given back through operator delete, and (under the address sanitizer) through free.
+    long deletes;
+    long frees;
 };
 
 void ResetCounts()
@@ -153,17 +172,20 @@ void ResetCounts()
         dl_iterate_phdr(FindExecutable, nullptr);
     }
     static const bool hooked = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                               __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
+                               __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
     (void)hooked;
     gNewCount = 0;
     gNewFromPlugInCount = 0;
     gMallocCount = 0;
     gLockCount = 0;
+    gDeleteCount = 0;
+    gFreeCount = 0;
 }
 
 CCounts Counts()
 {
-    return {gNewCount.load(), gNewFromPlugInCount.load(), gMallocCount.load(), gLockCount.load()};
+    return {gNewCount.load(),  gNewFromPlugInCount.load(), gMallocCount.load(),
+            gLockCount.load(), gDeleteCount.load(),        gFreeCount.load()};
 }
 
 // A MIDI node that allocates nothing: a fixed buffer of input packets, output packets counted.
@@ -519,6 +541,140 @@ TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
     // a change moves announces it through its adapter's locked event provider, on this thread.
     EXPECT_EQ(blocks / 8 + 2 * blocks, plugInLocks);
     EXPECT_NEAR(double((199 * 5) % 128) / 127.0, AAXTest::Normalized(*instance, kGain), 1e-6);
+}
+
+// The host stand-in's own render calls, with what a host does between them and what the plug-in
+// asks of it inside them: parameter changes (whose coefficients the plug-in posts as packets to
+// its algorithm's fields, taken at the next call) and a mapped MIDI controller (each of its
+// changes goes to the host as touch, set request and release from inside the call). Counting is
+// armed around the stand-in's render call only; the host's main-thread work (setting values,
+// answering the requests every third block) happens between. Nothing is allocated or freed
+// there, and what the plug-in asked still reaches the host.
+TEST(AudioThread, TheHostStandInsRenderCallsAllocateNothingForParameterChangesAndMappedControllers)
+{
+    // Positive control: a call for more instances than its list on the stack holds allocates
+    // the list and frees it inside the call; both are seen.
+    {
+        std::vector<std::unique_ptr<AAXHost::CHostInstance>> many;
+        std::vector<std::unique_ptr<AAXTest::CBuffers>> buffers;
+        std::vector<AAXHost::CHostInstance::CRenderTarget> targets;
+        for (int i = 0; i < 17; ++i)
+        {
+            many.push_back(AAXTest::MakeInstance(true, 48000.0));
+            buffers.push_back(std::make_unique<AAXTest::CBuffers>(1, 1, 32, 0.25f));
+            targets.push_back({many.back().get(), buffers.back()->inPointers.data(),
+                               buffers.back()->outPointers.data()});
+        }
+        AAXHost::CHostInstance::RenderTogether(targets, 32);
+        ResetCounts();
+        tArmed = true;
+        AAXHost::CHostInstance::RenderTogether(targets, 32);
+        tArmed = false;
+        EXPECT_GT(Counts().news, 0);
+        EXPECT_GT(Counts().deletes, 0);
+        if (__sanitizer_install_malloc_and_free_hooks != nullptr)
+        {
+            EXPECT_GT(Counts().mallocs, 0);
+            EXPECT_GT(Counts().frees, 0);
+        }
+    }
+
+    enum EWork
+    {
+        eParameterChanges = 1,
+        eMappedController = 2
+    };
+    for (const bool mono : {false, true})
+    {
+        for (const int length : {1, 64, 512})
+        {
+            for (const int work : {int(eParameterChanges), int(eMappedController),
+                                   eParameterChanges | eMappedController})
+            {
+                SCOPED_TRACE(std::string(mono ? "mono" : "stereo") + ", blocks of " +
+                             std::to_string(length) +
+                             ((work & eParameterChanges) != 0 ? ", parameter changes" : "") +
+                             ((work & eMappedController) != 0 ? ", mapped controller" : ""));
+                auto instance = AAXTest::MakeInstance(mono, 48000.0);
+                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+                instance->DeliverAutomation();
+                const int channels = mono ? 1 : 2;
+                AAXTest::CBuffers buffers(channels, channels, length, 0.25f);
+                // The first call takes what was posted at initialisation.
+                AAXTest::Render(*instance, buffers, length);
+                instance->ClearAutomationEvents();
+
+                const int blocks = 60;
+                int lastValue = -1;
+                CCounts total = {};
+                for (int b = 0; b < blocks; ++b)
+                {
+                    if ((work & eParameterChanges) != 0)
+                    {
+                        instance->SetParameterNormalized(kRate, (b % 5) * 0.2);
+                        instance->SetParameterNormalized("P8", double(b % 2));
+                        instance->SetParameterNormalized(kBypass, b % 9 == 4 ? 1.0 : 0.0);
+                    }
+                    if ((work & eMappedController) != 0)
+                    {
+                        for (int packet = 0; packet < 3; ++packet)
+                        {
+                            AAX_CMidiPacket midi{};
+                            midi.length = 3;
+                            midi.data[0] = uint8_t(0xB0 + (b + packet) % 16);
+                            midi.data[1] = 7;
+                            lastValue = (b * 7 + packet * 3) % 128;
+                            midi.data[2] = uint8_t(lastValue);
+                            instance->QueueMIDIInput(midi);
+                        }
+                    }
+                    ResetCounts();
+                    tArmed = true;
+                    instance->Render(buffers.inPointers.data(), buffers.outPointers.data(), length);
+                    tArmed = false;
+                    const CCounts counts = Counts();
+                    total.news += counts.news;
+                    total.deletes += counts.deletes;
+                    total.mallocs += counts.mallocs;
+                    total.frees += counts.frees;
+                    if (b % 3 == 2)
+                    {
+                        instance->DeliverAutomation();
+                    }
+                }
+                EXPECT_EQ(0, total.news);
+                EXPECT_EQ(0, total.deletes);
+                EXPECT_EQ(0, total.mallocs);
+                EXPECT_EQ(0, total.frees);
+                ASSERT_TRUE(std::isfinite(buffers.out[0][size_t(length - 1)]));
+
+                if ((work & eMappedController) != 0)
+                {
+                    // Every change reached the host in order: Gain ends on the last value, and
+                    // each touch was released.
+                    instance->DeliverAutomation();
+                    EXPECT_NEAR(double(lastValue) / 127.0, AAXTest::Normalized(*instance, kGain),
+                                1e-6);
+                    int touches = 0;
+                    int requests = 0;
+                    int releases = 0;
+                    for (const AAXHost::CAutomationEvent& event : instance->GetAutomationEvents())
+                    {
+                        if (event.id == kGain)
+                        {
+                            touches += event.kind == AAXHost::CAutomationEvent::Touch ? 1 : 0;
+                            requests += event.kind == AAXHost::CAutomationEvent::SetRequest ? 1 : 0;
+                            releases +=
+                                event.kind == AAXHost::CAutomationEvent::ReleaseRequest ? 1 : 0;
+                        }
+                    }
+                    EXPECT_GT(requests, blocks);
+                    EXPECT_EQ(touches, releases);
+                    EXPECT_FALSE(instance->IsTouched(kGain));
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -771,6 +771,79 @@ TEST(HostToolRender, ARampEndsOnItsLastValueWhateverTheBlockSize)
     }
 }
 
+// A ramp of a parameter with steps (Shape: Sine, Triangle) takes its step at the frame where the
+// ramp's line reaches the step's half-way value, whatever the block size: not where the plug-in
+// would put it in the middle of the block that holds that frame. Rate 0 and Phase 12.5 % hold
+// the oscillator an eighth into its cycle, where the triangle (0.5) and the sine (0.71) part, so
+// the first frame that differs from a render on the starting shape is the step's. Rising and
+// falling ramps over an odd and an even number of frames (halfway takes the upper step), and the
+// long file of 131,074 frames at 65,536 per block.
+TEST(HostToolRender, AShapeRampTakesItsStepAtTheRampsMidpointWhateverTheBlockSize)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = FreshFolder("shape-ramp");
+    struct SCase
+    {
+        int64_t frames;
+        std::vector<const char*> blocks;
+    };
+    const SCase cases[] = {
+        {9001, {"1", "64", "1000", "4096", "65536"}},
+        {9000, {"1", "7", "4096"}},
+        {131074, {"1000", "65536"}},
+    };
+    const std::vector<std::string> settings = {"--set", "Rate=0",    "--set", "Phase=12.5",
+                                               "--set", "Depth=100", "--set", "Wet=100",
+                                               "--set", "Dry=0",     "--set", "Stages=4"};
+    std::string error;
+    for (const SCase& c : cases)
+    {
+        const std::string input = folder + "/in" + std::to_string(c.frames) + ".wav";
+        WriteSound(input, Tone(c.frames));
+        for (const bool rising : {true, false})
+        {
+            // The first frame whose ramp value, from / frames along, is on the other step.
+            const int64_t expected = rising ? (c.frames + 1) / 2 : c.frames / 2 + 1;
+            for (const char* block : c.blocks)
+            {
+                SCOPED_TRACE(std::to_string(c.frames) + " frames, " +
+                             (rising ? "Sine to Triangle" : "Triangle to Sine") + ", blocks of " +
+                             block);
+                const std::string steady = folder + "/steady.wav";
+                const std::string ramped = folder + "/ramped.wav";
+                std::vector<std::string> steadyArguments = {"render",  bundle, input,  steady,
+                                                            "--block", block,  "--set"};
+                steadyArguments.push_back(rising ? "Shape=Sine" : "Shape=Triangle");
+                std::vector<std::string> rampArguments = {"render",  bundle, input,   ramped,
+                                                          "--block", block,  "--ramp"};
+                rampArguments.push_back(rising ? "Shape=0:1" : "Shape=1:0");
+                for (const std::string& argument : settings)
+                {
+                    steadyArguments.push_back(argument);
+                    rampArguments.push_back(argument);
+                }
+                ASSERT_TRUE(RunTool(steadyArguments, error)) << error;
+                ASSERT_TRUE(RunTool(rampArguments, error)) << error;
+                const CSound before = ReadSound(steady);
+                const CSound after = ReadSound(ramped);
+                ASSERT_EQ(c.frames, after.Frames());
+                int64_t first = -1;
+                for (int64_t f = 0; f < c.frames && first < 0; ++f)
+                {
+                    for (int channel = 0; channel < 2; ++channel)
+                    {
+                        if (std::fabs(before.At(f, channel) - after.At(f, channel)) > 1e-4f)
+                        {
+                            first = f;
+                        }
+                    }
+                }
+                EXPECT_EQ(expected, first);
+            }
+        }
+    }
+}
+
 TEST(HostToolDescribe, ListsValuesWithUnitsEachProcedureOnceAndTheFactoryPresets)
 {
     for (const bool mono : {false, true})
