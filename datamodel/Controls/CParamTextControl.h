@@ -13,9 +13,9 @@ namespace Orvex::DataModel::Controls
 //
 // A value is a finite decimal number (a decimal comma is taken as a point; no hexadecimal, no
 // infinity, no NaN) followed by nothing or by the parameter's unit, with or without a space, in
-// any letter case; a unit other than "dB" and "%" also takes an SI prefix ("500 mHz", "2 kHz"). A stepped parameter also takes the text of one
-// of its steps ("Triangle"). Anything else (another unit, trailing words, no number) is refused
-// and leaves the parameter as it is.
+// any letter case; a unit other than "dB" and "%" also takes an SI prefix ("500 mHz", "2 kHz"). A
+// stepped parameter also takes the text of one of its steps ("Triangle"). Anything else (another
+// unit, trailing words, no number) is refused and leaves the parameter as it is.
 class CParamTextControl
     : public CBaseParamTextViewer,
       public virtual IParamTextControl,

@@ -94,11 +94,24 @@ TEST_F(SettingsKeysLiveTest, TheFineEditBoxTakesOnlyAFiniteDecimalNumber)
         double decibels; // kRefused: refused
     };
     const CCase cases[] = {
-        {"nan", kRefused},   {"inf", kRefused},     {"-inf", kRefused},  {"infinity", kRefused},
-        {"0x10", kRefused},  {"0x1p3", kRefused},   {"1e999", kRefused}, {"nan db", kRefused},
-        {"0x", kRefused},    {"6", 6},              {"-6.5", -6.5},      {"1e1", 10},
-        {".5", 0.5},         {"1e-999", 0},         {"1e300", 20},       {"-7,5 db", -7.5},
-        {"0", 0},            {"16", 16},
+        {"nan", kRefused},
+        {"inf", kRefused},
+        {"-inf", kRefused},
+        {"infinity", kRefused},
+        {"0x10", kRefused},
+        {"0x1p3", kRefused},
+        {"1e999", kRefused},
+        {"nan db", kRefused},
+        {"0x", kRefused},
+        {"6", 6},
+        {"-6.5", -6.5},
+        {"1e1", 10},
+        {".5", 0.5},
+        {"1e-999", 0},
+        {"1e300", 20},
+        {"-7,5 db", -7.5},
+        {"0", 0},
+        {"16", 16},
     };
     const CKnobPlace& gain = Knob("P1");
     xcb_window_t box = 0;
@@ -417,14 +430,15 @@ TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
                 seen.emplace_back(ShownPage(before), StripRinged(before));
                 SaveShot(dialog, "step-" + std::to_string(seen.size()));
             }
-            // Return presses Ok; the dialog comes back on the page it was left on.
+            // Return presses Ok.
             x.Key(kSymReturn);
-            if (!WaitForNoOthers())
-            {
-                ADD_FAILURE() << "Return left the dialog open";
-                SaveShot(dialog, "after-return");
-                return;
-            }
+            EXPECT_TRUE(WaitForNoOthers()) << "Return left the dialog open";
+        }));
+    // What the dialog's end posted has run; it comes back on the page it was left on.
+    RunPosted();
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
             const xcb_window_t again = OpenFromMainMenu(11);
             if (again != 0)
             {
