@@ -267,9 +267,9 @@ bool StripRinged(const CPicture& picture)
            60;
 }
 
-// The picture once it has changed from the one before and shows what the change made: two grabs
-// in a row alike (a change may be put in more than one piece). The last grab when it never
-// changed.
+// The picture once it has changed from the one before (every key these tests send changes what
+// shows) and shows what the change made: two grabs in a row alike (a change may be put in more
+// than one piece). The last grab when it never changed.
 CPicture SettledAfter(CXClient& x, xcb_window_t shown, const CPicture& before)
 {
     CPicture now = x.Grab(shown);
@@ -279,7 +279,7 @@ CPicture SettledAfter(CXClient& x, xcb_window_t shown, const CPicture& before)
             now = x.Grab(shown);
             return now.CountChanged(before, 0, 0, now.width, now.height) > 0;
         },
-        2);
+        10);
     WaitFor(
         [&]
         {
@@ -425,10 +425,15 @@ TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
                     before = SettledAfter(x, dialog, before);
                 }
                 Chord(x, step.modifiers, step.key);
-                WaitFor([&] { return ShownPage(x.Grab(dialog)) == step.page; });
+                const bool switched =
+                    WaitFor([&] { return ShownPage(x.Grab(dialog)) == step.page; });
                 before = SettledAfter(x, dialog, before);
                 seen.emplace_back(ShownPage(before), StripRinged(before));
                 SaveShot(dialog, "step-" + std::to_string(seen.size()));
+                if (!switched)
+                {
+                    break; // what follows builds on this step
+                }
             }
             // Return presses Ok.
             x.Key(kSymReturn);
@@ -448,8 +453,9 @@ TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
                 WaitForNoOthers();
             }
         }));
-    ASSERT_EQ(seen.size(), steps.size()) << "the dialog did not open on General";
-    for (size_t i = 0; i < steps.size(); ++i)
+    ASSERT_FALSE(seen.empty()) << "the dialog did not open on General";
+    EXPECT_EQ(seen.size(), steps.size()) << "a step did not switch the page";
+    for (size_t i = 0; i < seen.size(); ++i)
     {
         EXPECT_EQ(seen[i].first, steps[i].page) << steps[i].what;
         EXPECT_EQ(seen[i].second, steps[i].stripRinged) << steps[i].what << ": the strip's ring";
