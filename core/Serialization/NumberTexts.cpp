@@ -93,6 +93,22 @@ bool IsWellFormedNumber(const char* text, ENumberForm form)
         return value >= INT_MIN && value <= INT_MAX;
     }
 
+    const size_t length = size_t(end - begin);
+    double value = 0.0;
+    return length > 0 && ReadDecimalNumber(begin, length, value) == length;
+}
+
+size_t ReadDecimalNumber(const char* text, size_t length, double& value)
+{
+    if (text == nullptr)
+        return 0;
+    const char* end = text + length;
+    // The conversion takes a minus sign but no plus sign.
+    const char* number = text < end && *text == '+' ? text + 1 : text;
+    const char* p = number < end && *number == '-' && number == text ? number + 1 : number;
+    const char* integer = p;
+    const char* integerEnd = SkipDigits(integer, end);
+    p = integerEnd;
     const char* fraction = p;
     const char* fractionEnd = p;
     if (p < end && *p == '.')
@@ -102,31 +118,38 @@ bool IsWellFormedNumber(const char* text, ENumberForm form)
         p = fractionEnd;
     }
     if (integerEnd == integer && fractionEnd == fraction)
-        return false;
-    const char* exponent = p;
+        return 0;
+    // An exponent without digits is no part of the number ("2e" is 2 and a letter).
+    const char* exponent = end;
     if (p < end && (*p == 'e' || *p == 'E'))
     {
-        exponent = p + 1;
-        const char* digits =
-            exponent < end && (*exponent == '+' || *exponent == '-') ? exponent + 1 : exponent;
-        p = SkipDigits(digits, end);
-        if (p == digits)
-            return false;
+        const char* sign = p + 1;
+        const char* digits = sign < end && (*sign == '+' || *sign == '-') ? sign + 1 : sign;
+        const char* digitsEnd = SkipDigits(digits, end);
+        if (digitsEnd != digits)
+        {
+            exponent = p + 1;
+            p = digitsEnd;
+        }
     }
-    if (p != end)
-        return false;
 
-    double value = 0.0;
-    const std::from_chars_result result = std::from_chars(number, end, value);
-    if (result.ptr != end)
-        return false;
-    if (result.ec == std::errc())
-        return true;
-    // Out of the double's range: a number when it is too small (it reads as 0), not when it is
-    // too large.
-    const long power = FirstDigitPower(integer, integerEnd, fraction, fractionEnd) +
-                       (exponent < end ? ExponentValue(exponent, end) : 0);
-    return power < 0;
+    double read = 0.0;
+    const std::from_chars_result result =
+        std::from_chars(number, p, read, std::chars_format::general);
+    if (result.ptr != p)
+        return 0;
+    if (result.ec != std::errc())
+    {
+        // Out of the double's range: a number when it is too small (it reads as 0), not when it
+        // is too large.
+        const long power = FirstDigitPower(integer, integerEnd, fraction, fractionEnd) +
+                           (exponent < end ? ExponentValue(exponent, p) : 0);
+        if (power >= 0)
+            return 0;
+        read = *number == '-' ? -0.0 : 0.0;
+    }
+    value = read;
+    return size_t(p - text);
 }
 
 } // namespace Serialization

@@ -1,6 +1,6 @@
 #include "datamodel/Controls/CParamTextControl.h"
 
-#include "core/Core/StringFunctions.h"
+#include "core/Serialization/NumberTexts.h"
 #include "datamodel/CaptureValueConversion.h"
 #include "datamodel/Objects/IConstParamInfo.h"
 #include "datamodel/Objects/IParamValueToText.h"
@@ -147,9 +147,11 @@ bool CParamTextControl::ReadValue(const char* typed, double& value) const
     {
         text[comma] = '.';
     }
+    // Only a finite decimal number, as in settings and state documents: "nan", "inf" and "0x10"
+    // are no values a user means.
     double number = 0.0;
-    const int used = Core::ParseDouble(text.c_str(), number);
-    if (used <= 0)
+    const size_t used = Serialization::ReadDecimalNumber(text.c_str(), text.size(), number);
+    if (used == 0)
     {
         return ReadStep(info, Trimmed(typed), value);
     }
@@ -170,7 +172,7 @@ void CParamTextControl::SetValue(const char* typed)
     if (read)
     {
         // Clamped in double precision, and converted without overflow should the range itself be
-        // unbounded; NaN is taken as lying above the range.
+        // unbounded or a prefix make the number too large for a double.
         const Objects::IConstParamInfo& info = controlled->GetInfo();
         const double min = info.GetMin();
         const double max = info.GetMax();

@@ -8,14 +8,14 @@ namespace Orvex::DataModel::Controls
 {
 
 // A parameter text that the user may type into. A typed value sets the parameter, clamped to the
-// description's range (NaN counts as above it); any typed text is replaced at once by the text of
-// the parameter's resulting value. Captures are the parameter's.
+// description's range; any typed text is replaced at once by the text of the parameter's
+// resulting value. Captures are the parameter's.
 //
-// A value is a number (a decimal comma is taken as a point) followed by nothing or by the
-// parameter's unit, with or without a space, in any letter case; a unit other than "dB" and "%"
-// also takes an SI prefix ("500 mHz", "2 kHz"). A stepped parameter also takes the text of one
-// of its steps ("Triangle"). Anything else (another unit, trailing words, no number) is refused
-// and leaves the parameter as it is.
+// A value is a finite decimal number (a decimal comma is taken as a point; no hexadecimal, no
+// infinity, no NaN) followed by nothing or by the parameter's unit, with or without a space, in
+// any letter case; a unit other than "dB" and "%" also takes an SI prefix ("500 mHz", "2 kHz"). A
+// stepped parameter also takes the text of one of its steps ("Triangle"). Anything else (another
+// unit, trailing words, no number) is refused and leaves the parameter as it is.
 class CParamTextControl
     : public CBaseParamTextViewer,
       public virtual IParamTextControl,

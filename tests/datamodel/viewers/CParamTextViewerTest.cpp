@@ -140,8 +140,8 @@ TEST(CParamTextControlTest, TypedTextSetsTheClampedValueAndShowsItsText)
     const Case cases[] = {
         {"30", 20.0f, "+20.0 dB"},      {"-3", -3.0f, "-3.0 dB"},     {"abc", -3.0f, "-3.0 dB"},
         {"", -3.0f, "-3.0 dB"},         {nullptr, -3.0f, "-3.0 dB"},  {" 7.5dB", 7.5f, "+7.5 dB"},
-        {"-1e300", -20.0f, "-20.0 dB"}, {"1e300", 20.0f, "+20.0 dB"}, {"-inf", -20.0f, "-20.0 dB"},
-        {"nan", 20.0f, "+20.0 dB"},
+        {"-1e300", -20.0f, "-20.0 dB"}, {"1e300", 20.0f, "+20.0 dB"}, {"-inf", -3.0f, "-3.0 dB"},
+        {"nan", -3.0f, "-3.0 dB"},      {"1e999", -3.0f, "-3.0 dB"},  {"0x10", -3.0f, "-3.0 dB"},
     };
     for (const Case& c : cases)
     {
@@ -251,6 +251,24 @@ TEST(CParamTextControlTest, TypedValuesAreANumberWithTheParametersUnitOrAStepsTe
         {&gainControl, "3 d B", kRefused},
         {&gainControl, "dB", kRefused},
         {&gainControl, "3dB3", kRefused},
+        // Only finite decimal numbers: no words for infinities or NaN, no hexadecimal, nothing
+        // beyond a double; a number too small for one is 0, an exponent without digits no part
+        // of the number.
+        {&gainControl, "nan", kRefused},
+        {&gainControl, "NaN dB", kRefused},
+        {&gainControl, "inf", kRefused},
+        {&gainControl, "-infinity", kRefused},
+        {&gainControl, "0x10", kRefused},
+        {&gainControl, "0x1p3", kRefused},
+        {&gainControl, "1e999", kRefused},
+        {&gainControl, "-1e-999", 0.0},
+        {&gainControl, "1e", kRefused},
+        {&gainControl, ".5", 0.5},
+        {&gainControl, "5.", 5.0},
+        {&gainControl, ".", kRefused},
+        {&gainControl, "+-5", kRefused},
+        {&gainControl, "2e1dB", 20.0},
+        {&gainControl, "2E+1 dB", 20.0},
         {&depthControl, "25%", 25.0},
         {&depthControl, "25 %", 25.0},
         {&depthControl, "25 m%", kRefused},

@@ -9,6 +9,9 @@
 #include <AppKit/NSView.h>
 #include <CoreGraphics/CGContext.h>
 
+struct NSEvent;
+struct NSWindow;
+
 namespace OrvexCocoa
 {
 
@@ -25,6 +28,10 @@ void BuildNSClipViewClass();
 void BuildNSScrollViewClass();
 void BuildNSTabViewItemClass();
 void BuildNSTabViewClass();
+
+// Tab views (NSTabView.cpp): the keys that switch pages from anywhere in a window (Control-Tab,
+// Control-Page Down and Up); whether the key did.
+bool SwitchTabViewByKey(NSWindow* window, NSEvent* event);
 
 // Tab view items (NSTabViewItem.cpp): the tab view an item belongs to (not retained).
 void SetTabViewItemTabView(id item, id tabView);

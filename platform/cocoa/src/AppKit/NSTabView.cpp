@@ -3,6 +3,7 @@
 
 #include <AppKit/NSEvent.h>
 #include <AppKit/NSTabView.h>
+#include <AppKit/NSWindow.h>
 
 #include <algorithm>
 #include <vector>
@@ -106,6 +107,103 @@ void Select(id self, id item)
         objc_msgSend<void(id, id)>(State(self).delegate, OBJC_SEL("tabView:didSelectTabViewItem:"),
                                    self, item);
     }
+}
+
+// The tab before or after the selected one, round the ends; nil with fewer than two tabs.
+id Neighbour(id self, bool next)
+{
+    const std::vector<id>& items = State(self).items;
+    const NSInteger count = static_cast<NSInteger>(items.size());
+    const NSInteger at = IndexOf(self, State(self).selected);
+    if (count < 2 || at == NSNotFound)
+    {
+        return nil;
+    }
+    return items[static_cast<size_t>((at + (next ? 1 : count - 1)) % count)];
+}
+
+// Whether the view lies in the selected page.
+bool InSelectedPage(id self, NSView* view)
+{
+    id selected = State(self).selected;
+    NSView* page = selected != nil ? static_cast<NSTabViewItem*>(selected)->view() : nullptr;
+    for (NSView* level = view; page != nullptr && level != nullptr; level = level->superview())
+    {
+        if (level == page)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The neighbouring page, chosen from the keyboard. Keys typed into a page that goes would reach
+// no view: the strip takes them then, and shows it with its ring.
+void SelectFromKeyboard(id self, bool next)
+{
+    id item = Neighbour(self, next);
+    if (item == nil)
+    {
+        return;
+    }
+    OrvexCocoa::CRetained keep(self);
+    NSWindow* window = AsView(self)->window();
+    NSView* focused = window != nullptr ? objc_as<NSView>(window->firstResponder()) : nullptr;
+    if (focused != nullptr && InSelectedPage(self, focused))
+    {
+        window->makeFirstResponder(AsView(self));
+    }
+    Select(self, item);
+}
+
+BOOL AcceptsFirstResponder(id self, SEL)
+{
+    return State(self).items.size() > 1 ? YES : NO;
+}
+
+// With the keyboard on the strip, the arrows choose the page on either side.
+void KeyDown(id self, SEL _cmd, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    NSString* characters = event != nullptr ? event->characters() : nullptr;
+    const NSUInteger modifiers =
+        NSShiftKeyMask | NSControlKeyMask | NSAlternateKeyMask | NSCommandKeyMask;
+    if (characters != nullptr && characters->length() == 1 &&
+        (event->modifierFlags() & modifiers) == 0)
+    {
+        const unichar key = characters->characterAtIndex(0);
+        if (key == NSLeftArrowFunctionKey || key == NSRightArrowFunctionKey)
+        {
+            SelectFromKeyboard(self, key == NSRightArrowFunctionKey);
+            return;
+        }
+    }
+    OrvexCocoa::SendSuper<void(id)>(NSTabView::classObject(), self, _cmd, object);
+}
+
+// The tab view the keys of the window's first responder switch: the one it lies in, or else the
+// window's first shown one with pages to switch.
+NSTabView* FindTabView(NSView* view, NSView* from)
+{
+    if (view == nullptr || view->isHiddenOrHasHiddenAncestor())
+    {
+        return nullptr;
+    }
+    if (objc_as<NSTabView>(view) != nullptr && State(view).items.size() > 1 &&
+        (from == nullptr || InSelectedPage(view, from) || from == view))
+    {
+        return static_cast<NSTabView*>(view);
+    }
+    NSArray* subviews = view->subviews();
+    const NSUInteger count = subviews != nullptr ? subviews->count() : 0;
+    for (NSUInteger i = 0; i < count; ++i)
+    {
+        if (NSTabView* found = FindTabView(static_cast<NSView*>(subviews->objectAtIndex(i)), from))
+        {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 void Dealloc(id self, SEL _cmd)
@@ -308,6 +406,48 @@ void DrawRect(id self, SEL, NSRect)
 namespace OrvexCocoa
 {
 
+// Control-Tab and Control-Page Down choose the next page, with Shift or Control-Page Up the one
+// before, wherever the keyboard is in the window (a text field, a check box, the strip), as the
+// platform's tab views do; false for other keys and windows without pages to switch.
+bool SwitchTabViewByKey(NSWindow* window, NSEvent* event)
+{
+    NSString* characters = event != nullptr ? event->characters() : nullptr;
+    const NSUInteger flags = event != nullptr ? event->modifierFlags() : 0;
+    if (window == nullptr || characters == nullptr || characters->length() != 1 ||
+        (flags & NSControlKeyMask) == 0 || (flags & (NSAlternateKeyMask | NSCommandKeyMask)) != 0)
+    {
+        return false;
+    }
+    const unichar key = characters->characterAtIndex(0);
+    const bool shift = (flags & NSShiftKeyMask) != 0;
+    bool next = false;
+    if (key == '\t' || key == 0x19)
+    {
+        next = key == '\t' && !shift;
+    }
+    else if ((key == NSPageDownFunctionKey || key == NSPageUpFunctionKey) && !shift)
+    {
+        next = key == NSPageDownFunctionKey;
+    }
+    else
+    {
+        return false;
+    }
+    NSView* content = window->contentView();
+    NSView* focused = objc_as<NSView>(window->firstResponder());
+    NSTabView* tabs = focused != nullptr ? FindTabView(content, focused) : nullptr;
+    if (tabs == nullptr)
+    {
+        tabs = FindTabView(content, nullptr);
+    }
+    if (tabs == nullptr)
+    {
+        return false;
+    }
+    SelectFromKeyboard(tabs, next);
+    return true;
+}
+
 void BuildNSTabViewClass()
 {
     CClassBuilder builder("NSTabView", NSView::classObject());
@@ -326,6 +466,8 @@ void BuildNSTabViewClass()
         .Method("contentRect", &ContentRect)
         .Method("tabViewItemAtPoint:", &ItemAtPoint)
         .Method("mouseDown:", &MouseDown)
+        .Method("keyDown:", &KeyDown)
+        .Method("acceptsFirstResponder", &AcceptsFirstResponder)
         .Method("setFrame:", &SetFrame)
         .Method("setFrameSize:", &SetFrameSize)
         .Method("drawRect:", &DrawRect)

@@ -1,6 +1,7 @@
 #include "../CocoaInternal.h"
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
+#include "ControlsInternal.h"
 #include "ToolTipTracking.h"
 #include "X11Display.h"
 
@@ -419,11 +420,27 @@ bool IsViewOfWindow(id self, id responder)
 }
 
 // A control draws its focus ring while it has the keyboard: it draws again as it gains or loses it.
+// A control that is not opaque paints only its own parts (a check box its box and title), so what
+// lies beneath it draws again first, or a ring it no longer draws would stay.
 void RedrawView(id responder)
 {
-    if (NSView* view = objc_as<NSView>(responder))
+    NSView* view = objc_as<NSView>(responder);
+    if (view == nullptr)
     {
-        view->setNeedsDisplay(YES);
+        return;
+    }
+    view->setNeedsDisplay(YES);
+    NSRect rect = view->bounds();
+    for (NSView* level = view; level->isOpaque() == NO && level->superview() != nullptr;
+         level = level->superview())
+    {
+        NSView* under = level->superview();
+        const NSPoint a = under->convertPoint_fromView(rect.origin, level);
+        const NSPoint b = under->convertPoint_fromView(
+            NSMakePoint(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height), level);
+        rect = NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                          std::abs(b.y - a.y));
+        under->setNeedsDisplayInRect(rect);
     }
 }
 
@@ -672,7 +689,11 @@ void SendEvent(id self, SEL, id object)
         break;
     }
     case NSKeyDown:
-        SendToFirstResponder(self, OBJC_SEL("keyDown:"), event);
+        // The page keys of a tab view come before the views' own use of Tab.
+        if (!OrvexCocoa::SwitchTabViewByKey(static_cast<NSWindow*>(self), event))
+        {
+            SendToFirstResponder(self, OBJC_SEL("keyDown:"), event);
+        }
         break;
     case NSKeyUp:
         SendToFirstResponder(self, OBJC_SEL("keyUp:"), event);

@@ -1,0 +1,467 @@
+// What the keyboard does in the fine-edit box and the settings dialogs: only a finite decimal
+// number is taken as a typed value; Tab shows one focus ring, on the control that has the keys,
+// and reaches every control; the dialogs' pages are switched from the keyboard. Run bare and, as
+// "/openbox", under openbox.
+
+#include "tests/live/LiveFixture.h"
+#include "tests/support/TestFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
+
+namespace LiveTest
+{
+namespace
+{
+
+const xcb_keysym_t kSymBackspace = 0xff08;
+// The settings dialog's tab strip, in its window's coordinates: the tabs, 80 pixels wide from
+// the left, and the selected tab's colour.
+const int kTabsLeft = 14;
+const int kTabsTop = 6;
+const int kTabWidth = 80;
+const int kTabHeight = 20;
+const uint32_t kSelectedTab = 0x668cd9;
+
+class SettingsKeysLiveTest : public LiveEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        // The settings folder exists, as a user's does.
+        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
+        {
+            std::error_code error;
+            std::filesystem::create_directories(home, error);
+        }
+        LiveEditorTest::SetUp();
+    }
+
+    // In the test's folder, for a look at what was tested (PPM: no library needed).
+    void SaveShot(xcb_window_t shown, const std::string& name)
+    {
+        const CPicture picture = x.Grab(shown);
+        if (picture.pixels.empty())
+        {
+            return;
+        }
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+        for (uint32_t pixel : picture.pixels)
+        {
+            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
+                                static_cast<char>((pixel >> 8) & 0xff),
+                                static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
+    }
+};
+
+// Pixels of the rectangle that are the refused text's red (anti-aliased on white included).
+int RedPixels(const CPicture& picture)
+{
+    int count = 0;
+    for (uint32_t pixel : picture.pixels)
+    {
+        const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+        count += red > 150 && green < 90 && blue < 90 ? 1 : 0;
+    }
+    return count;
+}
+
+// Types the text into the field that has the keys (only keys that type without Shift).
+void Type(CXClient& x, const char* text)
+{
+    for (const char* t = text; *t != '\0'; ++t)
+    {
+        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(*t)));
+    }
+}
+
+// Gain's fine-edit box takes only a finite decimal number, as the host tool's --set, presets and
+// state documents do: words for infinities and NaN, hexadecimal numbers and numbers beyond a
+// double show red and keep the box open, Gain untouched; the neighbours of each are taken and
+// close it. One box serves the refused texts in turn (each is selected for the next).
+TEST_F(SettingsKeysLiveTest, TheFineEditBoxTakesOnlyAFiniteDecimalNumber)
+{
+    const double kRefused = -1;
+    struct CCase
+    {
+        const char* typed;
+        double decibels; // kRefused: refused
+    };
+    const CCase cases[] = {
+        {"nan", kRefused},
+        {"inf", kRefused},
+        {"-inf", kRefused},
+        {"infinity", kRefused},
+        {"0x10", kRefused},
+        {"0x1p3", kRefused},
+        {"1e999", kRefused},
+        {"nan db", kRefused},
+        {"0x", kRefused},
+        {"6", 6},
+        {"-6.5", -6.5},
+        {"1e1", 10},
+        {".5", 0.5},
+        {"1e-999", 0},
+        {"1e300", 20},
+        {"-7,5 db", -7.5},
+        {"0", 0},
+        {"16", 16},
+    };
+    const CKnobPlace& gain = Knob("P1");
+    xcb_window_t box = 0;
+    int shot = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        if (box == 0)
+        {
+            // Past the double-click interval, so that earlier clicks count for nothing.
+            RunPast(0.6);
+            x.DoubleClick(window, gain.x, gain.y);
+            ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+            box = Others().front();
+            ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+        }
+        const double before = Normalized(gain.id);
+        ASSERT_EQ(RedPixels(x.Grab(box)), 0) << "red before anything was refused";
+        Type(x, c.typed);
+        x.Key(kSymReturn);
+        if (c.decibels == kRefused)
+        {
+            EXPECT_TRUE(RunUntil([&] { return RedPixels(x.Grab(box)) > 10; }))
+                << "not shown as refused";
+            // The Return's release has been handled too: it would have closed the box.
+            RunPosted();
+            EXPECT_EQ(Others(), std::vector<xcb_window_t>{box}) << "the box closed";
+            EXPECT_EQ(Normalized(gain.id), before) << "set Gain to " << ValueText(gain.id);
+            SaveShot(box, "refused-" + std::to_string(++shot));
+            // The next text replaces the refused one, which shows in the usual colour again.
+            x.Key('1');
+            EXPECT_TRUE(RunUntil([&] { return RedPixels(x.Grab(box)) == 0; }))
+                << "still red while typing";
+            x.Key(kSymBackspace);
+        }
+        else
+        {
+            EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+            box = 0;
+            EXPECT_TRUE(RunUntilValue(gain.id, (c.decibels + 20) / 40, 1e-4)) << ValueText(gain.id);
+        }
+    }
+    if (box != 0)
+    {
+        x.Key(kSymEscape);
+        EXPECT_TRUE(RunUntil([&] { return Others().empty(); }));
+    }
+}
+
+// Whether the pixel is within the tolerance of the colour.
+bool Near(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+    {
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xff) -
+                     static_cast<int>((colour >> shift) & 0xff)) > tolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CountNear(const CPicture& picture, int left, int top, int w, int h, uint32_t colour)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(top + h, picture.height); ++y)
+    {
+        for (int x = std::max(left, 0); x < std::min(left + w, picture.width); ++x)
+        {
+            count += Near(picture.At(x, y), colour, 6) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A focus ring as shown: the box round one connected run of ring-coloured pixels.
+struct CRing
+{
+    int left, top, right, bottom;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+    bool operator<(const CRing& other) const
+    {
+        return std::tie(left, top, right, bottom) <
+               std::tie(other.left, other.top, other.right, other.bottom);
+    }
+};
+
+// The focus rings the picture shows (runs of at least 20 pixels; a ring is one closed run).
+std::vector<CRing> Rings(const CPicture& picture)
+{
+    std::vector<CRing> rings;
+    std::vector<char> seen(picture.pixels.size(), 0);
+    std::vector<int> stack;
+    for (int start = 0; start < static_cast<int>(picture.pixels.size()); ++start)
+    {
+        if (seen[start] || !Near(picture.pixels[start], kFocusRing, 6))
+        {
+            continue;
+        }
+        CRing ring = {picture.width, picture.height, -1, -1};
+        int size = 0;
+        seen[start] = 1;
+        stack.push_back(start);
+        while (!stack.empty())
+        {
+            const int at = stack.back();
+            stack.pop_back();
+            const int px = at % picture.width, py = at / picture.width;
+            ring = {std::min(ring.left, px), std::min(ring.top, py), std::max(ring.right, px),
+                    std::max(ring.bottom, py)};
+            ++size;
+            for (const auto& step : {std::make_pair(1, 0), std::make_pair(-1, 0),
+                                     std::make_pair(0, 1), std::make_pair(0, -1)})
+            {
+                const int nx = px + step.first, ny = py + step.second;
+                const int next = ny * picture.width + nx;
+                if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height &&
+                    !seen[next] && Near(picture.pixels[next], kFocusRing, 6))
+                {
+                    seen[next] = 1;
+                    stack.push_back(next);
+                }
+            }
+        }
+        if (size >= 20)
+        {
+            rings.push_back(ring);
+        }
+    }
+    return rings;
+}
+
+// The page the dialog's tab strip shows selected (0 General, 1 MIDI Input); -1 for neither.
+int ShownPage(const CPicture& picture)
+{
+    for (int page = 0; page < 2; ++page)
+    {
+        if (CountNear(picture, kTabsLeft + 2 + page * kTabWidth, kTabsTop, kTabWidth - 4,
+                      kTabHeight, kSelectedTab) > 400)
+        {
+            return page;
+        }
+    }
+    return -1;
+}
+
+// Whether the strip shows its focus ring (on the selected tab).
+bool StripRinged(const CPicture& picture)
+{
+    return CountNear(picture, kTabsLeft - 4, 0, 2 * kTabWidth + 8, kTabHeight + 12, kFocusRing) >
+           60;
+}
+
+// The picture once it has changed from the one before (every key these tests send changes what
+// shows) and shows what the change made: two grabs in a row alike (a change may be put in more
+// than one piece). The last grab when it never changed.
+CPicture SettledAfter(CXClient& x, xcb_window_t shown, const CPicture& before)
+{
+    CPicture now = x.Grab(shown);
+    WaitFor(
+        [&]
+        {
+            now = x.Grab(shown);
+            return now.CountChanged(before, 0, 0, now.width, now.height) > 0;
+        },
+        10);
+    WaitFor(
+        [&]
+        {
+            const CPicture again = x.Grab(shown);
+            const bool same = again.CountChanged(now, 0, 0, now.width, now.height) == 0;
+            now = again;
+            return same;
+        },
+        2);
+    return now;
+}
+
+// Switches Global Settings to its MIDI Input page by a click on the tab (user's thread); whether
+// it showed.
+bool ClickMIDIInputTab(CXClient& x, xcb_window_t dialog)
+{
+    x.Click(dialog, kTabsLeft + kTabWidth + kTabWidth / 2, kTabsTop + kTabHeight / 2);
+    return WaitFor([&] { return ShownPage(x.Grab(dialog)) == 1; });
+}
+
+// Tab round the whole MIDI Input page of Global Settings (the strip, the Min and Max values, the
+// All Parameters row, ten rows of fields, boxes, Learn buttons and lists, Ok and Cancel): never
+// more than one focus ring shows, and every Learn button and every Response list gets one.
+TEST_F(SettingsKeysLiveTest, TabShowsOneFocusRingAtATimeAndReachesEveryLearnButton)
+{
+    const int kTabs = 80; // more than the page has stops
+    std::vector<std::vector<CRing>> shown;
+    bool opened = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t dialog = OpenFromMainMenu(11);
+            if (dialog == 0 || !ClickMIDIInputTab(x, dialog))
+            {
+                return;
+            }
+            opened = true;
+            SaveShot(dialog, "midi-input");
+            CPicture before = x.Grab(dialog);
+            for (int i = 0; i < kTabs; ++i)
+            {
+                x.Key(kSymTab);
+                before = SettledAfter(x, dialog, before);
+                shown.push_back(Rings(before));
+                if (shown.back().size() > 1)
+                {
+                    SaveShot(dialog, "rings-after-tab-" + std::to_string(i + 1));
+                }
+            }
+            x.Key(kSymEscape);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(opened) << "no MIDI Input page";
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kTabs));
+    std::set<CRing> learn, lists;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_LE(shown[i].size(), 1u) << "rings after Tab " << i + 1;
+        for (const CRing& ring : shown[i])
+        {
+            // A Learn button's ring lies 3 pixels inside its 60 by 25; a list's round its 72 by 22.
+            if (std::abs(ring.Width() - 54) <= 2 && std::abs(ring.Height() - 19) <= 2)
+            {
+                learn.insert(ring);
+            }
+            if (std::abs(ring.Width() - 72) <= 2 && std::abs(ring.Height() - 22) <= 2)
+            {
+                lists.insert(ring);
+            }
+        }
+    }
+    EXPECT_EQ(learn.size(), 10u) << "Learn buttons that Tab reached";
+    EXPECT_EQ(lists.size(), 11u) << "Response lists that Tab reached";
+}
+
+// Holds the modifiers down around the key.
+void Chord(CXClient& x, std::vector<xcb_keysym_t> modifiers, xcb_keysym_t key)
+{
+    for (xcb_keysym_t modifier : modifiers)
+    {
+        x.KeyDown(modifier);
+    }
+    x.Key(key);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+    {
+        x.KeyUp(*it);
+    }
+}
+
+// The pages of Global Settings from the keyboard: Control-Tab, Control-Shift-Tab and
+// Control-Page Down and Up wherever the keys are (nowhere yet, a page's text field, a Min
+// value, the strip), round the ends; the strip is a Tab stop whose arrows switch the page, and
+// takes the keys when the page they were in goes. The dialog reopens on the page it was left on.
+TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
+{
+    struct CStep
+    {
+        const char* what;
+        int tabsFirst;                       // -1: Tab until the strip has the ring
+        std::vector<xcb_keysym_t> modifiers; // held around the key
+        xcb_keysym_t key;
+        int page;         // shown after it
+        bool stripRinged; // after it
+    };
+    const std::vector<CStep> steps = {
+        {"Control-Tab, fresh", 0, {kSymControl}, kSymTab, 1, false},
+        {"Control-Tab round the end", 0, {kSymControl}, kSymTab, 0, false},
+        {"Control-Page Down", 0, {kSymControl}, kSymPageDown, 1, false},
+        {"Control-Page Up", 0, {kSymControl}, kSymPageUp, 0, false},
+        {"Control-Page Up round the end", 0, {kSymControl}, kSymPageUp, 1, false},
+        {"Control-Shift-Tab", 0, {kSymControl, kSymShift}, kSymTab, 0, false},
+        {"Right on the strip", -1, {}, kSymRight, 1, true},
+        {"Right on the strip round the end", 0, {}, kSymRight, 0, true},
+        {"Left on the strip", 0, {}, kSymLeft, 1, true},
+        {"Control-Tab from a Min value", 1, {kSymControl}, kSymTab, 0, true},
+        {"Control-Page Down from the skin path", 1, {kSymControl}, kSymPageDown, 1, true},
+    };
+    std::vector<std::pair<int, bool>> seen;
+    int reopened = -1;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t dialog = OpenFromMainMenu(11);
+            if (dialog == 0)
+            {
+                return;
+            }
+            CPicture before = x.Grab(dialog);
+            if (ShownPage(before) != 0)
+            {
+                return;
+            }
+            for (const CStep& step : steps)
+            {
+                for (int i = 0; i < step.tabsFirst; ++i)
+                {
+                    x.Key(kSymTab);
+                    before = SettledAfter(x, dialog, before);
+                }
+                for (int i = 0; step.tabsFirst < 0 && i < 10 && !StripRinged(before); ++i)
+                {
+                    x.Key(kSymTab);
+                    before = SettledAfter(x, dialog, before);
+                }
+                Chord(x, step.modifiers, step.key);
+                const bool switched =
+                    WaitFor([&] { return ShownPage(x.Grab(dialog)) == step.page; });
+                before = SettledAfter(x, dialog, before);
+                seen.emplace_back(ShownPage(before), StripRinged(before));
+                SaveShot(dialog, "step-" + std::to_string(seen.size()));
+                if (!switched)
+                {
+                    break; // what follows builds on this step
+                }
+            }
+            // Return presses Ok.
+            x.Key(kSymReturn);
+            EXPECT_TRUE(WaitForNoOthers()) << "Return left the dialog open";
+        }));
+    // What the dialog's end posted has run; it comes back on the page it was left on.
+    RunPosted();
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t again = OpenFromMainMenu(11);
+            if (again != 0)
+            {
+                WaitFor([&] { return ShownPage(x.Grab(again)) >= 0; });
+                reopened = ShownPage(x.Grab(again));
+                x.Key(kSymEscape);
+                WaitForNoOthers();
+            }
+        }));
+    ASSERT_FALSE(seen.empty()) << "the dialog did not open on General";
+    EXPECT_EQ(seen.size(), steps.size()) << "a step did not switch the page";
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ(seen[i].first, steps[i].page) << steps[i].what;
+        EXPECT_EQ(seen[i].second, steps[i].stripRinged) << steps[i].what << ": the strip's ring";
+    }
+    EXPECT_EQ(reopened, 1) << "the dialog did not reopen on the page it was left on";
+}
+
+} // namespace
+} // namespace LiveTest
