@@ -297,17 +297,26 @@ TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
     }
 }
 
-// A preset's skin and the global skin that both fail after spending their formula budget: the
-// factory skin, fallen back to last, still draws the editor.
+// A preset's skin and the global skin that both fail after spending most of their formula
+// budget: the factory skin, fallen back to last, still draws the editor, though what it costs
+// (a long formula added to it here) is more than the opening had left.
 TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinItsOwn)
 {
     const std::string folder = OrvexTest::TestFolder();
     CBundleCopy bundle;
-    // Two long literals (about 100,000 of a parse's 131,072), then a formula that fails.
-    const std::string literal = "0." + std::string(50 * 1024, '0');
-    const std::string spending = "<SKIN><VARIABLE id=\"a\" formula=\"" + literal +
-                                 "\"/><VARIABLE id=\"b\" formula=\"" + literal +
-                                 "\"/><VARIABLE id=\"c\" formula=\"1+\"/></SKIN>";
+    const std::string literal = "0." + std::string(40 * 1024, '0');
+    const std::string factory = bundle.data + "/Skins/default.xml";
+    std::string factoryText = ReadText(factory);
+    const std::size_t skinTag = factoryText.find("<SKIN");
+    ASSERT_NE(std::string::npos, skinTag);
+    const std::size_t afterTag = factoryText.find('>', skinTag) + 1;
+    factoryText.insert(afterTag, "<VARIABLE id=\"spent\" formula=\"" + literal + "\"/>");
+    WriteText(factory, factoryText);
+    // Three such literals (about 120,000 of a parse's 131,072), then a formula that fails.
+    std::string spending = "<SKIN>";
+    for (const char* id : {"a", "b", "c"})
+        spending += "<VARIABLE id=\"" + std::string(id) + "\" formula=\"" + literal + "\"/>";
+    spending += "<VARIABLE id=\"d\" formula=\"1+\"/></SKIN>";
     WriteText(folder + "/preset-skin.xml", spending);
     WriteText(folder + "/global-skin.xml", spending);
     const std::string params = "<version>2</version><bypass>0</bypass><inputParams>"
@@ -340,6 +349,9 @@ TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinI
                                  hostileConfig);
     EXPECT_EQ(0, hostile.status) << hostile.err.substr(0, 2000);
     EXPECT_LT(hostile.cpuSeconds, kMaxSeconds);
+    // Both skins were read and failed, then the factory skin loaded.
+    EXPECT_NE(std::string::npos, hostile.err.find("Could not load global skin"))
+        << hostile.err.substr(0, 2000);
     EXPECT_EQ(std::string::npos, hostile.err.find("factory default skin. Please reinstall"))
         << hostile.err.substr(0, 2000);
     const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
