@@ -6,8 +6,13 @@
 
 #include "tests/support/TestFolder.h"
 
+#include <AppKit/NSTextField.h>
+#include <AppKit/OrvexDisplay.h>
+
 #include <cctype>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +225,150 @@ TEST_F(KeyMapAndFilesLiveTest, KeysRemappedWhileTheEditorRunsTypeTheirNewCharact
     ASSERT_TRUE(shown) << "no save panel showed";
     EXPECT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; }, 10))
         << "not saved as " << path;
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// The texts of the labels of every modal window run while it is set, by window title: what each
+// window shows (the user still answers it).
+struct CShownTexts
+{
+    std::mutex lock;
+    std::map<std::string, std::vector<std::string>> byTitle; // under lock
+};
+
+void CollectLabels(NSView* view, std::vector<std::string>& texts)
+{
+    NSArray* subviews = view->subviews();
+    for (NSUInteger i = 0; subviews != nullptr && i < subviews->count(); ++i)
+    {
+        NSView* subview = static_cast<NSView*>(subviews->objectAtIndex(i));
+        if (NSTextField* field = objc_as<NSTextField>(subview); field != nullptr)
+        {
+            texts.push_back(field->stringValue()->UTF8String());
+        }
+        CollectLabels(subview, texts);
+    }
+}
+
+void RecordModalWindow(NSWindow* shown, void* context)
+{
+    CShownTexts& texts = *static_cast<CShownTexts*>(context);
+    std::vector<std::string> labels;
+    CollectLabels(shown->contentView(), labels);
+    std::lock_guard<std::mutex> guard(texts.lock);
+    texts.byTitle[shown->title() != nullptr ? shown->title()->UTF8String() : ""] = labels;
+}
+
+} // namespace
+
+// A skin past one of the load bounds after many notes (unknown elements, more than the report
+// keeps): the report's first line names the bound and the file, whatever came before. Loaded as
+// a user loads it, through a preset that names it.
+TEST_F(KeyMapAndFilesLiveTest, ASkinPastItsElementBoundIsReportedByItsBoundAndFile)
+{
+    struct CCase
+    {
+        const char* label;
+        std::string skin; // the skin file's text
+        const char* bound;
+    };
+    std::string unknown;
+    for (int i = 0; i < 20001; ++i)
+    {
+        unknown += "<NOPE/>";
+    }
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+    {
+        deep += "<NOPE>";
+    }
+    const CCase cases[] = {
+        {"elements", "<SKIN>" + unknown + "</SKIN>", "(more than 20000 elements)"},
+        {"nesting after notes", "<SKIN>" + unknown.substr(0, 7 * 5000) + deep, "nested elements"},
+        {"a broken file", "<SKIN><NOPE/><CELL width=\"10\" height=\"oops\"", nullptr},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string skin = folder + "/big.xml";
+        const std::string preset = folder + "/sent.preset";
+        std::ofstream(skin) << c.skin;
+        std::ofstream(preset)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+               "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+               "<param0>-3</param0><param1>100</param1><param2>0</param2>"
+               "<param3>0</param3><param4>4</param4><param5>70</param5>"
+               "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+               "</inputParams><GUI><useDefault>0</useDefault><skinFile>"
+            << skin << "</skinFile><version>2</version></GUI>"
+            << "<progName>Sent</progName></Preset>\n";
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                xcb_window_t shown = OpenFromMainMenu(8, "Load Preset");
+                if (shown == 0)
+                {
+                    return;
+                }
+                Type(preset);
+                x.Key(kSymReturn);
+                // The report, then the skin chooser (cancelled), then the notice.
+                const struct
+                {
+                    const char* title;
+                    xcb_keysym_t answer;
+                } steps[] = {{"Skin Parsing Error", kSymReturn},
+                             {"Choose skin for current preset", kSymEscape},
+                             {"Information", kSymReturn}};
+                for (const auto& step : steps)
+                {
+                    if (!WaitFor([&] { return (shown = FindTitled(step.title)) != 0; }))
+                    {
+                        return;
+                    }
+                    WaitForDrawn(shown);
+                    EXPECT_TRUE(WaitForKeys(shown)) << step.title << " never had the keyboard";
+                    if (std::string(step.title) == "Skin Parsing Error")
+                    {
+                        SaveShot(shown, (std::string("skin-report-") + c.label).c_str());
+                    }
+                    x.Key(step.answer);
+                    WaitFor([&] { return FindTitled(step.title) == 0; });
+                }
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        const std::vector<std::string>& report = shownTexts.byTitle["Skin Parsing Error"];
+        ASSERT_GE(report.size(), 3u) << "no report showed";
+        EXPECT_EQ(report[1], "There were errors while parsing the skin:");
+        // The first message names the bound and the file (on the lines it wraps to).
+        std::string first = report[2];
+        for (size_t i = 3; i < report.size() && report[i].rfind("- ", 0) != 0; ++i)
+        {
+            first += " " + report[i];
+        }
+        EXPECT_EQ(first.rfind("- error: ", 0), 0u) << first;
+        if (c.bound != nullptr)
+        {
+            EXPECT_NE(first.find("skin refused"), std::string::npos) << first;
+            EXPECT_NE(first.find(c.bound), std::string::npos) << first;
+            EXPECT_NE(first.find("big.xml"), std::string::npos) << first;
+        }
+        for (const std::string& line : report)
+        {
+            EXPECT_EQ(line.find("not kept"), std::string::npos) << line;
+        }
+    }
 }
 
 } // namespace LiveTest
