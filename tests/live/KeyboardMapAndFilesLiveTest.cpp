@@ -10,6 +10,7 @@
 #include <AppKit/OrvexDisplay.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -368,6 +369,130 @@ TEST_F(KeyMapAndFilesLiveTest, ASkinPastItsElementBoundIsReportedByItsBoundAndFi
         {
             EXPECT_EQ(line.find("not kept"), std::string::npos) << line;
         }
+    }
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// A small file system of the test's own in its folder, full from the start: unmounted when the
+// test ends.
+class CFullDisk
+{
+public:
+    explicit CFullDisk(const std::string& path) : path(path)
+    {
+        ::mkdir(path.c_str(), 0700);
+        const std::string command = "mount -t tmpfs -o size=8k tmpfs '" + path + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+        if (mounted)
+        {
+            // Fills it: a write fails with no space left.
+            std::ofstream filler(path + "/filler", std::ios::binary);
+            const std::string block(1024, 'x');
+            for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            {
+            }
+        }
+    }
+    ~CFullDisk()
+    {
+        if (mounted)
+        {
+            std::system(("umount '" + path + "'").c_str());
+        }
+    }
+    bool Mounted() const { return mounted; }
+
+private:
+    std::string path;
+    bool mounted = false;
+};
+
+} // namespace
+
+// A preset the system does not let the editor write: the alert says why, so that the user can
+// mend it; a name as long as a name may be is saved.
+TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CFullDisk full(folder + "/full");
+    struct CCase
+    {
+        const char* label;
+        std::string typed;  // the name field's text (the panel adds the extension)
+        const char* reason; // null: saved
+    };
+    const CCase cases[] = {
+        {"a full disk", folder + "/full/mine", "No space left on device."},
+        {"a name of 256 bytes", folder + "/" + std::string(249, 'n'), "File name too long."},
+        {"a name of 255 bytes", folder + "/" + std::string(248, 'n'), nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (std::string(c.label) == "a full disk" && !full.Mounted())
+        {
+            ADD_FAILURE() << "no small file system could be mounted in the test's folder";
+            continue;
+        }
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        bool alerted = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                Type(c.typed);
+                x.Key(kSymReturn);
+                // The file is saved, or an alert says why not (and is answered).
+                const std::string saved = c.typed + ".preset";
+                xcb_window_t alert = 0;
+                WaitFor(
+                    [&]
+                    {
+                        alert = FindTitled("Save Preset Error");
+                        return alert != 0 || access(saved.c_str(), F_OK) == 0;
+                    });
+                if (alert == 0)
+                {
+                    return;
+                }
+                alerted = true;
+                WaitForDrawn(alert);
+                EXPECT_TRUE(WaitForKeys(alert));
+                SaveShot(alert, (std::string("save-error-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        const std::string saved = c.typed + ".preset";
+        if (c.reason == nullptr)
+        {
+            EXPECT_FALSE(alerted) << "an alert showed";
+            EXPECT_TRUE(RunUntil([&] { return access(saved.c_str(), R_OK) == 0; }, 10))
+                << "not saved";
+            continue;
+        }
+        ASSERT_TRUE(alerted) << "no alert showed";
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        std::string text;
+        for (const std::string& line : shownTexts.byTitle["Save Preset Error"])
+        {
+            text += line + " ";
+        }
+        EXPECT_NE(text.find(std::string("Could not save preset file. ") + c.reason),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(access(saved.c_str(), F_OK), 0) << "a file was left";
     }
 }
 
