@@ -497,3 +497,86 @@ TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
 }
 
 } // namespace LiveTest
+
+namespace LiveTest
+{
+
+// A file whose name is not UTF-8 (from another system, an old archive) is listed in the open
+// panel with its odd bytes escaped, and chosen from the list it opens: the preset loads. Names
+// in UTF-8 show as they are.
+TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
+{
+    const struct
+    {
+        const char* label;
+        const char* name;
+        const char* gain; // the preset's Gain, in dB
+    } cases[] = {
+        {"a Latin-1 byte", "caf\xe9.preset", "-7"},
+        {"a cut sequence", "ab\xc3.preset", "-9"},
+        {"a surrogate", "\xed\xa0\x80x.preset", "-11"},
+        {"UTF-8", "caf\xc3\xa9.preset", "-13"},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string sub = folder + "/f" + std::to_string(++number);
+        ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+        std::ofstream(sub + "/" + c.name)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+               "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+               "<param0>"
+            << c.gain
+            << "</param0><param1>100</param1><param2>0</param2>"
+               "<param3>0</param3><param4>4</param4><param5>70</param5>"
+               "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+               "</inputParams><progName>Odd</progName></Preset>\n";
+        const double before = Normalized("P1");
+        bool listed = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = OpenFromMainMenu(8, "Load Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(panel, &left, &top, &width, &height);
+                // To the folder: the folder's label changes as its one entry is listed and the
+                // name field is emptied; Down selects the entry and names it.
+                CPicture shown = x.Grab(panel);
+                Type(sub);
+                x.Key(kSymReturn);
+                WaitFor([&]
+                        { return x.Grab(panel).CountChanged(shown, 20, 18, width - 130, 22) > 5; });
+                shown = x.Grab(panel);
+                const auto field = [&](const CPicture& from)
+                { return x.Grab(panel).CountChanged(from, 90, height - 84, 300, 24) > 5; };
+                x.Key(kSymDown);
+                // The selected row (white text on the highlight) and the field (dark text on
+                // white) show the name: more than a few pixels unlike their backgrounds.
+                listed = WaitFor(
+                    [&]
+                    {
+                        const CPicture now = x.Grab(panel);
+                        const uint32_t highlight = now.At(30, 56);
+                        return now.CountUnlike(44, 52, 200, 14, highlight) > 30 &&
+                               now.CountUnlike(94, height - 80, 250, 16, now.At(93, height - 64)) >
+                                   30;
+                    },
+                    10);
+                SaveShot(panel, (std::string("odd-name-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers(10);
+            }));
+        EXPECT_TRUE(listed) << "the entry did not name itself in the field";
+        EXPECT_TRUE(RunUntil([&] { return Normalized("P1") != before; }, 10))
+            << "the preset did not load";
+        EXPECT_EQ(ValueText("P1").find(c.gain), 0u) << ValueText("P1");
+    }
+}
+
+} // namespace LiveTest
