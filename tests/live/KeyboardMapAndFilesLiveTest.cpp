@@ -23,6 +23,14 @@ namespace
 {
 
 const xcb_keysym_t kSymHome = 0xff50;
+// The preset settings' General page (window top-left coordinates): the "Use global skin" box's
+// centre and the skin path field.
+const int kUseGlobalX = 35;
+const int kUseGlobalY = 42;
+const int kPathFieldLeft = 26;
+const int kPathFieldTop = 83;
+const int kPathFieldWidth = 450;
+const int kPathFieldHeight = 22;
 
 class KeyMapAndFilesLiveTest : public LiveEditorTest
 {
@@ -577,6 +585,61 @@ TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
             << "the preset did not load";
         EXPECT_EQ(ValueText("P1").find(c.gain), 0u) << ValueText("P1");
     }
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+
+// The preset settings' General page: "Use global skin" checked greys what it makes unused, the
+// skin path field as well as its Browse button; unchecked, both are drawn as usable again.
+TEST_F(KeyMapAndFilesLiveTest, UseGlobalSkinGreysTheSkinPathField)
+{
+    // The path field's inside (window top-left coordinates): dark pixels are its usable text.
+    const int fieldLeft = kPathFieldLeft, fieldTop = kPathFieldTop;
+    bool drawn = false;
+    std::vector<bool> greyed; // checked at first, checked again
+    bool usable = false;      // unchecked
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t dialog = OpenFromMainMenu(10);
+            if (dialog == 0)
+            {
+                return;
+            }
+            drawn = true;
+            const auto dark = [&](const CPicture& picture)
+            {
+                int count = 0;
+                for (int y = fieldTop + 2; y < fieldTop + kPathFieldHeight - 2; ++y)
+                {
+                    for (int x0 = fieldLeft + 2; x0 < fieldLeft + kPathFieldWidth - 2; ++x0)
+                    {
+                        const uint32_t pixel = picture.At(x0, y);
+                        count += ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 &&
+                                 (pixel & 0xff) < 0x60;
+                    }
+                }
+                return count;
+            };
+            // Checked at first (the preset uses the global skin): the field's text is grey.
+            greyed.push_back(dark(x.Grab(dialog)) == 0);
+            SaveShot(dialog, "use-global-checked");
+            // Unchecked by a click, then checked again by Space (the box has the keys): the
+            // field's text turns dark, then grey again.
+            x.Click(dialog, kUseGlobalX, kUseGlobalY);
+            usable = WaitFor([&] { return dark(x.Grab(dialog)) > 100; });
+            SaveShot(dialog, "use-global-unchecked");
+            x.Key(' ');
+            greyed.push_back(WaitFor([&] { return dark(x.Grab(dialog)) == 0; }));
+            x.Key(kSymEscape);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(drawn) << "no settings dialog showed";
+    EXPECT_EQ(greyed, (std::vector<bool>{true, true})) << "the field is not greyed while checked";
+    EXPECT_TRUE(usable) << "the field is not drawn usable while unchecked";
 }
 
 } // namespace LiveTest
