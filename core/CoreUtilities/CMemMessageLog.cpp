@@ -15,11 +15,16 @@ void CMemMessageLog::AddMessage(int type, const char* text, unsigned level)
 {
     if (!Passes(level))
         return;
-    if (messages.count >= MaxEntries)
+    // Errors have room of their own: the one that says why a skin was refused comes after any
+    // number of notes, and must reach the user.
+    const bool error = type <= 0;
+    if (error ? errorsKept >= MaxEntries : messages.count - errorsKept >= MaxEntries)
     {
         Drop(type);
         return;
     }
+    if (error)
+        ++errorsKept;
     messages.SetSize(messages.count + 1, false);
     CEntry& entry = messages.data[messages.count - 1];
     entry.type = type;
@@ -31,6 +36,7 @@ void CMemMessageLog::Clear()
 {
     ReleaseEntries(0);
     messages.SetSize(0, false);
+    errorsKept = 0;
     dropped.clear();
     droppedEntry = CEntry();
 }
@@ -41,7 +47,11 @@ void CMemMessageLog::RemoveMessages(int type)
     for (int i = 0; i < messages.count; ++i)
     {
         if (messages.data[i].type == type)
+        {
+            if (type <= 0)
+                --errorsKept;
             continue;
+        }
         if (kept != i)
             messages.data[kept] = messages.data[i];
         ++kept;

@@ -12,8 +12,9 @@ namespace CoreUtilities
 {
 
 // A message log kept in memory, in arrival order. Every level passes its filter. Filled and read
-// by the thread that loads a skin. A broken skin can log without end: past MaxEntries the
-// messages are only counted (per type), and one last entry says how many were dropped.
+// by the thread that loads a skin. A broken skin can log without end: past MaxEntries errors
+// (type 0 or less) and MaxEntries other messages the messages are only counted (per type), and
+// one last entry says how many were dropped.
 class CMemMessageLog : public Core::IMessageLog
 {
 public:
@@ -59,6 +60,7 @@ private:
     void UpdateDroppedEntry();
 
     unsigned threshold;
+    int errorsKept = 0; // entries of type 0 or less
     Core::TDynamicVector<CEntry, Core::CExpGrowthStrategy, Core::TEqualOperatorCopier> messages;
     // Dropped messages by type, in order of first appearance (a handful of types at most).
     std::vector<CDropped> dropped;

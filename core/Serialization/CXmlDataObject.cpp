@@ -155,20 +155,36 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 }
 
 // A new file beside target, created exclusively with the permissions a plain create would give.
+// Its name is short whatever the target's (one of 250 bytes is a valid name: its temporary must
+// be one too), and hidden.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary)
 {
     static std::atomic<unsigned> counter(0);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         struct timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
-        temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" +
+        temporary = folder + "." + name.substr(0, 64) + ".tmp" +
+                    std::to_string(static_cast<long>(::getpid())) + "-" +
                     std::to_string(counter++) + "-" + std::to_string(now.tv_nsec);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The system's reason for the error, as a phrase ("no space left on device").
+std::string SystemReason(int error)
+{
+    char buffer[128];
+    std::string reason = strerror_r(error, buffer, sizeof buffer);
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
 }
 
 } // namespace
@@ -267,22 +283,47 @@ bool CXmlDataObject::SaveFile(const char* path) const
     }
     // A file that could not be opened for writing is not replaced either.
     if (exists && ::access(target.c_str(), W_OK) != 0)
+    {
+        refusal = SystemReason(errno);
         return false;
+    }
+    // The name itself, before any temporary is made for it.
+    const std::size_t slash = target.rfind('/');
+    if (target.size() - (slash == std::string::npos ? 0 : slash + 1) > NAME_MAX)
+    {
+        refusal = SystemReason(ENAMETOOLONG);
+        return false;
+    }
 
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
+    {
+        refusal = SystemReason(errno);
         return false;
+    }
+    int error = 0;
     bool written = WriteAll(fd, printer.CStr(), printer.Size());
     if (written && exists)
         written = ::fchmod(fd, existing.st_mode & 07777) == 0;
     if (written)
         written = ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (written)
-        written = std::rename(temporary.c_str(), target.c_str()) == 0;
+    error = written ? 0 : errno;
+    if (::close(fd) != 0 && written)
+    {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        written = false;
+        error = errno;
+    }
     if (!written)
+    {
         ::unlink(temporary.c_str());
+        refusal = SystemReason(error);
+    }
     return written;
 }
 

@@ -48,7 +48,8 @@ public:
     // replaces path, so a failed save leaves any earlier file whole. An existing file keeps its
     // permissions. A symbolic link is followed only to a regular file, and what is no regular
     // file (a device, FIFO, socket or folder) is never replaced. False when the file cannot be
-    // written; GetRefusal then says why where the file was refused for what it is.
+    // written; GetRefusal then says why (what the file is, or the system's reason: "no space
+    // left on device").
     bool SaveFile(const char* path) const;
     // Loads and parses the file; true when it parsed and has a root element.
     bool LoadFile(const char* path);
@@ -58,7 +59,8 @@ public:
     // Parses the first length characters of text; true when they parsed and hold a root element.
     bool LoadFromString(const char* text, int length);
     // After a load or save that failed for a bound or for what the file is, the reason in words
-    // ("it has more than 256 nested elements"), to be shown with the file's name; otherwise "".
+    // ("it has more than 256 nested elements"), to be shown with the file's name; after a save
+    // that the system refused, its reason ("file name too long"); otherwise "".
     const char* GetRefusal() const;
 
 private:

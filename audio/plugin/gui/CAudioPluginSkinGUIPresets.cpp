@@ -12,6 +12,7 @@
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -130,12 +131,17 @@ void CAudioPluginSkinGUI::SavePreset()
     }
     if (!written || !document.SaveFile(path))
     {
-        if (document.GetRefusal()[0] != '\0')
+        // The user is told why, so that they can mend it (free space, a shorter name).
+        std::string text = "Could not save preset file.";
+        if (const char* reason = document.GetRefusal(); reason[0] != '\0')
         {
-            ReportRefusedDocument("preset file", path, document.GetRefusal(),
-                                  "nothing was written");
+            ReportRefusedDocument("preset file", path, reason, "nothing was written");
+            text += " ";
+            text += static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            text += reason + 1;
+            text += ".";
         }
-        GUI::ShowErrorMessage(GetAlertOwner(), "Could not save preset file.", "Save Preset Error");
+        GUI::ShowErrorMessage(GetAlertOwner(), text.c_str(), "Save Preset Error");
     }
     else if (TakeName(*state, savedName))
     {

@@ -580,9 +580,12 @@ TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
                     "<NOPE/></REPEAT></REPEAT></REPEAT></SKIN>");
     parser.Parse(skin.c_str());
     EXPECT_LT(parser.GetExpansionCount(), 2LL * CSkinParser::DefaultExpansionLimit);
-    EXPECT_LE(log.GetEntriesCount(), CoreUtilities::CMemMessageLog::MaxEntries + 1);
-    EXPECT_EQ(1, log.GetMessagesCountOfType(0))
-        << "the expansion limit, counted though the log no longer keeps it";
+    EXPECT_LE(log.GetEntriesCount(), 2 * CoreUtilities::CMemMessageLog::MaxEntries + 1);
+    EXPECT_EQ(1, log.GetMessagesCountOfType(0));
+    const CoreUtilities::CMemMessageLog::CEntry* refusal =
+        log.GetEntry(CoreUtilities::CMemMessageLog::MaxEntries);
+    ASSERT_NE(nullptr, refusal);
+    EXPECT_EQ(0, refusal->type) << "the expansion limit, kept after the log's share of notes";
 }
 
 // A mistake inside a repeat or a template is made again by every copy: once a failing parse has

@@ -81,7 +81,9 @@ TEST(CMemMessageLogTest, ClearEmptiesTheLogWhichStaysUsable)
 }
 
 // A broken skin may log without end: the log keeps MaxEntries messages, counts the others by
-// type and reports them in one last entry, and a hundred thousand messages stay fast.
+// type and reports them in one last entry, and a hundred thousand messages stay fast. Errors
+// have a share of their own: the one that says why the skin failed is kept after any number of
+// notes, and errors past their share are counted too.
 TEST(CMemMessageLogTest, MessagesPastTheBoundAreCountedAndReportedInOneEntry)
 {
     CMemMessageLog log;
@@ -91,19 +93,32 @@ TEST(CMemMessageLogTest, MessagesPastTheBoundAreCountedAndReportedInOneEntry)
     log.AddMessage(0, "late error", 0);
     EXPECT_EQ(total + 1, log.GetMessagesCount());
     EXPECT_EQ(total / 2, log.GetMessagesCountOfType(1));
-    EXPECT_EQ(1, log.GetMessagesCountOfType(0)) << "a dropped error still counts";
-    ASSERT_EQ(CMemMessageLog::MaxEntries + 1, log.GetEntriesCount());
-    const CMemMessageLog::CEntry* last = log.GetEntry(CMemMessageLog::MaxEntries);
+    EXPECT_EQ(1, log.GetMessagesCountOfType(0));
+    ASSERT_EQ(CMemMessageLog::MaxEntries + 2, log.GetEntriesCount());
+    ASSERT_NE(nullptr, log.GetEntry(CMemMessageLog::MaxEntries));
+    EXPECT_EQ(0, log.GetEntry(CMemMessageLog::MaxEntries)->type);
+    EXPECT_EQ("late error",
+              std::string(log.GetEntry(CMemMessageLog::MaxEntries)->text.GetString()));
+    const CMemMessageLog::CEntry* last = log.GetEntry(CMemMessageLog::MaxEntries + 1);
     ASSERT_NE(nullptr, last);
-    EXPECT_EQ(0, last->type) << "the most severe type among the dropped ones";
-    EXPECT_EQ(std::to_string(total + 1 - CMemMessageLog::MaxEntries) +
-                  " more messages were not kept",
+    EXPECT_EQ(1, last->type) << "the most severe type among the dropped ones";
+    EXPECT_EQ(std::to_string(total - CMemMessageLog::MaxEntries) + " more messages were not kept",
               last->text.GetString());
-    EXPECT_EQ(nullptr, log.GetEntry(CMemMessageLog::MaxEntries + 1));
+    EXPECT_EQ(nullptr, log.GetEntry(CMemMessageLog::MaxEntries + 2));
+
+    // Errors past their own share are dropped and counted as the others are.
+    for (int i = 0; i < CMemMessageLog::MaxEntries; ++i)
+        log.AddMessage(0, "error", 0);
+    EXPECT_EQ(CMemMessageLog::MaxEntries + 1, log.GetMessagesCountOfType(0));
+    ASSERT_EQ(2 * CMemMessageLog::MaxEntries + 1, log.GetEntriesCount());
+    EXPECT_EQ(0, log.GetEntry(2 * CMemMessageLog::MaxEntries)->type);
 
     log.RemoveMessages(0);
     EXPECT_EQ(0, log.GetMessagesCountOfType(0));
+    ASSERT_EQ(CMemMessageLog::MaxEntries + 1, log.GetEntriesCount());
     EXPECT_EQ(1, log.GetEntry(CMemMessageLog::MaxEntries)->type);
+    log.AddMessage(0, "error after removal", 0);
+    EXPECT_EQ(0, log.GetEntry(CMemMessageLog::MaxEntries)->type) << "the share is free again";
     log.Clear();
     EXPECT_EQ(0, log.GetEntriesCount());
     EXPECT_EQ(0, log.GetMessagesCount());

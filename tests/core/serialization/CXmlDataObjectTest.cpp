@@ -527,6 +527,31 @@ TEST_F(CXmlFileTest, FailedSaveLeavesNoFileBehind)
     EXPECT_EQ(std::vector<std::string>{"taken"}, Entries());
 }
 
+// A save the system refuses says why, in the system's words; a name as long as a name may be
+// (255 bytes) is saved, though its temporary would be longer with the name in it.
+TEST_F(CXmlFileTest, AFailedSaveSaysWhyAndTheLongestNameIsSaved)
+{
+    const struct
+    {
+        const char* name;
+        std::string path;
+        const char* reason; // null: saved
+    } cases[] = {
+        {"a missing folder", folder + "/missing/x.preset", "no such file or directory"},
+        {"a name of 256 bytes", folder + "/" + std::string(249, 'n') + ".preset",
+         "file name too long"},
+        {"a name of 255 bytes", folder + "/" + std::string(248, 'n') + ".preset", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("Preset", 0);
+        xml.WriteInt("version", 2);
+        EXPECT_EQ(c.reason == nullptr, xml.SaveFile(c.path.c_str())) << c.name;
+        EXPECT_EQ(c.reason != nullptr ? c.reason : "", std::string(xml.GetRefusal())) << c.name;
+    }
+    EXPECT_EQ(std::vector<std::string>{std::string(248, 'n') + ".preset"}, Entries());
+}
+
 // What is no regular file is never replaced, also behind a link, and a link is followed only to a
 // regular file: the save is refused with its reason and everything stays as it was.
 TEST_F(CXmlFileTest, SavingReplacesOnlyRegularFilesAlsoThroughLinks)

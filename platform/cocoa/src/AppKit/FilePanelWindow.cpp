@@ -35,6 +35,7 @@ struct Entry
     std::string name;
     std::string key; // the name in lower case: the order of the list
     bool folder = false;
+    std::string shown; // the name as the list and the name field show it (see Shown)
 };
 
 // Folders first, then by name.
@@ -86,6 +87,74 @@ std::string Lower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// The length of the well-formed UTF-8 sequence at the text's start, 0 when there is none there.
+size_t SequenceLength(const unsigned char* text, size_t left)
+{
+    const unsigned char c = text[0];
+    if (c < 0x80)
+    {
+        return 1;
+    }
+    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                          : c >= 0xe0 && c <= 0xef ? 3
+                          : c >= 0xf0 && c <= 0xf4 ? 4
+                                                   : 0;
+    if (length == 0 || length > left)
+    {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i)
+    {
+        if ((text[i] & 0xc0) != 0x80)
+        {
+            return 0;
+        }
+    }
+    // No overlong form, surrogate or code point past U+10FFFF.
+    if ((c == 0xe0 && text[1] < 0xa0) || (c == 0xed && text[1] > 0x9f) ||
+        (c == 0xf0 && text[1] < 0x90) || (c == 0xf4 && text[1] > 0x8f))
+    {
+        return 0;
+    }
+    return length;
+}
+
+// A name as it can be shown: a name in UTF-8 as it is; in another name every byte that is no
+// UTF-8 is shown as \xHH and every backslash doubled, so that the name shows and stays apart
+// from every other.
+std::string Shown(const std::string& name)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    bool valid = true;
+    for (size_t at = 0; at < name.size() && valid;)
+    {
+        const size_t length = SequenceLength(bytes + at, name.size() - at);
+        valid = length != 0;
+        at += length;
+    }
+    if (valid)
+    {
+        return name;
+    }
+    std::string shown;
+    for (size_t at = 0; at < name.size();)
+    {
+        const size_t length = SequenceLength(bytes + at, name.size() - at);
+        if (length == 0)
+        {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += digits[bytes[at] >> 4];
+            shown += digits[bytes[at] & 0xf];
+            ++at;
+            continue;
+        }
+        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
+        at += length;
+    }
+    return shown;
 }
 
 bool Allowed(const Browser& browser, const std::string& name)
@@ -277,7 +346,7 @@ void Load(Browser& browser, const std::string& folder)
             Classify(browser, found, &isFolder, &isFile);
             if (isFolder || (isFile && Allowed(browser, name)))
             {
-                browser.entries.push_back({name, Lower(name), isFolder});
+                browser.entries.push_back({name, Lower(name), isFolder, Shown(name)});
             }
             if (browser.entries.size() >= 2 * kMaxEntries)
             {
@@ -291,7 +360,7 @@ void Load(Browser& browser, const std::string& folder)
     if (browser.folderLabel != nullptr)
     {
         browser.folderLabel->setStringValue(NSString::stringWithUTF8String(
-            ShownFolder(FolderLabelText(browser), browser.folderLabel).c_str()));
+            ShownFolder(Shown(FolderLabelText(browser)), browser.folderLabel).c_str()));
     }
     Redraw();
 }
@@ -318,7 +387,7 @@ void Select(NSInteger index)
     const Entry& entry = current->entries[static_cast<size_t>(index)];
     if (!entry.folder)
     {
-        SetName(entry.name);
+        SetName(entry.shown);
     }
     Redraw();
 }
@@ -343,6 +412,17 @@ bool Choose()
 {
     Browser& browser = *current;
     std::string typed = Name();
+    // A name shown escaped stands for the entry's own name (an entry of that very name first).
+    const bool named = std::any_of(browser.entries.begin(), browser.entries.end(),
+                                   [&](const Entry& entry) { return entry.name == typed; });
+    for (const Entry& entry : browser.entries)
+    {
+        if (!named && !typed.empty() && entry.shown == typed && entry.shown != entry.name)
+        {
+            typed = entry.name;
+            break;
+        }
+    }
     if (typed.empty())
     {
         if (browser.selected < 0)
@@ -481,7 +561,7 @@ void ListDrawRect(id self, SEL, NSRect)
             FillRect(context, NSMakeRect(6, rect.origin.y + 4, 12, 9), folder);
             FillRect(context, NSMakeRect(6, rect.origin.y + 12, 5, 2), folder);
         }
-        DrawLabel(context, (entry.name + (entry.folder ? "/" : "")).c_str(), nullptr,
+        DrawLabel(context, (entry.shown + (entry.folder ? "/" : "")).c_str(), nullptr,
                   NSMakeRect(24, rect.origin.y, rect.size.width - 28, rect.size.height), false, 0,
                   text);
     }

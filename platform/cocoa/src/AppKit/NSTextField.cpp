@@ -533,13 +533,18 @@ void DrawRect(id self, SEL, NSRect)
     const TextFieldState& state = State(self);
     NSControl* control = static_cast<NSControl*>(self);
     const NSRect bounds = control->bounds();
+    // A disabled field is greyed as the platform greys it: its text and its frame.
+    const bool enabled = control->isEnabled() != NO;
     if (state.drawsBackground)
     {
         FillRect(context, bounds, ComponentsOf(static_cast<NSColor*>(state.backgroundColor)));
     }
     if (state.bordered || state.bezeled)
     {
-        FrameRect(context, bounds, state.focused ? CRGB{0.3, 0.5, 0.95} : CRGB{0.5, 0.5, 0.5});
+        FrameRect(context, bounds,
+                  !enabled        ? CRGB{0.75, 0.75, 0.75}
+                  : state.focused ? CRGB{0.3, 0.5, 0.95}
+                                  : CRGB{0.5, 0.5, 0.5});
     }
     const std::string text = Text(self);
     const CGFloat scroll = state.editable ? ScrollToCaret(self, text) : 0;
@@ -565,7 +570,9 @@ void DrawRect(id self, SEL, NSRect)
         CGContextRestoreGState(context);
     }
     DrawLabel(context, text.c_str(), control->font(), InsetRect(bounds, 1, 1), false,
-              kTextInset - 1 - scroll, ComponentsOf(static_cast<NSColor*>(state.textColor)));
+              kTextInset - 1 - scroll,
+              enabled ? ComponentsOf(static_cast<NSColor*>(state.textColor))
+                      : CRGB{0.55, 0.55, 0.55});
 }
 
 } // namespace

@@ -112,6 +112,15 @@ struct Click
     bool dragged = false; // the pointer went away with the button held: no click to count on
 };
 
+// The server's keyboard map: the key syms of each key code, keysymsPerKeycode per code from
+// minKeycode on.
+struct KeyboardMap
+{
+    xcb_keycode_t minKeycode = 0;
+    uint8_t keysymsPerKeycode = 0;
+    std::vector<xcb_keysym_t> keysyms;
+};
+
 struct Display
 {
     bool tried = false;
@@ -137,9 +146,7 @@ struct Display
     xcb_atom_t fullscreenAtom = XCB_NONE;
     xcb_atom_t maximizedVertAtom = XCB_NONE;
     xcb_atom_t maximizedHorzAtom = XCB_NONE;
-    xcb_keycode_t minKeycode = 0;
-    uint8_t keysymsPerKeycode = 0;
-    std::vector<xcb_keysym_t> keysyms;
+    KeyboardMap keyboard; // main thread
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
     NSUInteger flags = 0;      // the modifiers as the last event left them
@@ -152,6 +159,9 @@ struct Display
     std::thread reader;
     std::mutex queueLock;
     std::deque<xcb_generic_event_t*> queue; // under queueLock
+    // The keyboard map each queued keyboard MappingNotify brought, in the same order (under
+    // queueLock).
+    std::deque<KeyboardMap> newMaps;
     CFRunLoopSourceRef source = nullptr;
 };
 
@@ -171,23 +181,25 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-void LoadKeyboardMapping(Display& display)
+// The key syms of every key code, as the server has them now; empty when it did not answer.
+KeyboardMap ReadKeyboardMap(xcb_connection_t* connection)
 {
-    const xcb_setup_t* setup = xcb_get_setup(display.connection);
-    display.minKeycode = setup->min_keycode;
+    KeyboardMap map;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
     const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
     xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-        display.connection, xcb_get_keyboard_mapping(display.connection, setup->min_keycode, count),
-        nullptr);
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
     if (reply == nullptr)
     {
-        return;
+        return map;
     }
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
-    display.keysyms.assign(syms, syms + std::max(length, 0));
-    display.keysymsPerKeycode = reply->keysyms_per_keycode;
+    map.minKeycode = setup->min_keycode;
+    map.keysyms.assign(syms, syms + std::max(length, 0));
+    map.keysymsPerKeycode = reply->keysyms_per_keycode;
     free(reply);
+    return map;
 }
 
 // Waits for the server's events and queues them for the main thread, until the connection
@@ -202,8 +214,19 @@ void ReadEvents(Display* display, xcb_connection_t* connection)
             free(event);
             break;
         }
+        // A changed keyboard map is read at once, not when the main thread gets to the event:
+        // a client that binds a spare key to a character, types it and unbinds it (as xdotool
+        // does) has undone the change by then. The keys queued after the event use the new map.
+        const bool remapped =
+            (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY &&
+            reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD;
+        KeyboardMap map = remapped ? ReadKeyboardMap(connection) : KeyboardMap();
         {
             std::lock_guard<std::mutex> guard(display->queueLock);
+            if (remapped)
+            {
+                display->newMaps.push_back(std::move(map));
+            }
             display->queue.push_back(event);
         }
         CFRunLoopSourceSignal(display->source);
@@ -257,6 +280,7 @@ void Disconnect(Display& display)
     {
         free(event);
     }
+    display.newMaps.clear();
     if (display.connection != nullptr)
     {
         xcb_disconnect(display.connection);
@@ -313,7 +337,7 @@ bool Connect(Display& display)
     display.fullscreenAtom = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
     display.maximizedVertAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
     display.maximizedHorzAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    LoadKeyboardMapping(display);
+    display.keyboard = ReadKeyboardMap(connection);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
     display.wakeWindow = xcb_generate_id(connection);
@@ -1046,14 +1070,14 @@ void HandleCrossing(Display& display, const xcb_enter_notify_event_t* event, boo
 
 xcb_keysym_t Keysym(const Display& display, xcb_keycode_t keycode, int column)
 {
-    if (display.keysymsPerKeycode == 0 || keycode < display.minKeycode)
+    const KeyboardMap& map = display.keyboard;
+    if (map.keysymsPerKeycode == 0 || keycode < map.minKeycode)
     {
         return 0;
     }
-    const size_t index =
-        static_cast<size_t>(keycode - display.minKeycode) * display.keysymsPerKeycode +
-        static_cast<size_t>(std::min<int>(column, display.keysymsPerKeycode - 1));
-    return index < display.keysyms.size() ? display.keysyms[index] : 0;
+    const size_t index = static_cast<size_t>(keycode - map.minKeycode) * map.keysymsPerKeycode +
+                         static_cast<size_t>(std::min<int>(column, map.keysymsPerKeycode - 1));
+    return index < map.keysyms.size() ? map.keysyms[index] : 0;
 }
 
 // The character a key sym types (the platform's function-key codes for the keys that type none);
@@ -1548,6 +1572,25 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         }
         break;
     }
+    case XCB_MAPPING_NOTIFY:
+        if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD)
+        {
+            // The map the reader read for this event (a failed read keeps the old one).
+            KeyboardMap map;
+            {
+                std::lock_guard<std::mutex> guard(display.queueLock);
+                if (!display.newMaps.empty())
+                {
+                    map = std::move(display.newMaps.front());
+                    display.newMaps.pop_front();
+                }
+            }
+            if (map.keysymsPerKeycode != 0)
+            {
+                display.keyboard = std::move(map);
+            }
+        }
+        break;
     case XCB_PROPERTY_NOTIFY:
         HandleProperty(display, reinterpret_cast<xcb_property_notify_event_t*>(event));
         break;

@@ -1,0 +1,645 @@
+// What a user meets at the edges of the keys and the files: a keyboard map changed while the
+// editor runs (as xdotool changes it to type characters the map has not), and what the editor
+// says about files it cannot write or read. Run bare and, as "/openbox", under openbox.
+
+#include "tests/live/LiveFixture.h"
+
+#include "tests/support/TestFolder.h"
+
+#include <AppKit/NSTextField.h>
+#include <AppKit/OrvexDisplay.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace LiveTest
+{
+namespace
+{
+
+const xcb_keysym_t kSymHome = 0xff50;
+// The preset settings' General page (window top-left coordinates): the "Use global skin" box's
+// centre and the skin path field.
+const int kUseGlobalX = 35;
+const int kUseGlobalY = 42;
+const int kPathFieldLeft = 26;
+const int kPathFieldTop = 83;
+const int kPathFieldWidth = 450;
+const int kPathFieldHeight = 22;
+
+class KeyMapAndFilesLiveTest : public LiveEditorTest
+{
+protected:
+    void SaveShot(xcb_window_t shown, const char* name)
+    {
+        // In the test's folder, kept for a look when the test fails (PPM: no library needed).
+        const CPicture picture = x.Grab(shown);
+        if (picture.pixels.empty())
+        {
+            return;
+        }
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+        for (uint32_t pixel : picture.pixels)
+        {
+            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
+                                static_cast<char>((pixel >> 8) & 0xff),
+                                static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
+    }
+
+    // Types text of letters, digits and / . - _ (the keys of a US keyboard, Shift held for
+    // capitals and _).
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
+            const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
+            if (shifted)
+            {
+                x.KeyDown(kSymShift);
+            }
+            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
+            if (shifted)
+            {
+                x.KeyUp(kSymShift);
+            }
+        }
+    }
+};
+
+// The server's keyboard map, changed as xdotool changes it: every column of a key code set to
+// one key sym (NoSymbol unbinds it), the server's answer waited for, so that the change is in
+// place (and its MappingNotify sent) before the next request.
+class CKeyboardMapper
+{
+public:
+    explicit CKeyboardMapper(xcb_connection_t* connection) : connection(connection)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        minKeycode = setup->min_keycode;
+        count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            connection,
+            xcb_get_keyboard_mapping(connection, minKeycode, static_cast<uint8_t>(count)), nullptr);
+        if (reply != nullptr)
+        {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            perKeycode = reply->keysyms_per_keycode;
+            original.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+            free(reply);
+        }
+    }
+
+    // A key code that types nothing (as xdotool's scratch key), 0 when there is none.
+    xcb_keycode_t Spare() const
+    {
+        for (int i = count - 1; i > 0; --i)
+        {
+            bool empty = true;
+            for (int column = 0; column < perKeycode; ++column)
+            {
+                empty = empty && original[static_cast<size_t>(i * perKeycode + column)] == 0;
+            }
+            if (empty)
+            {
+                return static_cast<xcb_keycode_t>(minKeycode + i);
+            }
+        }
+        return 0;
+    }
+
+    void Bind(xcb_keycode_t code, xcb_keysym_t sym)
+    {
+        const std::vector<xcb_keysym_t> syms(perKeycode, sym);
+        xcb_change_keyboard_mapping(connection, 1, code, perKeycode, syms.data());
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    // Back to what the key typed before.
+    void Restore(xcb_keycode_t code)
+    {
+        const size_t at = static_cast<size_t>((code - minKeycode) * perKeycode);
+        xcb_change_keyboard_mapping(connection, 1, code, perKeycode, original.data() + at);
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+private:
+    xcb_connection_t* connection;
+    xcb_keycode_t minKeycode = 0;
+    int count = 0;
+    uint8_t perKeycode = 0;
+    std::vector<xcb_keysym_t> original;
+};
+
+void PressAndRelease(xcb_connection_t* connection, xcb_keycode_t code)
+{
+    xcb_test_fake_input(connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection);
+}
+
+} // namespace
+
+// Characters the keyboard map lacks, typed into the save panel's name field by binding a spare
+// key to each (Latin-1 and Unicode key syms, one past the Basic Multilingual Plane), a key of the
+// map bound to another character and then given back its own, and keys of the map between them:
+// each key types what the map says when it is pressed, and the preset is saved under the name.
+TEST_F(KeyMapAndFilesLiveTest, KeysRemappedWhileTheEditorRunsTypeTheirNewCharacters)
+{
+    struct CStep
+    {
+        const char* shows; // what the key types, as UTF-8
+        xcb_keysym_t sym;  // bound for the key press (0: a key of the map as it is)
+        bool existingKey;  // bound to the Q key (given back after), not the spare key
+    };
+    const CStep steps[] = {
+        {"\xc3\x9c", 0xdc, false},              // Ü, a Latin-1 key sym
+        {"n", 0, false},                        // a key of the map, after a change
+        {"\xc3\xaf", 0xef, false},              // ï, the spare key bound again
+        {" ", 0, false},                        // space
+        {"\xe2\x98\x83", 0x1002603, false},     // ☃, a Unicode key sym
+        {"\xf0\x9f\x8e\xb9", 0x101f3b9, false}, // 🎹, past the Basic Multilingual Plane
+        {"\xc3\xa9", 0xe9, true},               // é on the Q key
+        {"q", 0, false},                        // the Q key given back types q again
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    std::string name;
+    for (const CStep& step : steps)
+    {
+        name += step.shows;
+    }
+    const std::string path = folder + "/" + name + ".preset";
+    CKeyboardMapper mapper(x.Get());
+    const xcb_keycode_t spare = mapper.Spare();
+    ASSERT_NE(spare, 0) << "the server's keyboard map has no spare key";
+    const xcb_keycode_t keyQ = x.Keycode('q');
+
+    bool shown = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+            shown = panel != 0;
+            if (!shown)
+            {
+                return;
+            }
+            int left = 0, top = 0, width = 0, height = 0;
+            x.Geometry(panel, &left, &top, &width, &height);
+            for (const CStep& step : steps)
+            {
+                SCOPED_TRACE(step.shows);
+                // Each key is waited for until the name field shows what it typed, as a user
+                // looks before the next: the map changes only after the editor has seen the key.
+                // (The first changes the field as it was drawn when the panel opened.)
+                const CPicture before = x.Grab(panel);
+                const bool bound = step.sym != 0;
+                const xcb_keycode_t code =
+                    !bound             ? x.Keycode(step.shows[0] == ' ' ? 0x20 : step.shows[0])
+                    : step.existingKey ? keyQ
+                                       : spare;
+                if (bound)
+                {
+                    mapper.Bind(code, step.sym);
+                }
+                PressAndRelease(x.Get(), code);
+                const bool typed = WaitFor(
+                    [&]
+                    { return x.Grab(panel).CountChanged(before, 90, height - 84, 300, 24) > 5; },
+                    10);
+                if (bound)
+                {
+                    mapper.Restore(code);
+                }
+                EXPECT_TRUE(typed) << "the key typed nothing";
+                if (!typed)
+                {
+                    break;
+                }
+            }
+            SaveShot(panel, "save-panel-remapped");
+            // The folder in front of the name: the panel saves where the name field says.
+            x.Key(kSymHome);
+            Type(folder + "/");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(shown) << "no save panel showed";
+    EXPECT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; }, 10))
+        << "not saved as " << path;
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// The texts of the labels of every modal window run while it is set, by window title: what each
+// window shows (the user still answers it).
+struct CShownTexts
+{
+    std::mutex lock;
+    std::map<std::string, std::vector<std::string>> byTitle; // under lock
+};
+
+void CollectLabels(NSView* view, std::vector<std::string>& texts)
+{
+    NSArray* subviews = view->subviews();
+    for (NSUInteger i = 0; subviews != nullptr && i < subviews->count(); ++i)
+    {
+        NSView* subview = static_cast<NSView*>(subviews->objectAtIndex(i));
+        if (NSTextField* field = objc_as<NSTextField>(subview); field != nullptr)
+        {
+            texts.push_back(field->stringValue()->UTF8String());
+        }
+        CollectLabels(subview, texts);
+    }
+}
+
+void RecordModalWindow(NSWindow* shown, void* context)
+{
+    CShownTexts& texts = *static_cast<CShownTexts*>(context);
+    std::vector<std::string> labels;
+    CollectLabels(shown->contentView(), labels);
+    std::lock_guard<std::mutex> guard(texts.lock);
+    texts.byTitle[shown->title() != nullptr ? shown->title()->UTF8String() : ""] = labels;
+}
+
+} // namespace
+
+// A skin past one of the load bounds after many notes (unknown elements, more than the report
+// keeps): the report's first line names the bound and the file, whatever came before. Loaded as
+// a user loads it, through a preset that names it.
+TEST_F(KeyMapAndFilesLiveTest, ASkinPastItsElementBoundIsReportedByItsBoundAndFile)
+{
+    struct CCase
+    {
+        const char* label;
+        std::string skin; // the skin file's text
+        const char* bound;
+    };
+    std::string unknown;
+    for (int i = 0; i < 20001; ++i)
+    {
+        unknown += "<NOPE/>";
+    }
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+    {
+        deep += "<NOPE>";
+    }
+    const CCase cases[] = {
+        {"elements", "<SKIN>" + unknown + "</SKIN>", "(more than 20000 elements)"},
+        {"nesting after notes", "<SKIN>" + unknown.substr(0, 7 * 5000) + deep, "nested elements"},
+        {"a broken file", "<SKIN><NOPE/><CELL width=\"10\" height=\"oops\"", nullptr},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string skin = folder + "/big.xml";
+        const std::string preset = folder + "/sent.preset";
+        std::ofstream(skin) << c.skin;
+        std::ofstream(preset)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+               "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+               "<param0>-3</param0><param1>100</param1><param2>0</param2>"
+               "<param3>0</param3><param4>4</param4><param5>70</param5>"
+               "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+               "</inputParams><GUI><useDefault>0</useDefault><skinFile>"
+            << skin << "</skinFile><version>2</version></GUI>"
+            << "<progName>Sent</progName></Preset>\n";
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                xcb_window_t shown = OpenFromMainMenu(8, "Load Preset");
+                if (shown == 0)
+                {
+                    return;
+                }
+                Type(preset);
+                x.Key(kSymReturn);
+                // The report, then the skin chooser (cancelled), then the notice.
+                const struct
+                {
+                    const char* title;
+                    xcb_keysym_t answer;
+                } steps[] = {{"Skin Parsing Error", kSymReturn},
+                             {"Choose skin for current preset", kSymEscape},
+                             {"Information", kSymReturn}};
+                for (const auto& step : steps)
+                {
+                    if (!WaitFor([&] { return (shown = FindTitled(step.title)) != 0; }))
+                    {
+                        return;
+                    }
+                    WaitForDrawn(shown);
+                    EXPECT_TRUE(WaitForKeys(shown)) << step.title << " never had the keyboard";
+                    if (std::string(step.title) == "Skin Parsing Error")
+                    {
+                        SaveShot(shown, (std::string("skin-report-") + c.label).c_str());
+                    }
+                    x.Key(step.answer);
+                    WaitFor([&] { return FindTitled(step.title) == 0; });
+                }
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        const std::vector<std::string>& report = shownTexts.byTitle["Skin Parsing Error"];
+        ASSERT_GE(report.size(), 3u) << "no report showed";
+        EXPECT_EQ(report[1], "There were errors while parsing the skin:");
+        // The first message names the bound and the file (on the lines it wraps to).
+        std::string first = report[2];
+        for (size_t i = 3; i < report.size() && report[i].rfind("- ", 0) != 0; ++i)
+        {
+            first += " " + report[i];
+        }
+        EXPECT_EQ(first.rfind("- error: ", 0), 0u) << first;
+        if (c.bound != nullptr)
+        {
+            EXPECT_NE(first.find("skin refused"), std::string::npos) << first;
+            EXPECT_NE(first.find(c.bound), std::string::npos) << first;
+            EXPECT_NE(first.find("big.xml"), std::string::npos) << first;
+        }
+        for (const std::string& line : report)
+        {
+            EXPECT_EQ(line.find("not kept"), std::string::npos) << line;
+        }
+    }
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// A small file system of the test's own in its folder, full from the start: unmounted when the
+// test ends.
+class CFullDisk
+{
+public:
+    explicit CFullDisk(const std::string& path) : path(path)
+    {
+        ::mkdir(path.c_str(), 0700);
+        const std::string command = "mount -t tmpfs -o size=8k tmpfs '" + path + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+        if (mounted)
+        {
+            // Fills it: a write fails with no space left.
+            std::ofstream filler(path + "/filler", std::ios::binary);
+            const std::string block(1024, 'x');
+            for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            {
+            }
+        }
+    }
+    ~CFullDisk()
+    {
+        if (mounted)
+        {
+            std::system(("umount '" + path + "'").c_str());
+        }
+    }
+    bool Mounted() const { return mounted; }
+
+private:
+    std::string path;
+    bool mounted = false;
+};
+
+} // namespace
+
+// A preset the system does not let the editor write: the alert says why, so that the user can
+// mend it; a name as long as a name may be is saved.
+TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CFullDisk full(folder + "/full");
+    struct CCase
+    {
+        const char* label;
+        std::string typed;  // the name field's text (the panel adds the extension)
+        const char* reason; // null: saved
+    };
+    const CCase cases[] = {
+        {"a full disk", folder + "/full/mine", "No space left on device."},
+        {"a name of 256 bytes", folder + "/" + std::string(249, 'n'), "File name too long."},
+        {"a name of 255 bytes", folder + "/" + std::string(248, 'n'), nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (std::string(c.label) == "a full disk" && !full.Mounted())
+        {
+            ADD_FAILURE() << "no small file system could be mounted in the test's folder";
+            continue;
+        }
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        bool alerted = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                Type(c.typed);
+                x.Key(kSymReturn);
+                // The file is saved, or an alert says why not (and is answered).
+                const std::string saved = c.typed + ".preset";
+                xcb_window_t alert = 0;
+                WaitFor(
+                    [&]
+                    {
+                        alert = FindTitled("Save Preset Error");
+                        return alert != 0 || access(saved.c_str(), F_OK) == 0;
+                    });
+                if (alert == 0)
+                {
+                    return;
+                }
+                alerted = true;
+                WaitForDrawn(alert);
+                EXPECT_TRUE(WaitForKeys(alert));
+                SaveShot(alert, (std::string("save-error-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        const std::string saved = c.typed + ".preset";
+        if (c.reason == nullptr)
+        {
+            EXPECT_FALSE(alerted) << "an alert showed";
+            EXPECT_TRUE(RunUntil([&] { return access(saved.c_str(), R_OK) == 0; }, 10))
+                << "not saved";
+            continue;
+        }
+        ASSERT_TRUE(alerted) << "no alert showed";
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        std::string text;
+        for (const std::string& line : shownTexts.byTitle["Save Preset Error"])
+        {
+            text += line + " ";
+        }
+        EXPECT_NE(text.find(std::string("Could not save preset file. ") + c.reason),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(access(saved.c_str(), F_OK), 0) << "a file was left";
+    }
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+
+// A file whose name is not UTF-8 (from another system, an old archive) is listed in the open
+// panel with its odd bytes escaped, and chosen from the list it opens: the preset loads. Names
+// in UTF-8 show as they are.
+TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
+{
+    const struct
+    {
+        const char* label;
+        const char* name;
+        const char* gain; // the preset's Gain, in dB
+    } cases[] = {
+        {"a Latin-1 byte", "caf\xe9.preset", "-7"},
+        {"a cut sequence", "ab\xc3.preset", "-9"},
+        {"a surrogate", "\xed\xa0\x80x.preset", "-11"},
+        {"UTF-8", "caf\xc3\xa9.preset", "-13"},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string sub = folder + "/f" + std::to_string(++number);
+        ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+        std::ofstream(sub + "/" + c.name)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+               "<bypass>0</bypass><inputParams><paramCount>9</paramCount>"
+               "<param0>"
+            << c.gain
+            << "</param0><param1>100</param1><param2>0</param2>"
+               "<param3>0</param3><param4>4</param4><param5>70</param5>"
+               "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+               "</inputParams><progName>Odd</progName></Preset>\n";
+        const double before = Normalized("P1");
+        bool listed = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = OpenFromMainMenu(8, "Load Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(panel, &left, &top, &width, &height);
+                // To the folder: the folder's label changes as its one entry is listed and the
+                // name field is emptied; Down selects the entry and names it.
+                CPicture shown = x.Grab(panel);
+                Type(sub);
+                x.Key(kSymReturn);
+                WaitFor([&]
+                        { return x.Grab(panel).CountChanged(shown, 20, 18, width - 130, 22) > 5; });
+                shown = x.Grab(panel);
+                const auto field = [&](const CPicture& from)
+                { return x.Grab(panel).CountChanged(from, 90, height - 84, 300, 24) > 5; };
+                x.Key(kSymDown);
+                // The selected row (white text on the highlight) and the field (dark text on
+                // white) show the name: more than a few pixels unlike their backgrounds.
+                listed = WaitFor(
+                    [&]
+                    {
+                        const CPicture now = x.Grab(panel);
+                        const uint32_t highlight = now.At(30, 56);
+                        return now.CountUnlike(44, 52, 200, 14, highlight) > 30 &&
+                               now.CountUnlike(94, height - 80, 250, 16, now.At(93, height - 64)) >
+                                   30;
+                    },
+                    10);
+                SaveShot(panel, (std::string("odd-name-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers(10);
+            }));
+        EXPECT_TRUE(listed) << "the entry did not name itself in the field";
+        EXPECT_TRUE(RunUntil([&] { return Normalized("P1") != before; }, 10))
+            << "the preset did not load";
+        EXPECT_EQ(ValueText("P1").find(c.gain), 0u) << ValueText("P1");
+    }
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+
+// The preset settings' General page: "Use global skin" checked greys what it makes unused, the
+// skin path field as well as its Browse button; unchecked, both are drawn as usable again.
+TEST_F(KeyMapAndFilesLiveTest, UseGlobalSkinGreysTheSkinPathField)
+{
+    // The path field's inside (window top-left coordinates): dark pixels are its usable text.
+    const int fieldLeft = kPathFieldLeft, fieldTop = kPathFieldTop;
+    bool drawn = false;
+    std::vector<bool> greyed; // checked at first, checked again
+    bool usable = false;      // unchecked
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t dialog = OpenFromMainMenu(10);
+            if (dialog == 0)
+            {
+                return;
+            }
+            drawn = true;
+            const auto dark = [&](const CPicture& picture)
+            {
+                int count = 0;
+                for (int y = fieldTop + 2; y < fieldTop + kPathFieldHeight - 2; ++y)
+                {
+                    for (int x0 = fieldLeft + 2; x0 < fieldLeft + kPathFieldWidth - 2; ++x0)
+                    {
+                        const uint32_t pixel = picture.At(x0, y);
+                        count += ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 &&
+                                 (pixel & 0xff) < 0x60;
+                    }
+                }
+                return count;
+            };
+            // Checked at first (the preset uses the global skin): the field's text is grey.
+            greyed.push_back(dark(x.Grab(dialog)) == 0);
+            SaveShot(dialog, "use-global-checked");
+            // Unchecked by a click, then checked again by Space (the box has the keys): the
+            // field's text turns dark, then grey again.
+            x.Click(dialog, kUseGlobalX, kUseGlobalY);
+            usable = WaitFor([&] { return dark(x.Grab(dialog)) > 100; });
+            SaveShot(dialog, "use-global-unchecked");
+            x.Key(' ');
+            greyed.push_back(WaitFor([&] { return dark(x.Grab(dialog)) == 0; }));
+            x.Key(kSymEscape);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(drawn) << "no settings dialog showed";
+    EXPECT_EQ(greyed, (std::vector<bool>{true, true})) << "the field is not greyed while checked";
+    EXPECT_TRUE(usable) << "the field is not drawn usable while unchecked";
+}
+
+} // namespace LiveTest
