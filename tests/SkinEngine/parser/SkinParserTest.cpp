@@ -1081,6 +1081,7 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
                                         "</SKIN>");
     const std::string other = folder.Write("other.xml", "<SKIN>" + formulas + "</SKIN>");
     const std::string third = folder.Write("third.xml", "<SKIN>" + formulas + "</SKIN>");
+    const std::string fourth = folder.Write("fourth.xml", "<SKIN>" + formulas + "</SKIN>");
     const auto parse = [&](const std::string& file)
     {
         recorder.events.clear();
@@ -1102,7 +1103,7 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
         << Messages(log, 0)[0];
     // The factory skin, fallen back to last, is not refused for what the others spent.
     parser.BeginLastFallback();
-    EXPECT_TRUE(parse(third)) << ::testing::PrintToString(Messages(log, 0));
+    EXPECT_TRUE(parse(fourth)) << ::testing::PrintToString(Messages(log, 0));
 
     // A file changed since it failed is another skin.
     parser.BeginOpening();
