@@ -1427,7 +1427,8 @@ TEST(HostToolFiles, APictureTheDiskRefusesSaysWhy)
     const std::string png = folder + "/e.png";
     WriteText(png, "earlier picture");
     COptions limited;
-    limited.fileSizeLimit = 2000;
+    // Room for the settings the editor saves (about 3 KB), not for the picture (about 15 KB).
+    limited.fileSizeLimit = 8000;
     const CRun run = RunProgram(
         {"editor", AAXTest::BundlePath(false), "--png", png, "--seconds", "0.1"}, limited);
     EXPECT_EQ(1, run.status);
