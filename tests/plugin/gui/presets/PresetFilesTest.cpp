@@ -212,8 +212,12 @@ TEST_F(PresetFiles, AFailedSaveIsReported)
     {
         std::string path;
         bool stateFails;
+        const char* alert;
     };
-    const Case cases[] = {{Path("no/such/folder/x.preset"), false}, {Path("x.preset"), true}};
+    // The alert gives the system's reason where there is one.
+    const Case cases[] = {{Path("no/such/folder/x.preset"), false,
+                           "Could not save preset file. No such file or directory."},
+                          {Path("x.preset"), true, "Could not save preset file."}};
     for (const Case& entry : cases)
     {
         alerts.clear();
@@ -222,7 +226,7 @@ TEST_F(PresetFiles, AFailedSaveIsReported)
         editor->SavePreset();
         ASSERT_EQ(EditorAlerts().size(), 1u);
         EXPECT_EQ(EditorAlerts()[0].caption, "Save Preset Error");
-        EXPECT_EQ(EditorAlerts()[0].text, "Could not save preset file.");
+        EXPECT_EQ(EditorAlerts()[0].text, entry.alert) << entry.path;
     }
 }
 
