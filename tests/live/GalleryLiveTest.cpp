@@ -524,7 +524,19 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     EXPECT_NE(RunUntilMoved(kPhase, phase), phase);
     EXPECT_NE(RunUntilMoved(kWet, wet), wet);
     EXPECT_TRUE(RunUntil([&] { return Changed(picture, kJoystick) > 20; })) << "the handle stayed";
-    const CPlace moved = JoystickHandle(Grab());
+    // The handle where the drag left it: found alike in two looks a moment apart (the first
+    // change drawn may be an early step of the drag, and the wheel there would miss it).
+    CPlace moved = JoystickHandle(Grab());
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            RunFor(0.3);
+            const CPlace now = JoystickHandle(Grab());
+            const bool still = now.x == moved.x && now.y == moved.y;
+            moved = now;
+            return still;
+        }))
+        << "the handle never stood still";
     const double dry = Normalized(kDry);
     x.Wheel(window, moved.x, moved.y, -2);
     EXPECT_NE(RunUntilMoved(kDry, dry), dry);
