@@ -5,6 +5,7 @@
 // messages name the file and the bound.
 
 #include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolProcess.h"
 #include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/HostileXml.h"
 #include "tests/support/TestFolder.h"
@@ -66,47 +67,8 @@ void WriteTone(const std::string& path)
     WriteBytes(path, file.data(), file.size());
 }
 
-struct CRun
-{
-    int status = -1;
-    long maxResidentKilobytes = 0;
-    std::string err;
-};
-
-// The host tool as a user runs it, with its configuration folder; a guard ends a run that
-// would never end.
-CRun RunTool(const std::vector<std::string>& arguments, const std::string& config)
-{
-    const std::string errors = OrvexTest::TestFolder() + "/tool.err";
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(err, 2);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        signal(SIGALRM, SIG_DFL);
-        alarm(120);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
-        _exit(127);
-    }
-    CRun run;
-    int status = 0;
-    rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child)
-    {
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.maxResidentKilobytes = usage.ru_maxrss;
-    }
-    run.err = ReadText(errors);
-    return run;
-}
+using HostToolProcess::CRun;
+using HostToolProcess::RunTool;
 
 std::string Folder(const std::string& name)
 {

@@ -1,0 +1,65 @@
+#pragma once
+// The host tool run as its own process, as a user runs it: its exit status, what the system
+// measured of it, and what it wrote to standard error.
+
+#include "tests/aax/tool/HostToolTestSupport.h"
+#include "tests/support/TestFolder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace HostToolProcess
+{
+
+struct CRun
+{
+    int status = -1;
+    double cpuSeconds = 0;
+    long maxResidentKilobytes = 0;
+    std::string err;
+};
+
+// The program with a configuration folder of the test's own; a guard ends a run that would
+// never end.
+inline CRun RunTool(const std::vector<std::string>& arguments, const std::string& config)
+{
+    const std::string errors = OrvexTest::TestFolder() + "/tool.err";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(err, 2);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        signal(SIGALRM, SIG_DFL);
+        alarm(120);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(ORVEX_HOST_TOOL, argv.data());
+        _exit(127);
+    }
+    CRun run;
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child)
+    {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                         usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+        run.maxResidentKilobytes = usage.ru_maxrss;
+    }
+    run.err = HostToolTest::ReadText(errors);
+    return run;
+}
+
+} // namespace HostToolProcess
