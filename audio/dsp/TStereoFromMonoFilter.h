@@ -169,7 +169,9 @@ public:
     {
         const bool either = leftFilter.F::GetOutputDataSync() != nullptr ||
                             rightFilter.F::GetOutputDataSync() != nullptr;
-        return either ? &outputDataSync : nullptr;
+        if (!either)
+            return nullptr;
+        return &outputDataSync;
     }
 
     void Reset() override

@@ -53,8 +53,9 @@ void CIncrementalMemDataObject::Release(CEntry* entry)
 Core::IEventProvider*
 CIncrementalMemDataObject::GetShareCountChangedEventProvider(const char* name) const
 {
-    CEntry* entry = Find(name);
-    return entry != nullptr ? &entry->referencesChanged : nullptr;
+    if (CEntry* entry = Find(name))
+        return &entry->referencesChanged;
+    return nullptr;
 }
 
 CIncrementalMemDataObject::CEntry* CIncrementalMemDataObject::Find(const char* name) const

@@ -561,8 +561,6 @@ TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
                 WaitFor([&]
                         { return x.Grab(panel).CountChanged(shown, 20, 18, width - 130, 22) > 5; });
                 shown = x.Grab(panel);
-                const auto field = [&](const CPicture& from)
-                { return x.Grab(panel).CountChanged(from, 90, height - 84, 300, 24) > 5; };
                 x.Key(kSymDown);
                 // The selected row (white text on the highlight) and the field (dark text on
                 // white) show the name: more than a few pixels unlike their backgrounds.

@@ -626,9 +626,11 @@ TEST(SkinParser, AFailingParseStopsReadingAfterItsShareOfErrors)
         EXPECT_NE(errors.front().find("is an invalid formula"), std::string::npos);
         const bool stopped = c.errors > CSkinParser::MaxErrorMessages;
         if (stopped)
+        {
             EXPECT_NE(errors.back().find("more than 100 errors, the rest of the skin is not read"),
                       std::string::npos)
                 << errors.back();
+        }
         EXPECT_LT(parser.GetExpansionCount(), 1000);
         EXPECT_EQ(!recorder.events.empty() && recorder.events.back() == "/SKIN", !stopped);
     }
