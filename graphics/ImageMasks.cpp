@@ -48,9 +48,68 @@ void DrawImageToBitmap(const IImage& image, IBitmap& bitmap, const Core::C2DPoin
     delete surface;
 }
 
+namespace
+{
+
+// The image's pixel memory when it is read in place in the system's 32-bit layout (rows of
+// rowBytes, each pixel a little-endian word 0xAARRGGBB); otherwise null.
+const unsigned char* SystemLayoutPixels(const IImage& image, size_t& rowBytes)
+{
+    CGImageRef native = image.GetSystemHandle();
+    const Core::C2DSize size = image.GetSize();
+    if (native == nullptr || size.width <= 0 || size.height <= 0 ||
+        CGImageGetWidth(native) != size_t(size.width) ||
+        CGImageGetHeight(native) != size_t(size.height) || CGImageGetBitsPerPixel(native) != 32 ||
+        CGImageGetBitmapInfo(native) !=
+            (kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little))
+        return nullptr;
+    rowBytes = CGImageGetBytesPerRow(native);
+    size_t bytes = 0;
+    const void* pixels = OrvexCGDataProviderGetBytes(CGImageGetDataProvider(native), &bytes);
+    if (pixels == nullptr || rowBytes < size_t(size.width) * 4 ||
+        bytes / rowBytes < size_t(size.height))
+        return nullptr;
+    return static_cast<const unsigned char*>(pixels);
+}
+
+// The alpha levels read straight from the image's pixels into the grey bitmap: no copy of the
+// picture in colour (a large picture would briefly take its size again). False when either
+// layout is not the one read here.
+bool CopyAlphaLevels(const IImage& image, CDIBBitmap& grey)
+{
+    size_t rowBytes = 0;
+    const unsigned char* pixels = SystemLayoutPixels(image, rowBytes);
+    const Core::C2DSize size = image.GetSize();
+    unsigned char* levels = grey.GetData();
+    if (pixels == nullptr || levels == nullptr || grey.GetBitsPerPixel() != 8 ||
+        grey.GetSize().width != size.width || grey.GetSize().height != size.height)
+        return false;
+    const size_t greyRowBytes = CGBitmapContextGetBytesPerRow(grey.GetSystemHandle());
+    if (greyRowBytes < size_t(size.width))
+        return false;
+    for (size_t y = 0; y < size_t(size.height); ++y)
+    {
+        const unsigned char* row = pixels + y * rowBytes;
+        unsigned char* out = levels + y * greyRowBytes;
+        for (size_t x = 0; x < size_t(size.width); ++x)
+            out[x] = static_cast<unsigned char>(ReadWord(row, x) >> 24);
+    }
+    return true;
+}
+
+} // namespace
+
 CDIBBitmap* CreateAlphaMask(const IImage& image)
 {
     const Core::C2DSize size = image.GetSize();
+    size_t rowBytes = 0;
+    if (SystemLayoutPixels(image, rowBytes) != nullptr)
+    {
+        CDIBBitmap* grey = new CDIBBitmap(size, 1);
+        if (CopyAlphaLevels(image, *grey))
+            return grey;
+        delete grey;
+    }
     CDIBBitmap colour(size, 32);
     colour.Clear();
     IDrawSurface* surface = colour.CreateDrawSurface();

@@ -7,7 +7,9 @@
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -124,6 +126,29 @@ std::string Chain(const char* op, int count)
     return formula;
 }
 
+// An RGBA picture whose alpha varies along each row (so that its mask is made), quickly
+// compressed row by row.
+void WritePictureWithAlpha(const std::string& path, int width, int height)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(std::size_t(width) * 4);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<png_byte>(i * 7);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
 } // namespace
 
 TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
@@ -213,6 +238,50 @@ TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
     // The editor alone takes about 260 MB here; 1,100 decodes of the picture took 931 MB more.
     EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes / 2);
     EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+}
+
+// Pictures with alpha that fill the skin's pixel bound, as one picture or as the most pictures a
+// skin may load: each is shown with its mask for hit testing, within the memory of a run (a mask
+// made through a colour copy of its picture took the pictures' size again).
+TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
+{
+    const struct
+    {
+        const char* name;
+        int count;
+        int width;
+        int height;
+    } cases[] = {
+        {"one picture of 48 Mi pixels", 1, 8192, 6144},
+        {"1,024 pictures of 48 Ki pixels", 1024, 256, 192},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        std::string body;
+        for (int i = 0; i < c.count; ++i)
+        {
+            const std::string name = "p" + std::to_string(i) + ".png";
+            if (i == 0)
+                WritePictureWithAlpha(bundle.data + "/Skins/" + name, c.width, c.height);
+            else
+                ASSERT_EQ(0, link((bundle.data + "/Skins/p0.png").c_str(),
+                                  (bundle.data + "/Skins/" + name).c_str()));
+            body += "<IMAGE image=\"" + name + "\"/>";
+        }
+        WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + body + "</SKIN>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        // About 630 MB here (the editor alone takes about 215 MB), against 960 and 1,030 MB
+        // with the colour copy.
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 3 / 4);
+    }
 }
 
 // The model file is read by the editor and by a render: the same start tags cost a render no
