@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
 namespace Orvex
 {
 namespace Core
@@ -13,6 +17,9 @@ namespace Core
 // while running; its entry is only freed once the outermost notification has ended. A listener
 // that notifies the list again starts a nested notification that skips every listener still
 // running. One thread at a time.
+//
+// A long list (thousands of widgets on one parameter) keeps an index of its entries by listener,
+// so that each Remove costs what it removes, not a walk of the whole list.
 template <class L> class TListenerList
 {
 public:
@@ -43,31 +50,31 @@ public:
         else
             first = entry;
         last = entry;
+        ++linked;
+        if (index)
+            index->emplace(listener, entry);
+        else if (linked > IndexedFrom)
+            BuildIndex();
     }
 
     void Remove(L* listener)
     {
         if (!listener)
             return;
+        if (index)
+        {
+            const auto found = index->equal_range(listener);
+            for (auto at = found.first; at != found.second; ++at)
+                RemoveEntry(at->second);
+            index->erase(found.first, found.second);
+            return;
+        }
         CEntry* entry = first;
         while (entry)
         {
             CEntry* next = entry->next;
             if (entry->listener == listener)
-            {
-                // A walk under way may stand on this entry or on its neighbours: keep it
-                // linked, emptied, until the outermost walk has ended.
-                if (notifyDepth > 0)
-                {
-                    entry->listener = nullptr;
-                    hasRemovedEntries = true;
-                }
-                else
-                {
-                    Unlink(entry);
-                    delete entry;
-                }
-            }
+                RemoveEntry(entry);
             entry = next;
         }
     }
@@ -110,8 +117,37 @@ private:
         CEntry* next;
     };
 
+    // Below this many entries a walk is as quick as the index and costs no memory.
+    static constexpr std::size_t IndexedFrom = 32;
+
+    void BuildIndex()
+    {
+        index = std::make_unique<std::unordered_multimap<L*, CEntry*>>();
+        for (CEntry* entry = first; entry; entry = entry->next)
+            if (entry->listener)
+                index->emplace(entry->listener, entry);
+    }
+
+    // The caller takes the entry out of the index.
+    void RemoveEntry(CEntry* entry)
+    {
+        // A walk under way may stand on this entry or on its neighbours: keep it linked,
+        // emptied, until the outermost walk has ended.
+        if (notifyDepth > 0)
+        {
+            entry->listener = nullptr;
+            hasRemovedEntries = true;
+        }
+        else
+        {
+            Unlink(entry);
+            delete entry;
+        }
+    }
+
     void Unlink(CEntry* entry)
     {
+        --linked;
         if (entry->previous)
             entry->previous->next = entry->next;
         else
@@ -142,6 +178,9 @@ private:
     CEntry* last;
     int notifyDepth;        // notifications under way (nested ones included)
     bool hasRemovedEntries; // entries removed during a notification wait to be freed
+    std::size_t linked = 0; // entries in the list, emptied ones included
+    // Entries by listener, once the list has grown long (emptied entries are not in it).
+    std::unique_ptr<std::unordered_multimap<L*, CEntry*>> index;
 };
 
 } // namespace Core

@@ -284,6 +284,33 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
     }
 }
 
+// Thousands of widgets on parameters, all on one or spread over every parameter: each widget's
+// listeners are added and removed at a cost that does not grow with the widgets already there
+// (a walk of every listener of the parameter made the skin's cost the square of its widgets).
+TEST(HostileSkinsThroughTheEditor, ThousandsOfWidgetsOnOneParameterCostInProportion)
+{
+    const std::string knob = "<IMAGE_PARAM_KNOB image=\"default/knob_bipolar.png\" "
+                             "positions_count=\"81\" pixel_range=\"200\" images_count=\"65\" ";
+    for (const bool spread : {false, true})
+    {
+        SCOPED_TRACE(spread ? "spread over the parameters" : "all on one parameter");
+        CBundleCopy bundle;
+        std::string body;
+        for (int i = 0; i < 6000; ++i)
+            body += knob + "param_id=\"dsp.input" + std::to_string(spread ? i % 10 : 1) + "\"/>";
+        WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + body + "</SKIN>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+        // About 4 s here; the walks took about 30.
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+    }
+}
+
 // The model file is read by the editor and by a render: the same start tags cost a render no
 // more than its bounds.
 TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)

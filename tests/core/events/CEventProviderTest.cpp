@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvex::Core;
 
@@ -271,4 +273,56 @@ TEST_F(CEventProviderTest, ListenerRemovedAndAddedAgainDuringNotificationRunsAtT
     log.clear();
     provider.Notify();
     EXPECT_EQ("acb", log);
+}
+
+// A long list finds its entries through an index rather than a walk: the rules above hold at
+// every length, the ones around the length where the index is made included.
+TEST_F(CEventProviderTest, LongListsKeepTheRulesOfShortOnes)
+{
+    for (const int length : {2, 31, 32, 33, 34, 64, 3000})
+    {
+        SCOPED_TRACE(length);
+        std::string runs;
+        CEventProvider list;
+        std::vector<std::unique_ptr<CRecorder>> fill;
+        for (int i = 0; i < length; ++i)
+            fill.push_back(std::make_unique<CRecorder>(runs, "."));
+        CRecorder twice(runs, "t"), late(runs, "l"), self(runs, "s"), again(runs, "a");
+        // "t" stands first and in the middle; "s" removes itself and "l" (after it) while
+        // running; "a" is removed and added again during the walk, so it runs at the end.
+        list.AddListener(&twice);
+        list.AddListener(&self);
+        for (int i = 0; i < length / 2; ++i)
+            list.AddListener(fill[size_t(i)].get());
+        list.AddListener(&twice);
+        list.AddListener(&again);
+        for (int i = length / 2; i < length; ++i)
+            list.AddListener(fill[size_t(i)].get());
+        list.AddListener(&late);
+        self.action = [&]
+        {
+            list.RemoveListener(&self);
+            list.RemoveListener(&late);
+            list.RemoveListener(&again);
+            list.AddListener(&again);
+        };
+        // Every other filler leaves before the walk.
+        for (int i = 0; i < length; i += 2)
+            list.RemoveListener(fill[size_t(i)].get());
+        const std::string fillers(size_t(length / 2), '.');
+        const std::string firstHalf(size_t((length / 2) / 2), '.');
+        list.Notify();
+        EXPECT_EQ("ts" + firstHalf + "t" + fillers.substr(firstHalf.size()) + "a", runs);
+
+        runs.clear();
+        list.Notify();
+        EXPECT_EQ("t" + firstHalf + "t" + fillers.substr(firstHalf.size()) + "a", runs);
+
+        runs.clear();
+        list.RemoveListener(&twice); // both entries
+        for (int i = 1; i < length; i += 2)
+            list.RemoveListener(fill[size_t(i)].get());
+        list.Notify();
+        EXPECT_EQ("a", runs);
+    }
 }
