@@ -12,7 +12,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -387,17 +389,18 @@ namespace LiveTest
 namespace
 {
 
-// A small file system of the test's own in its folder, full from the start: unmounted when the
-// test ends.
+// A small file system of the test's own in its folder (over what the folder held), full from
+// the start or mounted read-only: unmounted when the test ends.
 class CFullDisk
 {
 public:
-    explicit CFullDisk(const std::string& path) : path(path)
+    explicit CFullDisk(const std::string& path, bool readOnly = false) : path(path)
     {
         ::mkdir(path.c_str(), 0700);
-        const std::string command = "mount -t tmpfs -o size=8k tmpfs '" + path + "' 2>/dev/null";
+        const std::string command = std::string("mount -t tmpfs -o ") + (readOnly ? "ro," : "") +
+                                    "size=8k tmpfs '" + path + "' 2>/dev/null";
         mounted = std::system(command.c_str()) == 0;
-        if (mounted)
+        if (mounted && !readOnly)
         {
             // Fills it: a write fails with no space left.
             std::ofstream filler(path + "/filler", std::ios::binary);
@@ -501,6 +504,108 @@ TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
                   std::string::npos)
             << text;
         EXPECT_NE(access(saved.c_str(), F_OK), 0) << "a file was left";
+    }
+}
+
+// Global Settings closed with Ok where the system does not let the editor keep them: the alert
+// says why, and the settings file written before is left whole. Where it may, they are kept
+// without a word.
+TEST_F(KeyMapAndFilesLiveTest, AGlobalSettingsSaveThatFailsSaysWhy)
+{
+    const std::string file = GlobalSettingsFile();
+    ASSERT_FALSE(file.empty()) << "the editor keeps no global settings file";
+    std::string before;
+    {
+        std::ifstream in(file);
+        before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(before.empty());
+    const std::string folder = file.substr(0, file.rfind('/'));
+    struct CCase
+    {
+        const char* label;
+        int disk;           // 0: none of its own, 1: a full one, 2: a read-only one
+        const char* reason; // null: saved
+    };
+    const CCase cases[] = {
+        {"a full disk", 1, "No space left on device."},
+        {"a read-only disk", 2, "Read-only file system."},
+        {"a disk with room", 0, nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        struct stat written;
+        ASSERT_EQ(stat(file.c_str(), &written), 0);
+        std::unique_ptr<CFullDisk> disk;
+        if (c.disk != 0)
+        {
+            disk.reset(new CFullDisk(folder, c.disk == 2));
+            if (!disk->Mounted())
+            {
+                ADD_FAILURE() << "no small file system could be mounted over " << folder;
+                continue;
+            }
+        }
+        const auto saved = [&]
+        {
+            struct stat now;
+            return stat(file.c_str(), &now) == 0 &&
+                   (now.st_mtim.tv_sec != written.st_mtim.tv_sec ||
+                    now.st_mtim.tv_nsec != written.st_mtim.tv_nsec || now.st_ino != written.st_ino);
+        };
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        bool alerted = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                if (OpenFromMainMenu(11) == 0)
+                {
+                    return;
+                }
+                x.Key(kSymReturn);
+                // The settings are written, or an alert says why not (and is answered).
+                xcb_window_t alert = 0;
+                WaitFor(
+                    [&]
+                    {
+                        alert = FindTitled("Save Global Settings Error");
+                        return alert != 0 || (c.disk == 0 && saved());
+                    });
+                if (alert == 0)
+                {
+                    return;
+                }
+                alerted = true;
+                WaitForDrawn(alert);
+                EXPECT_TRUE(WaitForKeys(alert));
+                SaveShot(alert, (std::string("settings-error-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        disk.reset();
+        if (c.reason == nullptr)
+        {
+            EXPECT_FALSE(alerted) << "an alert showed";
+            EXPECT_TRUE(saved()) << "not saved";
+            continue;
+        }
+        EXPECT_TRUE(alerted) << "no alert showed";
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        std::string text;
+        for (const std::string& line : shownTexts.byTitle["Save Global Settings Error"])
+        {
+            text += line + " ";
+        }
+        EXPECT_NE(text.find(std::string("Could not save the global settings. ") + c.reason),
+                  std::string::npos)
+            << text;
+        std::ifstream in(file);
+        EXPECT_EQ(before,
+                  std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+            << "the settings file written before was changed";
     }
 }
 
