@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -689,6 +690,137 @@ TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
         EXPECT_TRUE(RunUntil([&] { return Normalized("P1") != before; }, 10))
             << "the preset did not load";
         EXPECT_EQ(ValueText("P1").find(c.gain), 0u) << ValueText("P1");
+    }
+}
+
+// The folder a file panel shows, removed from outside while the panel is open: the panel shows
+// the nearest folder above it that is still there, and the name picked or typed in the folder
+// that went is cleared, so that nothing is opened or saved where the user did not look. A path
+// typed from the root names its own folder and stays.
+TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNearestAbove)
+{
+    const xcb_keysym_t kSymEnd = 0xff57;
+    struct CCase
+    {
+        const char* label;
+        bool open;           // the Load Preset panel, else the Save Preset panel
+        const char* removed; // below the case's folder: what is taken away
+        bool typedFromRoot;  // the name field holds a path from the root when it goes
+        const char* then;    // typed after, below the case's folder when not from the root
+        const char* result;  // the file loaded or saved, below the case's folder
+    };
+    const CCase cases[] = {
+        {"an entry picked, its folder and the one above removed", true, "a", false, "above.preset",
+         "above.preset"},
+        {"a name typed", false, "a/b", false, "kept", "a/kept.preset"},
+        {"a path typed from the root", false, "a/b", true, nullptr, "rooted.preset"},
+    };
+    const std::string root = OrvexTest::TestFolder();
+    int number = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string base = root + "/r" + std::to_string(++number);
+        std::filesystem::create_directories(base + "/a/b");
+        const auto preset = [](const std::string& path, const char* gain)
+        {
+            std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>"
+                                   "<version>2</version><bypass>0</bypass><inputParams>"
+                                   "<paramCount>9</paramCount><param0>"
+                                << gain
+                                << "</param0><param1>100</param1><param2>0</param2>"
+                                   "<param3>0</param3><param4>4</param4><param5>70</param5>"
+                                   "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+                                   "</inputParams><progName>Gone</progName></Preset>\n";
+        };
+        preset(base + "/a/b/inside.preset", "-5");
+        preset(base + "/above.preset", "-9");
+        bool cleared = false;
+        bool kept = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = c.open ? OpenFromMainMenu(8, "Load Preset")
+                                                  : OpenFromMainMenu(9, "Save Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(panel, &left, &top, &width, &height);
+                // The name field's text: it starts right of the caret of an empty field.
+                const auto named = [&]
+                {
+                    const CPicture now = x.Grab(panel);
+                    return now.CountUnlike(100, height - 80, 240, 16, now.At(93, height - 64));
+                };
+                const auto replaceName = [&](const std::string& text)
+                {
+                    x.Key(kSymHome);
+                    x.KeyDown(kSymShift);
+                    x.Key(kSymEnd);
+                    x.KeyUp(kSymShift);
+                    Type(text);
+                };
+                const auto labelChanged = [&](const CPicture& from)
+                { return x.Grab(panel).CountChanged(from, 20, 18, width - 130, 22) > 5; };
+                // Into the folder a/b.
+                CPicture shown = x.Grab(panel);
+                replaceName(base + "/a/b" + (c.open ? "" : "/"));
+                x.Key(kSymReturn);
+                if (!WaitFor([&] { return labelChanged(shown); }))
+                {
+                    ADD_FAILURE() << "the panel did not show a/b";
+                    return;
+                }
+                if (c.open)
+                {
+                    x.Key(kSymDown); // picks inside.preset
+                }
+                else
+                {
+                    replaceName(c.typedFromRoot ? base + "/rooted" : "mine");
+                }
+                if (!WaitFor([&] { return named() > 30; }, 10))
+                {
+                    ADD_FAILURE() << "no name showed in the field";
+                    return;
+                }
+                shown = x.Grab(panel);
+                std::error_code error;
+                std::filesystem::remove_all(base + "/" + c.removed, error);
+                EXPECT_FALSE(error) << error.message();
+                const bool moved = WaitFor([&] { return labelChanged(shown); }, 10);
+                cleared = moved && WaitFor([&] { return named() < 5; }, 10);
+                kept = moved && !cleared && named() > 30;
+                SaveShot(panel, (std::string("folder-removed-") + std::to_string(number)).c_str());
+                if (c.then != nullptr)
+                {
+                    Type(c.then);
+                }
+                x.Key(kSymReturn);
+                WaitForNoOthers(10);
+            }));
+        if (c.typedFromRoot)
+        {
+            EXPECT_TRUE(kept) << "the path typed did not stay";
+        }
+        else
+        {
+            EXPECT_TRUE(cleared) << "the name was not cleared";
+        }
+        const std::string result = base + "/" + c.result;
+        if (c.open)
+        {
+            EXPECT_TRUE(RunUntil([&] { return ValueText("P1").find("-9") == 0; }, 10))
+                << "not loaded: " << result << " (Gain " << ValueText("P1") << ")";
+        }
+        else
+        {
+            EXPECT_TRUE(RunUntil([&] { return access(result.c_str(), R_OK) == 0; }, 10))
+                << "not saved as " << result;
+        }
+        EXPECT_FALSE(std::filesystem::exists(base + "/" + c.removed)) << "made again";
     }
 }
 
