@@ -705,15 +705,17 @@ TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNear
         const char* label;
         bool open;           // the Load Preset panel, else the Save Preset panel
         const char* removed; // below the case's folder: what is taken away
+        bool movedFirst;     // moved out of the case's folder at once, then removed (a file
+                             // manager's trash), else removed where it is, as rm -r does
         bool typedFromRoot;  // the name field holds a path from the root when it goes
         const char* then;    // typed after, below the case's folder when not from the root
         const char* result;  // the file loaded or saved, below the case's folder
     };
     const CCase cases[] = {
-        {"an entry picked, its folder and the one above removed", true, "a", false, "above.preset",
-         "above.preset"},
-        {"a name typed", false, "a/b", false, "kept", "a/kept.preset"},
-        {"a path typed from the root", false, "a/b", true, nullptr, "rooted.preset"},
+        {"an entry picked, its folder and the one above removed", true, "a", true, false,
+         "above.preset", "above.preset"},
+        {"a name typed", false, "a/b", false, false, "kept", "a/kept.preset"},
+        {"a path typed from the root", false, "a/b", false, true, nullptr, "rooted.preset"},
     };
     const std::string root = OrvexTest::TestFolder();
     int number = 0;
@@ -787,8 +789,18 @@ TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNear
                     return;
                 }
                 shown = x.Grab(panel);
+                // Folders removed one after another would be followed one after another: the
+                // name typed after the first could be cleared by the next.
                 std::error_code error;
-                std::filesystem::remove_all(base + "/" + c.removed, error);
+                std::string removed = base + "/" + c.removed;
+                if (c.movedFirst)
+                {
+                    const std::string trash = root + "/trash" + std::to_string(number);
+                    std::filesystem::rename(removed, trash, error);
+                    EXPECT_FALSE(error) << error.message();
+                    removed = trash;
+                }
+                std::filesystem::remove_all(removed, error);
                 EXPECT_FALSE(error) << error.message();
                 const bool moved = WaitFor([&] { return labelChanged(shown); }, 10);
                 cleared = moved && WaitFor([&] { return named() < 5; }, 10);
