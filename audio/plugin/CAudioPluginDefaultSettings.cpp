@@ -222,21 +222,34 @@ void CAudioPluginDefaultSettings::Load()
     }
 }
 
-void CAudioPluginDefaultSettings::Save()
+bool CAudioPluginDefaultSettings::Save(Core::CCharString* reason)
 {
     const char* path = dataPaths != nullptr ? dataPaths->GetGlobalPreferencesFilePath() : "";
     if (path == nullptr || path[0] == '\0')
     {
-        return;
+        if (reason != nullptr)
+        {
+            reason->SetString("there is no preferences folder");
+        }
+        return false;
     }
     Serialization::CXmlDataObject document("GlobalSettings",
                                            Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
-    if (!document.SaveFile(path) && document.GetRefusal()[0] != '\0')
+    if (document.SaveFile(path))
+    {
+        return true;
+    }
+    if (document.GetRefusal()[0] != '\0')
     {
         ReportRefusedDocument("global settings", path, document.GetRefusal(),
                               "nothing was written");
     }
+    if (reason != nullptr)
+    {
+        reason->SetString(document.GetRefusal());
+    }
+    return false;
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const

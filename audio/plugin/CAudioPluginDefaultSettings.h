@@ -46,7 +46,7 @@ public:
     virtual const char* GetClassId() const;
 
     void Load() override;
-    void Save() override;
+    bool Save(Core::CCharString* reason) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
     void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;

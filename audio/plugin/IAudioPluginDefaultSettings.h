@@ -8,8 +8,9 @@ namespace Orvex
 {
 namespace Core
 {
+class CCharString;
 class IEventProvider;
-}
+} // namespace Core
 
 namespace Audio
 {
@@ -27,8 +28,9 @@ class IAudioPluginDefaultSettings
 public:
     // Resets to the defaults, then reads "global.pref" when it can be read.
     virtual void Load() = 0;
-    // Writes "global.pref"; a failure is not reported.
-    virtual void Save() = 0;
+    // Writes "global.pref"; false when it could not be written, with the reason in words in
+    // reason when one is given ("no space left on device"; empty when none is known).
+    virtual bool Save(Core::CCharString* reason) = 0;
     virtual void SetSkinFile(const char* path) = 0;
     virtual void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) = 0;
     virtual void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) = 0;

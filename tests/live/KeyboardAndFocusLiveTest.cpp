@@ -103,22 +103,11 @@ TEST_F(KeyboardLiveTest, TabAndShiftTabInTheFineEditBoxLeaveItAndTheEditorLivesO
 // test's settings folder that holds them.
 int64_t GlobalSettingsWritten()
 {
-    const char* home = std::getenv("XDG_CONFIG_HOME");
-    std::error_code error;
-    if (home == nullptr || !std::filesystem::is_directory(home, error))
-    {
-        return 0;
-    }
-    for (auto it = std::filesystem::recursive_directory_iterator(home, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-    {
-        struct stat info;
-        if (it->path().filename() == "global.pref" && stat(it->path().c_str(), &info) == 0)
-        {
-            return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        }
-    }
-    return 0;
+    struct stat info;
+    const std::string file = GlobalSettingsFile();
+    return !file.empty() && stat(file.c_str(), &info) == 0
+               ? static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+               : 0;
 }
 
 // The state chunk ('skrv'): the plug-in's state document, the preset's settings included.

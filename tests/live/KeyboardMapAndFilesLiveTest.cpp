@@ -11,8 +11,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -387,17 +390,18 @@ namespace LiveTest
 namespace
 {
 
-// A small file system of the test's own in its folder, full from the start: unmounted when the
-// test ends.
+// A small file system of the test's own in its folder (over what the folder held), full from
+// the start or mounted read-only: unmounted when the test ends.
 class CFullDisk
 {
 public:
-    explicit CFullDisk(const std::string& path) : path(path)
+    explicit CFullDisk(const std::string& path, bool readOnly = false) : path(path)
     {
         ::mkdir(path.c_str(), 0700);
-        const std::string command = "mount -t tmpfs -o size=8k tmpfs '" + path + "' 2>/dev/null";
+        const std::string command = std::string("mount -t tmpfs -o ") + (readOnly ? "ro," : "") +
+                                    "size=8k tmpfs '" + path + "' 2>/dev/null";
         mounted = std::system(command.c_str()) == 0;
-        if (mounted)
+        if (mounted && !readOnly)
         {
             // Fills it: a write fails with no space left.
             std::ofstream filler(path + "/filler", std::ios::binary);
@@ -504,6 +508,108 @@ TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
     }
 }
 
+// Global Settings closed with Ok where the system does not let the editor keep them: the alert
+// says why, and the settings file written before is left whole. Where it may, they are kept
+// without a word.
+TEST_F(KeyMapAndFilesLiveTest, AGlobalSettingsSaveThatFailsSaysWhy)
+{
+    const std::string file = GlobalSettingsFile();
+    ASSERT_FALSE(file.empty()) << "the editor keeps no global settings file";
+    std::string before;
+    {
+        std::ifstream in(file);
+        before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(before.empty());
+    const std::string folder = file.substr(0, file.rfind('/'));
+    struct CCase
+    {
+        const char* label;
+        int disk;           // 0: none of its own, 1: a full one, 2: a read-only one
+        const char* reason; // null: saved
+    };
+    const CCase cases[] = {
+        {"a full disk", 1, "No space left on device."},
+        {"a read-only disk", 2, "Read-only file system."},
+        {"a disk with room", 0, nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        struct stat written;
+        ASSERT_EQ(stat(file.c_str(), &written), 0);
+        std::unique_ptr<CFullDisk> disk;
+        if (c.disk != 0)
+        {
+            disk.reset(new CFullDisk(folder, c.disk == 2));
+            if (!disk->Mounted())
+            {
+                ADD_FAILURE() << "no small file system could be mounted over " << folder;
+                continue;
+            }
+        }
+        const auto saved = [&]
+        {
+            struct stat now;
+            return stat(file.c_str(), &now) == 0 &&
+                   (now.st_mtim.tv_sec != written.st_mtim.tv_sec ||
+                    now.st_mtim.tv_nsec != written.st_mtim.tv_nsec || now.st_ino != written.st_ino);
+        };
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        bool alerted = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                if (OpenFromMainMenu(11) == 0)
+                {
+                    return;
+                }
+                x.Key(kSymReturn);
+                // The settings are written, or an alert says why not (and is answered).
+                xcb_window_t alert = 0;
+                WaitFor(
+                    [&]
+                    {
+                        alert = FindTitled("Save Global Settings Error");
+                        return alert != 0 || (c.disk == 0 && saved());
+                    });
+                if (alert == 0)
+                {
+                    return;
+                }
+                alerted = true;
+                WaitForDrawn(alert);
+                EXPECT_TRUE(WaitForKeys(alert));
+                SaveShot(alert, (std::string("settings-error-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        disk.reset();
+        if (c.reason == nullptr)
+        {
+            EXPECT_FALSE(alerted) << "an alert showed";
+            EXPECT_TRUE(saved()) << "not saved";
+            continue;
+        }
+        EXPECT_TRUE(alerted) << "no alert showed";
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        std::string text;
+        for (const std::string& line : shownTexts.byTitle["Save Global Settings Error"])
+        {
+            text += line + " ";
+        }
+        EXPECT_NE(text.find(std::string("Could not save the global settings. ") + c.reason),
+                  std::string::npos)
+            << text;
+        std::ifstream in(file);
+        EXPECT_EQ(before,
+                  std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+            << "the settings file written before was changed";
+    }
+}
+
 } // namespace LiveTest
 
 namespace LiveTest
@@ -582,6 +688,149 @@ TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
         EXPECT_TRUE(RunUntil([&] { return Normalized("P1") != before; }, 10))
             << "the preset did not load";
         EXPECT_EQ(ValueText("P1").find(c.gain), 0u) << ValueText("P1");
+    }
+}
+
+// The folder a file panel shows, removed from outside while the panel is open: the panel shows
+// the nearest folder above it that is still there, and the name picked or typed in the folder
+// that went is cleared, so that nothing is opened or saved where the user did not look. A path
+// typed from the root names its own folder and stays.
+TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNearestAbove)
+{
+    const xcb_keysym_t kSymEnd = 0xff57;
+    struct CCase
+    {
+        const char* label;
+        bool open;           // the Load Preset panel, else the Save Preset panel
+        const char* removed; // below the case's folder: what is taken away
+        bool movedFirst;     // moved out of the case's folder at once, then removed (a file
+                             // manager's trash), else removed where it is, as rm -r does
+        bool typedFromRoot;  // the name field holds a path from the root when it goes
+        const char* then;    // typed after, below the case's folder when not from the root
+        const char* result;  // the file loaded or saved, below the case's folder
+    };
+    const CCase cases[] = {
+        {"an entry picked, its folder and the one above removed", true, "a", true, false,
+         "above.preset", "above.preset"},
+        {"a name typed", false, "a/b", false, false, "kept", "a/kept.preset"},
+        {"a path typed from the root", false, "a/b", false, true, nullptr, "rooted.preset"},
+    };
+    const std::string root = OrvexTest::TestFolder();
+    int number = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string base = root + "/r" + std::to_string(++number);
+        std::filesystem::create_directories(base + "/a/b");
+        const auto preset = [](const std::string& path, const char* gain)
+        {
+            std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>"
+                                   "<version>2</version><bypass>0</bypass><inputParams>"
+                                   "<paramCount>9</paramCount><param0>"
+                                << gain
+                                << "</param0><param1>100</param1><param2>0</param2>"
+                                   "<param3>0</param3><param4>4</param4><param5>70</param5>"
+                                   "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+                                   "</inputParams><progName>Gone</progName></Preset>\n";
+        };
+        preset(base + "/a/b/inside.preset", "-5");
+        preset(base + "/above.preset", "-9");
+        bool cleared = false;
+        bool kept = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = c.open ? OpenFromMainMenu(8, "Load Preset")
+                                                  : OpenFromMainMenu(9, "Save Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(panel, &left, &top, &width, &height);
+                // The name field's text: it starts right of the caret of an empty field.
+                const auto named = [&]
+                {
+                    const CPicture now = x.Grab(panel);
+                    return now.CountUnlike(100, height - 80, 240, 16, now.At(93, height - 64));
+                };
+                const auto replaceName = [&](const std::string& text)
+                {
+                    x.Key(kSymHome);
+                    x.KeyDown(kSymShift);
+                    x.Key(kSymEnd);
+                    x.KeyUp(kSymShift);
+                    Type(text);
+                };
+                const auto labelChanged = [&](const CPicture& from)
+                { return x.Grab(panel).CountChanged(from, 20, 18, width - 130, 22) > 5; };
+                // Into the folder a/b.
+                CPicture shown = x.Grab(panel);
+                replaceName(base + "/a/b" + (c.open ? "" : "/"));
+                x.Key(kSymReturn);
+                if (!WaitFor([&] { return labelChanged(shown); }))
+                {
+                    ADD_FAILURE() << "the panel did not show a/b";
+                    return;
+                }
+                if (c.open)
+                {
+                    x.Key(kSymDown); // picks inside.preset
+                }
+                else
+                {
+                    replaceName(c.typedFromRoot ? base + "/rooted" : "mine");
+                }
+                if (!WaitFor([&] { return named() > 30; }, 10))
+                {
+                    ADD_FAILURE() << "no name showed in the field";
+                    return;
+                }
+                shown = x.Grab(panel);
+                // Folders removed one after another would be followed one after another: the
+                // name typed after the first could be cleared by the next.
+                std::error_code error;
+                std::string removed = base + "/" + c.removed;
+                if (c.movedFirst)
+                {
+                    const std::string trash = root + "/trash" + std::to_string(number);
+                    std::filesystem::rename(removed, trash, error);
+                    EXPECT_FALSE(error) << error.message();
+                    removed = trash;
+                }
+                std::filesystem::remove_all(removed, error);
+                EXPECT_FALSE(error) << error.message();
+                const bool moved = WaitFor([&] { return labelChanged(shown); }, 10);
+                cleared = moved && WaitFor([&] { return named() < 5; }, 10);
+                kept = moved && !cleared && named() > 30;
+                SaveShot(panel, (std::string("folder-removed-") + std::to_string(number)).c_str());
+                if (c.then != nullptr)
+                {
+                    Type(c.then);
+                }
+                x.Key(kSymReturn);
+                WaitForNoOthers(10);
+            }));
+        if (c.typedFromRoot)
+        {
+            EXPECT_TRUE(kept) << "the path typed did not stay";
+        }
+        else
+        {
+            EXPECT_TRUE(cleared) << "the name was not cleared";
+        }
+        const std::string result = base + "/" + c.result;
+        if (c.open)
+        {
+            EXPECT_TRUE(RunUntil([&] { return ValueText("P1").find("-9") == 0; }, 10))
+                << "not loaded: " << result << " (Gain " << ValueText("P1") << ")";
+        }
+        else
+        {
+            EXPECT_TRUE(RunUntil([&] { return access(result.c_str(), R_OK) == 0; }, 10))
+                << "not saved as " << result;
+        }
+        EXPECT_FALSE(std::filesystem::exists(base + "/" + c.removed)) << "made again";
     }
 }
 

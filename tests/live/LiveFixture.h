@@ -15,8 +15,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,6 +66,27 @@ inline const CKnobPlace& Knob(const char* id)
     }
     ADD_FAILURE() << "no knob " << id;
     return kKnobs[0];
+}
+
+// The global settings file the editor keeps in the test's configuration folder; empty while
+// there is none.
+inline std::string GlobalSettingsFile()
+{
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    std::error_code error;
+    if (home == nullptr || !std::filesystem::is_directory(home, error))
+    {
+        return "";
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(home, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->path().filename() == "global.pref")
+        {
+            return it->path().string();
+        }
+    }
+    return "";
 }
 
 // The base of the live tests: an Xvfb of the test's own and the test's connection to it. The

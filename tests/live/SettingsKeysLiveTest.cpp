@@ -407,7 +407,9 @@ TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
             {
                 return;
             }
+            // A dialog shown is not yet drawn whole: its tab strip may come after its first piece.
             CPicture before = x.Grab(dialog);
+            WaitFor([&] { return ShownPage(before = x.Grab(dialog)) >= 0; });
             if (ShownPage(before) != 0)
             {
                 return;

@@ -2,10 +2,7 @@
 
 #include "platform/aax/host/CHostInstance.h"
 #include "tools/host/MessageText.h"
-
-#include <ctype.h>
-#include <errno.h>
-#include <stdlib.h>
+#include "tools/host/ValueText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,76 +31,6 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
 bool IsHelp(const std::string& argument)
 {
     return argument == "--help" || argument == "-h";
-}
-
-// The text without the spaces and tabs around it: every value of the command line is read so
-// (--block " 16" as --set "Rate= 2").
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-    {
-        return "";
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-// A decimal number that is the whole text but for white space around it: digits with an
-// optional sign, fraction and exponent ("512", "0.25", "1e3"). Hexadecimal, infinities and NaN,
-// which strtod takes, are refused, so that every option reads numbers alike.
-bool ReadDecimal(const std::string& given, double& value)
-{
-    const std::string text = Trimmed(given);
-    size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    {
-        ++at;
-    }
-    size_t digits = 0;
-    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
-    {
-        ++at;
-        ++digits;
-    }
-    if (at < text.size() && text[at] == '.')
-    {
-        ++at;
-        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
-        {
-            ++at;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-    {
-        return false;
-    }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
-    {
-        ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        {
-            ++at;
-        }
-        size_t exponent = 0;
-        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])) != 0)
-        {
-            ++at;
-            ++exponent;
-        }
-        if (exponent == 0)
-        {
-            return false;
-        }
-    }
-    if (at != text.size())
-    {
-        return false;
-    }
-    errno = 0;
-    value = strtod(text.c_str(), nullptr);
-    return errno == 0 && std::isfinite(value);
 }
 
 bool IsOption(const std::string& argument, CCommandLine::ECommand command)
@@ -346,7 +273,7 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
     else if (option == "--seconds")
     {
         double parsed = 0.0;
-        if (!ReadDecimal(value, parsed) || !(parsed > 0.0) || parsed > kMaxSeconds)
+        if (!ReadNumber(value, parsed) || !(parsed > 0.0) || parsed > kMaxSeconds)
         {
             error = "--seconds takes a time above 0 and up to " + std::to_string(int(kMaxSeconds)) +
                     ", not " + QuotedText(value);
@@ -357,7 +284,7 @@ bool CCommandLine::ReadOption(const std::string& option, const std::string& valu
     else if (option == "--block")
     {
         double parsed = 0.0;
-        if (!ReadDecimal(value, parsed) || parsed != std::floor(parsed) || parsed < 1.0 ||
+        if (!ReadNumber(value, parsed) || parsed != std::floor(parsed) || parsed < 1.0 ||
             parsed > double(kMaxBlockSize))
         {
             error = "--block takes a number of samples from 1 to " + std::to_string(kMaxBlockSize) +

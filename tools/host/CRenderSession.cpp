@@ -10,6 +10,7 @@
 #include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/SoundFormat.h"
+#include "tools/host/ValueText.h"
 
 #include <ctype.h>
 #include <dirent.h>
@@ -81,64 +82,6 @@ std::string ChunkIdText(uint32_t value)
         text += char(c);
     }
     return "'" + text + "'";
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-    {
-        return "";
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-// The length of the decimal number text starts with ("-3", "0.40", "+1.5e2", ".5"); 0 when it
-// starts with none. Hexadecimal, infinities and NaN, which strtod would take, are no numbers here.
-size_t NumberLength(const std::string& text)
-{
-    size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    {
-        ++at;
-    }
-    size_t digits = 0;
-    while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
-    {
-        ++at;
-        ++digits;
-    }
-    if (at < text.size() && text[at] == '.')
-    {
-        ++at;
-        while (at < text.size() && isdigit(static_cast<unsigned char>(text[at])))
-        {
-            ++at;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-    {
-        return 0;
-    }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
-    {
-        size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-        {
-            ++exponent;
-        }
-        if (exponent < text.size() && isdigit(static_cast<unsigned char>(text[exponent])))
-        {
-            while (exponent < text.size() && isdigit(static_cast<unsigned char>(text[exponent])))
-            {
-                ++exponent;
-            }
-            at = exponent;
-        }
-    }
-    return at;
 }
 
 // What a refused chunk says about the chunk file it came from.
@@ -481,7 +424,8 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
     const std::string high = GetValueText(entry, 1.0);
     // The plug-in reads the number at the start of a text and ignores the rest: what follows the
     // number is checked here, and only the number is handed on.
-    const size_t length = NumberLength(text);
+    double number = 0.0;
+    const size_t length = ReadNumberAtStart(text, number);
     const std::string rest = Trimmed(text.substr(length));
     if (length == 0 ||
         (!rest.empty() && (entry.unit.empty() || !SameIgnoringCase(rest, entry.unit))))

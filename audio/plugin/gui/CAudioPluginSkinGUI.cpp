@@ -17,7 +17,9 @@
 #include "core/System/IThreadInvoker.h"
 #include "gui/PlatformServices.h"
 
+#include <cctype>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace Orvex::Audio::Plugin
@@ -487,6 +489,19 @@ void CAudioPluginSkinGUI::OnMIDIOutputSettingChanged()
 id CAudioPluginSkinGUI::GetAlertOwner()
 {
     return reinterpret_cast<id>(skinWindow.GetSystemHandle());
+}
+
+void CAudioPluginSkinGUI::ShowSaveError(const char* failed, const char* reason, const char* caption)
+{
+    std::string text = failed;
+    if (reason != nullptr && reason[0] != '\0')
+    {
+        text += " ";
+        text += static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        text += reason + 1;
+        text += ".";
+    }
+    GUI::ShowErrorMessage(GetAlertOwner(), text.c_str(), caption);
 }
 
 void CAudioPluginSkinGUI::SaveHistoryState()

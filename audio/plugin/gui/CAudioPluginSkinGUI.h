@@ -179,6 +179,10 @@ private:
     void OnMIDIOutputSettingChanged();
     // The owner of the editor's alerts and dialogs.
     id GetAlertOwner();
+    // The error alert for a file that could not be saved: what failed, then the reason in words
+    // as a sentence when there is one ("Could not save preset file. No space left on device."),
+    // so that the user can mend it.
+    void ShowSaveError(const char* failed, const char* reason, const char* caption);
     void SaveHistoryState();
     // Reads the current preset's name from the plug-in state into presetName; PostPresetName
     // does it on the window's thread after the running operation (a state being read).

@@ -12,7 +12,6 @@
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -131,17 +130,12 @@ void CAudioPluginSkinGUI::SavePreset()
     }
     if (!written || !document.SaveFile(path))
     {
-        // The user is told why, so that they can mend it (free space, a shorter name).
-        std::string text = "Could not save preset file.";
-        if (const char* reason = document.GetRefusal(); reason[0] != '\0')
+        if (document.GetRefusal()[0] != '\0')
         {
-            ReportRefusedDocument("preset file", path, reason, "nothing was written");
-            text += " ";
-            text += static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-            text += reason + 1;
-            text += ".";
+            ReportRefusedDocument("preset file", path, document.GetRefusal(),
+                                  "nothing was written");
         }
-        GUI::ShowErrorMessage(GetAlertOwner(), text.c_str(), "Save Preset Error");
+        ShowSaveError("Could not save preset file.", document.GetRefusal(), "Save Preset Error");
     }
     else if (TakeName(*state, savedName))
     {

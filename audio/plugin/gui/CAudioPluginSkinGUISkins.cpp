@@ -91,7 +91,7 @@ void CAudioPluginSkinGUI::KeepGlobalSkin()
     if (useDefault && connections.defaultSettings != nullptr)
     {
         connections.defaultSettings->SetSkinFile(skinFile.GetString());
-        connections.defaultSettings->Save();
+        connections.defaultSettings->Save(nullptr);
     }
 }
 

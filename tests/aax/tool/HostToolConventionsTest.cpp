@@ -307,6 +307,76 @@ TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAl
     }
 }
 
+// Numbers on the command line are what the editor's fine-edit box, presets and state documents
+// take for one: a finite decimal number. One too large for a double is no number (not a value
+// past the parameter's range); one too small for a double's normal range is one, as close as a
+// double holds it (0 at the least). Their neighbours read as they always did.
+TEST(HostToolProgram, NumbersAreReadByTheRuleOfTheEditorAndTheDocuments)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("numbers");
+    struct CCase
+    {
+        std::vector<std::string> options;
+        const char* message; // null: taken, the run succeeds
+    };
+    const CCase renders[] = {
+        {{"--set", "Rate=2e0"}, nullptr},
+        {{"--set", "Gain=1e-400"}, nullptr}, // 0 dB
+        {{"--set", "Gain=-1e-400 dB"}, nullptr},
+        {{"--set", "Rate=1.7e308"}, "cannot set Rate to '1.7e308' (it goes from"},
+        {{"--set", "Rate=1.8e308"}, "cannot set Rate to '1.8e308': give a number"},
+        {{"--set", "Rate=1e999"}, "cannot set Rate to '1e999': give a number"},
+        {{"--set", "Rate=1e999 Hz"}, "cannot set Rate to '1e999 Hz': give a number"},
+        {{"--set", "Rate=nan"}, "cannot set Rate to 'nan': give a number"},
+        {{"--set", "Rate=0x10"}, "cannot set Rate to '0x10': give a number"},
+        {{"--ramp", "Rate=1e999:2"}, "cannot set Rate to '1e999': give a number"},
+        {{"--ramp", "Rate=1:1.7e308"}, "cannot set Rate to '1.7e308' (it goes from"},
+        {{"--block", "1.6e1"}, nullptr},
+        {{"--block", "1e-400"}, "--block takes a number of samples from 1 to"},
+        {{"--block", "1e999"}, "--block takes a number of samples from 1 to"},
+    };
+    int run = 0;
+    for (const CCase& c : renders)
+    {
+        const std::string out = folder + "/out" + std::to_string(++run) + ".wav";
+        std::vector<std::string> arguments = {"render", bundle, Tone(), out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CRun ran = RunProgram(arguments);
+        const std::string label = c.options[0] + " " + c.options[1];
+        if (c.message == nullptr)
+        {
+            EXPECT_EQ(0, ran.status) << label << ": " << ran.err;
+            EXPECT_TRUE(Exists(out)) << label;
+            continue;
+        }
+        EXPECT_EQ(1, ran.status) << label;
+        EXPECT_NE(std::string::npos, ran.err.find(c.message)) << label << ": " << ran.err;
+        EXPECT_FALSE(Exists(out)) << label;
+    }
+    // The editor's time: a positive time however small, never 0 nor past a double.
+    const CCase times[] = {
+        {{"--seconds", "1e-310"}, nullptr},
+        {{"--seconds", "0.01"}, nullptr},
+        {{"--seconds", "1e-400"}, "--seconds takes a time above 0"},
+        {{"--seconds", "1e999"}, "--seconds takes a time above 0"},
+    };
+    for (const CCase& c : times)
+    {
+        const std::string png = folder + "/editor" + std::to_string(++run) + ".png";
+        std::vector<std::string> arguments = {"editor", bundle, "--png", png};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CRun ran = RunProgram(arguments);
+        const std::string label = c.options[0] + " " + c.options[1];
+        EXPECT_EQ(c.message == nullptr ? 0 : 1, ran.status) << label << ": " << ran.err;
+        EXPECT_EQ(c.message == nullptr, Exists(png)) << label;
+        if (c.message != nullptr)
+        {
+            EXPECT_NE(std::string::npos, ran.err.find(c.message)) << label << ": " << ran.err;
+        }
+    }
+}
+
 TEST(HostToolProgram, AWriteErrorOnStandardOutputIsAnErrorReportedOnce)
 {
     const std::string bundle = AAXTest::BundlePath(false);

@@ -133,7 +133,7 @@ TEST(CAudioPluginDefaultSettings, GlobalPrefRoundTripsThroughTheSettingsFolder)
         settings->SetAutomationOutputSettings(automation);
         settings->SetOutputRefreshRate(25.0);
         settings->SetSkinFile("/elsewhere/skin.xml");
-        settings->Save();
+        settings->Save(nullptr);
     }
     const std::string text = ReadFile(fixture.PrefFile());
     EXPECT_NE(std::string::npos, text.find("<GlobalSettings>")) << text;
@@ -172,7 +172,7 @@ TEST(CAudioPluginDefaultSettings, SkinInsideTheDataFolderIsStoredRelative)
     CSettingsFixture fixture;
     auto settings = fixture.Make();
     settings->SetSkinFile((fixture.data + "/Skins/dark.xml").c_str());
-    settings->Save();
+    settings->Save(nullptr);
     EXPECT_NE(std::string::npos,
               ReadFile(fixture.PrefFile()).find("<skinFile>Skins/dark.xml</skinFile>"));
     auto loaded = fixture.Make();
@@ -183,7 +183,7 @@ TEST(CAudioPluginDefaultSettings, SkinInsideTheDataFolderIsStoredRelative)
     std::string other = fixture.data + "/Skins/x.xml";
     other[other.size() - 12] = 'D';
     settings->SetSkinFile(other.c_str());
-    settings->Save();
+    settings->Save(nullptr);
     loaded->Load();
     EXPECT_EQ(other, SkinFileOf(*loaded));
 }
@@ -248,7 +248,7 @@ TEST(CAudioPluginDefaultSettings, WithoutAPreferencesPathNothingIsReadOrWritten)
     CAudioPluginDefaultSettings settings(&paths, folder.Path("data").c_str());
     settings.SetOutputRefreshRate(12.0);
     settings.Load();
-    settings.Save();
+    settings.Save(nullptr);
     EXPECT_EQ(12.0, settings.GetOutputRefreshRate());
     EXPECT_EQ(0, chdir(cwd));
     free(cwd);

@@ -204,7 +204,7 @@ TEST(HostileDocuments, GlobalSettingsAreNeverSavedOverAFifo)
         CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
         testing::internal::CaptureStderr();
         settings.defaults.SetOutputRefreshRate(20.0);
-        settings.defaults.Save();
+        settings.defaults.Save(nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
         struct stat info;
         ASSERT_EQ(0, lstat(fifo.c_str(), &info));

@@ -11,6 +11,7 @@
 #include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "audio/plugin/gui/settings/CConstParamsAdapter.h"
 #include "audio/plugin/gui/settings/CPluginSettingsDialog.h"
+#include "core/Core/CCharString.h"
 #include "core/Core/TValue.h"
 #include "core/Serialization/CIncrementalHistoryManager.h"
 #include "datamodel/CCaptureText.h"
@@ -220,7 +221,13 @@ void CAudioPluginSkinGUI::ShowGlobalSettings()
     defaults->SetAutomationOutputSettings(automation);
     defaults->SetSkinFile(skinPath.GetValue());
     defaults->SetOutputRefreshRate(refreshRate.GetValue());
-    defaults->Save();
+    Core::CCharString reason;
+    if (!defaults->Save(&reason))
+    {
+        // The settings hold for this run; the user is told why they were not kept.
+        ShowSaveError("Could not save the global settings.", reason.GetString(),
+                      "Save Global Settings Error");
+    }
     if (useDefault && skinFile.IsDifferentFrom(skinPath.GetValue()) &&
         skinWindow.GetSystemHandle() != nullptr)
     {

@@ -1,6 +1,7 @@
 // The live open and save panels: a modal panel with the folder's entries (folders first, then
 // the files of the allowed types), a name or path field, Up to the parent folder, Cancel and
-// Open or Save. Return or a double click chooses; a folder chosen is opened instead.
+// Open or Save. Return or a double click chooses; a folder chosen is opened instead. A folder
+// removed while it is shown gives way to the nearest folder above it.
 
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
@@ -11,6 +12,8 @@
 #include <AppKit/NSAlert.h>
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSSavePanel.h>
+#include <CoreFoundation/CFRunLoop.h>
+#include <CoreFoundation/CFString.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +32,9 @@ const CGFloat kRowHeight = 18;
 // huge folder still opens at once and holds the memory of this many.
 const size_t kMaxEntries = 100000;
 const CGFloat kScrollBarWidth = 10; // at the list's right edge, where the thumb is drawn
+// How often the panel looks whether the folder it shows is still there (seconds): sooner than
+// a user turns back to the panel after removing it elsewhere.
+const CFTimeInterval kFolderWatchPeriod = 0.25;
 
 struct Entry
 {
@@ -54,6 +60,10 @@ struct Browser
     bool open = false;
     std::vector<std::string> types; // lower case, without dot; empty: any
     std::string folder;             // absolute, ending in "/"
+    // The folder listed, as the file system knows it (known: it was a folder when listed).
+    bool folderKnown = false;
+    dev_t folderDevice = 0;
+    ino_t folderInode = 0;
     std::vector<Entry> entries;
     size_t leftOut = 0; // entries past kMaxEntries in the list's order
     NSInteger selected = -1;
@@ -63,6 +73,7 @@ struct Browser
     NSView* list = nullptr;
     NSTextField* folderLabel = nullptr;
     NSTextField* nameField = nullptr;
+    NSWindow* panel = nullptr;
     std::string chosen;
 };
 
@@ -327,6 +338,10 @@ std::string FolderLabelText(const Browser& browser)
 void Load(Browser& browser, const std::string& folder)
 {
     browser.folder = CleanFolder(folder);
+    struct stat info;
+    browser.folderKnown = stat(browser.folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    browser.folderDevice = browser.folderKnown ? info.st_dev : 0;
+    browser.folderInode = browser.folderKnown ? info.st_ino : 0;
     browser.entries.clear();
     browser.leftOut = 0;
     browser.selected = -1;
@@ -392,6 +407,55 @@ void Select(NSInteger index)
     Redraw();
 }
 
+// Whether the folder listed is gone: its path names no folder now, or another one (removed and
+// made again), or the folder was never there.
+bool FolderGone(const Browser& browser)
+{
+    struct stat info;
+    return !browser.folderKnown || stat(browser.folder.c_str(), &info) != 0 ||
+           !S_ISDIR(info.st_mode) || info.st_dev != browser.folderDevice ||
+           info.st_ino != browser.folderInode;
+}
+
+// A typed path that names its own folder, whatever folder is shown.
+bool NamesItsFolder(const std::string& typed)
+{
+    return (!typed.empty() && typed[0] == '/') || typed == "~" || typed.rfind("~/", 0) == 0;
+}
+
+// After the folder shown was removed (or moved away), the panel shows the nearest folder above
+// it that is still there, and a name picked or typed in the folder that went goes with it: the
+// user chooses again, nothing is opened or saved where they did not look. Answers whether it
+// did so.
+bool FollowRemovedFolder()
+{
+    Browser& browser = *current;
+    if (!FolderGone(browser))
+    {
+        return false;
+    }
+    std::string folder = browser.folder;
+    while (folder != "/" && !IsFolder(folder))
+    {
+        folder = CleanFolder(folder + "..");
+    }
+    if (!NamesItsFolder(Name()))
+    {
+        SetName("");
+    }
+    Load(browser, folder);
+    return true;
+}
+
+// The watch's timer: only while the panel itself runs (not an alert over it).
+void WatchFolder(CFRunLoopTimerRef, void*)
+{
+    if (current != nullptr && current->panel != nullptr && NSApp->modalWindow() == current->panel)
+    {
+        FollowRemovedFolder();
+    }
+}
+
 bool Confirm(const std::string& path)
 {
     NSAlert* alert = NSAlert::alloc()->init();
@@ -411,6 +475,10 @@ bool Confirm(const std::string& path)
 bool Choose()
 {
     Browser& browser = *current;
+    if (FollowRemovedFolder())
+    {
+        return false;
+    }
     std::string typed = Name();
     // A name shown escaped stands for the entry's own name (an entry of that very name first).
     const bool named = std::any_of(browser.entries.begin(), browser.entries.end(),
@@ -858,6 +926,7 @@ bool RunFilePanelWindow(NSSavePanel* panel, bool open, NSString* directory, NSSt
     const CGFloat height = 400;
     CModalPanel window(NSMakeRect(0, 0, width, height), shownTitle);
     current = &browser;
+    browser.panel = window.Window();
     browser.folderLabel = window.AddLabel("", NSMakeRect(20, height - 40, width - 130, 22),
                                           NSFont::systemFontOfSize(12));
     window.AddButton("Up", NSMakeRect(width - 100, height - 42, 80, 26), 0, false,
@@ -880,7 +949,16 @@ bool RunFilePanelWindow(NSSavePanel* panel, bool open, NSString* directory, NSSt
     Load(browser, IsFolder(start) ? start : HomeFolder());
     // The name field takes typing at once, in both panels; Up and Down still move in the list.
     window.Window()->makeFirstResponder(static_cast<NSResponder*>(browser.nameField));
+    CFRunLoopTimerRef watch =
+        CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kFolderWatchPeriod,
+                             kFolderWatchPeriod, 0, 0, &WatchFolder, nullptr);
+    CFStringRef modalMode =
+        CFStringCreateWithCString(nullptr, "NSModalPanelRunLoopMode", kCFStringEncodingUTF8);
+    CFRunLoopAddTimer(CFRunLoopGetCurrent(), watch, modalMode);
     const NSInteger code = window.Run();
+    CFRunLoopTimerInvalidate(watch);
+    CFRelease(watch);
+    CFRelease(modalMode);
     current = nullptr;
     if (code != NSOKButton || browser.chosen.empty())
     {

@@ -1,0 +1,36 @@
+#include "tools/host/ValueText.h"
+
+#include "core/Serialization/NumberTexts.h"
+
+namespace PhaserHost
+{
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+    {
+        return "";
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+size_t ReadNumberAtStart(const std::string& text, double& value)
+{
+    return Orvex::Serialization::ReadDecimalNumber(text.c_str(), text.size(), value);
+}
+
+bool ReadNumber(const std::string& text, double& value)
+{
+    const std::string trimmed = Trimmed(text);
+    double read = 0.0;
+    if (trimmed.empty() || ReadNumberAtStart(trimmed, read) != trimmed.size())
+    {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+} // namespace PhaserHost
