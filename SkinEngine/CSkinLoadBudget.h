@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace Orvex::SkinEngine
 {
@@ -26,6 +28,9 @@ struct CSkinLoadBudget
     static constexpr int MaxTextValue = 64 * 1024;
     // Bytes of skin files read by one parse, the root file and every include.
     static constexpr long long MaxIncludedBytes = 16 * 1024 * 1024;
+    // Characters of entity text the files of one parse may produce (what their entity
+    // expansions may deliver, reserved as each file is read).
+    static constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
     // Pictures one skin loads and the pixels they decode to.
     static constexpr int MaxPictures = 1024;
     static constexpr long long MaxPicturePixels = 48LL * 1024 * 1024;
@@ -34,13 +39,10 @@ struct CSkinLoadBudget
     // skin's formulas are a few hundred characters in all), each token other than white space
     // costs as much as FormulaTokenCost characters more (measured: an operator chain compiles
     // four times slower per character than white space), and each compilation costs as much
-    // as FormulaCompileCost characters, whatever its length. One opening of a skin (its
-    // parses and the skins fallen back to) spends MaxOpeningFormulaCost in all: a failing skin
-    // cannot cost its budget again in each of them.
+    // as FormulaCompileCost characters, whatever its length.
     static constexpr long long MaxFormulaCharacters = 128 * 1024;
     static constexpr long long FormulaCompileCost = 128;
     static constexpr long long FormulaTokenCost = 3;
-    static constexpr long long MaxOpeningFormulaCost = 2 * MaxFormulaCharacters;
     // 3D views, each a drawing surface of the GL driver of its own (hundreds of megabytes at
     // full size).
     static constexpr int MaxSurfaces = 4;
@@ -63,6 +65,38 @@ struct CSkinLoadBudget
     bool itemsReported = false;
 };
 using TSkinLoadBudget = std::shared_ptr<CSkinLoadBudget>;
+
+// What the parses of one opening of a skin spend together (CSkinParser::BeginOpening): the
+// pre-parse, the parse and the skins fallen back to, each also within the bounds of one parse.
+// So a failing skin costs at most this, however many fallbacks follow it; the factory skin, the
+// last of them, has one of its own, so that the skins before it cannot leave it refused.
+// A skin that loads is read twice in its opening (the pre-parse reads the whole skin as the
+// parse does, expanding every element): what both readings spend (elements, attribute text,
+// skin files, entity text, formulas) may be twice what one parse may. Only the parse decodes
+// pictures and makes 3D views: of those an opening may spend what one parse may.
+struct CSkinOpeningBudget
+{
+    static constexpr long long MaxElements = 2 * CSkinLoadBudget::MaxElements;
+    static constexpr long long MaxTextBytes = 2 * CSkinLoadBudget::MaxTextBytes;
+    static constexpr long long MaxIncludedBytes = 2 * CSkinLoadBudget::MaxIncludedBytes;
+    static constexpr long long MaxEntityCharacters = 2 * CSkinLoadBudget::MaxEntityCharacters;
+    static constexpr long long MaxFormulaCost = 2 * CSkinLoadBudget::MaxFormulaCharacters;
+    static constexpr long long MaxPictures = CSkinLoadBudget::MaxPictures;
+    static constexpr long long MaxPicturePixels = CSkinLoadBudget::MaxPicturePixels;
+    static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
+
+    long long elements = 0;
+    long long textBytes = 0;
+    long long includedBytes = 0;
+    long long entityCharacters = 0;
+    long long formulaCost = 0;
+    // A picture counts once an opening, by the file it leads to: the pictures the opening's
+    // parses decode stay cached until a skin has loaded.
+    long long pictures = 0;
+    long long picturePixels = 0;
+    std::set<std::string> picturePaths;
+    long long surfaces = 0;
+};
 
 // What one collection item took from a budget's item share, given back when the item goes.
 class CExpansionShare

@@ -79,7 +79,6 @@ namespace
 // characters of entity text one file and one parse may produce (see LimitEntityExpansions).
 constexpr XMLSize_t EntityExpansionLimit = 4000;
 constexpr long long MaxEntityCharactersPerFile = 1024 * 1024;
-constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
 // Declarations of one internal subset (a skin needs none; a few would be plenty).
 constexpr long long MaxDeclarations = 1024;
 // Expansions while the prolog alone is read (entity references in attribute defaults): each may
@@ -217,9 +216,9 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
       refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0), inOpening(false),
-      openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
-      deliveredEntityCharacters(0), entityCharacterBound(0)
+      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0),
+      measuringProlog(false), scannedSubsetCharacters(-1), deliveredEntityCharacters(0),
+      entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -337,9 +336,26 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 void CSkinParser::BeginOpening()
 {
-    inOpening = true;
-    openingFormulaCost = 0;
+    opening = std::make_unique<CSkinOpeningBudget>();
     failedInOpening.clear();
+}
+
+void CSkinParser::BeginLastFallback()
+{
+    if (opening != nullptr)
+        opening = std::make_unique<CSkinOpeningBudget>();
+}
+
+bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
+                                 long long bound, const char* name, const char* what)
+{
+    if (opening == nullptr)
+        return true;
+    opening.get()->*spent += amount;
+    if (opening.get()->*spent <= bound)
+        return true;
+    const std::string text = std::string(what) + " in one opening";
+    return Refuse(name, text.c_str(), bound);
 }
 
 namespace
@@ -363,7 +379,7 @@ std::string FileIdentity(const char* file)
 
 bool CSkinParser::Parse(const char* file)
 {
-    const std::string identity = inOpening ? FileIdentity(file) : std::string();
+    const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
     if (!identity.empty() && failedInOpening.count(identity) != 0)
     {
         Core::CCharString message;
@@ -556,6 +572,9 @@ bool CSkinParser::ReadFile(const char* path)
     includedBytes += static_cast<long long>(data.size());
     if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
+    if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, static_cast<long long>(data.size()),
+                        CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
+        return false;
     // An include is read from inside this file's reading: what was measured of this file's
     // document type is its own, and comes back once the include is read.
     struct CKeptDocumentType
@@ -701,16 +720,25 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
-    const long long left = (MaxEntityCharacters - entityCharacters) / characters;
-    const long long allowed =
-        std::min<long long>({static_cast<long long>(EntityExpansionLimit), perFile, left});
+    const long long left = (CSkinLoadBudget::MaxEntityCharacters - entityCharacters) / characters;
+    const long long leftInOpening =
+        opening != nullptr
+            ? (CSkinOpeningBudget::MaxEntityCharacters - opening->entityCharacters) / characters
+            : left;
+    const long long allowed = std::min<long long>(
+        {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
+    if (left <= 0)
+        return Refuse("DOCTYPE", "characters of entity text", CSkinLoadBudget::MaxEntityCharacters);
     if (allowed <= 0)
-        return Refuse("DOCTYPE", "characters of entity text", MaxEntityCharacters);
+        return Refuse("DOCTYPE", "characters of entity text in one opening",
+                      CSkinOpeningBudget::MaxEntityCharacters);
     // Every expansion may bring the bindings its text holds.
     if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    if (opening != nullptr)
+        opening->entityCharacters += allowed * characters;
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
@@ -1247,6 +1275,8 @@ void CSkinParser::CountElement()
         ++budget->used;
     else
         ++budget->itemsUsed;
+    if (opening != nullptr)
+        ++opening->elements;
 }
 
 bool CSkinParser::CheckExpansionLimit(const char* name)
@@ -1268,6 +1298,8 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
         return Refuse(name, "elements", budget->limit);
     if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
         return Refuse(name, "elements in collection items", budget->itemsLimit);
+    if (opening != nullptr && opening->elements > CSkinOpeningBudget::MaxElements)
+        return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
     return true;
 }
 
@@ -1310,19 +1342,22 @@ bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttrib
 bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
     bool tooLong = false;
+    long long spent = 0;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
         attributes.CreateValuesIterator());
     for (values->First(); !values->IsDone(); values->Next())
     {
         const std::size_t length = std::strlen(values->GetCurrent());
         tooLong = tooLong || length > CSkinLoadBudget::MaxTextValue;
-        textBytes += static_cast<long long>(length);
+        spent += static_cast<long long>(length);
     }
+    textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
     if (textBytes > CSkinLoadBudget::MaxTextBytes)
         return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
-    return true;
+    return SpendInOpening(&CSkinOpeningBudget::textBytes, spent, CSkinOpeningBudget::MaxTextBytes,
+                          name, "bytes of attribute text");
 }
 
 bool CSkinParser::SpendPicture(const char* path, long long pixels)
@@ -1342,7 +1377,14 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
     if (picturePixels > CSkinLoadBudget::MaxPicturePixels)
         return Refuse(GetCurrentElementName(), "pixels of pictures",
                       CSkinLoadBudget::MaxPicturePixels);
-    return true;
+    // Decoded already by an earlier parse of the opening, and still cached.
+    if (opening == nullptr || !opening->picturePaths.insert(key.GetString()).second)
+        return true;
+    return SpendInOpening(&CSkinOpeningBudget::pictures, 1, CSkinOpeningBudget::MaxPictures,
+                          GetCurrentElementName(), "pictures") &&
+           SpendInOpening(&CSkinOpeningBudget::picturePixels, pixels > 0 ? pixels : 0,
+                          CSkinOpeningBudget::MaxPicturePixels, GetCurrentElementName(),
+                          "pixels of pictures");
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
@@ -1381,10 +1423,10 @@ bool CSkinParser::SpendFormula(const char* formula)
         budget->formulaCharacters += length;
         if (budget->formulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas", bound);
-        openingFormulaCost += inOpening ? length : 0;
-        if (openingFormulaCost > CSkinLoadBudget::MaxOpeningFormulaCost)
-            return Refuse(GetCurrentElementName(), "characters of formulas in one opening",
-                          CSkinLoadBudget::MaxOpeningFormulaCost);
+        if (!SpendInOpening(&CSkinOpeningBudget::formulaCost, length,
+                            CSkinOpeningBudget::MaxFormulaCost, GetCurrentElementName(),
+                            "characters of formulas"))
+            return false;
     }
     else
     {
@@ -1402,7 +1444,8 @@ bool CSkinParser::SpendSurface()
         return false;
     if (++surfaces > CSkinLoadBudget::MaxSurfaces)
         return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
-    return true;
+    return SpendInOpening(&CSkinOpeningBudget::surfaces, 1, CSkinOpeningBudget::MaxSurfaces,
+                          GetCurrentElementName(), "3D views");
 }
 
 bool CSkinParser::CheckReplayLevels(const char* name, int cost)

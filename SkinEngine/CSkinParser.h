@@ -15,6 +15,7 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -152,13 +153,14 @@ public:
     // error.
     bool Parse(const char* file);
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
-    // skins fallen back to) spend what their formulas cost from one budget of the opening, and a
-    // file that failed in it is not parsed again (as long as it is unchanged). Without a call,
-    // every parse is on its own.
+    // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
+    // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
+    // Without a call, every parse is on its own.
     void BeginOpening();
-    // The factory skin, the last of an opening's fallbacks, spends from a budget of its own: the
-    // skins that failed before it cannot leave it nothing (its own per-parse bounds still hold).
-    void BeginLastFallback() { openingFormulaCost = 0; }
+    // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
+    // own: the skins that failed before it cannot leave it nothing. The files that failed are
+    // still not parsed again.
+    void BeginLastFallback();
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).
@@ -281,6 +283,10 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
+    // Adds amount to what the opening spent of one thing (nothing outside an opening); false,
+    // the parse refused naming the opening's bound, past it.
+    bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
+                        const char* name, const char* what);
 
     void AddMessage(int type, const char* text) const;
     void AddXMLMessage(int type, const char* prefix,
@@ -378,10 +384,9 @@ private:
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
-    // The opening the parses belong to (BeginOpening): what their formulas cost, and the files
-    // that failed (path, size and time of change).
-    bool inOpening;
-    long long openingFormulaCost;
+    // The opening the parses belong to (BeginOpening): what they spent, and the files that
+    // failed (path, size and time of change).
+    std::unique_ptr<CSkinOpeningBudget> opening;
     std::set<std::string> failedInOpening;
 
     // A file's document type declaration as the reader reported it.

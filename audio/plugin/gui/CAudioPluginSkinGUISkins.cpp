@@ -58,11 +58,14 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
     }
 }
 
-bool CAudioPluginSkinGUI::LoadSkinWithFallback()
+bool CAudioPluginSkinGUI::LoadSkinWithFallback(EOpening opening)
 {
     // The skin, the chosen ones and the fallbacks are one opening: a failing skin costs its
     // budget once.
-    skinWindow.BeginOpening();
+    if (opening == EOpening::New)
+    {
+        skinWindow.BeginOpening();
+    }
     bool loaded = false;
     if (skinFile.GetLength() > 0 && !useDefault)
     {
