@@ -437,9 +437,10 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
 {
     const std::string folder = OrvexTest::TestFolder();
     CBundleCopy bundle;
-    // About 9,400 elements a reading, a quarter of an opening's 40,000; the font fails in the
-    // parse only (the pre-parse has no handler for it).
-    const std::string spending = "<SKIN width=\"100\" height=\"100\"><REPEAT count=\"4700\">"
+    // About 12,000 elements a reading (each repeat pass counts), within a parse's 20,000 and
+    // more than a quarter of an opening's 40,000; the font fails in the parse only (the
+    // pre-parse has no handler for it).
+    const std::string spending = "<SKIN width=\"100\" height=\"100\"><REPEAT count=\"6000\">"
                                  "<VARIABLE id=\"v\" value=\"1\" override=\"true\"/></REPEAT>"
                                  "<LOAD_FONT/></SKIN>";
     WriteText(folder + "/preset-skin.xml", spending);
@@ -454,6 +455,8 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
                   "<GUI><useDefault>0</useDefault><skinFile>" + folder +
                   "/preset-skin.xml</skinFile><version>2</version></GUI>"
                   "<progName>Sent</progName></Preset>\n");
+    WriteText(folder + "/plain.preset", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" +
+                                            params + "<progName>Sent</progName></Preset>\n");
     const std::string hostileConfig = folder + "/hostile-config";
     const std::string plainConfig = folder + "/plain-config";
     for (const std::string& config : {hostileConfig, plainConfig})
@@ -477,8 +480,9 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
         << hostile.err.substr(0, 4000);
     EXPECT_NE(std::string::npos, hostile.err.find("Could not load global skin"));
     EXPECT_EQ(std::string::npos, hostile.err.find("factory default skin. Please reinstall"));
-    const CRun plain =
-        RunTool({"editor", bundle.root, "--png", folder + "/plain.png"}, plainConfig);
+    const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
+                                "--png", folder + "/plain.png"},
+                               plainConfig);
     ASSERT_EQ(0, plain.status) << plain.err.substr(0, 2000);
     EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
         << "the factory skin was not drawn";
