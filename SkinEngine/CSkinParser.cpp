@@ -215,10 +215,9 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0),
-      measuringProlog(false), scannedSubsetCharacters(-1), deliveredEntityCharacters(0),
-      entityCharacterBound(0)
+      refused(false), errorMessages(0), textBytes(0), includedBytes(0), surfaces(0),
+      formulaCharacters(0), entityCharacters(0), measuringProlog(false),
+      scannedSubsetCharacters(-1), deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -336,23 +335,24 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 void CSkinParser::BeginOpening()
 {
-    opening = std::make_unique<CSkinOpeningBudget>();
+    opening = std::make_shared<CSkinOpeningBudget>();
     failedInOpening.clear();
 }
 
 void CSkinParser::BeginLastFallback()
 {
     if (opening != nullptr)
-        opening = std::make_unique<CSkinOpeningBudget>();
+        opening = std::make_shared<CSkinOpeningBudget>();
 }
 
 bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
                                  long long bound, const char* name, const char* what)
 {
-    if (opening == nullptr)
+    CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr)
         return true;
-    opening.get()->*spent += amount;
-    if (opening.get()->*spent <= bound)
+    current->*spent += amount;
+    if (current->*spent <= bound)
         return true;
     const std::string text = std::string(what) + " in one opening";
     return Refuse(name, text.c_str(), bound);
@@ -410,22 +410,34 @@ bool CSkinParser::ParseOnce(const char* file)
     return result;
 }
 
+bool CSkinParser::InitializePlatform()
+{
+    std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    try
+    {
+        XMLPlatformUtils::Initialize("en_US");
+        platformInitialized = true;
+    }
+    catch (...)
+    {
+        AddMessage(0, "Unknown internal error");
+    }
+    return platformInitialized;
+}
+
+void CSkinParser::TerminatePlatform()
+{
+    std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    if (platformInitialized)
+    {
+        XMLPlatformUtils::Terminate();
+        platformInitialized = false;
+    }
+}
+
 bool CSkinParser::PrepareParse()
 {
-    bool prepared = true;
-    {
-        std::lock_guard<std::mutex> lock(ProcessStateMutex());
-        try
-        {
-            XMLPlatformUtils::Initialize("en_US");
-            platformInitialized = true;
-        }
-        catch (...)
-        {
-            AddMessage(0, "Unknown internal error");
-            prepared = false;
-        }
-    }
+    const bool prepared = InitializePlatform();
     ClearPendingState();
     repeatRecorder.Clear();
     repeatCount = 0;
@@ -447,15 +459,16 @@ bool CSkinParser::PrepareParse()
     errorMessages = 0;
     textBytes = 0;
     includedBytes = 0;
-    pictures = 0;
-    picturePixels = 0;
-    picturePaths.clear();
     surfaces = 0;
     formulaCharacters = 0;
     entityCharacters = 0;
-    // Items of an earlier parse keep the budget they draw from; this parse starts a new one.
+    // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
+    // the opening if there is one.
     if (ownBudget)
+    {
         budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
+        budget->opening = opening;
+    }
     return prepared;
 }
 
@@ -497,13 +510,10 @@ void CSkinParser::FinishParse()
     templateFlag = false;
     rootFolder.SetString(nullptr);
     elementDepth = 0;
-
-    std::lock_guard<std::mutex> lock(ProcessStateMutex());
-    if (platformInitialized)
-    {
-        XMLPlatformUtils::Terminate();
-        platformInitialized = false;
-    }
+    // Items built from now on spend from the skin's budget only.
+    if (ownBudget)
+        budget->opening.reset();
+    TerminatePlatform();
 }
 
 bool CSkinParser::ParseFile(const char* path)
@@ -519,7 +529,13 @@ bool CSkinParser::ParseFile(const char* path)
     bool result = false;
     if (FileExists(text))
     {
-        result = ReadFile(text);
+        // A parser that only replays (a collection item's, built when the count changes long
+        // after the parse) reads an include outside any parse: the XML library is set up for it.
+        const bool outsideParse = !platformInitialized;
+        if (!outsideParse || InitializePlatform())
+            result = ReadFile(text);
+        if (outsideParse)
+            TerminatePlatform();
     }
     else
     {
@@ -569,11 +585,19 @@ bool CSkinParser::ReadFile(const char* path)
         AddMessage(0, message.GetString());
         return false;
     }
-    includedBytes += static_cast<long long>(data.size());
-    if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
+    const long long size = static_cast<long long>(data.size());
+    includedBytes += size;
+    if (!ownBudget)
+    {
+        budget->itemIncludedBytes += size;
+        if (budget->itemIncludedBytes > CSkinLoadBudget::MaxIncludedBytes)
+            return Refuse(path, "bytes of skin files in collection items",
+                          CSkinLoadBudget::MaxIncludedBytes);
+    }
+    else if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
-    if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, static_cast<long long>(data.size()),
-                        CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
+    else if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, size,
+                             CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
         return false;
     // An include is read from inside this file's reading: what was measured of this file's
     // document type is its own, and comes back once the include is read.
@@ -721,9 +745,11 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     const long long left = (CSkinLoadBudget::MaxEntityCharacters - entityCharacters) / characters;
+    // What an item's files deliver is counted as its text.
+    CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
     const long long leftInOpening =
-        opening != nullptr
-            ? (CSkinOpeningBudget::MaxEntityCharacters - opening->entityCharacters) / characters
+        inOpening != nullptr
+            ? (CSkinOpeningBudget::MaxEntityCharacters - inOpening->entityCharacters) / characters
             : left;
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
@@ -737,8 +763,8 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
-    if (opening != nullptr)
-        opening->entityCharacters += allowed * characters;
+    if (inOpening != nullptr)
+        inOpening->entityCharacters += allowed * characters;
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
@@ -1275,8 +1301,19 @@ void CSkinParser::CountElement()
         ++budget->used;
     else
         ++budget->itemsUsed;
-    if (opening != nullptr)
-        ++opening->elements;
+    if (CSkinOpeningBudget* const inOpening = budget->opening.get())
+        ++(ownBudget ? inOpening->elements : inOpening->itemElements);
+}
+
+CItemSpending CSkinParser::GetItemSpending() const
+{
+    CItemSpending spending;
+    spending.elements = expansionCount;
+    spending.formulaCharacters = formulaCharacters;
+    spending.textBytes = textBytes;
+    spending.includedBytes = includedBytes;
+    spending.surfaces = surfaces;
+    return spending;
 }
 
 bool CSkinParser::CheckExpansionLimit(const char* name)
@@ -1298,8 +1335,14 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
         return Refuse(name, "elements", budget->limit);
     if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
         return Refuse(name, "elements in collection items", budget->itemsLimit);
-    if (opening != nullptr && opening->elements > CSkinOpeningBudget::MaxElements)
-        return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
+    if (const CSkinOpeningBudget* const inOpening = budget->opening.get())
+    {
+        if (inOpening->elements > CSkinOpeningBudget::MaxElements)
+            return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
+        if (inOpening->itemElements > CSkinOpeningBudget::MaxItemElements)
+            return Refuse(name, "elements in collection items in one opening",
+                          CSkinOpeningBudget::MaxItemElements);
+    }
     return true;
 }
 
@@ -1354,6 +1397,14 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
     textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+    if (!ownBudget)
+    {
+        budget->itemTextBytes += spent;
+        if (budget->itemTextBytes > CSkinLoadBudget::MaxTextBytes)
+            return Refuse(name, "bytes of attribute text in collection items",
+                          CSkinLoadBudget::MaxTextBytes);
+        return true;
+    }
     if (textBytes > CSkinLoadBudget::MaxTextBytes)
         return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
     return SpendInOpening(&CSkinOpeningBudget::textBytes, spent, CSkinOpeningBudget::MaxTextBytes,
@@ -1366,23 +1417,25 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
         return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
-    const Core::CCharString key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
+    const std::string key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
     std::free(resolved);
-    if (!picturePaths.insert(key).second)
+    if (!budget->picturePaths.insert(key).second)
         return true;
-    ++pictures;
-    picturePixels += pixels > 0 ? pixels : 0;
-    if (pictures > CSkinLoadBudget::MaxPictures)
+    const long long decoded = pixels > 0 ? pixels : 0;
+    ++budget->pictures;
+    budget->picturePixels += decoded;
+    if (budget->pictures > CSkinLoadBudget::MaxPictures)
         return Refuse(GetCurrentElementName(), "pictures", CSkinLoadBudget::MaxPictures);
-    if (picturePixels > CSkinLoadBudget::MaxPicturePixels)
+    if (budget->picturePixels > CSkinLoadBudget::MaxPicturePixels)
         return Refuse(GetCurrentElementName(), "pixels of pictures",
                       CSkinLoadBudget::MaxPicturePixels);
     // Decoded already by an earlier parse of the opening, and still cached.
-    if (opening == nullptr || !opening->picturePaths.insert(key.GetString()).second)
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    if (inOpening == nullptr || !inOpening->picturePaths.insert(key).second)
         return true;
     return SpendInOpening(&CSkinOpeningBudget::pictures, 1, CSkinOpeningBudget::MaxPictures,
                           GetCurrentElementName(), "pictures") &&
-           SpendInOpening(&CSkinOpeningBudget::picturePixels, pixels > 0 ? pixels : 0,
+           SpendInOpening(&CSkinOpeningBudget::picturePixels, decoded,
                           CSkinOpeningBudget::MaxPicturePixels, GetCurrentElementName(),
                           "pixels of pictures");
 }
@@ -1434,6 +1487,9 @@ bool CSkinParser::SpendFormula(const char* formula)
         if (budget->itemFormulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas in collection items",
                           bound);
+        return SpendInOpening(&CSkinOpeningBudget::itemFormulaCost, length,
+                              CSkinOpeningBudget::MaxItemFormulaCost, GetCurrentElementName(),
+                              "characters of formulas in collection items");
     }
     return true;
 }
@@ -1442,7 +1498,8 @@ bool CSkinParser::SpendSurface()
 {
     if (refused)
         return false;
-    if (++surfaces > CSkinLoadBudget::MaxSurfaces)
+    ++surfaces;
+    if (++budget->surfaces > CSkinLoadBudget::MaxSurfaces)
         return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
     return SpendInOpening(&CSkinOpeningBudget::surfaces, 1, CSkinOpeningBudget::MaxSurfaces,
                           GetCurrentElementName(), "3D views");

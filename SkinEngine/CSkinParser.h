@@ -208,7 +208,7 @@ public:
 
     // From the builders: a picture of pixels decoded, a 3D view's surface made. False, and the
     // parse refused (one message, the reading stops), past the load budget.
-    // A picture counts once a parse, by its path.
+    // A picture counts once for the skin and its collection items, by the file it leads to.
     bool SpendPicture(const char* path, long long pixels);
     bool SpendSurface();
     // From every caller of the formula compiler, before it compiles formula: its characters
@@ -221,8 +221,8 @@ public:
     // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
-    // Formula characters this parser counted since its parse started (or since it was made).
-    long long GetFormulaCharacters() const { return formulaCharacters; }
+    // What this parser, building a collection item, took from the items' share of its budget.
+    CItemSpending GetItemSpending() const;
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
 
@@ -243,6 +243,10 @@ private:
     using TDirectiveEnd = bool (CSkinParser::*)();
 
     bool ParseOnce(const char* file);
+    // The XML library's platform, counted process-wide; false (with a message) when it cannot
+    // be set up.
+    bool InitializePlatform();
+    void TerminatePlatform();
     bool PrepareParse();
     void FinishParse();
     bool ParseFile(const char* path);
@@ -283,8 +287,8 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
-    // Adds amount to what the opening spent of one thing (nothing outside an opening); false,
-    // the parse refused naming the opening's bound, past it.
+    // Adds amount to what the opening of the budget's parse spent of one thing (nothing outside
+    // an opening's parse); false, the parse refused naming the opening's bound, past it.
     bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
                         const char* name, const char* what);
 
@@ -377,16 +381,15 @@ private:
     mutable int errorMessages;
     long long textBytes;
     long long includedBytes;
-    int pictures;
-    long long picturePixels;
-    std::set<Core::CCharString> picturePaths;
+    // 3D views this parser made.
     int surfaces;
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
-    // The opening the parses belong to (BeginOpening): what they spent, and the files that
-    // failed (path, size and time of change).
-    std::unique_ptr<CSkinOpeningBudget> opening;
+    // The opening the parses belong to (BeginOpening): what they spent (the budget of a parse
+    // refers to it while the parse runs), and the files that failed (path, size and time of
+    // change).
+    std::shared_ptr<CSkinOpeningBudget> opening;
     std::set<std::string> failedInOpening;
 
     // A file's document type declaration as the reader reported it.

@@ -275,5 +275,43 @@ TEST_F(CollectionElements, NestedCollectionsShareTheParseBudget)
         << "the destroyed items gave their share back";
 }
 
+// The attribute text and the skin files of all the items at a time are a share of the parse's
+// budget, as their elements are: a hundred items that each would stay within a parse's bounds
+// are built only as far as the share goes, the rest left empty, and destroyed items give back
+// what they held. Items built after the parse read their files as well.
+TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
+{
+    const std::string text = "<PARAM id='$item_id$.g' v='" + std::string(60000, 'x') + "'/>";
+    const struct
+    {
+        const char* name;
+        std::string content;
+        // Items the share holds.
+        int fit;
+    } cases[] = {
+        {"60 KB of text each", text, int(CSkinLoadBudget::MaxTextBytes / 60000)},
+        {"a 3 MB file each", "<INCLUDE file='part.xml'/><PARAM id='$item_id$.g'/>",
+         int(CSkinLoadBudget::MaxIncludedBytes / (3 << 20))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CModelRig rig;
+        rig.folder.Write("part.xml", "<NOTHING/><!--" + std::string((3 << 20) - 20, 'z') + "-->");
+        ASSERT_TRUE(rig.Parse("<COLLECTION id='coll' count='100'>" + c.content + "</COLLECTION>"));
+        int built = 0;
+        while (built < 100 &&
+               rig.Find<TParamObject>(("coll[" + std::to_string(built) + "].g").c_str()) != nullptr)
+            ++built;
+        EXPECT_GE(built, c.fit - 1);
+        EXPECT_LE(built, c.fit + 1);
+        EXPECT_EQ(rig.Find<TParamObject>("coll[99].g"), nullptr);
+        rig.Find<DataModel::ICollection>("coll")->SetCount(0);
+        rig.Find<DataModel::ICollection>("coll")->SetCount(3);
+        EXPECT_NE(rig.Find<TParamObject>("coll[2].g"), nullptr)
+            << "the destroyed items gave their share back";
+    }
+}
+
 } // namespace
 } // namespace Orvex::SkinEngine::Testing

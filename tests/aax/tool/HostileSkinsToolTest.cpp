@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -495,4 +496,110 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
     EXPECT_NE(std::string::npos, failing.err.find("not read again"));
+}
+
+namespace
+{
+
+// A PNG of side x side opaque pixels of one colour: some tens of kilobytes that decode to
+// side x side pixels.
+std::string SolidPng(uint32_t side)
+{
+    const auto chunk = [](const std::string& type, const std::string& data)
+    {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((data.size() >> shift) & 0xFF));
+        out += type + data;
+        const std::string both = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(both.data()), both.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((crc >> shift) & 0xFF));
+        return out;
+    };
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<char>((side >> shift) & 0xFF));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    // Row by row: a filter byte, then the row's pixels.
+    std::string row(1 + 4 * std::size_t(side), '\x7F');
+    row[0] = '\0';
+    std::string compressed(1 << 20, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 6);
+    std::size_t written = 0;
+    for (uint32_t y = 0; y <= side; ++y)
+    {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        do
+        {
+            if (written + 65536 > compressed.size())
+                compressed.resize(compressed.size() * 2);
+            stream.next_out = reinterpret_cast<Bytef*>(&compressed[written]);
+            stream.avail_out = 65536;
+            deflate(&stream, y < side ? Z_NO_FLUSH : Z_FINISH);
+            written += 65536 - stream.avail_out;
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    compressed.resize(written);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", compressed) +
+           chunk("IEND", "");
+}
+
+} // namespace
+
+// The items of a skin's collections draw from the skin's budget: pictures and skin files that
+// each item reads on its own count for the skin as a whole, and once they have run out further
+// items are left empty, with one report saying so (and the refusal of the item that passed the
+// bound, if one did). Each case
+// cost the editor far more than a run may before (30 pictures of 16 Mi pixels: 2.3 GB; 100
+// items reading 14 MB each: 50 s).
+TEST(HostileSkinsThroughTheEditor, CollectionItemsSpendFromTheSkinsBudget)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        const char* bound;
+    };
+    const std::vector<Case> cases = {
+        {"30 items, each a picture of 16 Mi pixels of its own", "<IMAGE image=\"$item_id$.png\"/>",
+         "more than 50331648 pixels of pictures"},
+        {"100 items, each reading a 7 MB file twice",
+         "<INCLUDE file=\"part.xml\"/><INCLUDE file=\"part.xml\"/>",
+         "more than 16777216 bytes of skin files in collection items"},
+    };
+    CBundleCopy bundle;
+    const std::string skins = bundle.data + "/Skins/";
+    WriteText(skins + "big.png", SolidPng(4096));
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string name = skins + "c[" + std::to_string(i) + "].png";
+        ASSERT_EQ(0, link((skins + "big.png").c_str(), name.c_str())) << name;
+    }
+    WriteText(skins + "part.xml", "<TEXT value=\"x\"/><!--" + std::string(7 << 20, 'z') + "-->");
+    const std::string config = OrvexTest::TestFolder() + "/config";
+    mkdir(config.c_str(), 0700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int count = c.content.find("IMAGE") != std::string::npos ? 30 : 100;
+        WriteText(skins + "default.xml",
+                  "<SKIN width=\"200\" height=\"200\" light_mode=\"false\"><COLUMN>"
+                  "<COLLECTION id=\"c\" count=\"" +
+                      std::to_string(count) + "\">" + c.content + "</COLLECTION></COLUMN></SKIN>");
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.err.find("further items are left empty"));
+        // The refusal of the item that passed the bound, if one did, and the one saying so.
+        EXPECT_LE(Occurrences(run.err, "the editor showed an alert"), 2u)
+            << run.err.substr(0, 4000);
+    }
 }
