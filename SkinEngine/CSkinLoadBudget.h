@@ -87,6 +87,8 @@ struct CSkinLoadBudget
     bool HasItemShareFor(long long cost) const { return UsedUpItemShare(cost, nullptr) == nullptr; }
     // The part of it that has no room ("elements", ...) and its bound, or null.
     const char* UsedUpItemShare(long long cost, long long* bound) const;
+    // What building one more item costs besides its elements, counted as elements.
+    void SpendItemCost(long long cost);
 };
 using TSkinLoadBudget = std::shared_ptr<CSkinLoadBudget>;
 
@@ -98,8 +100,10 @@ using TSkinLoadBudget = std::shared_ptr<CSkinLoadBudget>;
 // parse does, expanding every element): what both readings spend (elements, attribute text,
 // skin files, entity text, formulas) may be twice what one parse may. Only the parse decodes
 // pictures and makes 3D views: of those an opening may spend what one parse may. The items of
-// collections built while the opening's parses run spend from it too: elements and formulas
-// from a share of their own, twice theirs in a parse; pictures and 3D views with the parse's.
+// collections built while the opening's parses run spend from it too: pictures and 3D views
+// with the parse's, elements and formulas from a share of their own, twice what the items'
+// share of a parse holds (that share is held at a time, this one is not: room for items
+// destroyed and built again while a parse runs).
 struct CSkinOpeningBudget
 {
     static constexpr long long MaxElements = 2 * CSkinLoadBudget::MaxElements;
@@ -163,6 +167,13 @@ inline const char* CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
         }
     }
     return nullptr;
+}
+
+inline void CSkinLoadBudget::SpendItemCost(long long cost)
+{
+    itemsUsed += cost;
+    if (opening != nullptr)
+        opening->itemElements += cost;
 }
 
 // What one collection item took from a budget's item share.

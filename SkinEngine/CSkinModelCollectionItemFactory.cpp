@@ -71,7 +71,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         {
             CItemSpending spending = parser.GetItemSpending();
             spending.elements += CSkinParser::ItemCost;
-            budget->itemsUsed += CSkinParser::ItemCost;
+            budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }
     }

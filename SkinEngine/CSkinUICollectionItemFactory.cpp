@@ -157,7 +157,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         {
             CItemSpending spending = parser.GetItemSpending();
             spending.elements += CSkinParser::ItemCost;
-            budget->itemsUsed += CSkinParser::ItemCost;
+            budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }
     }

@@ -313,5 +313,47 @@ TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
     }
 }
 
+// The items that the parses of one opening build spend from it too: failing skins whose items
+// each fill most of a parse's share leave the next skin of the opening only what is left, and
+// the last fallback, with an opening budget of its own, builds all of its items.
+TEST(CollectionItemShares, ItemsBuiltInOneOpeningSpendFromIt)
+{
+    // 150 items of one element and the cost of an item each, 19,350 of a parse's 20,000.
+    const std::string items = "<COLLECTION id='coll' count='150'><PARAM id='$item_id$.g'/>"
+                              "</COLLECTION>";
+    const auto built = [](CModelRig& rig)
+    {
+        int count = 0;
+        while (count < 150 &&
+               rig.Find<TParamObject>(("coll[" + std::to_string(count) + "].g").c_str()) != nullptr)
+            ++count;
+        return count;
+    };
+    CModelRig rig;
+    rig.parser.BeginOpening();
+    for (const char* failing : {"a", "b"})
+    {
+        rig.model.Clear();
+        const std::string path =
+            rig.folder.Write(std::string(failing) + ".xml",
+                             "<MODEL>" + items + "<VARIABLE id='x' formula='1+'/></MODEL>");
+        EXPECT_FALSE(rig.factory.ParseModel(path.c_str(), false));
+        EXPECT_EQ(built(rig), 150) << failing;
+    }
+    rig.model.Clear();
+    const std::string next = rig.folder.Write("next.xml", "<MODEL>" + items + "</MODEL>");
+    EXPECT_TRUE(rig.factory.ParseModel(next.c_str(), false));
+    const long long left =
+        CSkinOpeningBudget::MaxItemElements - 2 * 150 * (CSkinParser::ItemCost + 1);
+    EXPECT_LE(built(rig), left / (CSkinParser::ItemCost + 1) + 1);
+    EXPECT_GT(built(rig), 0);
+
+    rig.model.Clear();
+    rig.parser.BeginLastFallback();
+    const std::string last = rig.folder.Write("last.xml", "<MODEL>" + items + "</MODEL>");
+    EXPECT_TRUE(rig.factory.ParseModel(last.c_str(), false));
+    EXPECT_EQ(built(rig), 150);
+}
+
 } // namespace
 } // namespace Orvex::SkinEngine::Testing
