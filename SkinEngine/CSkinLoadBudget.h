@@ -64,7 +64,8 @@ struct CSkinLoadBudget
     // Formula characters of the parse, and of the collection items.
     long long formulaCharacters = 0;
     long long itemFormulaCharacters = 0;
-    // Attribute text and skin files of the collection items (each as much as a parse may).
+    // Attribute text and skin files of all the collection items at a time (as much of each as
+    // one parse may).
     long long itemTextBytes = 0;
     long long itemIncludedBytes = 0;
     // Pictures the parse and its items decoded, a file once: one that an item decoded stays
