@@ -52,7 +52,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     // Past the items' share of the skin's budget an item is left empty: even building nothing
     // costs a parser. The skin window's builder tells the user (this may run on the model's
     // thread).
-    if (budget == nullptr || budget->itemsUsed + CSkinParser::ItemCost <= budget->itemsLimit)
+    if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
         // The item's messages are dropped with this log.
         CoreUtilities::CMemMessageLog log;
@@ -69,9 +69,10 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         factory.LinkModel();
         if (budget != nullptr)
         {
-            const long long cost = parser.GetExpansionCount() + CSkinParser::ItemCost;
-            budget->itemsUsed += CSkinParser::ItemCost;
-            item->GetExpansionShare().Hold(budget, cost, parser.GetFormulaCharacters());
+            CItemSpending spending = parser.GetItemSpending();
+            spending.elements += CSkinParser::ItemCost;
+            budget->SpendItemCost(CSkinParser::ItemCost);
+            item->GetExpansionShare().Hold(budget, spending);
         }
     }
     else

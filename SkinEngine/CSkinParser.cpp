@@ -79,7 +79,6 @@ namespace
 // characters of entity text one file and one parse may produce (see LimitEntityExpansions).
 constexpr XMLSize_t EntityExpansionLimit = 4000;
 constexpr long long MaxEntityCharactersPerFile = 1024 * 1024;
-constexpr long long MaxEntityCharacters = 8 * 1024 * 1024;
 // Declarations of one internal subset (a skin needs none; a few would be plenty).
 constexpr long long MaxDeclarations = 1024;
 // Expansions while the prolog alone is read (entity references in attribute defaults): each may
@@ -216,10 +215,9 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), textBytes(0), includedBytes(0), pictures(0),
-      picturePixels(0), surfaces(0), formulaCharacters(0), entityCharacters(0), inOpening(false),
-      openingFormulaCost(0), measuringProlog(false), scannedSubsetCharacters(-1),
-      deliveredEntityCharacters(0), entityCharacterBound(0)
+      refused(false), errorMessages(0), textBytes(0), includedBytes(0), surfaces(0),
+      formulaCharacters(0), entityCharacters(0), measuringProlog(false),
+      scannedSubsetCharacters(-1), deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -337,9 +335,27 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 void CSkinParser::BeginOpening()
 {
-    inOpening = true;
-    openingFormulaCost = 0;
+    opening = std::make_shared<CSkinOpeningBudget>();
     failedInOpening.clear();
+}
+
+void CSkinParser::BeginLastFallback()
+{
+    if (opening != nullptr)
+        opening = std::make_shared<CSkinOpeningBudget>();
+}
+
+bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
+                                 long long bound, const char* name, const char* what)
+{
+    CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr)
+        return true;
+    current->*spent += amount;
+    if (current->*spent <= bound)
+        return true;
+    const std::string text = std::string(what) + " in one opening";
+    return Refuse(name, text.c_str(), bound);
 }
 
 namespace
@@ -363,7 +379,7 @@ std::string FileIdentity(const char* file)
 
 bool CSkinParser::Parse(const char* file)
 {
-    const std::string identity = inOpening ? FileIdentity(file) : std::string();
+    const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
     if (!identity.empty() && failedInOpening.count(identity) != 0)
     {
         Core::CCharString message;
@@ -394,22 +410,34 @@ bool CSkinParser::ParseOnce(const char* file)
     return result;
 }
 
+bool CSkinParser::InitializePlatform()
+{
+    std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    try
+    {
+        XMLPlatformUtils::Initialize("en_US");
+        platformInitialized = true;
+    }
+    catch (...)
+    {
+        AddMessage(0, "Unknown internal error");
+    }
+    return platformInitialized;
+}
+
+void CSkinParser::TerminatePlatform()
+{
+    std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    if (platformInitialized)
+    {
+        XMLPlatformUtils::Terminate();
+        platformInitialized = false;
+    }
+}
+
 bool CSkinParser::PrepareParse()
 {
-    bool prepared = true;
-    {
-        std::lock_guard<std::mutex> lock(ProcessStateMutex());
-        try
-        {
-            XMLPlatformUtils::Initialize("en_US");
-            platformInitialized = true;
-        }
-        catch (...)
-        {
-            AddMessage(0, "Unknown internal error");
-            prepared = false;
-        }
-    }
+    const bool prepared = InitializePlatform();
     ClearPendingState();
     repeatRecorder.Clear();
     repeatCount = 0;
@@ -431,15 +459,16 @@ bool CSkinParser::PrepareParse()
     errorMessages = 0;
     textBytes = 0;
     includedBytes = 0;
-    pictures = 0;
-    picturePixels = 0;
-    picturePaths.clear();
     surfaces = 0;
     formulaCharacters = 0;
     entityCharacters = 0;
-    // Items of an earlier parse keep the budget they draw from; this parse starts a new one.
+    // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
+    // the opening if there is one.
     if (ownBudget)
+    {
         budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
+        budget->opening = opening;
+    }
     return prepared;
 }
 
@@ -481,13 +510,10 @@ void CSkinParser::FinishParse()
     templateFlag = false;
     rootFolder.SetString(nullptr);
     elementDepth = 0;
-
-    std::lock_guard<std::mutex> lock(ProcessStateMutex());
-    if (platformInitialized)
-    {
-        XMLPlatformUtils::Terminate();
-        platformInitialized = false;
-    }
+    // Items built from now on spend from the skin's budget only.
+    if (ownBudget)
+        budget->opening.reset();
+    TerminatePlatform();
 }
 
 bool CSkinParser::ParseFile(const char* path)
@@ -503,7 +529,13 @@ bool CSkinParser::ParseFile(const char* path)
     bool result = false;
     if (FileExists(text))
     {
-        result = ReadFile(text);
+        // A parser that only replays (a collection item's, built when the count changes long
+        // after the parse) reads an include outside any parse: the XML library is set up for it.
+        const bool outsideParse = !platformInitialized;
+        if (!outsideParse || InitializePlatform())
+            result = ReadFile(text);
+        if (outsideParse)
+            TerminatePlatform();
     }
     else
     {
@@ -553,9 +585,20 @@ bool CSkinParser::ReadFile(const char* path)
         AddMessage(0, message.GetString());
         return false;
     }
-    includedBytes += static_cast<long long>(data.size());
-    if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
+    const long long size = static_cast<long long>(data.size());
+    includedBytes += size;
+    if (!ownBudget)
+    {
+        budget->itemIncludedBytes += size;
+        if (budget->itemIncludedBytes > CSkinLoadBudget::MaxIncludedBytes)
+            return Refuse(path, "bytes of skin files in collection items",
+                          CSkinLoadBudget::MaxIncludedBytes);
+    }
+    else if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
         return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
+    else if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, size,
+                             CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
+        return false;
     // An include is read from inside this file's reading: what was measured of this file's
     // document type is its own, and comes back once the include is read.
     struct CKeptDocumentType
@@ -701,16 +744,27 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
-    const long long left = (MaxEntityCharacters - entityCharacters) / characters;
-    const long long allowed =
-        std::min<long long>({static_cast<long long>(EntityExpansionLimit), perFile, left});
+    const long long left = (CSkinLoadBudget::MaxEntityCharacters - entityCharacters) / characters;
+    // What an item's files deliver is counted as its text.
+    CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
+    const long long leftInOpening =
+        inOpening != nullptr
+            ? (CSkinOpeningBudget::MaxEntityCharacters - inOpening->entityCharacters) / characters
+            : left;
+    const long long allowed = std::min<long long>(
+        {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
+    if (left <= 0)
+        return Refuse("DOCTYPE", "characters of entity text", CSkinLoadBudget::MaxEntityCharacters);
     if (allowed <= 0)
-        return Refuse("DOCTYPE", "characters of entity text", MaxEntityCharacters);
+        return Refuse("DOCTYPE", "characters of entity text in one opening",
+                      CSkinOpeningBudget::MaxEntityCharacters);
     // Every expansion may bring the bindings its text holds.
     if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    if (inOpening != nullptr)
+        inOpening->entityCharacters += allowed * characters;
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
@@ -1247,6 +1301,19 @@ void CSkinParser::CountElement()
         ++budget->used;
     else
         ++budget->itemsUsed;
+    if (CSkinOpeningBudget* const inOpening = budget->opening.get())
+        ++(ownBudget ? inOpening->elements : inOpening->itemElements);
+}
+
+CItemSpending CSkinParser::GetItemSpending() const
+{
+    CItemSpending spending;
+    spending.elements = expansionCount;
+    spending.formulaCharacters = formulaCharacters;
+    spending.textBytes = textBytes;
+    spending.includedBytes = includedBytes;
+    spending.surfaces = surfaces;
+    return spending;
 }
 
 bool CSkinParser::CheckExpansionLimit(const char* name)
@@ -1268,6 +1335,14 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
         return Refuse(name, "elements", budget->limit);
     if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
         return Refuse(name, "elements in collection items", budget->itemsLimit);
+    if (const CSkinOpeningBudget* const inOpening = budget->opening.get())
+    {
+        if (inOpening->elements > CSkinOpeningBudget::MaxElements)
+            return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
+        if (inOpening->itemElements > CSkinOpeningBudget::MaxItemElements)
+            return Refuse(name, "elements in collection items in one opening",
+                          CSkinOpeningBudget::MaxItemElements);
+    }
     return true;
 }
 
@@ -1310,19 +1385,30 @@ bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttrib
 bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
     bool tooLong = false;
+    long long spent = 0;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
         attributes.CreateValuesIterator());
     for (values->First(); !values->IsDone(); values->Next())
     {
         const std::size_t length = std::strlen(values->GetCurrent());
         tooLong = tooLong || length > CSkinLoadBudget::MaxTextValue;
-        textBytes += static_cast<long long>(length);
+        spent += static_cast<long long>(length);
     }
+    textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+    if (!ownBudget)
+    {
+        budget->itemTextBytes += spent;
+        if (budget->itemTextBytes > CSkinLoadBudget::MaxTextBytes)
+            return Refuse(name, "bytes of attribute text in collection items",
+                          CSkinLoadBudget::MaxTextBytes);
+        return true;
+    }
     if (textBytes > CSkinLoadBudget::MaxTextBytes)
         return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
-    return true;
+    return SpendInOpening(&CSkinOpeningBudget::textBytes, spent, CSkinOpeningBudget::MaxTextBytes,
+                          name, "bytes of attribute text");
 }
 
 bool CSkinParser::SpendPicture(const char* path, long long pixels)
@@ -1331,18 +1417,27 @@ bool CSkinParser::SpendPicture(const char* path, long long pixels)
         return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
-    const Core::CCharString key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
+    const std::string key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
     std::free(resolved);
-    if (!picturePaths.insert(key).second)
+    if (!budget->picturePaths.insert(key).second)
         return true;
-    ++pictures;
-    picturePixels += pixels > 0 ? pixels : 0;
-    if (pictures > CSkinLoadBudget::MaxPictures)
+    const long long decoded = pixels > 0 ? pixels : 0;
+    ++budget->pictures;
+    budget->picturePixels += decoded;
+    if (budget->pictures > CSkinLoadBudget::MaxPictures)
         return Refuse(GetCurrentElementName(), "pictures", CSkinLoadBudget::MaxPictures);
-    if (picturePixels > CSkinLoadBudget::MaxPicturePixels)
+    if (budget->picturePixels > CSkinLoadBudget::MaxPicturePixels)
         return Refuse(GetCurrentElementName(), "pixels of pictures",
                       CSkinLoadBudget::MaxPicturePixels);
-    return true;
+    // Decoded already by an earlier parse of the opening, and still cached.
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    if (inOpening == nullptr || !inOpening->picturePaths.insert(key).second)
+        return true;
+    return SpendInOpening(&CSkinOpeningBudget::pictures, 1, CSkinOpeningBudget::MaxPictures,
+                          GetCurrentElementName(), "pictures") &&
+           SpendInOpening(&CSkinOpeningBudget::picturePixels, decoded,
+                          CSkinOpeningBudget::MaxPicturePixels, GetCurrentElementName(),
+                          "pixels of pictures");
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
@@ -1381,10 +1476,10 @@ bool CSkinParser::SpendFormula(const char* formula)
         budget->formulaCharacters += length;
         if (budget->formulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas", bound);
-        openingFormulaCost += inOpening ? length : 0;
-        if (openingFormulaCost > CSkinLoadBudget::MaxOpeningFormulaCost)
-            return Refuse(GetCurrentElementName(), "characters of formulas in one opening",
-                          CSkinLoadBudget::MaxOpeningFormulaCost);
+        if (!SpendInOpening(&CSkinOpeningBudget::formulaCost, length,
+                            CSkinOpeningBudget::MaxFormulaCost, GetCurrentElementName(),
+                            "characters of formulas"))
+            return false;
     }
     else
     {
@@ -1392,6 +1487,9 @@ bool CSkinParser::SpendFormula(const char* formula)
         if (budget->itemFormulaCharacters > bound)
             return Refuse(GetCurrentElementName(), "characters of formulas in collection items",
                           bound);
+        return SpendInOpening(&CSkinOpeningBudget::itemFormulaCost, length,
+                              CSkinOpeningBudget::MaxItemFormulaCost, GetCurrentElementName(),
+                              "characters of formulas in collection items");
     }
     return true;
 }
@@ -1400,9 +1498,11 @@ bool CSkinParser::SpendSurface()
 {
     if (refused)
         return false;
-    if (++surfaces > CSkinLoadBudget::MaxSurfaces)
+    ++surfaces;
+    if (++budget->surfaces > CSkinLoadBudget::MaxSurfaces)
         return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
-    return true;
+    return SpendInOpening(&CSkinOpeningBudget::surfaces, 1, CSkinOpeningBudget::MaxSurfaces,
+                          GetCurrentElementName(), "3D views");
 }
 
 bool CSkinParser::CheckReplayLevels(const char* name, int cost)

@@ -15,6 +15,7 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -152,13 +153,14 @@ public:
     // error.
     bool Parse(const char* file);
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
-    // skins fallen back to) spend what their formulas cost from one budget of the opening, and a
-    // file that failed in it is not parsed again (as long as it is unchanged). Without a call,
-    // every parse is on its own.
+    // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
+    // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
+    // Without a call, every parse is on its own.
     void BeginOpening();
-    // The factory skin, the last of an opening's fallbacks, spends from a budget of its own: the
-    // skins that failed before it cannot leave it nothing (its own per-parse bounds still hold).
-    void BeginLastFallback() { openingFormulaCost = 0; }
+    // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
+    // own: the skins that failed before it cannot leave it nothing. The files that failed are
+    // still not parsed again.
+    void BeginLastFallback();
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).
@@ -206,7 +208,7 @@ public:
 
     // From the builders: a picture of pixels decoded, a 3D view's surface made. False, and the
     // parse refused (one message, the reading stops), past the load budget.
-    // A picture counts once a parse, by its path.
+    // A picture counts once for the skin and its collection items, by the file it leads to.
     bool SpendPicture(const char* path, long long pixels);
     bool SpendSurface();
     // From every caller of the formula compiler, before it compiles formula: its characters
@@ -219,8 +221,8 @@ public:
     // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
-    // Formula characters this parser counted since its parse started (or since it was made).
-    long long GetFormulaCharacters() const { return formulaCharacters; }
+    // What this parser, building a collection item, took from the items' share of its budget.
+    CItemSpending GetItemSpending() const;
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
 
@@ -241,6 +243,10 @@ private:
     using TDirectiveEnd = bool (CSkinParser::*)();
 
     bool ParseOnce(const char* file);
+    // The XML library's platform, counted process-wide; false (with a message) when it cannot
+    // be set up.
+    bool InitializePlatform();
+    void TerminatePlatform();
     bool PrepareParse();
     void FinishParse();
     bool ParseFile(const char* path);
@@ -281,6 +287,10 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
+    // Adds amount to what the opening of the budget's parse spent of one thing (nothing outside
+    // an opening's parse); false, the parse refused naming the opening's bound, past it.
+    bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
+                        const char* name, const char* what);
 
     void AddMessage(int type, const char* text) const;
     void AddXMLMessage(int type, const char* prefix,
@@ -371,17 +381,15 @@ private:
     mutable int errorMessages;
     long long textBytes;
     long long includedBytes;
-    int pictures;
-    long long picturePixels;
-    std::set<Core::CCharString> picturePaths;
+    // 3D views this parser made.
     int surfaces;
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;
-    // The opening the parses belong to (BeginOpening): what their formulas cost, and the files
-    // that failed (path, size and time of change).
-    bool inOpening;
-    long long openingFormulaCost;
+    // The opening the parses belong to (BeginOpening): what they spent (the budget of a parse
+    // refers to it while the parse runs), and the files that failed (path, size and time of
+    // change).
+    std::shared_ptr<CSkinOpeningBudget> opening;
     std::set<std::string> failedInOpening;
 
     // A file's document type declaration as the reader reported it.

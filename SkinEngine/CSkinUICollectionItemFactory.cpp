@@ -95,9 +95,11 @@ void CSkinUICollectionItemFactory::ReportItemShareUsedUp()
     budget->itemsReported = true;
     CoreUtilities::CMemMessageLog log;
     Core::CCharString text;
+    long long bound = budget->itemsLimit;
+    const char* what = budget->UsedUpItemShare(CSkinParser::ItemCost, &bound);
     text.Format("COLLECTION: the collections' share of the skin's load budget is used up (more "
-                "than %lld elements); further items are left empty",
-                budget->itemsLimit);
+                "than %lld %s); further items are left empty",
+                bound, what != nullptr ? what : "elements");
     log.AddMessage(0, text.GetString(), 0);
     ShowParseReport(log, nullptr, true, true);
 }
@@ -113,7 +115,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
     CSkinUICollectionItem* item = new CSkinUICollectionItem(parentUI);
     // Past the skin's budget an item is left empty: even building nothing costs a parser and a
     // handler.
-    if (budget == nullptr || budget->itemsUsed + CSkinParser::ItemCost <= budget->itemsLimit)
+    if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
@@ -153,10 +155,10 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         handler.reset();
         if (budget != nullptr)
         {
-            budget->itemsUsed += CSkinParser::ItemCost;
-            item->GetExpansionShare().Hold(budget,
-                                           parser.GetExpansionCount() + CSkinParser::ItemCost,
-                                           parser.GetFormulaCharacters());
+            CItemSpending spending = parser.GetItemSpending();
+            spending.elements += CSkinParser::ItemCost;
+            budget->SpendItemCost(CSkinParser::ItemCost);
+            item->GetExpansionShare().Hold(budget, spending);
         }
     }
     else

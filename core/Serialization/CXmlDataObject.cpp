@@ -195,6 +195,7 @@ struct CXmlDataObject::SParse
     TiXmlDocument* document = nullptr;
     const char* text = nullptr;
     TiXmlEncoding encoding = TIXML_ENCODING_UTF8;
+    int maxNesting = CXmlTextBudget::MaxNesting;
     TiXmlElement* root = nullptr;
     bool tooDeep = false;
     bool outOfMemory = false;
@@ -214,7 +215,7 @@ void CXmlDataObject::Parse(SParse& parse)
         // Nodes the reader had made but not yet linked are lost with the exception.
         parse.outOfMemory = true;
     }
-    parse.tooDeep = DeepestElement(document) > CXmlTextBudget::MaxNesting;
+    parse.tooDeep = DeepestElement(document) > parse.maxNesting;
     parse.root =
         document.Error() || parse.outOfMemory || parse.tooDeep ? nullptr : document.RootElement();
     if (parse.root == nullptr)
@@ -246,7 +247,8 @@ bool CXmlDataObject::ParseOnThread(SParse& parse, std::size_t stackSize)
 }
 
 CXmlDataObject::CXmlDataObject(const char* rootName, int mode)
-    : CXmlDocHolder(rootName), CXmlBaseDataObject(GetRootElement(), mode)
+    : CXmlDocHolder(rootName), CXmlBaseDataObject(GetRootElement(), mode),
+      nestingBackstop(CXmlTextBudget::MaxNesting)
 {
 }
 
@@ -432,6 +434,7 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
     parse.document = &GetDocument();
     parse.text = text;
     parse.encoding = legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
+    parse.maxNesting = nestingBackstop;
     // The backstop that holds whatever the budget thinks: the reader recurses once per element
     // as it parses and once per node as the tree goes, so it never goes deeper than the text
     // has '<'. A text with more than this thread's stack holds levels is parsed (and, if it went
@@ -450,8 +453,7 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
         return RefuseMemory();
     if (parse.tooDeep)
     {
-        refusal =
-            "it has more than " + std::to_string(CXmlTextBudget::MaxNesting) + " nested elements";
+        refusal = "it has more than " + std::to_string(nestingBackstop) + " nested elements";
         return false;
     }
     if (parse.root == nullptr)

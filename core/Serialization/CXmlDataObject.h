@@ -63,6 +63,12 @@ public:
     // that the system refused, its reason ("file name too long"); otherwise "".
     const char* GetRefusal() const;
 
+protected:
+    // The depth past which a parsed tree is destroyed and refused, whatever the budget let
+    // through (CXmlTextBudget::MaxNesting). Lowered only by tests, to see the backstop at work
+    // on texts the budget reads as the reader does.
+    void SetNestingBackstop(int levels) { nestingBackstop = levels; }
+
 private:
     // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
@@ -75,6 +81,7 @@ private:
     bool RefuseMemory();
     static constexpr std::size_t TextPadding = 4;
     mutable std::string refusal;
+    int nestingBackstop;
 };
 
 } // namespace Serialization

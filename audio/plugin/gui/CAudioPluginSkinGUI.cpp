@@ -227,13 +227,17 @@ bool CAudioPluginSkinGUI::OpenLocked(void* parentView,
         return true;
     }
     // An editor view left without a skin (every load failed) is made again in the new parent.
+    // When that view was not closed since (a host that asked for the size, which opens the
+    // editor in a hidden window, then gave its view), its opening goes on: the skins that failed
+    // in it are not read again, nor is its budget spent again.
+    const EOpening opening = isolation.HasSystemObject() ? EOpening::GoesOn : EOpening::New;
     isolation.DestroySystemObject();
     isolation.SetPosition(Core::C2DPoint(0, 0));
     isolation.SetVisible(false);
     isolation.CreateInSystemView(parent);
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
     skinWindow.GetSizeChangedEventProvider().AddListener(&sizeRelay);
-    LoadSkinWithFallback();
+    LoadSkinWithFallback(opening);
     isolation.SetSize(skinWindow.GetSize());
     isolation.BringToFront();
     history = connections.historyManager;

@@ -121,8 +121,15 @@ public:
     bool LoadSkin();
     // The instance's skin, else the global skin, then the user's choices, the global skin and
     // the factory default skin, with an alert at each failure. A load with the global skin saves
-    // it as the global skin.
-    bool LoadSkinWithFallback();
+    // it as the global skin. All of it is one opening of the skin window (one budget, and a
+    // skin that failed is not read again), begun here unless an opening goes on; each file the
+    // user chooses meanwhile is an opening of its own.
+    enum class EOpening
+    {
+        New,
+        GoesOn
+    };
+    bool LoadSkinWithFallback(EOpening opening = EOpening::New);
     // What LoadSkinWithFallback does once a load failed: the report, the chooser, the global and
     // the factory default skin.
     bool FallBackFromFailedLoad();

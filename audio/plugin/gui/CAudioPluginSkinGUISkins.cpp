@@ -50,6 +50,9 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
         }
         skinFile.SetString(nullptr);
         skinFile.Attach(chosen);
+        // Each file the user chooses is an opening of its own: what one choice cost does not
+        // leave the next without budget (or refuse it for having failed a moment ago).
+        skinWindow.BeginOpening();
         if (LoadSkin())
         {
             return true;
@@ -58,11 +61,14 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
     }
 }
 
-bool CAudioPluginSkinGUI::LoadSkinWithFallback()
+bool CAudioPluginSkinGUI::LoadSkinWithFallback(EOpening opening)
 {
-    // The skin, the chosen ones and the fallbacks are one opening: a failing skin costs its
-    // budget once.
-    skinWindow.BeginOpening();
+    // The skin and its fallbacks are one opening (each file the user chooses meanwhile is one
+    // of its own): a failing skin costs its budget once.
+    if (opening == EOpening::New)
+    {
+        skinWindow.BeginOpening();
+    }
     bool loaded = false;
     if (skinFile.GetLength() > 0 && !useDefault)
     {
@@ -141,7 +147,6 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     previousFile.Assign(skinFile);
     const bool previousDefault = useDefault;
     const Core::C2DPoint position = skinWindow.GetPosition();
-    skinWindow.BeginOpening();
     useDefault = false;
     if (ChooseSkinFile())
     {
@@ -152,7 +157,9 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     useDefault = previousDefault;
     if (skinFile.IsDifferent(previousFile))
     {
+        // The skin that was shown comes back whatever the chosen ones spent.
         skinFile.Assign(previousFile);
+        skinWindow.BeginLastFallback();
         if (LoadSkin())
         {
             skinWindow.SetPosition(position);

@@ -275,5 +275,85 @@ TEST_F(CollectionElements, NestedCollectionsShareTheParseBudget)
         << "the destroyed items gave their share back";
 }
 
+// The attribute text and the skin files of all the items at a time are a share of the parse's
+// budget, as their elements are: a hundred items that each would stay within a parse's bounds
+// are built only as far as the share goes, the rest left empty, and destroyed items give back
+// what they held. Items built after the parse read their files as well.
+TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
+{
+    const std::string text = "<PARAM id='$item_id$.g' v='" + std::string(60000, 'x') + "'/>";
+    const struct
+    {
+        const char* name;
+        std::string content;
+        // Items the share holds.
+        int fit;
+    } cases[] = {
+        {"60 KB of text each", text, int(CSkinLoadBudget::MaxTextBytes / 60000)},
+        {"a 3 MB file each", "<INCLUDE file='part.xml'/><PARAM id='$item_id$.g'/>",
+         int(CSkinLoadBudget::MaxIncludedBytes / (3 << 20))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CModelRig rig;
+        rig.folder.Write("part.xml", "<NOTHING/><!--" + std::string((3 << 20) - 20, 'z') + "-->");
+        ASSERT_TRUE(rig.Parse("<COLLECTION id='coll' count='100'>" + c.content + "</COLLECTION>"));
+        int built = 0;
+        while (built < 100 &&
+               rig.Find<TParamObject>(("coll[" + std::to_string(built) + "].g").c_str()) != nullptr)
+            ++built;
+        EXPECT_GE(built, c.fit - 1);
+        EXPECT_LE(built, c.fit + 1);
+        EXPECT_EQ(rig.Find<TParamObject>("coll[99].g"), nullptr);
+        rig.Find<DataModel::ICollection>("coll")->SetCount(0);
+        rig.Find<DataModel::ICollection>("coll")->SetCount(3);
+        EXPECT_NE(rig.Find<TParamObject>("coll[2].g"), nullptr)
+            << "the destroyed items gave their share back";
+    }
+}
+
+// The items that the parses of one opening build spend from it too: failing skins whose items
+// each fill most of a parse's share leave the next skin of the opening only what is left, and
+// the last fallback, with an opening budget of its own, builds all of its items.
+TEST(CollectionItemShares, ItemsBuiltInOneOpeningSpendFromIt)
+{
+    // 150 items of one element and the cost of an item each, 19,350 of a parse's 20,000.
+    const std::string items = "<COLLECTION id='coll' count='150'><PARAM id='$item_id$.g'/>"
+                              "</COLLECTION>";
+    const auto built = [](CModelRig& rig)
+    {
+        int count = 0;
+        while (count < 150 &&
+               rig.Find<TParamObject>(("coll[" + std::to_string(count) + "].g").c_str()) != nullptr)
+            ++count;
+        return count;
+    };
+    CModelRig rig;
+    rig.parser.BeginOpening();
+    for (const char* failing : {"a", "b"})
+    {
+        rig.model.Clear();
+        const std::string path =
+            rig.folder.Write(std::string(failing) + ".xml",
+                             "<MODEL>" + items + "<VARIABLE id='x' formula='1+'/></MODEL>");
+        EXPECT_FALSE(rig.factory.ParseModel(path.c_str(), false));
+        EXPECT_EQ(built(rig), 150) << failing;
+    }
+    rig.model.Clear();
+    const std::string next = rig.folder.Write("next.xml", "<MODEL>" + items + "</MODEL>");
+    EXPECT_TRUE(rig.factory.ParseModel(next.c_str(), false));
+    const long long left =
+        CSkinOpeningBudget::MaxItemElements - 2 * 150 * (CSkinParser::ItemCost + 1);
+    EXPECT_LE(built(rig), left / (CSkinParser::ItemCost + 1) + 1);
+    EXPECT_GT(built(rig), 0);
+
+    rig.model.Clear();
+    rig.parser.BeginLastFallback();
+    const std::string last = rig.folder.Write("last.xml", "<MODEL>" + items + "</MODEL>");
+    EXPECT_TRUE(rig.factory.ParseModel(last.c_str(), false));
+    EXPECT_EQ(built(rig), 150);
+}
+
 } // namespace
 } // namespace Orvex::SkinEngine::Testing

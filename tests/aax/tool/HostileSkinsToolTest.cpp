@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -411,4 +412,290 @@ TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinI
     const std::string drawn = ReadText(folder + "/hostile.png");
     EXPECT_FALSE(drawn.empty());
     EXPECT_TRUE(drawn == ReadText(folder + "/plain.png")) << "the factory skin was not drawn";
+}
+
+namespace
+{
+
+// The width and height of a PNG file, from its header.
+bool PngSize(const std::string& png, unsigned& width, unsigned& height)
+{
+    if (png.size() < 24 || png.compare(12, 4, "IHDR") != 0)
+        return false;
+    const auto at = [&png](std::size_t i)
+    {
+        return (unsigned(static_cast<unsigned char>(png[i])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[i + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[i + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(png[i + 3]));
+    };
+    width = at(16);
+    height = at(20);
+    return true;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// XML 1.1 reads NEL and LSEP as line ends, so as white space inside start tags too: between
+// attributes, around '=' and before '/>'. The reader's reading holds, and so do the bounds: a
+// skin that uses them loads with the attributes it says (the editor takes the size they give),
+// one past a bound is refused naming it, and in XML 1.0, where they are no white space, the
+// reader refuses the tag.
+TEST(HostileSkinsThroughTheEditor, NelAndLsepInsideStartTagsAreReadAsTheReaderReadsThem)
+{
+    const std::string nel = "\xC2\x85";
+    const std::string lsep = "\xE2\x80\xA8";
+    const std::string v11 = "<?xml version=\"1.1\"?>";
+    const auto sized = [](const std::string& open, const std::string& eq, const std::string& end)
+    {
+        return "<SKIN" + open + "width" + eq + "\"321\"" + open + "height" + eq + "\"123\"" + open +
+               "light_mode" + eq + "\"false\"" + end + "><TEXT" + open + "value" + eq + "\"x\"" +
+               end + "/></SKIN>";
+    };
+    const auto bindings = [](const std::string& space, int count, bool prefixed)
+    {
+        std::string text = "<SKIN";
+        for (int i = 0; i < count; ++i)
+            text += space + "xmlns:p" + std::to_string(i) + space + "=" + space + "\"u" +
+                    std::to_string(i) + "\"";
+        text += "><TEXT";
+        for (int i = 0; prefixed && i < count; ++i)
+            text += space + "p" + std::to_string(i) + ":a" + space + "=" + space + "\"\"";
+        return text + space + "/></SKIN>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string skin;
+        // Either the size the editor is drawn at, or the bound or fault that refused the skin.
+        unsigned width, height;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"NEL between attributes", v11 + sized(nel, "=", ""), 321, 123, nullptr},
+        {"LSEP between attributes and around '='", v11 + sized(lsep, lsep + "=" + lsep, ""), 321,
+         123, nullptr},
+        {"NEL and LSEP before '/>' and '>'", v11 + sized(" ", "=", nel + lsep), 321, 123, nullptr},
+        {"the same in UTF-16", Utf16FromUtf8(v11 + sized(lsep, nel + "=", nel)), 321, 123, nullptr},
+        {"XML 1.0: NEL is no white space", sized(nel, "=", ""), 0, 0, "Fatal error line"},
+        {"NEL between 20,000 bindings and p0:a ... p19999:a", v11 + bindings(nel, 20000, true), 0,
+         0, "attributes in one start tag"},
+        {"LSEP around the '=' of 20,000 bindings and attributes", v11 + bindings(lsep, 20000, true),
+         0, 0, "attributes in one start tag"},
+        {"65 bindings apart by NEL", v11 + bindings(nel, 65, false), 0, 0,
+         "more than 64 namespace bindings"},
+        {"the same in UTF-16", Utf16FromUtf8(v11 + bindings(lsep, 65, false)), 0, 0,
+         "more than 64 namespace bindings"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Skins/default.xml", c.skin);
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const std::string png = OrvexTest::TestFolder() + "/e.png";
+        unlink(png.c_str());
+        const CRun run = RunTool({"editor", bundle.root, "--png", png}, config);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
+        if (c.refusal != nullptr)
+        {
+            EXPECT_NE(std::string::npos, run.err.find(c.refusal)) << run.err.substr(0, 2000);
+            EXPECT_NE(std::string::npos, run.err.find("Could not load factory default skin"));
+            continue;
+        }
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("Could not load")) << run.err.substr(0, 2000);
+        unsigned width = 0, height = 0;
+        ASSERT_TRUE(PngSize(ReadText(png), width, height));
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+    }
+}
+
+// One opening of the editor spends one budget, whichever skins it falls back through: a
+// preset's skin and the global skin that each read a large part of it (the pre-parse and the
+// parse each read every element) and then fail in the parse leave the global skin refused by
+// the opening's bound, naming it, and the factory skin, with a budget of its own, draws the
+// editor. The host tool asks for the editor's size before it gives its view, which opens the
+// editor twice: a failing factory skin is still read once in the one opening.
+TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CBundleCopy bundle;
+    // About 12,000 elements a reading (each repeat pass counts), within a parse's 20,000 and
+    // more than a quarter of an opening's 40,000; the font fails in the parse only (the
+    // pre-parse has no handler for it).
+    const std::string spending = "<SKIN width=\"100\" height=\"100\"><REPEAT count=\"6000\">"
+                                 "<VARIABLE id=\"v\" value=\"1\" override=\"true\"/></REPEAT>"
+                                 "<LOAD_FONT/></SKIN>";
+    WriteText(folder + "/preset-skin.xml", spending);
+    WriteText(folder + "/global-skin.xml", spending);
+    const std::string params = "<version>2</version><bypass>0</bypass><inputParams>"
+                               "<paramCount>9</paramCount><param0>-3</param0><param1>100</param1>"
+                               "<param2>0</param2><param3>0</param3><param4>4</param4>"
+                               "<param5>70</param5><param6>0.4</param6><param7>0</param7>"
+                               "<param8>0</param8></inputParams>";
+    WriteText(folder + "/skinned.preset",
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" + params +
+                  "<GUI><useDefault>0</useDefault><skinFile>" + folder +
+                  "/preset-skin.xml</skinFile><version>2</version></GUI>"
+                  "<progName>Sent</progName></Preset>\n");
+    WriteText(folder + "/plain.preset", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" +
+                                            params + "<progName>Sent</progName></Preset>\n");
+    const std::string hostileConfig = folder + "/hostile-config";
+    const std::string plainConfig = folder + "/plain-config";
+    for (const std::string& config : {hostileConfig, plainConfig})
+    {
+        mkdir(config.c_str(), 0700);
+        mkdir((config + "/Preferences").c_str(), 0700);
+        mkdir((config + "/Preferences/Skarvel Audio").c_str(), 0700);
+        mkdir((config + "/Preferences/Skarvel Audio/phaser-stereo").c_str(), 0700);
+    }
+    WriteText(hostileConfig + "/Preferences/Skarvel Audio/phaser-stereo/global.pref",
+              "<GlobalSettings><version>2</version><skinFile>" + folder +
+                  "/global-skin.xml</skinFile></GlobalSettings>");
+
+    const CRun hostile = RunTool({"editor", bundle.root, "--preset-file",
+                                  folder + "/skinned.preset", "--png", folder + "/hostile.png"},
+                                 hostileConfig);
+    EXPECT_EQ(0, hostile.status) << hostile.err.substr(0, 2000);
+    EXPECT_LT(hostile.cpuSeconds, kMaxSeconds);
+    EXPECT_NE(std::string::npos, hostile.err.find("more than 40000 elements in one opening) "
+                                                  "(global-skin.xml)"))
+        << hostile.err.substr(0, 4000);
+    EXPECT_NE(std::string::npos, hostile.err.find("Could not load global skin"));
+    EXPECT_EQ(std::string::npos, hostile.err.find("factory default skin. Please reinstall"));
+    const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
+                                "--png", folder + "/plain.png"},
+                               plainConfig);
+    ASSERT_EQ(0, plain.status) << plain.err.substr(0, 2000);
+    EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
+        << "the factory skin was not drawn";
+
+    // The factory skin itself fails: it is read (and reported) once, not once more when the
+    // editor moves into the host's view.
+    WriteText(bundle.data + "/Skins/default.xml", spending);
+    const CRun failing =
+        RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
+    EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
+    EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
+    EXPECT_NE(std::string::npos, failing.err.find("not read again"));
+}
+
+namespace
+{
+
+// A PNG of side x side opaque pixels of one colour: some tens of kilobytes that decode to
+// side x side pixels.
+std::string SolidPng(uint32_t side)
+{
+    const auto chunk = [](const std::string& type, const std::string& data)
+    {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((data.size() >> shift) & 0xFF));
+        out += type + data;
+        const std::string both = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(both.data()), both.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((crc >> shift) & 0xFF));
+        return out;
+    };
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<char>((side >> shift) & 0xFF));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    // Row by row: a filter byte, then the row's pixels.
+    std::string row(1 + 4 * std::size_t(side), '\x7F');
+    row[0] = '\0';
+    std::string compressed(1 << 20, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 6);
+    std::size_t written = 0;
+    for (uint32_t y = 0; y <= side; ++y)
+    {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        do
+        {
+            if (written + 65536 > compressed.size())
+                compressed.resize(compressed.size() * 2);
+            stream.next_out = reinterpret_cast<Bytef*>(&compressed[written]);
+            stream.avail_out = 65536;
+            deflate(&stream, y < side ? Z_NO_FLUSH : Z_FINISH);
+            written += 65536 - stream.avail_out;
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    compressed.resize(written);
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", compressed) +
+           chunk("IEND", "");
+}
+
+} // namespace
+
+// The items of a skin's collections draw from the skin's budget: pictures and skin files that
+// each item reads on its own count for the skin as a whole, and once they have run out further
+// items are left empty, with one report saying so (and the refusal of the item that passed the
+// bound, if one did). Each case
+// cost the editor far more than a run may before (30 pictures of 16 Mi pixels: 2.3 GB; 100
+// items reading 14 MB each: 50 s).
+TEST(HostileSkinsThroughTheEditor, CollectionItemsSpendFromTheSkinsBudget)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        const char* bound;
+    };
+    const std::vector<Case> cases = {
+        {"30 items, each a picture of 16 Mi pixels of its own", "<IMAGE image=\"$item_id$.png\"/>",
+         "more than 50331648 pixels of pictures"},
+        {"100 items, each reading a 7 MB file twice",
+         "<INCLUDE file=\"part.xml\"/><INCLUDE file=\"part.xml\"/>",
+         "more than 16777216 bytes of skin files in collection items"},
+    };
+    CBundleCopy bundle;
+    const std::string skins = bundle.data + "/Skins/";
+    WriteText(skins + "big.png", SolidPng(4096));
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string name = skins + "c[" + std::to_string(i) + "].png";
+        ASSERT_EQ(0, link((skins + "big.png").c_str(), name.c_str())) << name;
+    }
+    WriteText(skins + "part.xml", "<TEXT value=\"x\"/><!--" + std::string(7 << 20, 'z') + "-->");
+    const std::string config = OrvexTest::TestFolder() + "/config";
+    mkdir(config.c_str(), 0700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int count = c.content.find("IMAGE") != std::string::npos ? 30 : 100;
+        WriteText(skins + "default.xml",
+                  "<SKIN width=\"200\" height=\"200\" light_mode=\"false\"><COLUMN>"
+                  "<COLLECTION id=\"c\" count=\"" +
+                      std::to_string(count) + "\">" + c.content + "</COLLECTION></COLUMN></SKIN>");
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, run.err.find("further items are left empty"));
+        // The refusal of the item that passed the bound, if one did, and the one saying so.
+        EXPECT_LE(Occurrences(run.err, "the editor showed an alert"), 2u)
+            << run.err.substr(0, 4000);
+    }
 }

@@ -421,6 +421,68 @@ TEST(CXmlTextBudget, ATextWithMoreLevelsThanTheStackHoldsLoadsOnAThreadOfItsOwn)
     EXPECT_TRUE(document.HasItem("a"));
 }
 
+// The backstop holds without a model of the reader: a tree deeper than its bound, whatever the
+// budget made of the text, is destroyed where it was parsed and refused, on the calling thread
+// and on a thread of its own alike, and the object is left as after any failed load. No text is
+// known that the budget misreads, so the backstop's bound is set below the budget's here.
+TEST(CXmlTextBudget, ATreeDeeperThanTheBackstopAllowsIsDestroyedAndRefused)
+{
+    struct CShallowDocument : CXmlDataObject
+    {
+        CShallowDocument() : CXmlDataObject("Preset", 0) { SetNestingBackstop(16); }
+    };
+    const auto nested = [](std::size_t depth, std::size_t siblings)
+    {
+        return "<Preset>" + OrvexTest::Repeat("<b>1</b>", siblings) +
+               OrvexTest::Repeat("<a>", depth - 1) + OrvexTest::Repeat("</a>", depth - 1) +
+               "</Preset>";
+    };
+    // Past 20,000 '<' a stack of 256 KB, or the main thread's, does not hold a level for each.
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"17 levels, parsed in place", nested(17, 0), false},
+        {"16 levels, parsed in place", nested(16, 0), true},
+        {"17 levels, parsed on a thread of its own", nested(17, 20000), false},
+        {"16 levels, parsed on a thread of its own", nested(16, 20000), true},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::size_t stack : {std::size_t(0), std::size_t(256 * 1024)})
+        {
+            SCOPED_TRACE(std::string(c.name) + (stack > 0 ? ", from a small stack" : ""));
+            const auto load = [&]
+            {
+                CShallowDocument document;
+                document.WriteInt("before", 1);
+                const bool loaded = document.LoadFromString(c.text.data(), int(c.text.size()));
+                EXPECT_EQ(c.loads, loaded);
+                int value = 0;
+                if (c.loads)
+                {
+                    EXPECT_TRUE(document.HasItem("a"));
+                    return;
+                }
+                EXPECT_STREQ("it has more than 16 nested elements", document.GetRefusal());
+                EXPECT_FALSE(document.HasItem("before"));
+                EXPECT_FALSE(document.ReadInt("before", value));
+                EXPECT_FALSE(document.WriteInt("after", 1));
+                const std::string next = "<Preset><x>2</x></Preset>";
+                EXPECT_TRUE(document.LoadFromString(next.data(), int(next.size())));
+                EXPECT_TRUE(document.ReadInt("x", value));
+                EXPECT_EQ(2, value);
+            };
+            if (stack > 0)
+                OnStack(stack, load);
+            else
+                load();
+        }
+    }
+}
+
 // The declaration the decision finds and the encoding it reads there are the reader's own: for
 // prologs made at random (comments, processing instructions, white space, declarations whose
 // values hold references and bare '&'), the reader, left to decide, takes the same encoding from

@@ -119,6 +119,38 @@ TEST_F(SkinSelection, TheChooserAsksAgainAfterAChoiceThatDoesNotLoad)
     EXPECT_EQ(SkinFile(), chosen);
 }
 
+// A skin that loads takes more than half of an opening's elements (its pre-parse and its parse
+// read them all), and so does one that fails in its parse: each file the user chooses is an
+// opening of its own, so a large skin chosen after such a failure loads, and the skin that was
+// shown comes back after failed choices whatever they spent.
+TEST_F(SkinSelection, EachChosenSkinHasAnOpeningOfItsOwn)
+{
+    const std::string elements = "<REPEAT count=\"6000\"><VARIABLE id=\"v\" value=\"1\" "
+                                 "override=\"true\"/></REPEAT>";
+    const auto skin = [&](const char* name, const char* more)
+    {
+        return "<SKIN light_mode=\"false\" width=\"120\" height=\"80\" name=\"" +
+               std::string(name) + "\">" + elements + more + "</SKIN>";
+    };
+    const std::string global = WriteScratch("global.xml", GoodSkin("name=\"Global\""));
+    const std::string failing = WriteScratch("failing.xml", skin("Failing", "<LOAD_FONT/>"));
+    const std::string failing2 = WriteScratch("failing2.xml", skin("Failing", "<LOAD_FONT/>"));
+    const std::string large = WriteScratch("large.xml", skin("Large", ""));
+    defaults->SetSkinFile(global.c_str());
+    Connect();
+    ASSERT_TRUE(editor->Open(Host()));
+    panels.answers = {failing, large};
+    editor->SetPresetSkin();
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Large");
+
+    panels.answers = {failing, failing2, ""};
+    editor->SetPresetSkin();
+    EXPECT_EQ(SkinFile(), large);
+    EXPECT_TRUE(SkinLoaded());
+    EXPECT_STREQ(editor->GetSkinWindow().GetSkinName(), "Large");
+}
+
 TEST_F(SkinSelection, ABrokenOwnSkinWithTheChooserCancelledFallsBackToTheGlobalSkin)
 {
     const std::string global = WriteScratch("global.xml", GoodSkin());
