@@ -198,7 +198,9 @@ TEST(SkinOpeningBudget, FailingSkinsOfOneOpeningSpendOneBudgetOfEveryKind)
         EXPECT_GE(failed, 3) << "two skins failed in their parse before one was refused";
         EXPECT_NE(refusal.find(c.bound), std::string::npos) << refusal;
         if (c.spent)
+        {
             EXPECT_LE(c.spent(run), c.mayHaveSpent);
+        }
 
         run.log.Clear();
         run.parser.BeginLastFallback();
