@@ -175,9 +175,24 @@ protected:
         sub->release();
         Add(menu, "Three")->setState(1);
         OrvexSetMenuWindowObserver(&Observe, nullptr);
+        // A menu the user's steps left open fails the test instead of leaving it running.
+        hangGuard = CFRunLoopTimerCreateWithHandler(
+            nullptr, CFAbsoluteTimeGetCurrent() + OrvexTest::kPatience, 0, 0, 0,
+            [](CFRunLoopTimerRef)
+            {
+                if (NSWindow* open = OpenMenuWindow())
+                {
+                    ADD_FAILURE() << "the menu was still open after " << OrvexTest::kPatience
+                                  << " s";
+                    PostKey(open, 0x1b);
+                }
+            });
+        CFRunLoopAddTimer(CFRunLoopGetMain(), hangGuard, kCFRunLoopCommonModes);
     }
     void TearDown() override
     {
+        CFRunLoopTimerInvalidate(hangGuard);
+        CFRelease(hangGuard);
         OrvexSetMenuWindowObserver(nullptr, nullptr);
         user = nullptr;
         submenu->release();
@@ -201,7 +216,7 @@ protected:
         return OrvexTrackMenu(menu, NSMakeRect(300, 400, 10, 10), nullptr, nullptr);
     }
 
-    static bool AnyMenuWindowVisible()
+    static NSWindow* OpenMenuWindow()
     {
         NSArray* windows = NSApp->windows();
         for (NSUInteger i = 0; i < windows->count(); ++i)
@@ -209,12 +224,14 @@ protected:
             NSWindow* window = static_cast<NSWindow*>(windows->objectAtIndex(i));
             if (window->level() == NSPopUpMenuWindowLevel && window->isVisible())
             {
-                return true;
+                return window;
             }
         }
-        return false;
+        return nullptr;
     }
+    static bool AnyMenuWindowVisible() { return OpenMenuWindow() != nullptr; }
 
+    CFRunLoopTimerRef hangGuard = nullptr;
     NSAutoreleasePool* pool = nullptr;
     NSObject* target = nullptr;
     NSMenu* menu = nullptr;
