@@ -1721,7 +1721,10 @@ bool X11DisplayActive()
 void X11WindowOrdered(NSWindow* window)
 {
     Display& shown = GetDisplay();
-    if (window != nullptr && shown.tried && shown.windows.empty() && window->isVisible())
+    const bool noneShown =
+        std::none_of(shown.windows.begin(), shown.windows.end(),
+                     [](const std::unique_ptr<XWindow>& entry) { return entry->mapped; });
+    if (window != nullptr && shown.tried && noneShown && window->isVisible())
     {
         ReconnectIfGone(shown);
     }
