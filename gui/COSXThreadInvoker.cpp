@@ -32,13 +32,45 @@ std::mutex& CallbackLinkLock()
     return lock;
 }
 
+// The class an unlinked callback object takes. A cancelled call still waits in the thread's run
+// loop, which may run it, or only release it, after this bundle has unloaded and disposed of its
+// classes: the object then must not be of a class of the bundle, nor answer with its code. This
+// class is the run-time's NSObject with OnCallback answered by NSObject's own -self (nothing
+// done); it is never disposed, and every bundle shares it. Null when it cannot be had.
+Class UnlinkedCallbackClass()
+{
+    static std::mutex buildLock;
+    std::lock_guard<std::mutex> guard(buildLock);
+    static const char* const kName = "OrvexThreadInvoker_UnlinkedCallback";
+    Class cls = objc_getClass(kName);
+    if (cls != nullptr)
+    {
+        return cls;
+    }
+    Method self = class_getInstanceMethod(NSObject::classObject(), OBJC_SEL("self"));
+    cls = self != nullptr ? objc_allocateClassPair(NSObject::classObject(), kName, 0) : nullptr;
+    if (cls == nullptr)
+    {
+        return objc_getClass(kName); // another bundle made it meanwhile
+    }
+    class_addMethod(cls, OBJC_SEL("OnCallback"), method_getImplementation(self),
+                    method_getTypeEncoding(self));
+    objc_registerClassPair(cls);
+    return cls;
+}
+
 // Unlinks the callback object from the record and drops the record's reference to it (the
 // thread's run loop holds its own while the call is on its way).
 void ClearCallbackLink(COSXThreadInvoker::CallbackStruct* record)
 {
+    Class unlinked = UnlinkedCallbackClass();
     {
         std::lock_guard<std::mutex> guard(CallbackLinkLock());
         object_setInstanceVariable(record->callback, kCallbackVariable, nullptr);
+        if (unlinked != nullptr)
+        {
+            object_setClass(record->callback, unlinked);
+        }
     }
     objc_release(record->callback);
     record->callback = nil;

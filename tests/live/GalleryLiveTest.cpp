@@ -513,8 +513,22 @@ TEST_F(GalleryLiveTest, PadsMoveTheirParametersByDragAndThePadsZByWheelAndDouble
     x.Key(kSymEscape);
     EXPECT_TRUE(RunUntilNoOthers());
 
-    // The joystick: its handle dragged moves x and y; the wheel over the handle moves z.
-    const CPicture picture = Grab();
+    // The joystick: its handle dragged moves x and y; the wheel over the handle moves z. The
+    // fine-edit window may have covered it: it is looked for once the editor has drawn it again
+    // (alike in two looks a moment apart; on a loaded machine the first may be before the
+    // editor's loop got to the exposure).
+    CPicture picture = Grab();
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            RunFor(0.3);
+            CPicture again = Grab();
+            const bool still = again.CountChanged(picture, kJoystick.left, kJoystick.top,
+                                                  kJoystick.width, kJoystick.height) == 0;
+            picture = std::move(again);
+            return still;
+        }))
+        << "the joystick was never drawn still";
     const CPlace handle = JoystickHandle(picture);
     ASSERT_GT(handle.x, 0) << "no joystick handle";
     const double phase = Normalized(kPhase);

@@ -316,6 +316,8 @@ TEST_F(LiveWindowManagerTest, MenusAboutBoxAndSettingsDialogSayWhatTheyAreAndOpe
             ASSERT_NE(about, 0u) << "no about box";
             EXPECT_EQ(x.Title(about), "About Skarvel's Phaser (Stereo)");
             ExpectDialogOfTheEditor(about);
+            // A key typed before the box has the keyboard reaches the editor, which ignores it.
+            EXPECT_TRUE(WaitForKeys(about)) << "the about box never had the keyboard";
             x.Key(kSymReturn);
             WaitFor([&] { return Others().empty(); });
         }));
@@ -328,6 +330,7 @@ TEST_F(LiveWindowManagerTest, MenusAboutBoxAndSettingsDialogSayWhatTheyAreAndOpe
             ASSERT_NE(dialog, 0u) << "no settings dialog";
             EXPECT_EQ(x.Title(dialog), "Skarvel's Phaser (Stereo) Current Preset Settings");
             ExpectDialogOfTheEditor(dialog);
+            EXPECT_TRUE(WaitForKeys(dialog)) << "the settings dialog never had the keyboard";
             x.Key(kSymEscape);
             WaitFor([&] { return Others().empty(); });
         }));

@@ -118,13 +118,40 @@ std::string Utf8(unichar c)
     return text;
 }
 
-void PostMouse(NSEventType type, NSWindow* window, NSPoint location)
+NSEvent* MouseEvent(NSEventType type, NSWindow* window, NSPoint location, NSTimeInterval time)
 {
-    NSApp->postEvent_atStart(
-        NSEvent::
-            mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
-                type, location, 0, 0, window->windowNumber(), nullptr, 0, 1, 1),
-        NO);
+    return NSEvent::
+        mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, location, 0, time, window->windowNumber(), nullptr, 0, 1, 1);
+}
+
+// Posted after the events posted before; a time of 0 is none.
+void PostMouse(NSEventType type, NSWindow* window, NSPoint location, NSTimeInterval time = 0)
+{
+    NSApp->postEvent_atStart(MouseEvent(type, window, location, time), NO);
+}
+
+// What a press on the opener view does (its mouseDown:).
+std::function<void()> onPress;
+
+void OpenerMouseDown(id, SEL, id)
+{
+    if (onPress)
+    {
+        onPress();
+    }
+}
+
+Class OpenerViewClass()
+{
+    static Class cls = []()
+    {
+        Class made = objc_allocateClassPair(NSView::classObject(), "MenuLiveTest_Opener", 0);
+        class_addMethod(made, OBJC_SEL("mouseDown:"), objc_imp(&OpenerMouseDown), "v@:@");
+        objc_registerClassPair(made);
+        return made;
+    }();
+    return cls;
 }
 
 // A press and release over the item of the menu window.
@@ -175,9 +202,24 @@ protected:
         sub->release();
         Add(menu, "Three")->setState(1);
         OrvexSetMenuWindowObserver(&Observe, nullptr);
+        // A menu the user's steps left open fails the test instead of leaving it running.
+        hangGuard = CFRunLoopTimerCreateWithHandler(
+            nullptr, CFAbsoluteTimeGetCurrent() + OrvexTest::kPatience, 0, 0, 0,
+            [](CFRunLoopTimerRef)
+            {
+                if (NSWindow* open = OpenMenuWindow())
+                {
+                    ADD_FAILURE() << "the menu was still open after " << OrvexTest::kPatience
+                                  << " s";
+                    PostKey(open, 0x1b);
+                }
+            });
+        CFRunLoopAddTimer(CFRunLoopGetMain(), hangGuard, kCFRunLoopCommonModes);
     }
     void TearDown() override
     {
+        CFRunLoopTimerInvalidate(hangGuard);
+        CFRelease(hangGuard);
         OrvexSetMenuWindowObserver(nullptr, nullptr);
         user = nullptr;
         submenu->release();
@@ -201,7 +243,7 @@ protected:
         return OrvexTrackMenu(menu, NSMakeRect(300, 400, 10, 10), nullptr, nullptr);
     }
 
-    static bool AnyMenuWindowVisible()
+    static NSWindow* OpenMenuWindow()
     {
         NSArray* windows = NSApp->windows();
         for (NSUInteger i = 0; i < windows->count(); ++i)
@@ -209,12 +251,14 @@ protected:
             NSWindow* window = static_cast<NSWindow*>(windows->objectAtIndex(i));
             if (window->level() == NSPopUpMenuWindowLevel && window->isVisible())
             {
-                return true;
+                return window;
             }
         }
-        return false;
+        return nullptr;
     }
+    static bool AnyMenuWindowVisible() { return OpenMenuWindow() != nullptr; }
 
+    CFRunLoopTimerRef hangGuard = nullptr;
     NSAutoreleasePool* pool = nullptr;
     NSObject* target = nullptr;
     NSMenu* menu = nullptr;
@@ -389,14 +433,31 @@ TEST_F(MenuLiveTrackingTest, EscapeAndAPressOutsideCancelWithoutRunningAnything)
 
 TEST_F(MenuLiveTrackingTest, QuickReleaseOfTheOpeningClickLeavesTheMenuOpen)
 {
-    user = [](const std::vector<Opened>& windows)
+    // A press on a view opens the menu at the pointer; the events carry the times a display
+    // gives them, so the release is quick however long the machine takes to deliver it.
+    NSWindow* opener = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(0, 0, 800, 600), NSBorderlessWindowMask, NSBackingStoreBuffered, YES);
+    opener->setReleasedWhenClosed(NO);
+    NSView* view =
+        static_cast<NSView*>(class_createInstance(OpenerViewClass(), 0))
+            ->initWithFrame(NSMakeRect(0, 0, 800, 600));
+    opener->setContentView(view);
+    view->release();
+    const NSTimeInterval pressed = 1000;
+    NSMenuItem* chosen = nullptr;
+    onPress = [&] { chosen = Track(); };
+    user = [pressed](const std::vector<Opened>& windows)
     {
         NSWindow* window = windows[0].window;
-        // The release of the click that opened the menu, over One: nothing is chosen yet.
-        PostMouse(NSLeftMouseUp, window, Centre(OrvexMenuItemRect(window, 0)));
+        // The pointer rests on One, the row put under it.
+        EXPECT_EQ(OrvexMenuHighlightedIndex(window), 0);
+        // The release of the press, over One, 50 ms after it: nothing is chosen yet.
+        PostMouse(NSLeftMouseUp, window, Centre(OrvexMenuItemRect(window, 0)), pressed + 0.05);
         PostClick(window, 4);
     };
-    NSMenuItem* chosen = Track();
+    opener->sendEvent(MouseEvent(NSLeftMouseDown, opener, NSMakePoint(305, 405), pressed));
+    onPress = nullptr;
+    opener->release();
     ASSERT_NE(chosen, nullptr);
     EXPECT_STREQ(chosen->title()->UTF8String(), "Three");
 }

@@ -6,6 +6,7 @@
 #include <AppKit/NSGraphicsContext.h>
 #include <AppKit/NSView.h>
 #include <AppKit/NSWindow.h>
+#include <CoreFoundation/CFDate.h>
 #include <CoreGraphics/CGContext.h>
 
 #include <vector>
@@ -83,8 +84,24 @@ void PopCurrentContext();
 void NoteEventSent(NSEvent* event);
 NSPoint CurrentMouseLocation();
 NSUInteger CurrentModifierFlags();
-// The type of the event sent last (0 before any).
-NSEventType LastEventType();
+// While it lives, the event is the one the thread is handling (a window's sendEvent:, nested
+// runs inside it included): what opens in answer to it, a menu, is opened by it.
+class CHandledEvent
+{
+public:
+    explicit CHandledEvent(NSEvent* event);
+    ~CHandledEvent();
+    CHandledEvent(const CHandledEvent&) = delete;
+    CHandledEvent& operator=(const CHandledEvent&) = delete;
+
+private:
+    NSEvent* previous;
+};
+// The innermost event the thread is handling, null between events.
+NSEvent* EventBeingHandled();
+// When the event was made (CFAbsoluteTimeGetCurrent's clock): for an event with no timestamp
+// of its own, when it happened as near as is known.
+CFAbsoluteTime EventMadeTime(NSEvent* event);
 
 // Screens (NSScreen.cpp): the frame of screen 0.
 NSRect MainScreenFrame();

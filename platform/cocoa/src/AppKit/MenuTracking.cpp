@@ -32,7 +32,8 @@ const CGFloat kSubmenuOverlap = 3;
 // How far the pointer that opened a menu is inside the item put under it (so that it rests on
 // the item, not on the menu's edge).
 const CGFloat kAnchorInset = 3;
-// A release this long after the menu opened chooses, as after a press and drag.
+// A release this long after the click that opened the menu (or after the menu opened) chooses,
+// as after a press and drag.
 const CFTimeInterval kClickHold = 0.35;
 
 struct Row
@@ -59,7 +60,9 @@ struct Session
     bool grabbed = false;
     bool x11 = false;
     id chosen = nil; // retained
-    CFAbsoluteTime opened = 0;
+    CFAbsoluteTime opened = 0; // when the first menu window showed
+    // The timestamp of the press or release that opened the menu, 0 when none or unknown.
+    NSTimeInterval clickTime = 0;
     NSPoint pointer = {0, 0}; // where the pointer was last seen (screen coordinates)
     std::vector<Level> levels;
 };
@@ -252,7 +255,8 @@ void Notify(NSMenu* menu, NSWindow* window)
 // Opens a window for the menu, its left edge at left and the top of the row at align (or of the
 // first row) at rowTop (screen coordinates); flipLeft is where the window goes when it does not
 // fit on the right of the screen (a sub-menu opens on the other side of its parent); the item
-// at highlighted (-1: none) shows highlighted.
+// at highlighted (-1: none) shows highlighted. The observer is told by the caller, once the
+// window shows what the user sees.
 void OpenLevel(NSMenu* menu, CGFloat left, CGFloat rowTop, NSInteger align, CGFloat flipLeft,
                NSInteger highlighted)
 {
@@ -291,7 +295,6 @@ void OpenLevel(NSMenu* menu, CGFloat left, CGFloat rowTop, NSInteger align, CGFl
     {
         session.grabbed = OrvexCocoa::X11GrabInput(window);
     }
-    Notify(menu, window);
 }
 
 void CloseLevel(Level& level)
@@ -325,6 +328,7 @@ void OpenSubmenu(size_t index)
     const CGFloat rowTop = NSMaxY(frame) - level.rows[static_cast<size_t>(level.highlighted)].top;
     OpenLevel(item->submenu(), NSMaxX(frame) - kSubmenuOverlap, rowTop, 0,
               frame.origin.x + kSubmenuOverlap, -1);
+    Notify(item->submenu(), session.levels.back().window);
 }
 
 void Finish(NSMenuItem* chosen)
@@ -488,14 +492,28 @@ void Key(NSEvent* event)
     }
 }
 
-void Release(NSPoint point)
+// How long after the opening the release came, in the user's time, not the loop's: a loaded
+// machine may take longer than the hold to show the menu or to get to the release. Measured from
+// the opening click by the timestamps of the two (the server's clock), or else from when the
+// menu showed to when the release was made.
+CFTimeInterval ReleaseDelay(NSEvent* release)
 {
-    const bool deliberate =
-        session.pressed || CFAbsoluteTimeGetCurrent() - session.opened >= kClickHold;
+    const NSTimeInterval time = release->timestamp();
+    if (session.clickTime > 0 && time >= session.clickTime)
+    {
+        return time - session.clickTime;
+    }
+    return OrvexCocoa::EventMadeTime(release) - session.opened;
+}
+
+void Release(NSEvent* event)
+{
+    const bool deliberate = session.pressed || ReleaseDelay(event) >= kClickHold;
     if (!deliberate)
     {
         return;
     }
+    const NSPoint point = ScreenPoint(event);
     const int at = LevelAt(point);
     if (at < 0)
     {
@@ -581,12 +599,16 @@ void CancelMenuTracking()
     }
 }
 
-// Whether the menu opens for a press or a click (not for a key).
-static bool OpenedByClick()
+// The press or release the menu opens in answer to, null when it opens for a key or for no
+// event (a call from a timer, say, long after the last click).
+static NSEvent* OpeningClick()
 {
-    const NSEventType type = LastEventType();
-    return type == NSLeftMouseDown || type == NSRightMouseDown || type == NSOtherMouseDown ||
-           type == NSLeftMouseUp || type == NSRightMouseUp || type == NSOtherMouseUp;
+    NSEvent* event = EventBeingHandled();
+    const NSEventType type = event != nullptr ? event->type() : 0;
+    const bool click = type == NSLeftMouseDown || type == NSRightMouseDown ||
+                       type == NSOtherMouseDown || type == NSLeftMouseUp ||
+                       type == NSRightMouseUp || type == NSOtherMouseUp;
+    return click ? event : nullptr;
 }
 
 NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* highlighted)
@@ -607,7 +629,8 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
     session = Session();
     session.active = true;
     session.x11 = X11DisplayActive();
-    session.opened = CFAbsoluteTimeGetCurrent();
+    NSEvent* click = OpeningClick();
+    session.clickTime = click != nullptr ? click->timestamp() : 0;
     session.pointer = NSEvent::mouseLocation();
     objc_retain(menu);
     NSInteger align = highlighted != nullptr ? menu->indexOfItem(highlighted) : -1;
@@ -616,7 +639,7 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
     OpenLevel(menu, anchor.origin.x - kAnchorInset, NSMaxY(anchor) + kAnchorInset,
               align < 0 ? 0 : align, -1,
               align >= 0 && Highlightable(menu->itemAtIndex(align)) ? align : -1);
-    if (OpenedByClick())
+    if (click != nullptr)
     {
         // The pointer rests where it clicked: the row under it shows highlighted, no other (the
         // selected item may have been moved away from it to fit on the screen).
@@ -628,6 +651,8 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
         }
         SetHighlight(first, under);
     }
+    session.opened = CFAbsoluteTimeGetCurrent();
+    Notify(menu, session.levels.front().window);
     while (!session.done)
     {
         void* pool = objc_autoreleasePoolPush();
@@ -697,7 +722,7 @@ bool MenuTrackingTakesEvent(NSEvent* event)
     case NSLeftMouseUp:
     case NSRightMouseUp:
     case NSOtherMouseUp:
-        Release(ScreenPoint(event));
+        Release(event);
         break;
     case NSKeyDown:
         Key(event);

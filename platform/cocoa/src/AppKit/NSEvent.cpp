@@ -25,6 +25,7 @@ struct EventState
     unsigned short keyCode = 0;
     CGFloat deltaX = 0;
     CGFloat deltaY = 0;
+    CFAbsoluteTime made = 0; // when the event was made, on the clock of CFAbsoluteTimeGetCurrent
 };
 
 Ivar stateIvar = nullptr;
@@ -35,7 +36,8 @@ EventState& State(id self)
 }
 
 std::atomic<NSUInteger> currentFlags{0};
-std::atomic<NSEventType> lastEventType{0};
+// The event a window of the thread is handling (its sendEvent: is running), null between events.
+thread_local NSEvent* handling = nullptr;
 std::mutex mouseLock;
 NSPoint mouseLocation = {0, 0};
 
@@ -127,6 +129,7 @@ NSEvent* MakeEvent(NSEventType type, NSPoint location, NSUInteger flags, NSTimeI
     state.flags = flags;
     state.time = time;
     state.windowNumber = windowNumber;
+    state.made = CFAbsoluteTimeGetCurrent();
     event->autorelease();
     return event;
 }
@@ -202,7 +205,6 @@ void NoteEventSent(NSEvent* event)
     EventState& state = State(event);
     currentFlags = state.flags;
     const NSEventType type = state.type;
-    lastEventType = type;
     const bool mouse = (type >= NSLeftMouseDown && type <= NSMouseExited) ||
                        type == NSScrollWheel ||
                        (type >= NSOtherMouseDown && type <= NSOtherMouseDragged);
@@ -223,9 +225,24 @@ NSUInteger CurrentModifierFlags()
     return currentFlags.load();
 }
 
-NSEventType LastEventType()
+CHandledEvent::CHandledEvent(NSEvent* event) : previous(handling)
 {
-    return lastEventType.load();
+    handling = event;
+}
+
+CHandledEvent::~CHandledEvent()
+{
+    handling = previous;
+}
+
+NSEvent* EventBeingHandled()
+{
+    return handling;
+}
+
+CFAbsoluteTime EventMadeTime(NSEvent* event)
+{
+    return event != nullptr ? State(event).made : 0;
 }
 
 void BuildNSEventClass()

@@ -9,6 +9,7 @@
 #include <AppKit/OrvexDisplay.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -212,8 +213,14 @@ void RemoveFromSuperview(id self, SEL)
             }
         }
     }
+    // A view is among its superview's subviews once. Looked for from the top: views removed
+    // soon after they were added (a move above another) are found at once.
     std::vector<id>& siblings = State(superview).subviews;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    auto found = std::find(siblings.rbegin(), siblings.rend(), self);
+    if (found != siblings.rend())
+    {
+        siblings.erase(std::next(found).base());
+    }
     state.superview = nil;
     static_cast<NSView*>(superview)->setNeedsDisplayInRect(state.frame);
     OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(self), nullptr);
@@ -231,15 +238,18 @@ void AddSubviewPositioned(id self, SEL, id view, NSInteger place, id other)
     {
         objc_msgSend<void()>(view, OBJC_SEL("removeFromSuperview"));
     }
+    // The other view is looked for only when it is a subview, from the top (a view is mostly
+    // put above the one added last): a skin of thousands of views in one is not built in the
+    // square of their count.
     std::vector<id>& subviews = State(self).subviews;
-    auto at = std::find(subviews.begin(), subviews.end(), other);
-    if (at == subviews.end())
+    auto at = place == NSWindowBelow ? subviews.begin() : subviews.end();
+    if (other != nil && objc_as<NSView>(other) != nullptr && State(other).superview == self)
     {
-        at = place == NSWindowBelow ? subviews.begin() : subviews.end();
-    }
-    else if (place != NSWindowBelow)
-    {
-        ++at;
+        auto found = std::find(subviews.rbegin(), subviews.rend(), other);
+        if (found != subviews.rend())
+        {
+            at = place == NSWindowBelow ? std::next(found).base() : found.base();
+        }
     }
     subviews.insert(at, view);
     State(view).superview = self;

@@ -639,6 +639,7 @@ void SendEvent(id self, SEL, id object)
     // The window and the event stay alive while their views handle it (a key may close it).
     OrvexCocoa::CRetained keepWindow(self);
     OrvexCocoa::CRetained keepEvent(object);
+    OrvexCocoa::CHandledEvent handled(event);
     OrvexCocoa::NoteEventSent(event);
     OrvexCocoa::NoteToolTipEvent(static_cast<NSWindow*>(self), event);
     WindowState& state = State(self);

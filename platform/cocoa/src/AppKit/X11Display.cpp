@@ -288,8 +288,13 @@ void Disconnect(Display& display)
     }
     display.screen = nullptr;
     display.windows.clear();
+    display.transients.clear();
     display.cursors.clear();
     display.cursor = XCB_NONE;
+    // What the pointer and the keys were doing on that server means nothing on the next.
+    display.lastClick = Click();
+    display.controlClick = false;
+    display.flags = 0;
 }
 
 bool Connect(Display& display)
@@ -352,6 +357,24 @@ bool Connect(Display& display)
     CFRunLoopAddSource(CFRunLoopGetMain(), display.source, kCFRunLoopCommonModes);
     display.reader = std::thread(&ReadEvents, &display, connection);
     return true;
+}
+
+// A window is about to show while none does: the server of the last ones may have gone away
+// since (before the reader saw it), and the environment may name another. A server that still
+// answers is kept; otherwise the one named now is tried.
+void ReconnectIfGone(Display& display)
+{
+    if (display.connection != nullptr && !xcb_connection_has_error(display.connection))
+    {
+        free(xcb_get_input_focus_reply(display.connection,
+                                       xcb_get_input_focus(display.connection), nullptr));
+        if (!xcb_connection_has_error(display.connection))
+        {
+            return;
+        }
+    }
+    Disconnect(display);
+    Connect(display);
 }
 
 XWindow* Find(Display& display, NSWindow* window)
@@ -1697,6 +1720,14 @@ bool X11DisplayActive()
 
 void X11WindowOrdered(NSWindow* window)
 {
+    Display& shown = GetDisplay();
+    const bool noneShown =
+        std::none_of(shown.windows.begin(), shown.windows.end(),
+                     [](const std::unique_ptr<XWindow>& entry) { return entry->mapped; });
+    if (window != nullptr && shown.tried && noneShown && window->isVisible())
+    {
+        ReconnectIfGone(shown);
+    }
     if (window != nullptr && X11DisplayActive())
     {
         Display& display = GetDisplay();

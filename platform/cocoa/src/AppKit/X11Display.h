@@ -20,7 +20,9 @@ namespace OrvexCocoa
 // Whether the back end is on (connects on the first call).
 bool X11DisplayActive();
 
-// The window was ordered in or out: its X window is made, drawn and mapped, or unmapped.
+// The window was ordered in or out: its X window is made, drawn and mapped, or unmapped. The
+// first window shown while none shows connects again when the server has gone away (a process
+// outlives the server it showed on: the editor opened again on another).
 void X11WindowOrdered(NSWindow* window);
 // The window has drawn (displayIfNeeded, display): what it drew is put to its X window.
 void X11WindowDisplayed(NSWindow* window);

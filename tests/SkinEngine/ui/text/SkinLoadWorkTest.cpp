@@ -97,18 +97,21 @@ protected:
     GUI::IWidget* parent = nullptr;
 };
 
-// Eight times the elements (the largest skin just within the element budget) take about eight
-// times the work; the square would take 64 times.
+// Eight times the elements take about eight times the work (7.7 times measured); the square
+// would take 64 times. The sizes keep the test short on a loaded machine (each element costs
+// about 2 ms under the sanitizers) and still show a small such fault: a copy of the list of
+// views made for every view added (8 bytes a view beside about 23 KB an element) makes the
+// bytes grow 22 times.
 TEST_F(SkinLoadWork, GrowsInProportionToTheElements)
 {
-    const CWork small = WorkToOpenAndClose(2500);
-    const CWork large = WorkToOpenAndClose(19700);
-    ASSERT_GT(small.allocations, 2500) << "the counting operator new is not in use";
+    const CWork small = WorkToOpenAndClose(1000);
+    const CWork large = WorkToOpenAndClose(8000);
+    ASSERT_GT(small.allocations, 1000) << "the counting operator new is not in use";
     EXPECT_LE(large.allocations, 10 * small.allocations)
-        << small.allocations << " allocations for 2,500 elements, " << large.allocations
-        << " for 19,700";
+        << small.allocations << " allocations for 1,000 elements, " << large.allocations
+        << " for 8,000";
     EXPECT_LE(large.bytes, 10 * small.bytes)
-        << small.bytes << " bytes for 2,500 elements, " << large.bytes << " for 19,700";
+        << small.bytes << " bytes for 1,000 elements, " << large.bytes << " for 8,000";
 }
 
 } // namespace
