@@ -114,8 +114,6 @@ private:
     // The bound held the loop (audio thread, inside a block: the release takes effect from the
     // next block).
     void MarkPumped();
-    // Whole stages run and the weight of one further, partial stage.
-    static void StagesFrom(float stages, int& count, float& fraction);
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
@@ -130,6 +128,18 @@ private:
                               Orvex::Audio::DSP::IAudioStream& output, float& sink);
     // Runs one channel's block (ProcessAudio after PrepareBlock).
     void RunChannel(const SChannel& channel, int length, int orders);
+    // The block's sample loops, steady or ramped, over this phaser's channel or over both
+    // halves' (the pair's answer the right half's oscillator position at the end). Each is a
+    // function of its own, so that what one loop's cascade needs in memory does not keep
+    // another's from living in registers.
+    __attribute__((noinline)) void RunMonoSteady(const SChannel& channel, int length);
+    __attribute__((noinline)) void RunMonoRamp(const SChannel& channel, int length, int orders);
+    __attribute__((noinline)) double RunPairSteady(CPhaser& right, const SChannel& leftChannel,
+                                                   const SChannel& rightChannel, int loaded,
+                                                   int length);
+    __attribute__((noinline)) double RunPairRamp(CPhaser& right, const SChannel& leftChannel,
+                                                 const SChannel& rightChannel, int loaded,
+                                                 int length, int orders);
     // Whether other runs the same parameters as this one at every sample of a block with orders
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
