@@ -1,5 +1,6 @@
 #include "effects/phaser/CPhaser.h"
 
+#include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CDenormalGuard.h"
 #include "audio/dsp/CLegacyPresets.h"
 #include "audio/dsp/CParamsValues.h"
@@ -285,8 +286,9 @@ inline bool WritesApart(const TChannel& reader, const TChannel& writer, int leng
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
       currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
-      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), allpassInputs(),
-      allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), parameterChanges(0),
+      sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
@@ -315,7 +317,8 @@ CPhaser::CPhaser(const CPhaser& other)
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
       envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
-      allpassInputs(), allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
+      parameterChanges(0), sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
@@ -474,6 +477,7 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
 
 void CPhaser::OnSampleRateChanged(bool&)
 {
+    ++parameterChanges;
     // NaN settings: the next update computes the release afresh at the new rate.
     for (float& setting : releaseSettings)
     {
@@ -595,6 +599,7 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
     {
         return;
     }
+    ++parameterChanges;
     float* set = paramSets[order];
     const SParamLimits& limits = ParamLimits();
     for (int i = 0; i < ParamCount; ++i)
@@ -628,6 +633,7 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
 
 void CPhaser::UpdateDerivedValues()
 {
+    ++parameterChanges;
     const float* set = paramSets[0];
     const float g = DecibelsToGain(set[ParamGain]);
     dryGain = g * set[ParamDry];
@@ -648,6 +654,7 @@ void CPhaser::SelectOscillator(float shape, double position)
     CLFO* selected = shape >= 0.5f ? &triangleLfo : &sineLfo;
     if (selected != currentLfo)
     {
+        ++parameterChanges;
         // The phase runs on across a change of shape.
         selected->SetPosition(position);
         currentLfo = selected;
@@ -673,11 +680,22 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     return orders;
 }
 
-CPhaser::SChannel CPhaser::ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
-                                     Orvex::Audio::DSP::IAudioStream& output, float& sink)
+inline CPhaser::SChannel CPhaser::ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
+                                            Orvex::Audio::DSP::IAudioStream& output, float& sink)
 {
-    SChannel channel = {input.GetConstBuffer(), input.GetStride(), output.GetBuffer(),
-                        output.GetStride()};
+    using Orvex::Audio::DSP::CAudioStream;
+    // The streams a host's render gives are plain streams, whose fields are read without a
+    // virtual call. The type's own description (the same object wherever this code runs) tells
+    // them at once; any other stream is asked.
+    const std::type_info& plain = typeid(CAudioStream);
+    const bool plainInput = &typeid(input) == &plain;
+    const bool plainOutput = &typeid(output) == &plain;
+    SChannel channel = {
+        plainInput ? static_cast<const CAudioStream&>(input).GetConstBuffer()
+                   : input.GetConstBuffer(),
+        plainInput ? static_cast<const CAudioStream&>(input).GetStride() : input.GetStride(),
+        plainOutput ? static_cast<CAudioStream&>(output).GetBuffer() : output.GetBuffer(),
+        plainOutput ? static_cast<CAudioStream&>(output).GetStride() : output.GetStride()};
     if (channel.in == nullptr)
     {
         channel.in = &silentSample;
@@ -702,7 +720,9 @@ void CPhaser::ProcessAudio(
     {
         return;
     }
-    const int orders = PrepareBlock(variations);
+    // A block without values (the steady case) has nothing to prepare.
+    const int orders =
+        variations != nullptr && variations->GetVariationCount() > 0 ? PrepareBlock(variations) : 0;
     float sink = 0.0f;
     const SChannel channel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), sink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
@@ -752,7 +772,9 @@ public:
                                                        double, float, float fb, int count,
                                                        float fraction, int i)
     {
-        const State next = Cascade(state, c, fb, count, fraction, inputs[i]);
+        float x;
+        const State next = Cascade(state, c, fb, count, fraction, x);
+        inputs[i] = x;
         outputs[i] = next.fedBack;
         return next;
     }
@@ -1126,13 +1148,12 @@ void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
     }
 }
 
-bool CPhaser::ProcessAudioPair(
-    Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
-    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
-    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs,
-    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& otherInputs,
-    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
-    Orvex::Audio::DSP::IParamsVariations* variations)
+bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+                               const Orvex::Audio::DSP::IAudioStream& input,
+                               Orvex::Audio::DSP::IAudioStream& output,
+                               const Orvex::Audio::DSP::IAudioStream& otherInput,
+                               Orvex::Audio::DSP::IAudioStream& otherOutput, int length,
+                               Orvex::Audio::DSP::IParamsVariations* variations)
 {
     // The other half is of this one's own type (the stereo wrapper's two halves are): cheaper to
     // ask than a cast through the hierarchy.
@@ -1141,27 +1162,27 @@ bool CPhaser::ProcessAudioPair(
         return false;
     }
     CPhaser* const right = static_cast<CPhaser*>(&other);
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 || otherInputs.GetCount() == 0 ||
-        otherOutputs.GetCount() == 0)
-    {
-        return false;
-    }
 #if defined(__SSE2__)
     // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
     // gives the same values as taking them once.
-    // A block without values (the steady case) has nothing to prepare in either half.
+    // A block without values (the steady case) has nothing to prepare in either half; after a
+    // pass shared with the same half, with nothing changed in either since, the parameters are
+    // still alike.
     const bool valuesGiven = variations != nullptr && variations->GetVariationCount() > 0;
+    const bool stillAlike = !valuesGiven && sharedWith == right &&
+                            sharedChanges[0] == parameterChanges &&
+                            sharedChanges[1] == right->parameterChanges;
     const int orders = valuesGiven ? PrepareBlock(variations) : 0;
-    if ((valuesGiven && right->PrepareBlock(variations) != orders) ||
-        !SharesParametersWith(*right, orders))
+    if (!stillAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
+                        !SharesParametersWith(*right, orders)))
     {
+        sharedWith = nullptr;
         return false;
     }
     float leftSink = 0.0f;
     float rightSink = 0.0f;
-    const SChannel leftChannel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), leftSink);
-    const SChannel rightChannel =
-        ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
+    const SChannel leftChannel = ChannelOf(input, output, leftSink);
+    const SChannel rightChannel = ChannelOf(otherInput, otherOutput, rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     // A steady block reaches only the stages in use; a ramp of Stages may change their number.
     const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
@@ -1173,8 +1194,15 @@ bool CPhaser::ProcessAudioPair(
     right->FollowParameters(*this, orders, rightPosition);
     currentLfo->Wrap();
     right->currentLfo->Wrap();
+    sharedWith = right;
+    sharedChanges[0] = parameterChanges;
+    sharedChanges[1] = right->parameterChanges;
     return true;
 #else
+    (void)input;
+    (void)output;
+    (void)otherInput;
+    (void)otherOutput;
     (void)length;
     (void)variations;
     return false;
@@ -1245,6 +1273,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 {
     if (orders > 1)
     {
+        ++parameterChanges;
         std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
         dryGain = leader.dryGain;
         wetGain = leader.wetGain;
@@ -1319,60 +1348,44 @@ public:
         return decibels == 0.0f ? 1.0f : read;
     }
 
-    // The gains at n values, four at a time where the vector unit has the lanes: the same
-    // operations on each lane as above. A ramp's values lie close together, most four of them
-    // between the same two points: the points (and their difference) of the last four read serve
-    // the next four while all of them fall there, so that the points are looked up only where
-    // the values cross to others (where they fall on one point, the index needs no holding).
-    void Read(const float* decibels, float* gains, int n) const
+    // The gains at four values where the vector unit has the lanes: the same operations on each
+    // lane as above. A ramp's values lie close together, most four of them between the same two
+    // points: the points (and their difference) of the last four read serve the next four while
+    // all of them fall there, so that the points are looked up only where the values cross to
+    // others (an index that matches needs no holding in range). Needs two points or more.
+#if defined(__SSE2__)
+    bool ReadsFourAtATime() const
+    {
+        return last >= 1;
+    }
+
+    __attribute__((always_inline)) __m128 Four(__m128 decibels)
+    {
+        const __m128 low = _mm_set1_ps(min);
+        // The selections above: max takes low for no number as well, and min and max take
+        // either of two equal values.
+        const __m128 v = _mm_min_ps(_mm_max_ps(decibels, low), _mm_set1_ps(max));
+        const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
+        const __m128i i = _mm_cvttps_epi32(x);
+        const __m128 read =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(i, segment)) == 0xFFFF
+                ? _mm_add_ps(base, _mm_mul_ps(rise, _mm_sub_ps(x, _mm_cvtepi32_ps(i))))
+                : Cross(x, i);
+        const __m128 unity = _mm_cmpeq_ps(decibels, _mm_setzero_ps());
+        return _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)), _mm_andnot_ps(unity, read));
+    }
+#endif
+
+    // The gains at n values (four at a time where it can).
+    void Read(const float* decibels, float* gains, int n)
     {
         int k = 0;
 #if defined(__SSE2__)
-        if (last >= 1)
+        if (ReadsFourAtATime())
         {
-            const __m128 low = _mm_set1_ps(min);
-            const __m128 high = _mm_set1_ps(max);
-            const __m128i lastIndex = _mm_set1_epi32(last);
-            // No index yet: none matches.
-            __m128i segment = _mm_set1_epi32(-1);
-            __m128 base = _mm_setzero_ps();
-            __m128 rise = _mm_setzero_ps();
             for (; k + 4 <= n; k += 4)
             {
-                const __m128 d = _mm_loadu_ps(decibels + k);
-                const __m128 inside = _mm_cmpge_ps(d, low);
-                __m128 v = _mm_or_ps(_mm_and_ps(inside, d), _mm_andnot_ps(inside, low));
-                const __m128 above = _mm_cmpgt_ps(v, high);
-                v = _mm_or_ps(_mm_and_ps(above, high), _mm_andnot_ps(above, v));
-                const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
-                __m128i i = _mm_cvttps_epi32(x);
-                __m128 read;
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(i, segment)) == 0xFFFF)
-                {
-                    read = _mm_add_ps(base, _mm_mul_ps(rise, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
-                }
-                else
-                {
-                    const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
-                    i = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, i));
-                    i = _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
-                    alignas(16) int at[4];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(at), i);
-                    const __m128 p0 =
-                        _mm_setr_ps(points[at[0]], points[at[1]], points[at[2]], points[at[3]]);
-                    const __m128 p1 = _mm_setr_ps(points[at[0] + 1], points[at[1] + 1],
-                                                  points[at[2] + 1], points[at[3] + 1]);
-                    const __m128 difference = _mm_sub_ps(p1, p0);
-                    read =
-                        _mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
-                    // The last lane's points for the next four.
-                    segment = _mm_set1_epi32(at[3]);
-                    base = _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3));
-                    rise = _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3));
-                }
-                const __m128 unity = _mm_cmpeq_ps(d, _mm_setzero_ps());
-                _mm_storeu_ps(gains + k, _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)),
-                                                   _mm_andnot_ps(unity, read)));
+                _mm_storeu_ps(gains + k, Four(_mm_loadu_ps(decibels + k)));
             }
         }
 #endif
@@ -1383,11 +1396,40 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // Four values at x (their indices i) that do not all fall where the last four did: each
+    // read between its own points, whose last lane's serve the next four.
+    __attribute__((noinline)) __m128 Cross(__m128 x, __m128i i)
+    {
+        const __m128i lastIndex = _mm_set1_epi32(last);
+        const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
+        i = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, i));
+        i = _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
+        alignas(16) int at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), i);
+        const __m128 p0 = _mm_setr_ps(points[at[0]], points[at[1]], points[at[2]], points[at[3]]);
+        const __m128 p1 =
+            _mm_setr_ps(points[at[0] + 1], points[at[1] + 1], points[at[2] + 1], points[at[3] + 1]);
+        const __m128 difference = _mm_sub_ps(p1, p0);
+        segment = _mm_set1_epi32(at[3]);
+        base = _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3));
+        rise = _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
+    }
+#endif
+
     const float* const points;
     const int last;
     const float min;
     const float max;
     const float scale;
+#if defined(__SSE2__)
+    // The index and points of the last four read, kept from one call to the next (no index at
+    // first: none matches).
+    __m128i segment = _mm_set1_epi32(-1);
+    __m128 base = _mm_setzero_ps();
+    __m128 rise = _mm_setzero_ps();
+#endif
 };
 
 // The oscillator's step at a rate, as CLFO::SetFrequency computes it (a rate of no number or
@@ -1556,6 +1598,33 @@ inline void MixGainsRun(const float* gains, float gain, const TParamCourse<Quadr
 #endif
 }
 
+// The dry and wet gains where the output gain moves: the gain at each sample read from the
+// decibel table, four at a time where the reader can (else as MixGainsRun after the reader).
+template <bool Quadratic>
+inline void GainRun(CGainReader& gainOf, const TParamCourse<Quadratic>& gainCourse,
+                    const TParamCourse<Quadratic>& dryCourse,
+                    const TParamCourse<Quadratic>& wetCourse, int begin, int n, float* dry,
+                    float* wet)
+{
+#if defined(__SSE2__)
+    if (gainOf.ReadsFourAtATime())
+    {
+        for (int i = 0; i < n; i += 4)
+        {
+            const __m128 k = SampleCounts(begin, i);
+            const __m128 g = gainOf.Four(CourseAt(gainCourse, k));
+            _mm_storeu_ps(dry + i, _mm_mul_ps(g, CourseAt(dryCourse, k)));
+            _mm_storeu_ps(wet + i, _mm_mul_ps(g, CourseAt(wetCourse, k)));
+        }
+        return;
+    }
+#endif
+    alignas(16) float gains[runLength];
+    CourseRun(gainCourse, begin, n, gains);
+    gainOf.Read(gains, gains, (n + 3) & ~3);
+    MixGainsRun(gains, 0.0f, dryCourse, wetCourse, begin, n, dry, wet);
+}
+
 // The oscillator's step at each rate (as StepOf).
 template <bool Quadratic>
 inline void StepRun(const TParamCourse<Quadratic>& course, int begin, int n, int entries,
@@ -1639,7 +1708,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const float end = static_cast<float>(length);
     const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
 
-    const CGainReader gainOf(DecibelTable());
+    CGainReader gainOf(DecibelTable());
     float g = gainOf(paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
@@ -1674,17 +1743,21 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // does not move is read from its run only in the loop made for any values moving, which
     // finds it there from the start.
     // The dry and wet gains are kept from the sample that reads them on (entry 0 the first
-    // sample's), for the mix after the run's cascade.
-    alignas(16) float dryAt[run + 4];
-    alignas(16) float wetAt[run + 4];
-    dryAt[0] = dry;
-    wetAt[0] = wet;
-    alignas(16) float fbRun[run];
-    alignas(16) float depthRun[run];
-    alignas(16) int countRun[run];
-    alignas(16) float fractionRun[run];
-    alignas(16) double stepRun[run];
-    alignas(16) double offsetRun[run];
+    // sample's), for the mix after the run's cascade. The runs are one object, so that the loop
+    // reaches them all from one address.
+    struct SRuns
+    {
+        alignas(16) float dryAt[run + 4];
+        alignas(16) float wetAt[run + 4];
+        alignas(16) float fb[run];
+        alignas(16) float depth[run];
+        alignas(16) int count[run];
+        alignas(16) float fraction[run];
+        alignas(16) double step[run];
+        alignas(16) double offset[run];
+    } runs;
+    runs.dryAt[0] = dry;
+    runs.wetAt[0] = wet;
     const auto runAheadWith = [&](auto movingValues) __attribute__((always_inline))
     {
         // The values this loop is made for: every one (read from its run), or those that move.
@@ -1694,35 +1767,36 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             const int n = length - begin < run ? length - begin : run;
             if ((Made & MovesStep) != 0 && stepMoves)
             {
-                StepRun(courses[ParamRate], begin, n, entries, rate, stepRun);
+                StepRun(courses[ParamRate], begin, n, entries, rate, runs.step);
             }
             if ((Made & MovesOffset) != 0 && offsetMoves)
             {
-                OffsetRun(courses[ParamPhase], begin, n, entries, offsetRun);
+                OffsetRun(courses[ParamPhase], begin, n, entries, runs.offset);
             }
             if ((Made & MovesMix) != 0 && mixMoves)
             {
-                alignas(16) float gains[run];
                 if (gainMoves)
                 {
-                    alignas(16) float decibels[run];
-                    CourseRun(courses[ParamGain], begin, n, decibels);
-                    gainOf.Read(decibels, gains, (n + 3) & ~3);
+                    GainRun(gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet], begin,
+                            n, runs.dryAt + 1, runs.wetAt + 1);
                 }
-                MixGainsRun(gainMoves ? gains : nullptr, g, courses[ParamDry], courses[ParamWet],
-                            begin, n, dryAt + 1, wetAt + 1);
+                else
+                {
+                    MixGainsRun(nullptr, g, courses[ParamDry], courses[ParamWet], begin, n,
+                                runs.dryAt + 1, runs.wetAt + 1);
+                }
             }
             if ((Made & MovesFeedback) != 0 && moves[ParamFeedback])
             {
-                FeedbackRun(courses[ParamFeedback], begin, n, fbRun);
+                FeedbackRun(courses[ParamFeedback], begin, n, runs.fb);
             }
             if ((Made & MovesDepth) != 0 && moves[ParamDepth])
             {
-                CourseRun(courses[ParamDepth], begin, n, depthRun);
+                CourseRun(courses[ParamDepth], begin, n, runs.depth);
             }
             if ((Made & MovesStages) != 0 && moves[ParamStages])
             {
-                StagesRun(courses[ParamStages], begin, n, countRun, fractionRun);
+                StagesRun(courses[ParamStages], begin, n, runs.count, runs.fraction);
             }
             for (int i = 0; i < n; ++i)
             {
@@ -1741,37 +1815,37 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                 }
                 if ((Made & MovesFeedback) != 0)
                 {
-                    fb = fbRun[i];
+                    fb = runs.fb[i];
                 }
                 if ((Made & MovesDepth) != 0)
                 {
-                    c0 = depthRun[i];
+                    c0 = runs.depth[i];
                 }
                 if ((Made & MovesStages) != 0)
                 {
-                    count = countRun[i];
-                    fraction = fractionRun[i];
+                    count = runs.count[i];
+                    fraction = runs.fraction[i];
                 }
                 if ((Made & MovesStep) != 0)
                 {
-                    step = stepRun[i];
+                    step = runs.step[i];
                 }
                 if ((Made & MovesOffset) != 0)
                 {
-                    offset = offsetRun[i];
+                    offset = runs.offset[i];
                 }
             }
             if ((Made & MovesMix) != 0)
             {
-                cascade.MixRun(state, n, dryAt, wetAt);
-                dryAt[0] = dryAt[n];
-                wetAt[0] = wetAt[n];
+                cascade.MixRun(state, n, runs.dryAt, runs.wetAt);
+                runs.dryAt[0] = runs.dryAt[n];
+                runs.wetAt[0] = runs.wetAt[n];
             }
         }
         if ((Made & MovesMix) != 0)
         {
-            dry = dryAt[0];
-            wet = wetAt[0];
+            dry = runs.dryAt[0];
+            wet = runs.wetAt[0];
         }
     };
     if (runAhead)
@@ -1805,17 +1879,17 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         default:
             for (int i = 0; i <= run; ++i)
             {
-                dryAt[i] = dry;
-                wetAt[i] = wet;
+                runs.dryAt[i] = dry;
+                runs.wetAt[i] = wet;
             }
             for (int i = 0; i < run; ++i)
             {
-                fbRun[i] = fb;
-                depthRun[i] = c0;
-                countRun[i] = count;
-                fractionRun[i] = fraction;
-                stepRun[i] = step;
-                offsetRun[i] = offset;
+                runs.fb[i] = fb;
+                runs.depth[i] = c0;
+                runs.count[i] = count;
+                runs.fraction[i] = fraction;
+                runs.step[i] = step;
+                runs.offset[i] = offset;
             }
             runAheadWith(std::integral_constant<int, MovesAll>());
             break;
@@ -1896,6 +1970,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             }
         }
     }
+    ++parameterChanges;
     dryGain = dry;
     wetGain = wet;
     depth = c0;

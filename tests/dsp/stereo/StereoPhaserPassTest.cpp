@@ -40,15 +40,13 @@ public:
     int apart = 0;
 
 protected:
-    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
-                          const Orvex::Containers::IConstVector<IAudioStream>& inputs,
-                          Orvex::Containers::IVector<IAudioStream>& outputs,
-                          const Orvex::Containers::IConstVector<IAudioStream>& otherInputs,
-                          Orvex::Containers::IVector<IAudioStream>& otherOutputs, int length,
+    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other, const IAudioStream& input,
+                          IAudioStream& output, const IAudioStream& otherInput,
+                          IAudioStream& otherOutput, int length,
                           Orvex::Audio::DSP::IParamsVariations* variations) override
     {
-        const bool result = CPhaser::ProcessAudioPair(other, inputs, outputs, otherInputs,
-                                                      otherOutputs, length, variations);
+        const bool result = CPhaser::ProcessAudioPair(other, input, output, otherInput, otherOutput,
+                                                      length, variations);
         ++(result ? shared : apart);
         return result;
     }
@@ -547,6 +545,32 @@ TEST(StereoPhaserPassTest, HalvesWithOtherCoefficientsRunApart)
     EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut));
     EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut));
     EXPECT_GT(stereo.GetLeftFilter().shared, 0);
+
+    // Steady blocks after shared passes, then a direct caller changes one half: the halves run
+    // apart from the next block on, whichever half it was, and share again once alike.
+    for (int half = 0; half < 2; ++half)
+    {
+        (half == 0 ? stereo.GetLeftFilter() : stereo.GetRightFilter())
+            .SetParamValues(CParamsValues(9, other.data()));
+        (half == 0 ? leftRig : rightRig).Set(other);
+        const int apart = stereo.GetLeftFilter().apart;
+        const int shared = stereo.GetLeftFilter().shared;
+        RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+        EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut)) << half;
+        EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut))
+            << half;
+        EXPECT_GT(stereo.GetLeftFilter().apart, apart) << half;
+        EXPECT_EQ(shared, stereo.GetLeftFilter().shared) << half;
+
+        stereo.SetParamValues(CParamsValues(9, params.data()));
+        leftRig.Set(params);
+        rightRig.Set(params);
+        RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+        EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut)) << half;
+        EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut))
+            << half;
+        EXPECT_GT(stereo.GetLeftFilter().shared, shared) << half;
+    }
 }
 
 TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
