@@ -147,11 +147,8 @@ void CBaseCoreDSPFilter::Process(const CProcessBlock& block)
     OnBlockProcessed(block);
 }
 
-bool CBaseCoreDSPFilter::ProcessAudioPair(CBaseCoreDSPFilter&,
-                                          const Containers::IConstVector<IAudioStream>&,
-                                          Containers::IVector<IAudioStream>&,
-                                          const Containers::IConstVector<IAudioStream>&,
-                                          Containers::IVector<IAudioStream>&, int,
+bool CBaseCoreDSPFilter::ProcessAudioPair(CBaseCoreDSPFilter&, const IAudioStream&, IAudioStream&,
+                                          const IAudioStream&, IAudioStream&, int,
                                           IParamsVariations*)
 {
     return false;

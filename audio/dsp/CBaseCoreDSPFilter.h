@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/dsp/CAudioStreamToStreams.h"
+#include "audio/dsp/CProcessBlock.h"
 #include "audio/dsp/IFilter.h"
 #include "core/CoreUtilities/TDynamicCollection.h"
 #include "datamodel/Objects/CCurveInfo.h"
@@ -67,30 +69,37 @@ public:
     Containers::IVector<Core::IDirty>& GetSurfaceDirtyFlags() override;
     const ILegacyPresets& GetPresets() const override;
 
-    // Processes this filter's block and other's in one pass when the effect can (two channels of
-    // one effect sharing their coefficients): as Process on each, the two chains of dependent
-    // operations overlapping. False, with nothing done, when it cannot; the caller then processes
-    // the blocks one after the other.
+    // Processes this filter's channel and other's in one pass when the effect can (two channels
+    // of one effect sharing their coefficients): as Process on each with a block of the one
+    // stream in and out, the two chains of dependent operations overlapping. False, with nothing
+    // done, when it cannot (or a stream is missing); the caller then processes the blocks one
+    // after the other.
     // Inline: a stereo wrapper calls it on halves of a known type in every block, so the calls
-    // it makes need no virtual dispatch there.
-    bool ProcessPair(CBaseCoreDSPFilter& other, const CProcessBlock& block,
-                     const CProcessBlock& otherBlock)
+    // it makes need no virtual dispatch there; it takes the streams themselves, so that no
+    // channel set is built or asked for them unless the halves' own hooks want their blocks.
+    bool ProcessPair(CBaseCoreDSPFilter& other, IAudioStream* input, IAudioStream* output,
+                     IAudioStream* otherInput, IAudioStream* otherOutput, int length,
+                     IParamsVariations* variations, int reserved)
     {
-        if (&other == this || block.inputs == nullptr || block.outputs == nullptr ||
-            otherBlock.inputs == nullptr || otherBlock.outputs == nullptr ||
-            block.length != otherBlock.length || block.variations != otherBlock.variations)
+        if (&other == this || input == nullptr || output == nullptr || otherInput == nullptr ||
+            otherOutput == nullptr)
         {
             return false;
         }
-        if (!ProcessAudioPair(other, *block.inputs, *block.outputs, *otherBlock.inputs,
-                              *otherBlock.outputs, block.length, block.variations))
+        if (!ProcessAudioPair(other, *input, *output, *otherInput, *otherOutput, length,
+                              variations))
         {
             return false;
         }
         samplesSinceProcess = 0;
         other.samplesSinceProcess = 0;
-        OnBlockProcessed(block);
-        other.OnBlockProcessed(otherBlock);
+        CAudioStreamToStreams inputs(input, false);
+        CAudioStreamToStreams outputs(output, false);
+        CAudioStreamToStreams otherInputs(otherInput, false);
+        CAudioStreamToStreams otherOutputs(otherOutput, false);
+        OnBlockProcessed(CProcessBlock{&inputs, &outputs, length, variations, reserved});
+        other.OnBlockProcessed(
+            CProcessBlock{&otherInputs, &otherOutputs, length, variations, reserved});
         return true;
     }
 
@@ -119,14 +128,13 @@ protected:
     // Whether the effect's own state would still be heard after its input fell silent: tail
     // processing goes on while it is, beyond the tail length. None in the base.
     virtual bool HasAudibleState() const;
-    // The sample loop of this filter and other over one block each, in one pass; the result is
-    // what ProcessAudio on each would give. False, with nothing touched, when the effect has no
-    // such loop or other is not of its kind: none in the base.
-    virtual bool ProcessAudioPair(CBaseCoreDSPFilter& other,
-                                  const Containers::IConstVector<IAudioStream>& inputs,
-                                  Containers::IVector<IAudioStream>& outputs,
-                                  const Containers::IConstVector<IAudioStream>& otherInputs,
-                                  Containers::IVector<IAudioStream>& otherOutputs, int length,
+    // The sample loop of this filter and other over one channel each (a stream in, a stream
+    // out), in one pass; the result is what ProcessAudio on each would give with sets of those
+    // streams. False, with nothing touched, when the effect has no such loop or other is not of
+    // its kind: none in the base.
+    virtual bool ProcessAudioPair(CBaseCoreDSPFilter& other, const IAudioStream& input,
+                                  IAudioStream& output, const IAudioStream& otherInput,
+                                  IAudioStream& otherOutput, int length,
                                   IParamsVariations* variations);
 
     // For the effect's constructor: the input collection becomes copies of infos, in order.

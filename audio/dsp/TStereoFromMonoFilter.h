@@ -128,31 +128,33 @@ public:
     }
 
     // Audio thread: the one-stream views and derived blocks live on the stack. When the halves
-    // can process their channels in one pass (the mono filter says so), they do; otherwise the
-    // left half runs, then the right one. The output is the same either way.
+    // can process their channels in one pass (the mono filter says so), they do, given the
+    // streams themselves; otherwise the left half runs, then the right one, each on its views.
+    // The output is the same either way.
     void Process(const CProcessBlock& block) override
     {
         // The views only read the input streams; they are handed on as read-only sets. Each set's
         // count is asked once.
         const int inputsGiven = CountOf(block.inputs, inputCount);
         const int outputsGiven = CountOf(block.outputs, outputCount);
-        CAudioStreamToStreams leftInput(
-            inputsGiven > 0 ? const_cast<IAudioStream*>(&block.inputs->GetAt(0)) : nullptr, false);
-        CAudioStreamToStreams leftOutput(
-            outputsGiven > 0 ? &block.outputs->GetMutableAt(0) : nullptr, false);
-        CAudioStreamToStreams rightInput(
-            inputsGiven > 1 ? const_cast<IAudioStream*>(&block.inputs->GetAt(1)) : nullptr, false);
-        CAudioStreamToStreams rightOutput(
-            outputsGiven > 1 ? &block.outputs->GetMutableAt(1) : nullptr, false);
-        const CProcessBlock leftBlock = {&leftInput, &leftOutput, block.length, block.variations,
-                                         block.reserved};
-        const CProcessBlock rightBlock = {&rightInput, &rightOutput, block.length, block.variations,
-                                          block.reserved};
-        if (!ProcessInOnePass(leftFilter, rightFilter, leftBlock, rightBlock, 0))
+        IAudioStream* const leftIn =
+            inputsGiven > 0 ? const_cast<IAudioStream*>(&block.inputs->GetAt(0)) : nullptr;
+        IAudioStream* const leftOut = outputsGiven > 0 ? &block.outputs->GetMutableAt(0) : nullptr;
+        IAudioStream* const rightIn =
+            inputsGiven > 1 ? const_cast<IAudioStream*>(&block.inputs->GetAt(1)) : nullptr;
+        IAudioStream* const rightOut = outputsGiven > 1 ? &block.outputs->GetMutableAt(1) : nullptr;
+        if (ProcessInOnePass(leftFilter, rightFilter, leftIn, leftOut, rightIn, rightOut, block, 0))
         {
-            leftFilter.Process(leftBlock);
-            rightFilter.Process(rightBlock);
+            return;
         }
+        CAudioStreamToStreams leftInput(leftIn, false);
+        CAudioStreamToStreams leftOutput(leftOut, false);
+        CAudioStreamToStreams rightInput(rightIn, false);
+        CAudioStreamToStreams rightOutput(rightOut, false);
+        leftFilter.Process(
+            {&leftInput, &leftOutput, block.length, block.variations, block.reserved});
+        rightFilter.Process(
+            {&rightInput, &rightOutput, block.length, block.variations, block.reserved});
     }
 
     // Both halves always run; true while either still produces a tail.
@@ -265,17 +267,21 @@ private:
         return &streams->GetMutableAt(index);
     }
 
-    // A mono filter with ProcessPair (F& other, left block, right block) -> bool may process both
-    // channels in one pass; any other cannot.
+    // A mono filter with ProcessPair (F& other, the two channels' streams, length, variations,
+    // reserved) -> bool may process both channels in one pass; any other cannot.
     template <class G>
-    static auto ProcessInOnePass(G& left, G& right, const CProcessBlock& leftBlock,
-                                 const CProcessBlock& rightBlock, int)
-        -> decltype(left.ProcessPair(right, leftBlock, rightBlock))
+    static auto ProcessInOnePass(G& left, G& right, IAudioStream* leftIn, IAudioStream* leftOut,
+                                 IAudioStream* rightIn, IAudioStream* rightOut,
+                                 const CProcessBlock& block, int)
+        -> decltype(left.ProcessPair(right, leftIn, leftOut, rightIn, rightOut, block.length,
+                                     block.variations, block.reserved))
     {
-        return left.ProcessPair(right, leftBlock, rightBlock);
+        return left.ProcessPair(right, leftIn, leftOut, rightIn, rightOut, block.length,
+                                block.variations, block.reserved);
     }
     template <class G>
-    static bool ProcessInOnePass(G&, G&, const CProcessBlock&, const CProcessBlock&, long)
+    static bool ProcessInOnePass(G&, G&, IAudioStream*, IAudioStream*, IAudioStream*, IAudioStream*,
+                                 const CProcessBlock&, long)
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "effects/phaser/CPhaser.h"
 
+#include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CDenormalGuard.h"
 #include "audio/dsp/CLegacyPresets.h"
 #include "audio/dsp/CParamsValues.h"
@@ -126,6 +127,27 @@ inline float Flush(float value)
     return value;
 }
 
+// Whole stages run and the weight of one further, partial stage.
+inline void StagesFrom(float stages, int& count, float& fraction)
+{
+    // A negative or NaN stage count (out of the parameter's range) runs no stage, so no stage
+    // index falls outside the state arrays.
+    if (!(stages >= 0.0f))
+    {
+        stages = 0.0f;
+    }
+    if (stages >= static_cast<float>(CPhaser::MaxStages))
+    {
+        count = CPhaser::MaxStages;
+        fraction = 0.0f;
+    }
+    else
+    {
+        count = static_cast<int>(stages);
+        fraction = stages - static_cast<float>(count);
+    }
+}
+
 const float silentSample = 0.0f;
 
 // The loop gain allowed: a feedback of more than 99 % (up to the unit gain of 100 %) turns the
@@ -181,13 +203,92 @@ inline float Mix(float x, float t, float dry, float wet)
     return dry == 1.0f && wet == 0.0f ? x : mixed;
 }
 
+// A ramp's values are computed, and where its mix moves its samples mixed, a run of this many
+// samples at a time (a multiple of four).
+constexpr int runLength = 32;
+
+#if defined(__SSE2__)
+
+// Mix on four lanes: the same operations on each.
+inline __m128 MixLanes(__m128 x, __m128 t, __m128 dry, __m128 wet)
+{
+    __m128 mixed = _mm_add_ps(_mm_mul_ps(x, dry), _mm_mul_ps(t, wet));
+    // No number becomes silence before the clamp (whose min and max would turn it into the
+    // largest float).
+    mixed = _mm_and_ps(_mm_cmpord_ps(mixed, mixed), mixed);
+    mixed = _mm_max_ps(_mm_min_ps(mixed, _mm_set1_ps(FLT_MAX)), _mm_set1_ps(-FLT_MAX));
+    const __m128 through =
+        _mm_and_ps(_mm_cmpeq_ps(dry, _mm_set1_ps(1.0f)), _mm_cmpeq_ps(wet, _mm_setzero_ps()));
+    return _mm_or_ps(_mm_and_ps(through, x), _mm_andnot_ps(through, mixed));
+}
+
+#endif
+
+// n samples (the inputs as read, x, and the cascade's outputs, t) mixed at their dry and wet
+// gains into a channel's output, as Mix mixes them one by one; the output moves on.
+template <class TChannel>
+__attribute__((always_inline)) inline void MixChannel(const float* x, const float* t, int n,
+                                                      const float* dry, const float* wet,
+                                                      TChannel& channel)
+{
+    float* out = channel.out;
+    const int stride = channel.outStride;
+    int i = 0;
+#if defined(__SSE2__)
+    if (stride == 1)
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            _mm_storeu_ps(out + i, MixLanes(_mm_load_ps(x + i), _mm_load_ps(t + i),
+                                            _mm_loadu_ps(dry + i), _mm_loadu_ps(wet + i)));
+        }
+        out += i;
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        *out = Mix(x[i], t[i], dry[i], wet[i]);
+        out += stride;
+    }
+    channel.out = out;
+}
+
+// Whether the writer's output over a block of length samples leaves alone every input sample of
+// the reader that it would not have overwritten one sample at a time after the sample's read:
+// the two are the same buffer at the same stride (in place), or lie apart.
+template <class TChannel>
+inline bool WritesApart(const TChannel& reader, const TChannel& writer, int length)
+{
+    if (length <= 1 ||
+        (static_cast<const float*>(writer.out) == reader.in && writer.outStride == reader.inStride))
+    {
+        return true;
+    }
+    const auto span = [length](const float* at, int stride, uintptr_t& low, uintptr_t& high)
+    {
+        const intptr_t last =
+            static_cast<intptr_t>(stride) * (length - 1) * static_cast<intptr_t>(sizeof(float));
+        const uintptr_t first = reinterpret_cast<uintptr_t>(at);
+        low = first + static_cast<uintptr_t>(last < 0 ? last : 0);
+        high = first + static_cast<uintptr_t>(last > 0 ? last : 0) + sizeof(float);
+    };
+    uintptr_t readLow;
+    uintptr_t readHigh;
+    uintptr_t writeLow;
+    uintptr_t writeHigh;
+    span(reader.in, reader.inStride, readLow, readHigh);
+    span(writer.out, writer.outStride, writeLow, writeHigh);
+    return writeHigh <= readLow || readHigh <= writeLow;
+}
+
 } // namespace
 
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
       currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
-      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), allpassInputs(),
-      allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
+      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), parameterChanges(0),
+      sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
@@ -216,7 +317,8 @@ CPhaser::CPhaser(const CPhaser& other)
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
       envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
-      allpassInputs(), allpassOutputs(), triangleLfo(TableSize), sineLfo(TableSize)
+      parameterChanges(0), sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
+      triangleLfo(TableSize), sineLfo(TableSize)
 {
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
@@ -334,6 +436,13 @@ public:
     {
         return state;
     }
+    State SampleUnmixed(State state, float, const CLFO&, double, double, float, float, int, float,
+                        int)
+    {
+        return state;
+    }
+    void MixRun(State&, int, const float*, const float*) {}
+    bool MixesRunsApart(int) const { return true; }
     void Finish(State) {}
 };
 
@@ -368,6 +477,7 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
 
 void CPhaser::OnSampleRateChanged(bool&)
 {
+    ++parameterChanges;
     // NaN settings: the next update computes the release afresh at the new rate.
     for (float& setting : releaseSettings)
     {
@@ -489,6 +599,7 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
     {
         return;
     }
+    ++parameterChanges;
     float* set = paramSets[order];
     const SParamLimits& limits = ParamLimits();
     for (int i = 0; i < ParamCount; ++i)
@@ -522,6 +633,7 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
 
 void CPhaser::UpdateDerivedValues()
 {
+    ++parameterChanges;
     const float* set = paramSets[0];
     const float g = DecibelsToGain(set[ParamGain]);
     dryGain = g * set[ParamDry];
@@ -536,32 +648,13 @@ void CPhaser::UpdateDerivedValues()
     UpdateEnvelopeRelease();
 }
 
-void CPhaser::StagesFrom(float stages, int& count, float& fraction)
-{
-    // A negative or NaN stage count (out of the parameter's range) runs no stage, so no stage
-    // index falls outside the state arrays.
-    if (!(stages >= 0.0f))
-    {
-        stages = 0.0f;
-    }
-    if (stages >= static_cast<float>(MaxStages))
-    {
-        count = MaxStages;
-        fraction = 0.0f;
-    }
-    else
-    {
-        count = static_cast<int>(stages);
-        fraction = stages - static_cast<float>(count);
-    }
-}
-
 void CPhaser::SelectOscillator(float shape, double position)
 {
     // The nearer of the two steps: a ramp between them changes shape at its midpoint.
     CLFO* selected = shape >= 0.5f ? &triangleLfo : &sineLfo;
     if (selected != currentLfo)
     {
+        ++parameterChanges;
         // The phase runs on across a change of shape.
         selected->SetPosition(position);
         currentLfo = selected;
@@ -587,11 +680,22 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     return orders;
 }
 
-CPhaser::SChannel CPhaser::ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
-                                     Orvex::Audio::DSP::IAudioStream& output, float& sink)
+inline CPhaser::SChannel CPhaser::ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
+                                            Orvex::Audio::DSP::IAudioStream& output, float& sink)
 {
-    SChannel channel = {input.GetConstBuffer(), input.GetStride(), output.GetBuffer(),
-                        output.GetStride()};
+    using Orvex::Audio::DSP::CAudioStream;
+    // The streams a host's render gives are plain streams, whose fields are read without a
+    // virtual call. The type's own description (the same object wherever this code runs) tells
+    // them at once; any other stream is asked.
+    const std::type_info& plain = typeid(CAudioStream);
+    const bool plainInput = &typeid(input) == &plain;
+    const bool plainOutput = &typeid(output) == &plain;
+    SChannel channel = {
+        plainInput ? static_cast<const CAudioStream&>(input).GetConstBuffer()
+                   : input.GetConstBuffer(),
+        plainInput ? static_cast<const CAudioStream&>(input).GetStride() : input.GetStride(),
+        plainOutput ? static_cast<CAudioStream&>(output).GetBuffer() : output.GetBuffer(),
+        plainOutput ? static_cast<CAudioStream&>(output).GetStride() : output.GetStride()};
     if (channel.in == nullptr)
     {
         channel.in = &silentSample;
@@ -616,7 +720,9 @@ void CPhaser::ProcessAudio(
     {
         return;
     }
-    const int orders = PrepareBlock(variations);
+    // A block without values (the steady case) has nothing to prepare.
+    const int orders =
+        variations != nullptr && variations->GetVariationCount() > 0 ? PrepareBlock(variations) : 0;
     float sink = 0.0f;
     const SChannel channel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), sink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
@@ -636,14 +742,16 @@ public:
     {
     }
 
-    // The fed-back value and the input's peak envelope are handed from sample to sample by
-    // value, so that they stay in registers (the output stores could alias a member).
+    // The fed-back value, the input's peak envelope and where the channel's samples are read and
+    // written are handed from sample to sample by value, so that they stay in registers (the
+    // output stores could alias a member, and calls on the rare paths take the cascade).
     struct State
     {
         float fedBack;
         float envelope;
+        SChannel channel;
     };
-    State Start() const { return {phaser.feedbackState, phaser.inputEnvelope}; }
+    State Start() const { return {phaser.feedbackState, phaser.inputEnvelope, channel}; }
 
     // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
     // and depth) serves a second channel.
@@ -651,7 +759,51 @@ public:
                                                 float, float fb, int count, float fraction,
                                                 float dry, float wet)
     {
-        const float x = FiniteOrSilence(*channel.in);
+        float x;
+        State next = Cascade(state, c, fb, count, fraction, x);
+        *next.channel.out = Mix(x, next.fedBack, dry, wet);
+        next.channel.out += next.channel.outStride;
+        return next;
+    }
+
+    // The same without the mix: the input and the cascade's output are kept at entry i of the
+    // run, which MixRun mixes once the run's cascade is done.
+    __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO&, double,
+                                                       double, float, float fb, int count,
+                                                       float fraction, int i)
+    {
+        float x;
+        const State next = Cascade(state, c, fb, count, fraction, x);
+        inputs[i] = x;
+        outputs[i] = next.fedBack;
+        return next;
+    }
+
+    // The first n samples of the run mixed at their dry and wet gains (entry i for sample i), as
+    // Sample mixes them.
+    __attribute__((always_inline)) void MixRun(State& state, int n, const float* dry,
+                                               const float* wet)
+    {
+        MixChannel(inputs, outputs, n, dry, wet, state.channel);
+    }
+
+    // Whether the samples of a block may be mixed a run after they were read: the output does not
+    // overwrite input the run has still to read.
+    bool MixesRunsApart(int length) const { return WritesApart(channel, channel, length); }
+
+    void Finish(State state)
+    {
+        phaser.feedbackState = state.fedBack;
+        phaser.inputEnvelope = state.envelope;
+    }
+
+private:
+    // The input, the envelope and the cascade at one sample; the input sample as read (x).
+    __attribute__((always_inline)) State Cascade(State state, float c, float fb, int count,
+                                                 float fraction, float& x)
+    {
+        x = FiniteOrSilence(*state.channel.in);
+        state.channel.in += state.channel.inStride;
         const float decayed = state.envelope * release;
         const float magnitude = std::fabs(x);
         const float envelope = magnitude > decayed ? magnitude : decayed;
@@ -676,24 +828,17 @@ public:
         {
             t = phaser.HoldLoop(t, bound, count + (fraction != 0.0f ? 1 : 0));
         }
-        *channel.out = Mix(x, t, dry, wet);
-        channel.in += channel.inStride;
-        channel.out += channel.outStride;
-        return {t, envelope};
+        return {t, envelope, state.channel};
     }
 
-    void Finish(State state)
-    {
-        phaser.feedbackState = state.fedBack;
-        phaser.inputEnvelope = state.envelope;
-    }
-
-private:
     CPhaser& phaser;
     float* const xs;
     float* const ys;
-    SChannel channel;
+    const SChannel channel;
     const float release;
+    // A run's inputs and cascade outputs, until it is mixed.
+    alignas(16) float inputs[runLength];
+    alignas(16) float outputs[runLength];
 };
 
 #if defined(__SSE2__)
@@ -741,15 +886,20 @@ public:
         }
     }
 
+    // Handed from sample to sample by value, so that it stays in registers (see CMonoCascade).
     struct State
     {
         __m128 fedBack;
         __m128 envelope;
+        SChannel left;
+        SChannel right;
+        double rightPosition;
     };
     State Start() const
     {
         return {_mm_setr_ps(left.feedbackState, right.feedbackState, 0.0f, 0.0f),
-                _mm_setr_ps(left.inputEnvelope, right.inputEnvelope, 0.0f, 0.0f)};
+                _mm_setr_ps(left.inputEnvelope, right.inputEnvelope, 0.0f, 0.0f), leftChannel,
+                rightChannel, rightPosition};
     }
 
     // The right channel reads the left one's oscillator (the same table and settings) at its own
@@ -759,11 +909,113 @@ public:
                                                 double offset, double step, float c0, float fb,
                                                 int count, float fraction, float dry, float wet)
     {
-        const double p = offset + rightPosition;
-        rightPosition += step;
+        __m128 x;
+        State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        __m128 mixed =
+            _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(next.fedBack, _mm_set1_ps(wet)));
+        // As Mix: a lane that is no number becomes silence before the clamp (whose min and max
+        // would turn it into the largest float).
+        mixed = _mm_and_ps(_mm_cmpord_ps(mixed, mixed), mixed);
+        alignas(16) float out[4];
+        _mm_store_ps(out,
+                     _mm_max_ps(_mm_min_ps(mixed, _mm_set1_ps(FLT_MAX)), _mm_set1_ps(-FLT_MAX)));
+        if (dry == 1.0f && wet == 0.0f)
+        {
+            _mm_store_ps(out, x);
+        }
+        *next.left.out = out[0];
+        *next.right.out = out[1];
+        next.left.out += next.left.outStride;
+        next.right.out += next.right.outStride;
+        return next;
+    }
+
+    // The same without the mix: both channels' inputs and cascade outputs are kept at entry i of
+    // the run, which MixRun mixes once the run's cascade is done.
+    __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO& lfo,
+                                                       double offset, double step, float c0,
+                                                       float fb, int count, float fraction, int i)
+    {
+        __m128 x;
+        const State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        inputs[i] = x;
+        outputs[i] = next.fedBack;
+        return next;
+    }
+
+    // The first n samples of the run mixed at their dry and wet gains (entry i for sample i), each
+    // channel as Mix mixes it: the lanes of four samples are parted into one channel's four.
+    __attribute__((always_inline)) void MixRun(State& state, int n, const float* dry,
+                                               const float* wet)
+    {
+        alignas(16) float x[2][runLength];
+        alignas(16) float t[2][runLength];
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            Part(inputs + i, x[0] + i, x[1] + i);
+            Part(outputs + i, t[0] + i, t[1] + i);
+        }
+        for (; i < n; ++i)
+        {
+            alignas(16) float lanes[4];
+            _mm_store_ps(lanes, inputs[i]);
+            x[0][i] = lanes[0];
+            x[1][i] = lanes[1];
+            _mm_store_ps(lanes, outputs[i]);
+            t[0][i] = lanes[0];
+            t[1][i] = lanes[1];
+        }
+        MixChannel(x[0], t[0], n, dry, wet, state.left);
+        MixChannel(x[1], t[1], n, dry, wet, state.right);
+    }
+
+    // Whether the samples of a block may be mixed a run after they were read: no output
+    // overwrites input the run has still to read.
+    bool MixesRunsApart(int length) const
+    {
+        return WritesApart(leftChannel, leftChannel, length) &&
+               WritesApart(leftChannel, rightChannel, length) &&
+               WritesApart(rightChannel, leftChannel, length) &&
+               WritesApart(rightChannel, rightChannel, length);
+    }
+
+    double RightPosition() const { return rightPosition; }
+
+    void Finish(State state)
+    {
+        rightPosition = state.rightPosition;
+        alignas(16) float lanes[4];
+        for (int j = 0; j < loaded; ++j)
+        {
+            _mm_store_ps(lanes, xs[j]);
+            left.allpassInputs[j] = lanes[0];
+            right.allpassInputs[j] = lanes[1];
+            _mm_store_ps(lanes, ys[j]);
+            left.allpassOutputs[j] = lanes[0];
+            right.allpassOutputs[j] = lanes[1];
+        }
+        _mm_store_ps(lanes, state.fedBack);
+        left.feedbackState = lanes[0];
+        right.feedbackState = lanes[1];
+        _mm_store_ps(lanes, state.envelope);
+        left.inputEnvelope = lanes[0];
+        right.inputEnvelope = lanes[1];
+    }
+
+private:
+    // Both channels' inputs, envelopes and cascades at one sample; the inputs as read (x).
+    __attribute__((always_inline)) State Cascade(State state, float c, const CLFO& lfo,
+                                                 double offset, double step, float c0, float fb,
+                                                 int count, float fraction, __m128& x)
+    {
+        const double p = offset + state.rightPosition;
+        state.rightPosition += step;
         const float rightC = lfo.ReadAt(p) * c0;
-        const __m128 raw = _mm_setr_ps(*leftChannel.in, *rightChannel.in, 0.0f, 0.0f);
-        const __m128 x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
+        const __m128 raw = _mm_setr_ps(*state.left.in, *state.right.in, 0.0f, 0.0f);
+        state.left.in += state.left.inStride;
+        state.right.in += state.right.inStride;
+        x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
         const __m128 envelope = _mm_max_ps(AbsPair(x), _mm_mul_ps(state.envelope, release));
         const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
         __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x));
@@ -789,49 +1041,19 @@ public:
         {
             t = HoldLanes(t, bound, beyond, count + (fraction != 0.0f ? 1 : 0));
         }
-        __m128 mixed = _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(t, _mm_set1_ps(wet)));
-        // As Mix: a lane that is no number becomes silence before the clamp (whose min and max
-        // would turn it into the largest float).
-        mixed = _mm_and_ps(_mm_cmpord_ps(mixed, mixed), mixed);
-        alignas(16) float out[4];
-        _mm_store_ps(out,
-                     _mm_max_ps(_mm_min_ps(mixed, _mm_set1_ps(FLT_MAX)), _mm_set1_ps(-FLT_MAX)));
-        if (dry == 1.0f && wet == 0.0f)
-        {
-            _mm_store_ps(out, x);
-        }
-        *leftChannel.out = out[0];
-        *rightChannel.out = out[1];
-        leftChannel.in += leftChannel.inStride;
-        leftChannel.out += leftChannel.outStride;
-        rightChannel.in += rightChannel.inStride;
-        rightChannel.out += rightChannel.outStride;
-        return {t, envelope};
+        return {t, envelope, state.left, state.right, state.rightPosition};
     }
 
-    double RightPosition() const { return rightPosition; }
-
-    void Finish(State state)
+    // Four samples' pairs (left in lane 0, right in lane 1) parted into four left values and
+    // four right ones.
+    static void Part(const __m128* pairs, float* left, float* right)
     {
-        alignas(16) float lanes[4];
-        for (int j = 0; j < loaded; ++j)
-        {
-            _mm_store_ps(lanes, xs[j]);
-            left.allpassInputs[j] = lanes[0];
-            right.allpassInputs[j] = lanes[1];
-            _mm_store_ps(lanes, ys[j]);
-            left.allpassOutputs[j] = lanes[0];
-            right.allpassOutputs[j] = lanes[1];
-        }
-        _mm_store_ps(lanes, state.fedBack);
-        left.feedbackState = lanes[0];
-        right.feedbackState = lanes[1];
-        _mm_store_ps(lanes, state.envelope);
-        left.inputEnvelope = lanes[0];
-        right.inputEnvelope = lanes[1];
+        const __m128 low = _mm_unpacklo_ps(pairs[0], pairs[1]);
+        const __m128 high = _mm_unpacklo_ps(pairs[2], pairs[3]);
+        _mm_store_ps(left, _mm_movelh_ps(low, high));
+        _mm_store_ps(right, _mm_movehl_ps(high, low));
     }
 
-private:
     // HoldLoop on each lane beyond its bound: the same scale on the same values.
     __m128 HoldLanes(__m128 t, __m128 bound, __m128 beyond, int used)
     {
@@ -880,42 +1102,58 @@ private:
 
     CPhaser& left;
     CPhaser& right;
-    SChannel leftChannel;
-    SChannel rightChannel;
+    const SChannel leftChannel;
+    const SChannel rightChannel;
     __m128 xs[MaxStages];
     __m128 ys[MaxStages];
     double rightPosition;
     const int loaded;
     const __m128 release;
+    // A run's inputs and cascade outputs, until it is mixed.
+    __m128 inputs[runLength];
+    __m128 outputs[runLength];
 };
 
 #endif
 
 void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
+    if (orders > 1)
+    {
+        RunMonoRamp(channel, length, orders);
+    }
+    else
+    {
+        RunMonoSteady(channel, length);
+    }
+    currentLfo->Wrap();
+}
+
+void CPhaser::RunMonoSteady(const SChannel& channel, int length)
+{
+    CMonoCascade cascade(*this, channel);
+    RunSteady(cascade, length);
+}
+
+void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
+{
     CMonoCascade cascade(*this, channel);
     if (orders > 2)
     {
         RunRamp<true>(cascade, length);
     }
-    else if (orders > 1)
+    else
     {
         RunRamp<false>(cascade, length);
     }
-    else
-    {
-        RunSteady(cascade, length);
-    }
-    currentLfo->Wrap();
 }
 
-bool CPhaser::ProcessAudioPair(
-    Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
-    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
-    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs,
-    const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& otherInputs,
-    Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
-    Orvex::Audio::DSP::IParamsVariations* variations)
+bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+                               const Orvex::Audio::DSP::IAudioStream& input,
+                               Orvex::Audio::DSP::IAudioStream& output,
+                               const Orvex::Audio::DSP::IAudioStream& otherInput,
+                               Orvex::Audio::DSP::IAudioStream& otherOutput, int length,
+                               Orvex::Audio::DSP::IParamsVariations* variations)
 {
     // The other half is of this one's own type (the stereo wrapper's two halves are): cheaper to
     // ask than a cast through the hierarchy.
@@ -924,55 +1162,79 @@ bool CPhaser::ProcessAudioPair(
         return false;
     }
     CPhaser* const right = static_cast<CPhaser*>(&other);
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0 || otherInputs.GetCount() == 0 ||
-        otherOutputs.GetCount() == 0)
-    {
-        return false;
-    }
 #if defined(__SSE2__)
     // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
     // gives the same values as taking them once.
-    // A block without values (the steady case) has nothing to prepare in either half.
+    // A block without values (the steady case) has nothing to prepare in either half; after a
+    // pass shared with the same half, with nothing changed in either since, the parameters are
+    // still alike.
     const bool valuesGiven = variations != nullptr && variations->GetVariationCount() > 0;
+    const bool stillAlike = !valuesGiven && sharedWith == right &&
+                            sharedChanges[0] == parameterChanges &&
+                            sharedChanges[1] == right->parameterChanges;
     const int orders = valuesGiven ? PrepareBlock(variations) : 0;
-    if ((valuesGiven && right->PrepareBlock(variations) != orders) ||
-        !SharesParametersWith(*right, orders))
+    if (!stillAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
+                        !SharesParametersWith(*right, orders)))
     {
+        sharedWith = nullptr;
         return false;
     }
     float leftSink = 0.0f;
     float rightSink = 0.0f;
-    const SChannel leftChannel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), leftSink);
-    const SChannel rightChannel =
-        ChannelOf(otherInputs.GetAt(0), otherOutputs.GetMutableAt(0), rightSink);
+    const SChannel leftChannel = ChannelOf(input, output, leftSink);
+    const SChannel rightChannel = ChannelOf(otherInput, otherOutput, rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     // A steady block reaches only the stages in use; a ramp of Stages may change their number.
     const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
                                            (orders > 2 && paramSets[2][ParamStages] != 0.0f));
     const int loaded = stagesMove ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
-    CPairCascade cascade(*this, leftChannel, *right, rightChannel, loaded);
-    if (orders > 2)
-    {
-        RunRamp<true>(cascade, length);
-    }
-    else if (orders > 1)
-    {
-        RunRamp<false>(cascade, length);
-    }
-    else
-    {
-        RunSteady(cascade, length);
-    }
-    right->FollowParameters(*this, orders, cascade.RightPosition());
+    const double rightPosition =
+        orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
+                   : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
+    right->FollowParameters(*this, orders, rightPosition);
     currentLfo->Wrap();
     right->currentLfo->Wrap();
+    sharedWith = right;
+    sharedChanges[0] = parameterChanges;
+    sharedChanges[1] = right->parameterChanges;
     return true;
 #else
+    (void)input;
+    (void)output;
+    (void)otherInput;
+    (void)otherOutput;
     (void)length;
     (void)variations;
     return false;
 #endif
 }
+
+#if defined(__SSE2__)
+
+double CPhaser::RunPairSteady(CPhaser& right, const SChannel& leftChannel,
+                              const SChannel& rightChannel, int loaded, int length)
+{
+    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
+    RunSteady(cascade, length);
+    return cascade.RightPosition();
+}
+
+double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
+                            const SChannel& rightChannel, int loaded, int length, int orders)
+{
+    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
+    if (orders > 2)
+    {
+        RunRamp<true>(cascade, length);
+    }
+    else
+    {
+        RunRamp<false>(cascade, length);
+    }
+    return cascade.RightPosition();
+}
+
+#endif
 
 namespace
 {
@@ -1011,6 +1273,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 {
     if (orders > 1)
     {
+        ++parameterChanges;
         std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
         dryGain = leader.dryGain;
         wetGain = leader.wetGain;
@@ -1085,40 +1348,44 @@ public:
         return decibels == 0.0f ? 1.0f : read;
     }
 
-    // The gains at n values, four at a time where the vector unit has the lanes: the same
-    // operations on each lane as above.
-    void Read(const float* decibels, float* gains, int n) const
+    // The gains at four values where the vector unit has the lanes: the same operations on each
+    // lane as above. A ramp's values lie close together, most four of them between the same two
+    // points: the points (and their difference) of the last four read serve the next four while
+    // all of them fall there, so that the points are looked up only where the values cross to
+    // others (an index that matches needs no holding in range). Needs two points or more.
+#if defined(__SSE2__)
+    bool ReadsFourAtATime() const
+    {
+        return last >= 1;
+    }
+
+    __attribute__((always_inline)) __m128 Four(__m128 decibels)
+    {
+        const __m128 low = _mm_set1_ps(min);
+        // The selections above: max takes low for no number as well, and min and max take
+        // either of two equal values.
+        const __m128 v = _mm_min_ps(_mm_max_ps(decibels, low), _mm_set1_ps(max));
+        const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
+        const __m128i i = _mm_cvttps_epi32(x);
+        const __m128 read =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(i, segment)) == 0xFFFF
+                ? _mm_add_ps(base, _mm_mul_ps(rise, _mm_sub_ps(x, _mm_cvtepi32_ps(i))))
+                : Cross(x, i);
+        const __m128 unity = _mm_cmpeq_ps(decibels, _mm_setzero_ps());
+        return _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)), _mm_andnot_ps(unity, read));
+    }
+#endif
+
+    // The gains at n values (four at a time where it can).
+    void Read(const float* decibels, float* gains, int n)
     {
         int k = 0;
 #if defined(__SSE2__)
-        if (last >= 1)
+        if (ReadsFourAtATime())
         {
-            const __m128 low = _mm_set1_ps(min);
-            const __m128 high = _mm_set1_ps(max);
-            const __m128i lastIndex = _mm_set1_epi32(last);
             for (; k + 4 <= n; k += 4)
             {
-                const __m128 d = _mm_loadu_ps(decibels + k);
-                const __m128 inside = _mm_cmpge_ps(d, low);
-                __m128 v = _mm_or_ps(_mm_and_ps(inside, d), _mm_andnot_ps(inside, low));
-                const __m128 above = _mm_cmpgt_ps(v, high);
-                v = _mm_or_ps(_mm_and_ps(above, high), _mm_andnot_ps(above, v));
-                const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
-                __m128i i = _mm_cvttps_epi32(x);
-                const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
-                i = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, i));
-                i = _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
-                alignas(16) int at[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(at), i);
-                const __m128 p0 =
-                    _mm_setr_ps(points[at[0]], points[at[1]], points[at[2]], points[at[3]]);
-                const __m128 p1 = _mm_setr_ps(points[at[0] + 1], points[at[1] + 1],
-                                              points[at[2] + 1], points[at[3] + 1]);
-                const __m128 read = _mm_add_ps(
-                    p0, _mm_mul_ps(_mm_sub_ps(p1, p0), _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
-                const __m128 unity = _mm_cmpeq_ps(d, _mm_setzero_ps());
-                _mm_storeu_ps(gains + k, _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)),
-                                                   _mm_andnot_ps(unity, read)));
+                _mm_storeu_ps(gains + k, Four(_mm_loadu_ps(decibels + k)));
             }
         }
 #endif
@@ -1129,11 +1396,40 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // Four values at x (their indices i) that do not all fall where the last four did: each
+    // read between its own points, whose last lane's serve the next four.
+    __attribute__((noinline)) __m128 Cross(__m128 x, __m128i i)
+    {
+        const __m128i lastIndex = _mm_set1_epi32(last);
+        const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
+        i = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, i));
+        i = _mm_andnot_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()), i);
+        alignas(16) int at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), i);
+        const __m128 p0 = _mm_setr_ps(points[at[0]], points[at[1]], points[at[2]], points[at[3]]);
+        const __m128 p1 =
+            _mm_setr_ps(points[at[0] + 1], points[at[1] + 1], points[at[2] + 1], points[at[3] + 1]);
+        const __m128 difference = _mm_sub_ps(p1, p0);
+        segment = _mm_set1_epi32(at[3]);
+        base = _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3));
+        rise = _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
+    }
+#endif
+
     const float* const points;
     const int last;
     const float min;
     const float max;
     const float scale;
+#if defined(__SSE2__)
+    // The index and points of the last four read, kept from one call to the next (no index at
+    // first: none matches).
+    __m128i segment = _mm_set1_epi32(-1);
+    __m128 base = _mm_setzero_ps();
+    __m128 rise = _mm_setzero_ps();
+#endif
 };
 
 // The oscillator's step at a rate, as CLFO::SetFrequency computes it (a rate of no number or
@@ -1172,6 +1468,214 @@ template <bool Quadratic> struct TParamCourse
     }
 };
 
+// The values of a ramp a run ahead: entry i of each run holds the value at sample begin + i + 1
+// of the block. The runs are computed four samples at a time where the vector unit has the lanes,
+// with the same operations on each lane as At and the derived values' own functions, so that
+// every value is the one computed sample by sample; a run is filled up to a multiple of four
+// (the entries past its end are not read).
+
+#if defined(__SSE2__)
+
+// The sample counts begin + i + 1 .. begin + i + 4 as floats (exact below 2^24).
+inline __m128 SampleCounts(int begin, int i)
+{
+    return _mm_cvtepi32_ps(
+        _mm_add_epi32(_mm_set1_epi32(begin + i + 1), _mm_setr_epi32(0, 1, 2, 3)));
+}
+
+template <bool Quadratic> inline __m128 CourseAt(const TParamCourse<Quadratic>& course, __m128 k)
+{
+    const __m128 linear = _mm_add_ps(_mm_set1_ps(course.a), _mm_mul_ps(k, _mm_set1_ps(course.b)));
+    if (!Quadratic)
+    {
+        return linear;
+    }
+    const __m128 triangle =
+        _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), k), _mm_add_ps(k, _mm_set1_ps(1.0f)));
+    return _mm_add_ps(linear, _mm_mul_ps(triangle, _mm_set1_ps(course.c)));
+}
+
+// a when the mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+#endif
+
+template <bool Quadratic>
+inline void CourseRun(const TParamCourse<Quadratic>& course, int begin, int n, float* values)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < n; i += 4)
+    {
+        _mm_store_ps(values + i, CourseAt(course, SampleCounts(begin, i)));
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        const float k = static_cast<float>(begin + i + 1);
+        values[i] = course.At(k, Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f);
+    }
+#endif
+}
+
+// Feedback held within the loop gain allowed (as LimitFeedback; no number passes through).
+template <bool Quadratic>
+inline void FeedbackRun(const TParamCourse<Quadratic>& course, int begin, int n, float* values)
+{
+#if defined(__SSE2__)
+    const __m128 high = _mm_set1_ps(maxFeedback);
+    const __m128 low = _mm_set1_ps(-maxFeedback);
+    for (int i = 0; i < n; i += 4)
+    {
+        const __m128 feedback = CourseAt(course, SampleCounts(begin, i));
+        const __m128 held = Select(_mm_cmplt_ps(feedback, low), low, feedback);
+        _mm_store_ps(values + i, Select(_mm_cmpgt_ps(feedback, high), high, held));
+    }
+#else
+    CourseRun(course, begin, n, values);
+    for (int i = 0; i < n; ++i)
+    {
+        values[i] = LimitFeedback(values[i]);
+    }
+#endif
+}
+
+// The whole stages and the partial one's weight, as StagesFrom gives them.
+template <bool Quadratic>
+inline void StagesRun(const TParamCourse<Quadratic>& course, int begin, int n, int* counts,
+                      float* fractions)
+{
+#if defined(__SSE2__)
+    const __m128 most = _mm_set1_ps(static_cast<float>(CPhaser::MaxStages));
+    for (int i = 0; i < n; i += 4)
+    {
+        __m128 stages = CourseAt(course, SampleCounts(begin, i));
+        // Negative or no number: no stage (+0).
+        stages = _mm_and_ps(_mm_cmpge_ps(stages, _mm_setzero_ps()), stages);
+        const __m128 all = _mm_cmpge_ps(stages, most);
+        const __m128i whole = _mm_cvttps_epi32(stages);
+        const __m128i count =
+            _mm_or_si128(_mm_and_si128(_mm_castps_si128(all), _mm_set1_epi32(CPhaser::MaxStages)),
+                         _mm_andnot_si128(_mm_castps_si128(all), whole));
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts + i), count);
+        _mm_store_ps(fractions + i, _mm_andnot_ps(all, _mm_sub_ps(stages, _mm_cvtepi32_ps(whole))));
+    }
+#else
+    CourseRun(course, begin, n, fractions);
+    for (int i = 0; i < n; ++i)
+    {
+        StagesFrom(fractions[i], counts[i], fractions[i]);
+    }
+#endif
+}
+
+// The dry and wet gains: the output gain (at each sample where gains are given, else gain) times
+// Dry and Wet.
+template <bool Quadratic>
+inline void MixGainsRun(const float* gains, float gain, const TParamCourse<Quadratic>& dryCourse,
+                        const TParamCourse<Quadratic>& wetCourse, int begin, int n, float* dry,
+                        float* wet)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < n; i += 4)
+    {
+        const __m128 k = SampleCounts(begin, i);
+        const __m128 g = gains != nullptr ? _mm_load_ps(gains + i) : _mm_set1_ps(gain);
+        _mm_storeu_ps(dry + i, _mm_mul_ps(g, CourseAt(dryCourse, k)));
+        _mm_storeu_ps(wet + i, _mm_mul_ps(g, CourseAt(wetCourse, k)));
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        const float k = static_cast<float>(begin + i + 1);
+        const float triangle = Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f;
+        const float g = gains != nullptr ? gains[i] : gain;
+        dry[i] = g * dryCourse.At(k, triangle);
+        wet[i] = g * wetCourse.At(k, triangle);
+    }
+#endif
+}
+
+// The dry and wet gains where the output gain moves: the gain at each sample read from the
+// decibel table, four at a time where the reader can (else as MixGainsRun after the reader).
+template <bool Quadratic>
+inline void GainRun(CGainReader& gainOf, const TParamCourse<Quadratic>& gainCourse,
+                    const TParamCourse<Quadratic>& dryCourse,
+                    const TParamCourse<Quadratic>& wetCourse, int begin, int n, float* dry,
+                    float* wet)
+{
+#if defined(__SSE2__)
+    if (gainOf.ReadsFourAtATime())
+    {
+        for (int i = 0; i < n; i += 4)
+        {
+            const __m128 k = SampleCounts(begin, i);
+            const __m128 g = gainOf.Four(CourseAt(gainCourse, k));
+            _mm_storeu_ps(dry + i, _mm_mul_ps(g, CourseAt(dryCourse, k)));
+            _mm_storeu_ps(wet + i, _mm_mul_ps(g, CourseAt(wetCourse, k)));
+        }
+        return;
+    }
+#endif
+    alignas(16) float gains[runLength];
+    CourseRun(gainCourse, begin, n, gains);
+    gainOf.Read(gains, gains, (n + 3) & ~3);
+    MixGainsRun(gains, 0.0f, dryCourse, wetCourse, begin, n, dry, wet);
+}
+
+// The oscillator's step at each rate (as StepOf).
+template <bool Quadratic>
+inline void StepRun(const TParamCourse<Quadratic>& course, int begin, int n, int entries,
+                    double sampleRate, double* steps)
+{
+    alignas(16) float rates[runLength];
+    CourseRun(course, begin, n, rates);
+#if defined(__SSE2__)
+    const __m128d size = _mm_set1_pd(static_cast<double>(entries));
+    const __m128d rate = _mm_set1_pd(sampleRate);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128d largest = _mm_set1_pd(DBL_MAX);
+    for (int i = 0; i < n; i += 2)
+    {
+        const __m128d frequency = _mm_cvtps_pd(
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rates + i))));
+        const __m128d step = _mm_div_pd(_mm_mul_pd(size, frequency), rate);
+        const __m128d finite = _mm_cmple_pd(_mm_and_pd(step, magnitude), largest);
+        _mm_store_pd(steps + i, _mm_and_pd(finite, step));
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        steps[i] = StepOf(entries, rates[i], sampleRate);
+    }
+#endif
+}
+
+// The oscillator's phase offset at each phase (as CLFO::SetFrequency gives it).
+template <bool Quadratic>
+inline void OffsetRun(const TParamCourse<Quadratic>& course, int begin, int n, int entries,
+                      double* offsets)
+{
+    alignas(16) float phases[runLength];
+    CourseRun(course, begin, n, phases);
+    const float size = static_cast<float>(entries);
+#if defined(__SSE2__)
+    for (int i = 0; i < n; i += 4)
+    {
+        const __m128 offset = _mm_mul_ps(_mm_set1_ps(size), _mm_load_ps(phases + i));
+        _mm_store_pd(offsets + i, _mm_cvtps_pd(offset));
+        _mm_store_pd(offsets + i + 2, _mm_cvtps_pd(_mm_movehl_ps(offset, offset)));
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        offsets[i] = size * phases[i];
+    }
+#endif
+}
+
 } // namespace
 
 template <bool Quadratic, class TCascade>
@@ -1204,7 +1708,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const float end = static_cast<float>(length);
     const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
 
-    const CGainReader gainOf(DecibelTable());
+    CGainReader gainOf(DecibelTable());
     float g = gainOf(paramSets[0][ParamGain]);
     float dry = dryGain;
     float wet = wetGain;
@@ -1224,7 +1728,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // stays apart from the cascade's chain of dependent operations. The same operations on the
     // same values give the same values as at each sample (the sample counts are exact as
     // floats within 2^24).
-    const bool runAhead = !shapeMoves && length <= (1 << 24);
+    const bool runAhead = !shapeMoves && length <= (1 << 24) && cascade.MixesRunsApart(length);
     // Which of the values move: only those are computed a run ahead, and only those are read
     // from their run in the sample loop; the others keep their values (in registers where the
     // loop is made for what moves).
@@ -1234,18 +1738,26 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                        (moves[ParamDepth] ? MovesDepth : 0) |
                        (moves[ParamStages] ? MovesStages : 0) | (stepMoves ? MovesStep : 0) |
                        (offsetMoves ? MovesOffset : 0);
-    constexpr int run = 32;
+    constexpr int run = runLength;
     // Entry i: the values at sample begin + i + 1, which follows the one that reads them. What
     // does not move is read from its run only in the loop made for any values moving, which
     // finds it there from the start.
-    float dryRun[run];
-    float wetRun[run];
-    float fbRun[run];
-    float depthRun[run];
-    int countRun[run];
-    float fractionRun[run];
-    double stepRun[run];
-    double offsetRun[run];
+    // The dry and wet gains are kept from the sample that reads them on (entry 0 the first
+    // sample's), for the mix after the run's cascade. The runs are one object, so that the loop
+    // reaches them all from one address.
+    struct SRuns
+    {
+        alignas(16) float dryAt[run + 4];
+        alignas(16) float wetAt[run + 4];
+        alignas(16) float fb[run];
+        alignas(16) float depth[run];
+        alignas(16) int count[run];
+        alignas(16) float fraction[run];
+        alignas(16) double step[run];
+        alignas(16) double offset[run];
+    } runs;
+    runs.dryAt[0] = dry;
+    runs.wetAt[0] = wet;
     const auto runAheadWith = [&](auto movingValues) __attribute__((always_inline))
     {
         // The values this loop is made for: every one (read from its run), or those that move.
@@ -1253,107 +1765,87 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         for (int begin = 0; begin < length; begin += run)
         {
             const int n = length - begin < run ? length - begin : run;
-            const auto at = [begin](int i) { return static_cast<float>(begin + i + 1); };
-            const auto triangleAt = [](float k)
-            { return Quadratic ? 0.5f * k * (k + 1.0f) : 0.0f; };
             if ((Made & MovesStep) != 0 && stepMoves)
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float k = at(i);
-                    stepRun[i] = StepOf(entries, courses[ParamRate].At(k, triangleAt(k)), rate);
-                }
+                StepRun(courses[ParamRate], begin, n, entries, rate, runs.step);
             }
             if ((Made & MovesOffset) != 0 && offsetMoves)
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float k = at(i);
-                    offsetRun[i] =
-                        static_cast<float>(entries) * courses[ParamPhase].At(k, triangleAt(k));
-                }
+                OffsetRun(courses[ParamPhase], begin, n, entries, runs.offset);
             }
             if ((Made & MovesMix) != 0 && mixMoves)
             {
-                float gains[run];
                 if (gainMoves)
                 {
-                    float decibels[run];
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const float k = at(i);
-                        decibels[i] = courses[ParamGain].At(k, triangleAt(k));
-                    }
-                    gainOf.Read(decibels, gains, n);
+                    GainRun(gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet], begin,
+                            n, runs.dryAt + 1, runs.wetAt + 1);
                 }
-                for (int i = 0; i < n; ++i)
+                else
                 {
-                    const float k = at(i);
-                    const float triangle = triangleAt(k);
-                    const float gain = gainMoves ? gains[i] : g;
-                    dryRun[i] = gain * courses[ParamDry].At(k, triangle);
-                    wetRun[i] = gain * courses[ParamWet].At(k, triangle);
+                    MixGainsRun(nullptr, g, courses[ParamDry], courses[ParamWet], begin, n,
+                                runs.dryAt + 1, runs.wetAt + 1);
                 }
             }
             if ((Made & MovesFeedback) != 0 && moves[ParamFeedback])
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float k = at(i);
-                    fbRun[i] = LimitFeedback(courses[ParamFeedback].At(k, triangleAt(k)));
-                }
+                FeedbackRun(courses[ParamFeedback], begin, n, runs.fb);
             }
             if ((Made & MovesDepth) != 0 && moves[ParamDepth])
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float k = at(i);
-                    depthRun[i] = courses[ParamDepth].At(k, triangleAt(k));
-                }
+                CourseRun(courses[ParamDepth], begin, n, runs.depth);
             }
             if ((Made & MovesStages) != 0 && moves[ParamStages])
             {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float k = at(i);
-                    StagesFrom(courses[ParamStages].At(k, triangleAt(k)), countRun[i],
-                               fractionRun[i]);
-                }
+                StagesRun(courses[ParamStages], begin, n, runs.count, runs.fraction);
             }
             for (int i = 0; i < n; ++i)
             {
                 const double p = offset + position;
                 position += step;
                 const float c = lfo->ReadAt(p) * c0;
-                state =
-                    cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
                 if ((Made & MovesMix) != 0)
                 {
-                    dry = dryRun[i];
-                    wet = wetRun[i];
+                    state = cascade.SampleUnmixed(state, c, *lfo, offset, step, c0, fb, count,
+                                                  fraction, i);
+                }
+                else
+                {
+                    state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction,
+                                           dry, wet);
                 }
                 if ((Made & MovesFeedback) != 0)
                 {
-                    fb = fbRun[i];
+                    fb = runs.fb[i];
                 }
                 if ((Made & MovesDepth) != 0)
                 {
-                    c0 = depthRun[i];
+                    c0 = runs.depth[i];
                 }
                 if ((Made & MovesStages) != 0)
                 {
-                    count = countRun[i];
-                    fraction = fractionRun[i];
+                    count = runs.count[i];
+                    fraction = runs.fraction[i];
                 }
                 if ((Made & MovesStep) != 0)
                 {
-                    step = stepRun[i];
+                    step = runs.step[i];
                 }
                 if ((Made & MovesOffset) != 0)
                 {
-                    offset = offsetRun[i];
+                    offset = runs.offset[i];
                 }
             }
+            if ((Made & MovesMix) != 0)
+            {
+                cascade.MixRun(state, n, runs.dryAt, runs.wetAt);
+                runs.dryAt[0] = runs.dryAt[n];
+                runs.wetAt[0] = runs.wetAt[n];
+            }
+        }
+        if ((Made & MovesMix) != 0)
+        {
+            dry = runs.dryAt[0];
+            wet = runs.wetAt[0];
         }
     };
     if (runAhead)
@@ -1385,16 +1877,19 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             runAheadWith(std::integral_constant<int, MovesStep | MovesOffset>());
             break;
         default:
+            for (int i = 0; i <= run; ++i)
+            {
+                runs.dryAt[i] = dry;
+                runs.wetAt[i] = wet;
+            }
             for (int i = 0; i < run; ++i)
             {
-                dryRun[i] = dry;
-                wetRun[i] = wet;
-                fbRun[i] = fb;
-                depthRun[i] = c0;
-                countRun[i] = count;
-                fractionRun[i] = fraction;
-                stepRun[i] = step;
-                offsetRun[i] = offset;
+                runs.fb[i] = fb;
+                runs.depth[i] = c0;
+                runs.count[i] = count;
+                runs.fraction[i] = fraction;
+                runs.step[i] = step;
+                runs.offset[i] = offset;
             }
             runAheadWith(std::integral_constant<int, MovesAll>());
             break;
@@ -1475,6 +1970,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             }
         }
     }
+    ++parameterChanges;
     dryGain = dry;
     wetGain = wet;
     depth = c0;

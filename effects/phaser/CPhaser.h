@@ -3,6 +3,8 @@
 #include "audio/dsp/Algorithm/CLFO.h"
 #include "audio/dsp/CBaseCoreDSPFilter.h"
 
+#include <cstdint>
+
 namespace PluginsFilters
 {
 
@@ -82,15 +84,14 @@ protected:
     // the latency of the cascade's chain of dependent operations is paid once for both; every
     // output sample is what ProcessAudio gives. Each reads the oscillator at its own position
     // (they part when one plays out its tail while the other skips it). False when other is no
-    // phaser, a channel is missing or the parameters differ: the block's parameter values may
-    // then be applied already, which ProcessAudio does again to the same effect.
-    bool ProcessAudioPair(
-        Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
-        const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& inputs,
-        Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs,
-        const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& otherInputs,
-        Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& otherOutputs, int length,
-        Orvex::Audio::DSP::IParamsVariations* variations) override;
+    // phaser or the parameters differ: the block's parameter values may then be applied already,
+    // which ProcessAudio does again to the same effect.
+    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
+                          const Orvex::Audio::DSP::IAudioStream& input,
+                          Orvex::Audio::DSP::IAudioStream& output,
+                          const Orvex::Audio::DSP::IAudioStream& otherInput,
+                          Orvex::Audio::DSP::IAudioStream& otherOutput, int length,
+                          Orvex::Audio::DSP::IParamsVariations* variations) override;
 
 private:
     // Where one channel's samples are read and written.
@@ -114,8 +115,6 @@ private:
     // The bound held the loop (audio thread, inside a block: the release takes effect from the
     // next block).
     void MarkPumped();
-    // Whole stages run and the weight of one further, partial stage.
-    static void StagesFrom(float stages, int& count, float& fraction);
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
@@ -126,10 +125,23 @@ private:
     // The block's parameter values from its variations; answers the number of orders in use.
     int PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations);
     // The block's streams; an output without a write buffer (or of stride 0) goes to sink.
-    static SChannel ChannelOf(const Orvex::Audio::DSP::IAudioStream& input,
-                              Orvex::Audio::DSP::IAudioStream& output, float& sink);
+    __attribute__((always_inline)) static inline SChannel
+    ChannelOf(const Orvex::Audio::DSP::IAudioStream& input, Orvex::Audio::DSP::IAudioStream& output,
+              float& sink);
     // Runs one channel's block (ProcessAudio after PrepareBlock).
     void RunChannel(const SChannel& channel, int length, int orders);
+    // The block's sample loops, steady or ramped, over this phaser's channel or over both
+    // halves' (the pair's answer the right half's oscillator position at the end). Each is a
+    // function of its own, so that what one loop's cascade needs in memory does not keep
+    // another's from living in registers.
+    __attribute__((noinline)) void RunMonoSteady(const SChannel& channel, int length);
+    __attribute__((noinline)) void RunMonoRamp(const SChannel& channel, int length, int orders);
+    __attribute__((noinline)) double RunPairSteady(CPhaser& right, const SChannel& leftChannel,
+                                                   const SChannel& rightChannel, int loaded,
+                                                   int length);
+    __attribute__((noinline)) double RunPairRamp(CPhaser& right, const SChannel& leftChannel,
+                                                 const SChannel& rightChannel, int loaded,
+                                                 int length, int orders);
     // Whether other runs the same parameters as this one at every sample of a block with orders
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
@@ -162,6 +174,13 @@ private:
     bool loopPumped;
     // The settings envelopeRelease was computed from (it is recomputed only when they change).
     float releaseSettings[6];
+    // Counts the changes of the parameters and of what derives from them (values, oscillator,
+    // sample rate): a pass that found the halves' parameters alike and left them so need not
+    // compare them again while neither count moves.
+    uint64_t parameterChanges;
+    // The right half this one last shared a pass with, and both counts when it ended.
+    const CPhaser* sharedWith;
+    uint64_t sharedChanges[2];
     float allpassInputs[MaxStages];
     float allpassOutputs[MaxStages];
     Orvex::Audio::DSP::Algorithm::CLFO triangleLfo;

@@ -72,8 +72,9 @@ public:
     }
 
     // The interpolated table value at p entries. A p outside the int range (only possible for
-    // nonsensical settings) reads entry 0.
-    float ReadAt(double p) const
+    // nonsensical settings) reads entry 0. Always inline: it is read at every sample, in loops
+    // large enough that the compiler would otherwise call it.
+    __attribute__((always_inline)) float ReadAt(double p) const
     {
         int i = 0;
         float fraction = 0.0f;

@@ -792,9 +792,19 @@ void CHostInstance::PrepareFields(const float* const* inputs, float* const* outp
 
 void CHostInstance::Render(const float* const* inputs, float* const* outputs, int32_t length)
 {
-    const CRenderTarget target = {this, inputs, outputs};
-    void** block = nullptr;
-    RenderTargets(&target, 1, &block, length);
+    // RenderTargets for this instance alone, without its list of blocks.
+    if (parameters != nullptr && component != nullptr)
+    {
+        PrepareFields(inputs, outputs, length);
+        const AAX_CProcessProc proc = component->GetProcessProc();
+        if (proc != nullptr)
+        {
+            void** block = fieldBlock.data();
+            const CRenderCallScope scope;
+            proc(&block, &block + 1);
+        }
+    }
+    midiIn->EndCall();
 }
 
 void CHostInstance::RenderTogether(const std::vector<CRenderTarget>& targets, int32_t length)

@@ -40,15 +40,13 @@ public:
     int apart = 0;
 
 protected:
-    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
-                          const Orvex::Containers::IConstVector<IAudioStream>& inputs,
-                          Orvex::Containers::IVector<IAudioStream>& outputs,
-                          const Orvex::Containers::IConstVector<IAudioStream>& otherInputs,
-                          Orvex::Containers::IVector<IAudioStream>& otherOutputs, int length,
+    bool ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other, const IAudioStream& input,
+                          IAudioStream& output, const IAudioStream& otherInput,
+                          IAudioStream& otherOutput, int length,
                           Orvex::Audio::DSP::IParamsVariations* variations) override
     {
-        const bool result = CPhaser::ProcessAudioPair(other, inputs, outputs, otherInputs,
-                                                      otherOutputs, length, variations);
+        const bool result = CPhaser::ProcessAudioPair(other, input, output, otherInput, otherOutput,
+                                                      length, variations);
         ++(result ? shared : apart);
         return result;
     }
@@ -118,8 +116,10 @@ std::vector<float> Signal(ESignal kind, int channel)
 // at its start and, up to orders, its first and second differences there.
 struct SAutomation
 {
-    // Zero unless a case sets them: a parameter without an amplitude stays at its base.
+    // Zero unless a case sets them: a parameter without a slope or an amplitude stays at its
+    // base.
     Params base{};
+    Params slope{};
     Params amplitude{};
     float rate = 0.0f;
     int orders = 0; // 0: no variations (the values set once stay)
@@ -128,7 +128,8 @@ struct SAutomation
 
     double At(int param, int n) const
     {
-        return base[param] + amplitude[param] * std::sin(static_cast<double>(rate) * n);
+        return base[param] + slope[param] * static_cast<double>(n) +
+               amplitude[param] * std::sin(static_cast<double>(rate) * n);
     }
 
     void Fill(CDynamicParamsVariations& variations, int start) const
@@ -374,6 +375,145 @@ TEST(StereoPhaserPassTest, EachRampsOwnLoopGivesTheSamplesOfTheLoopForAnyRamp)
     }
 }
 
+// A ramp's values are computed a run of samples ahead, several at a time, except where Shape
+// moves: then they are computed sample by sample. A Shape that moves but stays on one side of
+// the switch between the oscillators sounds as one that stands still, so each ramp, alone and
+// with the others, far beyond every parameter's range within the block, straight or curved, gives
+// the same samples both ways, mono and in one pass; so do buffers processed in place and an
+// output that runs one sample ahead of its input in the same buffer (which reads what the
+// previous sample wrote).
+TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSampleBySample)
+{
+    Params wild{};
+    wild[CPhaser::ParamGain] = 90.0f;
+    wild[CPhaser::ParamDry] = 150.0f;
+    wild[CPhaser::ParamWet] = 250.0f;
+    wild[CPhaser::ParamFeedback] = 250.0f;
+    wild[CPhaser::ParamStages] = 40.0f;
+    wild[CPhaser::ParamDepth] = 150.0f;
+    wild[CPhaser::ParamRate] = 30.0f;
+    wild[CPhaser::ParamPhase] = 150.0f;
+    const int all = -1;
+    // Gain also on a line that meets 0 dB exactly (unity) every few blocks.
+    const int gainLine = -2;
+    const int cases[] = {CPhaser::ParamGain,     gainLine,
+                         CPhaser::ParamDry,      CPhaser::ParamWet,
+                         CPhaser::ParamFeedback, CPhaser::ParamStages,
+                         CPhaser::ParamDepth,    CPhaser::ParamRate,
+                         CPhaser::ParamPhase,    all};
+    enum ELayout
+    {
+        Apart,
+        InPlace,
+        OutputAhead
+    };
+    const std::vector<float> left = Signal(ESignal::Chord, 0);
+    const std::vector<float> right = Signal(ESignal::Chord, 1);
+    for (int moved : cases)
+    {
+        for (int orders : {2, 3})
+        {
+            for (ELayout layout : {Apart, InPlace, OutputAhead})
+            {
+                std::vector<float> outputs[2][3];
+                for (int form = 0; form < 2; ++form)
+                {
+                    SAutomation automation;
+                    automation.base = WithStages(PresetParams(1), 5.5f);
+                    automation.rate = 0.01f;
+                    automation.orders = orders;
+                    for (int param = 0; param < 9; ++param)
+                    {
+                        if (moved == all || moved == param)
+                        {
+                            automation.amplitude[param] = wild[param];
+                        }
+                    }
+                    if (moved == gainLine)
+                    {
+                        automation.base[CPhaser::ParamGain] = -3.0f;
+                        automation.slope[CPhaser::ParamGain] = 0.25f;
+                    }
+                    if (form == 1)
+                    {
+                        // Sine throughout, Shape moving below the switch.
+                        automation.base[CPhaser::ParamShape] = 0.2f;
+                        automation.amplitude[CPhaser::ParamShape] = 0.2f;
+                    }
+                    // One buffer of Length + 1 for each channel: the input at its start, the
+                    // output there too (in place), one sample on, or in a buffer of its own.
+                    std::vector<float> buffers[2] = {left, right};
+                    std::vector<float> apart[2] = {std::vector<float>(Length),
+                                                   std::vector<float>(Length)};
+                    for (std::vector<float>& buffer : buffers)
+                    {
+                        buffer.push_back(0.0f);
+                    }
+                    const auto outputOf = [&](int c)
+                    {
+                        return layout == Apart     ? apart[c].data()
+                               : layout == InPlace ? buffers[c].data()
+                                                   : buffers[c].data() + 1;
+                    };
+                    const auto result = [&](int c)
+                    {
+                        const float* out = outputOf(c);
+                        return std::vector<float>(out, out + Length);
+                    };
+                    CDynamicParamsVariations variations(3, 9);
+                    SPhaserRig rig;
+                    rig.Set(automation.base);
+                    std::unique_ptr<CStereo> holder;
+                    CStereo& stereo = MakeStereo(holder, automation.base);
+                    // Mono on the left channel's copy, then the pair on both buffers afresh.
+                    std::vector<float> monoBuffer = buffers[0];
+                    std::vector<float> monoApart(Length);
+                    float* const monoOut = layout == Apart     ? monoApart.data()
+                                           : layout == InPlace ? monoBuffer.data()
+                                                               : monoBuffer.data() + 1;
+                    for (int start = 0; start < Length; start += 77)
+                    {
+                        const int length = std::min(77, Length - start);
+                        automation.Fill(variations, start);
+                        CAudioStream in(monoBuffer.data() + start, length);
+                        CAudioStream out(monoOut + start, length);
+                        CAudioStreams inputs(1, &in, false);
+                        CAudioStreams outputStreams(1, &out, false);
+                        rig.phaser.Process(
+                            CProcessBlock{&inputs, &outputStreams, length, &variations, 0});
+                    }
+                    outputs[form][0].assign(monoOut, monoOut + Length);
+                    for (int start = 0; start < Length; start += 77)
+                    {
+                        const int length = std::min(77, Length - start);
+                        automation.Fill(variations, start);
+                        CAudioStream in[2];
+                        CAudioStream out[2];
+                        for (int c = 0; c < 2; ++c)
+                        {
+                            in[c].Set(buffers[c].data() + start, length);
+                            out[c].Set(outputOf(c) + start, length);
+                        }
+                        CAudioStreams inputs(2, in, false);
+                        CAudioStreams outputStreams(2, out, false);
+                        stereo.Process(
+                            CProcessBlock{&inputs, &outputStreams, length, &variations, 0});
+                    }
+                    outputs[form][1] = result(0);
+                    outputs[form][2] = result(1);
+                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                }
+                for (int channel = 0; channel < 3; ++channel)
+                {
+                    EXPECT_TRUE(SameSamples(outputs[1][channel], outputs[0][channel]))
+                        << "case " << moved << ", " << orders << " orders, layout " << layout
+                        << ", channel " << channel;
+                }
+            }
+        }
+    }
+}
+
 TEST(StereoPhaserPassTest, HalvesWithOtherCoefficientsRunApart)
 {
     const Params params = {-3.0f, 50.0f, 67.0f, 39.0f, 12.5f, 72.0f, 0.48f, 0.0f, 0.0f};
@@ -405,6 +545,32 @@ TEST(StereoPhaserPassTest, HalvesWithOtherCoefficientsRunApart)
     EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut));
     EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut));
     EXPECT_GT(stereo.GetLeftFilter().shared, 0);
+
+    // Steady blocks after shared passes, then a direct caller changes one half: the halves run
+    // apart from the next block on, whichever half it was, and share again once alike.
+    for (int half = 0; half < 2; ++half)
+    {
+        (half == 0 ? stereo.GetLeftFilter() : stereo.GetRightFilter())
+            .SetParamValues(CParamsValues(9, other.data()));
+        (half == 0 ? leftRig : rightRig).Set(other);
+        const int apart = stereo.GetLeftFilter().apart;
+        const int shared = stereo.GetLeftFilter().shared;
+        RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+        EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut)) << half;
+        EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut))
+            << half;
+        EXPECT_GT(stereo.GetLeftFilter().apart, apart) << half;
+        EXPECT_EQ(shared, stereo.GetLeftFilter().shared) << half;
+
+        stereo.SetParamValues(CParamsValues(9, params.data()));
+        leftRig.Set(params);
+        rightRig.Set(params);
+        RunStereo(stereo, left, right, leftOut, rightOut, automation, 512);
+        EXPECT_TRUE(SameSamples(RunMono(leftRig.phaser, left, automation, 512), leftOut)) << half;
+        EXPECT_TRUE(SameSamples(RunMono(rightRig.phaser, right, automation, 512), rightOut))
+            << half;
+        EXPECT_GT(stereo.GetLeftFilter().shared, shared) << half;
+    }
 }
 
 TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
