@@ -25,21 +25,6 @@ CDynamicParamsValues& CDynamicParamsValues::operator=(const CDynamicParamsValues
     return *this;
 }
 
-int CDynamicParamsValues::GetCount() const
-{
-    return values.count;
-}
-
-float CDynamicParamsValues::GetValueAt(int index) const
-{
-    return values.data[index];
-}
-
-void CDynamicParamsValues::SetValueAt(int index, float value)
-{
-    values.data[index] = value;
-}
-
 void CDynamicParamsValues::SetCount(int count)
 {
     const int oldCount = values.count;

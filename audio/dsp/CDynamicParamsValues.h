@@ -16,9 +16,11 @@ public:
     CDynamicParamsValues(const CDynamicParamsValues& other);
     CDynamicParamsValues& operator=(const CDynamicParamsValues& other);
 
-    int GetCount() const override;
-    float GetValueAt(int index) const override;
-    void SetValueAt(int index, float value) override;
+    // Final and inline: the render object fills its variations in every block, and a filter
+    // that knows it holds these values reads them directly.
+    int GetCount() const final { return values.count; }
+    float GetValueAt(int index) const final { return values.data[index]; }
+    void SetValueAt(int index, float value) final { values.data[index] = value; }
 
     // New values are 0; the storage is kept when the count shrinks.
     void SetCount(int count);

@@ -18,6 +18,9 @@ public:
     // Not range checked.
     const Containers::IConstValueVector<float>& GetVariation(int order) const override;
     CDynamicParamsValues& GetMutableVariation(int order);
+    // The order's values as what they are: a filter that knows it holds these variations reads
+    // them without a virtual call per value. Not range checked.
+    const CDynamicParamsValues& GetValues(int order) const { return orders.data[order]; }
 
     // Resizes the order list without shrinking its storage. Every order keeps as many values as
     // order 0, so an order reached again is ready to be written.

@@ -2,6 +2,7 @@
 
 #include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CDenormalGuard.h"
+#include "audio/dsp/CDynamicParamsVariations.h"
 #include "audio/dsp/CLegacyPresets.h"
 #include "audio/dsp/CParamsValues.h"
 #include "audio/dsp/CProcessInfo.h"
@@ -205,7 +206,7 @@ inline float Mix(float x, float t, float dry, float wet)
 
 // A ramp's values are computed, and where its mix moves its samples mixed, a run of this many
 // samples at a time (a multiple of four).
-constexpr int runLength = 32;
+constexpr int runLength = 128;
 
 #if defined(__SSE2__)
 
@@ -286,7 +287,8 @@ inline bool WritesApart(const TChannel& reader, const TChannel& writer, int leng
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
       currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
-      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), parameterChanges(0),
+      envelopeRelease(0.0f), loopPumped(false), releaseSettings(), releaseLoopGain(NAN),
+      releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f), parameterChanges(0),
       sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
@@ -317,6 +319,7 @@ CPhaser::CPhaser(const CPhaser& other)
       stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
       envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
+      releaseLoopGain(NAN), releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f),
       parameterChanges(0), sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
@@ -514,7 +517,14 @@ void CPhaser::UpdateEnvelopeRelease()
         const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
         const double stages = stageCount + (stageFraction != 0.0f ? 1 : 0);
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
-        const double loopDecay = -20.0 * std::log10(loopGain) / round;
+        // The logarithm and the power below are kept with what they were taken of: a ramp of
+        // the other settings needs them again.
+        if (!(loopGain == releaseLoopGain))
+        {
+            releaseLoopGain = loopGain;
+            releaseLoopLog = std::log10(loopGain);
+        }
+        const double loopDecay = -20.0 * releaseLoopLog / round;
         // A sweep may keep the loop from decaying: it falls at least at a quarter of the fixed
         // release, and at the fixed release once the bound has held it (the sweep pumps energy
         // in, and the loop would ring on at the bound). A loop at rest can never run away, so
@@ -522,7 +532,12 @@ void CPhaser::UpdateEnvelopeRelease()
         const double floor = sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
         release = std::min(fixed, std::max(0.5 * loopDecay, floor));
     }
-    envelopeRelease = static_cast<float>(std::pow(10.0, -release / 20.0));
+    if (!(release == releaseDecibels))
+    {
+        releaseDecibels = release;
+        releaseFactor = static_cast<float>(std::pow(10.0, -release / 20.0));
+    }
+    envelopeRelease = releaseFactor;
 }
 
 bool CPhaser::HasAudibleState() const
@@ -593,16 +608,19 @@ float CPhaser::HoldLoop(float t, float bound, int used)
     return t * scale;
 }
 
-void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
+namespace
 {
-    if (values.GetCount() != ParamCount)
+
+// A parameter vector read into a set of its order (StoreParamSet); false, with nothing read, for
+// a vector of another size.
+template <class TValues> bool ReadParamSet(const TValues& values, int order, float* set)
+{
+    if (values.GetCount() != CPhaser::ParamCount)
     {
-        return;
+        return false;
     }
-    ++parameterChanges;
-    float* set = paramSets[order];
     const SParamLimits& limits = ParamLimits();
-    for (int i = 0; i < ParamCount; ++i)
+    for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
         float value = values.GetValueAt(i);
         if (order == 0)
@@ -624,11 +642,22 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
         set[i] = value;
     }
     // Percentages are kept as fractions.
-    set[ParamDry] *= 0.01f;
-    set[ParamWet] *= 0.01f;
-    set[ParamFeedback] *= 0.01f;
-    set[ParamDepth] *= 0.01f;
-    set[ParamPhase] *= 0.01f;
+    set[CPhaser::ParamDry] *= 0.01f;
+    set[CPhaser::ParamWet] *= 0.01f;
+    set[CPhaser::ParamFeedback] *= 0.01f;
+    set[CPhaser::ParamDepth] *= 0.01f;
+    set[CPhaser::ParamPhase] *= 0.01f;
+    return true;
+}
+
+} // namespace
+
+void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
+{
+    if (ReadParamSet(values, order, paramSets[order]))
+    {
+        ++parameterChanges;
+    }
 }
 
 void CPhaser::UpdateDerivedValues()
@@ -669,9 +698,24 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
         orders = variations->GetVariationCount();
         orders = orders > 3 ? 3 : (orders < 0 ? 0 : orders);
     }
+    // A render's variations are read without a virtual call per value.
+    using Orvex::Audio::DSP::CDynamicParamsVariations;
+    const bool plain =
+        variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
     for (int d = 0; d < orders; ++d)
     {
-        StoreParamSet(variations->GetVariation(d), d);
+        if (plain)
+        {
+            if (ReadParamSet(static_cast<const CDynamicParamsVariations*>(variations)->GetValues(d),
+                             d, paramSets[d]))
+            {
+                ++parameterChanges;
+            }
+        }
+        else
+        {
+            StoreParamSet(variations->GetVariation(d), d);
+        }
     }
     if (orders > 0)
     {
@@ -1359,18 +1403,49 @@ public:
         return last >= 1;
     }
 
-    __attribute__((always_inline)) __m128 Four(__m128 decibels)
+    // A loop's reads four at a time: the table's constants in lanes and the last four's points,
+    // held by the loop (in registers) and given back to the reader at its end.
+    struct SLanes
     {
-        const __m128 low = _mm_set1_ps(min);
+        __m128 low;
+        __m128 high;
+        __m128 scale;
+        __m128i segment;
+        __m128 base;
+        __m128 rise;
+    };
+    SLanes StartLanes() const
+    {
+        return {_mm_set1_ps(min), _mm_set1_ps(max), _mm_set1_ps(scale), segment, base, rise};
+    }
+    void EndLanes(const SLanes& lanes)
+    {
+        segment = lanes.segment;
+        base = lanes.base;
+        rise = lanes.rise;
+    }
+
+    __attribute__((always_inline)) __m128 Four(SLanes& lanes, __m128 decibels) const
+    {
         // The selections above: max takes low for no number as well, and min and max take
         // either of two equal values.
-        const __m128 v = _mm_min_ps(_mm_max_ps(decibels, low), _mm_set1_ps(max));
-        const __m128 x = _mm_mul_ps(_mm_sub_ps(v, low), _mm_set1_ps(scale));
+        const __m128 v = _mm_min_ps(_mm_max_ps(decibels, lanes.low), lanes.high);
+        const __m128 x = _mm_mul_ps(_mm_sub_ps(v, lanes.low), lanes.scale);
         const __m128i i = _mm_cvttps_epi32(x);
-        const __m128 read =
-            _mm_movemask_epi8(_mm_cmpeq_epi32(i, segment)) == 0xFFFF
-                ? _mm_add_ps(base, _mm_mul_ps(rise, _mm_sub_ps(x, _mm_cvtepi32_ps(i))))
-                : Cross(x, i);
+        __m128 read;
+        if (__builtin_expect(_mm_movemask_epi8(_mm_cmpeq_epi32(i, lanes.segment)) == 0xFFFF, 1))
+        {
+            read =
+                _mm_add_ps(lanes.base, _mm_mul_ps(lanes.rise, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
+        }
+        else
+        {
+            const SCrossing crossing = Cross(points, last, x, i);
+            read = crossing.read;
+            lanes.segment = crossing.segment;
+            lanes.base = crossing.base;
+            lanes.rise = crossing.rise;
+        }
         const __m128 unity = _mm_cmpeq_ps(decibels, _mm_setzero_ps());
         return _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)), _mm_andnot_ps(unity, read));
     }
@@ -1383,10 +1458,12 @@ public:
 #if defined(__SSE2__)
         if (ReadsFourAtATime())
         {
+            SLanes lanes = StartLanes();
             for (; k + 4 <= n; k += 4)
             {
-                _mm_storeu_ps(gains + k, Four(_mm_loadu_ps(decibels + k)));
+                _mm_storeu_ps(gains + k, Four(lanes, _mm_loadu_ps(decibels + k)));
             }
+            EndLanes(lanes);
         }
 #endif
         for (; k < n; ++k)
@@ -1399,7 +1476,15 @@ private:
 #if defined(__SSE2__)
     // Four values at x (their indices i) that do not all fall where the last four did: each
     // read between its own points, whose last lane's serve the next four.
-    __attribute__((noinline)) __m128 Cross(__m128 x, __m128i i)
+    struct SCrossing
+    {
+        __m128 read;
+        __m128i segment;
+        __m128 base;
+        __m128 rise;
+    };
+    __attribute__((noinline)) static SCrossing Cross(const float* points, int last, __m128 x,
+                                                     __m128i i)
     {
         const __m128i lastIndex = _mm_set1_epi32(last);
         const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
@@ -1411,10 +1496,9 @@ private:
         const __m128 p1 =
             _mm_setr_ps(points[at[0] + 1], points[at[1] + 1], points[at[2] + 1], points[at[3] + 1]);
         const __m128 difference = _mm_sub_ps(p1, p0);
-        segment = _mm_set1_epi32(at[3]);
-        base = _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3));
-        rise = _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3));
-        return _mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
+        return {_mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i)))),
+                _mm_set1_epi32(at[3]), _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3)),
+                _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3))};
     }
 #endif
 
@@ -1494,6 +1578,30 @@ template <bool Quadratic> inline __m128 CourseAt(const TParamCourse<Quadratic>& 
         _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), k), _mm_add_ps(k, _mm_set1_ps(1.0f)));
     return _mm_add_ps(linear, _mm_mul_ps(triangle, _mm_set1_ps(course.c)));
 }
+
+// A course in lanes, for loops that call out (whose courses would otherwise be read again).
+template <bool Quadratic> struct TCourseLanes
+{
+    explicit TCourseLanes(const TParamCourse<Quadratic>& course)
+        : a(_mm_set1_ps(course.a)), b(_mm_set1_ps(course.b)), c(_mm_set1_ps(course.c))
+    {
+    }
+    // As CourseAt.
+    __m128 At(__m128 k) const
+    {
+        const __m128 linear = _mm_add_ps(a, _mm_mul_ps(k, b));
+        if (!Quadratic)
+        {
+            return linear;
+        }
+        const __m128 triangle =
+            _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), k), _mm_add_ps(k, _mm_set1_ps(1.0f)));
+        return _mm_add_ps(linear, _mm_mul_ps(triangle, c));
+    }
+    __m128 a;
+    __m128 b;
+    __m128 c;
+};
 
 // a when the mask is set, else b.
 inline __m128 Select(__m128 mask, __m128 a, __m128 b)
@@ -1609,13 +1717,18 @@ inline void GainRun(CGainReader& gainOf, const TParamCourse<Quadratic>& gainCour
 #if defined(__SSE2__)
     if (gainOf.ReadsFourAtATime())
     {
+        CGainReader::SLanes lanes = gainOf.StartLanes();
+        const TCourseLanes<Quadratic> gainLanes(gainCourse);
+        const TCourseLanes<Quadratic> dryLanes(dryCourse);
+        const TCourseLanes<Quadratic> wetLanes(wetCourse);
         for (int i = 0; i < n; i += 4)
         {
             const __m128 k = SampleCounts(begin, i);
-            const __m128 g = gainOf.Four(CourseAt(gainCourse, k));
-            _mm_storeu_ps(dry + i, _mm_mul_ps(g, CourseAt(dryCourse, k)));
-            _mm_storeu_ps(wet + i, _mm_mul_ps(g, CourseAt(wetCourse, k)));
+            const __m128 g = gainOf.Four(lanes, gainLanes.At(k));
+            _mm_storeu_ps(dry + i, _mm_mul_ps(g, dryLanes.At(k)));
+            _mm_storeu_ps(wet + i, _mm_mul_ps(g, wetLanes.At(k)));
         }
+        gainOf.EndLanes(lanes);
         return;
     }
 #endif

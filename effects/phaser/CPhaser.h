@@ -174,6 +174,12 @@ private:
     bool loopPumped;
     // The settings envelopeRelease was computed from (it is recomputed only when they change).
     float releaseSettings[6];
+    // The last loop gain and release (dB per sample) the release was computed from, with the
+    // logarithm and the power taken of them.
+    double releaseLoopGain;
+    double releaseLoopLog;
+    double releaseDecibels;
+    float releaseFactor;
     // Counts the changes of the parameters and of what derives from them (values, oscillator,
     // sample rate): a pass that found the halves' parameters alike and left them so need not
     // compare them again while neither count moves.

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace DSPTests;
@@ -411,7 +412,9 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
     const std::vector<float> right = Signal(ESignal::Chord, 1);
     for (int moved : cases)
     {
-        for (int orders : {2, 3})
+        // Blocks of one run, and of several with a short last one.
+        for (const auto& [orders, blockLength] :
+             {std::pair{2, 77}, std::pair{3, 77}, std::pair{2, 300}, std::pair{3, 300}})
         {
             for (ELayout layout : {Apart, InPlace, OutputAhead})
             {
@@ -436,9 +439,10 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                     }
                     if (form == 1)
                     {
-                        // Sine throughout, Shape moving below the switch.
-                        automation.base[CPhaser::ParamShape] = 0.2f;
-                        automation.amplitude[CPhaser::ParamShape] = 0.2f;
+                        // Sine throughout: Shape moves, within every block (its course
+                        // over 300 samples included) below the switch at 0.5.
+                        automation.base[CPhaser::ParamShape] = 0.1f;
+                        automation.amplitude[CPhaser::ParamShape] = 0.05f;
                     }
                     // One buffer of Length + 1 for each channel: the input at its start, the
                     // output there too (in place), one sample on, or in a buffer of its own.
@@ -471,9 +475,9 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                     float* const monoOut = layout == Apart     ? monoApart.data()
                                            : layout == InPlace ? monoBuffer.data()
                                                                : monoBuffer.data() + 1;
-                    for (int start = 0; start < Length; start += 77)
+                    for (int start = 0; start < Length; start += blockLength)
                     {
-                        const int length = std::min(77, Length - start);
+                        const int length = std::min(blockLength, Length - start);
                         automation.Fill(variations, start);
                         CAudioStream in(monoBuffer.data() + start, length);
                         CAudioStream out(monoOut + start, length);
@@ -483,9 +487,9 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                             CProcessBlock{&inputs, &outputStreams, length, &variations, 0});
                     }
                     outputs[form][0].assign(monoOut, monoOut + Length);
-                    for (int start = 0; start < Length; start += 77)
+                    for (int start = 0; start < Length; start += blockLength)
                     {
-                        const int length = std::min(77, Length - start);
+                        const int length = std::min(blockLength, Length - start);
                         automation.Fill(variations, start);
                         CAudioStream in[2];
                         CAudioStream out[2];
@@ -506,8 +510,8 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                 for (int channel = 0; channel < 3; ++channel)
                 {
                     EXPECT_TRUE(SameSamples(outputs[1][channel], outputs[0][channel]))
-                        << "case " << moved << ", " << orders << " orders, layout " << layout
-                        << ", channel " << channel;
+                        << "case " << moved << ", " << orders << " orders, blocks of "
+                        << blockLength << ", layout " << layout << ", channel " << channel;
                 }
             }
         }
