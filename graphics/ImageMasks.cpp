@@ -72,16 +72,14 @@ const unsigned char* SystemLayoutPixels(const IImage& image, size_t& rowBytes)
     return static_cast<const unsigned char*>(pixels);
 }
 
-// The alpha levels read straight from the image's pixels into the grey bitmap: no copy of the
-// picture in colour (a large picture would briefly take its size again). False when either
-// layout is not the one read here.
-bool CopyAlphaLevels(const IImage& image, CDIBBitmap& grey)
+// The alpha levels read straight from the image's pixels (in the system's layout, rows of
+// rowBytes) into the grey bitmap: no copy of the picture in colour (a large picture would
+// briefly take its size again). False when the grey bitmap's layout is not the one written here.
+bool CopyAlphaLevels(const unsigned char* pixels, size_t rowBytes, const Core::C2DSize& size,
+                     CDIBBitmap& grey)
 {
-    size_t rowBytes = 0;
-    const unsigned char* pixels = SystemLayoutPixels(image, rowBytes);
-    const Core::C2DSize size = image.GetSize();
     unsigned char* levels = grey.GetData();
-    if (pixels == nullptr || levels == nullptr || grey.GetBitsPerPixel() != 8 ||
+    if (levels == nullptr || grey.GetBitsPerPixel() != 8 ||
         grey.GetSize().width != size.width || grey.GetSize().height != size.height)
         return false;
     const size_t greyRowBytes = CGBitmapContextGetBytesPerRow(grey.GetSystemHandle());
@@ -103,10 +101,10 @@ CDIBBitmap* CreateAlphaMask(const IImage& image)
 {
     const Core::C2DSize size = image.GetSize();
     size_t rowBytes = 0;
-    if (SystemLayoutPixels(image, rowBytes) != nullptr)
+    if (const unsigned char* pixels = SystemLayoutPixels(image, rowBytes))
     {
         CDIBBitmap* grey = new CDIBBitmap(size, 1);
-        if (CopyAlphaLevels(image, *grey))
+        if (CopyAlphaLevels(pixels, rowBytes, size, *grey))
             return grey;
         delete grey;
     }

@@ -108,15 +108,7 @@ CRun RunProgram(const std::vector<std::string>& arguments, int out = -1, int err
         // the program unless it sees to that itself.
         signal(SIGPIPE, SIG_DFL);
         alarm(240);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
-        for (const std::string& argument : arguments)
-        {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
-        _exit(127);
+        ExecProgram(ORVEX_HOST_TOOL, arguments);
     }
     CRun run;
     int status = 0;

@@ -37,6 +37,7 @@
 namespace
 {
 
+using HostToolTest::ExecProgram;
 using HostToolTest::ReadText;
 
 // Ids no account has: the tool needs none to run.
@@ -202,14 +203,7 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         const char* program = !options.program.empty() ? options.program.c_str()
                               : options.paused         ? ORVEX_HOST_TOOL_PAUSED
                                                        : ORVEX_HOST_TOOL;
-        std::vector<char*> argv = {const_cast<char*>(program)};
-        for (const std::string& argument : arguments)
-        {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program, argv.data());
-        _exit(127);
+        ExecProgram(program, arguments);
     }
     return started;
 }

@@ -40,13 +40,7 @@ inline CRun RunTool(const std::vector<std::string>& arguments, const std::string
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         signal(SIGALRM, SIG_DFL);
         alarm(120);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
-        _exit(127);
+        HostToolTest::ExecProgram(ORVEX_HOST_TOOL, arguments);
     }
     CRun run;
     int status = 0;

@@ -261,15 +261,7 @@ CStartedProgram StartProgram(const std::vector<std::string>& arguments,
         signal(SIGTERM, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
         alarm(options.guardSeconds);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVEX_HOST_TOOL));
-        for (const std::string& argument : arguments)
-        {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(ORVEX_HOST_TOOL, argv.data());
-        _exit(127);
+        ExecProgram(ORVEX_HOST_TOOL, arguments);
     }
     if (started.terminal != nullptr)
     {

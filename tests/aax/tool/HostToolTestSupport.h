@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,18 @@
 
 namespace HostToolTest
 {
+
+// In a child made to run it: becomes the program with the arguments (its name first), or ends
+// with 127 when the program cannot be run.
+[[noreturn]] inline void ExecProgram(const char* program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv = {const_cast<char*>(program)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
+}
 
 // Whether anything has the name, a dangling link included.
 inline bool Exists(const std::string& path)

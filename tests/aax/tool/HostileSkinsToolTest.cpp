@@ -348,28 +348,17 @@ TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
     }
 }
 
-// A preset's skin and the global skin that both fail after spending most of their formula
-// budget: the factory skin, fallen back to last, still draws the editor, though what it costs
-// (a long formula added to it here) is more than the opening had left.
-TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinItsOwn)
+namespace
 {
-    const std::string folder = OrvexTest::TestFolder();
-    CBundleCopy bundle;
-    const std::string literal = "0." + std::string(40 * 1024, '0');
-    const std::string factory = bundle.data + "/Skins/default.xml";
-    std::string factoryText = ReadText(factory);
-    const std::size_t skinTag = factoryText.find("<SKIN");
-    ASSERT_NE(std::string::npos, skinTag);
-    const std::size_t afterTag = factoryText.find('>', skinTag) + 1;
-    factoryText.insert(afterTag, "<VARIABLE id=\"spent\" formula=\"" + literal + "\"/>");
-    WriteText(factory, factoryText);
-    // Three such literals (about 120,000 of a parse's 131,072), then a formula that fails.
-    std::string spending = "<SKIN>";
-    for (const char* id : {"a", "b", "c"})
-        spending += "<VARIABLE id=\"" + std::string(id) + "\" formula=\"" + literal + "\"/>";
-    spending += "<VARIABLE id=\"d\" formula=\"1+\"/></SKIN>";
-    WriteText(folder + "/preset-skin.xml", spending);
-    WriteText(folder + "/global-skin.xml", spending);
+
+// The same failing skin as a preset's skin (skinned.preset) and as the global skin (named by
+// the global settings of hostile-config), and a preset without a skin (plain.preset) with a
+// configuration that names none (plain-config): the editor opened on the first falls back
+// through both skins to the factory skin, on the second it draws the factory skin at once.
+void WriteFailingFallbacks(const std::string& folder, const std::string& skin)
+{
+    WriteText(folder + "/preset-skin.xml", skin);
+    WriteText(folder + "/global-skin.xml", skin);
     const std::string params = "<version>2</version><bypass>0</bypass><inputParams>"
                                "<paramCount>9</paramCount><param0>-3</param0><param1>100</param1>"
                                "<param2>0</param2><param3>0</param3><param4>4</param4>"
@@ -394,6 +383,33 @@ TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinI
     WriteText(hostileConfig + "/Preferences/Skarvel Audio/phaser-stereo/global.pref",
               "<GlobalSettings><version>2</version><skinFile>" + folder +
                   "/global-skin.xml</skinFile></GlobalSettings>");
+}
+
+} // namespace
+
+// A preset's skin and the global skin that both fail after spending most of their formula
+// budget: the factory skin, fallen back to last, still draws the editor, though what it costs
+// (a long formula added to it here) is more than the opening had left.
+TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinItsOwn)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CBundleCopy bundle;
+    const std::string literal = "0." + std::string(40 * 1024, '0');
+    const std::string factory = bundle.data + "/Skins/default.xml";
+    std::string factoryText = ReadText(factory);
+    const std::size_t skinTag = factoryText.find("<SKIN");
+    ASSERT_NE(std::string::npos, skinTag);
+    const std::size_t afterTag = factoryText.find('>', skinTag) + 1;
+    factoryText.insert(afterTag, "<VARIABLE id=\"spent\" formula=\"" + literal + "\"/>");
+    WriteText(factory, factoryText);
+    // Three such literals (about 120,000 of a parse's 131,072), then a formula that fails.
+    std::string spending = "<SKIN>";
+    for (const char* id : {"a", "b", "c"})
+        spending += "<VARIABLE id=\"" + std::string(id) + "\" formula=\"" + literal + "\"/>";
+    spending += "<VARIABLE id=\"d\" formula=\"1+\"/></SKIN>";
+    WriteFailingFallbacks(folder, spending);
+    const std::string hostileConfig = folder + "/hostile-config";
+    const std::string plainConfig = folder + "/plain-config";
 
     const CRun hostile = RunTool({"editor", bundle.root, "--preset-file",
                                   folder + "/skinned.preset", "--png", folder + "/hostile.png"},
@@ -540,32 +556,9 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     const std::string spending = "<SKIN width=\"100\" height=\"100\"><REPEAT count=\"6000\">"
                                  "<VARIABLE id=\"v\" value=\"1\" override=\"true\"/></REPEAT>"
                                  "<LOAD_FONT/></SKIN>";
-    WriteText(folder + "/preset-skin.xml", spending);
-    WriteText(folder + "/global-skin.xml", spending);
-    const std::string params = "<version>2</version><bypass>0</bypass><inputParams>"
-                               "<paramCount>9</paramCount><param0>-3</param0><param1>100</param1>"
-                               "<param2>0</param2><param3>0</param3><param4>4</param4>"
-                               "<param5>70</param5><param6>0.4</param6><param7>0</param7>"
-                               "<param8>0</param8></inputParams>";
-    WriteText(folder + "/skinned.preset",
-              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" + params +
-                  "<GUI><useDefault>0</useDefault><skinFile>" + folder +
-                  "/preset-skin.xml</skinFile><version>2</version></GUI>"
-                  "<progName>Sent</progName></Preset>\n");
-    WriteText(folder + "/plain.preset", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>" +
-                                            params + "<progName>Sent</progName></Preset>\n");
+    WriteFailingFallbacks(folder, spending);
     const std::string hostileConfig = folder + "/hostile-config";
     const std::string plainConfig = folder + "/plain-config";
-    for (const std::string& config : {hostileConfig, plainConfig})
-    {
-        mkdir(config.c_str(), 0700);
-        mkdir((config + "/Preferences").c_str(), 0700);
-        mkdir((config + "/Preferences/Skarvel Audio").c_str(), 0700);
-        mkdir((config + "/Preferences/Skarvel Audio/phaser-stereo").c_str(), 0700);
-    }
-    WriteText(hostileConfig + "/Preferences/Skarvel Audio/phaser-stereo/global.pref",
-              "<GlobalSettings><version>2</version><skinFile>" + folder +
-                  "/global-skin.xml</skinFile></GlobalSettings>");
 
     const CRun hostile = RunTool({"editor", bundle.root, "--preset-file",
                                   folder + "/skinned.preset", "--png", folder + "/hostile.png"},

@@ -12,6 +12,7 @@
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImage.h"
 #include "tests/graphics/files/TestPNGFiles.h"
+#include "tests/graphics/resources/GreyLevels.h"
 
 using namespace Orvex::Graphics;
 using namespace TestPNGFiles;
@@ -30,18 +31,6 @@ std::vector<uint32_t> ImageWords(const IImage& image)
     CGContextRelease(context);
     std::free(data);
     return words;
-}
-
-// The grey levels of an 8-bit bitmap, row after row.
-std::vector<int> GreyLevels(const IBitmap& bitmap)
-{
-    const Orvex::Core::C2DSize size = bitmap.GetSize();
-    const size_t stride = (size_t(size.width) + 3) / 4 * 4;
-    std::vector<int> levels;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x)
-            levels.push_back(bitmap.GetData()[y * stride + x]);
-    return levels;
 }
 
 class CGraphicResourcesManagerTest : public ::testing::Test

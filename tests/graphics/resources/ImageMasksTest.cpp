@@ -6,6 +6,7 @@
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSharedImage.h"
 #include "graphics/ImageMasks.h"
+#include "tests/graphics/resources/GreyLevels.h"
 
 #include <memory>
 #include <vector>
@@ -26,18 +27,6 @@ uint32_t GetWord(const IBitmap& bitmap, int index)
     uint32_t word;
     std::memcpy(&word, bitmap.GetData() + index * 4, 4);
     return word;
-}
-
-// The grey levels of an 8-bit bitmap, row after row (rows padded to 4 bytes).
-std::vector<int> GreyLevels(const IBitmap& bitmap)
-{
-    const C2DSize size = bitmap.GetSize();
-    const size_t stride = (size_t(size.width) + 3) / 4 * 4;
-    std::vector<int> levels;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x)
-            levels.push_back(bitmap.GetData()[y * stride + x]);
-    return levels;
 }
 
 // An image over premultiplied pixels in another byte order than the system's (R, G, B, A).
