@@ -1,10 +1,9 @@
 #include "SkinEngine/Formula/CFormulaParse.h"
 #include "SkinEngine/Formula/CFormulaTree.h"
 #include "SkinEngine/Formula/FormulaToken.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include <string>
 
@@ -229,9 +228,9 @@ TEST(FormulaGrammar, TooDeepChainsAreRefusedBeforeTheyAreParsed)
                   limit);
         const std::string chain = "x" + Repeated(std::string(op) + "x", 32000);
         EXPECT_GT(CFormulaParse::Measure(chain.c_str()).leastDepth, limit);
-        const auto started = std::chrono::steady_clock::now();
+        const double started = OrvexTest::ThreadCpuSeconds();
         EXPECT_EQ("<error>", Parsed(chain));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+        EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 0.1);
     }
     // Texts whose chains are split by looser operators, parentheses or arguments: each part is
     // within the bound, and the look does not refuse them.

@@ -3,6 +3,7 @@
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Serialization/CMemDataObject.h"
 #include "tests/SkinEngine/parser/SkinParserTestSupport.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -967,9 +967,9 @@ TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto started = std::chrono::steady_clock::now();
+        const double started = OrvexTest::ThreadCpuSeconds();
         const auto out = ParseSkin(folder.Write("skin.xml", c.text), {"SKIN", "A"});
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 5.0);
         EXPECT_FALSE(out.result);
         EXPECT_TRUE(out.events.empty());
         ASSERT_EQ(out.errors.size(), 1u);

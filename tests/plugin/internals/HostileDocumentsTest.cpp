@@ -10,12 +10,12 @@
 #include "core/Serialization/CXmlTextBudget.h"
 #include "tests/support/HostileXml.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 using namespace Orvex;
@@ -163,16 +163,12 @@ TEST(HostileDocuments, AHugeCommentCostsAnInstanceNothing)
     WriteFile(preferences + "/global.pref", comment);
     for (int i = 0; i < 3; ++i)
     {
-        timespec start{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        const double started = OrvexTest::ThreadCpuSeconds();
         CTestStaticSettings settings(data.c_str(), preferences.c_str());
         testing::internal::CaptureStderr();
         CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
         const std::string said = testing::internal::GetCapturedStderr();
-        timespec end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        const double seconds =
-            double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+        const double seconds = OrvexTest::ThreadCpuSeconds() - started;
         EXPECT_EQ(9, instance.internals.GetPresets()->GetCount());
         const std::string bound = "it has more than " +
                                   std::to_string(Serialization::CXmlDataObject::MaxFileSize) +

@@ -9,10 +9,10 @@
 #include "datamodel/Objects/CCaptureParam.h"
 #include "datamodel/Objects/CParamInfo.h"
 #include "datamodel/Objects/CProductInfo.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -194,10 +194,10 @@ TEST_F(PluginSkinLoadingTest, HostileStartTagsInTheModelAreRefusedBeforeTheyAreR
         text += " p" + std::to_string(i) + ":a=''";
     text += "/></MODEL>";
     const std::string path = Write(text);
-    const auto started = std::chrono::steady_clock::now();
+    const double started = OrvexTest::ThreadCpuSeconds();
     EXPECT_FALSE(
         LoadPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 2.0);
     bool named = false;
     for (int i = 0; i < log.GetEntriesCount(); ++i)
         named = named || std::strstr(log.GetEntry(i)->text.GetString(),
