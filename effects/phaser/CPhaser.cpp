@@ -1173,7 +1173,7 @@ private:
 
 #endif
 
-void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
+inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
     if (orders > 1)
     {
@@ -1248,7 +1248,15 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     const double rightPosition =
         orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
                    : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
-    right->FollowParameters(*this, orders, rightPosition);
+    if (orders > 1)
+    {
+        right->FollowParameters(*this, orders, rightPosition);
+    }
+    else
+    {
+        // Without a ramp only the oscillator's position moved.
+        right->currentLfo->SetPosition(rightPosition);
+    }
     currentLfo->Wrap();
     right->currentLfo->Wrap();
     sharedWith = right;
@@ -1328,21 +1336,18 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 
 void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
 {
-    if (orders > 1)
-    {
-        ++parameterChanges;
-        std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
-        dryGain = leader.dryGain;
-        wetGain = leader.wetGain;
-        depth = leader.depth;
-        feedback = leader.feedback;
-        stageCount = leader.stageCount;
-        stageFraction = leader.stageFraction;
-        currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
-        currentLfo->CopySettingsFrom(*leader.currentLfo);
-        // The release stays this half's own: both computed it at the block's start from the
-        // same settings, and it also follows whether this half's loop was pumped.
-    }
+    ++parameterChanges;
+    std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+    dryGain = leader.dryGain;
+    wetGain = leader.wetGain;
+    depth = leader.depth;
+    feedback = leader.feedback;
+    stageCount = leader.stageCount;
+    stageFraction = leader.stageFraction;
+    currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
+    currentLfo->CopySettingsFrom(*leader.currentLfo);
+    // The release stays this half's own: both computed it at the block's start from the same
+    // settings, and it also follows whether this half's loop was pumped.
     currentLfo->SetPosition(position);
 }
 
