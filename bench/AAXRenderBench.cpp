@@ -13,7 +13,9 @@
 // 512 samples. BM_HostRenderRamp: one automatable parameter (or all of them at once) set anew
 // before every block, so that every block is a ramp of it, at 1 and 4 stages in blocks of 512;
 // only the render call is timed, not the host's change. A Stages ramp moves between the stage
-// count and one more: compare it with the steady block at the larger count.
+// count and one more: compare it with the steady block at the larger count, and with the one
+// half a stage above the count (param:11), the ramp's middle, whose partial stage lengthens the
+// feedback loop's chain of dependent operations beyond that of the next whole count.
 //
 //   orvex_aax_render_bench --benchmark_counters_tabular=true
 //   taskset -c 5 orvex_aax_render_bench --benchmark_filter=BM_HostRender
@@ -152,7 +154,7 @@ void BM_HostRenderRamp(benchmark::State& state)
     const int stages = static_cast<int>(state.range(0));
     const int length = static_cast<int>(state.range(1));
     const int moved = static_cast<int>(state.range(3));
-    CHostRenderer renderer(stages, state.range(2) == 1);
+    CHostRenderer renderer(CaseStages(stages, moved), state.range(2) == 1);
     CHostRamp ramp(renderer, stages, moved);
     std::vector<double> calls;
     calls.reserve(1 << 20);
@@ -194,10 +196,14 @@ void HostRenderRampCases(benchmark::internal::Benchmark* bench)
 {
     for (int mono = 0; mono < 2; ++mono)
     {
-        // Steady blocks timed alike, the Stages ramps' larger counts included.
+        // Steady blocks timed alike, the Stages ramps' larger counts and middles included.
         for (int stages : {1, 2, 4, 5})
         {
             bench->Args({stages, 512, mono, NoParam});
+        }
+        for (int stages : {1, 4})
+        {
+            bench->Args({stages, 512, mono, HalfStageMore});
         }
         for (int stages : {1, 4})
         {
@@ -215,7 +221,8 @@ void HostRenderRampCases(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_FilterDirect)->Arg(64)->Arg(512);
 BENCHMARK(BM_RenderProcedure)->Arg(64)->Arg(512);
 // mono 0: the stereo bundle, 1: the mono one. param: the host parameter index moved (0 Gain,
-// 1 Dry, 2 Wet, 3 Feedback, 4 Stages, 5 Depth, 6 Rate, 8 Phase), 9 all of them, 10 none.
+// 1 Dry, 2 Wet, 3 Feedback, 4 Stages, 5 Depth, 6 Rate, 8 Phase), 9 all of them, 10 none, 11 none
+// at half a stage more.
 BENCHMARK(BM_HostRender)->ArgNames({"stages", "block", "mono"})->Apply(HostRenderCases);
 BENCHMARK(BM_HostRenderRamp)
     ->ArgNames({"stages", "block", "mono", "param"})

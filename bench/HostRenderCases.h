@@ -176,9 +176,9 @@ inline AAXHost::CHostBundle& MonoBundle()
 }
 
 // The settings of a renderer at a stage count.
-inline std::vector<float> RendererSettings(int stages)
+inline std::vector<float> RendererSettings(float stages)
 {
-    return {-3.0f, 50.0f, 67.0f, 50.0f, static_cast<float>(stages), 50.0f, 1.0f, 0.0f, 0.0f};
+    return {-3.0f, 50.0f, 67.0f, 50.0f, stages, 50.0f, 1.0f, 0.0f, 0.0f};
 }
 
 // An instance of its own (stereo or mono) at a stage count, rendered through the host stand-in:
@@ -188,7 +188,7 @@ class CHostRenderer
 public:
     static constexpr int NoiseLength = 48 * 1024;
 
-    CHostRenderer(int stages, bool mono)
+    CHostRenderer(float stages, bool mono)
         : instance(mono ? MonoBundle() : Plugin().bundle), left(PinkNoise(NoiseLength, 1)),
           right(PinkNoise(NoiseLength, 2)), outLeft(NoiseLength), outRight(NoiseLength)
     {
@@ -237,11 +237,19 @@ private:
     int position = 0;
 };
 
-// The parameters a ramp case moves (host parameter indices; Shape, a switch, is left out), and
-// the case that moves all of them.
+// The parameters a ramp case moves (host parameter indices; Shape, a switch, is left out), the
+// case that moves all of them, and the steady cases: at the stage count, and half a stage
+// above it, the middle of a Stages ramp (which moves between the count and one more).
 constexpr int RampedParams[] = {0, 1, 2, 3, 4, 5, 6, 8};
 constexpr int AllParams = 9;
 constexpr int NoParam = 10;
+constexpr int HalfStageMore = 11;
+
+// The stage count a case's renderer is set to.
+inline float CaseStages(int stages, int moved)
+{
+    return static_cast<float>(stages) + (moved == HalfStageMore ? 0.5f : 0.0f);
+}
 
 // A value of parameter param moved up (0 .. 1) from the renderer's setting at its stage count.
 inline float RampValue(int param, int stages, float up)

@@ -6,8 +6,8 @@
 //       orvex_render_count STAGES BLOCK MONO PARAM [CALLS]   (one line)
 //
 // PARAM as in the bench (0 Gain, 1 Dry, 2 Wet, 3 Feedback, 4 Stages, 5 Depth, 6 Rate, 8 Phase,
-// 9 all of them, 10 none); CALLS (default 256) after 64 calls that are not counted. The total
-// divided by CALLS is the figure of one call.
+// 9 all of them, 10 none, 11 none at half a stage more); CALLS (default 256) after 64 calls that
+// are not counted. The total divided by CALLS is the figure of one call.
 
 #include "bench/HostRenderCases.h"
 
@@ -34,13 +34,13 @@ int main(int argc, char** argv)
     const int moved = atoi(argv[4]);
     const int calls = argc > 5 ? atoi(argv[5]) : 256;
     if (stages < 0 || stages > 32 || length < 1 || length > CHostRenderer::NoiseLength ||
-        CHostRenderer::NoiseLength % length != 0 || moved < 0 || moved > NoParam || calls < 1)
+        CHostRenderer::NoiseLength % length != 0 || moved < 0 || moved > HalfStageMore || calls < 1)
     {
         fprintf(stderr, "%s: a value out of range (BLOCK divides %d)\n", argv[0],
                 CHostRenderer::NoiseLength);
         return 1;
     }
-    CHostRenderer renderer(stages, mono);
+    CHostRenderer renderer(CaseStages(stages, moved), mono);
     CHostRamp ramp(renderer, stages, moved);
     for (int call = 0; call < 64 + calls; ++call)
     {

@@ -17,19 +17,4 @@ CAudioStreams::~CAudioStreams()
     }
 }
 
-int CAudioStreams::GetCount() const
-{
-    return count;
-}
-
-const IAudioStream& CAudioStreams::GetAt(int index) const
-{
-    return streams[index];
-}
-
-IAudioStream& CAudioStreams::GetMutableAt(int index)
-{
-    return streams[index];
-}
-
 } // namespace Orvex::Audio::DSP

@@ -9,11 +9,6 @@ CDynamicParamsVariations::CDynamicParamsVariations(int orderCount, int paramCoun
     SetVariationCount(orderCount);
 }
 
-int CDynamicParamsVariations::GetVariationCount() const
-{
-    return orders.count;
-}
-
 const Containers::IConstValueVector<float>& CDynamicParamsVariations::GetVariation(int order) const
 {
     return orders.data[order];

@@ -9,12 +9,13 @@ namespace Orvex::Audio::DSP
 
 // The variations a render fills per block: one CDynamicParamsValues per order. The order list
 // never gives back its storage, so a steady render allocates nothing after its first block.
-class CDynamicParamsVariations : public IParamsVariations
+class CDynamicParamsVariations final : public IParamsVariations
 {
 public:
     CDynamicParamsVariations(int orderCount, int paramCount);
 
-    int GetVariationCount() const override;
+    // Inline: a filter that knows it holds these variations asks without a virtual call.
+    int GetVariationCount() const override { return orders.count; }
     // Not range checked.
     const Containers::IConstValueVector<float>& GetVariation(int order) const override;
     CDynamicParamsValues& GetMutableVariation(int order);

@@ -39,13 +39,9 @@ void CFilterBypassManagerBase::SetFadeTime(float milliseconds)
     }
 }
 
-void CFilterBypassManagerBase::SetBypass(bool bypass)
+void CFilterBypassManagerBase::Switch()
 {
-    if (!bypass == active)
-    {
-        return;
-    }
-    active = !bypass;
+    active = !active;
     step = -step;
     if (starting)
     {
@@ -72,14 +68,8 @@ void CFilterBypassManagerBase::SizeScratch(IFilter& filter, int length)
     }
 }
 
-void CFilterBypassManagerBase::Process(IFilter& filter, const CProcessBlock& block)
+void CFilterBypassManagerBase::ProcessSwitched(IFilter& filter, const CProcessBlock& block)
 {
-    starting = false;
-    if (!fading && active)
-    {
-        filter.Process(block);
-        return;
-    }
     // A block without channel sets is treated as having none.
     const CEmptyStreams none(0, 0);
     const Containers::IConstVector<IAudioStream>& inputs =

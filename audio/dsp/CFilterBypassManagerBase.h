@@ -2,11 +2,10 @@
 
 #include "audio/dsp/CAudioStreamCollection.h"
 #include "audio/dsp/CProcessBlock.h"
+#include "audio/dsp/IFilter.h"
 
 namespace Orvex::Audio::DSP
 {
-
-class IFilter;
 
 // The fade state and work of the bypass switch: bypassed, the input goes straight to the output;
 // switching cross-fades between the input and the filter's output. While bypassed the filter
@@ -29,12 +28,29 @@ public:
     void SetFadeTime(float milliseconds);
     // A switch while running cross-fades; one before the first block after construction or a
     // new sample rate takes effect at once, so an instance starts in the state it was given.
-    void SetBypass(bool bypass);
+    // Inline, as every block sets it, nearly always to what it was.
+    void SetBypass(bool bypass)
+    {
+        if (!bypass != active)
+        {
+            Switch();
+        }
+    }
     // Sizes the scratch channels for the filter's outputs and blocks of up to maxLength samples,
     // outside the audio thread, so that processing allocates only for longer blocks.
     void Reserve(IFilter& filter, int maxLength);
 
-    void Process(IFilter& filter, const CProcessBlock& block);
+    // Active and not fading, the block goes to the filter as it is (inline: the usual case).
+    void Process(IFilter& filter, const CProcessBlock& block)
+    {
+        starting = false;
+        if (!fading && active)
+        {
+            filter.Process(block);
+            return;
+        }
+        ProcessSwitched(filter, block);
+    }
     // Answers the filter's own result.
     bool ProcessTail(IFilter& filter, const CProcessBlock& block);
 
@@ -44,6 +60,10 @@ public:
     float GetStep() const { return step; }
 
 private:
+    // The switch to the other state.
+    void Switch();
+    // A block while bypassed or fading.
+    void ProcessSwitched(IFilter& filter, const CProcessBlock& block);
     // One scratch channel per filter output, each length samples; grows, never shrinks.
     void SizeScratch(IFilter& filter, int length);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/dsp/CAudioStreamToStreams.h"
+#include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CConstParamsValuesMux.h"
 #include "audio/dsp/COutputDataSyncMux.h"
 #include "audio/dsp/CProcessInfo.h"
@@ -134,15 +135,17 @@ public:
     void Process(const CProcessBlock& block) override
     {
         // The views only read the input streams; they are handed on as read-only sets. Each set's
-        // count is asked once.
+        // count is asked once; the render's own sets are read without a virtual call.
         const int inputsGiven = CountOf(block.inputs, inputCount);
         const int outputsGiven = CountOf(block.outputs, outputCount);
         IAudioStream* const leftIn =
-            inputsGiven > 0 ? const_cast<IAudioStream*>(&block.inputs->GetAt(0)) : nullptr;
-        IAudioStream* const leftOut = outputsGiven > 0 ? &block.outputs->GetMutableAt(0) : nullptr;
+            inputsGiven > 0 ? const_cast<IAudioStream*>(&StreamAt(*block.inputs, 0)) : nullptr;
+        IAudioStream* const leftOut =
+            outputsGiven > 0 ? &MutableStreamAt(*block.outputs, 0) : nullptr;
         IAudioStream* const rightIn =
-            inputsGiven > 1 ? const_cast<IAudioStream*>(&block.inputs->GetAt(1)) : nullptr;
-        IAudioStream* const rightOut = outputsGiven > 1 ? &block.outputs->GetMutableAt(1) : nullptr;
+            inputsGiven > 1 ? const_cast<IAudioStream*>(&StreamAt(*block.inputs, 1)) : nullptr;
+        IAudioStream* const rightOut =
+            outputsGiven > 1 ? &MutableStreamAt(*block.outputs, 1) : nullptr;
         if (ProcessInOnePass(leftFilter, rightFilter, leftIn, leftOut, rightIn, rightOut, block, 0))
         {
             return;
@@ -252,7 +255,7 @@ private:
     // The streams a set holds, or 0 when the layout has no channels or the set is missing.
     static int CountOf(const Containers::IConstVector<IAudioStream>* streams, int count)
     {
-        return count == 0 || streams == nullptr ? 0 : streams->GetCount();
+        return count == 0 || streams == nullptr ? 0 : StreamCount(*streams);
     }
 
     // Stream index of a set, or null when the layout has no such channel or the set is missing

@@ -1,6 +1,7 @@
 #include "effects/phaser/CPhaser.h"
 
 #include "audio/dsp/CAudioStream.h"
+#include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CDenormalGuard.h"
 #include "audio/dsp/CDynamicParamsVariations.h"
 #include "audio/dsp/CLegacyPresets.h"
@@ -611,6 +612,20 @@ float CPhaser::HoldLoop(float t, float bound, int used)
 namespace
 {
 
+// The number of orders of a block's variations (0 without any); a render's own variations are
+// asked without a virtual call.
+inline int VariationCountOf(const Orvex::Audio::DSP::IParamsVariations* variations)
+{
+    using Orvex::Audio::DSP::CDynamicParamsVariations;
+    if (variations == nullptr)
+    {
+        return 0;
+    }
+    return &typeid(*variations) == &typeid(CDynamicParamsVariations)
+               ? static_cast<const CDynamicParamsVariations*>(variations)->GetVariationCount()
+               : variations->GetVariationCount();
+}
+
 // A parameter vector read into a set of its order (StoreParamSet); false, with nothing read, for
 // a vector of another size.
 template <class TValues> bool ReadParamSet(const TValues& values, int order, float* set)
@@ -692,12 +707,8 @@ void CPhaser::SelectOscillator(float shape, double position)
 
 int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    int orders = 0;
-    if (variations != nullptr)
-    {
-        orders = variations->GetVariationCount();
-        orders = orders > 3 ? 3 : (orders < 0 ? 0 : orders);
-    }
+    int orders = VariationCountOf(variations);
+    orders = orders > 3 ? 3 : (orders < 0 ? 0 : orders);
     // A render's variations are read without a virtual call per value.
     using Orvex::Audio::DSP::CDynamicParamsVariations;
     const bool plain =
@@ -760,15 +771,17 @@ void CPhaser::ProcessAudio(
     Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& outputs, int length,
     Orvex::Audio::DSP::IParamsVariations* variations)
 {
-    if (inputs.GetCount() == 0 || outputs.GetCount() == 0)
+    using Orvex::Audio::DSP::MutableStreamAt;
+    using Orvex::Audio::DSP::StreamAt;
+    using Orvex::Audio::DSP::StreamCount;
+    if (StreamCount(inputs) == 0 || StreamCount(outputs) == 0)
     {
         return;
     }
     // A block without values (the steady case) has nothing to prepare.
-    const int orders =
-        variations != nullptr && variations->GetVariationCount() > 0 ? PrepareBlock(variations) : 0;
+    const int orders = VariationCountOf(variations) > 0 ? PrepareBlock(variations) : 0;
     float sink = 0.0f;
-    const SChannel channel = ChannelOf(inputs.GetAt(0), outputs.GetMutableAt(0), sink);
+    const SChannel channel = ChannelOf(StreamAt(inputs, 0), MutableStreamAt(outputs, 0), sink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
     RunChannel(channel, length, orders);
 }
@@ -1160,7 +1173,7 @@ private:
 
 #endif
 
-void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
+inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
     if (orders > 1)
     {
@@ -1212,7 +1225,7 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     // A block without values (the steady case) has nothing to prepare in either half; after a
     // pass shared with the same half, with nothing changed in either since, the parameters are
     // still alike.
-    const bool valuesGiven = variations != nullptr && variations->GetVariationCount() > 0;
+    const bool valuesGiven = VariationCountOf(variations) > 0;
     const bool stillAlike = !valuesGiven && sharedWith == right &&
                             sharedChanges[0] == parameterChanges &&
                             sharedChanges[1] == right->parameterChanges;
@@ -1235,7 +1248,15 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     const double rightPosition =
         orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
                    : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
-    right->FollowParameters(*this, orders, rightPosition);
+    if (orders > 1)
+    {
+        right->FollowParameters(*this, orders, rightPosition);
+    }
+    else
+    {
+        // Without a ramp only the oscillator's position moved.
+        right->currentLfo->SetPosition(rightPosition);
+    }
     currentLfo->Wrap();
     right->currentLfo->Wrap();
     sharedWith = right;
@@ -1315,21 +1336,18 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 
 void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
 {
-    if (orders > 1)
-    {
-        ++parameterChanges;
-        std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
-        dryGain = leader.dryGain;
-        wetGain = leader.wetGain;
-        depth = leader.depth;
-        feedback = leader.feedback;
-        stageCount = leader.stageCount;
-        stageFraction = leader.stageFraction;
-        currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
-        currentLfo->CopySettingsFrom(*leader.currentLfo);
-        // The release stays this half's own: both computed it at the block's start from the
-        // same settings, and it also follows whether this half's loop was pumped.
-    }
+    ++parameterChanges;
+    std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+    dryGain = leader.dryGain;
+    wetGain = leader.wetGain;
+    depth = leader.depth;
+    feedback = leader.feedback;
+    stageCount = leader.stageCount;
+    stageFraction = leader.stageFraction;
+    currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
+    currentLfo->CopySettingsFrom(*leader.currentLfo);
+    // The release stays this half's own: both computed it at the block's start from the same
+    // settings, and it also follows whether this half's loop was pumped.
     currentLfo->SetPosition(position);
 }
 

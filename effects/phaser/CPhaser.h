@@ -129,7 +129,8 @@ private:
     ChannelOf(const Orvex::Audio::DSP::IAudioStream& input, Orvex::Audio::DSP::IAudioStream& output,
               float& sink);
     // Runs one channel's block (ProcessAudio after PrepareBlock).
-    void RunChannel(const SChannel& channel, int length, int orders);
+    __attribute__((always_inline)) inline void RunChannel(const SChannel& channel, int length,
+                                                          int orders);
     // The block's sample loops, steady or ramped, over this phaser's channel or over both
     // halves' (the pair's answer the right half's oscillator position at the end). Each is a
     // function of its own, so that what one loop's cascade needs in memory does not keep
@@ -146,7 +147,7 @@ private:
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
     bool SharesParametersWith(const CPhaser& other, int orders) const;
-    // After a shared pass: takes the parameters and the oscillator from the phaser that ran it,
+    // After a shared ramp: takes the parameters and the oscillator from the phaser that ran it,
     // the oscillator at its own position.
     void FollowParameters(const CPhaser& leader, int orders, double position);
     // The sample loops (audio thread), over one cascade or two: parameters constant over the

@@ -47,6 +47,12 @@ public:
     void Wrap()
     {
         const double n = table.GetSize();
+        // Inside the table already (the usual end of a short block), where the formula below
+        // gives the position itself.
+        if (position > 0.0 && position < n)
+        {
+            return;
+        }
         if (n > 0.0 && std::isfinite(position))
         {
             // n is a power of two: the product with its reciprocal is the quotient, exactly.

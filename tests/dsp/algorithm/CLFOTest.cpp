@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Orvex::Audio::DSP::Algorithm::CLFO;
@@ -65,6 +66,33 @@ TEST(CLFOTest, AdvanceCountsEntriesAndSkipCountsSamples)
     lfo.SetPosition(-4100.0);
     lfo.Wrap();
     EXPECT_DOUBLE_EQ(-4.0, lfo.GetPosition());
+}
+
+// Inside the table the position stays as it is, bit for bit; outside it loses whole cycles
+// (toward zero), and a position of no number or beyond any range starts again at 0.
+TEST(CLFOTest, WrapKeepsAPositionInsideTheTableAndFoldsTheOthers)
+{
+    const double below = std::nextafter(4096.0, 0.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double position;
+        double wrapped;
+    } cases[] = {
+        {0.0, 0.0},      {-0.0, 0.0},    {1e-300, 1e-300},
+        {0.5, 0.5},      {below, below}, {4096.0, 0.0},
+        {4096.25, 0.25}, {-0.25, -0.25}, {-4096.25, -0.25},
+        {inf, 0.0},      {-inf, 0.0},    {std::numeric_limits<double>::quiet_NaN(), 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        CLFO lfo(4096);
+        lfo.SetPosition(c.position);
+        lfo.Wrap();
+        const double position = lfo.GetPosition();
+        EXPECT_EQ(0, std::memcmp(&c.wrapped, &position, sizeof position))
+            << c.position << " wrapped to " << position;
+    }
 }
 
 TEST(CLFOTest, ReadInterpolatesAndMovesOn)

@@ -151,9 +151,69 @@ struct SAutomation
     }
 };
 
+// A channel set and variations of other kinds than the render's own (CAudioStreams and
+// CDynamicParamsVariations, which the filters read without a virtual call), over the same
+// streams and values: they are asked through their interfaces.
+class CStreamList : public Orvex::Containers::IVector<IAudioStream>
+{
+public:
+    CStreamList(int count, CAudioStream* streams) : count(count), streams(streams) {}
+    int GetCount() const override { return count; }
+    const IAudioStream& GetAt(int index) const override { return streams[index]; }
+    IAudioStream& GetMutableAt(int index) override { return streams[index]; }
+
+private:
+    int count;
+    CAudioStream* streams;
+};
+
+class CForwardedVariations : public Orvex::Audio::DSP::IParamsVariations
+{
+public:
+    explicit CForwardedVariations(const CDynamicParamsVariations* variations)
+        : variations(variations)
+    {
+    }
+    int GetVariationCount() const override { return variations->GetVariationCount(); }
+    const Orvex::Containers::IConstValueVector<float>& GetVariation(int order) const override
+    {
+        return variations->GetVariation(order);
+    }
+
+private:
+    const CDynamicParamsVariations* variations;
+};
+
+// Which kinds of channel sets and variations a block is given.
+enum class EKinds
+{
+    Render,
+    Other,
+};
+
+// One block over count streams in and out, of the kinds asked for.
+template <class TFilter>
+void ProcessBlockOf(TFilter& filter, CAudioStream* in, CAudioStream* out, int count, int length,
+                    CDynamicParamsVariations* variations, EKinds kinds)
+{
+    if (kinds == EKinds::Render)
+    {
+        CAudioStreams inputs(count, in, false);
+        CAudioStreams outputs(count, out, false);
+        filter.Process(CProcessBlock{&inputs, &outputs, length, variations, 0});
+        return;
+    }
+    CStreamList inputs(count, in);
+    CStreamList outputs(count, out);
+    CForwardedVariations forwarded(variations);
+    filter.Process(
+        CProcessBlock{&inputs, &outputs, length, variations != nullptr ? &forwarded : nullptr, 0});
+}
+
 // The phaser's output for one channel, on its own (a phaser that goes on from where it is).
 std::vector<float> RunMono(CPhaser& phaser, const std::vector<float>& signal,
-                           const SAutomation& automation, int blockLength)
+                           const SAutomation& automation, int blockLength,
+                           EKinds kinds = EKinds::Render)
 {
     std::vector<float> output(signal.size(), 0.0f);
     CDynamicParamsVariations variations(3, 9);
@@ -163,10 +223,8 @@ std::vector<float> RunMono(CPhaser& phaser, const std::vector<float>& signal,
         automation.Fill(variations, start);
         CAudioStream in(const_cast<float*>(signal.data() + start), length);
         CAudioStream out(output.data() + start, length);
-        CAudioStreams inputs(1, &in, false);
-        CAudioStreams outputs(1, &out, false);
-        phaser.Process(CProcessBlock{&inputs, &outputs, length,
-                                     automation.orders > 0 ? &variations : nullptr, 0});
+        ProcessBlockOf(phaser, &in, &out, 1, length, automation.orders > 0 ? &variations : nullptr,
+                       kinds);
     }
     return output;
 }
@@ -182,7 +240,7 @@ std::vector<float> RunMono(const std::vector<float>& signal, const SAutomation& 
 
 void RunStereo(CStereo& stereo, const std::vector<float>& left, const std::vector<float>& right,
                std::vector<float>& leftOut, std::vector<float>& rightOut,
-               const SAutomation& automation, int blockLength)
+               const SAutomation& automation, int blockLength, EKinds kinds = EKinds::Render)
 {
     leftOut.assign(left.size(), 0.0f);
     rightOut.assign(right.size(), 0.0f);
@@ -197,10 +255,8 @@ void RunStereo(CStereo& stereo, const std::vector<float>& left, const std::vecto
         in[1].Set(const_cast<float*>(right.data() + start), length);
         out[0].Set(leftOut.data() + start, length);
         out[1].Set(rightOut.data() + start, length);
-        CAudioStreams inputs(2, in, false);
-        CAudioStreams outputs(2, out, false);
-        stereo.Process(CProcessBlock{&inputs, &outputs, length,
-                                     automation.orders > 0 ? &variations : nullptr, 0});
+        ProcessBlockOf(stereo, in, out, 2, length, automation.orders > 0 ? &variations : nullptr,
+                       kinds);
     }
 }
 
@@ -315,6 +371,52 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
                 EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
             }
+        }
+    }
+}
+
+// The render's own channel sets and variations are read directly; sets and variations of any
+// other kind, asked through their interfaces, give the same samples, steady and ramped, at
+// blocks of 1 sample, of a run and of odd lengths, alone and in one pass.
+TEST(StereoPhaserPassTest, SetsAndVariationsOfAnotherKindGiveTheSamplesOfTheRendersOwn)
+{
+    // Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase.
+    const Params base = {-3.0f, 50.0f, 67.0f, 39.0f, 1.5f, 72.0f, 0.48f, 0.0f, 10.0f};
+    const Params moving = {6.0f, 30.0f, 0.0f, 50.0f, 1.0f, 20.0f, 2.0f, 0.0f, 10.0f};
+    const std::vector<float> left = Signal(ESignal::Mixed, 0);
+    const std::vector<float> right = Signal(ESignal::Mixed, 1);
+    for (int orders : {0, 1, 2})
+    {
+        for (int blockLength : {1, 32, 77, 128, 512})
+        {
+            SAutomation automation;
+            automation.base = base;
+            automation.orders = orders;
+            automation.amplitude = orders > 1 ? moving : Params{};
+            automation.rate = 0.003f;
+            const std::string what =
+                "orders " + std::to_string(orders) + ", blocks of " + std::to_string(blockLength);
+            std::vector<float> outs[2][2];
+            for (EKinds kinds : {EKinds::Render, EKinds::Other})
+            {
+                std::unique_ptr<CStereo> holder;
+                CStereo& stereo = MakeStereo(holder, automation.base);
+                const int k = kinds == EKinds::Render ? 0 : 1;
+                RunStereo(stereo, left, right, outs[k][0], outs[k][1], automation, blockLength,
+                          kinds);
+                EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
+            }
+            EXPECT_TRUE(SameSamples(outs[0][0], outs[1][0])) << what << ", left";
+            EXPECT_TRUE(SameSamples(outs[0][1], outs[1][1])) << what << ", right";
+            EXPECT_TRUE(SameSamples(RunMono(left, automation, blockLength),
+                                    [&]
+                                    {
+                                        SPhaserRig rig;
+                                        rig.Set(automation.base);
+                                        return RunMono(rig.phaser, left, automation, blockLength,
+                                                       EKinds::Other);
+                                    }()))
+                << what << ", mono";
         }
     }
 }
