@@ -20,6 +20,7 @@
 #include "graphics/FontFile.h"
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImage.h"
+#include "graphics/ImageFile.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CLightWidgetLayoutCell.h"
 #include "gui/CWidgetLayoutCell.h"
@@ -153,29 +154,47 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
         return false;
     }
     CResolvedPath maskPath(parser->ResolveFileAttribute(attributes, maskName.GetString()));
-    bool hasAlpha = false;
-    image = resources->GetMaskedImage(imagePath.text, maskPath.text != nullptr ? maskPath.text : "",
-                                      &hasAlpha);
-    if (image != nullptr)
-    {
-        const Core::C2DSize size = image->GetSize();
-        if (!parser->SpendPicture(imagePath.text, static_cast<long long>(size.width) * size.height))
-        {
-            delete image;
-            image = nullptr;
-            return false;
-        }
-    }
     CResolvedPath mousePath(parser->ResolveFileAttribute(attributes, mouseMaskName.GetString()));
-    if (mousePath.text != nullptr)
+    // Each file is counted from its header before anything decodes it, so that no picture past
+    // the budget is ever decoded; one whose header does not read as a picture would not decode,
+    // and is not tried.
+    bool imageReadable = false;
+    bool maskReadable = false;
+    bool mouseReadable = false;
+    if (!SpendPictureFile(imagePath.text, imageReadable) ||
+        !SpendPictureFile(maskPath.text, maskReadable) ||
+        !SpendPictureFile(mousePath.text, mouseReadable))
+    {
+        return false;
+    }
+    bool hasAlpha = false;
+    if (imageReadable)
+    {
+        image =
+            resources->GetMaskedImage(imagePath.text, maskReadable ? maskPath.text : "", &hasAlpha);
+    }
+    if (mouseReadable)
     {
         mouseMask = resources->GetBitmap(mousePath.text);
     }
-    else if (image != nullptr && hasAlpha)
+    else if (image != nullptr && hasAlpha && mousePath.text == nullptr)
     {
         mouseMask = resources->GetAlphaMask(imagePath.text);
     }
     return image != nullptr && hasAlpha;
+}
+
+bool CSkinUIElementsHandler::SpendPictureFile(const char* path, bool& readable)
+{
+    readable = false;
+    if (path == nullptr)
+    {
+        return true;
+    }
+    Core::C2DSize size(0, 0);
+    readable = Graphics::ReadImageFileSize(path, size);
+    return !readable ||
+           parser->SpendPicture(path, static_cast<long long>(size.width) * size.height);
 }
 
 bool CSkinUIElementsHandler::OnLoadFontStart(const Containers::IConstNamedAttributes& attributes)
