@@ -744,7 +744,9 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
-    const long long left = (CSkinLoadBudget::MaxEntityCharacters - entityCharacters) / characters;
+    // An item's files reserve from the share of all items at a time.
+    const long long reserved = ownBudget ? entityCharacters : budget->itemEntityCharacters;
+    const long long left = (CSkinLoadBudget::MaxEntityCharacters - reserved) / characters;
     // What an item's files deliver is counted as its text.
     CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
     const long long leftInOpening =
@@ -754,7 +756,10 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
     if (left <= 0)
-        return Refuse("DOCTYPE", "characters of entity text", CSkinLoadBudget::MaxEntityCharacters);
+        return Refuse("DOCTYPE",
+                      ownBudget ? "characters of entity text"
+                                : "characters of entity text in collection items",
+                      CSkinLoadBudget::MaxEntityCharacters);
     if (allowed <= 0)
         return Refuse("DOCTYPE", "characters of entity text in one opening",
                       CSkinOpeningBudget::MaxEntityCharacters);
@@ -763,6 +768,8 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    if (!ownBudget)
+        budget->itemEntityCharacters += allowed * characters;
     if (inOpening != nullptr)
         inOpening->entityCharacters += allowed * characters;
     entityCharacterBound = allowed * characters;
@@ -1312,6 +1319,7 @@ CItemSpending CSkinParser::GetItemSpending() const
     spending.formulaCharacters = formulaCharacters;
     spending.textBytes = textBytes;
     spending.includedBytes = includedBytes;
+    spending.entityCharacters = entityCharacters;
     spending.surfaces = surfaces;
     return spending;
 }

@@ -137,8 +137,8 @@ void NormaliseLineEnds(std::string& text)
     text.resize(out);
 }
 
-// A byte-order mark of UTF-16 or UTF-32, or the start of an XML text in one of them: among the
-// first four bytes a NUL, and otherwise only what a text may start with ('<', '?', white space).
+// A byte-order mark of UTF-16 or UTF-32, or the start of an XML text in one of them: the first
+// four bytes hold a NUL and what a text may start with ('<', '?', white space), nothing else.
 bool IsWideText(const char* text, std::size_t length, std::size_t beforeNul)
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -149,12 +149,14 @@ bool IsWideText(const char* text, std::size_t length, std::size_t beforeNul)
         return false;
     if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
         return true;
+    bool character = false;
     for (std::size_t i = 0; i < 4; ++i)
     {
         if (bytes[i] != 0 && std::strchr("<? \t\r\n", bytes[i]) == nullptr)
             return false;
+        character = character || bytes[i] != 0;
     }
-    return true;
+    return character;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
