@@ -15,6 +15,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "core/System/RegularFile.h"
+#include "graphics/ImageFile.h"
 
 #include <sys/stat.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -1419,17 +1420,29 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
                           name, "bytes of attribute text");
 }
 
-bool CSkinParser::SpendPicture(const char* path, long long pixels)
+bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
 {
+    readable = false;
     if (refused)
         return false;
-    // Counted by the file it leads to, as the pictures are cached.
-    char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
-    const std::string key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
-    std::free(resolved);
-    if (!budget->picturePaths.insert(key).second)
+    if (path == nullptr)
         return true;
-    const long long decoded = pixels > 0 ? pixels : 0;
+    // Counted by the file it leads to, as the pictures are cached.
+    char* resolved = realpath(path, nullptr);
+    const std::string key(resolved != nullptr ? resolved : path);
+    std::free(resolved);
+    if (budget->picturePaths.count(key) != 0)
+    {
+        readable = true;
+        return true;
+    }
+    // By the size its header declares, before anything decodes it.
+    Core::C2DSize size(0, 0);
+    if (!Graphics::ReadImageFileSize(path, size))
+        return true;
+    readable = true;
+    budget->picturePaths.insert(key);
+    const long long decoded = static_cast<long long>(size.width) * size.height;
     ++budget->pictures;
     budget->picturePixels += decoded;
     if (budget->pictures > CSkinLoadBudget::MaxPictures)

@@ -240,9 +240,6 @@ public:
     bool LoadImages(const Containers::IConstNamedAttributes& attributes,
                     std::initializer_list<const char*> parts, Graphics::ISharedImage*& image,
                     Graphics::ISharedBitmap*& mouseMask);
-    // A picture file counted in the load budget by the size its header declares, before it is
-    // decoded (readable: the header reads as a picture's). False when the budget refused it.
-    bool SpendPictureFile(const char* path, bool& readable);
     bool LoadImage(const Containers::IConstNamedAttributes& attributes, const char* name,
                    Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask)
     {

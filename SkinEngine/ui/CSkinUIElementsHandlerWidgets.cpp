@@ -20,7 +20,6 @@
 #include "graphics/FontFile.h"
 #include "graphics/ISharedBitmap.h"
 #include "graphics/ISharedImage.h"
-#include "graphics/ImageFile.h"
 #include "gui/CLightWidgetAdapter.h"
 #include "gui/CLightWidgetLayoutCell.h"
 #include "gui/CWidgetLayoutCell.h"
@@ -161,9 +160,9 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
     bool imageReadable = false;
     bool maskReadable = false;
     bool mouseReadable = false;
-    if (!SpendPictureFile(imagePath.text, imageReadable) ||
-        !SpendPictureFile(maskPath.text, maskReadable) ||
-        !SpendPictureFile(mousePath.text, mouseReadable))
+    if (!parser->SpendPictureFile(imagePath.text, imageReadable) ||
+        !parser->SpendPictureFile(maskPath.text, maskReadable) ||
+        !parser->SpendPictureFile(mousePath.text, mouseReadable))
     {
         return false;
     }
@@ -182,19 +181,6 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
         mouseMask = resources->GetAlphaMask(imagePath.text);
     }
     return image != nullptr && hasAlpha;
-}
-
-bool CSkinUIElementsHandler::SpendPictureFile(const char* path, bool& readable)
-{
-    readable = false;
-    if (path == nullptr)
-    {
-        return true;
-    }
-    Core::C2DSize size(0, 0);
-    readable = Graphics::ReadImageFileSize(path, size);
-    return !readable ||
-           parser->SpendPicture(path, static_cast<long long>(size.width) * size.height);
 }
 
 bool CSkinUIElementsHandler::OnLoadFontStart(const Containers::IConstNamedAttributes& attributes)
