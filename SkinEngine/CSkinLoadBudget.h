@@ -15,8 +15,9 @@ struct CSkinOpeningBudget;
 // (CSkinParser); elements, formulas, pictures and 3D views are counted here, and so is what
 // the items of the parse's collections spend, so that every parser that builds items (then or
 // later, however deeply nested) draws from the same budget and collections inside collections
-// cannot multiply the work. Items have their own share of elements, formulas, text and skin
-// files, held while an item lives, so that a skin's collections cannot starve the rest of it.
+// cannot multiply the work. Items have their own share of elements, formulas, text, skin files
+// and entity text, held while an item lives, so that a skin's collections cannot starve the rest
+// of it. An item whose parse is refused partway is left empty, as one past the share is.
 // The thread that owns the skin; no lock.
 struct CSkinLoadBudget
 {
@@ -64,10 +65,11 @@ struct CSkinLoadBudget
     // Formula characters of the parse, and of the collection items.
     long long formulaCharacters = 0;
     long long itemFormulaCharacters = 0;
-    // Attribute text and skin files of all the collection items at a time (as much of each as
-    // one parse may).
+    // Attribute text, skin files and the entity text their files may deliver, of all the
+    // collection items at a time (as much of each as one parse may).
     long long itemTextBytes = 0;
     long long itemIncludedBytes = 0;
+    long long itemEntityCharacters = 0;
     // Pictures the parse and its items decoded, a file once: one that an item decoded stays
     // cached when the item goes (until a skin loads again).
     long long pictures = 0;
@@ -146,6 +148,8 @@ inline const char* CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
          MaxFormulaCharacters},
         {itemTextBytes >= MaxTextBytes, "bytes of attribute text", MaxTextBytes},
         {itemIncludedBytes >= MaxIncludedBytes, "bytes of skin files", MaxIncludedBytes},
+        {itemEntityCharacters >= MaxEntityCharacters, "characters of entity text",
+         MaxEntityCharacters},
         // An item decodes a picture before it is counted: past the bound, no item may.
         {pictures >= MaxPictures, "pictures", MaxPictures},
         {picturePixels >= MaxPicturePixels, "pixels of pictures", MaxPicturePixels},
@@ -184,6 +188,7 @@ struct CItemSpending
     long long formulaCharacters = 0;
     long long textBytes = 0;
     long long includedBytes = 0;
+    long long entityCharacters = 0;
     long long surfaces = 0;
 };
 
@@ -210,6 +215,7 @@ public:
             budget->itemFormulaCharacters -= held.formulaCharacters;
             budget->itemTextBytes -= held.textBytes;
             budget->itemIncludedBytes -= held.includedBytes;
+            budget->itemEntityCharacters -= held.entityCharacters;
             budget->surfaces -= held.surfaces;
         }
         budget.reset();

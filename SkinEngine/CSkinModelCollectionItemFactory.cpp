@@ -54,22 +54,35 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     // thread).
     if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
-        // The item's messages are dropped with this log.
-        CoreUtilities::CMemMessageLog log;
-        CSkinParser parser(&log);
-        parser.GetPublicState().DeSerialize(parserState);
-        parser.SetLoadBudget(budget);
-        CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
-        factory.ApplyModelAttributes(Containers::CNamedAttributes());
-        if (content != nullptr)
+        CItemSpending spending;
+        bool refused = false;
         {
-            // Recorded content has no inner-content placeholder; an instance is never resumed.
-            delete content->CreateInstance(arguments, &parser);
+            // The item's messages are dropped with this log.
+            CoreUtilities::CMemMessageLog log;
+            CSkinParser parser(&log);
+            parser.GetPublicState().DeSerialize(parserState);
+            parser.SetLoadBudget(budget);
+            CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
+            factory.ApplyModelAttributes(Containers::CNamedAttributes());
+            if (content != nullptr)
+            {
+                // Recorded content has no inner-content placeholder; an instance is never
+                // resumed.
+                delete content->CreateInstance(arguments, &parser);
+            }
+            factory.LinkModel();
+            spending = parser.GetItemSpending();
+            refused = parser.IsRefused();
         }
-        factory.LinkModel();
+        if (refused)
+        {
+            // Nothing half built stays: the item is left empty, as one past the share is. What
+            // its parse spent stays held by the empty item.
+            delete item;
+            item = new CSkinModelCollectionItem(parentModel);
+        }
         if (budget != nullptr)
         {
-            CItemSpending spending = parser.GetItemSpending();
             spending.elements += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);

@@ -15,6 +15,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "core/System/RegularFile.h"
+#include "graphics/ImageFile.h"
 
 #include <sys/stat.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -744,7 +745,9 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     if (characters <= 0)
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
-    const long long left = (CSkinLoadBudget::MaxEntityCharacters - entityCharacters) / characters;
+    // An item's files reserve from the share of all items at a time.
+    const long long reserved = ownBudget ? entityCharacters : budget->itemEntityCharacters;
+    const long long left = (CSkinLoadBudget::MaxEntityCharacters - reserved) / characters;
     // What an item's files deliver is counted as its text.
     CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
     const long long leftInOpening =
@@ -754,7 +757,10 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
     if (left <= 0)
-        return Refuse("DOCTYPE", "characters of entity text", CSkinLoadBudget::MaxEntityCharacters);
+        return Refuse("DOCTYPE",
+                      ownBudget ? "characters of entity text"
+                                : "characters of entity text in collection items",
+                      CSkinLoadBudget::MaxEntityCharacters);
     if (allowed <= 0)
         return Refuse("DOCTYPE", "characters of entity text in one opening",
                       CSkinOpeningBudget::MaxEntityCharacters);
@@ -763,6 +769,8 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
+    if (!ownBudget)
+        budget->itemEntityCharacters += allowed * characters;
     if (inOpening != nullptr)
         inOpening->entityCharacters += allowed * characters;
     entityCharacterBound = allowed * characters;
@@ -1312,6 +1320,7 @@ CItemSpending CSkinParser::GetItemSpending() const
     spending.formulaCharacters = formulaCharacters;
     spending.textBytes = textBytes;
     spending.includedBytes = includedBytes;
+    spending.entityCharacters = entityCharacters;
     spending.surfaces = surfaces;
     return spending;
 }
@@ -1411,17 +1420,29 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
                           name, "bytes of attribute text");
 }
 
-bool CSkinParser::SpendPicture(const char* path, long long pixels)
+bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
 {
+    readable = false;
     if (refused)
         return false;
-    // Counted by the file it leads to, as the pictures are cached.
-    char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
-    const std::string key(resolved != nullptr ? resolved : (path != nullptr ? path : ""));
-    std::free(resolved);
-    if (!budget->picturePaths.insert(key).second)
+    if (path == nullptr)
         return true;
-    const long long decoded = pixels > 0 ? pixels : 0;
+    // Counted by the file it leads to, as the pictures are cached.
+    char* resolved = realpath(path, nullptr);
+    const std::string key(resolved != nullptr ? resolved : path);
+    std::free(resolved);
+    if (budget->picturePaths.count(key) != 0)
+    {
+        readable = true;
+        return true;
+    }
+    // By the size its header declares, before anything decodes it.
+    Core::C2DSize size(0, 0);
+    if (!Graphics::ReadImageFileSize(path, size))
+        return true;
+    readable = true;
+    budget->picturePaths.insert(key);
+    const long long decoded = static_cast<long long>(size.width) * size.height;
     ++budget->pictures;
     budget->picturePixels += decoded;
     if (budget->pictures > CSkinLoadBudget::MaxPictures)

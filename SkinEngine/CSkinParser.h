@@ -206,10 +206,12 @@ public:
     // made, for a parser that only replays).
     long long GetExpansionCount() const { return expansionCount; }
 
-    // From the builders: a picture of pixels decoded, a 3D view's surface made. False, and the
+    // From the builders: a picture file to be decoded, a 3D view's surface made. False, and the
     // parse refused (one message, the reading stops), past the load budget.
-    // A picture counts once for the skin and its collection items, by the file it leads to.
-    bool SpendPicture(const char* path, long long pixels);
+    // A picture counts once for the skin and its collection items, by the file it leads to, and
+    // by the size its header declares, before anything decodes it; a file whose header does not
+    // read as a picture's is not counted, and readable says not to decode it (no reader would).
+    bool SpendPictureFile(const char* path, bool& readable);
     bool SpendSurface();
     // From every caller of the formula compiler, before it compiles formula: its characters
     // are counted in the load budget (compiling costs far more per character than reading).

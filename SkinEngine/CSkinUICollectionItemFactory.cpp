@@ -153,6 +153,21 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         }
         // The handler goes before its parser and its log.
         handler.reset();
+        if (parser.IsRefused())
+        {
+            // Nothing half built stays: the item is left empty, as one past the share is. What
+            // its parse spent stays held by the empty item.
+            if (elementsHandler != nullptr)
+            {
+                item->GetSkinData().CloseOwnedWidgets(elementsHandler->GetOpenWidgetList());
+            }
+            delete item;
+            item = new CSkinUICollectionItem(parentUI);
+            if (slot + 1 < layoutStates.size())
+            {
+                layoutStates[slot + 1] = layoutStates[slot];
+            }
+        }
         if (budget != nullptr)
         {
             CItemSpending spending = parser.GetItemSpending();

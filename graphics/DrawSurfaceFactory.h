@@ -16,8 +16,9 @@ class IFont;
 // with pixel memory; otherwise a Quartz surface.
 IDrawSurface* CreateDrawSurface(CGContextRef context);
 
-// The size of a text for code without a surface at hand (surface null: a temporary one). A font
-// set on a given surface stays set.
+// The size of a text for code without a surface at hand (surface null: a temporary one, and a
+// size measured there once for a font, text and format is answered again without measuring). A
+// font set on a given surface stays set. Main thread.
 Core::C2DSize MeasureTextWithFont(const char* utf8Text, const CTextFormat& format, int maxWidth,
                                   const IFont* font, IDrawSurface* surface);
 

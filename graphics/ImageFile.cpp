@@ -350,6 +350,36 @@ CGImageRef LoadImageWithImageSource(const char* path, bool* hasAlpha)
     return image;
 }
 
+bool ReadImageFileSize(const char* path, Core::C2DSize& size)
+{
+    size = Core::C2DSize(0, 0);
+    if (path == nullptr || *path == 0)
+        return false;
+    FILE* file = System::OpenRegularFileForReading(path);
+    if (file == nullptr)
+        return false;
+    // The signature, the first chunk's length (13) and type, then width and height, big endian.
+    static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    unsigned char header[24];
+    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    if (!read || std::memcmp(header, kStart, sizeof kStart) != 0)
+        return false;
+    const auto word = [&header](int at)
+    {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
+               (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
+    };
+    const uint32_t width = word(16);
+    const uint32_t height = word(20);
+    // Beyond the largest side either road decodes: no picture (and no int overflow).
+    if (width == 0 || height == 0 || width > kMaxPNGSide || height > kMaxPNGSide)
+        return false;
+    size = Core::C2DSize(int(width), int(height));
+    return true;
+}
+
 CGImageRef LoadImageFile(const char* path, bool* hasAlpha)
 {
     if (path == nullptr || *path == 0)

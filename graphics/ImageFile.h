@@ -2,6 +2,8 @@
 
 #include <CoreGraphics/CoreGraphics.h>
 
+#include "core/Core/C2DSize.h"
+
 namespace Orvex::Graphics
 {
 
@@ -19,5 +21,10 @@ CGContextRef LoadPNGBitmapContext(const char* path, bool* hasAlpha);
 // The platform's image reader. hasAlpha is always set: true for a 32-bit image, false on every
 // failure.
 CGImageRef LoadImageWithImageSource(const char* path, bool* hasAlpha);
+// The size LoadImageFile would decode the file to, read from its header alone (nothing is
+// decoded): both of its roads decode PNG only, whose header is its signature followed by the
+// IHDR chunk. False for a file that is not one (neither road would decode it), or whose header
+// declares a side of 0.
+bool ReadImageFileSize(const char* path, Core::C2DSize& size);
 
 } // namespace Orvex::Graphics

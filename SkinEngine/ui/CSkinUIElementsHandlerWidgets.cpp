@@ -153,25 +153,30 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
         return false;
     }
     CResolvedPath maskPath(parser->ResolveFileAttribute(attributes, maskName.GetString()));
-    bool hasAlpha = false;
-    image = resources->GetMaskedImage(imagePath.text, maskPath.text != nullptr ? maskPath.text : "",
-                                      &hasAlpha);
-    if (image != nullptr)
-    {
-        const Core::C2DSize size = image->GetSize();
-        if (!parser->SpendPicture(imagePath.text, static_cast<long long>(size.width) * size.height))
-        {
-            delete image;
-            image = nullptr;
-            return false;
-        }
-    }
     CResolvedPath mousePath(parser->ResolveFileAttribute(attributes, mouseMaskName.GetString()));
-    if (mousePath.text != nullptr)
+    // Each file is counted from its header before anything decodes it, so that no picture past
+    // the budget is ever decoded; one whose header does not read as a picture would not decode,
+    // and is not tried.
+    bool imageReadable = false;
+    bool maskReadable = false;
+    bool mouseReadable = false;
+    if (!parser->SpendPictureFile(imagePath.text, imageReadable) ||
+        !parser->SpendPictureFile(maskPath.text, maskReadable) ||
+        !parser->SpendPictureFile(mousePath.text, mouseReadable))
+    {
+        return false;
+    }
+    bool hasAlpha = false;
+    if (imageReadable)
+    {
+        image =
+            resources->GetMaskedImage(imagePath.text, maskReadable ? maskPath.text : "", &hasAlpha);
+    }
+    if (mouseReadable)
     {
         mouseMask = resources->GetBitmap(mousePath.text);
     }
-    else if (image != nullptr && hasAlpha)
+    else if (image != nullptr && hasAlpha && mousePath.text == nullptr)
     {
         mouseMask = resources->GetAlphaMask(imagePath.text);
     }

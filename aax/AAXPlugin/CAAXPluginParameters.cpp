@@ -18,8 +18,9 @@ namespace
 
 const char kStateChunkName[] = "Skarvel Audio Plugin State";
 
-// The text of a state chunk: the bytes before the first terminator within its data. Null when
-// the data holds none.
+// The text of a state chunk: the bytes before its terminator, the last byte of its data (or,
+// where that is no terminator, before the first one within the data). Null when the data holds
+// none.
 const char* StateChunkText(const AAX_SPlugInChunk* chunk, int32_t& length)
 {
     if (chunk == nullptr || chunk->size < 1)
@@ -32,7 +33,10 @@ const char* StateChunkText(const AAX_SPlugInChunk* chunk, int32_t& length)
     {
         return nullptr;
     }
-    length = int32_t(static_cast<const unsigned char*>(end) - data);
+    // The text is all before the terminator, NULs inside it included, so that the document's
+    // reader sees what the text is (a UTF-16 text has a NUL in its first character).
+    length = data[chunk->size - 1] == 0 ? chunk->size - 1
+                                        : int32_t(static_cast<const unsigned char*>(end) - data);
     return reinterpret_cast<const char*>(data);
 }
 

@@ -137,6 +137,28 @@ void NormaliseLineEnds(std::string& text)
     text.resize(out);
 }
 
+// A byte-order mark of UTF-16 or UTF-32, or the start of an XML text in one of them: the first
+// four bytes hold a NUL and what a text may start with ('<', '?', white space), nothing else.
+bool IsWideText(const char* text, std::size_t length, std::size_t beforeNul)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (length >= 2 &&
+        ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))
+        return true;
+    if (length < 4 || beforeNul >= 4)
+        return false;
+    if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+        return true;
+    bool character = false;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        if (bytes[i] != 0 && std::strchr("<? \t\r\n", bytes[i]) == nullptr)
+            return false;
+        character = character || bytes[i] != 0;
+    }
+    return character;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0)
@@ -244,6 +266,26 @@ bool CXmlDataObject::ParseOnThread(SParse& parse, std::size_t stackSize)
                        &parse) == 0;
     pthread_attr_destroy(&attributes);
     return started && pthread_join(thread, nullptr) == 0;
+}
+
+// Every text the budget lets through has room for its elements.
+static_assert(CXmlDataObject::MaxElementStarts >= std::size_t(CXmlTextBudget::MaxNodes),
+              "the element starts a text may have hold the nodes it may have");
+
+std::size_t CXmlDataObject::CountElementStarts(const char* text, std::size_t length)
+{
+    // The reader starts an element only at a '<' followed by a letter, '_' or any byte from 127
+    // up (which it takes for a letter of some alphabet); every other '<' starts markup without
+    // children (a comment, a declaration, an unknown tag) or an end tag.
+    std::size_t starts = 0;
+    for (std::size_t i = 0; i + 1 < length; ++i)
+    {
+        const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+        if (text[i] == '<' && (next >= 127 || next == '_' || (next >= 'A' && next <= 'Z') ||
+                               (next >= 'a' && next <= 'z')))
+            ++starts;
+    }
+    return starts;
 }
 
 CXmlDataObject::CXmlDataObject(const char* rootName, int mode)
@@ -418,9 +460,19 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
 {
     // The reader sees the text up to its first NUL.
     const std::size_t read = strnlen(text, length);
+    // The system writes UTF-8; a text of two or four bytes a character would be read as far as
+    // its first NUL, an empty document. Said, not left for the reader to stop at.
+    if (IsWideText(text, length, read))
+    {
+        refusal = "it is UTF-16 or UTF-32 text, and only UTF-8 or one byte a character is read";
+        return false;
+    }
     bool legacy = false;
     if (!CXmlTextBudget::ChooseEncoding(text, read, legacy))
+    {
+        refusal = "it says it is UTF-8 and is not";
         return false;
+    }
     // Read as the reader will read it, with the encoding it is given.
     CXmlTextBudget budget;
     if (!budget.Check(text, read, legacy))
@@ -436,10 +488,17 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
     parse.encoding = legacy ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
     parse.maxNesting = nestingBackstop;
     // The backstop that holds whatever the budget thinks: the reader recurses once per element
-    // as it parses and once per node as the tree goes, so it never goes deeper than the text
-    // has '<'. A text with more than this thread's stack holds levels is parsed (and, if it went
-    // too deep, destroyed) on a thread whose stack holds them all.
-    const std::size_t levels = static_cast<std::size_t>(std::count(text, text + read, '<'));
+    // as it parses and once per element as the tree goes, so it never goes deeper than the text
+    // has element starts. A text with more than this thread's stack holds levels is parsed (and,
+    // if it went too deep, destroyed) on a thread whose stack holds them all; one with more
+    // starts than any document the system writes is refused, so that stack stays modest.
+    const std::size_t levels = CountElementStarts(text, read);
+    if (levels > MaxElementStarts)
+    {
+        refusal = "it has more than " + std::to_string(MaxElementStarts) +
+                  " '<' that may start an element";
+        return false;
+    }
     const std::size_t needed = levels * ReaderStackPerLevel + StackBesideReader;
     if (needed <= StackLeftOnThisThread())
         Parse(parse);

@@ -20,8 +20,9 @@ namespace Serialization
 // text that says it is UTF-8 and is not (the reader would step over the end of a cut multi-byte
 // sequence) and a text over MaxFileSize bytes are refused before they are parsed, an allocation
 // that fails while loading refuses the text too, and no external entity or DTD is ever loaded.
-// Whatever the budget thinks, the reader runs on a stack that holds one level for each '<' of
-// the text, and a tree deeper than the budget allows is destroyed there and refused. No lock:
+// Whatever the budget thinks, the reader runs on a stack that holds one level for each place
+// where an element may start (a text with more of them than MaxElementStarts is refused), and
+// a tree deeper than the budget allows is destroyed there and refused. No lock:
 // one thread at a time.
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
@@ -30,8 +31,7 @@ public:
     // every MIDI mapping set apart from the defaults, a long program name and a skin path at
     // the path limit is under 8 KB (measured, see the state document tests), the global
     // settings less, and a bank of 128 such states about 1 MB. The bound also bounds what
-    // a text of one comment or one long value costs before it is refused, and the stack the
-    // reader's backstop may have to reserve (one level per '<').
+    // a text of one comment or one long value costs before it is refused.
     static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
 
     // Stack the XML reader takes for each level of its recursion, parsing or destroying a tree:
@@ -40,6 +40,14 @@ public:
     static constexpr std::size_t ReaderStackPerLevel = 512;
     // For the frames above and beside that recursion: the loader, allocation, a sanitizer.
     static constexpr std::size_t StackBesideReader = 256 * 1024;
+    // Element starts a text may have (CountElementStarts): no fewer than the nodes the budget
+    // lets a text have (CXmlTextBudget::MaxNodes), and many times what the largest document the
+    // system writes has (a bank of 128 of the largest states, see the state document tests). The
+    // stack the backstop may reserve stays at 128 MB and a quarter.
+    static constexpr std::size_t MaxElementStarts = 256 * 1024;
+    // The places where the XML reader may start an element, however the rest of the text reads:
+    // a '<' followed by a byte that the reader may take for a name's first letter.
+    static std::size_t CountElementStarts(const char* text, std::size_t length);
 
     CXmlDataObject(const char* rootName, int mode);
     ~CXmlDataObject() override;

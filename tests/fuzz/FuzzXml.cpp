@@ -2,8 +2,9 @@
 // (the encoding decided once, the budget's verdict in that encoding), and every text the budget
 // accepts is parsed by the reader on a thread whose stack holds as many levels as the text has
 // '<' (the reader's recursion can go no deeper), then counted and destroyed there. An accepted
-// text whose tree is deeper, larger or wider than a bound, or whose tree the budget counted
-// otherwise, fails. Texts read byte by byte are tried as well, for every text.
+// text whose tree is deeper, larger or wider than a bound, whose tree the budget counted
+// otherwise, or that has more elements than the XML object's count of element starts, fails. Texts
+// read byte by byte are tried as well, for every text.
 
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -188,6 +189,10 @@ void Compare(const std::string& text, bool legacy)
     if (tree.nesting > CXmlTextBudget::MaxNesting || tree.nodes > CXmlTextBudget::MaxNodes ||
         tree.attributes > CXmlTextBudget::MaxAttributes)
         Fail("accepted past a bound", text, tree, counts, legacy);
+    // The backstop's count, which holds without the budget: the reader makes no element where
+    // it found no element start, so its recursion goes no deeper than they are many.
+    if (std::size_t(tree.elements) > CXmlDataObject::CountElementStarts(text.c_str(), text.size()))
+        Fail("more elements than element starts", text, tree, counts, legacy);
     // Blank texts the reader makes and drops are counted by the budget too.
     if (tree.nesting != counts.nesting || tree.elements != counts.elements ||
         tree.attributes != counts.attributes || tree.nodes > counts.nodes)

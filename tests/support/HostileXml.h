@@ -76,6 +76,43 @@ inline std::vector<CHostileXml> EncodingHostileXmlDocuments(const std::string& r
     };
 }
 
+// A text of one-byte characters in UTF-16 or UTF-32: each character widened to units of width
+// bytes, little or big endian.
+inline std::string Widened(const std::string& text, int width, bool bigEndian)
+{
+    std::string wide;
+    for (const char c : text)
+    {
+        std::string unit(std::size_t(width), '\0');
+        unit[bigEndian ? std::size_t(width - 1) : 0] = c;
+        wide += unit;
+    }
+    return wide;
+}
+
+// Documents in encodings the system never writes, and documents that say they are UTF-8 and are
+// not: a reader that stops at the first NUL or a bad byte would drop them without a word.
+inline std::vector<CHostileXml> WrongEncodingXmlDocuments(const std::string& root = "Preset")
+{
+    const std::string document =
+        "<?xml version=\"1.0\"?><" + root + "><version>1</version></" + root + ">";
+    const std::string latin = "<" + root + "><progName>caf\xE9</progName></" + root + ">";
+    const char* wide = "UTF-16 or UTF-32 text";
+    const char* notUtf8 = "it says it is UTF-8 and is not";
+    return {
+        {"UTF-16 with its mark, little endian", wide, "\xFF\xFE" + Widened(document, 2, false)},
+        {"UTF-16 with its mark, big endian", wide, "\xFE\xFF" + Widened(document, 2, true)},
+        {"UTF-16 without a mark", wide, Widened(document, 2, false)},
+        {"UTF-16 without a mark after white space", wide, Widened("\n " + document, 2, true)},
+        {"UTF-32 with its mark, little endian", wide,
+         std::string("\xFF\xFE\0\0", 4) + Widened(document, 4, false)},
+        {"UTF-32 without a mark, big endian", wide, Widened(document, 4, true)},
+        {"a declaration of UTF-8 over Latin-1 bytes", notUtf8,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + latin},
+        {"a UTF-8 byte-order mark over Latin-1 bytes", notUtf8, "\xEF\xBB\xBF" + latin},
+    };
+}
+
 inline std::vector<CHostileXml> HostileXmlDocuments(const std::string& root = "Preset")
 {
     const std::string open = "<" + root + ">";
@@ -101,8 +138,14 @@ inline std::vector<CHostileXml> HostileXmlDocuments(const std::string& root = "P
          open + "<v>&#x" + std::string(1 << 20, '4') + ";</v>" + close},
         {"many references searching for one far ';'", "characters in a character reference",
          open + "<v>" + Repeat("&#", 200000) + ";</v>" + close},
+        // One comment to the budget; to a reader that stood in for the parse's recursion by the
+        // '<' of the text, half a million levels.
+        {"half a million element starts in a comment", "'<' that may start an element",
+         open + "<!--" + Repeat("<a", 512 * 1024) + "-->" + close},
     };
     for (CHostileXml& hostile : EncodingHostileXmlDocuments(root))
+        documents.push_back(std::move(hostile));
+    for (CHostileXml& hostile : WrongEncodingXmlDocuments(root))
         documents.push_back(std::move(hostile));
     return documents;
 }

@@ -246,7 +246,7 @@ extern "C"
     {
         OrvexCGContext* ctx = OrvexQuartz::Context(context);
         OrvexCGLayer* l = Layer(layer);
-        if (!ctx || !l || !ctx->cr || !OrvexQuartz::IsInvertible(ctx->state.ctm))
+        if (!ctx || !l || !ctx->Cairo() || !OrvexQuartz::IsInvertible(ctx->state.ctm))
             return;
         OrvexCGContext* source = l->context;
         cairo_surface_flush(source->surface);

@@ -49,20 +49,20 @@ void SetComponents(double out[4], CGColorSpaceRef space, const CGFloat* c)
 OrvexCGContext* Drawable(CGContextRef c)
 {
     OrvexCGContext* ctx = OrvexQuartz::Context(c);
-    return ctx && ctx->cr && OrvexQuartz::IsInvertible(ctx->state.ctm) ? ctx : nullptr;
+    return ctx && ctx->Cairo() && OrvexQuartz::IsInvertible(ctx->state.ctm) ? ctx : nullptr;
 }
 
 void SetSource(OrvexCGContext* ctx, const double rgba[4])
 {
-    cairo_set_source_rgba(ctx->cr, rgba[0], rgba[1], rgba[2], rgba[3] * ctx->state.alpha);
-    cairo_set_operator(ctx->cr, ctx->Operator());
-    cairo_set_antialias(ctx->cr, ctx->Antialias());
+    cairo_set_source_rgba(ctx->Cairo(), rgba[0], rgba[1], rgba[2], rgba[3] * ctx->state.alpha);
+    cairo_set_operator(ctx->Cairo(), ctx->Operator());
+    cairo_set_antialias(ctx->Cairo(), ctx->Antialias());
 }
 
 void SetStrokeStyle(OrvexCGContext* ctx)
 {
     const OrvexCGContext::GState& g = ctx->state;
-    cairo_t* cr = ctx->cr;
+    cairo_t* cr = ctx->Cairo();
     cairo_set_line_width(cr, g.lineWidth);
     cairo_set_line_cap(cr, g.cap == kCGLineCapRound    ? CAIRO_LINE_CAP_ROUND
                            : g.cap == kCGLineCapSquare ? CAIRO_LINE_CAP_SQUARE
@@ -79,7 +79,7 @@ void SetStrokeStyle(OrvexCGContext* ctx)
 void PaintPath(OrvexCGContext* ctx, bool fill, bool evenOdd, bool stroke)
 {
     ctx->BeginDraw();
-    cairo_t* cr = ctx->cr;
+    cairo_t* cr = ctx->Cairo();
     if (fill)
     {
         SetSource(ctx, ctx->state.fill);
@@ -166,17 +166,14 @@ bool OrvexCGContext::Init(Kind k, void* pixels, size_t w, size_t h, size_t rowBy
     }
     data = pixels;
     bool aligned = rowBytes % 4 == 0 && reinterpret_cast<uintptr_t>(pixels) % 4 == 0;
-    cairo_format_t cairoFormat = f == F::BGRA32Premultiplied ? CAIRO_FORMAT_ARGB32
-                                 : f == F::Alpha8            ? CAIRO_FORMAT_A8
-                                                             : CAIRO_FORMAT_RGB24;
-    // cairo draws straight into the layouts it shares; the others draw into a converted copy.
+    // cairo draws straight into the layouts it shares; the others draw into a converted copy,
+    // made when something first draws (a grey mask that is only read never needs one).
     shadow = !aligned || !(f == F::BGRA32Premultiplied || f == F::BGRX32 || f == F::Alpha8);
     if (shadow)
-        surface = cairo_image_surface_create(cairoFormat, static_cast<int>(w), static_cast<int>(h));
-    else
-        surface = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(pixels), cairoFormat, static_cast<int>(w),
-            static_cast<int>(h), static_cast<int>(rowBytes));
+        return true;
+    surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                  CairoFormat(), static_cast<int>(w),
+                                                  static_cast<int>(h), static_cast<int>(rowBytes));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return false;
     cr = cairo_create(surface);
@@ -186,8 +183,33 @@ bool OrvexCGContext::Init(Kind k, void* pixels, size_t w, size_t h, size_t rowBy
     return true;
 }
 
+cairo_format_t OrvexCGContext::CairoFormat() const
+{
+    using F = OrvexQuartz::PixelFormat;
+    return format == F::BGRA32Premultiplied ? CAIRO_FORMAT_ARGB32
+           : format == F::Alpha8            ? CAIRO_FORMAT_A8
+                                            : CAIRO_FORMAT_RGB24;
+}
+
+cairo_t* OrvexCGContext::Cairo()
+{
+    if (!cr)
+    {
+        // The converted copy, on first use. One that cannot be had gives cairo's contexts in
+        // error, on which every operation does nothing.
+        surface = cairo_image_surface_create(CairoFormat(), static_cast<int>(width),
+                                             static_cast<int>(height));
+        cr = cairo_create(surface);
+        ApplyCTM();
+    }
+    return cr;
+}
+
 void OrvexCGContext::BeginDraw()
 {
+    Cairo();
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return;
     if (shadow)
     {
         cairo_surface_flush(surface);
@@ -201,6 +223,8 @@ void OrvexCGContext::BeginDraw()
 
 void OrvexCGContext::EndDraw()
 {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return;
     cairo_surface_flush(surface);
     if (shadow)
         OrvexQuartz::WritePixels(cairo_image_surface_get_data(surface),
@@ -361,20 +385,20 @@ extern "C"
     void CGContextSaveGState(CGContextRef c)
     {
         OrvexCGContext* ctx = OrvexQuartz::Context(c);
-        if (!ctx || !ctx->cr)
+        if (!ctx || !ctx->Cairo())
             return;
         ctx->saved.push_back(ctx->state);
-        cairo_save(ctx->cr); // keeps the clip
+        cairo_save(ctx->Cairo()); // keeps the clip
     }
 
     void CGContextRestoreGState(CGContextRef c)
     {
         OrvexCGContext* ctx = OrvexQuartz::Context(c);
-        if (!ctx || !ctx->cr || ctx->saved.empty())
+        if (!ctx || !ctx->Cairo() || ctx->saved.empty())
             return;
         ctx->state = ctx->saved.back();
         ctx->saved.pop_back();
-        cairo_restore(ctx->cr);
+        cairo_restore(ctx->Cairo());
         ctx->ApplyCTM();
     }
 
@@ -480,8 +504,8 @@ extern "C"
     void CGContextSetFlatness(CGContextRef c, CGFloat flatness)
     {
         if (OrvexCGContext* ctx = OrvexQuartz::Context(c))
-            if (ctx->cr && Finite(flatness) && flatness > 0)
-                cairo_set_tolerance(ctx->cr, flatness);
+            if (ctx->Cairo() && Finite(flatness) && flatness > 0)
+                cairo_set_tolerance(ctx->Cairo(), flatness);
     }
 
     void CGContextSetAlpha(CGContextRef c, CGFloat alpha)
@@ -604,56 +628,57 @@ extern "C"
     void CGContextBeginPath(CGContextRef c)
     {
         OrvexCGContext* ctx = OrvexQuartz::Context(c);
-        if (ctx && ctx->cr)
-            cairo_new_path(ctx->cr);
+        if (ctx && ctx->Cairo())
+            cairo_new_path(ctx->Cairo());
     }
 
     void CGContextMoveToPoint(CGContextRef c, CGFloat x, CGFloat y)
     {
         if (OrvexCGContext* ctx = Drawable(c))
             if (Finite(x) && Finite(y))
-                cairo_move_to(ctx->cr, x, y);
+                cairo_move_to(ctx->Cairo(), x, y);
     }
 
     void CGContextAddLineToPoint(CGContextRef c, CGFloat x, CGFloat y)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (ctx && Finite(x) && Finite(y) && cairo_has_current_point(ctx->cr))
-            cairo_line_to(ctx->cr, x, y);
+        if (ctx && Finite(x) && Finite(y) && cairo_has_current_point(ctx->Cairo()))
+            cairo_line_to(ctx->Cairo(), x, y);
     }
 
     void CGContextAddCurveToPoint(CGContextRef c, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x,
                                   CGFloat cp2y, CGFloat x, CGFloat y)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (ctx && Finite(cp1x + cp1y + cp2x + cp2y + x + y) && cairo_has_current_point(ctx->cr))
-            cairo_curve_to(ctx->cr, cp1x, cp1y, cp2x, cp2y, x, y);
+        if (ctx && Finite(cp1x + cp1y + cp2x + cp2y + x + y) &&
+            cairo_has_current_point(ctx->Cairo()))
+            cairo_curve_to(ctx->Cairo(), cp1x, cp1y, cp2x, cp2y, x, y);
     }
 
     void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFloat x,
                                       CGFloat y)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (!ctx || !Finite(cpx + cpy + x + y) || !cairo_has_current_point(ctx->cr))
+        if (!ctx || !Finite(cpx + cpy + x + y) || !cairo_has_current_point(ctx->Cairo()))
             return;
         double x0, y0;
-        cairo_get_current_point(ctx->cr, &x0, &y0);
-        cairo_curve_to(ctx->cr, x0 + 2.0 / 3 * (cpx - x0), y0 + 2.0 / 3 * (cpy - y0),
+        cairo_get_current_point(ctx->Cairo(), &x0, &y0);
+        cairo_curve_to(ctx->Cairo(), x0 + 2.0 / 3 * (cpx - x0), y0 + 2.0 / 3 * (cpy - y0),
                        x + 2.0 / 3 * (cpx - x), y + 2.0 / 3 * (cpy - y), x, y);
     }
 
     void CGContextClosePath(CGContextRef c)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (ctx && cairo_has_current_point(ctx->cr))
-            cairo_close_path(ctx->cr);
+        if (ctx && cairo_has_current_point(ctx->Cairo()))
+            cairo_close_path(ctx->Cairo());
     }
 
     void CGContextAddRect(CGContextRef c, CGRect rect)
     {
         if (OrvexCGContext* ctx = Drawable(c))
             if (Finite(rect))
-                AddRect(ctx->cr, rect);
+                AddRect(ctx->Cairo(), rect);
     }
 
     void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count)
@@ -677,7 +702,7 @@ extern "C"
     {
         if (OrvexCGContext* ctx = Drawable(c))
             if (Finite(rect))
-                AddEllipse(ctx->cr, rect);
+                AddEllipse(ctx->Cairo(), rect);
     }
 
     void CGContextAddArc(CGContextRef c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle,
@@ -688,25 +713,25 @@ extern "C"
             return;
         // User space is y-up: counter-clockwise is the direction of growing angles.
         if (clockwise)
-            cairo_arc_negative(ctx->cr, x, y, radius, startAngle, endAngle);
+            cairo_arc_negative(ctx->Cairo(), x, y, radius, startAngle, endAngle);
         else
-            cairo_arc(ctx->cr, x, y, radius, startAngle, endAngle);
+            cairo_arc(ctx->Cairo(), x, y, radius, startAngle, endAngle);
     }
 
     void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2,
                                 CGFloat radius)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (!ctx || !Finite(x1 + y1 + x2 + y2 + radius) || !cairo_has_current_point(ctx->cr))
+        if (!ctx || !Finite(x1 + y1 + x2 + y2 + radius) || !cairo_has_current_point(ctx->Cairo()))
             return;
         double x0, y0;
-        cairo_get_current_point(ctx->cr, &x0, &y0);
+        cairo_get_current_point(ctx->Cairo(), &x0, &y0);
         double ux = x0 - x1, uy = y0 - y1, vx = x2 - x1, vy = y2 - y1;
         double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
         double cross = ux * vy - uy * vx;
         if (lu == 0 || lv == 0 || radius <= 0 || std::fabs(cross) < 1e-12)
         {
-            cairo_line_to(ctx->cr, x1, y1);
+            cairo_line_to(ctx->Cairo(), x1, y1);
             return;
         }
         ux /= lu, uy /= lu, vx /= lv, vy /= lv;
@@ -718,11 +743,11 @@ extern "C"
         double cx = x1 + bx / lb * dc, cy = y1 + by / lb * dc;
         double a1 = std::atan2(t1y - cy, t1x - cx), a2 = std::atan2(t2y - cy, t2x - cx);
         double delta = std::remainder(a2 - a1, 2 * M_PI);
-        cairo_line_to(ctx->cr, t1x, t1y);
+        cairo_line_to(ctx->Cairo(), t1x, t1y);
         if (delta > 0)
-            cairo_arc(ctx->cr, cx, cy, radius, a1, a1 + delta);
+            cairo_arc(ctx->Cairo(), cx, cy, radius, a1, a1 + delta);
         else
-            cairo_arc_negative(ctx->cr, cx, cy, radius, a1, a1 + delta);
+            cairo_arc_negative(ctx->Cairo(), cx, cy, radius, a1, a1 + delta);
     }
 
     void CGContextAddPath(CGContextRef c, CGPathRef path)
@@ -758,26 +783,26 @@ extern "C"
     bool CGContextIsPathEmpty(CGContextRef c)
     {
         OrvexCGContext* ctx = OrvexQuartz::Context(c);
-        return !ctx || !ctx->cr || !cairo_has_current_point(ctx->cr);
+        return !ctx || !ctx->Cairo() || !cairo_has_current_point(ctx->Cairo());
     }
 
     CGPoint CGContextGetPathCurrentPoint(CGContextRef c)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (!ctx || !cairo_has_current_point(ctx->cr))
+        if (!ctx || !cairo_has_current_point(ctx->Cairo()))
             return CGPointZero;
         double x, y;
-        cairo_get_current_point(ctx->cr, &x, &y);
+        cairo_get_current_point(ctx->Cairo(), &x, &y);
         return CGPointMake(static_cast<CGFloat>(x), static_cast<CGFloat>(y));
     }
 
     CGRect CGContextGetPathBoundingBox(CGContextRef c)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (!ctx || !cairo_has_current_point(ctx->cr))
+        if (!ctx || !cairo_has_current_point(ctx->Cairo()))
             return CGRectNull;
         double x0, y0, x1, y1;
-        cairo_path_extents(ctx->cr, &x0, &y0, &x1, &y1);
+        cairo_path_extents(ctx->Cairo(), &x0, &y0, &x1, &y1);
         return CGRectMake(static_cast<CGFloat>(x0), static_cast<CGFloat>(y0),
                           static_cast<CGFloat>(x1 - x0), static_cast<CGFloat>(y1 - y0));
     }
@@ -785,9 +810,9 @@ extern "C"
     CGPathRef CGContextCopyPath(CGContextRef c)
     {
         OrvexCGContext* ctx = Drawable(c);
-        if (!ctx || !cairo_has_current_point(ctx->cr))
+        if (!ctx || !cairo_has_current_point(ctx->Cairo()))
             return nullptr;
-        cairo_path_t* path = cairo_copy_path(ctx->cr);
+        cairo_path_t* path = cairo_copy_path(ctx->Cairo());
         CGMutablePathRef copy = CGPathCreateMutable();
         for (int i = 0; i < path->num_data; i += path->data[i].header.length)
         {
@@ -878,11 +903,11 @@ extern "C"
         if (!ctx || !Finite(rect))
             return;
         ctx->BeginDraw();
-        cairo_new_path(ctx->cr);
-        AddRect(ctx->cr, rect);
-        cairo_set_operator(ctx->cr, CAIRO_OPERATOR_CLEAR);
-        cairo_set_antialias(ctx->cr, ctx->Antialias());
-        cairo_fill(ctx->cr);
+        cairo_new_path(ctx->Cairo());
+        AddRect(ctx->Cairo(), rect);
+        cairo_set_operator(ctx->Cairo(), CAIRO_OPERATOR_CLEAR);
+        cairo_set_antialias(ctx->Cairo(), ctx->Antialias());
+        cairo_fill(ctx->Cairo());
         ctx->EndDraw();
     }
 
@@ -916,9 +941,9 @@ extern "C"
         OrvexCGContext* ctx = Drawable(c);
         if (!ctx)
             return;
-        cairo_set_fill_rule(ctx->cr, CAIRO_FILL_RULE_WINDING);
-        cairo_set_antialias(ctx->cr, ctx->Antialias());
-        cairo_clip(ctx->cr);
+        cairo_set_fill_rule(ctx->Cairo(), CAIRO_FILL_RULE_WINDING);
+        cairo_set_antialias(ctx->Cairo(), ctx->Antialias());
+        cairo_clip(ctx->Cairo());
     }
 
     void CGContextEOClip(CGContextRef c)
@@ -926,9 +951,9 @@ extern "C"
         OrvexCGContext* ctx = Drawable(c);
         if (!ctx)
             return;
-        cairo_set_fill_rule(ctx->cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_set_antialias(ctx->cr, ctx->Antialias());
-        cairo_clip(ctx->cr);
+        cairo_set_fill_rule(ctx->Cairo(), CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_antialias(ctx->Cairo(), ctx->Antialias());
+        cairo_clip(ctx->Cairo());
     }
 
     void CGContextClipToRect(CGContextRef c, CGRect rect)
@@ -941,10 +966,10 @@ extern "C"
         OrvexCGContext* ctx = Drawable(c);
         if (!ctx)
             return;
-        cairo_new_path(ctx->cr);
+        cairo_new_path(ctx->Cairo());
         for (size_t i = 0; rects && i < count; ++i)
             if (Finite(rects[i]))
-                AddRect(ctx->cr, rects[i]);
+                AddRect(ctx->Cairo(), rects[i]);
         // An empty path clips everything away, as an empty rectangle list does.
         CGContextClip(c);
     }
@@ -955,7 +980,7 @@ extern "C"
         if (!ctx)
             return CGRectZero;
         double x0, y0, x1, y1;
-        cairo_clip_extents(ctx->cr, &x0, &y0, &x1, &y1);
+        cairo_clip_extents(ctx->Cairo(), &x0, &y0, &x1, &y1);
         if (x1 <= x0 || y1 <= y0)
             return CGRectZero;
         return CGRectMake(static_cast<CGFloat>(x0), static_cast<CGFloat>(y0),
@@ -1012,7 +1037,7 @@ extern "C"
         if (!surface)
             return;
         ctx->BeginDraw();
-        cairo_t* cr = ctx->cr;
+        cairo_t* cr = ctx->Cairo();
         cairo_save(cr);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);

@@ -124,7 +124,7 @@ extern "C"
     {
         const OrvexCTLine* line = Line(lineRef);
         OrvexCGContext* ctx = OrvexQuartz::Context(context);
-        if (!line || !ctx || !ctx->cr || ctx->textMode == kCGTextInvisible ||
+        if (!line || !ctx || !ctx->Cairo() || ctx->textMode == kCGTextInvisible ||
             (line->glyphs.empty() && (line->underline & 0xFF) == 0))
             return;
         const OrvexCTFont* font = OrvexCT::Font(line->font);
@@ -135,7 +135,7 @@ extern "C"
         CGAffineTransform toDevice = OrvexQuartz::Multiply(toUser, ctx->state.ctm);
         if (!OrvexQuartz::IsInvertible(toDevice))
             return;
-        cairo_t* cr = ctx->cr;
+        cairo_t* cr = ctx->Cairo();
         ctx->BeginDraw();
         cairo_save(cr);
         cairo_matrix_t m = ctx->DeviceMatrix(toDevice);

@@ -166,6 +166,10 @@ struct OrvexCGContext : OrvexCFObject
               size_t bitsPerComponent, size_t bitsPerPixel, CGBitmapInfo info,
               CGColorSpaceRef space, OrvexQuartz::PixelFormat format);
 
+    // The cairo context to draw and clip through, made with its surface on first use where the
+    // surface is a converted copy of the memory (shadow); never null.
+    cairo_t* Cairo();
+    cairo_format_t CairoFormat() const;
     // Around every drawing operation: brings the drawing surface in step with the pixel memory
     // (which the system also writes directly) and back.
     void BeginDraw();
@@ -189,6 +193,7 @@ struct OrvexCGContext : OrvexCFObject
     CGColorSpaceRef space = nullptr;
     OrvexQuartz::PixelFormat format = OrvexQuartz::PixelFormat::Invalid;
 
+    // Through Cairo(): null until first used when shadow.
     cairo_surface_t* surface = nullptr;
     bool shadow = false; // the surface is a converted copy of the memory
     cairo_t* cr = nullptr;

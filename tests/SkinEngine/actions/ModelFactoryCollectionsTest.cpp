@@ -275,10 +275,11 @@ TEST_F(CollectionElements, NestedCollectionsShareTheParseBudget)
         << "the destroyed items gave their share back";
 }
 
-// The attribute text and the skin files of all the items at a time are a share of the parse's
-// budget, as their elements are: a hundred items that each would stay within a parse's bounds
-// are built only as far as the share goes, the rest left empty, and destroyed items give back
-// what they held. Items built after the parse read their files as well.
+// The attribute text, the skin files and the entity text of all the items at a time are a share
+// of the parse's budget, as their elements are: a hundred items that each would stay within a
+// parse's bounds are built only as far as the share goes, the rest left empty (the one refused
+// partway too: no item is half built), and destroyed items give back what they held. Items
+// built after the parse read their files as well.
 TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
 {
     const std::string text = "<PARAM id='$item_id$.g' v='" + std::string(60000, 'x') + "'/>";
@@ -292,17 +293,30 @@ TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
         {"60 KB of text each", text, int(CSkinLoadBudget::MaxTextBytes / 60000)},
         {"a 3 MB file each", "<INCLUDE file='part.xml'/><PARAM id='$item_id$.g'/>",
          int(CSkinLoadBudget::MaxIncludedBytes / (3 << 20))},
+        // Each file reserves about 1 MB of entity text (17 expansions of its 61 KB subset).
+        {"a file of 1 MB of entity text each",
+         "<INCLUDE file='entities.xml'/><PARAM id='$item_id$.g'/>",
+         int(CSkinLoadBudget::MaxEntityCharacters / (1 << 20))},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         CModelRig rig;
         rig.folder.Write("part.xml", "<NOTHING/><!--" + std::string((3 << 20) - 20, 'z') + "-->");
-        ASSERT_TRUE(rig.Parse("<COLLECTION id='coll' count='100'>" + c.content + "</COLLECTION>"));
+        rig.folder.Write("entities.xml", "<!DOCTYPE NOTHING [<!ENTITY e \"" +
+                                             std::string(60 * 1024, 'e') + "\">]><NOTHING/>");
+        ASSERT_TRUE(rig.Parse("<COLLECTION id='coll' count='100'><PARAM id='$item_id$.a'/>" +
+                              c.content + "</COLLECTION>"));
+        const auto has = [&rig](int item, const char* name)
+        {
+            const std::string id = "coll[" + std::to_string(item) + "]." + name;
+            return rig.Find<TParamObject>(id.c_str()) != nullptr;
+        };
         int built = 0;
-        while (built < 100 &&
-               rig.Find<TParamObject>(("coll[" + std::to_string(built) + "].g").c_str()) != nullptr)
+        while (built < 100 && has(built, "g"))
             ++built;
+        for (int item = 0; item < 100; ++item)
+            EXPECT_EQ(has(item, "g"), has(item, "a")) << item;
         EXPECT_GE(built, c.fit - 1);
         EXPECT_LE(built, c.fit + 1);
         EXPECT_EQ(rig.Find<TParamObject>("coll[99].g"), nullptr);

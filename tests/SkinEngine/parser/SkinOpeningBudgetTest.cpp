@@ -78,9 +78,10 @@ struct COpeningRun
                                                        Number(attributes, "pixels");
                                                    if (!inParse)
                                                        return true;
-                                                   const bool spent = parser.SpendPicture(
-                                                       attributes.GetAttribute("file"), pixels);
-                                                   picturePixels += spent ? pixels : 0;
+                                                   bool readable = false;
+                                                   const bool spent = parser.SpendPictureFile(
+                                                       attributes.GetAttribute("file"), readable);
+                                                   picturePixels += spent && readable ? pixels : 0;
                                                    return spent;
                                                }));
         parser.AddElementStartHandler("S", new CCall(
@@ -129,11 +130,14 @@ TEST(SkinOpeningBudget, FailingSkinsOfOneOpeningSpendOneBudgetOfEveryKind)
     folder.Write("entities.xml", "<!DOCTYPE A [<!ENTITY e \"" + std::string(60 * 1024, 'e') +
                                      "\">]><A part=\"1\" v=\"&e;\"/>");
     const std::string big = "<VARIABLE id=\"big\" value=\"" + std::string(60000, 'x') + "\"/>";
-    const auto pictures = [](const std::string& prefix, int count)
+    // Pictures of 1 Mi pixels, counted by their headers (all a picture's file need hold here).
+    const std::string header("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x04\0\0\0\x04\0", 24);
+    const auto pictures = [&](const std::string& prefix, int count)
     {
         std::string text;
         for (int i = 0; i < count; ++i)
-            text += "<P file=\"" + prefix + std::to_string(i) + ".png\" pixels=\"1048576\"/>";
+            text += "<P file=\"" + folder.Write(prefix + std::to_string(i) + ".png", header) +
+                    "\" pixels=\"1048576\"/>";
         return text;
     };
     struct Case

@@ -178,7 +178,8 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolRefusesThemWithinItsMemory)
 // Documents whose encoding could be decided in two ways (a declaration after a comment, white
 // space or a processing instruction, naming UTF-8 only as the reader decodes it; byte-order marks
 // in names and end tags), each hiding 100,000 levels: every way into the program refuses them
-// naming the bound, where the reader once overflowed its stack.
+// naming the bound, where the reader once overflowed its stack. Documents in UTF-16 or UTF-32,
+// or not in the UTF-8 they name, are refused naming what they are.
 TEST(HostileDocumentsThroughTheBundle, TheHostToolDecidesEachEncodingOnce)
 {
     const std::string folder = Folder("encodings");
@@ -193,10 +194,15 @@ TEST(HostileDocumentsThroughTheBundle, TheHostToolDecidesEachEncodingOnce)
         Folder("encodings/config/Preferences/Skarvel Audio/phaser-stereo") + "/global.pref";
     const std::string preset = folder + "/hostile.preset";
     const std::string chunk = folder + "/hostile.chunks";
-    const std::vector<OrvexTest::CHostileXml> globals =
+    // With the texts in encodings the system does not write, or that say they are UTF-8 and are
+    // not: each way says so, where a global.pref was once dropped without a word.
+    std::vector<OrvexTest::CHostileXml> globals =
         OrvexTest::EncodingHostileXmlDocuments("GlobalSettings");
-    const std::vector<OrvexTest::CHostileXml> states =
-        OrvexTest::EncodingHostileXmlDocuments("Preset");
+    std::vector<OrvexTest::CHostileXml> states = OrvexTest::EncodingHostileXmlDocuments("Preset");
+    for (OrvexTest::CHostileXml& wrong : OrvexTest::WrongEncodingXmlDocuments("GlobalSettings"))
+        globals.push_back(wrong);
+    for (OrvexTest::CHostileXml& wrong : OrvexTest::WrongEncodingXmlDocuments("Preset"))
+        states.push_back(wrong);
     for (std::size_t i = 0; i < states.size(); ++i)
     {
         const OrvexTest::CHostileXml& hostile = states[i];

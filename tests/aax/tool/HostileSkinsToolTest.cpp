@@ -127,9 +127,10 @@ std::string Chain(const char* op, int count)
     return formula;
 }
 
-// An RGBA picture whose alpha varies along each row (so that its mask is made), quickly
+// An RGBA picture whose alpha varies along each row (so that its mask is made), or a black
+// grey-level one (a few kilobytes whatever its size, four bytes a pixel decoded), quickly
 // compressed row by row.
-void WritePictureWithAlpha(const std::string& path, int width, int height)
+void WritePicture(const std::string& path, int width, int height, bool withAlpha)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
@@ -137,11 +138,12 @@ void WritePictureWithAlpha(const std::string& path, int width, int height)
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(std::size_t(width) * 4);
-    for (std::size_t i = 0; i < row.size(); ++i)
+    std::vector<png_byte> row(std::size_t(width) * (withAlpha ? 4 : 1), 0);
+    for (std::size_t i = 0; withAlpha && i < row.size(); ++i)
         row[i] = static_cast<png_byte>(i * 7);
     for (int y = 0; y < height; ++y)
         png_write_row(png, row.data());
@@ -265,7 +267,7 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
         {
             const std::string name = "p" + std::to_string(i) + ".png";
             if (i == 0)
-                WritePictureWithAlpha(bundle.data + "/Skins/" + name, c.width, c.height);
+                WritePicture(bundle.data + "/Skins/" + name, c.width, c.height, true);
             else
                 ASSERT_EQ(0, link((bundle.data + "/Skins/p0.png").c_str(),
                                   (bundle.data + "/Skins/" + name).c_str()));
@@ -285,6 +287,50 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
     }
 }
 
+// A picture is counted by the size its header declares before anything decodes it: one past
+// the skin's pixel bound, named as an image, as its mask or as its mouse mask, is refused
+// without being decoded (64 Mi pixels decoded take 256 MB), and so are an image, a mask and a
+// mouse mask that are each within the bound and together past it (masks were not counted).
+TEST(HostileSkinsThroughTheEditor, PicturesPastThePixelBoundAreRefusedBeforeTheyAreDecoded)
+{
+    const struct
+    {
+        const char* name;
+        const char* attributes;
+        bool alone;
+    } cases[] = {
+        {"an image of 64 Mi pixels", "image=\"big.png\"", true},
+        {"the mask of a small image", "image=\"small.png\" image_mask=\"big.png\"", true},
+        {"the mouse mask of a small image", "image=\"small.png\" image_mouse_mask=\"big.png\"",
+         true},
+        {"an image, its mask and its mouse mask of 24 Mi pixels each",
+         "image=\"a.png\" image_mask=\"b.png\" image_mouse_mask=\"c.png\"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        const std::string skins = bundle.data + "/Skins/";
+        WritePicture(skins + "small.png", 16, 16, false);
+        if (c.alone)
+            WritePicture(skins + "big.png", 8192, 8192, false);
+        else
+            for (const char* name : {"a.png", "b.png", "c.png"})
+                WritePicture(skins + name, 6144, 4096, false);
+        WriteText(skins + "default.xml", std::string("<SKIN><IMAGE ") + c.attributes + "/></SKIN>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_NE(std::string::npos, run.err.find("pixels of pictures")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        // The editor alone takes about 260 MB here.
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 2 / 5);
+    }
+}
+
+// Thousands of widgets on parameters, all on one or spread over every parameter: each widget's//
 // Thousands of widgets on parameters, all on one or spread over every parameter: each widget's
 // listeners are added and removed at a cost that does not grow with the widgets already there
 // (a walk of every listener of the parameter made the skin's cost the square of its widgets).

@@ -437,7 +437,8 @@ TEST(CXmlTextBudget, ATreeDeeperThanTheBackstopAllowsIsDestroyedAndRefused)
                OrvexTest::Repeat("<a>", depth - 1) + OrvexTest::Repeat("</a>", depth - 1) +
                "</Preset>";
     };
-    // Past 20,000 '<' a stack of 256 KB, or the main thread's, does not hold a level for each.
+    // Past 20,000 element starts a stack of 256 KB, or the main thread's, does not hold a level
+    // for each.
     const struct
     {
         const char* name;
@@ -480,6 +481,51 @@ TEST(CXmlTextBudget, ATreeDeeperThanTheBackstopAllowsIsDestroyedAndRefused)
             else
                 load();
         }
+    }
+}
+
+// The backstop's stack is counted by the places where the reader may start an element, not by
+// every '<': a text of nothing but '<' (4 MB of them once reserved a stack of 2 GB) needs no
+// levels. Each text's tree has no more elements than the count, and a text with more starts than
+// any document the system writes is refused before it is parsed, however the rest reads.
+TEST(CXmlTextBudget, TheBackstopCountsOnlyWhereAnElementMayStart)
+{
+    const std::size_t most = CXmlDataObject::MaxElementStarts;
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::size_t starts;
+    } cases[] = {
+        {"only '<'", std::string(CXmlDataObject::MaxFileSize - 1, '<'), 0},
+        {"markup without children", "<?xml version='1.0'?><!--<<--><!DOCTYPE r><?pi?>", 0},
+        {"end tags and '<' before no name", "</a></b>< a<1<-<=<", 0},
+        {"letters and '_'", "<a/><Z><_x>", 3},
+        {"bytes from 127 up", "<\x7F/><\xC3\xA9/><\xEF\xBB\xBF/>", 3},
+        {"a '<' at the very end", "<a/><", 1},
+        {"as many starts as may be, in a comment",
+         "<r><!--" + OrvexTest::Repeat("<a", most - 1) + "--></r>", most},
+        {"one start more", "<r><!--" + OrvexTest::Repeat("<a", most) + "--></r>", most + 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.starts, CXmlDataObject::CountElementStarts(c.text.data(), c.text.size()));
+        CXmlDataObject document("Preset", 0);
+        const bool loaded = document.LoadFromString(c.text.data(), int(c.text.size()));
+        if (c.starts > most)
+        {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ("it has more than " + std::to_string(most) + " '<' that may start an element",
+                      std::string(document.GetRefusal()));
+            continue;
+        }
+        EXPECT_STREQ("", document.GetRefusal());
+        TiXmlDocument tree;
+        tree.Parse(c.text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        OrvexTest::CXmlTreeCounts built;
+        OrvexTest::CountXmlTree(tree, 0, built);
+        EXPECT_LE(std::size_t(built.elements), c.starts);
     }
 }
 

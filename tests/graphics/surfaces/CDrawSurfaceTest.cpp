@@ -474,6 +474,44 @@ TEST(CDrawSurfaceTextTest, MeasuringWithFontLeavesTheFontOnAGivenSurface)
     EXPECT_EQ(0, noFont.width);
 }
 
+// Without a surface a size is measured once for a font, text and format and then answered
+// again: every answer, first or again, is the one a surface of its own measures, for fonts that
+// differ in one thing only (their point size within one pixel height, their escapement), texts
+// that differ in one character, and formats with and without the single-line flag.
+TEST(CDrawSurfaceTextTest, MeasuringWithoutASurfaceAnswersWhatASurfaceMeasures)
+{
+    const CFakeFont fonts[] = {CFakeFont(12.0f), CFakeFont(12.4f), CFakeFont(24.0f),
+                               CFakeFont(12.0f, 90.0f), CFakeFont(12.0f, 30.0f)};
+    const char* const texts[] = {"", "Hello", "Hellp", "Hello, world", "\xC3\xA9t\xC3\xA9"};
+    const CTextFormat formats[] = {
+        CTextFormat(CTextFormat::kSingleLine, Core::Align::kTop, Core::Align::kLeft),
+        CTextFormat(CTextFormat::kSingleLine, Core::Align::kVCenter, Core::Align::kHCenter),
+        CTextFormat(0, Core::Align::kTop, Core::Align::kLeft)};
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t f = 0; f < sizeof fonts / sizeof fonts[0]; ++f)
+        {
+            const CFakeFont& font = fonts[f];
+            for (const char* text : texts)
+            {
+                for (const CTextFormat& format : formats)
+                {
+                    CBitmapCanvas canvas(4, 4);
+                    std::unique_ptr<IDrawSurface> surface(canvas.bitmap.CreateDrawSurface());
+                    const Core::C2DSize measured =
+                        MeasureTextWithFont(text, format, 0, &font, surface.get());
+                    const Core::C2DSize answered =
+                        MeasureTextWithFont(text, format, 0, &font, nullptr);
+                    EXPECT_EQ(measured.width, answered.width)
+                        << round << " " << f << " '" << text << "' " << format.flags;
+                    EXPECT_EQ(measured.height, answered.height)
+                        << round << " " << f << " '" << text << "' " << format.flags;
+                }
+            }
+        }
+    }
+}
+
 TEST(CDrawSurfaceTextTest, QualityThreeDrawsWithoutAntiAliasing)
 {
     CFakeFont font(12.0f);

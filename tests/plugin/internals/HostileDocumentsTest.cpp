@@ -75,7 +75,7 @@ TEST(HostileDocuments, StatesAreRefusedAndChangeNothing)
         WriteFile(path, hostile.text);
         EXPECT_FALSE(instance.internals.LoadStateFile(path.c_str())) << hostile.name;
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(std::string::npos, said.find("state refused: it has more than")) << said;
+        EXPECT_NE(std::string::npos, said.find("state refused: it ")) << said;
         EXPECT_NE(std::string::npos, said.find("state file \"" + path + "\" refused")) << said;
         EXPECT_NE(std::string::npos, said.find(hostile.bound)) << hostile.name << ": " << said;
         EXPECT_EQ(before, StateOf(instance.internals)) << hostile.name;

@@ -285,7 +285,8 @@ TEST(StateDocument, UndoStepsBackThroughSavedStates)
 
 // The text bound of a document holds the largest state the writer makes (every parameter, every
 // MIDI mapping and automation setting written, the longest program name a file name gives, a
-// skin path at the path limit) many times over: a bank of 128 of them stays within it.
+// skin path at the path limit) many times over: a bank of 128 of them stays within it, and within
+// the bound of element starts.
 TEST(StateDocument, TheLargestStateTheWriterMakesIsFarWithinTheTextBound)
 {
     CTestStaticSettings settings;
@@ -311,6 +312,10 @@ TEST(StateDocument, TheLargestStateTheWriterMakesIsFarWithinTheTextBound)
     std::printf("the largest state: %zu bytes\n", text.size());
     EXPECT_LT(text.size(), 8u * 1024u);
     EXPECT_LT(128 * text.size(), Serialization::CXmlDataObject::MaxFileSize / 4);
+    const std::size_t starts =
+        Serialization::CXmlDataObject::CountElementStarts(text.data(), text.size());
+    std::printf("its element starts: %zu\n", starts);
+    EXPECT_LT(128 * starts, Serialization::CXmlDataObject::MaxElementStarts / 4);
     CTestInstance second(new PluginsFilters::CPhaser(), &settings);
     second.Initialise();
     EXPECT_TRUE(Load(second.internals, text));
