@@ -29,7 +29,16 @@ namespace
 {
 
 constexpr long kGigabyteInKilobytes = 1024L * 1024L;
+// The processor time a hostile skin may cost the editor: 10 s in an optimised build. Without
+// optimisation, as in the sanitizer build the tests run in, the same work takes about three times
+// as long (6,000 knobs: 6 to 7.5 s on a quiet machine, over 13 s on one loaded three times over),
+// so the bound is doubled there; what the bounds catch (a cost that grows with the square of the
+// skin, a reading repeated per name) costs several times more.
+#if defined(__OPTIMIZE__)
 constexpr double kMaxSeconds = 10.0;
+#else
+constexpr double kMaxSeconds = 20.0;
+#endif
 
 using HostToolProcess::CRun;
 using HostToolProcess::RunTool;
@@ -352,7 +361,7 @@ TEST(HostileSkinsThroughTheEditor, ThousandsOfWidgetsOnOneParameterCostInProport
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
-        // About 4 s here; the walks took about 30.
+        // 6 to 7.5 s here without optimisation; the walks made it about eight times as long.
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
     }
