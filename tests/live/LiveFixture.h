@@ -12,8 +12,10 @@
 #include "tools/host/CEditorSession.h"
 
 #include <CoreFoundation/CFRunLoop.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,39 @@ inline std::string GlobalSettingsFile()
     }
     return "";
 }
+
+// After the last test, waits (a few seconds at most) until the process's other threads have
+// ended. The leak checker stops every thread at exit and reads their stacks and thread storage,
+// which a thread still on its way out may no longer have: its tracer crashed after a test that
+// had passed, at a time when a second thread still ran a moment before the process ended.
+class CThreadsEndedEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ThreadCount() > 1 && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    static int ThreadCount()
+    {
+        std::error_code error;
+        int count = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", error), last;
+             !error && it != last; it.increment(error))
+        {
+            ++count;
+        }
+        return count;
+    }
+};
+
+inline ::testing::Environment* const threadsEndedEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CThreadsEndedEnvironment);
 
 // The base of the live tests: an Xvfb of the test's own and the test's connection to it. The
 // environment is set for the display back end before anything connects; a machine without Xvfb
