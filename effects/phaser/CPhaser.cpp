@@ -435,11 +435,13 @@ public:
     {
     };
     State Start() const { return {}; }
+    template <bool>
     State Sample(State state, float, const CLFO&, double, double, float, float, int, float, float,
                  float)
     {
         return state;
     }
+    template <bool>
     State SampleUnmixed(State state, float, const CLFO&, double, double, float, float, int, float,
                         int)
     {
@@ -465,11 +467,11 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
         CSkippedCascade skipped;
         if (orders > 2)
         {
-            RunRamp<true>(skipped, length);
+            RunRamp<true, false>(skipped, length);
         }
         else
         {
-            RunRamp<false>(skipped, length);
+            RunRamp<false, false>(skipped, length);
         }
         currentLfo->Wrap();
     }
@@ -812,12 +814,13 @@ public:
 
     // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
     // and depth) serves a second channel.
+    template <bool FedBack>
     __attribute__((always_inline)) State Sample(State state, float c, const CLFO&, double, double,
                                                 float, float fb, int count, float fraction,
                                                 float dry, float wet)
     {
         float x;
-        State next = Cascade(state, c, fb, count, fraction, x);
+        State next = Cascade<FedBack>(state, c, fb, count, fraction, x);
         *next.channel.out = Mix(x, next.fedBack, dry, wet);
         next.channel.out += next.channel.outStride;
         return next;
@@ -825,12 +828,13 @@ public:
 
     // The same without the mix: the input and the cascade's output are kept at entry i of the
     // run, which MixRun mixes once the run's cascade is done.
+    template <bool FedBack>
     __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO&, double,
                                                        double, float, float fb, int count,
                                                        float fraction, int i)
     {
         float x;
-        const State next = Cascade(state, c, fb, count, fraction, x);
+        const State next = Cascade<FedBack>(state, c, fb, count, fraction, x);
         inputs[i] = x;
         outputs[i] = next.fedBack;
         return next;
@@ -856,6 +860,7 @@ public:
 
 private:
     // The input, the envelope and the cascade at one sample; the input sample as read (x).
+    template <bool FedBack>
     __attribute__((always_inline)) State Cascade(State state, float c, float fb, int count,
                                                  float fraction, float& x)
     {
@@ -864,7 +869,11 @@ private:
         const float decayed = state.envelope * release;
         const float magnitude = std::fabs(x);
         const float envelope = magnitude > decayed ? magnitude : decayed;
-        float t = Flush(state.fedBack * fb + x);
+        // Without feedback (a zero of either sign) the fed-back term is a zero, and the sum x:
+        // the fed-back value is always finite (HoldLoop clears a state that is not), so leaving
+        // the term out changes no bit and takes the wait for the last sample's cascade off the
+        // chain.
+        float t = FedBack ? Flush(state.fedBack * fb + x) : Flush(x);
         for (int j = 0; j < count; ++j)
         {
             const float w = Flush((ys[j] - t) * c + xs[j]);
@@ -962,12 +971,13 @@ public:
     // The right channel reads the left one's oscillator (the same table and settings) at its own
     // position, which may stand apart from the left one's (after one half played out its tail
     // while the other skipped it).
+    template <bool FedBack>
     __attribute__((always_inline)) State Sample(State state, float c, const CLFO& lfo,
                                                 double offset, double step, float c0, float fb,
                                                 int count, float fraction, float dry, float wet)
     {
         __m128 x;
-        State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        State next = Cascade<FedBack>(state, c, lfo, offset, step, c0, fb, count, fraction, x);
         __m128 mixed =
             _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(next.fedBack, _mm_set1_ps(wet)));
         // As Mix: a lane that is no number becomes silence before the clamp (whose min and max
@@ -989,12 +999,14 @@ public:
 
     // The same without the mix: both channels' inputs and cascade outputs are kept at entry i of
     // the run, which MixRun mixes once the run's cascade is done.
+    template <bool FedBack>
     __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO& lfo,
                                                        double offset, double step, float c0,
                                                        float fb, int count, float fraction, int i)
     {
         __m128 x;
-        const State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        const State next =
+            Cascade<FedBack>(state, c, lfo, offset, step, c0, fb, count, fraction, x);
         inputs[i] = x;
         outputs[i] = next.fedBack;
         return next;
@@ -1062,6 +1074,7 @@ public:
 
 private:
     // Both channels' inputs, envelopes and cascades at one sample; the inputs as read (x).
+    template <bool FedBack>
     __attribute__((always_inline)) State Cascade(State state, float c, const CLFO& lfo,
                                                  double offset, double step, float c0, float fb,
                                                  int count, float fraction, __m128& x)
@@ -1075,7 +1088,9 @@ private:
         x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
         const __m128 envelope = _mm_max_ps(AbsPair(x), _mm_mul_ps(state.envelope, release));
         const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
-        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x));
+        // As in CMonoCascade: without feedback the sum is x.
+        __m128 t = FedBack ? FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x))
+                           : FlushPair(x);
         for (int j = 0; j < count; ++j)
         {
             const __m128 w = FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[j], t), cs), xs[j]));
@@ -1189,20 +1204,20 @@ inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 void CPhaser::RunMonoSteady(const SChannel& channel, int length)
 {
     CMonoCascade cascade(*this, channel);
-    RunSteady(cascade, length);
+    if (feedback != 0.0f)
+    {
+        RunSteady<true>(cascade, length);
+    }
+    else
+    {
+        RunSteady<false>(cascade, length);
+    }
 }
 
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
 {
     CMonoCascade cascade(*this, channel);
-    if (orders > 2)
-    {
-        RunRamp<true>(cascade, length);
-    }
-    else
-    {
-        RunRamp<false>(cascade, length);
-    }
+    RunRampOf(cascade, length, orders);
 }
 
 bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
@@ -1280,7 +1295,14 @@ double CPhaser::RunPairSteady(CPhaser& right, const SChannel& leftChannel,
                               const SChannel& rightChannel, int loaded, int length)
 {
     CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    RunSteady(cascade, length);
+    if (feedback != 0.0f)
+    {
+        RunSteady<true>(cascade, length);
+    }
+    else
+    {
+        RunSteady<false>(cascade, length);
+    }
     return cascade.RightPosition();
 }
 
@@ -1288,14 +1310,7 @@ double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
                             const SChannel& rightChannel, int loaded, int length, int orders)
 {
     CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    if (orders > 2)
-    {
-        RunRamp<true>(cascade, length);
-    }
-    else
-    {
-        RunRamp<false>(cascade, length);
-    }
+    RunRampOf(cascade, length, orders);
     return cascade.RightPosition();
 }
 
@@ -1352,7 +1367,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 }
 
 // Inlined into their callers, where the cascade's fields can live in registers.
-template <class TCascade>
+template <bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade, int length)
 {
     const float dry = dryGain;
@@ -1371,7 +1386,8 @@ inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade,
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+        state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
+                                                 fraction, dry, wet);
     }
     cascade.Finish(state);
     lfo->SetPosition(position);
@@ -1809,7 +1825,7 @@ inline void OffsetRun(const TParamCourse<Quadratic>& course, int begin, int n, i
 
 } // namespace
 
-template <bool Quadratic, class TCascade>
+template <bool Quadratic, bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
 {
     // Each moving parameter's value is computed afresh at every sample from the block's start:
@@ -1936,13 +1952,13 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                 const float c = lfo->ReadAt(p) * c0;
                 if ((Made & MovesMix) != 0)
                 {
-                    state = cascade.SampleUnmixed(state, c, *lfo, offset, step, c0, fb, count,
-                                                  fraction, i);
+                    state = cascade.template SampleUnmixed<FedBack>(state, c, *lfo, offset, step,
+                                                                    c0, fb, count, fraction, i);
                 }
                 else
                 {
-                    state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction,
-                                           dry, wet);
+                    state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb,
+                                                             count, fraction, dry, wet);
                 }
                 if ((Made & MovesFeedback) != 0)
                 {
@@ -2034,7 +2050,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+        state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
+                                                 fraction, dry, wet);
 
         // The values at the next sample.
         next += 1.0f;
@@ -2110,6 +2127,24 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     stageCount = count;
     cascade.Finish(state);
     lfo->SetPosition(position);
+}
+
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade, int length,
+                                                              int orders)
+{
+    // The fed-back term is left out while the feedback stays a zero over the whole block.
+    const bool quadratic = orders > 2;
+    const bool fedBack = feedback != 0.0f || paramSets[1][ParamFeedback] != 0.0f ||
+                         (quadratic && paramSets[2][ParamFeedback] != 0.0f);
+    if (quadratic)
+    {
+        fedBack ? RunRamp<true, true>(cascade, length) : RunRamp<true, false>(cascade, length);
+    }
+    else
+    {
+        fedBack ? RunRamp<false, true>(cascade, length) : RunRamp<false, false>(cascade, length);
+    }
 }
 
 } // namespace PluginsFilters

@@ -154,10 +154,15 @@ private:
     // block, or moving along their polynomials (of the first or second degree) after every
     // sample. Inlined into their callers (declared so here, as the callers come first), where the
     // cascade's fields can live in registers.
-    template <class TCascade>
+    // FedBack false leaves the fed-back term out, for a feedback that is a zero throughout.
+    template <bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
-    template <bool Quadratic, class TCascade>
+    template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
+    // RunRamp of the block's degree, with the fed-back term where the feedback is or moves off
+    // a zero.
+    template <class TCascade>
+    __attribute__((always_inline)) inline void RunRampOf(TCascade& cascade, int length, int orders);
 
     float dryGain;
     float wetGain;
