@@ -49,8 +49,8 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
       currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
-      settledChangeCount(0), processing(false), reconfiguring(false), zeroSample(0.0f),
-      scratchSample(0.0f)
+      settledChangeCount(0), heldBypass(0.0f), bypassHeld(false), processing(false),
+      reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
 {
     if (filterParamCount > 0)
     {
@@ -130,8 +130,9 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     {
         previousValues[i] = inputParams->GetAt(i + 1).GetValue();
     }
-    // The next block reads every value again.
+    // The next block reads every value again, Bypass included.
     valuesSettled = false;
+    bypassHeld = false;
 }
 
 void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
@@ -270,7 +271,17 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         PrepareVariations(length, changeCount);
     }
 
-    core->GetBypassManager().SetBypass(inputParams->GetElement(0).GetValue() > 0.5f);
+    // A host that ends a call on the frame of a Bypass step (a ramp's halfway frame) has it
+    // taken on that frame: its cross-fade starts with the next call.
+    const float bypass = inputParams->GetElement(0).GetValue();
+    core->GetBypassManager().SetBypass(
+        Orvex::DataModel::Objects::ParamSteps::StepAt(bypassHeld ? heldBypass : bypass, 2) == 1);
+    // A call without frames takes no step: the next call holds the value it started with.
+    if (length > 0 || !bypassHeld)
+    {
+        heldBypass = bypass;
+        bypassHeld = true;
+    }
 
     // Streams over the host's buffers; filter channels the host lacks read silence and write
     // into a scratch sample.

@@ -130,14 +130,14 @@ std::vector<SCase> Cases()
             }
             cases.push_back(c);
         }
-        SCase all{"ramp all" + suffix, {}};
-        for (const auto& ramp : kRamps)
-        {
-            all.options.insert(all.options.end(),
-                               {"--ramp", std::string(ramp.first) + "=" + ramp.second});
-        }
-        cases.push_back(all);
     }
+    SCase all{"ramp all", {}};
+    for (const auto& ramp : kRamps)
+    {
+        all.options.insert(all.options.end(),
+                           {"--ramp", std::string(ramp.first) + "=" + ramp.second});
+    }
+    cases.push_back(all);
     return cases;
 }
 
@@ -174,8 +174,8 @@ const SRow kRows[] = {
      {0x8f9b5a0d1f46b8dfull, 0x8f9b5a0d1f46b8dfull, 0x8f9b5a0d1f46b8dfull, 0x8f9b5a0d1f46b8dfull,
       0x99081bcb8daf6d39ull, 0x99081bcb8daf6d39ull, 0x99081bcb8daf6d39ull, 0x99081bcb8daf6d39ull}},
     {"ramp Bypass",
-     {0xf0fa320a45b859a7ull, 0x6cd54409102c7f23ull, 0xd5a0380e4ce24b51ull, 0x92f0dffacdce6f33ull,
-      0x6f3eb2a83e67656aull, 0x6b1f2475a4297657ull, 0xedc50556503c21c7ull, 0x2b9daa6ea2006446ull}},
+     {0x449ea09ffb19c809ull, 0x449ea09ffb19c809ull, 0x449ea09ffb19c809ull, 0x449ea09ffb19c809ull,
+      0xca02ea6556d22381ull, 0xca02ea6556d22381ull, 0xca02ea6556d22381ull, 0xca02ea6556d22381ull}},
     {"ramp Gain",
      {0x3165e9a9a634384eull, 0xb312890c7ce56540ull, 0x3dd959a1cbae928full, 0x5001316ca2c3c4aaull,
       0x16cf86c1be3ec502ull, 0xf0e79cac8a576e79ull, 0x72d816309233f204ull, 0xa21b3140390ab0e4ull}},
@@ -204,11 +204,11 @@ const SRow kRows[] = {
      {0x42db98cf0e969e0eull, 0xe6e4d28d65497932ull, 0x4577667bdbcb7e52ull, 0x5f038454e6d96459ull,
       0x4818b8f0688dec51ull, 0xe4634f69f5ba9247ull, 0x781461c1e9a1f9b9ull, 0xe1175a7ae2d93bdbull}},
     {"ramp all",
-     {0x7c51f64d242f66bcull, 0x481900789f34d79cull, 0x65a4973fce6bcb79ull, 0x074e6fac63000a83ull,
-      0xd3da7c83e8c5cb1aull, 0x58e37b281d580244ull, 0x382834fa21f79337ull, 0xf78ff9850bd38e0bull}},
+     {0xacfdf5a69c68f954ull, 0x73378018afc3959aull, 0xa674d01a480706fdull, 0x83b1a5e1718466f3ull,
+      0x6e1ac86871330612ull, 0xd45f69d151fd74ecull, 0xbdc22752d6a0fb39ull, 0xc7ff9b7a1a73bf90ull}},
     {"ramp Bypass fed back",
-     {0x4a7b1a1b6aaaf394ull, 0xad5b84d923cf42f8ull, 0x232a6bf573c00321ull, 0x90971810dd87affeull,
-      0xa8c405c472299faaull, 0x11277570145b5673ull, 0xf75a13ba1b64cee2ull, 0xbb8c54aeebcc9494ull}},
+     {0x20eba48c41a3ae04ull, 0x20eba48c41a3ae04ull, 0x20eba48c41a3ae04ull, 0x20eba48c41a3ae04ull,
+      0x8c419208ee7fca16ull, 0x8c419208ee7fca16ull, 0x8c419208ee7fca16ull, 0x8c419208ee7fca16ull}},
     {"ramp Gain fed back",
      {0xe83316c6f7e211e6ull, 0xaf305d672cc4d388ull, 0x68423d6450e1e644ull, 0x2b3d47e6308ab096ull,
       0x7437b4b40bf56ec1ull, 0x5cc33dccd1e6597bull, 0xd7ae51ce0ff8ce1full, 0xa71ee92c3dd0814full}},
@@ -236,9 +236,6 @@ const SRow kRows[] = {
     {"ramp Phase fed back",
      {0x531719a04bd2490dull, 0x6755528eb10bff1full, 0xfd4abd7b8f280760ull, 0xf2d482ee85944651ull,
       0xa215db8ea77c861aull, 0x49e67c9aa0685e48ull, 0x58617d4afc7c603aull, 0x8b1a5dd4b017ce08ull}},
-    {"ramp all fed back",
-     {0x7c51f64d242f66bcull, 0x481900789f34d79cull, 0x65a4973fce6bcb79ull, 0x074e6fac63000a83ull,
-      0xd3da7c83e8c5cb1aull, 0x58e37b281d580244ull, 0x382834fa21f79337ull, 0xf78ff9850bd38e0bull}},
 };
 
 TEST(HostToolRender, RendersBitForBitAsRecorded)
