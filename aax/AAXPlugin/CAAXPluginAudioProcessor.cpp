@@ -159,16 +159,20 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     }
     if (!changed || length == 0)
     {
-        // Once after a ramp the filter settles on the final values; after that it gets none,
-        // and nothing is rewritten.
+        // Once after a ramp the filter settles on the values it ended on; after that it gets
+        // none, and nothing is rewritten. A block without frames ramps nothing: a value changed
+        // for it stays a change, ramped by the next block from where the last one ended, so
+        // what it gives the filter is the previous values, not the new ones (which the next
+        // block would ramp away from, and a step be taken twice).
         const bool valuesSent = rampInLastBlock;
         if (valuesSent)
         {
             variations.SetVariationCount(1);
             DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
+            const float* const sent = changed ? previousValues : currentValues;
             for (int i = 0; i < count; ++i)
             {
-                start.SetValueAt(i, currentValues[i]);
+                start.SetValueAt(i, sent[i]);
             }
         }
         else if (variations.GetVariationCount() != 0)
