@@ -191,10 +191,16 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     // One with steps has no values between them: it holds its previous step through the block
     // and takes the new one where the block ends, where a ramp reaches its new value (a host
     // that ends a block on the frame of a step has it taken on that frame).
-    variations.SetVariationCount(2);
+    // The orders keep their storage and size from block to block: only their count moves.
+    if (variations.GetVariationCount() != 2)
+    {
+        variations.SetVariationCount(2);
+    }
     DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
     DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
     bool stepTaken = false;
+    // Whether an increment is not zero (else the ramp's order is left out, as trimmed).
+    bool ramped = false;
     for (int i = 0; i < count; ++i)
     {
         const float newValue = currentValues[i];
@@ -211,11 +217,12 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
                 continue;
             }
             const float difference = newValue - oldValue;
-            increment.SetValueAt(i, float(double(difference) / double(length)));
+            const float perSample = float(double(difference) / double(length));
+            increment.SetValueAt(i, perSample);
+            ramped |= perSample != 0.0f;
         }
     }
-    variations.TrimZeroOrders();
-    if (variations.GetVariationCount() < 2)
+    if (!ramped)
     {
         variations.SetVariationCount(rampInLastBlock ? 1 : 0);
         rampInLastBlock = stepTaken;

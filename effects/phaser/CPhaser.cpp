@@ -287,12 +287,13 @@ inline bool WritesApart(const TChannel& reader, const TChannel& writer, int leng
 
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
-      currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
+      currentLfo(nullptr), paramSets(), derivedFrom(), feedbackState(0.0f), inputEnvelope(0.0f),
       envelopeRelease(0.0f), loopPumped(false), releaseSettings(), releaseLoopGain(NAN),
       releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f), parameterChanges(0),
       sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
+    ForgetDerivedValues();
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
     sineLfo.FillSine(-1.0f, 1.0f);
@@ -317,13 +318,14 @@ CPhaser::CPhaser()
 CPhaser::CPhaser(const CPhaser& other)
     : IFilter(), CBaseCoreDSPFilter(other), dryGain(other.dryGain), wetGain(other.wetGain),
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
-      stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
+      stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(), derivedFrom(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
       envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
       releaseLoopGain(NAN), releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f),
       parameterChanges(0), sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
+    ForgetDerivedValues();
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
     std::memcpy(allpassInputs, other.allpassInputs, sizeof allpassInputs);
@@ -484,6 +486,8 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
 void CPhaser::OnSampleRateChanged(bool&)
 {
     ++parameterChanges;
+    // The oscillator's step follows the rate.
+    ForgetDerivedValues();
     // NaN settings: the next update computes the release afresh at the new rate.
     for (float& setting : releaseSettings)
     {
@@ -677,21 +681,58 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
     }
 }
 
+void CPhaser::ForgetDerivedValues()
+{
+    for (float& value : derivedFrom)
+    {
+        value = NAN;
+    }
+}
+
 void CPhaser::UpdateDerivedValues()
 {
     ++parameterChanges;
     const float* set = paramSets[0];
-    const float g = DecibelsToGain(set[ParamGain]);
-    dryGain = g * set[ParamDry];
-    wetGain = g * set[ParamWet];
-    feedback = LimitFeedback(set[ParamFeedback]);
+    // What derives from values that have not moved (bit for bit) is as it was computed.
+    const auto moved = [this, set](int i)
+    {
+        uint32_t now;
+        uint32_t then;
+        std::memcpy(&now, &set[i], sizeof now);
+        std::memcpy(&then, &derivedFrom[i], sizeof then);
+        return now != then;
+    };
+    if (moved(ParamGain) || moved(ParamDry) || moved(ParamWet))
+    {
+        const float g = DecibelsToGain(set[ParamGain]);
+        dryGain = g * set[ParamDry];
+        wetGain = g * set[ParamWet];
+    }
+    const bool feedbackMoved = moved(ParamFeedback);
+    const bool depthMoved = moved(ParamDepth);
+    const bool stagesMoved = moved(ParamStages);
+    const bool oscillatorMoved = moved(ParamShape) || moved(ParamRate) || moved(ParamPhase);
+    if (feedbackMoved)
+    {
+        feedback = LimitFeedback(set[ParamFeedback]);
+    }
     depth = set[ParamDepth];
-    StagesFrom(set[ParamStages], stageCount, stageFraction);
-    double position = currentLfo->GetPosition();
-    SelectOscillator(set[ParamShape], position);
-    const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
-    currentLfo->SetFrequency(settings, sampleRate);
-    UpdateEnvelopeRelease();
+    if (stagesMoved)
+    {
+        StagesFrom(set[ParamStages], stageCount, stageFraction);
+    }
+    if (oscillatorMoved)
+    {
+        double position = currentLfo->GetPosition();
+        SelectOscillator(set[ParamShape], position);
+        const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+        currentLfo->SetFrequency(settings, sampleRate);
+    }
+    if (feedbackMoved || depthMoved || stagesMoved || oscillatorMoved)
+    {
+        UpdateEnvelopeRelease();
+    }
+    std::memcpy(derivedFrom, set, sizeof derivedFrom);
 }
 
 void CPhaser::SelectOscillator(float shape, double position)
@@ -1353,6 +1394,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 {
     ++parameterChanges;
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+    std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
     dryGain = leader.dryGain;
     wetGain = leader.wetGain;
     depth = leader.depth;
@@ -2111,6 +2153,9 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     {
         if (moves[i])
         {
+            // What derives from it was computed along the ramp: the next update computes it
+            // afresh.
+            derivedFrom[i] = NAN;
             paramSets[0][i] = courses[i].At(end, endTriangle);
             if (Quadratic)
             {

@@ -108,6 +108,8 @@ private:
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    // The next update computes every derived value afresh.
+    void ForgetDerivedValues();
     // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
     // decay at these settings, so that a loop that rings out on its own never meets the bound;
     // the fixed release once a sweep has pumped the loop onto the bound.
@@ -172,6 +174,9 @@ private:
     float stageFraction;
     Orvex::Audio::DSP::Algorithm::CLFO* currentLfo;
     float paramSets[3][ParamCount];
+    // The values of set 0 the derived values were last computed from (NaN: not to be trusted):
+    // an update recomputes only what derives from values that moved since.
+    float derivedFrom[ParamCount];
     float feedbackState;
     // The peak of the loop's input, falling slowly, and its fall per sample at the sample rate.
     float inputEnvelope;
