@@ -84,6 +84,11 @@ struct SParamLimits
     float min[CPhaser::ParamCount];
     float max[CPhaser::ParamCount];
     float defaults[CPhaser::ParamCount];
+    // The same, padded to whole lanes of four (the padding 0).
+    static constexpr int Lanes = (CPhaser::ParamCount + 3) & ~3;
+    alignas(16) float laneMin[Lanes];
+    alignas(16) float laneMax[Lanes];
+    alignas(16) float laneDefaults[Lanes];
 };
 
 const SParamLimits& ParamLimits()
@@ -97,6 +102,9 @@ const SParamLimits& ParamLimits()
             built.min[i] = descriptions.GetAt(i).GetMin();
             built.max[i] = descriptions.GetAt(i).GetMax();
             built.defaults[i] = descriptions.GetAt(i).GetDefault();
+            built.laneMin[i] = built.min[i];
+            built.laneMax[i] = built.max[i];
+            built.laneDefaults[i] = built.defaults[i];
         }
         return built;
     }();
@@ -210,6 +218,12 @@ inline float Mix(float x, float t, float dry, float wet)
 constexpr int runLength = 128;
 
 #if defined(__SSE2__)
+
+// a when the mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
 
 // Mix on four lanes: the same operations on each.
 inline __m128 MixLanes(__m128 x, __m128 t, __m128 dry, __m128 wet)
@@ -506,7 +520,16 @@ void CPhaser::UpdateEnvelopeRelease()
     const float pumped = loopPumped ? 1.0f : 0.0f;
     const float settings[6] = {feedback,      depth,    static_cast<float>(stageCount),
                                stageFraction, sweeping, pumped};
-    if (std::memcmp(settings, releaseSettings, sizeof settings) == 0 || sampleRate <= 0.0)
+    uint32_t difference = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        uint32_t now;
+        uint32_t then;
+        std::memcpy(&now, &settings[i], sizeof now);
+        std::memcpy(&then, &releaseSettings[i], sizeof then);
+        difference |= now ^ then;
+    }
+    if (difference == 0 || sampleRate <= 0.0)
     {
         return;
     }
@@ -641,6 +664,7 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
         return false;
     }
     const SParamLimits& limits = ParamLimits();
+    (void)limits;
     for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
         float value = values.GetValueAt(i);
@@ -670,6 +694,55 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
     set[CPhaser::ParamPhase] *= 0.01f;
     return true;
 }
+
+#if defined(__SSE2__)
+
+// A render's parameter vector read as ReadParamSet reads it, four values at a time: the same
+// selections and products on each lane (a value that is no percentage is not multiplied).
+inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& values, int order,
+                              float* set, const SParamLimits& limits)
+{
+    constexpr int count = CPhaser::ParamCount;
+    if (values.GetCount() != count)
+    {
+        return false;
+    }
+    constexpr int lanes = SParamLimits::Lanes;
+    alignas(16) float read[lanes] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        read[i] = values.GetValueAt(i);
+    }
+    const float* const low = limits.laneMin;
+    const float* const high = limits.laneMax;
+    const float* const fallback = limits.laneDefaults;
+    // The percentages: Dry, Wet, Feedback, Depth and Phase.
+    alignas(16) static const int32_t percent[lanes] = {0, -1, -1, -1, 0, -1, 0, 0, -1, 0, 0, 0};
+    alignas(16) float stored[lanes];
+    for (int q = 0; q < lanes; q += 4)
+    {
+        __m128 v = _mm_load_ps(read + q);
+        if (order == 0)
+        {
+            v = Select(_mm_cmpunord_ps(v, v), _mm_load_ps(fallback + q), v);
+            const __m128 held =
+                Select(_mm_cmpgt_ps(v, _mm_load_ps(high + q)), _mm_load_ps(high + q), v);
+            v = Select(_mm_cmplt_ps(v, _mm_load_ps(low + q)), _mm_load_ps(low + q), held);
+        }
+        else
+        {
+            const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+            v = _mm_and_ps(_mm_cmple_ps(magnitude, _mm_set1_ps(FLT_MAX)), v);
+        }
+        const __m128 scaled = _mm_mul_ps(v, _mm_set1_ps(0.01f));
+        _mm_store_ps(stored + q,
+                     Select(_mm_load_ps(reinterpret_cast<const float*>(percent + q)), scaled, v));
+    }
+    std::memcpy(set, stored, sizeof(float) * count);
+    return true;
+}
+
+#endif
 
 } // namespace
 
@@ -756,12 +829,18 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     using Orvex::Audio::DSP::CDynamicParamsVariations;
     const bool plain =
         variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
+    const SParamLimits& limits = ParamLimits();
     for (int d = 0; d < orders; ++d)
     {
         if (plain)
         {
-            if (ReadParamSet(static_cast<const CDynamicParamsVariations*>(variations)->GetValues(d),
-                             d, paramSets[d]))
+            const auto& values =
+                static_cast<const CDynamicParamsVariations*>(variations)->GetValues(d);
+#if defined(__SSE2__)
+            if (ReadPlainParamSet(values, d, paramSets[d], limits))
+#else
+            if (ReadParamSet(values, d, paramSets[d]))
+#endif
             {
                 ++parameterChanges;
             }
@@ -1679,12 +1758,6 @@ template <bool Quadratic> struct TCourseLanes
     __m128 c;
 };
 
-// a when the mask is set, else b.
-inline __m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 #endif
 
 template <bool Quadratic>
@@ -1898,7 +1971,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
 
     CGainReader gainOf(DecibelTable());
-    float g = gainOf(paramSets[0][ParamGain]);
+    // The output gain alone is read only where Dry or Wet moves without it.
+    float g = mixMoves && !gainMoves ? gainOf(paramSets[0][ParamGain]) : 0.0f;
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -1917,7 +1991,6 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // stays apart from the cascade's chain of dependent operations. The same operations on the
     // same values give the same values as at each sample (the sample counts are exact as
     // floats within 2^24).
-    const bool runAhead = !shapeMoves && length <= (1 << 24) && cascade.MixesRunsApart(length);
     // Which of the values move: only those are computed a run ahead, and only those are read
     // from their run in the sample loop; the others keep their values (in registers where the
     // loop is made for what moves).
@@ -1927,6 +2000,15 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                        (moves[ParamDepth] ? MovesDepth : 0) |
                        (moves[ParamStages] ? MovesStages : 0) | (stepMoves ? MovesStep : 0) |
                        (offsetMoves ? MovesOffset : 0);
+    // The ramps of one parameter, and of the oscillator's two, have loops of their own (the host
+    // ramps linearly); the rest share the loop that reads every value from its run. Only the
+    // loops that mix a run after its cascade need the output apart from the input.
+    const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
+    const bool mixesAtOnce = made == MovesFeedback || made == MovesDepth || made == MovesStages ||
+                             made == MovesStep || made == MovesOffset ||
+                             made == (MovesStep | MovesOffset);
+    const bool runAhead =
+        !shapeMoves && length <= (1 << 24) && (mixesAtOnce || cascade.MixesRunsApart(length));
     constexpr int run = runLength;
     // Entry i: the values at sample begin + i + 1, which follows the one that reads them. What
     // does not move is read from its run only in the loop made for any values moving, which
@@ -2039,9 +2121,6 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     };
     if (runAhead)
     {
-        // The ramps of one parameter, and of the oscillator's two, have loops of their own (the
-        // host ramps linearly); the rest share the loop that reads every value from its run.
-        const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
         switch (made)
         {
         case MovesMix:
