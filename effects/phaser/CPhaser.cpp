@@ -1361,12 +1361,19 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     // pass shared with the same half, with nothing changed in either since, the parameters are
     // still alike.
     const bool valuesGiven = VariationCountOf(variations) > 0;
-    const bool stillAlike = !valuesGiven && sharedWith == right &&
-                            sharedChanges[0] == parameterChanges &&
-                            sharedChanges[1] == right->parameterChanges;
+    const bool wereAlike = sharedWith == right && sharedChanges[0] == parameterChanges &&
+                           sharedChanges[1] == right->parameterChanges;
     const int orders = valuesGiven ? PrepareBlock(variations) : 0;
-    if (!stillAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
-                        !SharesParametersWith(*right, orders)))
+    if (valuesGiven && wereAlike)
+    {
+        // Alike before the block and given the same values, the right half would prepare what
+        // the left one did: it takes that, with its oscillator at its own position and its own
+        // release (which also follows whether its loop was pumped).
+        right->FollowParameters(*this, orders, right->currentLfo->GetPosition());
+        right->UpdateEnvelopeRelease();
+    }
+    else if (!wereAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
+                            !SharesParametersWith(*right, orders)))
     {
         sharedWith = nullptr;
         return false;
