@@ -11,11 +11,12 @@
 // calls the bundle (time per block, pink noise walked through block by block), the stereo and
 // the mono bundle. BM_HostRender: steady parameters at 1, 2, 4 and 5 stages and blocks of 32 and
 // 512 samples. BM_HostRenderRamp: one automatable parameter (or all of them at once) set anew
-// before every block, so that every block is a ramp of it, at 1 and 4 stages in blocks of 512;
-// only the render call is timed, not the host's change. A Stages ramp moves between the stage
-// count and one more: compare it with the steady block at the larger count, and with the one
-// half a stage above the count (param:11), the ramp's middle, whose partial stage lengthens the
-// feedback loop's chain of dependent operations beyond that of the next whole count.
+// before every block, so that every block is a ramp of it, at 1 and 4 stages in blocks of 512
+// and at 1 stage in blocks of 32 (where a block's preparation weighs most); only the render call
+// is timed, not the host's change. A Stages ramp moves between the stage count and one more:
+// compare it with the steady block at the larger count, and with the one half a stage above the
+// count (param:11), the ramp's middle, whose partial stage lengthens the feedback loop's chain
+// of dependent operations beyond that of the next whole count.
 //
 //   orvex_aax_render_bench --benchmark_counters_tabular=true
 //   taskset -c 5 orvex_aax_render_bench --benchmark_filter=BM_HostRender
@@ -213,6 +214,15 @@ void HostRenderRampCases(benchmark::internal::Benchmark* bench)
             }
             bench->Args({stages, 512, mono, AllParams});
         }
+        // In small blocks a block's preparation weighs most: 1 stage in blocks of 32, each ramp
+        // against the steady block timed alike.
+        bench->Args({1, 32, mono, NoParam});
+        bench->Args({1, 32, mono, HalfStageMore});
+        for (int param : RampedParams)
+        {
+            bench->Args({1, 32, mono, param});
+        }
+        bench->Args({1, 32, mono, AllParams});
     }
 }
 

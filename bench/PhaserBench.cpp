@@ -4,7 +4,12 @@
 // second). The stereo wrapper runs its two halves in one pass when they share their
 // coefficients (always, with one set of parameters). BM_CascadeChain measures the latency of the
 // chain of dependent operations one allpass stage makes on this machine (subtract, multiply,
-// add, denormal test), the floor the cascade cannot go below.
+// add, denormal test), the floor the cascade cannot go below. BM_PhaserFeedback and
+// BM_StereoPhaserFeedback compare steady settings at Feedback 0 and 50 %, whose loop waits on
+// the fed-back term (fastest of 15 rounds, interleaved):
+//
+//   orvex_phaser_bench --benchmark_filter=Feedback --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_format=json   (one line)
 //
 //   orvex_phaser_bench --benchmark_counters_tabular=true
 
@@ -103,6 +108,49 @@ void Report(benchmark::State& state, int stages, int channels, uint64_t tscCycle
     state.SetItemsProcessed(state.iterations() * block * channels);
 }
 
+// A steady setting at a stage count in tenths (15: one stage and a half) and a feedback in %
+// (0, the default, leaves the fed-back term out of the loop), in 512-sample blocks.
+template <class TFilter> void RunFeedback(benchmark::State& state, int channels)
+{
+    const float stages = static_cast<float>(state.range(0)) * 0.1f;
+    TFilter filter;
+    bool applyDefaults = true;
+    filter.SetSampleRate(SampleRate, applyDefaults);
+    float start[9];
+    FillParams(start, 0);
+    start[CPhaser::ParamStages] = stages;
+    start[CPhaser::ParamFeedback] = static_cast<float>(state.range(1));
+    const CParamsValues values(9, start);
+    filter.SetParamValues(values);
+    const int totalLength = 48000 / BlockLength * BlockLength;
+    std::vector<float> input = Signal(ESignal::Music, totalLength);
+    std::vector<std::vector<float>> output(channels, std::vector<float>(BlockLength));
+    CAudioStream* inArray = new CAudioStream[channels];
+    CAudioStream* outArray = new CAudioStream[channels];
+    CAudioStreams inputs(channels, inArray, true);
+    CAudioStreams outputs(channels, outArray, true);
+    for (int c = 0; c < channels; ++c)
+    {
+        outArray[c].Set(output[c].data(), BlockLength);
+    }
+    int position = 0;
+    uint64_t tsc = 0;
+    for (auto _ : state)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            inArray[c].Set(input.data() + position, BlockLength);
+        }
+        const uint64_t begin = __rdtsc();
+        filter.Process(CProcessBlock{&inputs, &outputs, BlockLength, nullptr, 0});
+        tsc += __rdtsc() - begin;
+        benchmark::DoNotOptimize(output[0].data());
+        benchmark::ClobberMemory();
+        position = (position + BlockLength) % totalLength;
+    }
+    Report(state, static_cast<int>(stages + 0.5f), channels, tsc, BlockLength);
+}
+
 // Arguments: stages, then ramp (0 or 1) or, with blocks, the block length (no ramp).
 template <class TFilter>
 void RunFilter(benchmark::State& state, int channels, ESignal kind, bool blocks = false)
@@ -186,6 +234,16 @@ void BM_StereoPhaser(benchmark::State& state)
     RunFilter<TStereoFromMonoFilter<CPhaser>>(state, 2, ESignal::Music);
 }
 
+void BM_PhaserFeedback(benchmark::State& state)
+{
+    RunFeedback<CPhaser>(state, 1);
+}
+
+void BM_StereoPhaserFeedback(benchmark::State& state)
+{
+    RunFeedback<TStereoFromMonoFilter<CPhaser>>(state, 2);
+}
+
 // The fixed cost of a call: the same stages in small and in large blocks.
 void BM_PhaserBlock(benchmark::State& state)
 {
@@ -254,11 +312,25 @@ void StageAndRampArgs(benchmark::internal::Benchmark* b)
     }
 }
 
+void FeedbackArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"tenthStages", "feedback"});
+    for (int tenths : {10, 15, 20, 40, 45, 120, 320})
+    {
+        for (int feedback : {0, 50})
+        {
+            b->Args({tenths, feedback});
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_CascadeChain);
 BENCHMARK(BM_Phaser)->Apply(StageAndRampArgs);
 BENCHMARK(BM_StereoPhaser)->Apply(StageAndRampArgs);
+BENCHMARK(BM_PhaserFeedback)->Apply(FeedbackArgs);
+BENCHMARK(BM_StereoPhaserFeedback)->Apply(FeedbackArgs);
 BENCHMARK(BM_PhaserBlock)->ArgNames({"stages", "block"})->Args({4, 32})->Args({4, 512});
 BENCHMARK(BM_StereoPhaserBlock)->ArgNames({"stages", "block"})->Args({4, 32})->Args({4, 512});
 BENCHMARK(BM_PhaserDecayingTail)->ArgNames({"stages", "ramp"})->Args({4, 0})->Args({32, 0});

@@ -49,8 +49,8 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
       currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
-      settledChangeCount(0), processing(false), reconfiguring(false), zeroSample(0.0f),
-      scratchSample(0.0f)
+      settledChangeCount(0), heldBypass(0.0f), bypassHeld(false), processing(false),
+      reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
 {
     if (filterParamCount > 0)
     {
@@ -130,8 +130,9 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     {
         previousValues[i] = inputParams->GetAt(i + 1).GetValue();
     }
-    // The next block reads every value again.
+    // The next block reads every value again, Bypass included.
     valuesSettled = false;
+    bypassHeld = false;
 }
 
 void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
@@ -158,16 +159,20 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     }
     if (!changed || length == 0)
     {
-        // Once after a ramp the filter settles on the final values; after that it gets none,
-        // and nothing is rewritten.
+        // Once after a ramp the filter settles on the values it ended on; after that it gets
+        // none, and nothing is rewritten. A block without frames ramps nothing: a value changed
+        // for it stays a change, ramped by the next block from where the last one ended, so
+        // what it gives the filter is the previous values, not the new ones (which the next
+        // block would ramp away from, and a step be taken twice).
         const bool valuesSent = rampInLastBlock;
         if (valuesSent)
         {
             variations.SetVariationCount(1);
             DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
+            const float* const sent = changed ? previousValues : currentValues;
             for (int i = 0; i < count; ++i)
             {
-                start.SetValueAt(i, currentValues[i]);
+                start.SetValueAt(i, sent[i]);
             }
         }
         else if (variations.GetVariationCount() != 0)
@@ -186,10 +191,16 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     // One with steps has no values between them: it holds its previous step through the block
     // and takes the new one where the block ends, where a ramp reaches its new value (a host
     // that ends a block on the frame of a step has it taken on that frame).
-    variations.SetVariationCount(2);
+    // The orders keep their storage and size from block to block: only their count moves.
+    if (variations.GetVariationCount() != 2)
+    {
+        variations.SetVariationCount(2);
+    }
     DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
     DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
     bool stepTaken = false;
+    // Whether an increment is not zero (else the ramp's order is left out, as trimmed).
+    bool ramped = false;
     for (int i = 0; i < count; ++i)
     {
         const float newValue = currentValues[i];
@@ -206,11 +217,12 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
                 continue;
             }
             const float difference = newValue - oldValue;
-            increment.SetValueAt(i, float(double(difference) / double(length)));
+            const float perSample = float(double(difference) / double(length));
+            increment.SetValueAt(i, perSample);
+            ramped |= perSample != 0.0f;
         }
     }
-    variations.TrimZeroOrders();
-    if (variations.GetVariationCount() < 2)
+    if (!ramped)
     {
         variations.SetVariationCount(rampInLastBlock ? 1 : 0);
         rampInLastBlock = stepTaken;
@@ -270,7 +282,17 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         PrepareVariations(length, changeCount);
     }
 
-    core->GetBypassManager().SetBypass(inputParams->GetElement(0).GetValue() > 0.5f);
+    // A host that ends a call on the frame of a Bypass step (a ramp's halfway frame) has it
+    // taken on that frame: its cross-fade starts with the next call.
+    const float bypass = inputParams->GetElement(0).GetValue();
+    core->GetBypassManager().SetBypass(
+        Orvex::DataModel::Objects::ParamSteps::StepAt(bypassHeld ? heldBypass : bypass, 2) == 1);
+    // A call without frames takes no step: the next call holds the value it started with.
+    if (length > 0 || !bypassHeld)
+    {
+        heldBypass = bypass;
+        bypassHeld = true;
+    }
 
     // Streams over the host's buffers; filter channels the host lacks read silence and write
     // into a scratch sample.

@@ -123,6 +123,11 @@ private:
     // adapters' change count settledChangeCount: until the count moves, blocks need no values.
     bool valuesSettled;
     uint64_t settledChangeCount;
+    // Bypass, a parameter with steps, takes a new step where a call ends, as the filter's own
+    // steps do: a call runs on the value the last one ended on (heldBypass), or on the value it
+    // reads when no call has run since the sample rate was set.
+    float heldBypass;
+    bool bypassHeld;
     std::atomic<bool> processing;
     std::atomic<bool> reconfiguring;
     std::mutex reconfigurationLock;

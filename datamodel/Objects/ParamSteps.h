@@ -3,6 +3,7 @@
 #include "datamodel/Objects/IConstParamInfo.h"
 
 #include <cmath>
+#include <cstdint>
 
 // The steps of a parameter whose description has them: the boolean and two-state kinds hold their
 // range's two ends, the integer kind the whole numbers from its minimum up to its maximum. Such a
@@ -42,6 +43,15 @@ inline float NearestStep(const IConstParamInfo& info, float value)
         step -= 1.0;
     }
     return float(step);
+}
+
+// The step that a position from 0 to 1 along the range of a parameter with count steps holds:
+// the nearest one, the upper of two at exactly halfway between them, as NearestStep takes it. A
+// host that ramps a parameter with steps and the plug-in's own Bypass (0 Off, 1 On) take a step
+// by this one rule.
+inline int64_t StepAt(double position, int64_t count)
+{
+    return int64_t(std::floor(position * double(count - 1) + 0.5));
 }
 
 } // namespace Orvex::DataModel::Objects::ParamSteps

@@ -84,6 +84,11 @@ struct SParamLimits
     float min[CPhaser::ParamCount];
     float max[CPhaser::ParamCount];
     float defaults[CPhaser::ParamCount];
+    // The same, padded to whole lanes of four (the padding 0).
+    static constexpr int Lanes = (CPhaser::ParamCount + 3) & ~3;
+    alignas(16) float laneMin[Lanes];
+    alignas(16) float laneMax[Lanes];
+    alignas(16) float laneDefaults[Lanes];
 };
 
 const SParamLimits& ParamLimits()
@@ -97,6 +102,9 @@ const SParamLimits& ParamLimits()
             built.min[i] = descriptions.GetAt(i).GetMin();
             built.max[i] = descriptions.GetAt(i).GetMax();
             built.defaults[i] = descriptions.GetAt(i).GetDefault();
+            built.laneMin[i] = built.min[i];
+            built.laneMax[i] = built.max[i];
+            built.laneDefaults[i] = built.defaults[i];
         }
         return built;
     }();
@@ -211,6 +219,12 @@ constexpr int runLength = 128;
 
 #if defined(__SSE2__)
 
+// a when the mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
 // Mix on four lanes: the same operations on each.
 inline __m128 MixLanes(__m128 x, __m128 t, __m128 dry, __m128 wet)
 {
@@ -287,12 +301,13 @@ inline bool WritesApart(const TChannel& reader, const TChannel& writer, int leng
 
 CPhaser::CPhaser()
     : dryGain(0.0f), wetGain(0.0f), depth(0.0f), feedback(0.0f), stageCount(0), stageFraction(0.0f),
-      currentLfo(nullptr), paramSets(), feedbackState(0.0f), inputEnvelope(0.0f),
+      currentLfo(nullptr), paramSets(), derivedFrom(), feedbackState(0.0f), inputEnvelope(0.0f),
       envelopeRelease(0.0f), loopPumped(false), releaseSettings(), releaseLoopGain(NAN),
       releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f), parameterChanges(0),
       sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
+    ForgetDerivedValues();
     const CParamInfoCollection& descriptions = ParamDescriptions();
     SetInputParamInfos(descriptions);
     sineLfo.FillSine(-1.0f, 1.0f);
@@ -317,13 +332,14 @@ CPhaser::CPhaser()
 CPhaser::CPhaser(const CPhaser& other)
     : IFilter(), CBaseCoreDSPFilter(other), dryGain(other.dryGain), wetGain(other.wetGain),
       depth(other.depth), feedback(other.feedback), stageCount(other.stageCount),
-      stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(),
+      stageFraction(other.stageFraction), currentLfo(nullptr), paramSets(), derivedFrom(),
       feedbackState(other.feedbackState), inputEnvelope(other.inputEnvelope),
       envelopeRelease(other.envelopeRelease), loopPumped(other.loopPumped), releaseSettings(),
       releaseLoopGain(NAN), releaseLoopLog(0.0), releaseDecibels(NAN), releaseFactor(0.0f),
       parameterChanges(0), sharedWith(nullptr), sharedChanges(), allpassInputs(), allpassOutputs(),
       triangleLfo(TableSize), sineLfo(TableSize)
 {
+    ForgetDerivedValues();
     std::memcpy(paramSets, other.paramSets, sizeof paramSets);
     std::memcpy(releaseSettings, other.releaseSettings, sizeof releaseSettings);
     std::memcpy(allpassInputs, other.allpassInputs, sizeof allpassInputs);
@@ -435,11 +451,13 @@ public:
     {
     };
     State Start() const { return {}; }
+    template <bool>
     State Sample(State state, float, const CLFO&, double, double, float, float, int, float, float,
                  float)
     {
         return state;
     }
+    template <bool>
     State SampleUnmixed(State state, float, const CLFO&, double, double, float, float, int, float,
                         int)
     {
@@ -465,11 +483,11 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
         CSkippedCascade skipped;
         if (orders > 2)
         {
-            RunRamp<true>(skipped, length);
+            RunRamp<true, false>(skipped, length);
         }
         else
         {
-            RunRamp<false>(skipped, length);
+            RunRamp<false, false>(skipped, length);
         }
         currentLfo->Wrap();
     }
@@ -482,6 +500,8 @@ void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variat
 void CPhaser::OnSampleRateChanged(bool&)
 {
     ++parameterChanges;
+    // The oscillator's step follows the rate.
+    ForgetDerivedValues();
     // NaN settings: the next update computes the release afresh at the new rate.
     for (float& setting : releaseSettings)
     {
@@ -500,7 +520,16 @@ void CPhaser::UpdateEnvelopeRelease()
     const float pumped = loopPumped ? 1.0f : 0.0f;
     const float settings[6] = {feedback,      depth,    static_cast<float>(stageCount),
                                stageFraction, sweeping, pumped};
-    if (std::memcmp(settings, releaseSettings, sizeof settings) == 0 || sampleRate <= 0.0)
+    uint32_t difference = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        uint32_t now;
+        uint32_t then;
+        std::memcpy(&now, &settings[i], sizeof now);
+        std::memcpy(&then, &releaseSettings[i], sizeof then);
+        difference |= now ^ then;
+    }
+    if (difference == 0 || sampleRate <= 0.0)
     {
         return;
     }
@@ -635,6 +664,7 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
         return false;
     }
     const SParamLimits& limits = ParamLimits();
+    (void)limits;
     for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
         float value = values.GetValueAt(i);
@@ -665,6 +695,55 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
     return true;
 }
 
+#if defined(__SSE2__)
+
+// A render's parameter vector read as ReadParamSet reads it, four values at a time: the same
+// selections and products on each lane (a value that is no percentage is not multiplied).
+inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& values, int order,
+                              float* set, const SParamLimits& limits)
+{
+    constexpr int count = CPhaser::ParamCount;
+    if (values.GetCount() != count)
+    {
+        return false;
+    }
+    constexpr int lanes = SParamLimits::Lanes;
+    alignas(16) float read[lanes] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        read[i] = values.GetValueAt(i);
+    }
+    const float* const low = limits.laneMin;
+    const float* const high = limits.laneMax;
+    const float* const fallback = limits.laneDefaults;
+    // The percentages: Dry, Wet, Feedback, Depth and Phase.
+    alignas(16) static const int32_t percent[lanes] = {0, -1, -1, -1, 0, -1, 0, 0, -1, 0, 0, 0};
+    alignas(16) float stored[lanes];
+    for (int q = 0; q < lanes; q += 4)
+    {
+        __m128 v = _mm_load_ps(read + q);
+        if (order == 0)
+        {
+            v = Select(_mm_cmpunord_ps(v, v), _mm_load_ps(fallback + q), v);
+            const __m128 held =
+                Select(_mm_cmpgt_ps(v, _mm_load_ps(high + q)), _mm_load_ps(high + q), v);
+            v = Select(_mm_cmplt_ps(v, _mm_load_ps(low + q)), _mm_load_ps(low + q), held);
+        }
+        else
+        {
+            const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+            v = _mm_and_ps(_mm_cmple_ps(magnitude, _mm_set1_ps(FLT_MAX)), v);
+        }
+        const __m128 scaled = _mm_mul_ps(v, _mm_set1_ps(0.01f));
+        _mm_store_ps(stored + q,
+                     Select(_mm_load_ps(reinterpret_cast<const float*>(percent + q)), scaled, v));
+    }
+    std::memcpy(set, stored, sizeof(float) * count);
+    return true;
+}
+
+#endif
+
 } // namespace
 
 void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
@@ -675,21 +754,58 @@ void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& v
     }
 }
 
+void CPhaser::ForgetDerivedValues()
+{
+    for (float& value : derivedFrom)
+    {
+        value = NAN;
+    }
+}
+
 void CPhaser::UpdateDerivedValues()
 {
     ++parameterChanges;
     const float* set = paramSets[0];
-    const float g = DecibelsToGain(set[ParamGain]);
-    dryGain = g * set[ParamDry];
-    wetGain = g * set[ParamWet];
-    feedback = LimitFeedback(set[ParamFeedback]);
+    // What derives from values that have not moved (bit for bit) is as it was computed.
+    const auto moved = [this, set](int i)
+    {
+        uint32_t now;
+        uint32_t then;
+        std::memcpy(&now, &set[i], sizeof now);
+        std::memcpy(&then, &derivedFrom[i], sizeof then);
+        return now != then;
+    };
+    if (moved(ParamGain) || moved(ParamDry) || moved(ParamWet))
+    {
+        const float g = DecibelsToGain(set[ParamGain]);
+        dryGain = g * set[ParamDry];
+        wetGain = g * set[ParamWet];
+    }
+    const bool feedbackMoved = moved(ParamFeedback);
+    const bool depthMoved = moved(ParamDepth);
+    const bool stagesMoved = moved(ParamStages);
+    const bool oscillatorMoved = moved(ParamShape) || moved(ParamRate) || moved(ParamPhase);
+    if (feedbackMoved)
+    {
+        feedback = LimitFeedback(set[ParamFeedback]);
+    }
     depth = set[ParamDepth];
-    StagesFrom(set[ParamStages], stageCount, stageFraction);
-    double position = currentLfo->GetPosition();
-    SelectOscillator(set[ParamShape], position);
-    const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
-    currentLfo->SetFrequency(settings, sampleRate);
-    UpdateEnvelopeRelease();
+    if (stagesMoved)
+    {
+        StagesFrom(set[ParamStages], stageCount, stageFraction);
+    }
+    if (oscillatorMoved)
+    {
+        double position = currentLfo->GetPosition();
+        SelectOscillator(set[ParamShape], position);
+        const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
+        currentLfo->SetFrequency(settings, sampleRate);
+    }
+    if (feedbackMoved || depthMoved || stagesMoved || oscillatorMoved)
+    {
+        UpdateEnvelopeRelease();
+    }
+    std::memcpy(derivedFrom, set, sizeof derivedFrom);
 }
 
 void CPhaser::SelectOscillator(float shape, double position)
@@ -713,12 +829,18 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     using Orvex::Audio::DSP::CDynamicParamsVariations;
     const bool plain =
         variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
+    const SParamLimits& limits = ParamLimits();
     for (int d = 0; d < orders; ++d)
     {
         if (plain)
         {
-            if (ReadParamSet(static_cast<const CDynamicParamsVariations*>(variations)->GetValues(d),
-                             d, paramSets[d]))
+            const auto& values =
+                static_cast<const CDynamicParamsVariations*>(variations)->GetValues(d);
+#if defined(__SSE2__)
+            if (ReadPlainParamSet(values, d, paramSets[d], limits))
+#else
+            if (ReadParamSet(values, d, paramSets[d]))
+#endif
             {
                 ++parameterChanges;
             }
@@ -812,12 +934,13 @@ public:
 
     // c is the coefficient at this sample; the oscillator it was read from (lfo, offset, step
     // and depth) serves a second channel.
+    template <bool FedBack>
     __attribute__((always_inline)) State Sample(State state, float c, const CLFO&, double, double,
                                                 float, float fb, int count, float fraction,
                                                 float dry, float wet)
     {
         float x;
-        State next = Cascade(state, c, fb, count, fraction, x);
+        State next = Cascade<FedBack>(state, c, fb, count, fraction, x);
         *next.channel.out = Mix(x, next.fedBack, dry, wet);
         next.channel.out += next.channel.outStride;
         return next;
@@ -825,12 +948,13 @@ public:
 
     // The same without the mix: the input and the cascade's output are kept at entry i of the
     // run, which MixRun mixes once the run's cascade is done.
+    template <bool FedBack>
     __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO&, double,
                                                        double, float, float fb, int count,
                                                        float fraction, int i)
     {
         float x;
-        const State next = Cascade(state, c, fb, count, fraction, x);
+        const State next = Cascade<FedBack>(state, c, fb, count, fraction, x);
         inputs[i] = x;
         outputs[i] = next.fedBack;
         return next;
@@ -856,6 +980,7 @@ public:
 
 private:
     // The input, the envelope and the cascade at one sample; the input sample as read (x).
+    template <bool FedBack>
     __attribute__((always_inline)) State Cascade(State state, float c, float fb, int count,
                                                  float fraction, float& x)
     {
@@ -864,7 +989,11 @@ private:
         const float decayed = state.envelope * release;
         const float magnitude = std::fabs(x);
         const float envelope = magnitude > decayed ? magnitude : decayed;
-        float t = Flush(state.fedBack * fb + x);
+        // Without feedback (a zero of either sign) the fed-back term is a zero, and the sum x:
+        // the fed-back value is always finite (HoldLoop clears a state that is not), so leaving
+        // the term out changes no bit and takes the wait for the last sample's cascade off the
+        // chain.
+        float t = FedBack ? Flush(state.fedBack * fb + x) : Flush(x);
         for (int j = 0; j < count; ++j)
         {
             const float w = Flush((ys[j] - t) * c + xs[j]);
@@ -962,12 +1091,13 @@ public:
     // The right channel reads the left one's oscillator (the same table and settings) at its own
     // position, which may stand apart from the left one's (after one half played out its tail
     // while the other skipped it).
+    template <bool FedBack>
     __attribute__((always_inline)) State Sample(State state, float c, const CLFO& lfo,
                                                 double offset, double step, float c0, float fb,
                                                 int count, float fraction, float dry, float wet)
     {
         __m128 x;
-        State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        State next = Cascade<FedBack>(state, c, lfo, offset, step, c0, fb, count, fraction, x);
         __m128 mixed =
             _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(dry)), _mm_mul_ps(next.fedBack, _mm_set1_ps(wet)));
         // As Mix: a lane that is no number becomes silence before the clamp (whose min and max
@@ -989,12 +1119,14 @@ public:
 
     // The same without the mix: both channels' inputs and cascade outputs are kept at entry i of
     // the run, which MixRun mixes once the run's cascade is done.
+    template <bool FedBack>
     __attribute__((always_inline)) State SampleUnmixed(State state, float c, const CLFO& lfo,
                                                        double offset, double step, float c0,
                                                        float fb, int count, float fraction, int i)
     {
         __m128 x;
-        const State next = Cascade(state, c, lfo, offset, step, c0, fb, count, fraction, x);
+        const State next =
+            Cascade<FedBack>(state, c, lfo, offset, step, c0, fb, count, fraction, x);
         inputs[i] = x;
         outputs[i] = next.fedBack;
         return next;
@@ -1062,6 +1194,7 @@ public:
 
 private:
     // Both channels' inputs, envelopes and cascades at one sample; the inputs as read (x).
+    template <bool FedBack>
     __attribute__((always_inline)) State Cascade(State state, float c, const CLFO& lfo,
                                                  double offset, double step, float c0, float fb,
                                                  int count, float fraction, __m128& x)
@@ -1075,7 +1208,9 @@ private:
         x = _mm_and_ps(_mm_cmple_ps(AbsPair(raw), _mm_set1_ps(FLT_MAX)), raw);
         const __m128 envelope = _mm_max_ps(AbsPair(x), _mm_mul_ps(state.envelope, release));
         const __m128 cs = _mm_setr_ps(c, rightC, 0.0f, 0.0f);
-        __m128 t = FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x));
+        // As in CMonoCascade: without feedback the sum is x.
+        __m128 t = FedBack ? FlushPair(_mm_add_ps(_mm_mul_ps(state.fedBack, _mm_set1_ps(fb)), x))
+                           : FlushPair(x);
         for (int j = 0; j < count; ++j)
         {
             const __m128 w = FlushPair(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[j], t), cs), xs[j]));
@@ -1189,20 +1324,20 @@ inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 void CPhaser::RunMonoSteady(const SChannel& channel, int length)
 {
     CMonoCascade cascade(*this, channel);
-    RunSteady(cascade, length);
+    if (feedback != 0.0f)
+    {
+        RunSteady<true>(cascade, length);
+    }
+    else
+    {
+        RunSteady<false>(cascade, length);
+    }
 }
 
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
 {
     CMonoCascade cascade(*this, channel);
-    if (orders > 2)
-    {
-        RunRamp<true>(cascade, length);
-    }
-    else
-    {
-        RunRamp<false>(cascade, length);
-    }
+    RunRampOf(cascade, length, orders);
 }
 
 bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
@@ -1226,12 +1361,19 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     // pass shared with the same half, with nothing changed in either since, the parameters are
     // still alike.
     const bool valuesGiven = VariationCountOf(variations) > 0;
-    const bool stillAlike = !valuesGiven && sharedWith == right &&
-                            sharedChanges[0] == parameterChanges &&
-                            sharedChanges[1] == right->parameterChanges;
+    const bool wereAlike = sharedWith == right && sharedChanges[0] == parameterChanges &&
+                           sharedChanges[1] == right->parameterChanges;
     const int orders = valuesGiven ? PrepareBlock(variations) : 0;
-    if (!stillAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
-                        !SharesParametersWith(*right, orders)))
+    if (valuesGiven && wereAlike)
+    {
+        // Alike before the block and given the same values, the right half would prepare what
+        // the left one did: it takes that, with its oscillator at its own position and its own
+        // release (which also follows whether its loop was pumped).
+        right->FollowParameters(*this, orders, right->currentLfo->GetPosition());
+        right->UpdateEnvelopeRelease();
+    }
+    else if (!wereAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
+                            !SharesParametersWith(*right, orders)))
     {
         sharedWith = nullptr;
         return false;
@@ -1280,7 +1422,14 @@ double CPhaser::RunPairSteady(CPhaser& right, const SChannel& leftChannel,
                               const SChannel& rightChannel, int loaded, int length)
 {
     CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    RunSteady(cascade, length);
+    if (feedback != 0.0f)
+    {
+        RunSteady<true>(cascade, length);
+    }
+    else
+    {
+        RunSteady<false>(cascade, length);
+    }
     return cascade.RightPosition();
 }
 
@@ -1288,14 +1437,7 @@ double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
                             const SChannel& rightChannel, int loaded, int length, int orders)
 {
     CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    if (orders > 2)
-    {
-        RunRamp<true>(cascade, length);
-    }
-    else
-    {
-        RunRamp<false>(cascade, length);
-    }
+    RunRampOf(cascade, length, orders);
     return cascade.RightPosition();
 }
 
@@ -1338,6 +1480,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 {
     ++parameterChanges;
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+    std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
     dryGain = leader.dryGain;
     wetGain = leader.wetGain;
     depth = leader.depth;
@@ -1352,7 +1495,7 @@ void CPhaser::FollowParameters(const CPhaser& leader, int orders, double positio
 }
 
 // Inlined into their callers, where the cascade's fields can live in registers.
-template <class TCascade>
+template <bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade, int length)
 {
     const float dry = dryGain;
@@ -1371,7 +1514,8 @@ inline __attribute__((always_inline)) void CPhaser::RunSteady(TCascade& cascade,
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+        state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
+                                                 fraction, dry, wet);
     }
     cascade.Finish(state);
     lfo->SetPosition(position);
@@ -1621,12 +1765,6 @@ template <bool Quadratic> struct TCourseLanes
     __m128 c;
 };
 
-// a when the mask is set, else b.
-inline __m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 #endif
 
 template <bool Quadratic>
@@ -1809,7 +1947,7 @@ inline void OffsetRun(const TParamCourse<Quadratic>& course, int begin, int n, i
 
 } // namespace
 
-template <bool Quadratic, class TCascade>
+template <bool Quadratic, bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
 {
     // Each moving parameter's value is computed afresh at every sample from the block's start:
@@ -1840,7 +1978,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
 
     CGainReader gainOf(DecibelTable());
-    float g = gainOf(paramSets[0][ParamGain]);
+    // The output gain alone is read only where Dry or Wet moves without it.
+    float g = mixMoves && !gainMoves ? gainOf(paramSets[0][ParamGain]) : 0.0f;
     float dry = dryGain;
     float wet = wetGain;
     float c0 = depth;
@@ -1859,7 +1998,6 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // stays apart from the cascade's chain of dependent operations. The same operations on the
     // same values give the same values as at each sample (the sample counts are exact as
     // floats within 2^24).
-    const bool runAhead = !shapeMoves && length <= (1 << 24) && cascade.MixesRunsApart(length);
     // Which of the values move: only those are computed a run ahead, and only those are read
     // from their run in the sample loop; the others keep their values (in registers where the
     // loop is made for what moves).
@@ -1869,6 +2007,15 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                        (moves[ParamDepth] ? MovesDepth : 0) |
                        (moves[ParamStages] ? MovesStages : 0) | (stepMoves ? MovesStep : 0) |
                        (offsetMoves ? MovesOffset : 0);
+    // The ramps of one parameter, and of the oscillator's two, have loops of their own (the host
+    // ramps linearly); the rest share the loop that reads every value from its run. Only the
+    // loops that mix a run after its cascade need the output apart from the input.
+    const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
+    const bool mixesAtOnce = made == MovesFeedback || made == MovesDepth || made == MovesStages ||
+                             made == MovesStep || made == MovesOffset ||
+                             made == (MovesStep | MovesOffset);
+    const bool runAhead =
+        !shapeMoves && length <= (1 << 24) && (mixesAtOnce || cascade.MixesRunsApart(length));
     constexpr int run = runLength;
     // Entry i: the values at sample begin + i + 1, which follows the one that reads them. What
     // does not move is read from its run only in the loop made for any values moving, which
@@ -1936,13 +2083,13 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                 const float c = lfo->ReadAt(p) * c0;
                 if ((Made & MovesMix) != 0)
                 {
-                    state = cascade.SampleUnmixed(state, c, *lfo, offset, step, c0, fb, count,
-                                                  fraction, i);
+                    state = cascade.template SampleUnmixed<FedBack>(state, c, *lfo, offset, step,
+                                                                    c0, fb, count, fraction, i);
                 }
                 else
                 {
-                    state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction,
-                                           dry, wet);
+                    state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb,
+                                                             count, fraction, dry, wet);
                 }
                 if ((Made & MovesFeedback) != 0)
                 {
@@ -1981,9 +2128,6 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     };
     if (runAhead)
     {
-        // The ramps of one parameter, and of the oscillator's two, have loops of their own (the
-        // host ramps linearly); the rest share the loop that reads every value from its run.
-        const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
         switch (made)
         {
         case MovesMix:
@@ -2034,7 +2178,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
         const double p = offset + position;
         position += step;
         const float c = lfo->ReadAt(p) * c0;
-        state = cascade.Sample(state, c, *lfo, offset, step, c0, fb, count, fraction, dry, wet);
+        state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
+                                                 fraction, dry, wet);
 
         // The values at the next sample.
         next += 1.0f;
@@ -2094,6 +2239,9 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     {
         if (moves[i])
         {
+            // What derives from it was computed along the ramp: the next update computes it
+            // afresh.
+            derivedFrom[i] = NAN;
             paramSets[0][i] = courses[i].At(end, endTriangle);
             if (Quadratic)
             {
@@ -2110,6 +2258,24 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     stageCount = count;
     cascade.Finish(state);
     lfo->SetPosition(position);
+}
+
+template <class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade, int length,
+                                                              int orders)
+{
+    // The fed-back term is left out while the feedback stays a zero over the whole block.
+    const bool quadratic = orders > 2;
+    const bool fedBack = feedback != 0.0f || paramSets[1][ParamFeedback] != 0.0f ||
+                         (quadratic && paramSets[2][ParamFeedback] != 0.0f);
+    if (quadratic)
+    {
+        fedBack ? RunRamp<true, true>(cascade, length) : RunRamp<true, false>(cascade, length);
+    }
+    else
+    {
+        fedBack ? RunRamp<false, true>(cascade, length) : RunRamp<false, false>(cascade, length);
+    }
 }
 
 } // namespace PluginsFilters

@@ -108,6 +108,8 @@ private:
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    // The next update computes every derived value afresh.
+    void ForgetDerivedValues();
     // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
     // decay at these settings, so that a loop that rings out on its own never meets the bound;
     // the fixed release once a sweep has pumped the loop onto the bound.
@@ -154,10 +156,15 @@ private:
     // block, or moving along their polynomials (of the first or second degree) after every
     // sample. Inlined into their callers (declared so here, as the callers come first), where the
     // cascade's fields can live in registers.
-    template <class TCascade>
+    // FedBack false leaves the fed-back term out, for a feedback that is a zero throughout.
+    template <bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
-    template <bool Quadratic, class TCascade>
+    template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
+    // RunRamp of the block's degree, with the fed-back term where the feedback is or moves off
+    // a zero.
+    template <class TCascade>
+    __attribute__((always_inline)) inline void RunRampOf(TCascade& cascade, int length, int orders);
 
     float dryGain;
     float wetGain;
@@ -167,6 +174,9 @@ private:
     float stageFraction;
     Orvex::Audio::DSP::Algorithm::CLFO* currentLfo;
     float paramSets[3][ParamCount];
+    // The values of set 0 the derived values were last computed from (NaN: not to be trusted):
+    // an update recomputes only what derives from values that moved since.
+    float derivedFrom[ParamCount];
     float feedbackState;
     // The peak of the loop's input, falling slowly, and its fall per sample at the sample rate.
     float inputEnvelope;

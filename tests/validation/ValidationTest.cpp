@@ -531,11 +531,13 @@ TEST(Validation, BypassOnAtTheStartPassesTheInputFromTheFirstSample)
             const Signal in = Noise(mono ? 1 : 2, 4800);
             EXPECT_EQ(in, Render(*instance, in, 512, false));
 
-            // Switched on while running: from the input towards the processed signal.
+            // Switched on while running: from the input towards the processed signal, from where
+            // the call that brings the switch ends (the step is taken there, as every step).
             Apply(*instance, {{Bypass, 0}});
             const Signal fade = Render(*instance, in, 512, false);
-            EXPECT_NEAR(in[0][0], fade[0][0], 0.01f);
-            EXPECT_NE(in[0][200], fade[0][200]);
+            EXPECT_EQ(in[0][200], fade[0][200]);
+            EXPECT_NEAR(in[0][512], fade[0][512], 0.01f);
+            EXPECT_NE(in[0][712], fade[0][712]);
         }
     }
 }

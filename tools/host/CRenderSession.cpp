@@ -3,6 +3,7 @@
 #include "AAX_Errors.h"
 #include "AAX_IEffectParameters.h"
 #include "AAX_SPlugInChunk.h"
+#include "datamodel/Objects/ParamSteps.h"
 #include "platform/aax/host/CHostString.h"
 #include "tools/host/COutputFile.h"
 #include "tools/host/CSignalCleanup.h"
@@ -1115,11 +1116,10 @@ void CRenderSession::MoveRamps(int64_t end, int64_t frames)
 namespace
 {
 
-// The step a normalised value of a parameter with steps holds: the nearest one, the upper one
-// halfway between two, as the plug-in holds it.
+// The step a normalised value of a parameter with steps holds, by the plug-in's own rule.
 int64_t StepOf(double normalized, int32_t steps)
 {
-    return int64_t(floor(normalized * double(steps - 1) + 0.5));
+    return Orvex::DataModel::Objects::ParamSteps::StepAt(normalized, steps);
 }
 
 } // namespace

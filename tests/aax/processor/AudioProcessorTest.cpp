@@ -260,6 +260,29 @@ TEST_F(AudioProcessor, ABlockWithoutSamplesRampsNothing)
     EXPECT_EQ(ramp, filter->blocks[1]);
 }
 
+// After a ramp, a block without samples that finds a value changed gives the filter the values
+// the ramp ended on, and the next block ramps from there: what was given and what the next ramp
+// starts from stay in step (the filter never jumps ahead and back, nor takes a step twice).
+TEST_F(AudioProcessor, ABlockWithoutSamplesAfterARampGivesTheValuesItEndedOn)
+{
+    Render(100);
+    inputs.GetMutableAt(1).SetValue(3.0f);
+    Render(100);
+    inputs.GetMutableAt(1).SetValue(5.0f);
+    Render(0);
+    Render(100);
+    Render(100);
+    const std::vector<CRecordingFilter::TBlock> skipped = {{{3.0f, 0.0f}}};
+    EXPECT_EQ(skipped, filter->skippedBlocks);
+    const std::vector<CRecordingFilter::TBlock> processed = {
+        {{1.0f, 0.0f}},
+        {{1.0f, 0.0f}, {0.02f, 0.0f}},
+        {{3.0f, 0.0f}, {0.02f, 0.0f}},
+        {{5.0f, 0.0f}},
+    };
+    EXPECT_EQ(processed, filter->blocks);
+}
+
 TEST_F(AudioProcessor, ANegativeBlockLengthIsAnEmptyBlock)
 {
     Render(100);

@@ -51,12 +51,33 @@ public:
     void SetOutput(int index, float value) { outputValues.SetValueAt(index, value); }
 
     std::vector<TBlock> blocks;
+    // The blocks whose processing was skipped (tail processing with nothing left to play).
+    std::vector<TBlock> skippedBlocks;
     int resets = 0;
 
 protected:
+    void SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variations) override
+    {
+        skippedBlocks.push_back(Record(variations));
+        CBaseCoreDSPFilter::SkipBlock(length, variations);
+    }
+
     void ProcessAudio(const Orvex::Containers::IConstVector<Orvex::Audio::DSP::IAudioStream>& in,
                       Orvex::Containers::IVector<Orvex::Audio::DSP::IAudioStream>& out, int length,
                       Orvex::Audio::DSP::IParamsVariations* variations) override
+    {
+        blocks.push_back(Record(variations));
+        const Orvex::Audio::DSP::IAudioStream& source = in.GetAt(0);
+        Orvex::Audio::DSP::IAudioStream& target = out.GetMutableAt(0);
+        for (int s = 0; s < length; ++s)
+        {
+            target.GetBuffer()[s * target.GetStride()] =
+                source.GetConstBuffer()[s * source.GetStride()];
+        }
+    }
+
+private:
+    static TBlock Record(Orvex::Audio::DSP::IParamsVariations* variations)
     {
         TBlock block;
         for (int order = 0; variations != nullptr && order < variations->GetVariationCount();
@@ -70,17 +91,9 @@ protected:
             }
             block.push_back(values);
         }
-        blocks.push_back(block);
-        const Orvex::Audio::DSP::IAudioStream& source = in.GetAt(0);
-        Orvex::Audio::DSP::IAudioStream& target = out.GetMutableAt(0);
-        for (int s = 0; s < length; ++s)
-        {
-            target.GetBuffer()[s * target.GetStride()] =
-                source.GetConstBuffer()[s * source.GetStride()];
-        }
+        return block;
     }
 
-private:
     Orvex::Audio::DSP::CProcessInfo processInfo;
     Orvex::Audio::DSP::CParamsValues outputValues;
 };

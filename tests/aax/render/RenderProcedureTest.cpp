@@ -107,8 +107,13 @@ TEST_F(RenderProcedure, BypassFromOneHalfCrossFadesToTheInput)
     EXPECT_NEAR(5.0f, half.out[0][0], 0.05f);
     EXPECT_NEAR(5.0f, half.out[0][1023], 0.05f);
 
-    // One half switches it off, fading over 10 ms (480 samples at 48 kHz).
+    // One half switches it off where the call that brings it ends, as every step: the effect
+    // stays on through that call, then fades over 10 ms (480 samples at 48 kHz).
     ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(kBypass, 0.5));
+    CBuffers held(2, 2, 1024, 0.5f);
+    AAXTest::Render(*instance, held, 1024);
+    EXPECT_NEAR(5.0f, held.out[0][0], 0.05f);
+    EXPECT_NEAR(5.0f, held.out[0][1023], 0.05f);
     CBuffers fade(2, 2, 1024, 0.5f);
     AAXTest::Render(*instance, fade, 1024);
     EXPECT_GT(fade.out[0][0], 4.5f);

@@ -1,8 +1,11 @@
 #include "PhaserRig.h"
+#include "audio/dsp/CDynamicParamsVariations.h"
+#include "audio/dsp/TStereoFromMonoFilter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace DSPTests;
 using PluginsFilters::CPhaser;
@@ -219,4 +222,92 @@ TEST(CPhaserSoundTest, InterleavedStreamsUseTheirStrides)
     EXPECT_FLOAT_EQ(1.0f * g, out[3]);
     EXPECT_FLOAT_EQ(3.0f * g, out[7]);
     EXPECT_FLOAT_EQ(0.0f, out[0]);
+}
+
+namespace
+{
+
+// Noise without a zero sample, one channel or two, through a phaser or the stereo pair in blocks
+// of 256 samples; with orders above 1, every block ramps Depth (and bends it, with 3 orders).
+std::vector<float> RenderNoise(float feedback, int channels, int orders)
+{
+    using namespace Orvex::Audio::DSP;
+    const int length = 1024;
+    const int block = 256;
+    std::vector<std::vector<float>> in(static_cast<size_t>(channels),
+                                       std::vector<float>(static_cast<size_t>(length)));
+    unsigned seed = 7u;
+    for (auto& channel : in)
+    {
+        for (float& sample : channel)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            sample = (float(seed >> 8) + 0.5f) / 16777216.0f - 0.5f;
+        }
+    }
+    Params p = {-2.0f, 60.0f, 70.0f, feedback, 5.5f, 40.0f, 3.0f, 0.0f, 10.0f};
+    CPhaser mono;
+    TStereoFromMonoFilter<CPhaser> stereo;
+    IFilter& filter = channels == 1 ? static_cast<IFilter&>(mono) : stereo;
+    bool applyDefaults = true;
+    filter.SetSampleRate(48000.0, applyDefaults);
+    filter.SetParamValues(CParamsValues(9, p.data()));
+    CDynamicParamsVariations variations(orders < 1 ? 1 : orders, 9);
+    std::vector<float> out(size_t(length * channels));
+    for (int start = 0; start < length; start += block)
+    {
+        CAudioStream inStreams[2];
+        CAudioStream outStreams[2];
+        for (int c = 0; c < channels; ++c)
+        {
+            inStreams[c].Set(in[size_t(c)].data() + start, block);
+            outStreams[c].Set(out.data() + size_t(c * length + start), block);
+        }
+        CAudioStreams inputs(channels, inStreams, false);
+        CAudioStreams outputs(channels, outStreams, false);
+        for (int i = 0; i < 9; ++i)
+        {
+            for (int d = 0; d < orders; ++d)
+            {
+                variations.GetMutableVariation(d).SetValueAt(i, d == 0 ? p[i] : 0.0f);
+            }
+        }
+        if (orders > 1)
+        {
+            variations.GetMutableVariation(1).SetValueAt(CPhaser::ParamDepth, 0.05f);
+            p[CPhaser::ParamDepth] += 0.05f * float(block);
+        }
+        if (orders > 2)
+        {
+            variations.GetMutableVariation(2).SetValueAt(CPhaser::ParamDepth, -1e-4f);
+        }
+        filter.Process(
+            CProcessBlock{&inputs, &outputs, block, orders > 0 ? &variations : nullptr, 0});
+    }
+    return out;
+}
+
+} // namespace
+
+// Without feedback the loop leaves the fed-back term out: its sound is that of the loop with the
+// term at a feedback too small to reach any sample (1e-28 %), bit for bit, for a feedback of +0
+// and of -0, steady and where another parameter ramps, in one channel and in the stereo pair.
+TEST(CPhaserSoundTest, ZeroFeedbackSoundsAsTheFedBackTermWould)
+{
+    for (const int channels : {1, 2})
+    {
+        for (const int orders : {0, 2, 3})
+        {
+            const std::vector<float> withTerm = RenderNoise(1e-28f, channels, orders);
+            for (const float zero : {0.0f, -0.0f})
+            {
+                const std::vector<float> without = RenderNoise(zero, channels, orders);
+                ASSERT_EQ(withTerm.size(), without.size());
+                EXPECT_EQ(0,
+                          memcmp(withTerm.data(), without.data(), withTerm.size() * sizeof(float)))
+                    << channels << " channels, " << orders << " orders, feedback "
+                    << (std::signbit(zero) ? "-0" : "+0");
+            }
+        }
+    }
 }
