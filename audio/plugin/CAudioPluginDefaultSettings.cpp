@@ -86,7 +86,7 @@ bool IsAbsolute(const char* path)
 }
 
 const char* const kRefusedConsequence =
-    "the plug-in did not read it, keeps its defaults for this run and leaves the file as it is";
+    "the defaults are used for this run, and the file is left as it is";
 
 void SetMessage(Core::CCharString* message, const char* text)
 {

@@ -273,7 +273,10 @@ void CXmlDataObject::Parse(SParse& parse)
             std::string description = document.ErrorDesc();
             if (!description.empty() && description.back() == '.')
                 description.pop_back();
-            parse.error = description + " at line " + std::to_string(document.ErrorRow());
+            // The reader knows no line for an error at the end of the text.
+            parse.error = document.ErrorRow() > 0
+                              ? description + " at line " + std::to_string(document.ErrorRow())
+                              : description + " at its end";
         }
         document.Clear();
         document.ClearError();
