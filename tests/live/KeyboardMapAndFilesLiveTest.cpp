@@ -6,6 +6,8 @@
 
 #include "tests/support/TestFolder.h"
 
+#include <AppKit/NSAlert.h>
+#include <AppKit/NSApplication.h>
 #include <AppKit/NSTextField.h>
 #include <AppKit/OrvexDisplay.h>
 
@@ -1084,6 +1086,107 @@ TEST_F(KeyMapAndFilesLiveTest, AGlobalSettingsSaveKeepsAFileThatDoesNotReadBesid
         text += line + " ";
     }
     EXPECT_NE(text.find(file + ".refused"), std::string::npos) << text;
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// The settings file the editor's plug-in reads, in the test's configuration folder.
+std::string SettingsPath()
+{
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    return std::string(home != nullptr ? home : "") +
+           "/Preferences/Skarvel Audio/phaser-stereo/global.pref";
+}
+
+// The modal windows that said a settings file was not read, and what they said.
+struct CSettingsNotices
+{
+    int count = 0;
+    std::string text;
+};
+
+// Each modal window as it shows (really mapped on the server): its texts looked at and its run
+// stopped, as if answered.
+void CountSettingsNotices(NSWindow* shown, void* context)
+{
+    CSettingsNotices& notices = *static_cast<CSettingsNotices*>(context);
+    std::vector<std::string> labels;
+    CollectLabels(shown->contentView(), labels);
+    std::string text;
+    for (const std::string& label : labels)
+    {
+        text += label + " ";
+    }
+    if (text.find("was not read") != std::string::npos)
+    {
+        ++notices.count;
+        notices.text = text;
+    }
+    NSApp->stopModalWithCode(NSAlertFirstButtonReturn);
+}
+
+// The editor opened over a settings file that does not read (a typo left it malformed).
+class RefusedSettingsLiveTest : public KeyMapAndFilesLiveTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string folder =
+            std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+        for (const char* part : {"", "/Preferences", "/Skarvel Audio", "/phaser-stereo"})
+        {
+            folder += part;
+            ::mkdir(folder.c_str(), 0700);
+        }
+        std::ofstream(SettingsPath(), std::ios::trunc) << kBroken;
+        ASSERT_TRUE(std::ifstream(SettingsPath()).good()) << SettingsPath();
+        OrvexDisplaySetModalResponder(&CountSettingsNotices, &notices);
+        KeyMapAndFilesLiveTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KeyMapAndFilesLiveTest::TearDown();
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+    }
+
+    static constexpr const char* kBroken =
+        "<GlobalSettings><version>3</versoin><outputRefreshRate>25</outputRefreshRate>";
+    CSettingsNotices notices; // main thread
+};
+
+} // namespace
+
+// The editor opens over it, is closed and opens again, with the global skin both times: the
+// file stays byte for byte as it was, and the skin's report says it was not read, once for each
+// time the plug-in is loaded (the first opening here; the second loads it anew, or not).
+TEST_F(RefusedSettingsLiveTest, ASettingsFileThatDoesNotReadIsKeptAcrossOpenings)
+{
+    const auto read = []
+    {
+        std::ifstream in(SettingsPath());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(), kBroken);
+    EXPECT_EQ(notices.count, 1) << "the skin's report did not say it once";
+    EXPECT_NE(notices.text.find("global.pref"), std::string::npos) << notices.text;
+    EXPECT_NE(notices.text.find("well-formed"), std::string::npos) << notices.text;
+    EXPECT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }))
+        << "the editor shows nothing";
+    SaveShot(window, "refused-settings-editor");
+    std::string error;
+    ASSERT_TRUE(editor.Close(error)) << error;
+    PhaserHost::CCommandLine line;
+    ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
+    ASSERT_TRUE(editor.Open(line, error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }));
+    EXPECT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }));
+    EXPECT_EQ(read(), kBroken) << "the file was written over";
+    EXPECT_LE(notices.count, 2) << "said more than once in an opening";
 }
 
 } // namespace LiveTest
