@@ -99,6 +99,9 @@ public:
     // Whether the last parse (the pre-parse or the load) showed the user a report of its errors,
     // so that a caller does not report the same failure again.
     bool ReportedParseErrors() const { return reportedErrors; }
+    // A message of the window's host about what the skin depends on (type 1 a warning): the
+    // report of the next parse (or pre-parse) shows it with the skin's own.
+    void AddParseMessage(int type, const char* text) { log.AddMessage(type, text, 0); }
     void SetBackground(Graphics::I2DGraphics* background) override;
     void SetWindowOpacity(float opacity) override;
     float GetWindowOpacity() const override;

@@ -321,6 +321,8 @@ private:
     void RegisterPreParse(const char* element, TStartFunction function);
     bool EndRecordedCollection(bool forEach);
     void AddMessage(int type, const char* text) const;
+    // A warning naming a picture the skin names and the reason it cannot be shown.
+    void WarnUnreadablePicture(const char* path, const char* reason) const;
     void ReleaseItemFactories();
     void RegisterLayoutHandlers();
 

@@ -34,8 +34,16 @@
 #include "guiwidgets/CPushableWidgetState.h"
 #include "guiwidgets/GUIWidgetsCaptureValueWrapperInstances.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace Orvex::SkinEngine
 {
@@ -129,7 +137,53 @@ void ApplyVisibilityAndFocus(W& widget, const Containers::IConstNamedAttributes&
     }
 }
 
+std::string SystemReason(int error)
+{
+    std::string reason = std::strerror(error);
+    if (!reason.empty())
+    {
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    }
+    return reason;
+}
+
+// Why a picture the skin names could not be read, in words ("no such file or directory").
+std::string WhyPictureUnreadable(const char* path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0)
+    {
+        return SystemReason(errno);
+    }
+    if (S_ISDIR(status.st_mode))
+    {
+        return "it is a folder";
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        return "it is no regular file";
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return SystemReason(errno);
+    }
+    ::close(fd);
+    return "it is no PNG picture of a size that can be drawn";
+}
+
 } // namespace
+
+// A picture the skin names and that cannot be shown is said, so that a widget without it
+// (a knob-less editor) does not go without a word.
+void CSkinUIElementsHandler::WarnUnreadablePicture(const char* path, const char* reason) const
+{
+    std::string text = "Could not load picture \"";
+    text += CSkinParser::QuoteBounded(path).GetString();
+    text += "\": ";
+    text += reason;
+    AddMessage(1, text.c_str());
+}
 
 bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes& attributes,
                                         std::initializer_list<const char*> parts,
@@ -166,15 +220,33 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
     {
         return false;
     }
+    const std::pair<const char*, bool> named[] = {{imagePath.text, imageReadable},
+                                                  {maskPath.text, maskReadable},
+                                                  {mousePath.text, mouseReadable}};
+    for (const auto& picture : named)
+    {
+        if (picture.first != nullptr && !picture.second)
+        {
+            WarnUnreadablePicture(picture.first, WhyPictureUnreadable(picture.first).c_str());
+        }
+    }
     bool hasAlpha = false;
     if (imageReadable)
     {
         image =
             resources->GetMaskedImage(imagePath.text, maskReadable ? maskPath.text : "", &hasAlpha);
+        if (image == nullptr)
+        {
+            WarnUnreadablePicture(imagePath.text, "it could not be decoded");
+        }
     }
     if (mouseReadable)
     {
         mouseMask = resources->GetBitmap(mousePath.text);
+        if (mouseMask == nullptr)
+        {
+            WarnUnreadablePicture(mousePath.text, "it could not be decoded");
+        }
     }
     else if (image != nullptr && hasAlpha && mousePath.text == nullptr)
     {

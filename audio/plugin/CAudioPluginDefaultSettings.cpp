@@ -12,7 +12,19 @@
 #include "core/Serialization/TVectorDeSerializer.h"
 #include "core/Serialization/TVectorSerializer.h"
 
+#include "core/System/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace Orvex
 {
@@ -73,6 +85,110 @@ bool IsAbsolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
+const char* const kRefusedConsequence =
+    "the defaults are used for this run, and the file is left as it is";
+
+void SetMessage(Core::CCharString* message, const char* text)
+{
+    if (message != nullptr)
+    {
+        message->SetString(text);
+    }
+}
+
+std::string SystemReason(int error)
+{
+    char buffer[128];
+    std::string reason = strerror_r(error, buffer, sizeof buffer);
+    if (!reason.empty())
+    {
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    }
+    return reason;
+}
+
+// Copies the file to a new file of the name (never one that exists); errno tells why not.
+bool CopyToNewFile(const std::string& source, const std::string& copy, mode_t mode)
+{
+    const int from = System::OpenRegularFileDescriptor(source.c_str());
+    if (from < 0)
+    {
+        return false;
+    }
+    const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
+    bool copied = to >= 0;
+    char chunk[65536];
+    while (copied)
+    {
+        const ssize_t count = ::read(from, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count <= 0)
+        {
+            copied = count == 0 && ::fsync(to) == 0;
+            break;
+        }
+        for (ssize_t done = 0; copied && done < count;)
+        {
+            const ssize_t written = ::write(to, chunk + done, static_cast<size_t>(count - done));
+            copied = written > 0 || (written < 0 && errno == EINTR);
+            done += written > 0 ? written : 0;
+        }
+    }
+    const int error = errno;
+    ::close(from);
+    if (to >= 0)
+    {
+        copied = ::close(to) == 0 && copied;
+        if (!copied)
+        {
+            ::unlink(copy.c_str());
+        }
+    }
+    errno = copied ? 0 : error;
+    return copied;
+}
+
+// Keeps the regular file that path is, or leads to, beside itself under a free name:
+// "<name>.refused", then "<name>.refused.1", ... A hard link keeps it as it is (its bytes, its
+// permissions) at no cost; where the file system has none, a copy. kept stays empty when path is
+// no regular file: there is nothing to keep, and the save then refuses to replace it.
+bool KeepRefusedFile(const char* path, std::string& kept, std::string& why)
+{
+    char* resolved = ::realpath(path, nullptr);
+    if (resolved == nullptr)
+    {
+        return true;
+    }
+    const std::string target(resolved);
+    std::free(resolved);
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        return true;
+    }
+    for (int number = 0; number < 1000; ++number)
+    {
+        const std::string name =
+            target + ".refused" + (number == 0 ? "" : "." + std::to_string(number));
+        if (::link(target.c_str(), name.c_str()) == 0 ||
+            (errno != EEXIST && CopyToNewFile(target, name, status.st_mode)))
+        {
+            kept = name;
+            return true;
+        }
+        if (errno != EEXIST)
+        {
+            why = SystemReason(errno);
+            return false;
+        }
+    }
+    why = "every name it could be kept under is taken";
+    return false;
+}
+
 char* PluginDataFolder()
 {
     char* folder = nullptr;
@@ -90,7 +206,7 @@ CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* d
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* dataPaths,
                                                          const char* dataFolder)
     : dataPaths(dataPaths), dataFolder(dataFolder), outputRefreshRate(50.0),
-      defaultOutputRefreshRate(50.0)
+      defaultOutputRefreshRate(50.0), refusalTold(false)
 {
     char* defaultSkin = nullptr;
     GetDefaultSkinFile(defaultSkin);
@@ -204,52 +320,137 @@ void CAudioPluginDefaultSettings::ResetToDefaults()
 
 void CAudioPluginDefaultSettings::Load()
 {
-    const char* path = dataPaths != nullptr ? dataPaths->GetGlobalPreferencesFilePath() : "";
-    if (path == nullptr || path[0] == '\0')
+    const char* path = PreferencesPath();
+    if (path[0] == '\0')
     {
         return;
     }
     Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eElementMode);
     ResetToDefaults();
+    {
+        Core::CAutoLock guard(refusalLock);
+        refusal.clear();
+    }
     if (document.LoadFile(path))
     {
         DeSerialize(document);
     }
     else if (document.GetRefusal()[0] != '\0')
     {
-        ReportRefusedDocument("global settings", path, document.GetRefusal(),
-                              "the defaults are used");
+        Refuse(path, document.GetRefusal());
     }
 }
 
-bool CAudioPluginDefaultSettings::Save(Core::CCharString* reason)
+const char* CAudioPluginDefaultSettings::PreferencesPath() const
 {
     const char* path = dataPaths != nullptr ? dataPaths->GetGlobalPreferencesFilePath() : "";
-    if (path == nullptr || path[0] == '\0')
+    return path != nullptr ? path : "";
+}
+
+void CAudioPluginDefaultSettings::Refuse(const char* path, const char* reason)
+{
     {
-        if (reason != nullptr)
+        Core::CAutoLock guard(refusalLock);
+        refusal = reason;
+        refusalTold = false;
+    }
+    ReportRefusedDocument("global settings", path, reason, kRefusedConsequence);
+}
+
+std::string CAudioPluginDefaultSettings::RefusalOf(const char* path)
+{
+    {
+        Core::CAutoLock guard(refusalLock);
+        if (!refusal.empty())
         {
-            reason->SetString("there is no preferences folder");
+            return refusal;
         }
+    }
+    // A file put there since Load is judged as Load would judge it.
+    Serialization::CXmlDataObject present("Root", Serialization::CXmlDataObject::eElementMode);
+    if (present.LoadFile(path) || present.GetRefusal()[0] == '\0')
+    {
+        return std::string();
+    }
+    Refuse(path, present.GetRefusal());
+    return present.GetRefusal();
+}
+
+bool CAudioPluginDefaultSettings::TakeRefusalNotice(Core::CCharString& text)
+{
+    Core::CAutoLock guard(refusalLock);
+    if (refusal.empty() || refusalTold)
+    {
+        return false;
+    }
+    refusalTold = true;
+    const std::string notice = std::string("The global settings file \"") + PreferencesPath() +
+                               "\" was not read: " + refusal + ". The plug-in keeps its defaults " +
+                               "for this run and leaves the file as it is.";
+    text.SetString(notice.c_str());
+    return true;
+}
+
+bool CAudioPluginDefaultSettings::Save(ESettingsSave request, Core::CCharString* message)
+{
+    const char* path = PreferencesPath();
+    if (path[0] == '\0')
+    {
+        SetMessage(message, "there is no preferences folder");
         return false;
     }
     Serialization::CXmlDataObject document("GlobalSettings",
                                            Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
-    if (document.SaveFile(path))
+    std::string kept;
+    if (request == ESettingsSave::Automatic)
     {
-        return true;
+        if (document.IsSavedIn(path))
+        {
+            return true;
+        }
+        const std::string refused = RefusalOf(path);
+        if (!refused.empty())
+        {
+            SetMessage(message,
+                       ("it was not read (" + refused + "), and is left as it is").c_str());
+            return false;
+        }
     }
-    if (document.GetRefusal()[0] != '\0')
+    else if (!RefusalOf(path).empty())
     {
-        ReportRefusedDocument("global settings", path, document.GetRefusal(),
-                              "nothing was written");
+        std::string why;
+        if (!KeepRefusedFile(path, kept, why))
+        {
+            const std::string reason = "the file that was not read could not be kept (" + why + ")";
+            ReportRefusedDocument("global settings", path, reason.c_str(), "nothing was written");
+            SetMessage(message, reason.c_str());
+            return false;
+        }
     }
-    if (reason != nullptr)
+    if (!document.SaveFile(path))
     {
-        reason->SetString(document.GetRefusal());
+        if (document.GetRefusal()[0] != '\0')
+        {
+            ReportRefusedDocument("global settings", path, document.GetRefusal(),
+                                  "nothing was written");
+        }
+        SetMessage(message, document.GetRefusal());
+        return false;
     }
-    return false;
+    {
+        // The file is the plug-in's own again.
+        Core::CAutoLock guard(refusalLock);
+        refusal.clear();
+    }
+    if (!kept.empty())
+    {
+        const std::string notice =
+            "the global settings file that was not read is kept as \"" + kept + "\"";
+        std::fprintf(stderr, "%s\n", notice.c_str());
+        SetMessage(message, notice.c_str());
+    }
+    return true;
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const

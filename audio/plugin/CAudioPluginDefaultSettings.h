@@ -11,6 +11,7 @@
 #include "datamodel/Objects/CParamInfo.h"
 
 #include <atomic>
+#include <string>
 
 namespace Orvex
 {
@@ -26,7 +27,8 @@ class IAudioPluginDataPath;
 // the input descriptions, the output mappings with the output descriptions, the automation
 // switches, and the skin file; the refresh rates are atomics. The file is written to a new file
 // that then replaces it (a failed save leaves the earlier file whole), and is neither read nor
-// written when its path is empty.
+// written when its path is empty. A file that is there and does not read is never written over
+// by an automatic save (IAudioPluginDefaultSettings::Save).
 class CAudioPluginDefaultSettings : public virtual Serialization::ISerializable,
                                     public virtual IAudioPluginDefaultSettings
 {
@@ -46,7 +48,8 @@ public:
     virtual const char* GetClassId() const;
 
     void Load() override;
-    bool Save(Core::CCharString* reason) override;
+    bool Save(ESettingsSave request, Core::CCharString* message) override;
+    bool TakeRefusalNotice(Core::CCharString& text) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
     void SetOutputCCSettings(const Containers::IConstVector<IMIDICCSetting>& settings) override;
@@ -83,6 +86,13 @@ private:
         TDescriptions;
 
     void ResetToDefaults();
+    // "" when there is no path.
+    const char* PreferencesPath() const;
+    // Records the file's refusal and says it on stderr.
+    void Refuse(const char* path, const char* reason);
+    // Why the file at path is not the plug-in's to write over: refused by Load, or found so
+    // now (then refused and said); "" when it reads as settings or there is none.
+    std::string RefusalOf(const char* path);
     static void DisableAutomation(Containers::IVector<IAutomationSetting>& settings,
                                   int outputCount);
     static void CopyDescriptions(const Containers::IVector<DataModel::Objects::IConstParamInfo>&,
@@ -107,6 +117,11 @@ private:
     Core::CCharString dataFolder;
     std::atomic<double> outputRefreshRate;
     std::atomic<double> defaultOutputRefreshRate;
+    // Why the settings file was refused ("" when it was read or absent), and whether the editor
+    // has been told; guarded by refusalLock.
+    std::string refusal;
+    bool refusalTold;
+    mutable System::CCriticalSection refusalLock;
 };
 
 } // namespace Plugin

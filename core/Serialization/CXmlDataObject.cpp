@@ -209,6 +209,30 @@ std::string SystemReason(int error)
     return reason;
 }
 
+// Why a file that ReadWholeFile could not read was not read; "" when the name names nothing at
+// all (no file yet: nothing was refused).
+std::string WhyUnreadable(const char* path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0)
+    {
+        const int error = errno;
+        struct stat link;
+        if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
+            return "it is a link that leads to no file";
+        return error == ENOENT ? "" : SystemReason(error);
+    }
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder, not a file";
+    if (!S_ISREG(status.st_mode))
+        return "it is no regular file (a device, FIFO or socket is never read)";
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return SystemReason(errno);
+    ::close(fd);
+    return "it could not be read";
+}
+
 } // namespace
 
 // One parse of a text the budget accepted, and what came of it.
@@ -221,6 +245,8 @@ struct CXmlDataObject::SParse
     TiXmlElement* root = nullptr;
     bool tooDeep = false;
     bool outOfMemory = false;
+    // The reader's own words for a failed parse, with its line ("" when it found no error).
+    std::string error;
 };
 
 // Parses, and where the tree is deeper than the budget allows (the budget read the text in some
@@ -242,6 +268,16 @@ void CXmlDataObject::Parse(SParse& parse)
         document.Error() || parse.outOfMemory || parse.tooDeep ? nullptr : document.RootElement();
     if (parse.root == nullptr)
     {
+        if (document.Error())
+        {
+            std::string description = document.ErrorDesc();
+            if (!description.empty() && description.back() == '.')
+                description.pop_back();
+            // The reader knows no line for an error at the end of the text.
+            parse.error = document.ErrorRow() > 0
+                              ? description + " at line " + std::to_string(document.ErrorRow())
+                              : description + " at its end";
+        }
         document.Clear();
         document.ClearError();
     }
@@ -371,6 +407,18 @@ bool CXmlDataObject::SaveFile(const char* path) const
     return written;
 }
 
+bool CXmlDataObject::IsSavedIn(const char* path) const
+{
+    TiXmlPrinter printer;
+    if (path == nullptr || *path == '\0' || !GetDocument().Accept(&printer))
+        return false;
+    std::string content;
+    bool tooLarge = false;
+    return ReadWholeFile(path, content, printer.Size(), tooLarge) &&
+           content.size() == printer.Size() &&
+           std::memcmp(content.data(), printer.CStr(), content.size()) == 0;
+}
+
 bool CXmlDataObject::LoadFile(const char* path)
 {
     Forget();
@@ -382,12 +430,20 @@ bool CXmlDataObject::LoadFile(const char* path)
         {
             if (tooLarge)
                 RefuseSize();
+            else if (path != nullptr)
+                refusal = WhyUnreadable(path);
             return false;
         }
         NormaliseLineEnds(content);
         const std::size_t length = content.size();
         content.append(TextPadding, '\0');
-        return LoadText(content.c_str(), length);
+        if (LoadText(content.c_str(), length))
+            return true;
+        // A file is refused by name whatever kept it from loading.
+        if (refusal.empty())
+            refusal = parseError.empty() ? "it holds no XML element"
+                                         : "it is no well-formed XML (" + parseError + ")";
+        return false;
     }
     catch (const std::bad_alloc&)
     {
@@ -437,6 +493,7 @@ const char* CXmlDataObject::GetRefusal() const
 void CXmlDataObject::Forget()
 {
     refusal.clear();
+    parseError.clear();
     GetDocument().Clear();
     GetDocument().ClearError();
     SetElement(nullptr);
@@ -516,7 +573,10 @@ bool CXmlDataObject::LoadText(const char* text, std::size_t length)
         return false;
     }
     if (parse.root == nullptr)
+    {
+        parseError = parse.error;
         return false;
+    }
     SetElement(parse.root);
     return true;
 }

@@ -59,14 +59,19 @@ public:
     // written; GetRefusal then says why (what the file is, or the system's reason: "no space
     // left on device").
     bool SaveFile(const char* path) const;
-    // Loads and parses the file; true when it parsed and has a root element.
+    // Whether path is a regular file that holds exactly the text SaveFile would write.
+    bool IsSavedIn(const char* path) const;
+    // Loads and parses the file; true when it parsed and has a root element. When a file of that
+    // name exists and did not load, GetRefusal says why (the reader's error and its line, what
+    // the file is, or the system's reason); when no file has that name it is "".
     bool LoadFile(const char* path);
     // The document in the stream form (no indentation or line breaks) as a new NUL-terminated
     // array the caller frees with delete[].
     bool SaveToString(char*& text) const;
     // Parses the first length characters of text; true when they parsed and hold a root element.
     bool LoadFromString(const char* text, int length);
-    // After a load or save that failed for a bound or for what the file is, the reason in words
+    // After a load or save that failed for a bound or for what the file is (or, for LoadFile,
+    // for any reason but the file's absence), the reason in words
     // ("it has more than 256 nested elements"), to be shown with the file's name; after a save
     // that the system refused, its reason ("file name too long"); otherwise "".
     const char* GetRefusal() const;
@@ -89,6 +94,8 @@ private:
     bool RefuseMemory();
     static constexpr std::size_t TextPadding = 4;
     mutable std::string refusal;
+    // What the reader said of the last text it could not parse.
+    std::string parseError;
     int nestingBackstop;
 };
 

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
         instance.Initialise();
         KeepWorking(instance.internals);
-        settings.defaults.Save(nullptr);
+        settings.defaults.Save(Orvex::Audio::Plugin::ESettingsSave::Asked, nullptr);
         break;
     }
     case 3: // a preset file chosen by the user

@@ -6,6 +6,8 @@
 
 #include "tests/support/TestFolder.h"
 
+#include <AppKit/NSAlert.h>
+#include <AppKit/NSApplication.h>
 #include <AppKit/NSTextField.h>
 #include <AppKit/OrvexDisplay.h>
 
@@ -439,7 +441,10 @@ TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
         std::string typed;  // the name field's text (the panel adds the extension)
         const char* reason; // null: saved
     };
+    std::ofstream(folder + "/plain") << "a file";
     const CCase cases[] = {
+        {"a missing folder", folder + "/nosuch/mine", "No such file or directory."},
+        {"a path through a file", folder + "/plain/mine", "Not a directory."},
         {"a full disk", folder + "/full/mine", "No space left on device."},
         {"a name of 256 bytes", folder + "/" + std::string(249, 'n'), "File name too long."},
         {"a name of 255 bytes", folder + "/" + std::string(248, 'n'), nullptr},
@@ -887,6 +892,301 @@ TEST_F(KeyMapAndFilesLiveTest, UseGlobalSkinGreysTheSkinPathField)
     ASSERT_TRUE(drawn) << "no settings dialog showed";
     EXPECT_EQ(greyed, (std::vector<bool>{true, true})) << "the field is not greyed while checked";
     EXPECT_TRUE(usable) << "the field is not drawn usable while unchecked";
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// A preset file of the Gain given (in dB).
+void WritePreset(const std::string& path, const char* gain)
+{
+    std::ofstream(path)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+           "<bypass>0</bypass><inputParams><paramCount>9</paramCount><param0>"
+        << gain
+        << "</param0><param1>100</param1><param2>0</param2>"
+           "<param3>0</param3><param4>4</param4><param5>70</param5>"
+           "<param6>0.4</param6><param7>0</param7><param8>0</param8>"
+           "</inputParams><progName>Odd</progName></Preset>\n";
+}
+
+} // namespace
+
+// A preset opened through a missing folder, or through a file: the alert says why, as a save's
+// does, where the panel once stayed without a word.
+TEST_F(KeyMapAndFilesLiveTest, AnOpenThroughAMissingFolderOrAFileSaysWhy)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    std::ofstream(folder + "/plain") << "a file";
+    const struct
+    {
+        const char* label;
+        std::string typed;
+        const char* reason;
+    } cases[] = {
+        {"a missing folder", folder + "/nosuch/mine.preset", "No such file or directory."},
+        {"a path through a file", folder + "/plain/mine.preset", "Not a directory."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CShownTexts shownTexts;
+        OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+        bool alerted = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                if (OpenFromMainMenu(8, "Load Preset") == 0)
+                {
+                    return;
+                }
+                Type(c.typed);
+                x.Key(kSymReturn);
+                xcb_window_t alert = 0;
+                if (!WaitFor([&] { return (alert = FindTitled("Load Preset Error")) != 0; }))
+                {
+                    return;
+                }
+                alerted = true;
+                WaitForDrawn(alert);
+                EXPECT_TRUE(WaitForKeys(alert));
+                SaveShot(alert, (std::string("open-error-") + c.label).c_str());
+                x.Key(kSymReturn);
+                WaitForNoOthers();
+            }));
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+        ASSERT_TRUE(alerted) << "no alert showed";
+        std::lock_guard<std::mutex> guard(shownTexts.lock);
+        std::string text;
+        for (const std::string& line : shownTexts.byTitle["Load Preset Error"])
+        {
+            text += line + " ";
+        }
+        EXPECT_NE(text.find(std::string("Could not load preset file. ") + c.reason),
+                  std::string::npos)
+            << text;
+    }
+}
+
+// Two files whose names once listed alike: one of the byte 0xFF, one written with a backslash,
+// "x", "F", "F". The panel lists the first as \xFF and the second as \\xFF, and each name, typed
+// as listed or picked in the list, opens its own file.
+TEST_F(KeyMapAndFilesLiveTest, ANameOfTheByteFFAndOneWrittenAsItsEscapeEachOpenTheirOwn)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/pair";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    WritePreset(folder + "/\xff.preset", "-7");
+    WritePreset(folder + "/\\xFF.preset", "-13");
+    // A preset elsewhere, loaded before each pick: the panel then opens outside the pair's
+    // folder, and each pick moves Gain.
+    const std::string neutral = OrvexTest::TestFolder() + "/neutral.preset";
+    WritePreset(neutral, "-3");
+    // Loads through the panel: the path typed, or (downs > 0) the folder typed and its entry
+    // picked with Down; answers Gain's text once it changed.
+    const auto load = [&](const std::string& typed, int downs)
+    {
+        const std::string before = ValueText("P1");
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t panel = OpenFromMainMenu(8, "Load Preset");
+                if (panel == 0)
+                {
+                    return;
+                }
+                int left = 0, top = 0, width = 0, height = 0;
+                x.Geometry(panel, &left, &top, &width, &height);
+                const CPicture shown = x.Grab(panel);
+                Type(typed);
+                if (downs > 0)
+                {
+                    x.Key(kSymReturn);
+                    WaitFor(
+                        [&]
+                        { return x.Grab(panel).CountChanged(shown, 20, 18, width - 130, 22) > 5; });
+                    for (int i = 0; i < downs; ++i)
+                    {
+                        x.Key(kSymDown);
+                    }
+                    SaveShot(panel, (std::string("pair-") + std::to_string(downs)).c_str());
+                }
+                x.Key(kSymReturn);
+                WaitForNoOthers(10);
+            }));
+        EXPECT_TRUE(RunUntil([&] { return ValueText("P1") != before; }, 10))
+            << "no preset loaded: " << typed << " " << downs;
+        const std::string now = ValueText("P1");
+        return now.substr(0, now.find(' '));
+    };
+    EXPECT_EQ(load(folder + "/\\xFF.preset", 0).find("-7"), 0u) << "the byte typed as listed";
+    EXPECT_EQ(load(folder + "/\\\\xFF.preset", 0).find("-13"), 0u) << "the escape typed as listed";
+    std::vector<std::string> picked;
+    for (int downs : {1, 2})
+    {
+        EXPECT_EQ(load(neutral, 0).find("-3"), 0u);
+        picked.push_back(load(folder, downs));
+    }
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_NE(picked[0], picked[1]) << "both entries opened the same file";
+    for (const std::string& gain : picked)
+    {
+        EXPECT_TRUE(gain.find("-7") == 0 || gain.find("-13") == 0) << gain;
+    }
+}
+
+// Global Settings closed with Ok over a settings file that does not read (broken since the
+// editor opened): the new settings are written, the broken file is kept beside them as
+// global.pref.refused, and an alert says where.
+TEST_F(KeyMapAndFilesLiveTest, AGlobalSettingsSaveKeepsAFileThatDoesNotReadBeside)
+{
+    const std::string file = GlobalSettingsFile();
+    ASSERT_FALSE(file.empty()) << "the editor keeps no global settings file";
+    const std::string broken = "<GlobalSettings><version>3</versoin></GlobalSettings>";
+    std::ofstream(file, std::ios::trunc) << broken;
+    CShownTexts shownTexts;
+    OrvexDisplaySetModalResponder(&RecordModalWindow, &shownTexts);
+    bool alerted = false;
+    EXPECT_TRUE(RunUser(
+        [&]
+        {
+            if (OpenFromMainMenu(11) == 0)
+            {
+                return;
+            }
+            x.Key(kSymReturn);
+            xcb_window_t alert = 0;
+            if (!WaitFor([&] { return (alert = FindTitled("Global Settings Saved")) != 0; }))
+            {
+                return;
+            }
+            alerted = true;
+            WaitForDrawn(alert);
+            EXPECT_TRUE(WaitForKeys(alert));
+            SaveShot(alert, "settings-kept");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    OrvexDisplaySetModalResponder(nullptr, nullptr);
+    ASSERT_TRUE(alerted) << "no alert showed";
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(file + ".refused"), broken);
+    EXPECT_NE(read(file).find("<GlobalSettings>"), std::string::npos) << read(file);
+    std::lock_guard<std::mutex> guard(shownTexts.lock);
+    std::string text;
+    for (const std::string& line : shownTexts.byTitle["Global Settings Saved"])
+    {
+        text += line + " ";
+    }
+    EXPECT_NE(text.find(file + ".refused"), std::string::npos) << text;
+}
+
+} // namespace LiveTest
+
+namespace LiveTest
+{
+namespace
+{
+
+// The settings file the editor's plug-in reads, in the test's configuration folder.
+std::string SettingsPath()
+{
+    const char* home = std::getenv("XDG_CONFIG_HOME");
+    return std::string(home != nullptr ? home : "") +
+           "/Preferences/Skarvel Audio/phaser-stereo/global.pref";
+}
+
+// The modal windows that said a settings file was not read, and what they said.
+struct CSettingsNotices
+{
+    int count = 0;
+    std::string text;
+};
+
+// Each modal window as it shows (really mapped on the server): its texts looked at and its run
+// stopped, as if answered.
+void CountSettingsNotices(NSWindow* shown, void* context)
+{
+    CSettingsNotices& notices = *static_cast<CSettingsNotices*>(context);
+    std::vector<std::string> labels;
+    CollectLabels(shown->contentView(), labels);
+    std::string text;
+    for (const std::string& label : labels)
+    {
+        text += label + " ";
+    }
+    if (text.find("was not read") != std::string::npos)
+    {
+        ++notices.count;
+        notices.text = text;
+    }
+    NSApp->stopModalWithCode(NSAlertFirstButtonReturn);
+}
+
+// The editor opened over a settings file that does not read (a typo left it malformed).
+class RefusedSettingsLiveTest : public KeyMapAndFilesLiveTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string folder =
+            std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+        for (const char* part : {"", "/Preferences", "/Skarvel Audio", "/phaser-stereo"})
+        {
+            folder += part;
+            ::mkdir(folder.c_str(), 0700);
+        }
+        std::ofstream(SettingsPath(), std::ios::trunc) << kBroken;
+        ASSERT_TRUE(std::ifstream(SettingsPath()).good()) << SettingsPath();
+        OrvexDisplaySetModalResponder(&CountSettingsNotices, &notices);
+        KeyMapAndFilesLiveTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KeyMapAndFilesLiveTest::TearDown();
+        OrvexDisplaySetModalResponder(nullptr, nullptr);
+    }
+
+    static constexpr const char* kBroken =
+        "<GlobalSettings><version>3</versoin><outputRefreshRate>25</outputRefreshRate>";
+    CSettingsNotices notices; // main thread
+};
+
+} // namespace
+
+// The editor opens over it, is closed and opens again, with the global skin both times: the
+// file stays byte for byte as it was, and the skin's report says it was not read, once for each
+// time the plug-in is loaded (the first opening here; the second loads it anew, or not).
+TEST_F(RefusedSettingsLiveTest, ASettingsFileThatDoesNotReadIsKeptAcrossOpenings)
+{
+    const auto read = []
+    {
+        std::ifstream in(SettingsPath());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(), kBroken);
+    EXPECT_EQ(notices.count, 1) << "the skin's report did not say it once";
+    EXPECT_NE(notices.text.find("global.pref"), std::string::npos) << notices.text;
+    EXPECT_NE(notices.text.find("well-formed"), std::string::npos) << notices.text;
+    EXPECT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }))
+        << "the editor shows nothing";
+    SaveShot(window, "refused-settings-editor");
+    std::string error;
+    ASSERT_TRUE(editor.Close(error)) << error;
+    PhaserHost::CCommandLine line;
+    ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
+    ASSERT_TRUE(editor.Open(line, error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }));
+    EXPECT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }));
+    EXPECT_EQ(read(), kBroken) << "the file was written over";
+    EXPECT_LE(notices.count, 2) << "said more than once in an opening";
 }
 
 } // namespace LiveTest

@@ -429,6 +429,12 @@ bool CAudioPluginSkinGUI::LoadSkin()
     {
         DefinePluginVariables(connections, *variables);
     }
+    Core::CCharString notice;
+    if (connections.defaultSettings != nullptr &&
+        connections.defaultSettings->TakeRefusalNotice(notice))
+    {
+        skinWindow.AddParseMessage(1, notice.GetString());
+    }
     SkinEngine::ISkinModelExposure* exposure = skinWindow.PreParseSkin(skinFile.GetString());
     if (exposure == nullptr)
     {
@@ -514,6 +520,18 @@ void CAudioPluginSkinGUI::SaveHistoryState()
     {
         connections.historyManager->SaveState();
     }
+}
+
+Core::CCharString CAudioPluginSkinGUI::SkinPathInDataFolder(const char* path) const
+{
+    Core::CFilePath resolved(path != nullptr ? path : "");
+    const char* folder = dataFolder.GetString();
+    if (resolved.GetString()[0] != '\0' && resolved.GetString()[0] != '/' && folder != nullptr &&
+        folder[0] == '/')
+    {
+        resolved.MakeAbsolute(folder);
+    }
+    return Core::CCharString(resolved.GetString());
 }
 
 void CAudioPluginSkinGUI::GlobalSkinFile(Core::CCharString& path) const

@@ -196,6 +196,9 @@ private:
     void RefreshPresetName();
     void PostPresetName();
     void GlobalSkinFile(Core::CCharString& path) const;
+    // A skin path typed in a settings page, read as global.pref reads it: a relative one lies in
+    // the data folder, whatever the working folder is.
+    Core::CCharString SkinPathInDataFolder(const char* path) const;
     void FactoryDefaultSkinFile(Core::CCharString& path) const;
 
     bool useDefault;

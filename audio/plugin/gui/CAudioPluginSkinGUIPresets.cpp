@@ -12,6 +12,10 @@
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,7 +28,66 @@ const char* const kPresetRoot = "Preset";
 const char* const kPresetExtension = "preset";
 const char* const kPresetFileType = "Presets Files (*.preset)";
 
-// The preset's name in a file's path: its file name without the extension.
+// The length of the well-formed UTF-8 sequence at the text's start (no overlong form, surrogate
+// or code point past U+10FFFF), 0 when there is none there.
+size_t SequenceLength(const unsigned char* text, size_t left)
+{
+    const unsigned char c = text[0];
+    if (c < 0x80)
+    {
+        return 1;
+    }
+    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
+                          : c >= 0xe0 && c <= 0xef ? 3
+                          : c >= 0xf0 && c <= 0xf4 ? 4
+                                                   : 0;
+    if (length == 0 || length > left)
+    {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i)
+    {
+        if ((text[i] & 0xc0) != 0x80)
+        {
+            return 0;
+        }
+    }
+    if ((c == 0xe0 && text[1] < 0xa0) || (c == 0xed && text[1] > 0x9f) ||
+        (c == 0xf0 && text[1] < 0x90) || (c == 0xf4 && text[1] > 0x8f))
+    {
+        return 0;
+    }
+    return length;
+}
+
+// A file name that is not UTF-8 as the file panel lists it: each byte that is no UTF-8 as \xHH
+// and each backslash doubled. The name then shows in the name label, and the preset saved under
+// it stays a UTF-8 document that loads again. A UTF-8 name stays as it is.
+std::string ShownName(const std::string& name)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    std::string shown;
+    bool escaped = false;
+    for (size_t at = 0; at < name.size();)
+    {
+        const size_t length = SequenceLength(bytes + at, name.size() - at);
+        if (length == 0)
+        {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += digits[bytes[at] >> 4];
+            shown += digits[bytes[at] & 0xf];
+            escaped = true;
+            ++at;
+            continue;
+        }
+        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
+        at += length;
+    }
+    return escaped ? shown : name;
+}
+
+// The preset's name in a file's path: its file name without the extension, as it shows.
 std::string PresetNameOf(const char* path)
 {
     std::string name(path != nullptr ? path : "");
@@ -38,7 +101,7 @@ std::string PresetNameOf(const char* path)
     {
         name.erase(dot);
     }
-    return name;
+    return ShownName(name);
 }
 
 // The folder of the last preset file saved or loaded (every editor of the process shares it, as
@@ -179,8 +242,22 @@ void CAudioPluginSkinGUI::LoadPreset()
         {
             ReportRefusedDocument("preset file", path, document.GetRefusal(), "nothing changed");
         }
-        GUI::ShowErrorMessage(GetAlertOwner(), "Could not load preset file. Invalid preset file.",
-                              "Load Preset Error");
+        // A path through a missing folder, or through a file, says why; a file that is missing
+        // in its folder, or is there and not a preset, is an invalid preset file.
+        const Core::CFilePath chosen(path);
+        std::unique_ptr<char[]> folder(chosen.GetDirectory());
+        struct stat status;
+        const bool noFolder = folder && folder[0] != '\0' && ::stat(folder.get(), &status) != 0;
+        if ((noFolder || ::stat(path, &status) != 0) && (noFolder || errno == ENOTDIR))
+        {
+            ShowSaveError("Could not load preset file.", std::strerror(errno), "Load Preset Error");
+        }
+        else
+        {
+            GUI::ShowErrorMessage(GetAlertOwner(),
+                                  "Could not load preset file. Invalid preset file.",
+                                  "Load Preset Error");
+        }
     }
     SaveHistoryState();
     delete[] path;

@@ -97,7 +97,7 @@ void CAudioPluginSkinGUI::KeepGlobalSkin()
     if (useDefault && connections.defaultSettings != nullptr)
     {
         connections.defaultSettings->SetSkinFile(skinFile.GetString());
-        connections.defaultSettings->Save(nullptr);
+        connections.defaultSettings->Save(ESettingsSave::Automatic, nullptr);
     }
 }
 

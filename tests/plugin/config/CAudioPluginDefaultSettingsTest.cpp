@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -133,7 +138,7 @@ TEST(CAudioPluginDefaultSettings, GlobalPrefRoundTripsThroughTheSettingsFolder)
         settings->SetAutomationOutputSettings(automation);
         settings->SetOutputRefreshRate(25.0);
         settings->SetSkinFile("/elsewhere/skin.xml");
-        settings->Save(nullptr);
+        settings->Save(ESettingsSave::Asked, nullptr);
     }
     const std::string text = ReadFile(fixture.PrefFile());
     EXPECT_NE(std::string::npos, text.find("<GlobalSettings>")) << text;
@@ -172,7 +177,7 @@ TEST(CAudioPluginDefaultSettings, SkinInsideTheDataFolderIsStoredRelative)
     CSettingsFixture fixture;
     auto settings = fixture.Make();
     settings->SetSkinFile((fixture.data + "/Skins/dark.xml").c_str());
-    settings->Save(nullptr);
+    settings->Save(ESettingsSave::Asked, nullptr);
     EXPECT_NE(std::string::npos,
               ReadFile(fixture.PrefFile()).find("<skinFile>Skins/dark.xml</skinFile>"));
     auto loaded = fixture.Make();
@@ -183,7 +188,7 @@ TEST(CAudioPluginDefaultSettings, SkinInsideTheDataFolderIsStoredRelative)
     std::string other = fixture.data + "/Skins/x.xml";
     other[other.size() - 12] = 'D';
     settings->SetSkinFile(other.c_str());
-    settings->Save(nullptr);
+    settings->Save(ESettingsSave::Asked, nullptr);
     loaded->Load();
     EXPECT_EQ(other, SkinFileOf(*loaded));
 }
@@ -248,11 +253,210 @@ TEST(CAudioPluginDefaultSettings, WithoutAPreferencesPathNothingIsReadOrWritten)
     CAudioPluginDefaultSettings settings(&paths, folder.Path("data").c_str());
     settings.SetOutputRefreshRate(12.0);
     settings.Load();
-    settings.Save(nullptr);
+    settings.Save(ESettingsSave::Asked, nullptr);
     EXPECT_EQ(12.0, settings.GetOutputRefreshRate());
     EXPECT_EQ(0, chdir(cwd));
     free(cwd);
     EXPECT_NE(std::string::npos, ReadFile(folder.Path("global.pref")).find(">7<"));
+}
+
+// How a settings file the plug-in does not read is left: exactly as it was.
+struct CFileIdentity
+{
+    bool present = false;
+    mode_t type = 0;
+    ino_t inode = 0;
+    std::string content; // the bytes of a file, the target of a link
+    bool operator==(const CFileIdentity& other) const
+    {
+        return present == other.present && type == other.type && inode == other.inode &&
+               content == other.content;
+    }
+};
+
+CFileIdentity IdentityOf(const std::string& path)
+{
+    CFileIdentity identity;
+    struct stat status;
+    identity.present = lstat(path.c_str(), &status) == 0;
+    if (!identity.present)
+        return identity;
+    identity.type = status.st_mode & S_IFMT;
+    identity.inode = status.st_ino;
+    if (S_ISREG(status.st_mode))
+        identity.content = ReadFile(path);
+    else if (S_ISLNK(status.st_mode))
+    {
+        char target[4096] = {};
+        identity.content = std::string(target, readlink(path.c_str(), target, sizeof target - 1));
+    }
+    return identity;
+}
+
+// Files that are there and are not read: a typo that leaves them malformed, UTF-16, cut short,
+// a folder, links to nothing and to a folder. Each is refused once (on stderr, and once to the
+// editor), the defaults hold, and no automatic save writes over it, however often it runs.
+TEST(CAudioPluginDefaultSettings, ARefusedFileIsNeverWrittenOverByAnAutomaticSave)
+{
+    const std::string valid = "<GlobalSettings><version>3</version><skinFile>/s.xml</skinFile>"
+                              "<outputRefreshRate>33</outputRefreshRate></GlobalSettings>";
+    std::string wide;
+    for (char c : valid)
+        wide += std::string(1, c) + '\0';
+    struct CCase
+    {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& folder)> make;
+        const char* reason;
+    };
+    const CCase cases[] = {
+        {"a typo",
+         [&](const std::string& path, const std::string&)
+         { WriteFile(path, "<GlobalSettings><version>3</versoin></GlobalSettings>"); },
+         "no well-formed XML"},
+        {"UTF-16",
+         [&](const std::string& path, const std::string&) { WriteFile(path, "\xff\xfe" + wide); },
+         "UTF-16"},
+        {"cut short",
+         [&](const std::string& path, const std::string&)
+         { WriteFile(path, valid.substr(0, valid.size() / 2)); },
+         "no well-formed XML"},
+        {"a folder",
+         [&](const std::string& path, const std::string&) { mkdir(path.c_str(), 0700); }, "folder"},
+        {"a link to nothing",
+         [&](const std::string& path, const std::string&)
+         { ASSERT_EQ(0, symlink("gone.pref", path.c_str())); },
+         "link that leads to no file"},
+        {"a link to a folder",
+         [&](const std::string& path, const std::string& folder)
+         {
+             mkdir((folder + "/elsewhere").c_str(), 0700);
+             ASSERT_EQ(0, symlink("elsewhere", path.c_str()));
+         },
+         "folder"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSettingsFixture fixture;
+        c.make(fixture.PrefFile(), fixture.preferences);
+        const CFileIdentity before = IdentityOf(fixture.PrefFile());
+        auto settings = fixture.Make();
+        testing::internal::CaptureStderr();
+        settings->Load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos,
+                  said.find("global settings \"" + fixture.PrefFile() + "\" refused: "))
+            << said;
+        EXPECT_NE(std::string::npos, said.find(c.reason)) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        EXPECT_EQ(50.0, settings->GetOutputRefreshRate());
+
+        Orvex::Core::CCharString notice;
+        ASSERT_TRUE(settings->TakeRefusalNotice(notice));
+        EXPECT_NE(std::string::npos, std::string(notice.GetString()).find(c.reason));
+        EXPECT_FALSE(settings->TakeRefusalNotice(notice)) << "told twice";
+
+        settings->SetSkinFile("/other/skin.xml");
+        testing::internal::CaptureStderr();
+        for (int opening = 0; opening < 3; ++opening)
+        {
+            Orvex::Core::CCharString message;
+            EXPECT_FALSE(settings->Save(ESettingsSave::Automatic, &message));
+            EXPECT_NE(std::string::npos, std::string(message.GetString()).find(c.reason));
+        }
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(before == IdentityOf(fixture.PrefFile()));
+    }
+}
+
+// A file made broken after the run read it (another program, the user's editor) is judged when
+// the automatic save comes, as Load would have judged it.
+TEST(CAudioPluginDefaultSettings, AFileBrokenSinceLoadIsNotWrittenOverEither)
+{
+    CSettingsFixture fixture;
+    auto settings = fixture.Make();
+    settings->Load();
+    WriteFile(fixture.PrefFile(), "<GlobalSettings><version>3</version>");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings->Save(ESettingsSave::Automatic, nullptr));
+    EXPECT_FALSE(settings->Save(ESettingsSave::Automatic, nullptr));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, said.find("refused")) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+    EXPECT_EQ("<GlobalSettings><version>3</version>", ReadFile(fixture.PrefFile()));
+}
+
+// An automatic save of what the file already holds writes nothing: the file keeps its inode and
+// its time. A changed text is written, through a new file renamed into place.
+TEST(CAudioPluginDefaultSettings, AnAutomaticSaveWritesOnlyAChangedText)
+{
+    CSettingsFixture fixture;
+    auto settings = fixture.Make();
+    ASSERT_TRUE(settings->Save(ESettingsSave::Asked, nullptr));
+    const struct timeval past[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(0, utimes(fixture.PrefFile().c_str(), past));
+    struct stat before;
+    ASSERT_EQ(0, stat(fixture.PrefFile().c_str(), &before));
+
+    auto loaded = fixture.Make();
+    loaded->Load();
+    EXPECT_TRUE(loaded->Save(ESettingsSave::Automatic, nullptr));
+    struct stat after;
+    ASSERT_EQ(0, stat(fixture.PrefFile().c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtime, after.st_mtime);
+
+    loaded->SetSkinFile("/other/skin.xml");
+    EXPECT_TRUE(loaded->Save(ESettingsSave::Automatic, nullptr));
+    ASSERT_EQ(0, stat(fixture.PrefFile().c_str(), &after));
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_NE(std::string::npos, ReadFile(fixture.PrefFile()).find("/other/skin.xml"));
+}
+
+// A save the user asks for writes the new settings and keeps the refused file beside them,
+// under a name no earlier kept file has; it says where. What is no regular file is not
+// replaced, and nothing is kept of it.
+TEST(CAudioPluginDefaultSettings, ASaveTheUserAsksForKeepsTheRefusedFileBeside)
+{
+    CSettingsFixture fixture;
+    const std::string broken = "<GlobalSettings><version>3</versoin>";
+    WriteFile(fixture.PrefFile(), broken);
+    WriteFile(fixture.PrefFile() + ".refused", "an earlier one");
+    auto settings = fixture.Make();
+    testing::internal::CaptureStderr();
+    settings->Load();
+    settings->SetOutputRefreshRate(20.0);
+    Orvex::Core::CCharString message;
+    EXPECT_TRUE(settings->Save(ESettingsSave::Asked, &message));
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string kept = fixture.PrefFile() + ".refused.1";
+    EXPECT_NE(std::string::npos, std::string(message.GetString()).find(kept))
+        << message.GetString();
+    EXPECT_NE(std::string::npos, said.find(kept)) << said;
+    EXPECT_EQ(broken, ReadFile(kept));
+    EXPECT_EQ("an earlier one", ReadFile(fixture.PrefFile() + ".refused"));
+    auto loaded = fixture.Make();
+    loaded->Load();
+    EXPECT_EQ(20.0, loaded->GetOutputRefreshRate());
+    // The file is the plug-in's again: automatic saves write it, and nothing more is kept.
+    settings->SetOutputRefreshRate(21.0);
+    EXPECT_TRUE(settings->Save(ESettingsSave::Automatic, nullptr));
+    EXPECT_NE(std::string::npos, ReadFile(fixture.PrefFile()).find(">21<"));
+    EXPECT_NE(0, access((fixture.PrefFile() + ".refused.2").c_str(), F_OK));
+
+    CSettingsFixture folder;
+    mkdir(folder.PrefFile().c_str(), 0700);
+    auto other = folder.Make();
+    testing::internal::CaptureStderr();
+    other->Load();
+    EXPECT_FALSE(other->Save(ESettingsSave::Asked, &message));
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, std::string(message.GetString()).find("no regular file"))
+        << message.GetString();
+    struct stat status;
+    EXPECT_TRUE(stat(folder.PrefFile().c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    EXPECT_NE(0, access((folder.PrefFile() + ".refused").c_str(), F_OK));
 }
 
 TEST(CAudioPluginDefaultSettings, SettersNotifyWhileTheGetterCanReenter)

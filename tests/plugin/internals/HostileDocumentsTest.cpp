@@ -200,7 +200,7 @@ TEST(HostileDocuments, GlobalSettingsAreNeverSavedOverAFifo)
         CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
         testing::internal::CaptureStderr();
         settings.defaults.SetOutputRefreshRate(20.0);
-        settings.defaults.Save(nullptr);
+        settings.defaults.Save(Orvex::Audio::Plugin::ESettingsSave::Asked, nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
         struct stat info;
         ASSERT_EQ(0, lstat(fifo.c_str(), &info));

@@ -17,7 +17,11 @@
 #include "datamodel/CCaptureText.h"
 #include "datamodel/Objects/IConstProductInfo.h"
 
+#include "core/Core/CFilePath.h"
+#include "gui/PlatformServices.h"
+
 #include <memory>
+#include <string>
 
 namespace Orvex::Audio::Plugin
 {
@@ -163,7 +167,7 @@ void CAudioPluginSkinGUI::ShowPresetSettings()
     }
     else
     {
-        newPath.SetString(skinPath.GetValue());
+        newPath = SkinPathInDataFolder(skinPath.GetValue());
     }
     if (skinFile.IsDifferentFrom(newPath.GetString()) && skinWindow.GetSystemHandle() != nullptr)
     {
@@ -219,19 +223,28 @@ void CAudioPluginSkinGUI::ShowGlobalSettings()
     defaults->SetInputCCSettings(input);
     defaults->SetOutputCCSettings(output);
     defaults->SetAutomationOutputSettings(automation);
-    defaults->SetSkinFile(skinPath.GetValue());
+    const Core::CCharString chosenSkin = SkinPathInDataFolder(skinPath.GetValue());
+    defaults->SetSkinFile(chosenSkin.GetString());
     defaults->SetOutputRefreshRate(refreshRate.GetValue());
-    Core::CCharString reason;
-    if (!defaults->Save(&reason))
+    Core::CCharString message;
+    if (!defaults->Save(ESettingsSave::Asked, &message))
     {
         // The settings hold for this run; the user is told why they were not kept.
-        ShowSaveError("Could not save the global settings.", reason.GetString(),
+        ShowSaveError("Could not save the global settings.", message.GetString(),
                       "Save Global Settings Error");
     }
-    if (useDefault && skinFile.IsDifferentFrom(skinPath.GetValue()) &&
+    else if (message.GetLength() > 0)
+    {
+        // The file the plug-in had not read was kept beside the new one: the user is told where.
+        std::string text = "The global settings were saved; ";
+        text += message.GetString();
+        text += ".";
+        GUI::ShowInformationMessage(GetAlertOwner(), text.c_str(), "Global Settings Saved");
+    }
+    if (useDefault && skinFile.IsDifferentFrom(chosenSkin.GetString()) &&
         skinWindow.GetSystemHandle() != nullptr)
     {
-        skinFile.SetString(skinPath.GetValue());
+        skinFile.SetString(chosenSkin.GetString());
         LoadSkinWithFallback();
         if (connections.GetHistoryManager() != nullptr)
             connections.GetHistoryManager()->SaveState();

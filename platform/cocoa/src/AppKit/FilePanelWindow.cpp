@@ -132,23 +132,12 @@ size_t SequenceLength(const unsigned char* text, size_t left)
     return length;
 }
 
-// A name as it can be shown: a name in UTF-8 as it is; in another name every byte that is no
-// UTF-8 is shown as \xHH and every backslash doubled, so that the name shows and stays apart
-// from every other.
+// A name as it can be shown: every byte that is no UTF-8 as \xHH and every backslash doubled,
+// in every name, so that no two names show alike (a name of the byte 0xFF shows "\xFF", one
+// written "\xFF" shows "\\xFF") and a name typed as shown is the name it stands for (Unshown).
 std::string Shown(const std::string& name)
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
-    bool valid = true;
-    for (size_t at = 0; at < name.size() && valid;)
-    {
-        const size_t length = SequenceLength(bytes + at, name.size() - at);
-        valid = length != 0;
-        at += length;
-    }
-    if (valid)
-    {
-        return name;
-    }
     std::string shown;
     for (size_t at = 0; at < name.size();)
     {
@@ -166,6 +155,42 @@ std::string Shown(const std::string& name)
         at += length;
     }
     return shown;
+}
+
+int HexDigit(char c)
+{
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+}
+
+// The name a text typed in the panel's way of showing names stands for: two backslashes are one
+// and a backslash, "x" and two hex digits the byte they give, from 0x80 up (Shown writes no
+// other); any other backslash is taken as it is, so that no typed text names a NUL or a "/" it
+// does not show.
+std::string Unshown(const std::string& typed)
+{
+    std::string name;
+    for (size_t at = 0; at < typed.size(); ++at)
+    {
+        if (typed[at] == '\\' && at + 1 < typed.size() && typed[at + 1] == '\\')
+        {
+            name += '\\';
+            ++at;
+        }
+        else if (typed[at] == '\\' && at + 3 < typed.size() && typed[at + 1] == 'x' &&
+                 HexDigit(typed[at + 2]) >= 8 && HexDigit(typed[at + 3]) >= 0)
+        {
+            name += static_cast<char>(HexDigit(typed[at + 2]) * 16 + HexDigit(typed[at + 3]));
+            at += 3;
+        }
+        else
+        {
+            name += typed[at];
+        }
+    }
+    return name;
 }
 
 bool Allowed(const Browser& browser, const std::string& name)
@@ -479,18 +504,8 @@ bool Choose()
     {
         return false;
     }
-    std::string typed = Name();
-    // A name shown escaped stands for the entry's own name (an entry of that very name first).
-    const bool named = std::any_of(browser.entries.begin(), browser.entries.end(),
-                                   [&](const Entry& entry) { return entry.name == typed; });
-    for (const Entry& entry : browser.entries)
-    {
-        if (!named && !typed.empty() && entry.shown == typed && entry.shown != entry.name)
-        {
-            typed = entry.name;
-            break;
-        }
-    }
+    // The field holds names as the list shows them.
+    std::string typed = Unshown(Name());
     if (typed.empty())
     {
         if (browser.selected < 0)
@@ -525,8 +540,11 @@ bool Choose()
     }
     if (browser.open)
     {
+        // A path through a missing folder or a file is handed on, for the opener to say why it
+        // does not open; a name in the folder that is not there or not of a type shown is not.
         const size_t slash = path.rfind('/');
-        if (!IsFile(path) || !Allowed(browser, path.substr(slash + 1)))
+        if (IsFolder(path.substr(0, slash + 1)) &&
+            (!IsFile(path) || !Allowed(browser, path.substr(slash + 1))))
         {
             return false;
         }
@@ -538,10 +556,6 @@ bool Choose()
         if (name.find('.') == std::string::npos && !browser.types.empty())
         {
             path += "." + browser.types.front();
-        }
-        if (!IsFolder(path.substr(0, slash + 1)))
-        {
-            return false; // no such folder to save in
         }
         if (IsFile(path) && !Confirm(path))
         {
@@ -941,7 +955,7 @@ bool RunFilePanelWindow(NSSavePanel* panel, bool open, NSString* directory, NSSt
     browser.list->release();
     window.AddLabel(open ? "File:" : "Save As:", NSMakeRect(20, 60, 70, 24), nullptr);
     browser.nameField =
-        window.AddField(name.c_str(), NSMakeRect(90, 60, width - 110, 24), FieldClass());
+        window.AddField(Shown(name).c_str(), NSMakeRect(90, 60, width - 110, 24), FieldClass());
     window.AddButton("Cancel", NSMakeRect(width - 220, 16, 96, 26), NSCancelButton, false);
     window.AddButton(open ? "Open" : "Save", NSMakeRect(width - 116, 16, 96, 26), NSOKButton, true,
                      []() { return Choose(); });

@@ -102,7 +102,10 @@ TEST_F(PresetFiles, ASavedPresetHoldsTheNameOfItsFile)
     };
     const Case cases[] = {{"My Test", "My Test.preset", "My Test"},
                           {"bright.old", "bright.old", "bright"},
-                          {"v1.2/dark", "v1.2/dark.preset", "dark"}};
+                          {"v1.2/dark", "v1.2/dark.preset", "dark"},
+                          // A name that is not UTF-8 is held as the file panel lists it, so
+                          // that the preset stays a UTF-8 document that loads again.
+                          {"caf\xe9", "caf\xe9.preset", "caf\\xE9"}};
     std::filesystem::create_directories(scratch / "v1.2");
     for (const Case& entry : cases)
     {
@@ -113,6 +116,8 @@ TEST_F(PresetFiles, ASavedPresetHoldsTheNameOfItsFile)
         ASSERT_NE(at, std::string::npos) << entry.chosen;
         EXPECT_NE(saved.find(">" + entry.name + "<", at), std::string::npos)
             << entry.chosen << ": " << saved;
+        panels.answers = {Path(entry.written)};
+        editor->LoadPreset();
     }
     EXPECT_TRUE(EditorAlerts().empty());
 }
@@ -162,7 +167,13 @@ TEST_F(PresetFiles, ALoadedPresetTakesTheNameOfItsFile)
     {
         std::string file;
         std::string name;
-    } cases[] = {{"Renamed.preset", "Renamed"}, {"v2.old", "v2"}, {"My Test.preset", "My Test"}};
+    } cases[] = {{"Renamed.preset", "Renamed"},
+                 {"v2.old", "v2"},
+                 // Names not in UTF-8 show as the file panel lists them; UTF-8 ones as they are.
+                 {"\xff.preset", "\\xFF"},
+                 {"a\\b\xc3.preset", "a\\\\b\\xC3"},
+                 {"a\\b.preset", "a\\b"},
+                 {"My Test.preset", "My Test"}};
     for (const auto& entry : cases)
     {
         WriteScratch(entry.file, saved);
@@ -215,9 +226,12 @@ TEST_F(PresetFiles, AFailedSaveIsReported)
         const char* alert;
     };
     // The alert gives the system's reason where there is one.
-    const Case cases[] = {{Path("no/such/folder/x.preset"), false,
-                           "Could not save preset file. No such file or directory."},
-                          {Path("x.preset"), true, "Could not save preset file."}};
+    WriteScratch("plain", "a file");
+    const Case cases[] = {
+        {Path("no/such/folder/x.preset"), false,
+         "Could not save preset file. No such file or directory."},
+        {Path("plain/x.preset"), false, "Could not save preset file. Not a directory."},
+        {Path("x.preset"), true, "Could not save preset file."}};
     for (const Case& entry : cases)
     {
         alerts.clear();
@@ -226,6 +240,31 @@ TEST_F(PresetFiles, AFailedSaveIsReported)
         editor->SavePreset();
         ASSERT_EQ(EditorAlerts().size(), 1u);
         EXPECT_EQ(EditorAlerts()[0].caption, "Save Preset Error");
+        EXPECT_EQ(EditorAlerts()[0].text, entry.alert) << entry.path;
+    }
+}
+
+// A preset opened through a missing folder, or through a file, says why it did not open; one
+// missing in its folder is an invalid preset file (as one that does not parse).
+TEST_F(PresetFiles, AFailedOpenThroughAPathThatIsNoFolderSaysWhy)
+{
+    WriteScratch("plain", "a file");
+    const struct
+    {
+        std::string path;
+        const char* alert;
+    } cases[] = {
+        {Path("no/such/x.preset"), "Could not load preset file. No such file or directory."},
+        {Path("plain/x.preset"), "Could not load preset file. Not a directory."},
+        {Path("missing.preset"), "Could not load preset file. Invalid preset file."},
+    };
+    for (const auto& entry : cases)
+    {
+        alerts.clear();
+        panels.answers = {entry.path};
+        editor->LoadPreset();
+        ASSERT_EQ(EditorAlerts().size(), 1u) << entry.path;
+        EXPECT_EQ(EditorAlerts()[0].caption, "Load Preset Error");
         EXPECT_EQ(EditorAlerts()[0].text, entry.alert) << entry.path;
     }
 }

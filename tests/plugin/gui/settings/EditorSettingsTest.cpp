@@ -14,6 +14,8 @@
 
 #include <AppKit/OrvexDisplay.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -307,6 +309,29 @@ TEST_F(EditorSettings, GlobalSkinChangeReloadsOnlyAnInstanceThatUsesIt)
     editor->ShowGlobalSettings();
     EXPECT_EQ(GlobalSkin(), third);
     EXPECT_EQ(editor->GetSkinFile().GetString(), other);
+}
+
+// A relative skin path typed in Global Settings lies in the data folder, as the global settings
+// file keeps it: not in the working folder, even where that holds a file of the name.
+TEST_F(EditorSettings, ARelativeGlobalSkinPathIsReadInTheDataFolder)
+{
+    Open();
+    const std::string relative = WriteModuleSkin("typed.xml", GoodSkin());
+    const std::string inData = moduleDataFolder + "/" + relative;
+    WriteScratch(relative, "<not a skin");
+    char* working = getcwd(nullptr, 0);
+    ASSERT_EQ(0, chdir(scratch.c_str()));
+    DialogAction() = [&](CPluginSettingsDialog& dialog)
+    {
+        dialog.GetGeneralPane().GetPathField().GetTextValue()->SetValue(relative.c_str());
+        Ok(dialog);
+    };
+    editor->ShowGlobalSettings();
+    EXPECT_EQ(0, chdir(working));
+    free(working);
+    EXPECT_EQ(GlobalSkin(), inData);
+    EXPECT_EQ(editor->GetSkinFile().GetString(), inData);
+    EXPECT_TRUE(EditorAlerts().empty());
 }
 
 } // namespace

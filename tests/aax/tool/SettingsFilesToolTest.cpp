@@ -1,0 +1,197 @@
+// The global settings file and the skin's pictures as `phaser-host editor --png` meets them: a
+// settings file the plug-in does not read is left exactly as it was, however often the editor
+// opens, and said once a run; a file the plug-in does read is not written again when nothing
+// changed; a picture the skin cannot show is a warning naming it.
+
+#include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolProcess.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using HostToolProcess::CRun;
+using HostToolProcess::RunTool;
+using HostToolTest::ReadText;
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A configuration folder of the test's own; answers the path of its global.pref.
+std::string MakeConfig(const std::string& config)
+{
+    std::string folder = config;
+    for (const char* part : {"", "/Preferences", "/Skarvel Audio", "/phaser-stereo"})
+    {
+        folder += part;
+        mkdir(folder.c_str(), 0700);
+    }
+    return folder + "/global.pref";
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// What a name is on disk: its type, inode and bytes (a link: its target), and its time.
+struct CIdentity
+{
+    bool present = false;
+    mode_t type = 0;
+    ino_t inode = 0;
+    time_t modified = 0;
+    std::string content;
+    bool operator==(const CIdentity& other) const
+    {
+        return present == other.present && type == other.type && inode == other.inode &&
+               modified == other.modified && content == other.content;
+    }
+};
+
+CIdentity IdentityOf(const std::string& path)
+{
+    CIdentity identity;
+    struct stat status;
+    identity.present = lstat(path.c_str(), &status) == 0;
+    if (!identity.present)
+        return identity;
+    identity.type = status.st_mode & S_IFMT;
+    identity.inode = status.st_ino;
+    identity.modified = status.st_mtime;
+    if (S_ISREG(status.st_mode))
+        identity.content = ReadText(path);
+    else if (S_ISLNK(status.st_mode))
+    {
+        char target[4096] = {};
+        identity.content = std::string(target, readlink(path.c_str(), target, sizeof target - 1));
+    }
+    return identity;
+}
+
+std::vector<std::string> Editor(const std::string& png)
+{
+    return {"editor", AAXTest::BundlePath(false), "--png", png, "--seconds", "0.1"};
+}
+
+} // namespace
+
+// Refused settings files (a typo, UTF-16, cut short, a folder, a link to nothing, a link to a
+// folder) through two openings each: byte for byte as they were, the editor drawn with the
+// defaults, and in each run one line on stderr and one warning of the parsing report.
+TEST(SettingsFilesThroughTheEditor, ARefusedSettingsFileIsKeptAcrossOpenings)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/refused";
+    mkdir(folder.c_str(), 0700);
+    // A file the plug-in wrote itself, to cut short and to widen.
+    const std::string cleanConfig = folder + "/clean";
+    const std::string written = MakeConfig(cleanConfig);
+    ASSERT_EQ(0, RunTool(Editor(folder + "/clean.png"), cleanConfig).status);
+    const std::string valid = ReadText(written);
+    ASSERT_NE(std::string::npos, valid.find("<GlobalSettings>")) << valid;
+    std::string wide = "\xff\xfe";
+    for (char c : valid)
+        wide += std::string(1, c) + '\0';
+    std::string typo = valid;
+    typo.replace(typo.find("</version>"), 10, "</versoin>");
+
+    struct CCase
+    {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    };
+    const CCase cases[] = {
+        {"a typo", [&](const std::string& path) { WriteText(path, typo); }, "well-formed"},
+        {"UTF-16", [&](const std::string& path) { WriteText(path, wide); }, "UTF-16"},
+        {"cut short", [&](const std::string& path) { WriteText(path, valid.substr(0, 200)); },
+         "well-formed"},
+        {"a folder", [&](const std::string& path) { mkdir(path.c_str(), 0700); }, "folder"},
+        {"a link to nothing",
+         [&](const std::string& path) { symlink((folder + "/gone.pref").c_str(), path.c_str()); },
+         "link that leads to no file"},
+        {"a link to a folder",
+         [&](const std::string& path) { symlink(folder.c_str(), path.c_str()); }, "folder"},
+    };
+    int index = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string config = folder + "/config" + std::to_string(index++);
+        const std::string settings = MakeConfig(config);
+        c.make(settings);
+        const CIdentity before = IdentityOf(settings);
+        ASSERT_TRUE(before.present);
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            const std::string png = config + "/e" + std::to_string(opening) + ".png";
+            const CRun run = RunTool(Editor(png), config);
+            EXPECT_EQ(0, run.status) << run.err;
+            EXPECT_TRUE(IdentityOf(png).present) << "no picture drawn";
+            EXPECT_EQ(1u, CountOf(run.err, "global settings \"" + settings + "\" refused"))
+                << run.err;
+            EXPECT_EQ(1u, CountOf(run.err, "was not read: ")) << run.err;
+            EXPECT_EQ(2u, CountOf(run.err, c.reason)) << run.err;
+            EXPECT_TRUE(before == IdentityOf(settings)) << "changed at opening " << opening;
+        }
+        EXPECT_EQ(ReadText(folder + "/clean.png"), ReadText(config + "/e1.png"))
+            << "not drawn with the defaults";
+    }
+}
+
+// A settings file that reads and holds what the editor would write is left alone: the same inode
+// and the same time after another opening (it was once rewritten at every opening).
+TEST(SettingsFilesThroughTheEditor, AnUnchangedSettingsFileIsNotRewritten)
+{
+    const std::string config = OrvexTest::TestFolder() + "/unchanged";
+    const std::string settings = MakeConfig(config);
+    ASSERT_EQ(0, RunTool(Editor(config + "/first.png"), config).status);
+    const struct timeval past[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(0, utimes(settings.c_str(), past));
+    const CIdentity before = IdentityOf(settings);
+    const CRun run = RunTool(Editor(config + "/second.png"), config);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(before == IdentityOf(settings));
+}
+
+// A skin whose picture is missing, or is no picture: the editor still draws, and a warning names
+// the picture and says why it could not be shown.
+TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/pictures";
+    mkdir(folder.c_str(), 0700);
+    const std::string data =
+        std::string(AAXTest::BundlePath(false)) + "/Contents/x86_64-linux/phaser-stereo data/Skins";
+    ASSERT_EQ(0, system(("cp -r '" + data + "' '" + folder + "/skins'").c_str()));
+    const std::string knob = folder + "/skins/default/knob.png";
+    const std::string menu = folder + "/skins/default/menu.png";
+    ASSERT_EQ(0, unlink(knob.c_str()));
+    WriteText(menu, "not a picture");
+    const std::string config = folder + "/config";
+    WriteText(MakeConfig(config), "<GlobalSettings><version>3</version><skinFile>" + folder +
+                                      "/skins/default.xml</skinFile></GlobalSettings>");
+    const CRun run = RunTool(Editor(folder + "/e.png"), config);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(IdentityOf(folder + "/e.png").present);
+    EXPECT_NE(std::string::npos,
+              run.err.find("Could not load picture \"" + knob + "\": no such file or directory"))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("Could not load picture \"" + menu + "\": it is no"))
+        << run.err;
+}
