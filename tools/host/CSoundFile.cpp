@@ -281,6 +281,13 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
         Discard();
         return false;
     }
+    // An RF64 output whose length turns out to fit a plain WAV header is written as a plain WAV,
+    // which more programs open: the length of an input that states none is known only at its
+    // end.
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
+    {
+        sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    }
     // Integer formats clip rather than wrap round when the effect goes above full scale.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // The PEAK chunk of float files holds the time of writing: without it, the same render
