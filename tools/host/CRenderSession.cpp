@@ -387,6 +387,16 @@ std::string CParameterTable::ListNames() const
     return names;
 }
 
+bool CParameterTable::CheckUnits(const AAXHost::CHostBundle& bundle, std::string& error) const
+{
+    std::vector<std::string> names;
+    for (const CEntry& entry : entries)
+    {
+        names.push_back(entry.name);
+    }
+    return bundle.CheckParameterUnits(names, error);
+}
+
 std::string CParameterTable::GetValueText(const CEntry& entry, double normalized) const
 {
     AAXHost::CHostString text;
@@ -835,7 +845,7 @@ bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, s
         return false;
     }
     table = std::make_unique<CParameterTable>(*instance->GetParameters(), bundle);
-    if (!ApplyOptions(line, error))
+    if (!table->CheckUnits(bundle, error) || !ApplyOptions(line, error))
     {
         return false;
     }
@@ -1051,8 +1061,8 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     int64_t& done = files.done;
     // An input whose length nothing states may go on past what a plain AIFF header counts: the
     // render stops before the output would.
-    const int64_t limit = frames == INT64_MAX ? PlainFrameLimit(files.outputFormat, outputs)
-                                              : INT64_MAX;
+    const int64_t limit =
+        frames == INT64_MAX ? PlainFrameLimit(files.outputFormat, outputs) : INT64_MAX;
     progress.Start();
     while (done < frames)
     {

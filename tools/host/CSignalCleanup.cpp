@@ -123,9 +123,12 @@ struct sigaction beforeFault[CSignalCleanup::kSignalLimit];
 const size_t kSignalStackBytes = 256 * 1024;
 void* signalStack = nullptr;
 
+// Where the handlers write: standard error, as it was before a library's lines were caught.
+std::atomic<int> messageDescriptor{STDERR_FILENO};
+
 void WriteText(const char* text)
 {
-    const ssize_t written = write(STDERR_FILENO, text, strlen(text));
+    const ssize_t written = write(messageDescriptor.load(), text, strlen(text));
     (void)written;
 }
 
@@ -517,6 +520,16 @@ bool CSignalCleanup::IsHandled(int signalNumber)
 void CSignalCleanup::SetLineOpen(bool open)
 {
     lineOpen.store(open);
+}
+
+void CSignalCleanup::SetMessageDescriptor(int descriptor)
+{
+    messageDescriptor.store(descriptor >= 0 ? descriptor : STDERR_FILENO);
+}
+
+int CSignalCleanup::GetMessageDescriptor()
+{
+    return messageDescriptor.load();
 }
 
 } // namespace PhaserHost

@@ -86,6 +86,11 @@ public:
     // that the shell's prompt starts on a line of its own.
     static void SetLineOpen(bool open);
 
+    // The descriptor the handlers' lines go to (standard error as it was while a library's
+    // lines are caught; -1: standard error again). Async-signal-safe to read.
+    static void SetMessageDescriptor(int descriptor);
+    static int GetMessageDescriptor();
+
     static const int kSignalLimit = 65;
 
 private:

@@ -134,7 +134,8 @@ std::string ExceptionText(std::exception_ptr thrown)
         "phaser-host: " +
         PhaserHost::PrintableText(thrown != nullptr ? ExceptionText(thrown) : "internal error") +
         "\n";
-    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    const ssize_t written =
+        write(PhaserHost::CSignalCleanup::GetMessageDescriptor(), text.data(), text.size());
     (void)written;
     if (thrown != nullptr)
     {
