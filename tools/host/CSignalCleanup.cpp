@@ -172,15 +172,16 @@ void UseSignalStack()
 }
 
 // A CPU-time limit whose soft and hard values are equal (ulimit -t) ends the process by SIGKILL
-// with no SIGXCPU first: the soft limit is lowered a second, so that SIGXCPU comes first and
-// the run ends by it, removing its temporary files.
+// with no SIGXCPU first: the soft limit is lowered, so that SIGXCPU comes first and the run ends
+// by it, removing its temporary files. Two seconds where the limit allows: the system repeats
+// SIGXCPU each second, and the second one ends an editor that is too busy to close on the first.
 void LowerEqualCpuLimit()
 {
     rlimit limit{};
     if (getrlimit(RLIMIT_CPU, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         limit.rlim_cur == limit.rlim_max && limit.rlim_max >= 2)
     {
-        limit.rlim_cur = limit.rlim_max - 1;
+        limit.rlim_cur = limit.rlim_max - (limit.rlim_max >= 3 ? 2 : 1);
         setrlimit(RLIMIT_CPU, &limit);
     }
 }

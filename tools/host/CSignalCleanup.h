@@ -14,8 +14,8 @@
 // one) removes every registered temporary file, says so in one line, and ends the process as it
 // would have ended without the handler (by the signal, or by the sanitizers' report): the handler
 // runs on a stack of its own on the main thread, so that a stack overflow is handled too. A
-// CPU-time limit whose soft and hard values are equal is lowered a second, so that SIGXCPU
-// comes before the SIGKILL of the hard limit.
+// CPU-time limit whose soft and hard values are equal is lowered (by two seconds where it allows,
+// else one), so that SIGXCPU comes before the SIGKILL of the hard limit.
 // A signal the process was started ignoring (nohup, a background job) stays ignored. A signal
 // that reaches another thread is passed on to the thread that made the CSignalCleanup (the main
 // thread), which does all of the above. Register and unregister on the main thread; the removal

@@ -329,6 +329,8 @@ int main(int argc, char** argv)
     // While the process has one thread: for systems where the mask cannot be read from /proc.
     PhaserHost::RecordFileCreationMask();
     std::set_terminate(&OnTerminate);
+    // A library that ends the process with exit() leaves no temporary file either.
+    atexit([] { PhaserHost::CSignalCleanup::RemoveTemporaryFiles(); });
     SetHooksForTests();
     // An exception ends the run as an error does: the sessions and their outputs are destroyed
     // on the way here, which removes the temporary files; then one line and status 1.

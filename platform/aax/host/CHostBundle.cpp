@@ -357,9 +357,12 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
         // It describes another module of the folder.
         info = CBundleInfo();
     }
+    // Named in messages as FindModule names it, for a bundle given by its folder.
+    const std::string label = IsDirectory(path) ? "the description of " + path + " (" + kInfo + ")"
+                                                : "the description " + description;
     if (!problem.empty())
     {
-        error = "cannot read the description " + description + ": " + problem;
+        error = "cannot read " + label + ": " + problem;
         return false;
     }
     handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -387,7 +390,7 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
     modulePath = module;
     units = info.units;
     unitLines = info.unitLines;
-    infoPath = inBundle ? description : std::string();
+    infoLabel = inBundle ? label : std::string();
 
     const AAX_Result started = startup(hostObject.get());
     if (started != AAX_SUCCESS)
@@ -427,7 +430,7 @@ AAX_Result CHostBundle::Unload()
     dlclose(handle);
     handle = nullptr;
     modulePath.clear();
-    infoPath.clear();
+    infoLabel.clear();
     units.clear();
     unitLines.clear();
     startup = nullptr;
@@ -469,8 +472,8 @@ bool CHostBundle::CheckParameterUnits(const std::vector<std::string>& names,
     {
         list += (list.empty() ? "" : ", ") + name;
     }
-    error = "cannot read the description " + infoPath + ": line " + std::to_string(first) +
-            " gives a unit to " + unknown + ", which is no parameter of the effect (" +
+    error = "cannot read " + infoLabel + ": line " + std::to_string(first) + " gives a unit to " +
+            unknown + ", which is no parameter of the effect (" +
             (list.empty() ? std::string("it has none") : "parameters: " + list) + ")";
     return false;
 }

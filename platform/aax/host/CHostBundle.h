@@ -60,7 +60,8 @@ private:
 
     void* handle;
     std::string modulePath;
-    std::string infoPath;
+    // The description as messages name it.
+    std::string infoLabel;
     std::map<std::string, std::string> units;
     std::map<std::string, int> unitLines;
     std::unique_ptr<CHostObject> hostObject;
