@@ -450,7 +450,9 @@ TEST(HostToolFailures, RunsUnderAMemoryLimitCompleteOrEndInOneLine)
         const pid_t child = Start(arguments, paused, errors);
         // The FIFO opens for writing once the program waits at its end for a reader.
         int pause = -1;
-        while (pause < 0 && waitpid(child, nullptr, WNOHANG | WNOWAIT) == 0)
+        siginfo_t ended{};
+        while (pause < 0 && waitid(P_PID, id_t(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               ended.si_pid != child)
         {
             pause = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             usleep(pause < 0 ? 2000 : 0);
