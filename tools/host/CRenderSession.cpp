@@ -1026,7 +1026,7 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     const int inputs = instance->GetInputChannelCount();
     const int outputs = instance->GetOutputChannelCount();
     if (!files.writer.Open(line.output, files.outputFormat, outputs, files.reader.GetSampleRate(),
-                           error))
+                           error, files.reader.GetFrameCount() != INT64_MAX))
     {
         return false;
     }

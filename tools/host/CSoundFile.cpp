@@ -390,7 +390,7 @@ bool CSoundFileWriter::Check(const std::string& path, std::string& error)
 }
 
 bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount, int sampleRate,
-                            std::string& error)
+                            std::string& error, bool lengthKnown)
 {
     Discard();
     if (!output.Create(path, error))
@@ -411,10 +411,9 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
         Discard();
         return false;
     }
-    // An RF64 output whose length turns out to fit a plain WAV header is written as a plain WAV,
-    // which more programs open: the length of an input that states none is known only at its
-    // end.
-    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64)
+    // The length of an input that states none is known only at its end: an RF64 output that
+    // turns out to fit a plain WAV header is written as one, which more programs open.
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64 && !lengthKnown)
     {
         sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     }

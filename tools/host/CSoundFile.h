@@ -81,8 +81,10 @@ public:
 
     // Checks that path can be written, before anything is rendered (COutputFile::Check).
     bool Check(const std::string& path, std::string& error);
+    // An RF64 output of a render whose length is not known (lengthKnown false) ends as a plain
+    // WAV when it stays below 4 GiB.
     bool Open(const std::string& path, int format, int channelCount, int sampleRate,
-              std::string& error);
+              std::string& error, bool lengthKnown = true);
     // Writes count interleaved frames; false (with error) when the disk refuses them. Integer
     // formats clip above full scale; the clipped samples are counted.
     bool Write(const float* interleaved, int64_t count, std::string& error);

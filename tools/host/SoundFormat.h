@@ -24,8 +24,8 @@ bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int
 // Fits the chosen format to a render of frames frames (below 0 or INT64_MAX: a length nothing
 // states): a WAV output past the 4 GiB its header can count, or of a length nothing states,
 // becomes RF64 (in 24-bit integers when RF64 holds no samples of the chosen kind), which
-// CSoundFileWriter ends as a plain WAV when it stays below 4 GiB; an AIFF output past 4 GiB is
-// refused, before the render, with its size. False with the reason in error.
+// CSoundFileWriter ends as a plain WAV when a length nothing stated stays below 4 GiB; an AIFF
+// output past 4 GiB is refused, before the render, with its size. False with the reason in error.
 bool FitOutputLength(const std::string& path, int64_t frames, int channels, int& format,
                      std::string& error);
 

@@ -122,6 +122,15 @@ std::string ExceptionText(std::exception_ptr thrown)
     }
 }
 
+// Writes text to the descriptor the signal handlers write to, at once and without stdio, whose
+// lock another thread may hold.
+void WriteMessage(const char* text)
+{
+    const ssize_t written =
+        write(PhaserHost::CSignalCleanup::GetMessageDescriptor(), text, strlen(text));
+    (void)written;
+}
+
 // An exception that no catch takes (one thrown on another thread, or through a function that
 // may throw none) ends the run as one that reaches main does: one line, the temporary files
 // removed, status 1. Without one, terminate is a fault of the program: it ends by SIGABRT.
@@ -129,20 +138,35 @@ std::string ExceptionText(std::exception_ptr thrown)
 {
     PhaserHost::CSignalCleanup::RemoveTemporaryFiles();
     const std::exception_ptr thrown = std::current_exception();
-    // Written at once, without stdio, whose lock another thread may hold.
-    const std::string text =
-        "phaser-host: " +
-        PhaserHost::PrintableText(thrown != nullptr ? ExceptionText(thrown) : "internal error") +
-        "\n";
-    const ssize_t written =
-        write(PhaserHost::CSignalCleanup::GetMessageDescriptor(), text.data(), text.size());
-    (void)written;
-    if (thrown != nullptr)
+    if (thrown == nullptr)
     {
+        WriteMessage("phaser-host: internal error: the program ended itself\n");
+        signal(SIGABRT, SIG_DFL);
+        abort();
+    }
+    try
+    {
+        std::rethrow_exception(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Said without making a string: there may be no memory for one.
+        WriteMessage("phaser-host: out of memory\n");
         _exit(1);
     }
-    signal(SIGABRT, SIG_DFL);
-    abort();
+    catch (...)
+    {
+    }
+    try
+    {
+        WriteMessage(
+            ("phaser-host: " + PhaserHost::PrintableText(ExceptionText(thrown)) + "\n").c_str());
+    }
+    catch (...)
+    {
+        WriteMessage("phaser-host: out of memory\n");
+    }
+    _exit(1);
 }
 
 #ifdef PHASER_HOST_TEST_HOOKS
