@@ -65,7 +65,7 @@ pid_t CurrentThreadId()
 
 // The signals whose default action ends the process and that come from outside it: a user, a
 // timer, a resource limit (SIGPIPE and SIGXFSZ are ignored by the tool: the write fails and is
-// reported). The faults (IsFault) are handled apart: the run cannot go on after one.
+// reported). The faults (FaultName) are handled apart: the run cannot go on after one.
 bool EndsTheProcess(int signalNumber)
 {
     switch (signalNumber)

@@ -140,7 +140,7 @@ void WriteMessage(const char* text)
     const std::exception_ptr thrown = std::current_exception();
     if (thrown == nullptr)
     {
-        WriteMessage("phaser-host: internal error: the program ended itself\n");
+        WriteMessage("phaser-host: internal error (terminate without an exception)\n");
         signal(SIGABRT, SIG_DFL);
         abort();
     }
