@@ -4,6 +4,7 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/RunSteps.h"
 
 #include "platform/aax/host/CHostCollection.h"
 
@@ -203,8 +204,17 @@ CEditorSession::CEditorSession() = default;
 
 CEditorSession::~CEditorSession()
 {
-    std::string ignored;
-    Close(ignored);
+    // An editor left without Close (a failure, an exception on its way out) writes no output;
+    // what is still open is closed, and nothing thrown meanwhile ends the process.
+    opened = false;
+    try
+    {
+        std::string ignored;
+        Close(ignored);
+    }
+    catch (...)
+    {
+    }
 }
 
 bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
@@ -368,6 +378,7 @@ bool CEditorSession::Close(std::string& error)
     }
     if (result && opened && !outputs.empty())
     {
+        ReachStepForTests("complete");
         result = CommitOutputs(outputs, error);
     }
     pngOutput.Discard();

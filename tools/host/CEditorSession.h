@@ -32,7 +32,7 @@ public:
     CEditorSession();
     CEditorSession(const CEditorSession&) = delete;
     CEditorSession& operator=(const CEditorSession&) = delete;
-    // Closes what is still open, ignoring failures.
+    // Closes what is still open, ignoring failures, and writes no output: only Close does.
     ~CEditorSession();
 
     // Prepares the instance as render does, opens its editor in a window and shows it. False

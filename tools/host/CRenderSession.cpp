@@ -10,6 +10,7 @@
 #include "tools/host/CSoundFile.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/RunSteps.h"
 #include "tools/host/SoundFormat.h"
 #include "tools/host/ValueText.h"
 
@@ -385,6 +386,16 @@ std::string CParameterTable::ListNames() const
         names += (names.empty() ? "" : ", ") + entry.name;
     }
     return names;
+}
+
+bool CParameterTable::CheckUnits(const AAXHost::CHostBundle& bundle, std::string& error) const
+{
+    std::vector<std::string> names;
+    for (const CEntry& entry : entries)
+    {
+        names.push_back(entry.name);
+    }
+    return bundle.CheckParameterUnits(names, error);
 }
 
 std::string CParameterTable::GetValueText(const CEntry& entry, double normalized) const
@@ -835,7 +846,12 @@ bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, s
         return false;
     }
     table = std::make_unique<CParameterTable>(*instance->GetParameters(), bundle);
-    return ApplyOptions(line, error);
+    if (!table->CheckUnits(bundle, error) || !ApplyOptions(line, error))
+    {
+        return false;
+    }
+    ReachStepForTests("prepared");
+    return true;
 }
 
 bool CRenderSession::CollectChunks(std::vector<unsigned char>& file, std::string& error)
@@ -993,7 +1009,11 @@ bool CRenderSession::CheckChannelLayout(const CCommandLine& line, CRenderFiles& 
     if (!ramps.empty() && files.reader.GetFrameCount() == INT64_MAX)
     {
         error = "--ramp needs an input whose length is known, and " + line.input +
-                " states none (its stream is cut short)";
+                " states none (" +
+                (files.reader.IsCutStream() ? "its stream is cut short"
+                                            : "its header leaves the length open, as a file "
+                                              "written to a pipe does") +
+                ")";
         return false;
     }
     return true;
@@ -1007,7 +1027,7 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     const int inputs = instance->GetInputChannelCount();
     const int outputs = instance->GetOutputChannelCount();
     if (!files.writer.Open(line.output, files.outputFormat, outputs, files.reader.GetSampleRate(),
-                           error))
+                           error, files.reader.GetFrameCount() != INT64_MAX))
     {
         return false;
     }
@@ -1040,6 +1060,10 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
         }
     };
     int64_t& done = files.done;
+    // An input whose length nothing states may go on past what a plain AIFF header counts: the
+    // render stops before the output would.
+    const int64_t limit =
+        frames == INT64_MAX ? PlainFrameLimit(files.outputFormat, outputs) : INT64_MAX;
     progress.Start();
     while (done < frames)
     {
@@ -1049,6 +1073,14 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
         {
             break;
         }
+        if (got > limit - done)
+        {
+            error = "cannot write " + line.output + ": an AIFF file holds at most 4 GiB, and " +
+                    line.input + ", whose length its header leaves open, goes on past that " +
+                    "(write .wav, which becomes RF64 past 4 GiB, or .flac)";
+            return false;
+        }
+        ReachStepForTests("rendering");
         for (int64_t start = 0; start < got; start += int64_t(block))
         {
             const int64_t length = std::min<int64_t>(got - start, int64_t(block));
@@ -1169,6 +1201,7 @@ bool CRenderSession::CommitOutputs(const CCommandLine& line, CRenderFiles& files
     {
         outputs.push_back(&files.chunkOutput);
     }
+    ReachStepForTests("complete");
     return PhaserHost::CommitOutputs(outputs, error);
 }
 

@@ -40,6 +40,9 @@ public:
     const CEntry* Find(const std::string& name) const;
     // "Bypass, Gain, ..." for messages.
     std::string ListNames() const;
+    // Checks that the bundle's description gives units to parameters of the effect only; false
+    // with the line of one that names none in error.
+    bool CheckUnits(const AAXHost::CHostBundle& bundle, std::string& error) const;
     // The normalised value of a value text: a number alone or followed by the parameter's unit
     // ("12", "12 Hz", "-3dB"), or the text of one of a discrete parameter's steps ("Triangle").
     // False with a one-line reason for any other text or a value outside the range.

@@ -6,6 +6,8 @@
 #include <semaphore.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -63,8 +65,7 @@ pid_t CurrentThreadId()
 
 // The signals whose default action ends the process and that come from outside it: a user, a
 // timer, a resource limit (SIGPIPE and SIGXFSZ are ignored by the tool: the write fails and is
-// reported). The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS) are left as
-// they are: a handler that returns to a faulting instruction would meet it again.
+// reported). The faults (FaultName) are handled apart: the run cannot go on after one.
 bool EndsTheProcess(int signalNumber)
 {
     switch (signalNumber)
@@ -85,6 +86,103 @@ bool EndsTheProcess(int signalNumber)
         return true;
     default:
         return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
+    }
+}
+
+// The signals of a fault, in the program or sent as one (kill -SEGV, abort()): the process ends
+// by them whatever the handler does.
+const char* FaultName(int signalNumber)
+{
+    switch (signalNumber)
+    {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGTRAP:
+        return "SIGTRAP";
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGSYS:
+        return "SIGSYS";
+    default:
+        return nullptr;
+    }
+}
+
+// What the faults did before the handler: the default, or a handler of the sanitizers, which
+// takes the fault once the temporary files are removed. Written before the handlers are
+// installed, read by them.
+struct sigaction beforeFault[CSignalCleanup::kSignalLimit];
+// The stack the handlers run on, so that a fault of a stack that has overflowed is handled too.
+// Made once, for the main thread, never freed.
+const size_t kSignalStackBytes = 256 * 1024;
+void* signalStack = nullptr;
+
+// Where the handlers write: standard error, as it was before a library's lines were caught.
+std::atomic<int> messageDescriptor{STDERR_FILENO};
+
+void WriteText(const char* text)
+{
+    const ssize_t written = write(messageDescriptor.load(), text, strlen(text));
+    (void)written;
+}
+
+// Async-signal-safe: the temporary files go, then the fault is answered as it would have been
+// without the tool's handler, with its own signal (the exit status and any core dump tell it).
+void OnFault(int signalNumber, siginfo_t*, void*)
+{
+    CSignalCleanup::RemoveTemporaryFiles();
+    if (lineOpen.exchange(false))
+    {
+        WriteText("\n");
+    }
+    WriteText("phaser-host: ended by ");
+    WriteText(FaultName(signalNumber));
+    WriteText("\n");
+    sigaction(signalNumber, &beforeFault[signalNumber], nullptr);
+    // Delivered once the handler returns: a fault of an instruction would also come again there.
+    raise(signalNumber);
+}
+
+void UseSignalStack()
+{
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0)
+    {
+        return; // the thread has one (the sanitizers make one)
+    }
+    if (signalStack == nullptr)
+    {
+        void* made = mmap(nullptr, kSignalStackBytes, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        signalStack = made == MAP_FAILED ? nullptr : made;
+    }
+    if (signalStack != nullptr)
+    {
+        stack_t stack{};
+        stack.ss_sp = signalStack;
+        stack.ss_size = kSignalStackBytes;
+        sigaltstack(&stack, nullptr);
+    }
+}
+
+// A CPU-time limit whose soft and hard values are equal (ulimit -t) ends the process by SIGKILL
+// with no SIGXCPU first: the soft limit is lowered, so that SIGXCPU comes first and the run ends
+// by it, removing its temporary files. Two seconds where the limit allows: the system repeats
+// SIGXCPU each second, and the second one ends an editor that is too busy to close on the first.
+void LowerEqualCpuLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_CPU, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur == limit.rlim_max && limit.rlim_max >= 2)
+    {
+        limit.rlim_cur = limit.rlim_max - (limit.rlim_max >= 3 ? 2 : 1);
+        setrlimit(RLIMIT_CPU, &limit);
     }
 }
 
@@ -113,8 +211,12 @@ uint64_t MaskBit(int signalNumber)
     CSignalCleanup::RemoveTemporaryFiles();
     if (lineOpen.exchange(false))
     {
-        const ssize_t written = write(STDERR_FILENO, "\n", 1);
-        (void)written;
+        WriteText("\n");
+    }
+    // The one signal of these that the user did not send: the run says why it ends.
+    if (signalNumber == SIGXCPU)
+    {
+        WriteText("phaser-host: ended by SIGXCPU: the processor time limit is reached\n");
     }
     struct sigaction action
     {
@@ -230,6 +332,30 @@ CSignalCleanup::CSignalCleanup(double graceSeconds)
         }
     }
     handledMask.store(handled);
+    if ((handled & MaskBit(SIGXCPU)) != 0)
+    {
+        LowerEqualCpuLimit();
+    }
+    UseSignalStack();
+    struct sigaction fault
+    {
+    };
+    fault.sa_sigaction = &OnFault;
+    sigemptyset(&fault.sa_mask);
+    fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (int signalNumber = 1; signalNumber < kSignalLimit; ++signalNumber)
+    {
+        if (FaultName(signalNumber) != nullptr)
+        {
+            sigaction(signalNumber, nullptr, &beforeFault[signalNumber]);
+            // One ignored from the start stays so (a fault of an instruction ends the process
+            // all the same).
+            if (beforeFault[signalNumber].sa_handler != SIG_IGN)
+            {
+                sigaction(signalNumber, &fault, nullptr);
+            }
+        }
+    }
     active.store(true);
 }
 
@@ -252,6 +378,10 @@ CSignalCleanup::~CSignalCleanup()
         if (EndsTheProcess(signalNumber))
         {
             sigaction(signalNumber, &previous[signalNumber], nullptr);
+        }
+        else if (FaultName(signalNumber) != nullptr)
+        {
+            sigaction(signalNumber, &beforeFault[signalNumber], nullptr);
         }
     }
     handledMask.store(0);
@@ -391,6 +521,16 @@ bool CSignalCleanup::IsHandled(int signalNumber)
 void CSignalCleanup::SetLineOpen(bool open)
 {
     lineOpen.store(open);
+}
+
+void CSignalCleanup::SetMessageDescriptor(int descriptor)
+{
+    messageDescriptor.store(descriptor >= 0 ? descriptor : STDERR_FILENO);
+}
+
+int CSignalCleanup::GetMessageDescriptor()
+{
+    return messageDescriptor.load();
 }
 
 } // namespace PhaserHost

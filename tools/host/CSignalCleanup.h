@@ -10,6 +10,12 @@
 //   look at the request), or at once on a second signal;
 // - from HoldSignals on (the outputs being renamed into place) the signals wait: the run
 //   completes, and TakeHeldSignal tells what came meanwhile.
+// A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS: in the program, or sent as
+// one) removes every registered temporary file, says so in one line, and ends the process as it
+// would have ended without the handler (by the signal, or by the sanitizers' report): the handler
+// runs on a stack of its own on the main thread, so that a stack overflow is handled too. A
+// CPU-time limit whose soft and hard values are equal is lowered (by two seconds where it allows,
+// else one), so that SIGXCPU comes before the SIGKILL of the hard limit.
 // A signal the process was started ignoring (nohup, a background job) stays ignored. A signal
 // that reaches another thread is passed on to the thread that made the CSignalCleanup (the main
 // thread), which does all of the above. Register and unregister on the main thread; the removal
@@ -79,6 +85,11 @@ public:
     // A line left open on the terminal (a progress line) is ended by the signal's handler, so
     // that the shell's prompt starts on a line of its own.
     static void SetLineOpen(bool open);
+
+    // The descriptor the handlers' lines go to (standard error as it was while a library's
+    // lines are caught; -1: standard error again). Async-signal-safe to read.
+    static void SetMessageDescriptor(int descriptor);
+    static int GetMessageDescriptor();
 
     static const int kSignalLimit = 65;
 

@@ -1,7 +1,9 @@
 #include "tools/host/CSoundFile.h"
 
 #include "tools/host/CBufferedFile.h"
+#include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MessageText.h"
 #include "tools/host/SoundFileHeader.h"
 
 #include <errno.h>
@@ -13,6 +15,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace PhaserHost
 {
@@ -139,13 +144,133 @@ bool IsIntegerSampleFormat(int format)
     return sub != SF_FORMAT_FLOAT && sub != SF_FORMAT_DOUBLE;
 }
 
+// Each distinct line a decoder writes is shown once, and only so many: a damaged stream may
+// give one for every frame.
+const size_t kMaxLibraryLines = 8;
+
 } // namespace
+
+// What the decoders libsndfile uses write on standard error while a call runs: caught through a
+// pipe put in its place for the call, then shown with the tool's prefix, escaped. A line too
+// many for the pipe is lost, never waited on.
+struct CSoundFileReader::CLibraryLines
+{
+    explicit CLibraryLines(const std::string& path) : input(path)
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        {
+            return;
+        }
+        saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (saved < 0)
+        {
+            close(ends[0]);
+            close(ends[1]);
+            return;
+        }
+        readEnd = ends[0];
+        writeEnd = ends[1];
+        CSignalCleanup::SetMessageDescriptor(saved);
+    }
+    ~CLibraryLines()
+    {
+        if (saved < 0)
+        {
+            return;
+        }
+        Show(true);
+        CSignalCleanup::SetMessageDescriptor(-1);
+        close(readEnd);
+        close(writeEnd);
+        close(saved);
+    }
+    CLibraryLines(const CLibraryLines&) = delete;
+    CLibraryLines& operator=(const CLibraryLines&) = delete;
+
+    // Around each call into libsndfile.
+    void Begin()
+    {
+        if (saved >= 0)
+        {
+            fflush(stderr);
+            dup2(writeEnd, STDERR_FILENO);
+        }
+    }
+    void End()
+    {
+        if (saved >= 0)
+        {
+            fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            Show(false);
+        }
+    }
+
+private:
+    void Show(bool all)
+    {
+        char bytes[4096];
+        ssize_t got;
+        while ((got = read(readEnd, bytes, sizeof bytes)) > 0)
+        {
+            pending.append(bytes, size_t(got));
+        }
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos || (all && !pending.empty()))
+        {
+            end = end == std::string::npos ? pending.size() : end;
+            ShowLine(pending.substr(0, end));
+            pending.erase(0, std::min(end + 1, pending.size()));
+        }
+    }
+    void ShowLine(const std::string& given)
+    {
+        std::string line = given;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        {
+            line.pop_back();
+        }
+        if (line.empty() || shown.size() > kMaxLibraryLines ||
+            std::find(shown.begin(), shown.end(), line) != shown.end())
+        {
+            return;
+        }
+        if (shown.size() < kMaxLibraryLines)
+        {
+            PrintMessage(stderr, "warning: the decoder of " + input + " says: " + line);
+        }
+        else if (shown.size() == kMaxLibraryLines)
+        {
+            PrintMessage(stderr, "warning: the decoder of " + input +
+                                     " said more; further lines are kept back");
+        }
+        shown.push_back(line);
+    }
+
+    std::string input;
+    int readEnd = -1;
+    int writeEnd = -1;
+    int saved = -1;
+    std::string pending;
+    std::vector<std::string> shown;
+};
+
+CSoundFileReader::CSoundFileReader() = default;
 
 CSoundFileReader::~CSoundFileReader()
 {
     if (file != nullptr)
     {
+        if (libraryLines != nullptr)
+        {
+            libraryLines->Begin();
+        }
         sf_close(file);
+        if (libraryLines != nullptr)
+        {
+            libraryLines->End();
+        }
     }
     if (descriptor >= 0)
     {
@@ -166,7 +291,10 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
     const bool headerAlone = IsHeaderAlone(descriptor);
     SF_INFO info{};
     buffered = std::make_unique<CBufferedFile>(descriptor);
+    libraryLines = std::make_unique<CLibraryLines>(path);
+    libraryLines->Begin();
     file = sf_open_virtual(&kBufferedIO, SFM_READ, &info, buffered.get());
+    libraryLines->End();
     if (file == nullptr)
     {
         error = "cannot read " + path + ": " +
@@ -218,7 +346,9 @@ std::string CSoundFileReader::DescribeShortfall(const std::string& path, int64_t
 
 int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
 {
+    libraryLines->Begin();
     const sf_count_t got = sf_readf_float(file, interleaved, sf_count_t(count));
+    libraryLines->End();
     return got > 0 ? int64_t(got) : 0;
 }
 
@@ -260,7 +390,7 @@ bool CSoundFileWriter::Check(const std::string& path, std::string& error)
 }
 
 bool CSoundFileWriter::Open(const std::string& path, int format, int channelCount, int sampleRate,
-                            std::string& error)
+                            std::string& error, bool lengthKnown)
 {
     Discard();
     if (!output.Create(path, error))
@@ -280,6 +410,12 @@ bool CSoundFileWriter::Open(const std::string& path, int format, int channelCoun
                 " samples there (" + LibraryReason() + ")";
         Discard();
         return false;
+    }
+    // The length of an input that states none is known only at its end: an RF64 output that
+    // turns out to fit a plain WAV header is written as one, which more programs open.
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64 && !lengthKnown)
+    {
+        sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     }
     // Integer formats clip rather than wrap round when the effect goes above full scale.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);

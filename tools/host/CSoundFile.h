@@ -21,7 +21,7 @@ namespace PhaserHost
 class CSoundFileReader
 {
 public:
-    CSoundFileReader() = default;
+    CSoundFileReader();
     ~CSoundFileReader();
     CSoundFileReader(const CSoundFileReader&) = delete;
     CSoundFileReader& operator=(const CSoundFileReader&) = delete;
@@ -46,12 +46,17 @@ public:
     // The open file's status (its device and inode name it under any of its names).
     bool GetFileStatus(struct stat& status) const;
     // Reads up to count frames into interleaved; the number read, 0 at the end or on an error.
+    // What a decoder prints on standard error meanwhile (libmpg123 does, of a damaged stream) is
+    // shown as the tool's own warnings.
     int64_t Read(float* interleaved, int64_t count);
 
 private:
+    struct CLibraryLines;
+
     sf_private_tag* file = nullptr;
     int descriptor = -1;
     std::unique_ptr<CBufferedFile> buffered;
+    std::unique_ptr<CLibraryLines> libraryLines;
     int channels = 0;
     int sampleRate = 0;
     int64_t frames = 0;
@@ -76,8 +81,10 @@ public:
 
     // Checks that path can be written, before anything is rendered (COutputFile::Check).
     bool Check(const std::string& path, std::string& error);
+    // An RF64 output of a render whose length is not known (lengthKnown false) ends as a plain
+    // WAV when it stays below 4 GiB.
     bool Open(const std::string& path, int format, int channelCount, int sampleRate,
-              std::string& error);
+              std::string& error, bool lengthKnown = true);
     // Writes count interleaved frames; false (with error) when the disk refuses them. Integer
     // formats clip above full scale; the clipped samples are counted.
     bool Write(const float* interleaved, int64_t count, std::string& error);

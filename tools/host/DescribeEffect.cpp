@@ -57,20 +57,21 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
         return false;
     }
     const AAXHost::CHostCollection& collection = bundle.GetCollection();
-    // The path and the preset names come from the disk: shown escaped, one per line.
+    // Every text comes from the disk or the bundle: shown escaped, so that each stays on its
+    // line and none drives the terminal.
     fprintf(out, "module: %s\n", PrintableText(bundle.GetModulePath()).c_str());
-    fprintf(out, "manufacturer: %s\n", collection.GetManufacturerName().c_str());
+    fprintf(out, "manufacturer: %s\n", PrintableText(collection.GetManufacturerName()).c_str());
     fprintf(out, "package version: %u\n", collection.GetPackageVersion());
     for (const std::string& name : collection.GetPackageNames())
     {
-        fprintf(out, "package name: \"%s\" (%zu)\n", name.c_str(), name.size());
+        fprintf(out, "package name: \"%s\" (%zu)\n", PrintableText(name).c_str(), name.size());
     }
     for (const auto& effect : collection.GetEffects())
     {
-        fprintf(out, "effect: %s\n", effect.id.c_str());
+        fprintf(out, "effect: %s\n", PrintableText(effect.id).c_str());
         for (const std::string& name : effect.descriptor->GetNames())
         {
-            fprintf(out, "  name: \"%s\" (%zu)\n", name.c_str(), name.size());
+            fprintf(out, "  name: \"%s\" (%zu)\n", PrintableText(name).c_str(), name.size());
         }
         fprintf(out, "  effect-parameters procedure: %s\n",
                 effect.descriptor->GetProcPtr(kAAX_ProcPtrID_Create_EffectParameters) != nullptr
@@ -95,7 +96,7 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
                 {
                     fprintf(out, ", %s \"%s\", channels 0x%04X",
                             field.midiType == AAX_eMIDINodeType_LocalInput ? "input" : "output",
-                            field.name.c_str(), field.channelMask);
+                            PrintableText(field.name).c_str(), field.channelMask);
                 }
                 fprintf(out, "\n");
             }
@@ -125,14 +126,21 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
     }
     AAX_IEffectParameters& parameters = *instance.GetParameters();
     const CParameterTable table(parameters, bundle);
+    if (!table.CheckUnits(bundle, error))
+    {
+        return false;
+    }
     fprintf(out, "parameters:\n");
     for (const CParameterTable::CEntry& entry : table.GetEntries())
     {
         const std::string steps =
             entry.steps == -1 ? "continuous" : std::to_string(entry.steps) + " steps";
-        fprintf(out, "  %-16s %-12s %s (from %s to %s, %s)\n", entry.id.c_str(), entry.name.c_str(),
-                table.GetCurrentValueText(entry).c_str(), table.GetValueText(entry, 0.0).c_str(),
-                table.GetValueText(entry, 1.0).c_str(), steps.c_str());
+        // Names, values and units are the bundle's: a control byte among them is shown escaped.
+        fprintf(out, "  %-16s %-12s %s (from %s to %s, %s)\n", PrintableText(entry.id).c_str(),
+                PrintableText(entry.name).c_str(),
+                PrintableText(table.GetCurrentValueText(entry)).c_str(),
+                PrintableText(table.GetValueText(entry, 0.0)).c_str(),
+                PrintableText(table.GetValueText(entry, 1.0)).c_str(), steps.c_str());
     }
     std::string folder;
     const std::vector<std::string> presets = ListFactoryPresets(bundle.GetModulePath(), folder);

@@ -191,35 +191,44 @@ int64_t ReadAuFrames(const unsigned char* head, bool little)
     const uint32_t size = word(2);
     const uint32_t encoding = word(3);
     const uint32_t channels = word(5);
-    uint32_t bytes = 0;
+    uint64_t bits = 0;
     switch (encoding)
     {
     case 1:  // u-law
     case 2:  // 8-bit
     case 27: // A-law
-        bytes = 1;
+        bits = 8;
         break;
     case 3:
-        bytes = 2;
+        bits = 16;
         break;
     case 4:
-        bytes = 3;
+        bits = 24;
         break;
     case 5:
     case 6: // float
-        bytes = 4;
+        bits = 32;
         break;
     case 7: // double
-        bytes = 8;
+        bits = 64;
         break;
-    default: // ADPCM: no whole bytes per sample
+    case 23: // G.721 ADPCM
+        bits = 4;
+        break;
+    case 25: // G.723 ADPCM, 3 and 5 bits a sample
+        bits = 3;
+        break;
+    case 26:
+        bits = 5;
+        break;
+    default:
         return -1;
     }
     if (size == 0 || size == 0xFFFFFFFFu || channels == 0)
     {
         return -1;
     }
-    return int64_t(size / (bytes * channels));
+    return int64_t(uint64_t(size) * 8 / (bits * channels));
 }
 
 // NIST SPHERE: a text header ("NIST_1A", its size, then "name -type value" lines up to

@@ -104,6 +104,7 @@ double BytesPerSample(int sub)
 
 // What the 32-bit sizes of a RIFF or AIFF header count, less room for the header's chunks.
 const double kLargestPlainFile = 4294967295.0 - 65536.0;
+double largestPlainFile = kLargestPlainFile;
 
 std::string GibiBytes(double bytes)
 {
@@ -114,26 +115,34 @@ std::string GibiBytes(double bytes)
 
 } // namespace
 
+void SetLargestPlainFileForTests(double bytes)
+{
+    largestPlainFile = bytes > 0.0 ? bytes : kLargestPlainFile;
+}
+
 bool FitOutputLength(const std::string& path, int64_t frames, int channels, int& format,
                      std::string& error)
 {
     const int type = format & SF_FORMAT_TYPEMASK;
-    if (frames < 0 || frames == INT64_MAX || (type != SF_FORMAT_WAV && type != SF_FORMAT_AIFF))
+    if (type != SF_FORMAT_WAV && type != SF_FORMAT_AIFF)
     {
         return true;
     }
     const int sub = format & SF_FORMAT_SUBMASK;
-    const double bytes = double(frames) * double(channels) * BytesPerSample(sub);
-    if (bytes <= kLargestPlainFile)
+    // A length nothing states may pass 4 GiB: a WAV is begun as RF64 and written as a plain WAV
+    // when it ends below (CSoundFileWriter), an AIFF stops when it would pass (PlainFrameLimit).
+    const bool unknown = frames < 0 || frames == INT64_MAX;
+    const double bytes = unknown ? 0.0 : double(frames) * double(channels) * BytesPerSample(sub);
+    if (type == SF_FORMAT_AIFF || (!unknown && bytes <= largestPlainFile))
     {
+        if (!unknown && bytes > largestPlainFile)
+        {
+            error = "cannot write " + path + ": an AIFF file holds at most 4 GiB, and this " +
+                    "render makes " + GibiBytes(bytes) +
+                    " (write .wav, which becomes RF64 past 4 GiB, or .flac)";
+            return false;
+        }
         return true;
-    }
-    if (type == SF_FORMAT_AIFF)
-    {
-        error = "cannot write " + path + ": an AIFF file holds at most 4 GiB, and this render " +
-                "makes " + GibiBytes(bytes) + " (write .wav, which becomes RF64 past 4 GiB, or " +
-                ".flac)";
-        return false;
     }
     SF_INFO check{};
     check.channels = channels;
@@ -142,6 +151,17 @@ bool FitOutputLength(const std::string& path, int64_t frames, int channels, int&
     format =
         sf_format_check(&check) != 0 ? SF_FORMAT_RF64 | sub : SF_FORMAT_RF64 | SF_FORMAT_PCM_24;
     return true;
+}
+
+int64_t PlainFrameLimit(int format, int channels)
+{
+    const int type = format & SF_FORMAT_TYPEMASK;
+    if (type != SF_FORMAT_AIFF && type != SF_FORMAT_WAV)
+    {
+        return INT64_MAX;
+    }
+    return int64_t(largestPlainFile /
+                   (double(channels) * BytesPerSample(format & SF_FORMAT_SUBMASK)));
 }
 
 bool OutputTypeForName(const std::string& path, int& type, std::string& error)

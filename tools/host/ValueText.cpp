@@ -5,14 +5,22 @@
 namespace PhaserHost
 {
 
+namespace
+{
+
+// White space as stored documents count it (XML's): spaces, tabs, carriage returns, line feeds.
+const char* const kWhiteSpace = " \t\r\n";
+
+} // namespace
+
 std::string Trimmed(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string::npos)
     {
         return "";
     }
-    const size_t last = text.find_last_not_of(" \t");
+    const size_t last = text.find_last_not_of(kWhiteSpace);
     return text.substr(first, last - first + 1);
 }
 

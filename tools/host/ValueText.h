@@ -10,8 +10,9 @@
 namespace PhaserHost
 {
 
-// The text without the spaces and tabs around it: every value of the command line is read so
-// (--block " 16" as --set "Rate= 2").
+// The text without the white space around it (spaces, tabs, carriage returns and line feeds,
+// as the documents count it): every value of the command line is read so (--block " 16" as
+// --set "Rate= 2" and a value that ends in a line feed).
 std::string Trimmed(const std::string& text);
 
 // The length of the finite decimal number the text begins with ("-3", "0.40", "+1.5e2", ".5"),

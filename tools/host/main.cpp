@@ -9,6 +9,8 @@
 #include "tools/host/DescribeEffect.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/RunSteps.h"
+#include "tools/host/SoundFormat.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,7 +18,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -80,7 +89,168 @@ std::string SignalName(int signalNumber)
     return name != nullptr ? "SIG" + std::string(name) : "signal " + std::to_string(signalNumber);
 }
 
+// What an exception that ended the run says, in one line.
+std::string ExceptionText(std::exception_ptr thrown)
+{
+    try
+    {
+        std::rethrow_exception(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return "out of memory";
+    }
+    catch (const std::length_error&)
+    {
+        // A container asked for more than it can hold.
+        return "out of memory";
+    }
+    catch (const std::system_error& failure)
+    {
+        const int code = failure.code().value();
+        return code == EAGAIN || code == ENOMEM
+                   ? "out of memory (" + failure.code().message() + ")"
+                   : "the system refused: " + std::string(failure.what());
+    }
+    catch (const std::exception& failure)
+    {
+        return "internal error: " + std::string(failure.what());
+    }
+    catch (...)
+    {
+        return "internal error: an exception of an unknown type";
+    }
+}
+
+// Writes text to the descriptor the signal handlers write to, at once and without stdio, whose
+// lock another thread may hold.
+void WriteMessage(const char* text)
+{
+    const ssize_t written =
+        write(PhaserHost::CSignalCleanup::GetMessageDescriptor(), text, strlen(text));
+    (void)written;
+}
+
+// An exception that no catch takes (one thrown on another thread, or through a function that
+// may throw none) ends the run as one that reaches main does: one line, the temporary files
+// removed, status 1. Without one, terminate is a fault of the program: it ends by SIGABRT.
+[[noreturn]] void OnTerminate()
+{
+    PhaserHost::CSignalCleanup::RemoveTemporaryFiles();
+    const std::exception_ptr thrown = std::current_exception();
+    if (thrown == nullptr)
+    {
+        WriteMessage("phaser-host: internal error (terminate without an exception)\n");
+        signal(SIGABRT, SIG_DFL);
+        abort();
+    }
+    try
+    {
+        std::rethrow_exception(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Said without making a string: there may be no memory for one.
+        WriteMessage("phaser-host: out of memory\n");
+        _exit(1);
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        WriteMessage(
+            ("phaser-host: " + PhaserHost::PrintableText(ExceptionText(thrown)) + "\n").c_str());
+    }
+    catch (...)
+    {
+        WriteMessage("phaser-host: out of memory\n");
+    }
+    _exit(1);
+}
+
 #ifdef PHASER_HOST_TEST_HOOKS
+// For tests: PHASER_HOST_TEST_FAIL="STEP:KIND" makes a failure of that kind at the first step of
+// that name (RunSteps.h): an exception ("bad_alloc", "error"), one thrown on another thread
+// ("thread"), a signal sent to the process ("SIGSEGV", "SIGABRT", ...), a fault of the program
+// ("fault": a write to a page that may not be written, "overflow": a stack overflow) or work that
+// never ends ("spin", for a CPU-time limit).
+std::string failStep;
+std::string failKind;
+
+// Deeper without end, as far as the compiler can tell: the stack overflows.
+volatile bool deeper = true;
+
+int Deeper(int depth)
+{
+    volatile char room[4096];
+    room[0] = char(depth);
+    return deeper ? Deeper(depth + 1) + room[0] : room[0];
+}
+
+void FailAtStep(const char* step)
+{
+    if (failStep != step)
+    {
+        return;
+    }
+    failStep.clear();
+    if (failKind == "bad_alloc")
+    {
+        throw std::bad_alloc();
+    }
+    if (failKind == "error")
+    {
+        throw std::runtime_error("a failure made for a test");
+    }
+    if (failKind == "thread")
+    {
+        std::thread([] { throw std::bad_alloc(); }).join();
+    }
+    if (failKind == "fault")
+    {
+        // A page that may not be written, as a stray pointer finds one.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
+    }
+    if (failKind == "overflow")
+    {
+        Deeper(0);
+    }
+    if (failKind == "spin")
+    {
+        for (volatile unsigned long turn = 0;; turn = turn + 1)
+        {
+        }
+    }
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+    {
+        const char* name = sigabbrev_np(signalNumber);
+        if (name != nullptr && failKind == "SIG" + std::string(name))
+        {
+            kill(getpid(), signalNumber);
+        }
+    }
+}
+
+void SetHooksForTests()
+{
+    const char* fail = getenv("PHASER_HOST_TEST_FAIL");
+    const char* colon = fail != nullptr ? strchr(fail, ':') : nullptr;
+    if (colon != nullptr)
+    {
+        failStep.assign(fail, colon);
+        failKind = colon + 1;
+        PhaserHost::SetStepHookForTests(&FailAtStep);
+    }
+    // PHASER_HOST_TEST_PLAIN_BYTES: the size a plain WAV or AIFF file may reach, in place of
+    // 4 GiB.
+    if (const char* bytes = getenv("PHASER_HOST_TEST_PLAIN_BYTES"))
+    {
+        PhaserHost::SetLargestPlainFileForTests(strtod(bytes, nullptr));
+    }
+}
+
 // For tests: the run waits at its very end, after every message, until the FIFO named by
 // PHASER_HOST_TEST_PAUSE is opened and closed, so that a test can send a signal at that moment.
 void PauseForTests()
@@ -97,6 +267,7 @@ void PauseForTests()
     }
 }
 #else
+void SetHooksForTests() {}
 void PauseForTests() {}
 #endif
 
@@ -125,16 +296,8 @@ int EndRun(PhaserHost::CSignalCleanup& cleanup, bool done, const std::string& er
     return done ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    // A write beyond the file-size limit fails with an error the tool reports and cleans up
-    // after, instead of ending the process; so does a write into a closed pipe.
-    signal(SIGXFSZ, SIG_IGN);
-    signal(SIGPIPE, SIG_IGN);
-    // While the process has one thread: for systems where the mask cannot be read from /proc.
-    PhaserHost::RecordFileCreationMask();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     PhaserHost::CCommandLine line;
     std::string error;
@@ -176,5 +339,37 @@ int main(int argc, char** argv)
         return PrintOutput(PhaserHost::GetVersion());
     default:
         return PrintOutput(PhaserHost::GetUsage());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A write beyond the file-size limit fails with an error the tool reports and cleans up
+    // after, instead of ending the process; so does a write into a closed pipe.
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+    // While the process has one thread: for systems where the mask cannot be read from /proc.
+    PhaserHost::RecordFileCreationMask();
+    std::set_terminate(&OnTerminate);
+    // A library that ends the process with exit() leaves no temporary file either.
+    atexit([] { PhaserHost::CSignalCleanup::RemoveTemporaryFiles(); });
+    SetHooksForTests();
+    // An exception ends the run as an error does: the sessions and their outputs are destroyed
+    // on the way here, which removes the temporary files; then one line and status 1.
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Said without making a string: there may be no memory for one.
+        fputs("phaser-host: out of memory\n", stderr);
+        return 1;
+    }
+    catch (...)
+    {
+        return Fail(ExceptionText(std::current_exception()));
     }
 }

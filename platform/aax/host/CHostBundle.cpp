@@ -67,14 +67,40 @@ const long kMaxInfoBytes = 64 * 1024;
 
 // The bundle's description: lines of tab-separated fields, "module\t<file>" naming the module
 // in Contents/x86_64-linux and "unit\t<parameter name>\t<unit>" for each parameter with a
-// unit; '#' starts a comment; lines may end in CR LF. False when the file is missing, and with
+// unit; '#' starts a comment; white space around a field (spaces, tabs, CR, LF: the documents'
+// rule) is no part of it, so lines may end in CR LF. False when the file is missing, and with
 // the reason in problem when it is there but cannot be a description (no regular file, too
-// large, unreadable, a module or unit line of the wrong shape).
+// large, unreadable), or when a line is no entry of the description: an unknown key (spaces
+// for the tabs read as one), a known one of the wrong shape, a second module or a second unit
+// of one parameter, a NUL byte. Every fault names its line: an entry dropped would lose a
+// parameter its unit without a word.
 struct CBundleInfo
 {
     std::string module;
     std::map<std::string, std::string> units;
+    // The line of each unit, for what a host finds wrong with it later.
+    std::map<std::string, int> unitLines;
 };
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string TrimmedField(const std::string& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsWhiteSpace(text[first]))
+    {
+        ++first;
+    }
+    while (last > first && IsWhiteSpace(text[last - 1]))
+    {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
 
 bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& problem)
 {
@@ -138,40 +164,73 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& pro
     }
     size_t at = 0;
     int lineNumber = 0;
+    int moduleLine = 0;
     while (at < text.size())
     {
         ++lineNumber;
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end;
-        // A description written on another system ends its lines in CR LF.
-        const size_t lineEnd = end > at && text[end - 1] == '\r' ? end - 1 : end;
-        std::vector<std::string> fields;
-        for (size_t field = at; field <= lineEnd;)
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::string where = "line " + std::to_string(lineNumber);
+        if (line.find('\0') != std::string::npos)
         {
-            const size_t tab = std::min(text.find('\t', field), lineEnd);
-            fields.push_back(text.substr(field, tab - field));
+            problem = where + " holds a NUL byte";
+            return false;
+        }
+        const std::string trimmed = TrimmedField(line);
+        if (trimmed.empty() || trimmed[0] == '#')
+        {
+            continue;
+        }
+        std::vector<std::string> fields;
+        for (size_t field = 0; field <= trimmed.size();)
+        {
+            const size_t tab = std::min(trimmed.find('\t', field), trimmed.size());
+            fields.push_back(TrimmedField(trimmed.substr(field, tab - field)));
             field = tab + 1;
         }
-        at = end + 1;
-        // A known entry of the wrong shape is a fault of the file, not a line to drop: the
-        // parameter would lose its unit without a word. Other entries are left to later builds.
         const bool module = fields[0] == "module";
         const bool unit = fields[0] == "unit";
+        if (!module && !unit)
+        {
+            const std::string key = fields[0].substr(0, fields[0].find_first_of(" \r"));
+            problem = where + " is no entry of a description: " +
+                      (key == "module" || key == "unit"
+                           ? std::string("its fields are separated by spaces, not tabs")
+                           : "'" + fields[0] + "' is no key (module or unit)");
+            return false;
+        }
         if ((module && (fields.size() != 2 || fields[1].empty())) ||
             (unit && (fields.size() != 3 || fields[1].empty() || fields[2].empty())))
         {
-            problem = "line " + std::to_string(lineNumber) + " is malformed (" +
+            problem = where + " is malformed (" +
                       (module ? "module takes a file name" : "unit takes a parameter and a unit") +
                       ", separated by tabs)";
             return false;
         }
         if (module)
         {
+            if (moduleLine != 0)
+            {
+                problem = where + " names a module again (line " + std::to_string(moduleLine) +
+                          " names one)";
+                return false;
+            }
+            moduleLine = lineNumber;
             info.module = fields[1];
         }
-        else if (unit)
+        else
         {
+            const auto earlier = info.unitLines.find(fields[1]);
+            if (earlier != info.unitLines.end())
+            {
+                problem = where + " gives " + fields[1] + " a unit again (line " +
+                          std::to_string(earlier->second) + " gives it one)";
+                return false;
+            }
             info.units[fields[1]] = fields[2];
+            info.unitLines[fields[1]] = lineNumber;
         }
     }
     return true;
@@ -280,6 +339,32 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
         module = absolute;
         free(absolute);
     }
+    // The description sits two folders above the module, for a module in a bundle:
+    // <bundle>/Contents/x86_64-linux/<module> and <bundle>/Contents/Info. Read before the module
+    // is loaded: a fault in it loads nothing.
+    CBundleInfo info;
+    std::string problem;
+    const std::string binaries = module.substr(0, module.find_last_of('/'));
+    const std::string contents = binaries.substr(0, binaries.find_last_of('/'));
+    const bool inBundle =
+        binaries.size() > contents.size() &&
+        binaries.compare(contents.size(), std::string::npos, "/x86_64-linux") == 0 &&
+        contents.size() >= 9 && contents.compare(contents.size() - 9, 9, "/Contents") == 0;
+    const std::string description = contents + "/Info";
+    if (inBundle && ReadBundleInfo(description, info, problem) && !info.module.empty() &&
+        info.module != module.substr(module.find_last_of('/') + 1))
+    {
+        // It describes another module of the folder.
+        info = CBundleInfo();
+    }
+    // Named in messages as FindModule names it, for a bundle given by its folder.
+    const std::string label = IsDirectory(path) ? "the description of " + path + " (" + kInfo + ")"
+                                                : "the description " + description;
+    if (!problem.empty())
+    {
+        error = "cannot read " + label + ": " + problem;
+        return false;
+    }
     handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
@@ -303,15 +388,9 @@ bool CHostBundle::Load(const std::string& givenPath, std::string& error)
         return false;
     }
     modulePath = module;
-    // The description sits two folders above the module: <bundle>/Contents/Info.
-    CBundleInfo info;
-    std::string problem;
-    const std::string binaries = module.substr(0, module.find_last_of('/'));
-    if (ReadBundleInfo(binaries.substr(0, binaries.find_last_of('/')) + "/Info", info, problem) &&
-        (info.module.empty() || info.module == module.substr(module.find_last_of('/') + 1)))
-    {
-        units = info.units;
-    }
+    units = info.units;
+    unitLines = info.unitLines;
+    infoLabel = inBundle ? label : std::string();
 
     const AAX_Result started = startup(hostObject.get());
     if (started != AAX_SUCCESS)
@@ -351,7 +430,9 @@ AAX_Result CHostBundle::Unload()
     dlclose(handle);
     handle = nullptr;
     modulePath.clear();
+    infoLabel.clear();
     units.clear();
+    unitLines.clear();
     startup = nullptr;
     shutdown = nullptr;
     canUnloadNow = nullptr;
@@ -365,6 +446,36 @@ std::string CHostBundle::GetParameterUnit(const std::string& name) const
 {
     const auto found = units.find(name);
     return found != units.end() ? found->second : std::string();
+}
+
+bool CHostBundle::CheckParameterUnits(const std::vector<std::string>& names,
+                                      std::string& error) const
+{
+    // The first line, in the file's order, that names no parameter.
+    int first = 0;
+    std::string unknown;
+    for (const auto& entry : unitLines)
+    {
+        if (std::find(names.begin(), names.end(), entry.first) == names.end() &&
+            (first == 0 || entry.second < first))
+        {
+            first = entry.second;
+            unknown = entry.first;
+        }
+    }
+    if (first == 0)
+    {
+        return true;
+    }
+    std::string list;
+    for (const std::string& name : names)
+    {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    error = "cannot read " + infoLabel + ": line " + std::to_string(first) + " gives a unit to " +
+            unknown + ", which is no parameter of the effect (" +
+            (list.empty() ? std::string("it has none") : "parameters: " + list) + ")";
+    return false;
 }
 
 const CHostCollection::CEffect* CHostBundle::GetEffect(int index) const

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AAXHost
 {
@@ -39,6 +40,9 @@ public:
     // The unit the bundle's description gives the parameter named name ("dB", "Hz"); empty when
     // it gives none (or the bundle has no description).
     std::string GetParameterUnit(const std::string& name) const;
+    // Checks that every unit of the description is given to one of the effect's parameters
+    // (names: their names); false with the line of the first that is not in error.
+    bool CheckParameterUnits(const std::vector<std::string>& names, std::string& error) const;
     const CHostCollection& GetCollection() const { return *collection; }
     // The effect at index; null when there is none.
     const CHostCollection::CEffect* GetEffect(int index = 0) const;
@@ -56,7 +60,10 @@ private:
 
     void* handle;
     std::string modulePath;
+    // The description as messages name it.
+    std::string infoLabel;
     std::map<std::string, std::string> units;
+    std::map<std::string, int> unitLines;
     std::unique_ptr<CHostObject> hostObject;
     std::unique_ptr<CHostCollection> collection;
     AAX_Result registerResult;

@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <math.h>
 
 namespace
@@ -272,12 +273,13 @@ TEST(HostToolCommandLine, HelpAfterACommandDoubleDashEndsOptionsAndNumbersReadAl
         bool accepted;
     };
     const CNumber numbers[] = {
-        {"--block", "0x10", false},  {"--seconds", "0x1", false},   {"--block", "1e3", true},
-        {"--seconds", "1e-1", true}, {"--block", "64.0", true},     {"--block", "64.5", false},
-        {"--seconds", "inf", false}, {"--seconds", "nan", false},   {"--block", "+16", true},
-        {"--seconds", ".5", true},   {"--block", " 16", true},      {"--seconds", "2 ", true},
-        {"--block", "\t16 ", true},  {"--block", "1 6", false},     {"--seconds", " ", false},
-        {"--seconds", "1e", false},  {"--block", "1048577", false},
+        {"--block", "0x10", false},   {"--seconds", "0x1", false},   {"--block", "1e3", true},
+        {"--seconds", "1e-1", true},  {"--block", "64.0", true},     {"--block", "64.5", false},
+        {"--seconds", "inf", false},  {"--seconds", "nan", false},   {"--block", "+16", true},
+        {"--seconds", ".5", true},    {"--block", " 16", true},      {"--seconds", "2 ", true},
+        {"--block", "\t16 ", true},   {"--block", "1 6", false},     {"--seconds", " ", false},
+        {"--seconds", "1e", false},   {"--block", "1048577", false}, {"--block", "16\r\n", true},
+        {"--seconds", "\n2\r", true},
     };
     for (const CNumber& n : numbers)
     {
@@ -527,6 +529,28 @@ void Patch64(const std::string& path, long offset, uint64_t value)
 
 } // namespace
 
+// What a decoder prints on standard error (libmpg123, of a cut MP3 stream) is shown as the
+// tool's own warning, and the cut is told as for every other type.
+TEST(HostToolProgram, ADecodersOwnLinesCarryTheToolsPrefix)
+{
+    const std::string folder = Folder("decoder");
+    const std::string mp3 = folder + "/cut.mp3";
+    ASSERT_TRUE(WriteTone(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 132300));
+    Cut(mp3, 0.5);
+    const CRun run = RunProgram({"render", AAXTest::BundlePath(false), mp3, folder + "/out.wav"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.err.find("phaser-host: warning: the decoder of " + mp3 + " says: "))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(mp3 + " is cut short")) << run.err;
+    std::istringstream lines(run.err);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        EXPECT_EQ(0u, line.rfind("phaser-host: ", 0)) << line;
+    }
+}
+
 TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALength)
 {
     const std::string bundle = AAXTest::BundlePath(false);
@@ -604,6 +628,30 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
             EXPECT_NE(std::string::npos, warnings.Text().find("promises 20000 frames"))
                 << warnings.Text();
         }
+    }
+
+    // AU files of ADPCM samples (G.721's 4 bits, G.723's 3 and 5; mono only) state their length
+    // in bytes of samples as the others do.
+    for (const int sub : {SF_FORMAT_G721_32, SF_FORMAT_G723_24, SF_FORMAT_G723_40})
+    {
+        const std::string au = folder + "/adpcm" + std::to_string(sub) + ".au";
+        ASSERT_TRUE(WriteTone(au, SF_FORMAT_AU | sub, 1, 20000));
+        CWarnings quiet;
+        std::string error;
+        ASSERT_TRUE(RunTool({"render", bundle, au, folder + "/adpcm-whole.wav"}, error, quiet.file))
+            << error;
+        EXPECT_EQ("", quiet.Text()) << sub;
+        Cut(au, 0.5);
+        CWarnings warnings;
+        ASSERT_TRUE(
+            RunTool({"render", bundle, au, folder + "/adpcm-cut.wav"}, error, warnings.file))
+            << error;
+        const int64_t held = ReadBack(folder + "/adpcm-cut.wav").second;
+        EXPECT_NE(std::string::npos,
+                  warnings.Text().find(" is cut short: its header promises 20040 frames but it "
+                                       "holds " +
+                                       std::to_string(held)))
+            << sub << ": " << warnings.Text();
     }
 
     // A hostile RF64 header: 2^62 bytes of ADPCM blocks of one byte, 65535 frames each, is no
@@ -764,6 +812,16 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         {"module\n", "line 1 is malformed (module takes a file name, separated by tabs)"},
         {"module\ta.so\tb.so\n", "line 1 is malformed (module takes"},
         {"# a comment\r\n\r\nunit\tGain\r\n", "line 3 is malformed (unit takes"},
+        // A line that is no entry, a second entry of one kind, a unit for no parameter: refused
+        // with the line, never dropped.
+        {"unit Gain dB\n", "line 1 is no entry of a description: its fields are separated by "
+                           "spaces, not tabs"},
+        {"#\nlater\tentry\n", "line 2 is no entry of a description: 'later' is no key"},
+        {"module\tphaser-stereo.so\n", "names a module again (line 1 names one)"},
+        {"unit\tGain\tdB\n", "gives Gain a unit again (line 1 gives it one)"},
+        {"nul", "line 1 holds a NUL byte"},
+        {"\nunit\tGian\tdB\n", "line 2 gives a unit to Gian, which is no parameter of the "
+                               "effect (parameters: Bypass, Gain"},
     };
     for (const CCase& c : cases)
     {
@@ -778,7 +836,11 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         }
         else
         {
-            std::ofstream(info, std::ios::binary) << c.what << original;
+            // The case "nul" has a NUL within its line; the copy's own entries come after.
+            std::ofstream(info, std::ios::binary)
+                << (std::string(c.what) == "nul" ? std::string("unit\tGain\tdB\0\n", 14)
+                                                 : std::string(c.what))
+                << original;
         }
         const CRun run = RunProgram({"describe", copy});
         EXPECT_EQ(1, run.status) << c.what;
@@ -787,9 +849,19 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
             << run.err;
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
     }
-    // Comments, blank lines and entries of other kinds still read.
-    std::ofstream(info, std::ios::binary | std::ios::trunc) << "# note\n\n\t\nlater\tentry\n"
-                                                            << original;
-    const CRun described = RunProgram({"describe", copy});
+    // Comments and blank lines read, and white space around a field is no part of it (by the
+    // rule of every value: spaces, tabs, CR, LF). A unit is the bundle's text: a control byte in
+    // it never reaches the terminal.
+    std::ofstream(info, std::ios::binary | std::ios::trunc)
+        << "# note\n\n\t \r\n module \t phaser-stereo.so \r\n\tunit\tRate \t Hz \t\n"
+        << "unit\tGain\tdB\x1B[31m\n";
+    const std::string listing = folder + "/described.txt";
+    const int out = open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const CRun described = RunProgram({"describe", copy}, out);
+    close(out);
     EXPECT_EQ(0, described.status) << described.err;
+    const std::string shown = ReadText(listing);
+    EXPECT_NE(std::string::npos, shown.find("+0.0 dB\\x1B[31m (from -20.0 dB\\x1B[31m")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find('\x1B')) << shown;
+    EXPECT_NE(std::string::npos, shown.find(" Hz (from ")) << shown;
 }
