@@ -82,6 +82,11 @@ public:
     // output may be null. False with "cannot write PATH: it is ..." in error.
     bool CheckOutputsReadNothing(const COutputFile* output, const COutputFile* chunkOutput,
                                  std::string& error) const;
+    // The same at the commit, once the locks are held: what the process has mapped and open
+    // then, and every file the plug-in and its editor opened for reading by then (the
+    // platform's record), are looked at again.
+    bool CheckOutputsAtCommit(const COutputFile* output, const COutputFile* chunkOutput,
+                              std::string& error);
     // Writes the chunk file into output (checked before, not yet committed).
     bool WriteChunkOption(COutputFile& output, std::string& error);
     // Deletes the instance and unloads the bundle.
@@ -113,12 +118,24 @@ private:
     bool LoadStateText(const std::string& text, const std::string& from, std::string& error);
     bool FindFactoryPreset(const std::string& name, std::string& path, std::string& error) const;
     void RenderPreRoll();
+    struct CReadFile;
+    // A walk of a folder's files, bounded in depth and count, following links.
+    struct CWalk
+    {
+        std::string what;
+        size_t budget;
+        // The folders walked, each once.
+        std::vector<std::pair<dev_t, ino_t>> folders;
+        std::vector<CReadFile>* into;
+    };
     void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
     void NoteBundleFiles(const std::string& bundlePath);
-    // The program, every object mapped into the process and the user's settings files.
+    // The program, every object mapped into the process or open in it, the files the platform
+    // noted as read and the user's settings files: looked at anew each time.
     void NoteProcessFiles();
+    void NoteProcessFile(const struct stat& status, const std::string& what);
     // Takes the folder's descriptor.
-    void NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget);
+    void NoteFolderFiles(int folder, CWalk& walk, int depth);
 
     AAXHost::CHostBundle bundle;
     std::unique_ptr<AAXHost::CHostInstance> instance;
@@ -141,9 +158,13 @@ private:
         bool chunks; // the --load-chunk file
     };
     std::vector<CReadFile> readFiles;
-    // The bundle's folder (device and inode; 0 when a module was named), inside which no output
-    // is written.
-    std::pair<dev_t, ino_t> bundleFolder{0, 0};
+    // What the process maps, holds open and has read through the platform, and the settings.
+    std::vector<CReadFile> processFiles;
+    // Whether the platform's record of files read holds every file read.
+    bool filesReadComplete = true;
+    // The bundle's folders (its own and every folder below it, through links too; none when a
+    // module was named), inside which no output is written.
+    std::vector<std::pair<dev_t, ino_t>> bundleFolders;
     std::string bundleFolderPath;
 };
 
