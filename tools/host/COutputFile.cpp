@@ -745,7 +745,7 @@ bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
     return IsInsideAny({{otherDevice, otherInode}});
 }
 
-bool COutputFile::IsInsideAny(const std::vector<std::pair<dev_t, ino_t>>& folders) const
+bool COutputFile::IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const
 {
     if (folder < 0)
     {
@@ -764,8 +764,7 @@ bool COutputFile::IsInsideAny(const std::vector<std::pair<dev_t, ino_t>>& folder
         };
         const int parent = openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
         const bool known = fstat(at, &status) == 0;
-        inside = known && std::find(folders.begin(), folders.end(),
-                                    std::make_pair(status.st_dev, status.st_ino)) != folders.end();
+        inside = known && folders.count({status.st_dev, status.st_ino}) != 0;
         const bool root =
             parent < 0 || !known ||
             (fstat(parent, &parentStatus) == 0 && parentStatus.st_dev == status.st_dev &&

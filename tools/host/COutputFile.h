@@ -18,6 +18,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     // Whether the checked output's folder is the folder of this device and inode or lies in it.
     bool IsInside(dev_t device, ino_t inode) const;
     // Whether it is one of these folders or lies in one.
-    bool IsInsideAny(const std::vector<std::pair<dev_t, ino_t>>& folders) const;
+    bool IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const;
     // Whether the checked output's name holds a file now (which it would replace).
     bool ReplacesAFile() const;
 

@@ -816,14 +816,11 @@ void CRenderSession::NoteFolderFiles(int folder, CWalk& walk, int depth)
     struct stat status
     {
     };
-    if (fstat(folder, &status) != 0 ||
-        std::find(walk.folders.begin(), walk.folders.end(),
-                  std::make_pair(status.st_dev, status.st_ino)) != walk.folders.end())
+    if (fstat(folder, &status) != 0 || !walk.folders.insert({status.st_dev, status.st_ino}).second)
     {
         close(folder);
         return;
     }
-    walk.folders.push_back({status.st_dev, status.st_ino});
     DIR* directory = fdopendir(folder);
     if (directory == nullptr)
     {

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,7 +126,7 @@ private:
         std::string what;
         size_t budget;
         // The folders walked, each once.
-        std::vector<std::pair<dev_t, ino_t>> folders;
+        std::set<std::pair<dev_t, ino_t>> folders;
         std::vector<CReadFile>* into;
     };
     void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
@@ -164,7 +165,7 @@ private:
     bool filesReadComplete = true;
     // The bundle's folders (its own and every folder below it, through links too; none when a
     // module was named), inside which no output is written.
-    std::vector<std::pair<dev_t, ino_t>> bundleFolders;
+    std::set<std::pair<dev_t, ino_t>> bundleFolders;
     std::string bundleFolderPath;
 };
 
