@@ -4,20 +4,21 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace
 {
 
-// A run reads a few hundred files at most; skins are limited far below this.
+// A run reads a few hundred files; past this the record says that it is incomplete.
 const size_t kMaxFiles = 65536;
 
 struct CRecord
 {
     std::mutex lock;
-    // Sorted, for lookups; order keeps them as noted.
-    std::vector<std::pair<dev_t, ino_t>> sorted;
+    // For lookups; order keeps them as noted.
+    std::set<std::pair<dev_t, ino_t>> known;
     std::vector<OrvexFileIdentity> order;
     bool complete = true;
 };
@@ -39,8 +40,7 @@ extern "C" void OrvexNoteFileRead(int descriptor)
     CRecord& record = Record();
     const std::pair<dev_t, ino_t> key(status.st_dev, status.st_ino);
     std::lock_guard<std::mutex> guard(record.lock);
-    const auto at = std::lower_bound(record.sorted.begin(), record.sorted.end(), key);
-    if (at != record.sorted.end() && *at == key)
+    if (record.known.count(key) != 0)
         return;
     if (record.order.size() >= kMaxFiles)
     {
@@ -49,14 +49,14 @@ extern "C" void OrvexNoteFileRead(int descriptor)
     }
     try
     {
-        record.sorted.insert(at, key);
         record.order.push_back({status.st_dev, status.st_ino});
+        record.known.insert(key);
     }
     catch (...)
     {
         // Out of memory: the file is read all the same, and the record says it missed one.
-        record.sorted.erase(std::remove(record.sorted.begin(), record.sorted.end(), key),
-                            record.sorted.end());
+        if (record.order.size() > record.known.size())
+            record.order.pop_back();
         record.complete = false;
     }
 }

@@ -12,6 +12,8 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
 
+#include <CoreFoundation/OrvexFilesRead.h>
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1690,5 +1693,39 @@ TEST(HostToolFiles, LocksRefusedAreSaidBeforeTheRenderAndTheRunGoesOn)
                   warnings.Text());
         EXPECT_EQ(1000, FramesOf(out));
     }
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+// Past the bound of the platform's record of files read, a run cannot tell which files its
+// plug-in read: it replaces no file, and still makes new ones.
+TEST(HostToolFiles, PastTheBoundOfTheFilesReadNoFileIsReplaced)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    WriteText(out, "earlier");
+    // Files without names, each of its own inode, read once and twice.
+    for (int i = 0; i < 65537; ++i)
+    {
+        const int file = memfd_create("read", MFD_CLOEXEC);
+        ASSERT_GE(file, 0);
+        OrvexNoteFileRead(file);
+        OrvexNoteFileRead(file);
+        close(file);
+    }
+    bool complete = true;
+    EXPECT_EQ(65536u, OrvexCopyFilesRead(nullptr, 0, &complete));
+    EXPECT_FALSE(complete);
+    std::string error;
+    EXPECT_FALSE(HostToolTest::RunTool({"render", bundle, in, out}, error));
+    EXPECT_EQ("cannot write " + out +
+                  ": the plug-in read more files than the run can keep track of, and this may be "
+                  "one of them",
+              error);
+    EXPECT_EQ("earlier", ReadText(out));
+    EXPECT_TRUE(HostToolTest::RunTool({"render", bundle, in, folder + "/new.wav"}, error)) << error;
+    EXPECT_EQ(1000, FramesOf(folder + "/new.wav"));
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
 }
