@@ -20,12 +20,14 @@
 #include <grp.h>
 #include <linux/fs.h>
 #include <math.h>
+#include <sched.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1728,4 +1730,97 @@ TEST(HostToolFiles, PastTheBoundOfTheFilesReadNoFileIsReplaced)
     EXPECT_TRUE(HostToolTest::RunTool({"render", bundle, in, folder + "/new.wav"}, error)) << error;
     EXPECT_EQ(1000, FramesOf(folder + "/new.wav"));
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+// Without a runtime folder the locks are kept in a folder under /tmp made private to the user: one
+// there already that is a link, another user's or open to others is not used (and nothing is made
+// where a link leads), and the run says so. /tmp is a folder of the test's own, in a mount
+// namespace.
+TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: /tmp is replaced in a mount namespace";
+    }
+    const std::string temporary = Folder() + "/tmp";
+    mkdir(temporary.c_str(), 0700);
+    chmod(temporary.c_str(), 01777);
+    WriteTone(temporary + "/in.wav", 1000);
+    const std::string elsewhere = Folder() + "/elsewhere";
+    mkdir(elsewhere.c_str(), 0700);
+    const std::string name = "phaser-host-" + std::to_string(geteuid());
+    const std::string locks = temporary + "/" + name;
+    const std::string notOwn = "/tmp/" + name + " belongs to another user or is open to others";
+    struct CCase
+    {
+        std::function<void()> make;
+        std::string problem; // empty: the folder is used
+    };
+    const CCase cases[] = {
+        {[&] {}, ""},
+        {[&] { EXPECT_EQ(0, symlink(elsewhere.c_str(), locks.c_str())); },
+         "/tmp/" + name + " is no folder of the user's own"},
+        {[&]
+         {
+             mkdir(locks.c_str(), 0700);
+             EXPECT_EQ(0, chown(locks.c_str(), kUser, kOtherGroup));
+         },
+         notOwn},
+        {[&]
+         {
+             mkdir(locks.c_str(), 0700);
+             chmod(locks.c_str(), 0777);
+         },
+         notOwn},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
+        c.make();
+        const std::string err = Folder() + "/locks.err";
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(to, 2);
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(temporary.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
+            {
+                _exit(125);
+            }
+            unsetenv("XDG_RUNTIME_DIR");
+            alarm(120);
+            ExecProgram(ORVEX_HOST_TOOL,
+                        {"render", AAXTest::BundlePath(false), "/tmp/in.wav", "/tmp/out.wav"});
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 125)
+        {
+            GTEST_SKIP() << "no mount namespace here";
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(err);
+        EXPECT_EQ(c.problem.empty() ? ""
+                                    : "phaser-host: warning: runs writing into /tmp at the same "
+                                      "time are not kept apart: " +
+                                          c.problem + "\n",
+                  ReadText(err));
+        EXPECT_EQ(1000, FramesOf(temporary + "/out.wav"));
+        // Nothing is made where a link leads.
+        EXPECT_EQ(0, system(("test -z \"$(ls -A '" + elsewhere + "')\"").c_str()));
+        unlink((temporary + "/out.wav").c_str());
+        if (c.problem.empty())
+        {
+            // The folder made is the user's alone.
+            struct stat made
+            {
+            };
+            ASSERT_EQ(0, lstat(locks.c_str(), &made));
+            EXPECT_TRUE(S_ISDIR(made.st_mode));
+            EXPECT_EQ(0700u, made.st_mode & 07777);
+            EXPECT_EQ(geteuid(), made.st_uid);
+        }
+    }
 }
