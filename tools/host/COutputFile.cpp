@@ -740,11 +740,6 @@ bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
     return folder < 0 && exists && device == otherDevice && inode == otherInode;
 }
 
-bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
-{
-    return IsInsideAny({{otherDevice, otherInode}});
-}
-
 bool COutputFile::IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const
 {
     if (folder < 0)

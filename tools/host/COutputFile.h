@@ -55,9 +55,8 @@ public:
     // Whether the checked output would replace the file of this device and inode (a file the
     // run reads, say), under any of its names: the file its name holds now.
     bool Replaces(dev_t device, ino_t inode) const;
-    // Whether the checked output's folder is the folder of this device and inode or lies in it.
-    bool IsInside(dev_t device, ino_t inode) const;
-    // Whether it is one of these folders or lies in one.
+    // Whether the checked output's folder is one of these folders (device and inode) or lies
+    // in one.
     bool IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const;
     // Whether the checked output's name holds a file now (which it would replace).
     bool ReplacesAFile() const;

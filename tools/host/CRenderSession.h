@@ -76,11 +76,12 @@ public:
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
     // Checks that no checked output would replace a file the run reads (under any of its names):
-    // the input, the bundle's files (module, description, factory presets, skins), the
-    // --preset-file and the --load-chunk file, the program and every object mapped into it, the
+    // the input, the bundle's files (module, description, factory presets, skins, and what its
+    // links name), the --preset-file and the --load-chunk file, the program and every object
+    // mapped into it or open in it for reading, every file the platform noted as read, the
     // user's settings files; only the chunk output may replace the file the chunks were loaded
-    // from, which is read whole first. No output is written inside the bundle's folder. Either
-    // output may be null. False with "cannot write PATH: it is ..." in error.
+    // from, which is read whole first. No output is written inside any folder of the bundle.
+    // Either output may be null. False with "cannot write PATH: it is ..." in error.
     bool CheckOutputsReadNothing(const COutputFile* output, const COutputFile* chunkOutput,
                                  std::string& error) const;
     // The same at the commit, once the locks are held: what the process has mapped and open
