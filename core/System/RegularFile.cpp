@@ -1,5 +1,7 @@
 #include "core/System/RegularFile.h"
 
+#include <CoreFoundation/OrvexFilesRead.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@ int OpenRegularFileDescriptor(const char* path)
         close(descriptor);
         return -1;
     }
+    // A host that writes files never replaces one its plug-in reads: it asks the record.
+    OrvexNoteFileRead(descriptor);
     return descriptor;
 }
 

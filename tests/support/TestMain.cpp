@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -44,8 +45,12 @@ bool MakeProcessFolder()
         return false;
     }
     processFolder = pattern;
-    return setenv("ORVEX_TEST_FOLDER", processFolder.c_str(), 1) == 0 &&
-           setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0;
+    // The user's runtime folder (where programs keep their locks) is the process's own too.
+    const std::string runtime = processFolder + "/runtime";
+    return mkdir(runtime.c_str(), 0700) == 0 &&
+           setenv("ORVEX_TEST_FOLDER", processFolder.c_str(), 1) == 0 &&
+           setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0 &&
+           setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0;
 }
 
 // Gives each test its folder and its configuration folder, and takes them away after it.

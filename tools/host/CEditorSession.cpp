@@ -232,6 +232,9 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
         error = "--png and --save-chunk name the same file, " + line.png;
         return false;
     }
+    ReportLockProblems(
+        {line.png.empty() ? nullptr : &pngOutput, line.saveChunk.empty() ? nullptr : &chunkOutput},
+        stderr);
     session = std::make_unique<CRenderSession>();
     if (!session->Prepare(line, 44100.0, error) ||
         !session->CheckOutputsReadNothing(line.png.empty() ? nullptr : &pngOutput,
@@ -379,7 +382,13 @@ bool CEditorSession::Close(std::string& error)
     if (result && opened && !outputs.empty())
     {
         ReachStepForTests("complete");
-        result = CommitOutputs(outputs, error);
+        result = CommitOutputs(outputs, error,
+                               [&](std::string& reason)
+                               {
+                                   return session->CheckOutputsAtCommit(
+                                       line.png.empty() ? nullptr : &pngOutput,
+                                       line.saveChunk.empty() ? nullptr : &chunkOutput, reason);
+                               });
     }
     pngOutput.Discard();
     chunkOutput.Discard();

@@ -2,6 +2,7 @@
 
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MessageText.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 namespace PhaserHost
@@ -33,8 +34,7 @@ const int kMaxLinks = 40;
 const char kTemporaryPrefix[] = ".phaser-";
 const size_t kRandomCharacters = 10;
 const int kCreateAttempts = 100;
-// How long a commit waits for another run that holds the lock on an output's folder.
-const int kLockPatienceMilliseconds = 60000;
+// How often a commit looks whether another run still holds the lock of an output's folder.
 const int kLockPollMilliseconds = 5;
 // Extended attributes are at most 64 KB each on Linux.
 const size_t kMaxAttributeBytes = 65536;
@@ -215,48 +215,160 @@ mode_t NewFileMode(int folder)
     return mode_t(0666) & mode_t(owner << 6 | (mask >= 0 ? mask : group) << 3 | other);
 }
 
-// The folders of the outputs locked for the time of a commit, so that two runs writing the same
-// outputs commit one after the other and never mix their files. Always locked in the same order
-// (by device and inode), so that runs never wait on each other in a circle.
+// Runs writing into one folder take turns at their renames through a lock of the tool's own: an
+// open-file-description lock on a lock file named after the folder's device and inode, in a
+// folder of the user's own (the runtime folder). It needs no access to the output's folder (a
+// drop box works), and no other program takes it by accident (flock(1) on the folder does not).
+const char kLockFolderName[] = "phaser-host";
+std::atomic<int> lockFailureForTests{0};
+
+int LockRange(int file, short type)
+{
+    if (lockFailureForTests.load() != 0)
+    {
+        errno = lockFailureForTests.load();
+        return -1;
+    }
+    struct flock range
+    {
+    };
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return fcntl(file, F_OFD_SETLK, &range);
+}
+
+// A folder of the user's own: made private, or found private, owned by the user and no link.
+int OpenPrivateFolder(int parent, const std::string& name, const std::string& shown,
+                      std::string& problem)
+{
+    if (mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        problem = "cannot make " + shown + ": " + SystemText(errno);
+        return -1;
+    }
+    const int folder =
+        openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status
+    {
+    };
+    if (folder < 0 || fstat(folder, &status) != 0)
+    {
+        problem = shown + (errno == ELOOP || errno == ENOTDIR ? " is no folder of the user's own"
+                                                              : ": " + SystemText(errno));
+        if (folder >= 0)
+        {
+            close(folder);
+        }
+        return -1;
+    }
+    if (status.st_uid != geteuid() || (status.st_mode & 077) != 0)
+    {
+        problem = shown + " belongs to another user or is open to others";
+        close(folder);
+        return -1;
+    }
+    return folder;
+}
+
+// The folder of the lock files, opened once a process: $XDG_RUNTIME_DIR/phaser-host when the
+// runtime folder is the user's own, else /tmp/phaser-host-UID. -1 with problem set when neither
+// can be used.
+int LockFolder(std::string& shown, std::string& problem)
+{
+    static int folder = -1;
+    static std::string folderPath;
+    static std::string folderProblem;
+    static bool opened = false;
+    if (!opened)
+    {
+        opened = true;
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        struct stat status
+        {
+        };
+        if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &status) == 0 &&
+            S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0)
+        {
+            const int base = open(runtime, O_PATH | O_DIRECTORY | O_CLOEXEC);
+            folderPath = std::string(runtime) + "/" + kLockFolderName;
+            folder =
+                base < 0 ? -1 : OpenPrivateFolder(base, kLockFolderName, folderPath, folderProblem);
+            if (base >= 0)
+            {
+                close(base);
+            }
+        }
+        if (folder < 0)
+        {
+            const std::string name = std::string(kLockFolderName) + "-" + std::to_string(geteuid());
+            folderPath = "/tmp/" + name;
+            const int base = open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            folderProblem.clear();
+            folder = base < 0 ? -1 : OpenPrivateFolder(base, name, folderPath, folderProblem);
+            if (base >= 0)
+            {
+                close(base);
+            }
+            else
+            {
+                folderProblem = "cannot open /tmp: " + SystemText(errno);
+            }
+        }
+    }
+    shown = folderPath;
+    problem = folderProblem;
+    return folder;
+}
+
+} // namespace
+
+// The lock files of the outputs' folders, taken for the time of a commit, so that two runs
+// writing into one folder commit one after the other and never mix their files. Always taken in
+// the same order (by the folders' device and inode), so that runs never wait on each other in a
+// circle.
 class CFolderLocks
 {
 public:
     ~CFolderLocks()
     {
-        for (const int folder : locked)
+        for (const int file : locked)
         {
-            flock(folder, LOCK_UN);
+            LockRange(file, F_UNLCK);
         }
     }
-    // False with error when another run holds a lock for too long or the run is asked to end.
-    bool Lock(const std::vector<std::pair<int, std::string>>& folders, std::string& error)
+    // False with error when the run is asked to end while it waits for another run.
+    bool Lock(const std::vector<COutputFile*>& outputs, std::string& error)
     {
-        std::vector<std::pair<std::pair<dev_t, ino_t>, std::pair<int, std::string>>> order;
-        for (const auto& folder : folders)
+        std::vector<std::pair<std::pair<dev_t, ino_t>, COutputFile*>> order;
+        for (COutputFile* output : outputs)
         {
             struct stat status
             {
             };
-            if (fstat(folder.first, &status) == 0)
+            if (output->lock >= 0 && fstat(output->folder, &status) == 0)
             {
-                order.push_back({{status.st_dev, status.st_ino}, folder});
+                order.push_back({{status.st_dev, status.st_ino}, output});
             }
         }
         std::sort(order.begin(), order.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < order.size(); ++i)
         {
+            // One lock a folder: two descriptions of one lock file would wait on each other.
             if (i > 0 && order[i].first == order[i - 1].first)
             {
                 continue;
             }
-            const int folder = order[i].second.first;
-            int waited = 0;
-            while (flock(folder, LOCK_EX | LOCK_NB) != 0)
+            const int file = order[i].second->lock;
+            bool told = false;
+            while (LockRange(file, F_WRLCK) != 0)
             {
-                // A file system without locks (some network ones) leaves runs unordered.
-                if (errno != EWOULDBLOCK && errno != EINTR)
+                if (errno != EAGAIN && errno != EACCES && errno != EINTR)
                 {
+                    // Refused now though it worked when the output was checked: the run was
+                    // warned of nothing, so it says so.
+                    PrintMessage(stderr, "warning: cannot lock " + order[i].second->folderPath +
+                                             " against other runs: " + SystemText(errno));
                     break;
                 }
                 if (CSignalCleanup::GetSignal() != 0)
@@ -264,18 +376,16 @@ public:
                     error = "interrupted";
                     return false;
                 }
-                if (waited >= kLockPatienceMilliseconds)
+                if (!told)
                 {
-                    error = "cannot write " + order[i].second.second +
-                            ": another run has been writing into its folder for " +
-                            std::to_string(kLockPatienceMilliseconds / 1000) + " s";
-                    return false;
+                    told = true;
+                    PrintMessage(stderr, "waiting for another run that is replacing files in " +
+                                             order[i].second->folderPath);
                 }
                 const timespec pause = {0, kLockPollMilliseconds * 1000000L};
                 nanosleep(&pause, nullptr);
-                waited += kLockPollMilliseconds;
             }
-            locked.push_back(folder);
+            locked.push_back(file);
         }
         return true;
     }
@@ -284,7 +394,24 @@ private:
     std::vector<int> locked;
 };
 
-} // namespace
+void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to)
+{
+    std::vector<std::string> said;
+    for (const COutputFile* output : outputs)
+    {
+        const std::string& problem = output != nullptr ? output->GetLockProblem() : std::string();
+        if (!problem.empty() && std::find(said.begin(), said.end(), problem) == said.end())
+        {
+            said.push_back(problem);
+            PrintMessage(to, "warning: " + problem);
+        }
+    }
+}
+
+void SetLockFailureForTests(int code)
+{
+    lockFailureForTests.store(code);
+}
 
 COutputFile::~COutputFile()
 {
@@ -298,6 +425,56 @@ void COutputFile::CloseFolder()
     {
         close(folder);
         folder = -1;
+    }
+    if (lock >= 0)
+    {
+        close(lock);
+        lock = -1;
+    }
+    lockProblem.clear();
+}
+
+void COutputFile::OpenLock()
+{
+    std::string shown;
+    std::string problem;
+    const int locks = LockFolder(shown, problem);
+    struct stat status
+    {
+    };
+    if (locks >= 0 && fstat(folder, &status) == 0)
+    {
+        char file[80];
+        snprintf(file, sizeof file, "folder-%llx-%llx", (unsigned long long)status.st_dev,
+                 (unsigned long long)status.st_ino);
+        lock = openat(locks, file, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (lock < 0)
+        {
+            problem = "cannot make a lock file in " + shown + ": " + SystemText(errno);
+        }
+        // Tried now, so that a file system that refuses locks is said before the work starts.
+        else if (LockRange(lock, F_WRLCK) == 0)
+        {
+            LockRange(lock, F_UNLCK);
+        }
+        else if (errno != EAGAIN && errno != EACCES)
+        {
+            problem = "the file system of " + shown + " refuses locks (" + SystemText(errno) + ")";
+        }
+    }
+    else if (locks >= 0)
+    {
+        problem = SystemText(errno);
+    }
+    if (!problem.empty())
+    {
+        if (lock >= 0)
+        {
+            close(lock);
+            lock = -1;
+        }
+        lockProblem =
+            "runs writing into " + folderPath + " at the same time are not kept apart: " + problem;
     }
 }
 
@@ -355,6 +532,7 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
     {
         return Fail(errno, error);
     }
+    OpenLock();
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
     {
         if (!S_ISREG(status.st_mode))
@@ -551,10 +729,18 @@ bool COutputFile::NamesSameFile(const COutputFile& other) const
 
 bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
 {
-    return exists && device == otherDevice && inode == otherInode;
+    // The file the name holds now: another run may have replaced it since the check.
+    struct stat status
+    {
+    };
+    if (folder >= 0 && fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        return status.st_dev == otherDevice && status.st_ino == otherInode;
+    }
+    return folder < 0 && exists && device == otherDevice && inode == otherInode;
 }
 
-bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
+bool COutputFile::IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const
 {
     if (folder < 0)
     {
@@ -571,9 +757,9 @@ bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
         struct stat parentStatus
         {
         };
-        const int parent = openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int parent = openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
         const bool known = fstat(at, &status) == 0;
-        inside = known && status.st_dev == otherDevice && status.st_ino == otherInode;
+        inside = known && folders.count({status.st_dev, status.st_ino}) != 0;
         const bool root =
             parent < 0 || !known ||
             (fstat(parent, &parentStatus) == 0 && parentStatus.st_dev == status.st_dev &&
@@ -590,6 +776,14 @@ bool COutputFile::IsInside(dev_t otherDevice, ino_t otherInode) const
         close(at);
     }
     return inside;
+}
+
+bool COutputFile::ReplacesAFile() const
+{
+    struct stat status
+    {
+    };
+    return folder >= 0 && fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool COutputFile::Write(const void* data, size_t size, std::string& error)
@@ -631,7 +825,7 @@ bool COutputFile::Finish(std::string& error)
 
 bool COutputFile::Commit(std::string& error)
 {
-    return CommitOutputs({this}, error);
+    return CommitOutputs({this}, error, nullptr);
 }
 
 void COutputFile::Discard()
@@ -644,7 +838,8 @@ void COutputFile::Discard()
     RemoveTemporary(folder, temporary, registration);
 }
 
-bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error)
+bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
+                   const std::function<bool(std::string&)>& beforeRenames)
 {
     std::vector<std::pair<int, std::string>> folders;
     for (COutputFile* output : outputs)
@@ -661,7 +856,13 @@ bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error)
         folders.push_back({output->folder, output->path});
     }
     CFolderLocks locks;
-    if (!locks.Lock(folders, error))
+    if (!locks.Lock(outputs, error))
+    {
+        return false;
+    }
+    // The last look, once no other run can change the outputs' folders: what the run has read or
+    // holds open by now (a library loaded late, a skin's picture) is never replaced.
+    if (beforeRenames && !beforeRenames(error))
     {
         return false;
     }

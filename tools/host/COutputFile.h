@@ -14,9 +14,13 @@
 #include "tools/host/CSignalCleanup.h"
 
 #include <stddef.h>
+#include <stdio.h>
 #include <sys/types.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PhaserHost
@@ -49,10 +53,17 @@ public:
     // folder, however the paths spell it).
     bool NamesSameFile(const COutputFile& other) const;
     // Whether the checked output would replace the file of this device and inode (a file the
-    // run reads, say), under any of its names.
+    // run reads, say), under any of its names: the file its name holds now.
     bool Replaces(dev_t device, ino_t inode) const;
-    // Whether the checked output's folder is the folder of this device and inode or lies in it.
-    bool IsInside(dev_t device, ino_t inode) const;
+    // Whether the checked output's folder is one of these folders (device and inode) or lies
+    // in one.
+    bool IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) const;
+    // Whether the checked output's name holds a file now (which it would replace).
+    bool ReplacesAFile() const;
+
+    // Why runs writing into the output's folder at the same time cannot be kept apart (the
+    // runtime folder refuses locks, say); empty when they can. Known once the output is checked.
+    const std::string& GetLockProblem() const { return lockProblem; }
 
     bool Write(const void* data, size_t size, std::string& error);
     // Flushes the data to the disk and closes the temporary file.
@@ -62,12 +73,15 @@ public:
     void Discard();
 
 private:
-    friend bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error);
+    friend bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
+                              const std::function<bool(std::string&)>& beforeRenames);
+    friend class CFolderLocks;
     bool Fail(int code, std::string& error);
     bool FailWith(const std::string& reason, std::string& error);
     bool CheckReplaceable(std::string& error);
     void CopyAccess();
     void CloseFolder();
+    void OpenLock();
 
     std::string path;
     std::string target;
@@ -77,6 +91,9 @@ private:
     std::string name;
     std::string temporary; // the temporary file's name in the folder
     int descriptor = -1;
+    // The lock file of the folder (-1 when locks cannot be had: lockProblem says why).
+    int lock = -1;
+    std::string lockProblem;
     CSignalCleanup::CRegistration* registration = nullptr;
     bool checked = false;
     bool exists = false;
@@ -85,11 +102,23 @@ private:
 };
 
 // Renames every output's temporary file onto its target, all or nothing as far as the system
-// allows: the outputs' folders are locked against other runs doing the same, and the signals are
-// held from the first rename to the end of the run (CSignalCleanup::HoldSignals). A run asked to
-// end before the first rename (CSignalCleanup::GetSignal) renames nothing. False with the reason
-// in error; a failure after the first rename says which outputs were already replaced.
-bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error);
+// allows: the outputs' folders are locked against other runs doing the same (a lock file of the
+// tool's own for each folder, in the user's runtime folder; a run that finds one taken says so
+// and waits until it is free), and the signals are held from the first rename to the end of the
+// run (CSignalCleanup::HoldSignals). beforeRenames, when given, is asked once the locks are
+// held, before the first rename: false (with the reason in error) renames nothing. A run asked
+// to end before the first rename (CSignalCleanup::GetSignal) renames nothing. False with the
+// reason in error; a failure after the first rename says which outputs were already replaced.
+bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
+                   const std::function<bool(std::string&)>& beforeRenames = nullptr);
+
+// Warns on to, once for each folder, of the checked outputs whose folders cannot be locked
+// against other runs (GetLockProblem): said before the work starts, and the run goes on unlocked.
+void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to);
+
+// For tests: every lock of an output's folder fails with this errno, as on a file system that
+// refuses locks (0: locks as the system gives them).
+void SetLockFailureForTests(int code);
 
 // For tests: called between two renames of CommitOutputs (null: nothing).
 void SetBetweenRenamesHookForTests(void (*hook)());

@@ -14,6 +14,7 @@
 #include "tools/host/SoundFormat.h"
 #include "tools/host/ValueText.h"
 
+#include <CoreFoundation/OrvexFilesRead.h>
 #include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
@@ -673,15 +674,17 @@ bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
 
 void CRenderSession::NoteProcessFiles()
 {
+    processFiles.clear();
     struct stat status
     {
     };
     if (stat("/proc/self/exe", &status) == 0)
     {
-        NoteRead(status, "the program itself");
+        NoteProcessFile(status, "the program itself");
     }
     // Every object mapped into the process (the platform libraries, the module, libsndfile, the
-    // C library): replacing one under a running program, or the next, breaks it.
+    // C library, fonts and their caches): replacing one under a running program, or the next,
+    // breaks it.
     if (FILE* maps = fopen("/proc/self/maps", "re"))
     {
         std::vector<std::string> seen;
@@ -705,11 +708,51 @@ void CRenderSession::NoteProcessFiles()
             seen.push_back(path);
             if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
             {
-                NoteRead(status, "a file the program runs on, " + path);
+                NoteProcessFile(status, "a file the program runs on, " + path);
             }
         }
         fclose(maps);
     }
+    // Every file the process holds open for reading (a file written alone, as standard error
+    // may be, is no file the run reads).
+    if (DIR* descriptors = opendir("/proc/self/fd"))
+    {
+        const int own = dirfd(descriptors);
+        while (dirent* entry = readdir(descriptors))
+        {
+            char* end = nullptr;
+            const long number = strtol(entry->d_name, &end, 10);
+            if (end == entry->d_name || *end != '\0' || number == own)
+            {
+                continue;
+            }
+            const int flags = fcntl(int(number), F_GETFL);
+            if (flags < 0 || (flags & O_ACCMODE) == O_WRONLY || (flags & O_PATH) != 0 ||
+                fstat(int(number), &status) != 0 || !S_ISREG(status.st_mode))
+            {
+                continue;
+            }
+            char target[PATH_MAX];
+            const std::string link = "/proc/self/fd/" + std::string(entry->d_name);
+            const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+            NoteProcessFile(status, "a file the run has open" +
+                                        (length > 0 ? ", " + std::string(target, size_t(length))
+                                                    : std::string()));
+        }
+        closedir(descriptors);
+    }
+    // Every file the plug-in and its editor opened for reading through the platform (its skins,
+    // their includes and pictures, presets, settings, fonts), wherever they lie.
+    bool complete = true;
+    std::vector<OrvexFileIdentity> identities(OrvexCopyFilesRead(nullptr, 0, nullptr));
+    const size_t held = OrvexCopyFilesRead(identities.data(), identities.size(), &complete);
+    identities.resize(std::min(held, identities.size()));
+    for (const OrvexFileIdentity& identity : identities)
+    {
+        processFiles.push_back(
+            {identity.device, identity.inode, "a file the plug-in or its editor read", false});
+    }
+    filesReadComplete = complete;
     // The settings the plug-ins and their editors read: the user's Preferences folder.
     char library[PATH_MAX];
     const sysdir_search_path_enumeration_state state =
@@ -718,13 +761,20 @@ void CRenderSession::NoteProcessFiles()
     {
         const std::string preferences = std::string(library) + "/Preferences";
         const int descriptor = open(preferences.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        size_t budget = kMaxBundleFiles;
+        CWalk walk{"a settings file the plug-in reads, in " + preferences,
+                   kMaxBundleFiles,
+                   {},
+                   &processFiles};
         if (descriptor >= 0)
         {
-            NoteFolderFiles(descriptor, "a settings file the plug-in reads, in " + preferences, 0,
-                            budget);
+            NoteFolderFiles(descriptor, walk, 0);
         }
     }
+}
+
+void CRenderSession::NoteProcessFile(const struct stat& status, const std::string& what)
+{
+    processFiles.push_back({status.st_dev, status.st_ino, what, false});
 }
 
 void CRenderSession::NoteRead(const struct stat& status, const std::string& what, bool chunks)
@@ -740,10 +790,10 @@ void CRenderSession::NoteBundleFiles(const std::string& bundlePath)
     struct stat status
     {
     };
-    bundleFolder = {0, 0};
+    bundleFolders.clear();
+    bundleFolderPath.clear();
     if (stat(bundlePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     {
-        bundleFolder = {status.st_dev, status.st_ino};
         bundleFolderPath = bundlePath;
     }
     const std::string& module = bundle.GetModulePath();
@@ -756,19 +806,33 @@ void CRenderSession::NoteBundleFiles(const std::string& bundlePath)
     // The data folder is beside the module: ".../NAME data" holds Presets/Factory.
     const std::string data =
         presets.substr(0, presets.size() - std::string("/Presets/Factory").size());
-    size_t budget = kMaxBundleFiles;
+    // The folders walked (through links too) are the bundle's: no new file is made in one.
+    CWalk walk{what, kMaxBundleFiles, {}, &readFiles};
     for (const std::string& folder : {bundlePath, data})
     {
         const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor >= 0)
         {
-            NoteFolderFiles(descriptor, what, 0, budget);
+            NoteFolderFiles(descriptor, walk, 0);
         }
+    }
+    if (!bundleFolderPath.empty())
+    {
+        bundleFolders = walk.folders;
     }
 }
 
-void CRenderSession::NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget)
+void CRenderSession::NoteFolderFiles(int folder, CWalk& walk, int depth)
 {
+    // Each folder once, however many links lead to it: a link to a folder above ends there.
+    struct stat status
+    {
+    };
+    if (fstat(folder, &status) != 0 || !walk.folders.insert({status.st_dev, status.st_ino}).second)
+    {
+        close(folder);
+        return;
+    }
     DIR* directory = fdopendir(folder);
     if (directory == nullptr)
     {
@@ -778,26 +842,24 @@ void CRenderSession::NoteFolderFiles(int folder, const std::string& what, int de
     while (dirent* entry = readdir(directory))
     {
         const std::string name = entry->d_name;
-        struct stat status
-        {
-        };
-        if (name == "." || name == ".." || budget == 0 ||
-            fstatat(dirfd(directory), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        // Links are followed: the file a bundle's or the settings' link names is what is read.
+        if (name == "." || name == ".." || walk.budget == 0 ||
+            fstatat(dirfd(directory), name.c_str(), &status, 0) != 0)
         {
             continue;
         }
-        --budget;
+        --walk.budget;
         if (S_ISREG(status.st_mode))
         {
-            NoteRead(status, what);
+            walk.into->push_back({status.st_dev, status.st_ino, walk.what, false});
         }
         else if (S_ISDIR(status.st_mode) && depth < kMaxBundleDepth)
         {
-            const int inner = openat(dirfd(directory), name.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int inner =
+                openat(dirfd(directory), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (inner >= 0)
             {
-                NoteFolderFiles(inner, what, depth + 1, budget);
+                NoteFolderFiles(inner, walk, depth + 1);
             }
         }
     }
@@ -808,31 +870,52 @@ bool CRenderSession::CheckOutputsReadNothing(const COutputFile* output,
                                              const COutputFile* chunkOutput,
                                              std::string& error) const
 {
-    for (const CReadFile& read : readFiles)
+    for (const std::vector<CReadFile>* files : {&readFiles, &processFiles})
     {
-        for (const COutputFile* checked : {output, chunkOutput})
+        for (const CReadFile& read : *files)
         {
-            const bool allowed = read.chunks && checked == chunkOutput;
-            if (checked != nullptr && !allowed && checked->Replaces(read.device, read.inode))
+            for (const COutputFile* checked : {output, chunkOutput})
             {
-                error = "cannot write " + checked->GetPath() + ": it is " + read.what;
-                return false;
+                const bool allowed = read.chunks && checked == chunkOutput;
+                if (checked != nullptr && !allowed && checked->Replaces(read.device, read.inode))
+                {
+                    error = "cannot write " + checked->GetPath() + ": it is " + read.what;
+                    return false;
+                }
             }
         }
     }
-    // A new file inside the bundle would become part of it (a chunk file saved into its factory
-    // presets is listed as one that does not load).
     for (const COutputFile* checked : {output, chunkOutput})
     {
-        if (checked != nullptr && bundleFolder.second != 0 &&
-            checked->IsInside(bundleFolder.first, bundleFolder.second))
+        if (checked == nullptr)
+        {
+            continue;
+        }
+        // A new file inside the bundle would become part of it (a chunk file saved into its
+        // factory presets is listed as one that does not load), wherever a link puts the folder.
+        if (!bundleFolderPath.empty() && checked->IsInsideAny(bundleFolders))
         {
             error = "cannot write " + checked->GetPath() + ": it is inside the bundle " +
                     bundleFolderPath;
             return false;
         }
+        // Past the record's bound the run cannot tell which files it read: none is replaced.
+        if (!filesReadComplete && checked->ReplacesAFile())
+        {
+            error = "cannot write " + checked->GetPath() +
+                    ": the plug-in read more files than the run can keep track of, and this "
+                    "may be one of them";
+            return false;
+        }
     }
     return true;
+}
+
+bool CRenderSession::CheckOutputsAtCommit(const COutputFile* output, const COutputFile* chunkOutput,
+                                          std::string& error)
+{
+    NoteProcessFiles();
+    return CheckOutputsReadNothing(output, chunkOutput, error);
 }
 
 bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error)
@@ -898,6 +981,9 @@ void CRenderSession::Close()
     CloseInstance();
     bundle.Unload();
     readFiles.clear();
+    processFiles.clear();
+    bundleFolders.clear();
+    bundleFolderPath.clear();
 }
 
 void CRenderSession::CloseInstance()
@@ -945,8 +1031,14 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
 {
     CRenderFiles files;
     CProgress progress;
-    if (!CheckFiles(line, files, error) ||
-        !Prepare(line, double(files.reader.GetSampleRate()), error) ||
+    if (!CheckFiles(line, files, error))
+    {
+        return false;
+    }
+    ReportLockProblems(
+        {&files.writer.GetOutput(), line.saveChunk.empty() ? nullptr : &files.chunkOutput},
+        warnings);
+    if (!Prepare(line, double(files.reader.GetSampleRate()), error) ||
         !CheckOutputsReadNothing(&files.writer.GetOutput(),
                                  line.saveChunk.empty() ? nullptr : &files.chunkOutput, error) ||
         !CheckChannelLayout(line, files, error) || !RenderFile(line, files, progress, error) ||
@@ -1202,7 +1294,14 @@ bool CRenderSession::CommitOutputs(const CCommandLine& line, CRenderFiles& files
         outputs.push_back(&files.chunkOutput);
     }
     ReachStepForTests("complete");
-    return PhaserHost::CommitOutputs(outputs, error);
+    return PhaserHost::CommitOutputs(outputs, error,
+                                     [&](std::string& reason)
+                                     {
+                                         return CheckOutputsAtCommit(
+                                             &files.writer.GetOutput(),
+                                             line.saveChunk.empty() ? nullptr : &files.chunkOutput,
+                                             reason);
+                                     });
 }
 
 void CRenderSession::ReportWarnings(const CCommandLine& line, const CRenderFiles& files,

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,13 +79,19 @@ public:
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
     // Checks that no checked output would replace a file the run reads (under any of its names):
-    // the input, the bundle's files (module, description, factory presets, skins), the
-    // --preset-file and the --load-chunk file, the program and every object mapped into it, the
+    // the input, the bundle's files (module, description, factory presets, skins, and what its
+    // links name), the --preset-file and the --load-chunk file, the program and every object
+    // mapped into it or open in it for reading, every file the platform noted as read, the
     // user's settings files; only the chunk output may replace the file the chunks were loaded
-    // from, which is read whole first. No output is written inside the bundle's folder. Either
-    // output may be null. False with "cannot write PATH: it is ..." in error.
+    // from, which is read whole first. No output is written inside any folder of the bundle.
+    // Either output may be null. False with "cannot write PATH: it is ..." in error.
     bool CheckOutputsReadNothing(const COutputFile* output, const COutputFile* chunkOutput,
                                  std::string& error) const;
+    // The same at the commit, once the locks are held: what the process has mapped and open
+    // then, and every file the plug-in and its editor opened for reading by then (the
+    // platform's record), are looked at again.
+    bool CheckOutputsAtCommit(const COutputFile* output, const COutputFile* chunkOutput,
+                              std::string& error);
     // Writes the chunk file into output (checked before, not yet committed).
     bool WriteChunkOption(COutputFile& output, std::string& error);
     // Deletes the instance and unloads the bundle.
@@ -116,12 +123,24 @@ private:
     bool LoadStateText(const std::string& text, const std::string& from, std::string& error);
     bool FindFactoryPreset(const std::string& name, std::string& path, std::string& error) const;
     void RenderPreRoll();
+    struct CReadFile;
+    // A walk of a folder's files, bounded in depth and count, following links.
+    struct CWalk
+    {
+        std::string what;
+        size_t budget;
+        // The folders walked, each once.
+        std::set<std::pair<dev_t, ino_t>> folders;
+        std::vector<CReadFile>* into;
+    };
     void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
     void NoteBundleFiles(const std::string& bundlePath);
-    // The program, every object mapped into the process and the user's settings files.
+    // The program, every object mapped into the process or open in it, the files the platform
+    // noted as read and the user's settings files: looked at anew each time.
     void NoteProcessFiles();
+    void NoteProcessFile(const struct stat& status, const std::string& what);
     // Takes the folder's descriptor.
-    void NoteFolderFiles(int folder, const std::string& what, int depth, size_t& budget);
+    void NoteFolderFiles(int folder, CWalk& walk, int depth);
 
     AAXHost::CHostBundle bundle;
     std::unique_ptr<AAXHost::CHostInstance> instance;
@@ -144,9 +163,13 @@ private:
         bool chunks; // the --load-chunk file
     };
     std::vector<CReadFile> readFiles;
-    // The bundle's folder (device and inode; 0 when a module was named), inside which no output
-    // is written.
-    std::pair<dev_t, ino_t> bundleFolder{0, 0};
+    // What the process maps, holds open and has read through the platform, and the settings.
+    std::vector<CReadFile> processFiles;
+    // Whether the platform's record of files read holds every file read.
+    bool filesReadComplete = true;
+    // The bundle's folders (its own and every folder below it, through links too; none when a
+    // module was named), inside which no output is written.
+    std::set<std::pair<dev_t, ino_t>> bundleFolders;
     std::string bundleFolderPath;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
+#include "tools/host/COutputFile.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/DescribeEffect.h"
@@ -266,9 +267,34 @@ void PauseForTests()
         close(descriptor);
     }
 }
+
+// For tests: between two renames of the outputs the run waits until the FIFO named by
+// PHASER_HOST_TEST_RENAME_FIFO is opened and closed, so that a test can start another run then.
+void PauseBetweenRenames()
+{
+    const char* fifo = getenv("PHASER_HOST_TEST_RENAME_FIFO");
+    const int descriptor = fifo != nullptr ? open(fifo, O_RDONLY | O_CLOEXEC) : -1;
+    char byte = 0;
+    while (descriptor >= 0 && read(descriptor, &byte, 1) > 0)
+    {
+    }
+    if (descriptor >= 0)
+    {
+        close(descriptor);
+    }
+}
+
+void InstallTestHooks()
+{
+    if (getenv("PHASER_HOST_TEST_RENAME_FIFO") != nullptr)
+    {
+        PhaserHost::SetBetweenRenamesHookForTests(&PauseBetweenRenames);
+    }
+}
 #else
 void SetHooksForTests() {}
 void PauseForTests() {}
+void InstallTestHooks() {}
 #endif
 
 // The exit status of a run that a CSignalCleanup watched: a run a signal asked to end changed no
@@ -356,6 +382,7 @@ int main(int argc, char** argv)
     // A library that ends the process with exit() leaves no temporary file either.
     atexit([] { PhaserHost::CSignalCleanup::RemoveTemporaryFiles(); });
     SetHooksForTests();
+    InstallTestHooks();
     // An exception ends the run as an error does: the sessions and their outputs are destroyed
     // on the way here, which removes the temporary files; then one line and status 1.
     try

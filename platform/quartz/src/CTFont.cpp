@@ -1,5 +1,6 @@
 // Fonts: faces found through fontconfig, measured and drawn through cairo's FreeType backend.
 #include "CTInternal.h"
+#include <CoreFoundation/OrvexFilesRead.h>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -8,8 +9,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <strings.h>
+#include <unistd.h>
 
 namespace
 {
@@ -244,6 +247,14 @@ OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
     }
     if (file.empty())
         return nullptr;
+    // The font file is read (FreeType maps it while the face lives, and may let it go): it goes
+    // into the record of files read, which a host asks before it replaces a file.
+    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor >= 0)
+    {
+        OrvexNoteFileRead(descriptor);
+        close(descriptor);
+    }
     OrvexCTFont* font = new OrvexCTFont;
     font->file = file;
     font->index = index;

@@ -1,6 +1,7 @@
 // Image files: PNG read and written with libpng's simplified interface.
 #include "QuartzInternal.h"
 
+#include <CoreFoundation/OrvexFilesRead.h>
 #include <png.h>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ FILE* OpenRegularFile(const std::string& path)
         close(descriptor);
         return nullptr;
     }
+    OrvexNoteFileRead(descriptor);
     FILE* file = fdopen(descriptor, "rb");
     if (file == nullptr)
         close(descriptor);

@@ -12,16 +12,22 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
 
+#include <CoreFoundation/OrvexFilesRead.h>
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
 #include <math.h>
+#include <sched.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,6 +165,18 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         dup2(err, 2);
         const int out = open("/dev/null", O_WRONLY);
         dup2(out, 1);
+        if (options.asUser)
+        {
+            // The user's own runtime folder, where the tool keeps its locks.
+            const std::string runtime =
+                OrvexTest::ProcessFolder() + "/runtime-" + std::to_string(options.user);
+            mkdir(runtime.c_str(), 0700);
+            if (chown(runtime.c_str(), options.user, options.group) != 0)
+            {
+                _exit(126);
+            }
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        }
         if (options.asUser && (setgroups(options.groups.size(), options.groups.data()) != 0 ||
                                setgid(options.group) != 0 || setuid(options.user) != 0))
         {
@@ -1429,4 +1447,380 @@ TEST(HostToolFiles, APictureTheDiskRefusesSaysWhy)
     EXPECT_EQ("phaser-host: cannot write " + png + ": file too large\n", run.err);
     EXPECT_EQ("earlier picture", ReadText(png));
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+namespace
+{
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? "" : text.replace(at, from.size(), to);
+}
+
+// Whether text is one line of the program's, saying what.
+bool IsOneLineSaying(const std::string& text, const std::string& what)
+{
+    return text.compare(0, 25, "phaser-host: cannot write") == 0 &&
+           text.find(what) != std::string::npos && text.find('\n') == text.size() - 1;
+}
+
+} // namespace
+
+// The files a run reads wherever they lie, under every name: the targets of a bundle's links (as
+// cp -rs or stow make them), a settings folder that is a link (a dotfiles layout), the skin the
+// settings name outside the bundle and its pictures (read once the editor has opened, after the
+// outputs were first checked). Each is refused in one line and kept byte for byte; so is a new
+// file in a folder of the bundle, reached through its link or not.
+TEST(HostToolFiles, EveryFileTheRunReadsIsRefusedAsAnOutputUnderEveryName)
+{
+    const std::string folder = Folder();
+    const std::string bundle = CopyOfBundle();
+    const std::string data = bundle + "/Contents/x86_64-linux/phaser-stereo data";
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    // The bundle's Vibe preset is a link to a file of the user's, its Skins folder a link to a
+    // folder of the user's.
+    const std::string shared = folder + "/shared";
+    mkdir(shared.c_str(), 0777);
+    const std::string preset = shared + "/Vibe.preset";
+    const std::string bundlePreset = data + "/Presets/Factory/Vibe.preset";
+    WriteText(preset, ReadText(bundlePreset));
+    ASSERT_EQ(0, unlink(bundlePreset.c_str()));
+    ASSERT_EQ(0, symlink(preset.c_str(), bundlePreset.c_str()));
+    const std::string skins = shared + "/Skins";
+    ASSERT_EQ(0, rename((data + "/Skins").c_str(), skins.c_str()));
+    ASSERT_EQ(0, symlink(skins.c_str(), (data + "/Skins").c_str()));
+    ASSERT_EQ(0, link(preset.c_str(), (folder + "/hard.preset").c_str()));
+    ASSERT_EQ(0, symlink("shared", (folder + "/linked").c_str()));
+    mkdir((folder + "/other").c_str(), 0777);
+    // The settings, made by a first run, moved into a folder the settings folder links to; they
+    // name a skin of the user's, outside the bundle.
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0777);
+    COptions options;
+    options.environment = {{"XDG_CONFIG_HOME", config}};
+    const CRun first = RunProgram({"editor", bundle, "--png", folder + "/first.png"}, options);
+    ASSERT_EQ(0, first.status) << first.err;
+    const std::string maker = config + "/Preferences/Skarvel Audio";
+    const std::string dots = folder + "/dots";
+    mkdir(dots.c_str(), 0777);
+    ASSERT_EQ(0, rename(maker.c_str(), (dots + "/Skarvel Audio").c_str()));
+    ASSERT_EQ(0, symlink((dots + "/Skarvel Audio").c_str(), maker.c_str()));
+    const std::string settings = dots + "/Skarvel Audio/phaser-stereo/global.pref";
+    const std::string mySkins = folder + "/my skins";
+    ASSERT_EQ(0, system(("cp -r '" + skins + "' '" + mySkins + "'").c_str()));
+    const std::string text = Replaced(ReadText(settings), "<skinFile>Skins/default.xml</skinFile>",
+                                      "<skinFile>" + mySkins + "/default.xml</skinFile>");
+    ASSERT_NE("", text);
+    WriteText(settings, text);
+    const std::string mySkin = mySkins + "/default.xml";
+    const std::string knob = mySkins + "/default/knob.png";
+    ASSERT_EQ(0, link((mySkins + "/default/menu.png").c_str(), (folder + "/menu.png").c_str()));
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        std::string kept; // a file that must stay as it was, or one that must not appear
+        std::string message;
+    };
+    const std::string ofBundle = "it is a file of the bundle " + bundle;
+    const std::string inBundle = "it is inside the bundle " + bundle;
+    const std::string ofSettings = "it is a settings file the plug-in reads";
+    const std::string read = "it is a file the plug-in or its editor read";
+    const CCase cases[] = {
+        {{"render", bundle, in, out, "--preset", "Vibe", "--save-chunk", preset}, preset, ofBundle},
+        {{"render", bundle, in, out, "--save-chunk", folder + "/hard.preset"}, preset, ofBundle},
+        {{"render", bundle, in, out, "--save-chunk", folder + "/other/../shared/Vibe.preset"},
+         preset,
+         ofBundle},
+        {{"render", bundle, in, out, "--save-chunk", folder + "/linked/Vibe.preset"},
+         preset,
+         ofBundle},
+        {{"editor", bundle, "--png", skins + "/default.xml"}, skins + "/default.xml", ofBundle},
+        {{"render", bundle, in, out, "--save-chunk", skins + "/new.chunks"},
+         skins + "/new.chunks",
+         inBundle},
+        {{"render", bundle, in, out, "--save-chunk", data + "/Skins/default/new.chunks"},
+         skins + "/default/new.chunks",
+         inBundle},
+        {{"editor", bundle, "--png", settings}, settings, ofSettings},
+        {{"render", bundle, in, out, "--save-chunk", maker + "/phaser-stereo/global.pref"},
+         settings,
+         ofSettings},
+        {{"editor", bundle, "--png", mySkin}, mySkin, read},
+        {{"editor", bundle, "--png", folder + "/e.png", "--save-chunk", knob}, knob, read},
+        {{"editor", bundle, "--png", folder + "/menu.png"}, folder + "/menu.png", read},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.back() + ": " + c.message);
+        const bool existed = HostToolTest::Exists(c.kept);
+        const std::string before = existed ? ReadText(c.kept) : "";
+        WriteText(out, "earlier");
+        const CRun run = RunProgram(c.arguments, options);
+        EXPECT_EQ(1, run.status);
+        EXPECT_TRUE(IsOneLineSaying(run.err, c.message)) << run.err;
+        EXPECT_EQ(existed, HostToolTest::Exists(c.kept));
+        EXPECT_EQ(before, existed ? ReadText(c.kept) : "");
+        EXPECT_EQ("earlier", ReadText(out));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(c.kept.substr(0, c.kept.rfind('/'))));
+    }
+    // The bundle through the host library: the skin the editor read is known to the run.
+    const std::string before = ReadText(mySkin);
+    const std::string error = ErrorOf({"editor", bundle, "--png", mySkin});
+    EXPECT_NE(std::string::npos, error.find(read)) << error;
+    EXPECT_EQ(before, ReadText(mySkin));
+    // Beside them, outputs are written as ever, and the bundle still loads its preset and skin.
+    const CRun beside = RunProgram({"editor", bundle, "--preset", "Vibe", "--png",
+                                    folder + "/other/e.png", "--save-chunk", folder + "/s.chunks"},
+                                   options);
+    EXPECT_EQ(0, beside.status) << beside.err;
+    EXPECT_EQ("", beside.err);
+    EXPECT_EQ(0, ReadText(folder + "/other/e.png").compare(1, 3, "PNG"));
+}
+
+namespace
+{
+
+// Two runs into one folder, the first held between its two renames (with its lock) until the
+// second has said that it waits: the outputs are then the second's pair, whole.
+void RaceTwoRuns(const std::string& folder, const std::string& bundle, const std::string& in,
+                 COptions options)
+{
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    const std::string fifo = Folder() + "/renames.fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
+    chmod(fifo.c_str(), 0666);
+    COptions held = options;
+    held.paused = true;
+    held.environment.push_back({"PHASER_HOST_TEST_RENAME_FIFO", fifo});
+    const CStarted first = Start(
+        {"render", bundle, in, out, "--set", "Wet=50", "--set", "Rate=1", "--save-chunk", chunks},
+        held);
+    // Open once the first run waits between its renames.
+    int between = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            between = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return between >= 0 || HasEnded(first.child);
+        }));
+    ASSERT_GE(between, 0) << Finish(first).err;
+    const CStarted second = Start(
+        {"render", bundle, in, out, "--set", "Wet=50", "--set", "Rate=5", "--save-chunk", chunks},
+        options);
+    const std::string waiting =
+        "phaser-host: waiting for another run that is replacing files in " + folder + "\n";
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadText(second.err) == waiting || HasEnded(second.child); }));
+    close(between);
+    const CRun firstRun = Finish(first);
+    const CRun secondRun = Finish(second);
+    EXPECT_EQ(0, firstRun.status) << firstRun.err;
+    EXPECT_EQ("", firstRun.err);
+    EXPECT_EQ(0, secondRun.status) << secondRun.err;
+    EXPECT_EQ(waiting, secondRun.err);
+    // The chunk file renders the sound file it came with.
+    const std::string again = Folder() + "/again.wav";
+    ASSERT_EQ(0, RunProgram({"render", bundle, in, again, "--load-chunk", chunks}).status);
+    EXPECT_TRUE(ReadText(out) == ReadText(again)) << "the outputs are from two runs";
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+} // namespace
+
+// Runs take turns at their renames through a lock of the tool's own, which another program's
+// lock on the folder (flock(1)'s idiom) does not hold up, which works in a folder that cannot be
+// read (a drop box), and whose wait is said at once.
+TEST(HostToolFiles, RunsIntoOneFolderTakeTurnsThroughALockOfTheToolsOwn)
+{
+    const std::string folder = Folder() + "/out";
+    mkdir(folder.c_str(), 0777);
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    // Under flock(1) on the output's folder, the run writes at once.
+    const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    const CRun flocked =
+        RunProgram({"render", bundle, in, folder + "/o.wav", "--save-chunk", folder + "/o.chunks"});
+    EXPECT_EQ(0, flocked.status) << flocked.err;
+    EXPECT_EQ("", flocked.err);
+    EXPECT_EQ(1000, FramesOf(folder + "/o.wav"));
+    close(held);
+    RaceTwoRuns(folder, bundle, in, COptions());
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "the drop box needs root: the tool runs as a user made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string dropBox = Folder() + "/drop-box";
+    mkdir(dropBox.c_str(), 0700);
+    ASSERT_EQ(0, chmod(dropBox.c_str(), 0333));
+    chmod(in.c_str(), 0644);
+    COptions user;
+    user.asUser = true;
+    RaceTwoRuns(dropBox, bundle, in, user);
+}
+
+// Where locks are refused (a runtime folder on a network file system), the run says so before
+// the render, and writes its outputs unlocked.
+TEST(HostToolFiles, LocksRefusedAreSaidBeforeTheRenderAndTheRunGoesOn)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(nullptr, runtime);
+    for (const int refusal : {ENOLCK, EOPNOTSUPP})
+    {
+        SCOPED_TRACE(refusal);
+        const std::string out = folder + "/" + std::to_string(refusal) + ".wav";
+        PhaserHost::SetLockFailureForTests(refusal);
+        HostToolTest::CWarnings warnings;
+        std::string error;
+        const bool done = HostToolTest::RunTool(
+            {"render", bundle, in, out, "--save-chunk", out + ".chunks"}, error, warnings.file);
+        PhaserHost::SetLockFailureForTests(0);
+        EXPECT_TRUE(done) << error;
+        std::string reason = strerror(refusal);
+        reason[0] = char(tolower(reason[0]));
+        EXPECT_EQ("phaser-host: warning: runs writing into " + folder +
+                      " at the same time are not kept apart: the file system of " +
+                      std::string(runtime) + "/phaser-host refuses locks (" + reason + ")\n",
+                  warnings.Text());
+        EXPECT_EQ(1000, FramesOf(out));
+    }
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+// Past the bound of the platform's record of files read, a run cannot tell which files its
+// plug-in read: it replaces no file, and still makes new ones.
+TEST(HostToolFiles, PastTheBoundOfTheFilesReadNoFileIsReplaced)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    WriteText(out, "earlier");
+    // Files without names, each of its own inode, read once and twice.
+    for (int i = 0; i < 65537; ++i)
+    {
+        const int file = memfd_create("read", MFD_CLOEXEC);
+        ASSERT_GE(file, 0);
+        OrvexNoteFileRead(file);
+        OrvexNoteFileRead(file);
+        close(file);
+    }
+    bool complete = true;
+    EXPECT_EQ(65536u, OrvexCopyFilesRead(nullptr, 0, &complete));
+    EXPECT_FALSE(complete);
+    std::string error;
+    EXPECT_FALSE(HostToolTest::RunTool({"render", bundle, in, out}, error));
+    EXPECT_EQ("cannot write " + out +
+                  ": the plug-in read more files than the run can keep track of, and this may be "
+                  "one of them",
+              error);
+    EXPECT_EQ("earlier", ReadText(out));
+    EXPECT_TRUE(HostToolTest::RunTool({"render", bundle, in, folder + "/new.wav"}, error)) << error;
+    EXPECT_EQ(1000, FramesOf(folder + "/new.wav"));
+    EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+// Without a runtime folder the locks are kept in a folder under /tmp made private to the user: one
+// there already that is a link, another user's or open to others is not used (and nothing is made
+// where a link leads), and the run says so. /tmp is a folder of the test's own, in a mount
+// namespace.
+TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: /tmp is replaced in a mount namespace";
+    }
+    const std::string temporary = Folder() + "/tmp";
+    mkdir(temporary.c_str(), 0700);
+    chmod(temporary.c_str(), 01777);
+    WriteTone(temporary + "/in.wav", 1000);
+    const std::string elsewhere = Folder() + "/elsewhere";
+    mkdir(elsewhere.c_str(), 0700);
+    const std::string name = "phaser-host-" + std::to_string(geteuid());
+    const std::string locks = temporary + "/" + name;
+    const std::string notOwn = "/tmp/" + name + " belongs to another user or is open to others";
+    struct CCase
+    {
+        std::function<void()> make;
+        std::string problem; // empty: the folder is used
+    };
+    const CCase cases[] = {
+        {[&] {}, ""},
+        {[&] { EXPECT_EQ(0, symlink(elsewhere.c_str(), locks.c_str())); },
+         "/tmp/" + name + " is no folder of the user's own"},
+        {[&]
+         {
+             mkdir(locks.c_str(), 0700);
+             EXPECT_EQ(0, chown(locks.c_str(), kUser, kOtherGroup));
+         },
+         notOwn},
+        {[&]
+         {
+             mkdir(locks.c_str(), 0700);
+             chmod(locks.c_str(), 0777);
+         },
+         notOwn},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
+        c.make();
+        const std::string err = Folder() + "/locks.err";
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(to, 2);
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(temporary.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
+            {
+                _exit(125);
+            }
+            unsetenv("XDG_RUNTIME_DIR");
+            alarm(120);
+            ExecProgram(ORVEX_HOST_TOOL,
+                        {"render", AAXTest::BundlePath(false), "/tmp/in.wav", "/tmp/out.wav"});
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 125)
+        {
+            GTEST_SKIP() << "no mount namespace here";
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(err);
+        EXPECT_EQ(c.problem.empty() ? ""
+                                    : "phaser-host: warning: runs writing into /tmp at the same "
+                                      "time are not kept apart: " +
+                                          c.problem + "\n",
+                  ReadText(err));
+        EXPECT_EQ(1000, FramesOf(temporary + "/out.wav"));
+        // Nothing is made where a link leads.
+        EXPECT_EQ(0, system(("test -z \"$(ls -A '" + elsewhere + "')\"").c_str()));
+        unlink((temporary + "/out.wav").c_str());
+        if (c.problem.empty())
+        {
+            // The folder made is the user's alone.
+            struct stat made
+            {
+            };
+            ASSERT_EQ(0, lstat(locks.c_str(), &made));
+            EXPECT_TRUE(S_ISDIR(made.st_mode));
+            EXPECT_EQ(0700u, made.st_mode & 07777);
+            EXPECT_EQ(geteuid(), made.st_uid);
+        }
+    }
 }
