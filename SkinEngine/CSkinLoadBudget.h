@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <pthread.h>
 #include <set>
 #include <string>
+#include <time.h>
 
 namespace Orvex::SkinEngine
 {
@@ -120,6 +122,40 @@ struct CSkinOpeningBudget
     static constexpr long long MaxPicturePixels = CSkinLoadBudget::MaxPicturePixels;
     static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
 
+    // The processor time the thread that builds the opening may take, whatever the other
+    // bounds let through: the backstop no skin can dodge. Checked at every element, picture and
+    // formula; an unoptimised build takes about three times as long for the same work.
+#ifdef __OPTIMIZE__
+    static constexpr double MaxProcessorSeconds = 10.0;
+#else
+    static constexpr double MaxProcessorSeconds = 30.0;
+#endif
+
+    CSkinOpeningBudget()
+    {
+        if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
+            clock = CLOCK_THREAD_CPUTIME_ID;
+        startSeconds = ProcessorSeconds();
+    }
+    // The opening thread's processor time, in seconds.
+    double ProcessorSeconds() const
+    {
+        timespec now{};
+        if (clock_gettime(clock, &now) != 0)
+            return startSeconds;
+        return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+    // Whether the opening has taken more processor time than its bound.
+    bool IsPastProcessorBound() const
+    {
+        return ProcessorSeconds() - startSeconds > processorSecondsBound;
+    }
+
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+    double startSeconds = 0;
+    // Tests lower it.
+    double processorSecondsBound = MaxProcessorSeconds;
+
     long long elements = 0;
     long long itemElements = 0;
     long long textBytes = 0;
@@ -144,7 +180,7 @@ inline const char* CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
         long long bound;
     } parts[] = {
         {itemsUsed + cost > itemsLimit, "elements", itemsLimit},
-        {itemFormulaCharacters >= MaxFormulaCharacters, "characters of formulas",
+        {itemFormulaCharacters >= MaxFormulaCharacters, "units of formula cost",
          MaxFormulaCharacters},
         {itemTextBytes >= MaxTextBytes, "bytes of attribute text", MaxTextBytes},
         {itemIncludedBytes >= MaxIncludedBytes, "bytes of skin files", MaxIncludedBytes},
@@ -156,7 +192,7 @@ inline const char* CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
         {opening != nullptr && opening->itemElements + cost > CSkinOpeningBudget::MaxItemElements,
          "elements in one opening", CSkinOpeningBudget::MaxItemElements},
         {opening != nullptr && opening->itemFormulaCost >= CSkinOpeningBudget::MaxItemFormulaCost,
-         "characters of formulas in one opening", CSkinOpeningBudget::MaxItemFormulaCost},
+         "units of formula cost in one opening", CSkinOpeningBudget::MaxItemFormulaCost},
         {opening != nullptr && opening->pictures >= CSkinOpeningBudget::MaxPictures,
          "pictures in one opening", CSkinOpeningBudget::MaxPictures},
         {opening != nullptr && opening->picturePixels >= CSkinOpeningBudget::MaxPicturePixels,

@@ -8,6 +8,7 @@
 #include "SkinEngine/IParsedTemplateInstance.h"
 #include "SkinEngine/InternalSubsetCheck.h"
 #include "SkinEngine/ShowParseReport.h"
+#include "SkinEngine/SkinTextDecoding.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
@@ -334,9 +335,10 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 // ---- Parsing
 
-void CSkinParser::BeginOpening()
+void CSkinParser::BeginOpening(double processorSeconds)
 {
     opening = std::make_shared<CSkinOpeningBudget>();
+    opening->processorSecondsBound = processorSeconds;
     failedInOpening.clear();
 }
 
@@ -344,6 +346,17 @@ void CSkinParser::BeginLastFallback()
 {
     if (opening != nullptr)
         opening = std::make_shared<CSkinOpeningBudget>();
+}
+
+bool CSkinParser::CheckProcessorTime(const char* name)
+{
+    const CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr || !current->IsPastProcessorBound())
+        return !refused;
+    Core::CCharString phrase;
+    phrase.Format("more than %g seconds of processor time in one opening",
+                  current->processorSecondsBound);
+    return Refuse(name, phrase.GetString(), -1);
 }
 
 bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
@@ -600,6 +613,19 @@ bool CSkinParser::ReadFile(const char* path)
     else if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, size,
                              CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
         return false;
+    // Decoded once, as the reader decides: the checks below and the reader read this text.
+    std::string text;
+    std::string why;
+    if (!DecodeSkinText(data.data(), data.size(), text, why))
+    {
+        Core::CCharString message;
+        message.Format("%s: skin refused, %s", currentFile.GetString(), why.c_str());
+        AddMessage(0, message.GetString());
+        success = false;
+        refused = true;
+        return false;
+    }
+    std::vector<char>().swap(data);
     // An include is read from inside this file's reading: what was measured of this file's
     // document type is its own, and comes back once the include is read.
     struct CKeptDocumentType
@@ -620,7 +646,7 @@ bool CSkinParser::ReadFile(const char* path)
         }
     } keptDocumentType{*this};
     XMLSize_t expansions = 0;
-    if (!LimitEntityExpansions(data, expansions))
+    if (!LimitEntityExpansions(text, expansions))
         return false;
     const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
     securityManager.setEntityExpansionLimit(expansions);
@@ -634,8 +660,9 @@ bool CSkinParser::ReadFile(const char* path)
         reader = CreateReader();
         currentReader = reader;
         static const char systemId[] = "skin";
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                  systemId, false);
+        source.setEncoding(XMLUni::fgUTF8EncodingString);
         // Read step by step, so that a parse over its budget stops where it is: the rest of a
         // hostile file costs nothing.
         XMLPScanToken token;
@@ -695,21 +722,12 @@ SAX2XMLReader* CSkinParser::CreateReader()
     return reader;
 }
 
-bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions)
+bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expansions)
 {
-    // The reader builds a start tag whole before anything sees it: what the bytes may hold is
-    // bounded first, and text whose encoding cannot be looked at here is not read at all.
+    // The reader builds a start tag whole before anything sees it: what the text may hold is
+    // bounded first.
     CMarkupCounts markup;
-    if (!MeasureMarkup(data.data(), data.size(), markup))
-    {
-        Core::CCharString text;
-        text.Format("%s: skin refused, its encoding cannot be checked against the load budget",
-                    currentFile.GetString());
-        AddMessage(0, text.GetString());
-        success = false;
-        refused = true;
-        return false;
-    }
+    MeasureMarkup(text.data(), text.size(), markup);
     if (markup.attributesInOneTag > MaxAttributesPerTag)
         return Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
     if (markup.namespaceBindings > MaxNamespaceBindings)
@@ -722,7 +740,7 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     // (whatever prolog, version or encoding a look at the bytes could miss).
     expansions = EntityExpansionLimit;
     long long characters = 0;
-    switch (CheckInternalSubset(data.data(), data.size(), characters))
+    switch (CheckInternalSubset(text.data(), text.size(), characters))
     {
     case EInternalSubset::None:
         // Nothing seen in the bytes proves nothing about what the reader will read.
@@ -737,7 +755,7 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         return Refuse("DOCTYPE", "parameter entity references", 0);
     }
     scannedSubsetCharacters = characters;
-    if (!MeasureDocumentType(data))
+    if (!MeasureDocumentType(text))
         return false;
     deliveredEntityCharacters = 0;
     entityCharacterBound = 0;
@@ -778,7 +796,7 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     return true;
 }
 
-bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
+bool CSkinParser::MeasureDocumentType(const std::string& text)
 {
     measuredType = CDocumentType();
     readType = CDocumentType();
@@ -791,8 +809,9 @@ bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
     {
         reader = CreateReader();
         static const char systemId[] = "skin";
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                  systemId, false);
+        source.setEncoding(XMLUni::fgUTF8EncodingString);
         // The first step reads the prolog, up to the root element's start; its errors are the
         // read's own, reported by the read.
         XMLPScanToken token;
@@ -1344,6 +1363,8 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
         return Refuse(name, "elements", budget->limit);
     if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
         return Refuse(name, "elements in collection items", budget->itemsLimit);
+    if (!CheckProcessorTime(name))
+        return false;
     if (const CSkinOpeningBudget* const inOpening = budget->opening.get())
     {
         if (inOpening->elements > CSkinOpeningBudget::MaxElements)
@@ -1362,9 +1383,16 @@ bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
     {
         expansionLimitReported = true;
         Core::CCharString text;
-        text.Format("%s: skin refused, it needs more than its load budget allows (more than %lld "
-                    "%s)",
-                    name != nullptr ? name : "", bound, what);
+        // What names its bound itself ("formulas costing more than %lld ...") or is counted.
+        Core::CCharString counted;
+        if (bound < 0)
+            counted.SetString(what);
+        else if (std::strstr(what, "%lld") != nullptr)
+            counted.Format(what, bound);
+        else
+            counted.Format("more than %lld %s", bound, what);
+        text.Format("%s: skin refused, it needs more than its load budget allows (%s)",
+                    name != nullptr ? name : "", counted.GetString());
         // The file the bound was passed in (a collection item names the file it was recorded
         // from).
         Core::CFilePath file(currentFile.GetString());
@@ -1427,6 +1455,8 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
         return false;
     if (path == nullptr)
         return true;
+    if (!CheckProcessorTime(GetCurrentElementName()))
+        return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = realpath(path, nullptr);
     const std::string key(resolved != nullptr ? resolved : path);
@@ -1485,32 +1515,55 @@ long long CSkinParser::FormulaCost(const char* formula)
            CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
 }
 
+namespace
+{
+
+// What the formula bounds count, in words a skin's author can act on.
+constexpr const char* FormulaCostPhrase =
+    "formulas costing more than %lld (each formula 128, each character 1 and each token 3 more)";
+constexpr const char* ItemFormulaCostPhrase =
+    "formulas of collection items costing more than %lld (each formula 128, each character 1 "
+    "and each token 3 more)";
+
+} // namespace
+
 bool CSkinParser::SpendFormula(const char* formula)
 {
     if (refused)
         return false;
-    const long long length = CSkinLoadBudget::FormulaCompileCost + FormulaCost(formula);
+    if (!CheckProcessorTime(GetCurrentElementName()))
+        return false;
+    // Measured on the lexer's own tokens: a chain too long for any tree the compiler accepts is
+    // refused here, with the skin and its bound named, instead of failing as an invalid formula.
+    const Formula::CFormulaParse::CShape shape = Formula::CFormulaParse::Measure(formula);
+    if (shape.leastDepth > Formula::CFormulaParse::MaxDepth)
+        return Refuse(GetCurrentElementName(),
+                      "a formula chaining more than %lld binary operators on one level",
+                      Formula::CFormulaParse::MaxDepth - 1);
+    const long long length =
+        CSkinLoadBudget::FormulaCompileCost +
+        (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
+        CSkinLoadBudget::FormulaTokenCost * shape.tokens;
     formulaCharacters += length;
     const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
     if (ownBudget)
     {
         budget->formulaCharacters += length;
         if (budget->formulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), "characters of formulas", bound);
+            return Refuse(GetCurrentElementName(), FormulaCostPhrase, bound);
         if (!SpendInOpening(&CSkinOpeningBudget::formulaCost, length,
                             CSkinOpeningBudget::MaxFormulaCost, GetCurrentElementName(),
-                            "characters of formulas"))
+                            FormulaCostPhrase))
             return false;
     }
     else
     {
         budget->itemFormulaCharacters += length;
         if (budget->itemFormulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), "characters of formulas in collection items",
-                          bound);
+            return Refuse(GetCurrentElementName(), ItemFormulaCostPhrase, bound);
         return SpendInOpening(&CSkinOpeningBudget::itemFormulaCost, length,
                               CSkinOpeningBudget::MaxItemFormulaCost, GetCurrentElementName(),
-                              "characters of formulas in collection items");
+                              ItemFormulaCostPhrase);
     }
     return true;
 }

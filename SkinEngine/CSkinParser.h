@@ -155,8 +155,9 @@ public:
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
     // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
     // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
-    // Without a call, every parse is on its own.
-    void BeginOpening();
+    // Without a call, every parse is on its own. The opening may take processorSeconds of the
+    // calling thread's processor time (tests lower it).
+    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds);
     // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
     // own: the skins that failed before it cannot leave it nothing. The files that failed are
     // still not parsed again.
@@ -256,12 +257,12 @@ private:
     // The entity expansions the XML reader may make in a file of these bytes; false, with the
     // skin refused, when its internal DTD subset is too large or references a parameter entity,
     // or a start tag of it could cost the reader too much.
-    bool LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions);
+    bool LimitEntityExpansions(const std::string& text, XMLSize_t& expansions);
     // A reader set up as every skin file is read, with this parser's handlers.
     XERCES_CPP_NAMESPACE::SAX2XMLReader* CreateReader();
     // Reads the file's prolog alone, so that the reader reports its document type declaration
     // before any element is read; false, with the skin refused, past a bound.
-    bool MeasureDocumentType(const std::vector<char>& data);
+    bool MeasureDocumentType(const std::string& text);
     // Stops the reading at once (from a reader callback), the skin refused.
     [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
     void PopLocalVariables();
@@ -289,6 +290,9 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
+    // False, the parse refused naming the bound, once the thread building the opening has
+    // taken more processor time than the opening may.
+    bool CheckProcessorTime(const char* name);
     // Adds amount to what the opening of the budget's parse spent of one thing (nothing outside
     // an opening's parse); false, the parse refused naming the opening's bound, past it.
     bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
