@@ -359,17 +359,40 @@ bool CSkinParser::CheckProcessorTime(const char* name)
     return Refuse(name, phrase.GetString(), -1);
 }
 
-bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
-                                 long long bound, const char* name, const char* what)
+void CSkinParser::AddSpent(ESkinCost what, long long amount, bool inOpening)
 {
-    CSkinOpeningBudget* const current = budget->opening.get();
+    const int i = static_cast<int>(what);
+    const bool asItem = !ownBudget && !SkinCostBounds[i].shared;
+    (asItem ? budget->itemsSpent : budget->spent)[i] += amount;
+    if (CSkinOpeningBudget* const current = budget->opening.get(); current != nullptr && inOpening)
+        (asItem ? current->itemsSpent : current->spent)[i] += amount;
+}
+
+bool CSkinParser::CheckSpent(ESkinCost what, const char* name)
+{
+    const int i = static_cast<int>(what);
+    const CSkinCostBound& limits = SkinCostBounds[i];
+    const bool asItem = !ownBudget && !limits.shared;
+    const std::string counted =
+        std::string(limits.counted) + (asItem ? " in collection items" : "");
+    long long bound = asItem ? limits.items : limits.parse;
+    if (what == ESkinCost::Elements)
+        bound = asItem ? budget->itemsLimit : budget->limit;
+    if (bound > 0 && (asItem ? budget->itemsSpent : budget->spent)[i] > bound)
+        return Refuse(name, counted.c_str(), bound);
+    const CSkinOpeningBudget* const current = budget->opening.get();
     if (current == nullptr)
         return true;
-    current->*spent += amount;
-    if (current->*spent <= bound)
-        return true;
-    const std::string text = std::string(what) + " in one opening";
-    return Refuse(name, text.c_str(), bound);
+    const long long openingBound = asItem ? limits.openingItems : limits.opening;
+    if (openingBound > 0 && (asItem ? current->itemsSpent : current->spent)[i] > openingBound)
+        return Refuse(name, (counted + " in one opening").c_str(), openingBound);
+    return true;
+}
+
+bool CSkinParser::Spend(ESkinCost what, long long amount, const char* name, bool inOpening)
+{
+    AddSpent(what, amount, inOpening);
+    return CheckSpent(what, name);
 }
 
 namespace
@@ -601,17 +624,7 @@ bool CSkinParser::ReadFile(const char* path)
     }
     const long long size = static_cast<long long>(data.size());
     includedBytes += size;
-    if (!ownBudget)
-    {
-        budget->itemIncludedBytes += size;
-        if (budget->itemIncludedBytes > CSkinLoadBudget::MaxIncludedBytes)
-            return Refuse(path, "bytes of skin files in collection items",
-                          CSkinLoadBudget::MaxIncludedBytes);
-    }
-    else if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
-        return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
-    else if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, size,
-                             CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
+    if (!Spend(ESkinCost::IncludedBytes, size, path))
         return false;
     // Decoded once, as the reader decides: the checks below and the reader read this text.
     std::string text;
@@ -764,14 +777,16 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     // An item's files reserve from the share of all items at a time.
-    const long long reserved = ownBudget ? entityCharacters : budget->itemEntityCharacters;
+    const long long reserved = ownBudget ? budget->Spent(ESkinCost::EntityCharacters)
+                                         : budget->ItemsSpent(ESkinCost::EntityCharacters);
     const long long left = (CSkinLoadBudget::MaxEntityCharacters - reserved) / characters;
     // What an item's files deliver is counted as its text.
     CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
-    const long long leftInOpening =
-        inOpening != nullptr
-            ? (CSkinOpeningBudget::MaxEntityCharacters - inOpening->entityCharacters) / characters
-            : left;
+    const long long leftInOpening = inOpening != nullptr
+                                        ? (CSkinOpeningBudget::MaxEntityCharacters -
+                                           inOpening->Spent(ESkinCost::EntityCharacters)) /
+                                              characters
+                                        : left;
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
     if (left <= 0)
@@ -787,10 +802,7 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
-    if (!ownBudget)
-        budget->itemEntityCharacters += allowed * characters;
-    if (inOpening != nullptr)
-        inOpening->entityCharacters += allowed * characters;
+    AddSpent(ESkinCost::EntityCharacters, allowed * characters);
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
@@ -1324,12 +1336,7 @@ void CSkinParser::SetLoadBudget(const TSkinLoadBudget& shared)
 void CSkinParser::CountElement()
 {
     ++expansionCount;
-    if (ownBudget)
-        ++budget->used;
-    else
-        ++budget->itemsUsed;
-    if (CSkinOpeningBudget* const inOpening = budget->opening.get())
-        ++(ownBudget ? inOpening->elements : inOpening->itemElements);
+    AddSpent(ESkinCost::Elements, 1);
 }
 
 CItemSpending CSkinParser::GetItemSpending() const
@@ -1359,21 +1366,7 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
     }
     if (expansionCount > expansionLimit)
         return Refuse(name, "elements", expansionLimit);
-    if (ownBudget && budget->used > budget->limit)
-        return Refuse(name, "elements", budget->limit);
-    if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
-        return Refuse(name, "elements in collection items", budget->itemsLimit);
-    if (!CheckProcessorTime(name))
-        return false;
-    if (const CSkinOpeningBudget* const inOpening = budget->opening.get())
-    {
-        if (inOpening->elements > CSkinOpeningBudget::MaxElements)
-            return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
-        if (inOpening->itemElements > CSkinOpeningBudget::MaxItemElements)
-            return Refuse(name, "elements in collection items in one opening",
-                          CSkinOpeningBudget::MaxItemElements);
-    }
-    return true;
+    return CheckProcessorTime(name) && CheckSpent(ESkinCost::Elements, name);
 }
 
 bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
@@ -1434,18 +1427,7 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
     textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
-    if (!ownBudget)
-    {
-        budget->itemTextBytes += spent;
-        if (budget->itemTextBytes > CSkinLoadBudget::MaxTextBytes)
-            return Refuse(name, "bytes of attribute text in collection items",
-                          CSkinLoadBudget::MaxTextBytes);
-        return true;
-    }
-    if (textBytes > CSkinLoadBudget::MaxTextBytes)
-        return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
-    return SpendInOpening(&CSkinOpeningBudget::textBytes, spent, CSkinOpeningBudget::MaxTextBytes,
-                          name, "bytes of attribute text");
+    return Spend(ESkinCost::TextBytes, spent, name);
 }
 
 bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
@@ -1473,22 +1455,49 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
     readable = true;
     budget->picturePaths.insert(key);
     const long long decoded = static_cast<long long>(size.width) * size.height;
-    ++budget->pictures;
-    budget->picturePixels += decoded;
-    if (budget->pictures > CSkinLoadBudget::MaxPictures)
-        return Refuse(GetCurrentElementName(), "pictures", CSkinLoadBudget::MaxPictures);
-    if (budget->picturePixels > CSkinLoadBudget::MaxPicturePixels)
-        return Refuse(GetCurrentElementName(), "pixels of pictures",
-                      CSkinLoadBudget::MaxPicturePixels);
     // Decoded already by an earlier parse of the opening, and still cached.
     CSkinOpeningBudget* const inOpening = budget->opening.get();
-    if (inOpening == nullptr || !inOpening->picturePaths.insert(key).second)
+    const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
+    return Spend(ESkinCost::Pictures, 1, GetCurrentElementName(), newInOpening) &&
+           Spend(ESkinCost::PicturePixels, decoded, GetCurrentElementName(), newInOpening);
+}
+
+bool CSkinParser::SpendMaskedPicture(const char* image, const char* mask)
+{
+    if (refused)
+        return false;
+    if (image == nullptr || mask == nullptr)
         return true;
-    return SpendInOpening(&CSkinOpeningBudget::pictures, 1, CSkinOpeningBudget::MaxPictures,
-                          GetCurrentElementName(), "pictures") &&
-           SpendInOpening(&CSkinOpeningBudget::picturePixels, decoded,
-                          CSkinOpeningBudget::MaxPicturePixels, GetCurrentElementName(),
-                          "pixels of pictures");
+    char* resolvedImage = realpath(image, nullptr);
+    char* resolvedMask = realpath(mask, nullptr);
+    // Not a path: no file's realpath starts so.
+    const std::string key = std::string("mask\n") + (resolvedImage ? resolvedImage : image) + '\n' +
+                            (resolvedMask ? resolvedMask : mask);
+    std::free(resolvedImage);
+    std::free(resolvedMask);
+    if (budget->picturePaths.count(key) != 0)
+        return true;
+    Core::C2DSize size(0, 0);
+    if (!Graphics::ReadImageFileSize(image, size))
+        return true;
+    budget->picturePaths.insert(key);
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
+    return Spend(ESkinCost::PicturePixels, static_cast<long long>(size.width) * size.height,
+                 GetCurrentElementName(), newInOpening);
+}
+
+bool CSkinParser::SpendFont(const std::string& font)
+{
+    if (refused)
+        return false;
+    if (!CheckProcessorTime(GetCurrentElementName()))
+        return false;
+    if (!budget->fonts.insert(font).second)
+        return true;
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    const bool newInOpening = inOpening == nullptr || inOpening->fonts.insert(font).second;
+    return Spend(ESkinCost::Fonts, 1, GetCurrentElementName(), newInOpening);
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
@@ -1515,18 +1524,6 @@ long long CSkinParser::FormulaCost(const char* formula)
            CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
 }
 
-namespace
-{
-
-// What the formula bounds count, in words a skin's author can act on.
-constexpr const char* FormulaCostPhrase =
-    "formulas costing more than %lld (each formula 128, each character 1 and each token 3 more)";
-constexpr const char* ItemFormulaCostPhrase =
-    "formulas of collection items costing more than %lld (each formula 128, each character 1 "
-    "and each token 3 more)";
-
-} // namespace
-
 bool CSkinParser::SpendFormula(const char* formula)
 {
     if (refused)
@@ -1545,27 +1542,7 @@ bool CSkinParser::SpendFormula(const char* formula)
         (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
         CSkinLoadBudget::FormulaTokenCost * shape.tokens;
     formulaCharacters += length;
-    const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
-    if (ownBudget)
-    {
-        budget->formulaCharacters += length;
-        if (budget->formulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), FormulaCostPhrase, bound);
-        if (!SpendInOpening(&CSkinOpeningBudget::formulaCost, length,
-                            CSkinOpeningBudget::MaxFormulaCost, GetCurrentElementName(),
-                            FormulaCostPhrase))
-            return false;
-    }
-    else
-    {
-        budget->itemFormulaCharacters += length;
-        if (budget->itemFormulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), ItemFormulaCostPhrase, bound);
-        return SpendInOpening(&CSkinOpeningBudget::itemFormulaCost, length,
-                              CSkinOpeningBudget::MaxItemFormulaCost, GetCurrentElementName(),
-                              ItemFormulaCostPhrase);
-    }
-    return true;
+    return Spend(ESkinCost::FormulaCost, length, GetCurrentElementName());
 }
 
 bool CSkinParser::SpendSurface()
@@ -1573,10 +1550,7 @@ bool CSkinParser::SpendSurface()
     if (refused)
         return false;
     ++surfaces;
-    if (++budget->surfaces > CSkinLoadBudget::MaxSurfaces)
-        return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
-    return SpendInOpening(&CSkinOpeningBudget::surfaces, 1, CSkinOpeningBudget::MaxSurfaces,
-                          GetCurrentElementName(), "3D views");
+    return Spend(ESkinCost::Surfaces, 1, GetCurrentElementName());
 }
 
 bool CSkinParser::CheckReplayLevels(const char* name, int cost)

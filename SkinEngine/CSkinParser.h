@@ -214,6 +214,12 @@ public:
     // read as a picture's is not counted, and readable says not to decode it (no reader would).
     bool SpendPictureFile(const char* path, bool& readable);
     bool SpendSurface();
+    // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
+    // one key), once a skin and once an opening; false, with the skin refused, past the bound.
+    bool SpendFont(const std::string& font);
+    // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
+    // makes copies of the picture's size); false, with the skin refused, past the bound.
+    bool SpendMaskedPicture(const char* image, const char* mask);
     // From every caller of the formula compiler, before it compiles formula: its characters
     // are counted in the load budget (compiling costs far more per character than reading).
     // False, and the parse refused, past the bound: the formula is then not compiled.
@@ -293,10 +299,13 @@ private:
     // False, the parse refused naming the bound, once the thread building the opening has
     // taken more processor time than the opening may.
     bool CheckProcessorTime(const char* name);
-    // Adds amount to what the opening of the budget's parse spent of one thing (nothing outside
-    // an opening's parse); false, the parse refused naming the opening's bound, past it.
-    bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
-                        const char* name, const char* what);
+    // Adds amount to what the parse (or, for an item's parser, the items) spent of one
+    // quantity, and to the opening's while a parse of it runs (unless inOpening is false: spent
+    // there already); CheckSpent refuses the parse, naming the bound, once a bound of it is
+    // passed. Spend does both.
+    void AddSpent(ESkinCost what, long long amount, bool inOpening = true);
+    bool CheckSpent(ESkinCost what, const char* name);
+    bool Spend(ESkinCost what, long long amount, const char* name, bool inOpening = true);
 
     void AddMessage(int type, const char* text) const;
     void AddXMLMessage(int type, const char* prefix,

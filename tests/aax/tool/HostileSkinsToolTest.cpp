@@ -206,6 +206,42 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
         {"a power chain within the formula budget, past the depth bound",
          "<SKIN><VARIABLE id=\"a\" formula=\"" + Chain("^", 10000) + "\"/></SKIN>",
          "chaining more than 127 binary operators on one level"},
+        {"1,100 texts of distinct sizes",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 1100; ++i)
+                     texts += "<TEXT text=\"t\" font_size=\"" + std::to_string(6 + i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
+        {"1,100 texts of distinct unknown faces",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 1100; ++i)
+                     texts +=
+                         "<TEXT text=\"t\" font_face=\"NoSuchFace" + std::to_string(i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
+        {"550 sizes, each upright and italic, each normal and bold",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 550; ++i)
+                     for (const char* style : {"font_style=\"italic\"", "font_weight=\"bold\""})
+                         texts += "<TEXT text=\"t\" " + std::string(style) + " font_size=\"" +
+                                  std::to_string(6 + i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
         {"100 names and a formula of 60 KB",
          "<SKIN>" + Repeated("<" + longName + "/>", 100) + "<VARIABLE id=\"" + longName +
              "\" formula=\"" + longName + "+\"/></SKIN>",
@@ -294,6 +330,39 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
         // About 630 MB here (the editor alone takes about 215 MB), against 960 and 1,030 MB
         // with the colour copy.
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 3 / 4);
+    }
+}
+
+// A picture shown through a mask is made anew for each (picture, mask) pair: each new pair is
+// charged the picture's pixels, so that a few pictures paired every way are refused, while
+// pictures sharing one mask load.
+TEST(HostileSkinsThroughTheEditor, MaskedPicturesAreChargedForEachPair)
+{
+    for (bool everyPair : {true, false})
+    {
+        SCOPED_TRACE(everyPair ? "8 pictures in all 64 pairs" : "8 pictures sharing one mask");
+        CBundleCopy bundle;
+        const std::string skins = bundle.data + "/Skins/";
+        std::string body;
+        for (int i = 0; i < 8; ++i)
+        {
+            WritePicture(skins + "p" + std::to_string(i) + ".png", 1024, 1024, true);
+            for (int j = 0; j < (everyPair ? 8 : 1); ++j)
+                body += "<IMAGE image=\"p" + std::to_string(i) + ".png\" image_mask=\"" +
+                        (everyPair ? "p" + std::to_string(j) : std::string("mask")) + ".png\"/>";
+        }
+        WritePicture(skins + "mask.png", 1024, 1024, false);
+        WriteText(skins + "default.xml", "<SKIN>" + body + "</SKIN>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(everyPair,
+                  run.err.find("more than 50331648 pixels of pictures") != std::string::npos)
+            << run.err.substr(0, 2000);
     }
 }
 
