@@ -1,10 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
-#include <time.h>
 
 namespace Orvex::SkinEngine
 {
@@ -159,11 +162,34 @@ struct CSkinOpeningBudget
     static constexpr double MaxProcessorSeconds = 30.0;
 #endif
 
+    // The memory the process may grow by while the opening decodes its pictures: checked
+    // where the engine allocates them, whatever their headers declared.
+    static constexpr long long MaxMemoryGrowth = 1024LL * 1024 * 1024;
+
     CSkinOpeningBudget()
     {
         if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
             clock = CLOCK_THREAD_CPUTIME_ID;
         startSeconds = ProcessorSeconds();
+        startResidentBytes = ResidentBytes();
+    }
+    // The process's resident memory, in bytes (0 when it cannot be read).
+    static long long ResidentBytes()
+    {
+        std::FILE* file = std::fopen("/proc/self/statm", "r");
+        if (file == nullptr)
+            return 0;
+        long long pages = 0;
+        long long resident = 0;
+        const bool read = std::fscanf(file, "%lld %lld", &pages, &resident) == 2;
+        std::fclose(file);
+        return read ? resident * static_cast<long long>(sysconf(_SC_PAGESIZE)) : 0;
+    }
+    // Whether the process has grown by more than the opening's bound since it began.
+    bool IsPastMemoryBound() const
+    {
+        const long long now = ResidentBytes();
+        return now > 0 && now - startResidentBytes > memoryGrowthBound;
     }
     // The opening thread's processor time, in seconds.
     double ProcessorSeconds() const
@@ -181,8 +207,10 @@ struct CSkinOpeningBudget
 
     clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
     double startSeconds = 0;
-    // Tests lower it.
+    long long startResidentBytes = 0;
+    // Tests lower them.
     double processorSecondsBound = MaxProcessorSeconds;
+    long long memoryGrowthBound = MaxMemoryGrowth;
 
     // What the opening's parses spent, and the items built while they ran.
     long long spent[SkinCostCount] = {};

@@ -335,10 +335,11 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 // ---- Parsing
 
-void CSkinParser::BeginOpening(double processorSeconds)
+void CSkinParser::BeginOpening(double processorSeconds, long long memoryGrowth)
 {
     opening = std::make_shared<CSkinOpeningBudget>();
     opening->processorSecondsBound = processorSeconds;
+    opening->memoryGrowthBound = memoryGrowth;
     failedInOpening.clear();
 }
 
@@ -356,6 +357,17 @@ bool CSkinParser::CheckProcessorTime(const char* name)
     Core::CCharString phrase;
     phrase.Format("more than %g seconds of processor time in one opening",
                   current->processorSecondsBound);
+    return Refuse(name, phrase.GetString(), -1);
+}
+
+bool CSkinParser::CheckMemory(const char* name)
+{
+    const CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr || !current->IsPastMemoryBound())
+        return !refused;
+    Core::CCharString phrase;
+    phrase.Format("more than %lld MB of memory in one opening",
+                  current->memoryGrowthBound / (1024 * 1024));
     return Refuse(name, phrase.GetString(), -1);
 }
 
@@ -1437,7 +1449,7 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
         return false;
     if (path == nullptr)
         return true;
-    if (!CheckProcessorTime(GetCurrentElementName()))
+    if (!CheckProcessorTime(GetCurrentElementName()) || !CheckMemory(GetCurrentElementName()))
         return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = realpath(path, nullptr);
@@ -1468,6 +1480,8 @@ bool CSkinParser::SpendMaskedPicture(const char* image, const char* mask)
         return false;
     if (image == nullptr || mask == nullptr)
         return true;
+    if (!CheckMemory(GetCurrentElementName()))
+        return false;
     char* resolvedImage = realpath(image, nullptr);
     char* resolvedMask = realpath(mask, nullptr);
     // Not a path: no file's realpath starts so.

@@ -156,8 +156,10 @@ public:
     // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
     // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
     // Without a call, every parse is on its own. The opening may take processorSeconds of the
-    // calling thread's processor time (tests lower it).
-    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds);
+    // calling thread's processor time, and grow the process by memoryGrowth bytes where it
+    // decodes pictures (tests lower them).
+    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds,
+                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth);
     // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
     // own: the skins that failed before it cannot leave it nothing. The files that failed are
     // still not parsed again.
@@ -299,6 +301,8 @@ private:
     // False, the parse refused naming the bound, once the thread building the opening has
     // taken more processor time than the opening may.
     bool CheckProcessorTime(const char* name);
+    // Likewise once the process has grown by more memory than the opening may (at pictures).
+    bool CheckMemory(const char* name);
     // Adds amount to what the parse (or, for an item's parser, the items) spent of one
     // quantity, and to the opening's while a parse of it runs (unless inOpening is false: spent
     // there already); CheckSpent refuses the parse, naming the bound, once a bound of it is
