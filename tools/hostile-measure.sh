@@ -450,7 +450,7 @@ def run(case, way, arguments, config, index):
         verdict = "TIMEOUT"
     elif status >= 128 or status < 0:
         verdict = "CRASH %d" % status
-    elif re.search(r"refused|Could not load|invalid|more than|cannot be checked", text):
+    elif re.search(r"refused|Could not load|invalid|more than|cannot be read|is not .* text", text):
         verdict = "refused (exit %d)" % status
     else:
         verdict = "loaded (exit %d)" % status
