@@ -88,6 +88,19 @@ constexpr long long MaxDeclarations = 1024;
 constexpr XMLSize_t PrologExpansionLimit =
     static_cast<XMLSize_t>(MaxEntityCharactersPerFile / MaxInternalSubsetCharacters);
 
+// Ends a step-by-step reading. After a fatal error the reader no longer takes the token and
+// throws: the error was reported already, and nothing is left to reset.
+void ResetProgressiveParse(SAX2XMLReader& reader, XMLPScanToken& token)
+{
+    try
+    {
+        reader.parseReset(token);
+    }
+    catch (const XMLException&)
+    {
+    }
+}
+
 // Thrown from a reader callback to stop the reading where it is; the refusal is reported.
 struct CReadingRefused
 {
@@ -697,7 +710,7 @@ bool CSkinParser::ReadFile(const char* path)
             {
             }
         }
-        reader->parseReset(token);
+        ResetProgressiveParse(*reader, token);
         result = success && !refused;
     }
     catch (const CReadingRefused&)
@@ -840,7 +853,7 @@ bool CSkinParser::MeasureDocumentType(const std::string& text)
         // read's own, reported by the read.
         XMLPScanToken token;
         reader->parseFirst(source, token);
-        reader->parseReset(token);
+        ResetProgressiveParse(*reader, token);
     }
     catch (const CReadingRefused&)
     {

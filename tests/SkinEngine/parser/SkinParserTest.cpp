@@ -987,6 +987,21 @@ TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
     }
 }
 
+// A text the reader stops on at once (text before the root, an unclosed prolog) is reported
+// once, by the reader's own message.
+TEST(SkinParser, ABrokenPrologIsReportedOnce)
+{
+    CSkinFolder folder;
+    for (const char* text : {"xyz<SKIN/>", "<?xml version=\"1.0\"?><!-- <SKIN/>", "<!DOCTYPE"})
+    {
+        SCOPED_TRACE(text);
+        const auto out = ParseSkin(folder.Write("skin.xml", text), {"SKIN"});
+        EXPECT_FALSE(out.result);
+        ASSERT_EQ(out.errors.size(), 1u) << out.errors[0] << " / " << out.errors[1];
+        EXPECT_NE(out.errors[0].find("Fatal error line 1"), std::string::npos) << out.errors[0];
+    }
+}
+
 // The text in another encoding (iconv's names), a byte order mark before it if one is given.
 std::string Encoded(const std::string& utf8, const char* encoding, const std::string& mark = "")
 {
