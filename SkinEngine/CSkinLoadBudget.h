@@ -1,5 +1,10 @@
 #pragma once
 
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +13,38 @@ namespace Orvex::SkinEngine
 {
 
 struct CSkinOpeningBudget;
+
+// What the load budget counts. Each quantity has one line in SkinCostBounds.
+enum class ESkinCost
+{
+    Elements,
+    TextBytes,
+    IncludedBytes,
+    EntityCharacters,
+    FormulaCost,
+    Pictures,
+    PicturePixels,
+    Surfaces,
+    Fonts,
+    Count
+};
+constexpr int SkinCostCount = static_cast<int>(ESkinCost::Count);
+
+// The bounds of one quantity: of a parse, of the collection items at a time, of the parses of
+// one opening and of the items built while they run (0: no bound there).
+struct CSkinCostBound
+{
+    // What is counted, as the messages name it: a plural after "more than <bound>" ("bytes of
+    // attribute text"), or a phrase that holds its bound ("formulas costing more than %lld").
+    const char* counted;
+    long long parse;
+    long long items;
+    long long opening;
+    long long openingItems;
+    // Spent by the parse and its items together (pictures stay cached for the skin, 3D views
+    // and fonts are made once): the items have no share of their own.
+    bool shared;
+};
 
 // What loading one skin may cost. Skins are outside input: whatever they say, a load ends within
 // these bounds, and a skin that asks for more is refused whole, with one message, as a broken
@@ -39,9 +76,9 @@ struct CSkinLoadBudget
     // Pictures one skin loads and the pixels they decode to, its items' included.
     static constexpr int MaxPictures = 1024;
     static constexpr long long MaxPicturePixels = 48LL * 1024 * 1024;
-    // What compiling formulas may cost one parse, and the collection items at a time, counted
-    // in characters: compiling takes thousands of times longer per character than reading (a
-    // skin's formulas are a few hundred characters in all), each token other than white space
+    // What compiling formulas may cost one parse, and the collection items at a time:
+    // compiling takes thousands of times longer per character than reading (a skin's formulas
+    // are a few hundred characters in all), each token of the lexer other than white space
     // costs as much as FormulaTokenCost characters more (measured: an operator chain compiles
     // four times slower per character than white space), and each compilation costs as much
     // as FormulaCompileCost characters, whatever its length.
@@ -51,32 +88,25 @@ struct CSkinLoadBudget
     // 3D views at a time, its items' included, each a drawing surface of the GL driver of its
     // own (hundreds of megabytes at full size).
     static constexpr int MaxSurfaces = 4;
+    // Distinct fonts (face, size, weight, slant, escapement) a skin's texts ask for: each is
+    // looked up and made by the system; a skin uses a few dozen.
+    static constexpr long long MaxFonts = 1024;
     // The side of any surface or cell, in pixels: beyond any editor window (a window of this
     // size is already 16 MB of pixels).
     static constexpr int MaxSurfaceSide = 2048;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
-    // Elements of the parse.
-    long long used = 0;
+    // The bound of the parse's elements (a parser's own may be lower), and of the items'.
     long long limit;
-    // Elements of the collection items.
-    long long itemsUsed = 0;
     long long itemsLimit = MaxItemElements;
-    // Formula characters of the parse, and of the collection items.
-    long long formulaCharacters = 0;
-    long long itemFormulaCharacters = 0;
-    // Attribute text, skin files and the entity text their files may deliver, of all the
-    // collection items at a time (as much of each as one parse may).
-    long long itemTextBytes = 0;
-    long long itemIncludedBytes = 0;
-    long long itemEntityCharacters = 0;
+    // What the parse spent (with its items, of a shared quantity), and what the collection
+    // items hold at a time.
+    long long spent[SkinCostCount] = {};
+    long long itemsSpent[SkinCostCount] = {};
     // Pictures the parse and its items decoded, a file once: one that an item decoded stays
-    // cached when the item goes (until a skin loads again).
-    long long pictures = 0;
-    long long picturePixels = 0;
+    // cached when the item goes (until a skin loads again). Fonts the skin asked for, once each.
     std::set<std::string> picturePaths;
-    // 3D views the skin and its items have.
-    long long surfaces = 0;
+    std::set<std::string> fonts;
     // The opening the parse belongs to, while it runs: items built meanwhile spend from it
     // too.
     std::shared_ptr<CSkinOpeningBudget> opening;
@@ -84,12 +114,15 @@ struct CSkinLoadBudget
     bool itemsExhausted = false;
     bool itemsReported = false;
 
+    long long& Spent(ESkinCost what) { return spent[static_cast<int>(what)]; }
+    long long& ItemsSpent(ESkinCost what) { return itemsSpent[static_cast<int>(what)]; }
+
     // Whether the budget has room for one more item of cost elements: the items' share, the
     // pictures, and the opening's while the parse runs. Once any of them has run out (an item
     // was refused for it), further items are left empty, without a report of their own each.
-    bool HasItemShareFor(long long cost) const { return UsedUpItemShare(cost, nullptr) == nullptr; }
-    // The part of it that has no room ("elements", ...) and its bound, or null.
-    const char* UsedUpItemShare(long long cost, long long* bound) const;
+    bool HasItemShareFor(long long cost) const { return UsedUpItemShare(cost, nullptr).empty(); }
+    // The part of it that has no room ("elements", ...) and its bound, or ''.
+    std::string UsedUpItemShare(long long cost, long long* bound) const;
     // What building one more item costs besides its elements, counted as elements.
     void SpendItemCost(long long cost);
 };
@@ -102,10 +135,10 @@ using TSkinLoadBudget = std::shared_ptr<CSkinLoadBudget>;
 // A skin that loads is read twice in its opening (the pre-parse reads the whole skin as the
 // parse does, expanding every element): what both readings spend (elements, attribute text,
 // skin files, entity text, formulas) may be twice what one parse may. Only the parse decodes
-// pictures and makes 3D views: of those an opening may spend what one parse may. The items of
-// collections built while the opening's parses run spend from it too: pictures and 3D views
-// with the parse's, elements and formulas from a share of their own, twice what the items'
-// share of a parse holds (that share is held at a time, this one is not: room for items
+// pictures, makes 3D views and fonts: of those an opening may spend what one parse may. The
+// items of collections built while the opening's parses run spend from it too: pictures and 3D
+// views with the parse's, elements and formulas from a share of their own, twice what the
+// items' share of a parse holds (that share is held at a time, this one is not: room for items
 // destroyed and built again while a parse runs).
 struct CSkinOpeningBudget
 {
@@ -119,66 +152,144 @@ struct CSkinOpeningBudget
     static constexpr long long MaxPictures = CSkinLoadBudget::MaxPictures;
     static constexpr long long MaxPicturePixels = CSkinLoadBudget::MaxPicturePixels;
     static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
+    static constexpr long long MaxFonts = CSkinLoadBudget::MaxFonts;
+    // The processor time the thread that builds the opening may take, whatever the other
+    // bounds let through: the backstop no skin can dodge. Checked at every element, picture and
+    // formula; an unoptimised build takes about three times as long for the same work.
+#ifdef __OPTIMIZE__
+    static constexpr double MaxProcessorSeconds = 10.0;
+#else
+    static constexpr double MaxProcessorSeconds = 30.0;
+#endif
 
-    long long elements = 0;
-    long long itemElements = 0;
-    long long textBytes = 0;
-    long long includedBytes = 0;
-    long long entityCharacters = 0;
-    long long formulaCost = 0;
-    long long itemFormulaCost = 0;
+    // The memory the process may grow by while the opening decodes its pictures: checked
+    // where the engine allocates them, whatever their headers declared.
+    static constexpr long long MaxMemoryGrowth = 1024LL * 1024 * 1024;
+
+    CSkinOpeningBudget()
+    {
+        if (pthread_getcpuclockid(pthread_self(), &clock) != 0)
+            clock = CLOCK_THREAD_CPUTIME_ID;
+        startSeconds = ProcessorSeconds();
+        startResidentBytes = ResidentBytes();
+    }
+    // The process's resident memory, in bytes (0 when it cannot be read).
+    static long long ResidentBytes()
+    {
+        std::FILE* file = std::fopen("/proc/self/statm", "r");
+        if (file == nullptr)
+            return 0;
+        long long pages = 0;
+        long long resident = 0;
+        const bool read = std::fscanf(file, "%lld %lld", &pages, &resident) == 2;
+        std::fclose(file);
+        return read ? resident * static_cast<long long>(sysconf(_SC_PAGESIZE)) : 0;
+    }
+    // Whether the process has grown by more than the opening's bound since it began.
+    bool IsPastMemoryBound() const
+    {
+        const long long now = ResidentBytes();
+        return now > 0 && now - startResidentBytes > memoryGrowthBound;
+    }
+    // The opening thread's processor time, in seconds.
+    double ProcessorSeconds() const
+    {
+        timespec now{};
+        if (clock_gettime(clock, &now) != 0)
+            return startSeconds;
+        return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+    // Whether the opening has taken more processor time than its bound.
+    bool IsPastProcessorBound() const
+    {
+        return ProcessorSeconds() - startSeconds > processorSecondsBound;
+    }
+
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+    double startSeconds = 0;
+    long long startResidentBytes = 0;
+    // Tests lower them.
+    double processorSecondsBound = MaxProcessorSeconds;
+    long long memoryGrowthBound = MaxMemoryGrowth;
+
+    // What the opening's parses spent, and the items built while they ran.
+    long long spent[SkinCostCount] = {};
+    long long itemsSpent[SkinCostCount] = {};
     // A picture counts once an opening, by the file it leads to: the pictures the opening's
-    // parses decode stay cached until a skin has loaded.
-    long long pictures = 0;
-    long long picturePixels = 0;
+    // parses decode stay cached until a skin has loaded. A font likewise.
     std::set<std::string> picturePaths;
-    long long surfaces = 0;
+    std::set<std::string> fonts;
+
+    long long& Spent(ESkinCost what)
+    {
+        return spent[static_cast<int>(what)];
+    }
+    long long& ItemsSpent(ESkinCost what)
+    {
+        return itemsSpent[static_cast<int>(what)];
+    }
 };
 
-inline const char* CSkinLoadBudget::UsedUpItemShare(long long cost, long long* bound) const
+// Every quantity's bounds, in the order of ESkinCost.
+inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
+    {"elements", CSkinLoadBudget::MaxElements, CSkinLoadBudget::MaxItemElements,
+     CSkinOpeningBudget::MaxElements, CSkinOpeningBudget::MaxItemElements, false},
+    {"bytes of attribute text", CSkinLoadBudget::MaxTextBytes, CSkinLoadBudget::MaxTextBytes,
+     CSkinOpeningBudget::MaxTextBytes, 0, false},
+    {"bytes of skin files", CSkinLoadBudget::MaxIncludedBytes, CSkinLoadBudget::MaxIncludedBytes,
+     CSkinOpeningBudget::MaxIncludedBytes, 0, false},
+    {"characters of entity text", CSkinLoadBudget::MaxEntityCharacters,
+     CSkinLoadBudget::MaxEntityCharacters, CSkinOpeningBudget::MaxEntityCharacters, 0, false},
+    {"formulas costing more than %lld (each formula 128, each character 1 and each token 3 more)",
+     CSkinLoadBudget::MaxFormulaCharacters, CSkinLoadBudget::MaxFormulaCharacters,
+     CSkinOpeningBudget::MaxFormulaCost, CSkinOpeningBudget::MaxItemFormulaCost, false},
+    {"pictures", CSkinLoadBudget::MaxPictures, 0, CSkinOpeningBudget::MaxPictures, 0, true},
+    {"pixels of pictures", CSkinLoadBudget::MaxPicturePixels, 0,
+     CSkinOpeningBudget::MaxPicturePixels, 0, true},
+    {"3D views", CSkinLoadBudget::MaxSurfaces, 0, CSkinOpeningBudget::MaxSurfaces, 0, true},
+    {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0, true},
+};
+
+inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* bound) const
 {
-    const struct
+    const auto report = [bound](long long value, const std::string& what)
     {
-        bool usedUp;
-        const char* what;
-        long long bound;
-    } parts[] = {
-        {itemsUsed + cost > itemsLimit, "elements", itemsLimit},
-        {itemFormulaCharacters >= MaxFormulaCharacters, "characters of formulas",
-         MaxFormulaCharacters},
-        {itemTextBytes >= MaxTextBytes, "bytes of attribute text", MaxTextBytes},
-        {itemIncludedBytes >= MaxIncludedBytes, "bytes of skin files", MaxIncludedBytes},
-        {itemEntityCharacters >= MaxEntityCharacters, "characters of entity text",
-         MaxEntityCharacters},
-        // An item decodes a picture before it is counted: past the bound, no item may.
-        {pictures >= MaxPictures, "pictures", MaxPictures},
-        {picturePixels >= MaxPicturePixels, "pixels of pictures", MaxPicturePixels},
-        {opening != nullptr && opening->itemElements + cost > CSkinOpeningBudget::MaxItemElements,
-         "elements in one opening", CSkinOpeningBudget::MaxItemElements},
-        {opening != nullptr && opening->itemFormulaCost >= CSkinOpeningBudget::MaxItemFormulaCost,
-         "characters of formulas in one opening", CSkinOpeningBudget::MaxItemFormulaCost},
-        {opening != nullptr && opening->pictures >= CSkinOpeningBudget::MaxPictures,
-         "pictures in one opening", CSkinOpeningBudget::MaxPictures},
-        {opening != nullptr && opening->picturePixels >= CSkinOpeningBudget::MaxPicturePixels,
-         "pixels of pictures in one opening", CSkinOpeningBudget::MaxPicturePixels},
+        if (bound != nullptr)
+            *bound = value;
+        return what;
     };
-    for (const auto& part : parts)
+    // Elements with the item's cost; every other quantity once it has reached its bound (an
+    // item spends before it is counted: past the bound, no item may).
+    const int elements = static_cast<int>(ESkinCost::Elements);
+    if (itemsSpent[elements] + cost > itemsLimit)
+        return report(itemsLimit, "elements");
+    if (opening != nullptr &&
+        opening->itemsSpent[elements] + cost > CSkinOpeningBudget::MaxItemElements)
+        return report(CSkinOpeningBudget::MaxItemElements, "elements in one opening");
+    for (int i = elements + 1; i < SkinCostCount; ++i)
     {
-        if (part.usedUp)
-        {
-            if (bound != nullptr)
-                *bound = part.bound;
-            return part.what;
-        }
+        const CSkinCostBound& limits = SkinCostBounds[i];
+        const std::string counted = i == static_cast<int>(ESkinCost::FormulaCost)
+                                        ? "units of formula cost"
+                                        : limits.counted;
+        const long long items = limits.shared ? limits.parse : limits.items;
+        if (items > 0 && (limits.shared ? spent[i] : itemsSpent[i]) >= items)
+            return report(items, counted);
+        if (opening == nullptr)
+            continue;
+        const long long inOpening = limits.shared ? limits.opening : limits.openingItems;
+        if (inOpening > 0 &&
+            (limits.shared ? opening->spent[i] : opening->itemsSpent[i]) >= inOpening)
+            return report(inOpening, counted + " in one opening");
     }
-    return nullptr;
+    return std::string();
 }
 
 inline void CSkinLoadBudget::SpendItemCost(long long cost)
 {
-    itemsUsed += cost;
+    itemsSpent[static_cast<int>(ESkinCost::Elements)] += cost;
     if (opening != nullptr)
-        opening->itemElements += cost;
+        opening->itemsSpent[static_cast<int>(ESkinCost::Elements)] += cost;
 }
 
 // What one collection item took from a budget's item share.
@@ -211,12 +322,12 @@ public:
     {
         if (budget != nullptr)
         {
-            budget->itemsUsed -= held.elements;
-            budget->itemFormulaCharacters -= held.formulaCharacters;
-            budget->itemTextBytes -= held.textBytes;
-            budget->itemIncludedBytes -= held.includedBytes;
-            budget->itemEntityCharacters -= held.entityCharacters;
-            budget->surfaces -= held.surfaces;
+            budget->ItemsSpent(ESkinCost::Elements) -= held.elements;
+            budget->ItemsSpent(ESkinCost::FormulaCost) -= held.formulaCharacters;
+            budget->ItemsSpent(ESkinCost::TextBytes) -= held.textBytes;
+            budget->ItemsSpent(ESkinCost::IncludedBytes) -= held.includedBytes;
+            budget->ItemsSpent(ESkinCost::EntityCharacters) -= held.entityCharacters;
+            budget->Spent(ESkinCost::Surfaces) -= held.surfaces;
         }
         budget.reset();
         held = CItemSpending();

@@ -8,6 +8,7 @@
 #include "SkinEngine/IParsedTemplateInstance.h"
 #include "SkinEngine/InternalSubsetCheck.h"
 #include "SkinEngine/ShowParseReport.h"
+#include "SkinEngine/SkinTextDecoding.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
@@ -86,6 +87,19 @@ constexpr long long MaxDeclarations = 1024;
 // deliver the subset's whole text, before its figures are known.
 constexpr XMLSize_t PrologExpansionLimit =
     static_cast<XMLSize_t>(MaxEntityCharactersPerFile / MaxInternalSubsetCharacters);
+
+// Ends a step-by-step reading. After a fatal error the reader no longer takes the token and
+// throws: the error was reported already, and nothing is left to reset.
+void ResetProgressiveParse(SAX2XMLReader& reader, XMLPScanToken& token)
+{
+    try
+    {
+        reader.parseReset(token);
+    }
+    catch (const XMLException&)
+    {
+    }
+}
 
 // Thrown from a reader callback to stop the reading where it is; the refusal is reported.
 struct CReadingRefused
@@ -334,9 +348,11 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 // ---- Parsing
 
-void CSkinParser::BeginOpening()
+void CSkinParser::BeginOpening(double processorSeconds, long long memoryGrowth)
 {
     opening = std::make_shared<CSkinOpeningBudget>();
+    opening->processorSecondsBound = processorSeconds;
+    opening->memoryGrowthBound = memoryGrowth;
     failedInOpening.clear();
 }
 
@@ -346,17 +362,62 @@ void CSkinParser::BeginLastFallback()
         opening = std::make_shared<CSkinOpeningBudget>();
 }
 
-bool CSkinParser::SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount,
-                                 long long bound, const char* name, const char* what)
+bool CSkinParser::CheckProcessorTime(const char* name)
 {
-    CSkinOpeningBudget* const current = budget->opening.get();
+    const CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr || !current->IsPastProcessorBound())
+        return !refused;
+    Core::CCharString phrase;
+    phrase.Format("more than %g seconds of processor time in one opening",
+                  current->processorSecondsBound);
+    return Refuse(name, phrase.GetString(), -1);
+}
+
+bool CSkinParser::CheckMemory(const char* name)
+{
+    const CSkinOpeningBudget* const current = budget->opening.get();
+    if (current == nullptr || !current->IsPastMemoryBound())
+        return !refused;
+    Core::CCharString phrase;
+    phrase.Format("more than %lld MB of memory in one opening",
+                  current->memoryGrowthBound / (1024 * 1024));
+    return Refuse(name, phrase.GetString(), -1);
+}
+
+void CSkinParser::AddSpent(ESkinCost what, long long amount, bool inOpening)
+{
+    const int i = static_cast<int>(what);
+    const bool asItem = !ownBudget && !SkinCostBounds[i].shared;
+    (asItem ? budget->itemsSpent : budget->spent)[i] += amount;
+    if (CSkinOpeningBudget* const current = budget->opening.get(); current != nullptr && inOpening)
+        (asItem ? current->itemsSpent : current->spent)[i] += amount;
+}
+
+bool CSkinParser::CheckSpent(ESkinCost what, const char* name)
+{
+    const int i = static_cast<int>(what);
+    const CSkinCostBound& limits = SkinCostBounds[i];
+    const bool asItem = !ownBudget && !limits.shared;
+    const std::string counted =
+        std::string(limits.counted) + (asItem ? " in collection items" : "");
+    long long bound = asItem ? limits.items : limits.parse;
+    if (what == ESkinCost::Elements)
+        bound = asItem ? budget->itemsLimit : budget->limit;
+    if (bound > 0 && (asItem ? budget->itemsSpent : budget->spent)[i] > bound)
+        return Refuse(name, counted.c_str(), bound);
+    const CSkinOpeningBudget* const current = budget->opening.get();
     if (current == nullptr)
         return true;
-    current->*spent += amount;
-    if (current->*spent <= bound)
-        return true;
-    const std::string text = std::string(what) + " in one opening";
-    return Refuse(name, text.c_str(), bound);
+    const long long openingBound = asItem ? limits.openingItems : limits.opening;
+    if (openingBound > 0 && (asItem ? current->itemsSpent : current->spent)[i] > openingBound)
+        return Refuse(name, (counted + " in one opening").c_str(), openingBound);
+    return true;
+}
+
+bool CSkinParser::Spend(ESkinCost what, long long amount, const char* name, bool inOpening)
+{
+    AddSpent(what, amount, inOpening);
+    return CheckSpent(what, name);
 }
 
 namespace
@@ -588,18 +649,21 @@ bool CSkinParser::ReadFile(const char* path)
     }
     const long long size = static_cast<long long>(data.size());
     includedBytes += size;
-    if (!ownBudget)
-    {
-        budget->itemIncludedBytes += size;
-        if (budget->itemIncludedBytes > CSkinLoadBudget::MaxIncludedBytes)
-            return Refuse(path, "bytes of skin files in collection items",
-                          CSkinLoadBudget::MaxIncludedBytes);
-    }
-    else if (includedBytes > CSkinLoadBudget::MaxIncludedBytes)
-        return Refuse(path, "bytes of skin files", CSkinLoadBudget::MaxIncludedBytes);
-    else if (!SpendInOpening(&CSkinOpeningBudget::includedBytes, size,
-                             CSkinOpeningBudget::MaxIncludedBytes, path, "bytes of skin files"))
+    if (!Spend(ESkinCost::IncludedBytes, size, path))
         return false;
+    // Decoded once, as the reader decides: the checks below and the reader read this text.
+    std::string text;
+    std::string why;
+    if (!DecodeSkinText(data.data(), data.size(), text, why))
+    {
+        Core::CCharString message;
+        message.Format("%s: skin refused, %s", currentFile.GetString(), why.c_str());
+        AddMessage(0, message.GetString());
+        success = false;
+        refused = true;
+        return false;
+    }
+    std::vector<char>().swap(data);
     // An include is read from inside this file's reading: what was measured of this file's
     // document type is its own, and comes back once the include is read.
     struct CKeptDocumentType
@@ -620,7 +684,7 @@ bool CSkinParser::ReadFile(const char* path)
         }
     } keptDocumentType{*this};
     XMLSize_t expansions = 0;
-    if (!LimitEntityExpansions(data, expansions))
+    if (!LimitEntityExpansions(text, expansions))
         return false;
     const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
     securityManager.setEntityExpansionLimit(expansions);
@@ -634,8 +698,9 @@ bool CSkinParser::ReadFile(const char* path)
         reader = CreateReader();
         currentReader = reader;
         static const char systemId[] = "skin";
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                  systemId, false);
+        source.setEncoding(XMLUni::fgUTF8EncodingString);
         // Read step by step, so that a parse over its budget stops where it is: the rest of a
         // hostile file costs nothing.
         XMLPScanToken token;
@@ -645,7 +710,7 @@ bool CSkinParser::ReadFile(const char* path)
             {
             }
         }
-        reader->parseReset(token);
+        ResetProgressiveParse(*reader, token);
         result = success && !refused;
     }
     catch (const CReadingRefused&)
@@ -695,21 +760,12 @@ SAX2XMLReader* CSkinParser::CreateReader()
     return reader;
 }
 
-bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions)
+bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expansions)
 {
-    // The reader builds a start tag whole before anything sees it: what the bytes may hold is
-    // bounded first, and text whose encoding cannot be looked at here is not read at all.
+    // The reader builds a start tag whole before anything sees it: what the text may hold is
+    // bounded first.
     CMarkupCounts markup;
-    if (!MeasureMarkup(data.data(), data.size(), markup))
-    {
-        Core::CCharString text;
-        text.Format("%s: skin refused, its encoding cannot be checked against the load budget",
-                    currentFile.GetString());
-        AddMessage(0, text.GetString());
-        success = false;
-        refused = true;
-        return false;
-    }
+    MeasureMarkup(text.data(), text.size(), markup);
     if (markup.attributesInOneTag > MaxAttributesPerTag)
         return Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
     if (markup.namespaceBindings > MaxNamespaceBindings)
@@ -722,7 +778,7 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
     // (whatever prolog, version or encoding a look at the bytes could miss).
     expansions = EntityExpansionLimit;
     long long characters = 0;
-    switch (CheckInternalSubset(data.data(), data.size(), characters))
+    switch (CheckInternalSubset(text.data(), text.size(), characters))
     {
     case EInternalSubset::None:
         // Nothing seen in the bytes proves nothing about what the reader will read.
@@ -737,7 +793,7 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         return Refuse("DOCTYPE", "parameter entity references", 0);
     }
     scannedSubsetCharacters = characters;
-    if (!MeasureDocumentType(data))
+    if (!MeasureDocumentType(text))
         return false;
     deliveredEntityCharacters = 0;
     entityCharacterBound = 0;
@@ -746,14 +802,16 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     // An item's files reserve from the share of all items at a time.
-    const long long reserved = ownBudget ? entityCharacters : budget->itemEntityCharacters;
+    const long long reserved = ownBudget ? budget->Spent(ESkinCost::EntityCharacters)
+                                         : budget->ItemsSpent(ESkinCost::EntityCharacters);
     const long long left = (CSkinLoadBudget::MaxEntityCharacters - reserved) / characters;
     // What an item's files deliver is counted as its text.
     CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
-    const long long leftInOpening =
-        inOpening != nullptr
-            ? (CSkinOpeningBudget::MaxEntityCharacters - inOpening->entityCharacters) / characters
-            : left;
+    const long long leftInOpening = inOpening != nullptr
+                                        ? (CSkinOpeningBudget::MaxEntityCharacters -
+                                           inOpening->Spent(ESkinCost::EntityCharacters)) /
+                                              characters
+                                        : left;
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
     if (left <= 0)
@@ -769,16 +827,13 @@ bool CSkinParser::LimitEntityExpansions(const std::vector<char>& data, XMLSize_t
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
     entityCharacters += allowed * characters;
-    if (!ownBudget)
-        budget->itemEntityCharacters += allowed * characters;
-    if (inOpening != nullptr)
-        inOpening->entityCharacters += allowed * characters;
+    AddSpent(ESkinCost::EntityCharacters, allowed * characters);
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
 }
 
-bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
+bool CSkinParser::MeasureDocumentType(const std::string& text)
 {
     measuredType = CDocumentType();
     readType = CDocumentType();
@@ -791,13 +846,14 @@ bool CSkinParser::MeasureDocumentType(const std::vector<char>& data)
     {
         reader = CreateReader();
         static const char systemId[] = "skin";
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(data.data()), data.size(),
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
                                  systemId, false);
+        source.setEncoding(XMLUni::fgUTF8EncodingString);
         // The first step reads the prolog, up to the root element's start; its errors are the
         // read's own, reported by the read.
         XMLPScanToken token;
         reader->parseFirst(source, token);
-        reader->parseReset(token);
+        ResetProgressiveParse(*reader, token);
     }
     catch (const CReadingRefused&)
     {
@@ -1305,12 +1361,7 @@ void CSkinParser::SetLoadBudget(const TSkinLoadBudget& shared)
 void CSkinParser::CountElement()
 {
     ++expansionCount;
-    if (ownBudget)
-        ++budget->used;
-    else
-        ++budget->itemsUsed;
-    if (CSkinOpeningBudget* const inOpening = budget->opening.get())
-        ++(ownBudget ? inOpening->elements : inOpening->itemElements);
+    AddSpent(ESkinCost::Elements, 1);
 }
 
 CItemSpending CSkinParser::GetItemSpending() const
@@ -1340,19 +1391,7 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
     }
     if (expansionCount > expansionLimit)
         return Refuse(name, "elements", expansionLimit);
-    if (ownBudget && budget->used > budget->limit)
-        return Refuse(name, "elements", budget->limit);
-    if (!ownBudget && budget->itemsUsed > budget->itemsLimit)
-        return Refuse(name, "elements in collection items", budget->itemsLimit);
-    if (const CSkinOpeningBudget* const inOpening = budget->opening.get())
-    {
-        if (inOpening->elements > CSkinOpeningBudget::MaxElements)
-            return Refuse(name, "elements in one opening", CSkinOpeningBudget::MaxElements);
-        if (inOpening->itemElements > CSkinOpeningBudget::MaxItemElements)
-            return Refuse(name, "elements in collection items in one opening",
-                          CSkinOpeningBudget::MaxItemElements);
-    }
-    return true;
+    return CheckProcessorTime(name) && CheckSpent(ESkinCost::Elements, name);
 }
 
 bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
@@ -1362,9 +1401,16 @@ bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
     {
         expansionLimitReported = true;
         Core::CCharString text;
-        text.Format("%s: skin refused, it needs more than its load budget allows (more than %lld "
-                    "%s)",
-                    name != nullptr ? name : "", bound, what);
+        // What names its bound itself ("formulas costing more than %lld ...") or is counted.
+        Core::CCharString counted;
+        if (bound < 0)
+            counted.SetString(what);
+        else if (std::strstr(what, "%lld") != nullptr)
+            counted.Format(what, bound);
+        else
+            counted.Format("more than %lld %s", bound, what);
+        text.Format("%s: skin refused, it needs more than its load budget allows (%s)",
+                    name != nullptr ? name : "", counted.GetString());
         // The file the bound was passed in (a collection item names the file it was recorded
         // from).
         Core::CFilePath file(currentFile.GetString());
@@ -1406,18 +1452,7 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
     textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
-    if (!ownBudget)
-    {
-        budget->itemTextBytes += spent;
-        if (budget->itemTextBytes > CSkinLoadBudget::MaxTextBytes)
-            return Refuse(name, "bytes of attribute text in collection items",
-                          CSkinLoadBudget::MaxTextBytes);
-        return true;
-    }
-    if (textBytes > CSkinLoadBudget::MaxTextBytes)
-        return Refuse(name, "bytes of attribute text", CSkinLoadBudget::MaxTextBytes);
-    return SpendInOpening(&CSkinOpeningBudget::textBytes, spent, CSkinOpeningBudget::MaxTextBytes,
-                          name, "bytes of attribute text");
+    return Spend(ESkinCost::TextBytes, spent, name);
 }
 
 bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
@@ -1427,6 +1462,8 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
         return false;
     if (path == nullptr)
         return true;
+    if (!CheckProcessorTime(GetCurrentElementName()) || !CheckMemory(GetCurrentElementName()))
+        return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = realpath(path, nullptr);
     const std::string key(resolved != nullptr ? resolved : path);
@@ -1443,22 +1480,51 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
     readable = true;
     budget->picturePaths.insert(key);
     const long long decoded = static_cast<long long>(size.width) * size.height;
-    ++budget->pictures;
-    budget->picturePixels += decoded;
-    if (budget->pictures > CSkinLoadBudget::MaxPictures)
-        return Refuse(GetCurrentElementName(), "pictures", CSkinLoadBudget::MaxPictures);
-    if (budget->picturePixels > CSkinLoadBudget::MaxPicturePixels)
-        return Refuse(GetCurrentElementName(), "pixels of pictures",
-                      CSkinLoadBudget::MaxPicturePixels);
     // Decoded already by an earlier parse of the opening, and still cached.
     CSkinOpeningBudget* const inOpening = budget->opening.get();
-    if (inOpening == nullptr || !inOpening->picturePaths.insert(key).second)
+    const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
+    return Spend(ESkinCost::Pictures, 1, GetCurrentElementName(), newInOpening) &&
+           Spend(ESkinCost::PicturePixels, decoded, GetCurrentElementName(), newInOpening);
+}
+
+bool CSkinParser::SpendMaskedPicture(const char* image, const char* mask)
+{
+    if (refused)
+        return false;
+    if (image == nullptr || mask == nullptr)
         return true;
-    return SpendInOpening(&CSkinOpeningBudget::pictures, 1, CSkinOpeningBudget::MaxPictures,
-                          GetCurrentElementName(), "pictures") &&
-           SpendInOpening(&CSkinOpeningBudget::picturePixels, decoded,
-                          CSkinOpeningBudget::MaxPicturePixels, GetCurrentElementName(),
-                          "pixels of pictures");
+    if (!CheckMemory(GetCurrentElementName()))
+        return false;
+    char* resolvedImage = realpath(image, nullptr);
+    char* resolvedMask = realpath(mask, nullptr);
+    // Not a path: no file's realpath starts so.
+    const std::string key = std::string("mask\n") + (resolvedImage ? resolvedImage : image) + '\n' +
+                            (resolvedMask ? resolvedMask : mask);
+    std::free(resolvedImage);
+    std::free(resolvedMask);
+    if (budget->picturePaths.count(key) != 0)
+        return true;
+    Core::C2DSize size(0, 0);
+    if (!Graphics::ReadImageFileSize(image, size))
+        return true;
+    budget->picturePaths.insert(key);
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
+    return Spend(ESkinCost::PicturePixels, static_cast<long long>(size.width) * size.height,
+                 GetCurrentElementName(), newInOpening);
+}
+
+bool CSkinParser::SpendFont(const std::string& font)
+{
+    if (refused)
+        return false;
+    if (!CheckProcessorTime(GetCurrentElementName()))
+        return false;
+    if (!budget->fonts.insert(font).second)
+        return true;
+    CSkinOpeningBudget* const inOpening = budget->opening.get();
+    const bool newInOpening = inOpening == nullptr || inOpening->fonts.insert(font).second;
+    return Spend(ESkinCost::Fonts, 1, GetCurrentElementName(), newInOpening);
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
@@ -1489,30 +1555,21 @@ bool CSkinParser::SpendFormula(const char* formula)
 {
     if (refused)
         return false;
-    const long long length = CSkinLoadBudget::FormulaCompileCost + FormulaCost(formula);
+    if (!CheckProcessorTime(GetCurrentElementName()))
+        return false;
+    // Measured on the lexer's own tokens: a chain too long for any tree the compiler accepts is
+    // refused here, with the skin and its bound named, instead of failing as an invalid formula.
+    const Formula::CFormulaParse::CShape shape = Formula::CFormulaParse::Measure(formula);
+    if (shape.leastDepth > Formula::CFormulaParse::MaxDepth)
+        return Refuse(GetCurrentElementName(),
+                      "a formula chaining more than %lld binary operators on one level",
+                      Formula::CFormulaParse::MaxDepth - 1);
+    const long long length =
+        CSkinLoadBudget::FormulaCompileCost +
+        (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
+        CSkinLoadBudget::FormulaTokenCost * shape.tokens;
     formulaCharacters += length;
-    const long long bound = CSkinLoadBudget::MaxFormulaCharacters;
-    if (ownBudget)
-    {
-        budget->formulaCharacters += length;
-        if (budget->formulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), "characters of formulas", bound);
-        if (!SpendInOpening(&CSkinOpeningBudget::formulaCost, length,
-                            CSkinOpeningBudget::MaxFormulaCost, GetCurrentElementName(),
-                            "characters of formulas"))
-            return false;
-    }
-    else
-    {
-        budget->itemFormulaCharacters += length;
-        if (budget->itemFormulaCharacters > bound)
-            return Refuse(GetCurrentElementName(), "characters of formulas in collection items",
-                          bound);
-        return SpendInOpening(&CSkinOpeningBudget::itemFormulaCost, length,
-                              CSkinOpeningBudget::MaxItemFormulaCost, GetCurrentElementName(),
-                              "characters of formulas in collection items");
-    }
-    return true;
+    return Spend(ESkinCost::FormulaCost, length, GetCurrentElementName());
 }
 
 bool CSkinParser::SpendSurface()
@@ -1520,10 +1577,7 @@ bool CSkinParser::SpendSurface()
     if (refused)
         return false;
     ++surfaces;
-    if (++budget->surfaces > CSkinLoadBudget::MaxSurfaces)
-        return Refuse(GetCurrentElementName(), "3D views", CSkinLoadBudget::MaxSurfaces);
-    return SpendInOpening(&CSkinOpeningBudget::surfaces, 1, CSkinOpeningBudget::MaxSurfaces,
-                          GetCurrentElementName(), "3D views");
+    return Spend(ESkinCost::Surfaces, 1, GetCurrentElementName());
 }
 
 bool CSkinParser::CheckReplayLevels(const char* name, int cost)

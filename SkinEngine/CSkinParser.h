@@ -155,8 +155,11 @@ public:
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
     // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
     // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
-    // Without a call, every parse is on its own.
-    void BeginOpening();
+    // Without a call, every parse is on its own. The opening may take processorSeconds of the
+    // calling thread's processor time, and grow the process by memoryGrowth bytes where it
+    // decodes pictures (tests lower them).
+    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds,
+                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth);
     // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
     // own: the skins that failed before it cannot leave it nothing. The files that failed are
     // still not parsed again.
@@ -213,6 +216,12 @@ public:
     // read as a picture's is not counted, and readable says not to decode it (no reader would).
     bool SpendPictureFile(const char* path, bool& readable);
     bool SpendSurface();
+    // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
+    // one key), once a skin and once an opening; false, with the skin refused, past the bound.
+    bool SpendFont(const std::string& font);
+    // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
+    // makes copies of the picture's size); false, with the skin refused, past the bound.
+    bool SpendMaskedPicture(const char* image, const char* mask);
     // From every caller of the formula compiler, before it compiles formula: its characters
     // are counted in the load budget (compiling costs far more per character than reading).
     // False, and the parse refused, past the bound: the formula is then not compiled.
@@ -256,12 +265,12 @@ private:
     // The entity expansions the XML reader may make in a file of these bytes; false, with the
     // skin refused, when its internal DTD subset is too large or references a parameter entity,
     // or a start tag of it could cost the reader too much.
-    bool LimitEntityExpansions(const std::vector<char>& data, XMLSize_t& expansions);
+    bool LimitEntityExpansions(const std::string& text, XMLSize_t& expansions);
     // A reader set up as every skin file is read, with this parser's handlers.
     XERCES_CPP_NAMESPACE::SAX2XMLReader* CreateReader();
     // Reads the file's prolog alone, so that the reader reports its document type declaration
     // before any element is read; false, with the skin refused, past a bound.
-    bool MeasureDocumentType(const std::vector<char>& data);
+    bool MeasureDocumentType(const std::string& text);
     // Stops the reading at once (from a reader callback), the skin refused.
     [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
     void PopLocalVariables();
@@ -289,10 +298,18 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
-    // Adds amount to what the opening of the budget's parse spent of one thing (nothing outside
-    // an opening's parse); false, the parse refused naming the opening's bound, past it.
-    bool SpendInOpening(long long CSkinOpeningBudget::*spent, long long amount, long long bound,
-                        const char* name, const char* what);
+    // False, the parse refused naming the bound, once the thread building the opening has
+    // taken more processor time than the opening may.
+    bool CheckProcessorTime(const char* name);
+    // Likewise once the process has grown by more memory than the opening may (at pictures).
+    bool CheckMemory(const char* name);
+    // Adds amount to what the parse (or, for an item's parser, the items) spent of one
+    // quantity, and to the opening's while a parse of it runs (unless inOpening is false: spent
+    // there already); CheckSpent refuses the parse, naming the bound, once a bound of it is
+    // passed. Spend does both.
+    void AddSpent(ESkinCost what, long long amount, bool inOpening = true);
+    bool CheckSpent(ESkinCost what, const char* name);
+    bool Spend(ESkinCost what, long long amount, const char* name, bool inOpening = true);
 
     void AddMessage(int type, const char* text) const;
     void AddXMLMessage(int type, const char* prefix,

@@ -96,10 +96,10 @@ void CSkinUICollectionItemFactory::ReportItemShareUsedUp()
     CoreUtilities::CMemMessageLog log;
     Core::CCharString text;
     long long bound = budget->itemsLimit;
-    const char* what = budget->UsedUpItemShare(CSkinParser::ItemCost, &bound);
+    const std::string what = budget->UsedUpItemShare(CSkinParser::ItemCost, &bound);
     text.Format("COLLECTION: the collections' share of the skin's load budget is used up (more "
                 "than %lld %s); further items are left empty",
-                bound, what != nullptr ? what : "elements");
+                bound, what.empty() ? "elements" : what.c_str());
     log.AddMessage(0, text.GetString(), 0);
     ShowParseReport(log, nullptr, true, true);
 }

@@ -1,16 +1,7 @@
 #include "SkinEngine/InternalSubsetCheck.h"
 
-#include <xercesc/framework/XMLRecognizer.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/TransService.hpp>
-
 #include <algorithm>
-#include <cctype>
-#include <memory>
 #include <string>
-#include <vector>
-
-XERCES_CPP_NAMESPACE_USE
 
 namespace Orvex::SkinEngine
 {
@@ -20,8 +11,8 @@ namespace
 
 constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// The file's text as units that hold every ASCII character as itself: the bytes of an
-// ASCII-compatible 8-bit or UTF-8 file, or the file decoded to UTF-16.
+// Text as units that hold every ASCII character as itself: a file's text in UTF-8, or an
+// entity's value as the reader decoded it.
 template <class TUnit> struct TText
 {
     const TUnit* units;
@@ -160,83 +151,6 @@ template <class TUnit> EInternalSubset Scan(const TText<TUnit>& text, long long&
                                                     : EInternalSubset::Bounded;
 }
 
-// The encoding an 8-bit file declares, upper case ('' when none).
-std::string DeclaredEncoding(const char* data, std::size_t size)
-{
-    std::size_t i = size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
-                            static_cast<unsigned char>(data[1]) == 0xBB &&
-                            static_cast<unsigned char>(data[2]) == 0xBF
-                        ? 3
-                        : 0;
-    const std::string head(data + i, std::min<std::size_t>(size - i, 512));
-    if (head.compare(0, 5, "<?xml") != 0)
-        return std::string();
-    const std::size_t end = head.find("?>");
-    std::size_t at = head.find("encoding");
-    if (end == std::string::npos || at == std::string::npos || at > end)
-        return std::string();
-    at = head.find_first_of("\"'", at);
-    if (at == std::string::npos || at > end)
-        return std::string();
-    const std::size_t close = head.find(head[at], at + 1);
-    if (close == std::string::npos || close > end)
-        return std::string();
-    std::string name = head.substr(at + 1, close - at - 1);
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Encodings in which every byte below 0x80 is that ASCII character and no other byte stands for
-// one: the bytes can be looked at as they are. The wide encodings are listed too: declared in an
-// 8-bit file, the reader refuses them or reads the bytes as 8-bit text.
-bool IsReadAsBytes(const std::string& encoding)
-{
-    return encoding.empty() || encoding == "UTF-8" || encoding == "UTF8" ||
-           encoding == "US-ASCII" || encoding == "ASCII" || encoding == "LATIN1" ||
-           StartsWith(encoding, "ISO-8859-") || StartsWith(encoding, "ISO8859") ||
-           StartsWith(encoding, "ISO_8859") || StartsWith(encoding, "WINDOWS-125") ||
-           StartsWith(encoding, "CP125") || StartsWith(encoding, "UTF-16") ||
-           StartsWith(encoding, "UTF16") || StartsWith(encoding, "UTF-32") ||
-           StartsWith(encoding, "UCS") || StartsWith(encoding, "ISO-10646");
-}
-
-// As much of the file as the transcoder decodes (up to the first byte it cannot).
-void Decode(XMLTranscoder* transcoder, const char* data, std::size_t size, std::vector<XMLCh>& text)
-{
-    text.clear();
-    if (transcoder == nullptr)
-        return;
-    constexpr XMLSize_t Block = 16 * 1024;
-    std::vector<unsigned char> sizes(Block);
-    std::size_t done = 0;
-    try
-    {
-        while (done < size)
-        {
-            const std::size_t old = text.size();
-            text.resize(old + Block);
-            XMLSize_t eaten = 0;
-            const XMLSize_t got = transcoder->transcodeFrom(
-                reinterpret_cast<const XMLByte*>(data) + done, size - done, text.data() + old,
-                Block, eaten, sizes.data());
-            text.resize(old + got);
-            if (eaten == 0)
-                break;
-            done += eaten;
-        }
-    }
-    catch (...)
-    {
-        // The reader stops at the same byte.
-    }
-}
-
 template <class TUnit> void Measure(const TText<TUnit>& text, CMarkupCounts& counts)
 {
     // A '<' never stands inside an attribute value, so every start tag lies between two of
@@ -254,60 +168,6 @@ template <class TUnit> void Measure(const TText<TUnit>& text, CMarkupCounts& cou
     }
 }
 
-// Calls scan with the file's text as the XML reader decodes it: the bytes themselves when they
-// hold every ASCII character as itself, otherwise the units decoded by the family the first
-// bytes show and then (an 8-bit file in another encoding, an EBCDIC one) by the encoding the
-// declaration names. False when no decoder is known for the file.
-template <class TScan> bool WithText(const char* data, std::size_t size, TScan scan)
-{
-    const XMLRecognizer::Encodings family =
-        XMLRecognizer::basicEncodingProbe(reinterpret_cast<const XMLByte*>(data), size);
-    const bool narrow = family == XMLRecognizer::UTF_8 || family == XMLRecognizer::US_ASCII;
-    const std::string declared = narrow ? DeclaredEncoding(data, size) : std::string();
-    if (narrow && IsReadAsBytes(declared))
-    {
-        scan(TText<unsigned char>{reinterpret_cast<const unsigned char*>(data), size});
-        return true;
-    }
-
-    std::vector<XMLCh> decoded;
-    XMLTransService::Codes code = XMLTransService::Ok;
-    constexpr XMLSize_t Block = 16 * 1024;
-    bool known = false;
-    if (narrow)
-    {
-        std::unique_ptr<XMLTranscoder> byName(
-            XMLPlatformUtils::fgTransService->makeNewTranscoderFor(declared.c_str(), code, Block));
-        known = byName != nullptr;
-        Decode(byName.get(), data, size, decoded);
-    }
-    else
-    {
-        std::unique_ptr<XMLTranscoder> byFamily(
-            XMLPlatformUtils::fgTransService->makeNewTranscoderFor(family, code, Block));
-        known = byFamily != nullptr;
-        Decode(byFamily.get(), data, size, decoded);
-        if (family == XMLRecognizer::EBCDIC)
-        {
-            std::string name;
-            const std::size_t head = std::min<std::size_t>(decoded.size(), 512);
-            for (std::size_t i = 0; i < head; ++i)
-                name.push_back(decoded[i] < 0x80 ? static_cast<char>(decoded[i]) : '?');
-            name = DeclaredEncoding(name.data(), name.size());
-            std::unique_ptr<XMLTranscoder> byName(
-                name.empty() ? nullptr
-                             : XMLPlatformUtils::fgTransService->makeNewTranscoderFor(name.c_str(),
-                                                                                      code, Block));
-            if (byName != nullptr)
-                Decode(byName.get(), data, size, decoded);
-            else if (!name.empty())
-                known = false;
-        }
-    }
-    scan(TText<XMLCh>{decoded.data(), decoded.size()});
-    return known;
-}
-
 } // namespace
 
 EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long long& characters)
@@ -315,23 +175,20 @@ EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long lon
     characters = 0;
     if (data == nullptr || size == 0)
         return EInternalSubset::None;
-    EInternalSubset result = EInternalSubset::None;
-    WithText(data, size, [&](const auto& text) { result = Scan(text, characters); });
-    return result;
+    return Scan(TText<unsigned char>{reinterpret_cast<const unsigned char*>(data), size},
+                characters);
 }
 
-bool MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts)
+void MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts)
 {
     counts = CMarkupCounts();
-    if (data == nullptr || size == 0)
-        return true;
-    return WithText(data, size, [&](const auto& text) { Measure(text, counts); });
+    if (data != nullptr)
+        Measure(TText<unsigned char>{reinterpret_cast<const unsigned char*>(data), size}, counts);
 }
 
 void MeasureMarkup(const char16_t* text, std::size_t count, CMarkupCounts& counts)
 {
-    static_assert(sizeof(char16_t) == sizeof(XMLCh), "the reader's units");
-    Measure(TText<XMLCh>{reinterpret_cast<const XMLCh*>(text), count}, counts);
+    Measure(TText<char16_t>{text, count}, counts);
 }
 
 } // namespace Orvex::SkinEngine

@@ -26,8 +26,8 @@ enum class EInternalSubset
 // Characters of one file's internal subset.
 constexpr long long MaxInternalSubsetCharacters = 64 * 1024;
 
-// Looks at the prolog of the file's bytes, decoded as the XML reader will decode them (its
-// initialisation must be in force). characters receives the subset's length for Bounded.
+// Looks at the prolog of the file's text, decoded to UTF-8 as the reader reads it
+// (DecodeSkinText). characters receives the subset's length for Bounded.
 EInternalSubset CheckInternalSubset(const char* data, std::size_t size, long long& characters);
 
 // The XML reader builds a start tag whole (every attribute, every namespace binding, checked
@@ -46,9 +46,8 @@ struct CMarkupCounts
 constexpr long long MaxAttributesPerTag = 512;
 constexpr long long MaxNamespaceBindings = 64;
 
-// Counts the file's bytes decoded as the XML reader will decode them (its initialisation must
-// be in force). False when the encoding is one it cannot decode here: the file is then refused.
-bool MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts);
+// Counts the file's text, decoded to UTF-8 as the reader reads it (DecodeSkinText).
+void MeasureMarkup(const char* data, std::size_t size, CMarkupCounts& counts);
 // Counts text the reader has already decoded (an entity's value), adding to counts.
 void MeasureMarkup(const char16_t* text, std::size_t count, CMarkupCounts& counts);
 

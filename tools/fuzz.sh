@@ -14,7 +14,8 @@
 #     -T  the per-input timeout in seconds, instead of the measured one
 #     -j  how many run at once (default 3)
 #     -b  build only
-#   Targets: skin formula chunk state png data xml model resources hosttool editor skinchoice
+#   Targets: skin formula formulalook markup chunk state png data xml model resources hosttool
+#   editor skinchoice
 #   (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,13 +31,14 @@ while getopts "t:T:j:b" option; do
         T) input_timeout=$OPTARG ;;
         j) parallel=$OPTARG ;;
         b) build_only=1 ;;
-        *) sed -n '2,18p' "$0"; exit 2 ;;
+        *) sed -n '2,19p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-    targets=(skin formula chunk state png data xml model resources hosttool editor skinchoice)
+    targets=(skin formula formulalook markup chunk state png data xml model resources hosttool
+             editor skinchoice)
 
 build=$root/build/fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvex-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"

@@ -69,43 +69,43 @@ def documents():
     d = []
     add = lambda name, make: d.append((name, make))
     deep = 100000
-    # Item 1 and its neighbours: the declaration after a comment, white space or a PI, '&' and
-    # character references in the encoding's value, marks in names and end tags.
-    add("1 issue text: comment, encoding '&UTF-8', r + mark, 100,000 <a>",
+    # A declaration out of its place: after a comment, white space or a PI, '&' and character
+    # references in the encoding's value, marks in names and end tags.
+    add("declaration out of place: comment, encoding '&UTF-8', r + mark, 100,000 <a>",
         lambda r: b'<!--c--><?xml version="1.0" encoding="&UTF-8"?><r></r' + BOM + b">" +
         b"<a>" * deep)
     for lead, what in ((b"<!--c-->", "comment"), (b" \n\t", "white space"),
                        (b"<?pi x?>", "PI")):
-        add("1 %s, '&UTF-8', root + mark" % what,
+        add("declaration out of place: %s, '&UTF-8', root + mark" % what,
             lambda r, lead=lead: lead + declared("&UTF-8").encode() + closed_with_mark(r))
-    add("1 comment, '&#x55;TF-8'",
+    add("declaration out of place: comment, '&#x55;TF-8'",
         lambda r: b"<!--c-->" + declared("&#x55;TF-8").encode() + closed_with_mark(r))
-    add("1 newline, '&#85;TF&#x2D;8'",
+    add("declaration out of place: newline, '&#85;TF&#x2D;8'",
         lambda r: b"\n" + declared("&#85;TF&#x2D;8").encode() + closed_with_mark(r))
-    add("1 comment, 'utf&8'",
+    add("declaration out of place: comment, 'utf&8'",
         lambda r: b"<!--c-->" + declared("utf&8").encode() + closed_with_mark(r))
-    add("1 marks inside the root's names",
+    add("declaration out of place: marks inside the root's names",
         lambda r: b"<!--c-->" + declared("&UTF-8").encode() + b"<" + r + BOM + b"></" + r +
         BOM + BOM + b">" + b"<a>" * deep)
-    add("1 mark, comment, 'latin1'",
+    add("declaration out of place: mark, comment, 'latin1'",
         lambda r: BOM + b"<!--c-->" + declared("latin1").encode() + closed_with_mark(r))
-    add("1 no declaration, mark in the end tag", lambda r: closed_with_mark(r))
-    add("1 two declarations, UTF-8 then latin1",
+    add("declaration out of place: no declaration, mark in the end tag", lambda r: closed_with_mark(r))
+    add("declaration out of place: two declarations, UTF-8 then latin1",
         lambda r: declared("UTF-8").encode() + b"<!--c-->" + declared("latin1").encode() +
         closed_with_mark(r))
-    add("1 'UTF-16' declared, 8-bit text",
+    add("declaration out of place: 'UTF-16' declared, 8-bit text",
         lambda r: declared("UTF-16").encode() + closed_with_mark(r))
-    add("1 UTF-16LE with its mark",
+    add("declaration out of place: UTF-16LE with its mark",
         lambda r: ("\ufeff" + declared("UTF-16") + "<" + r.decode() + ">" + "<a>" * deep)
         .encode("utf-16-le"))
-    add("1 comment, '&UTF-8', Latin-1 bytes (not UTF-8)",
+    add("declaration out of place: comment, '&UTF-8', Latin-1 bytes (not UTF-8)",
         lambda r: b"<!--c-->" + declared("&UTF-8").encode() + b"<" + r + b">\xe9\xe9</" + r +
         b">")
-    add("1 NUL after the root, then 100,000 <a>",
+    add("declaration out of place: NUL after the root, then 100,000 <a>",
         lambda r: b"<" + r + b"></" + r + b">\0" + b"<a>" * deep)
-    add("1 '<' 4 MB in one comment (backstop: one level per '<')",
+    add("declaration out of place: '<' 4 MB in one comment (backstop: one level per '<')",
         lambda r: b"<" + r + b"><!--" + b"<" * (4 * 1024 * 1024 - 64) + b"--></" + r + b">")
-    add("1 '<' 1 MB in one comment",
+    add("declaration out of place: '<' 1 MB in one comment",
         lambda r: b"<" + r + b"><!--" + b"<" * (1024 * 1024) + b"--></" + r + b">")
     # Depth and nodes at their bounds.
     add("depth 256", lambda r: b"<" + r + b">" + b"<a>" * 255 + b"</a>" * 255 + b"</" + r + b">")
@@ -113,12 +113,12 @@ def documents():
     add("250,000 nodes", lambda r: b"<" + r + b">" + b"<a/>" * 249999 + b"</" + r + b">")
     add("250,001 nodes", lambda r: b"<" + r + b">" + b"<a/>" * 250000 + b"</" + r + b">")
     add("plain 100,000 deep", lambda r: b"<a>" * deep + b"</a>" * deep)
-    # Item 5: one comment near the old and the new text bound.
-    add("5 63 MB of one comment",
+    # One comment near the old and the new text bound.
+    add("text bound: 63 MB of one comment",
         lambda r: b"<!--" + b"c" * (63 * 1024 * 1024) + b"-->")
-    add("5 4 MB less 1 KB of one comment, then the root",
+    add("text bound: 4 MB less 1 KB of one comment, then the root",
         lambda r: b"<!--" + b"c" * (4 * 1024 * 1024 - 1024) + b"--><" + r + b"/>")
-    add("5 4 MB: 250 attributes of 16 KB names",
+    add("text bound: 4 MB: 250 attributes of 16 KB names",
         lambda r: b"<" + r + b"><a " + b" ".join(
             (b"k%d" % i).ljust(16000, b"_") + b"='1'" for i in range(250)) + b"/></" + r +
         b">")
@@ -216,72 +216,72 @@ def skins():
     u16 = lambda t: ("\ufeff" + t).encode("utf-16-le")
     u16be = lambda t: t.encode("utf-16-be")  # no mark: told by '<?xml' in its units
     ucs4 = lambda t: ("\ufeff" + t).encode("utf-32-be")
-    # Item 2: a subset hidden behind an XML 1.1 prolog.
-    add("2 NEL, 120 KB entity x 4,000", u8(hidden_doctype(NEL, big_entity, big_refs)))
-    add("2 LSEP, 120 KB entity x 4,000", u8(hidden_doctype(LSEP, big_entity, big_refs)))
-    add("2 UTF-16LE NEL, 120 KB entity x 4,000", u16(hidden_doctype(NEL, big_entity, big_refs)))
-    add("2 UTF-16BE no mark NEL, 120 KB x 4,000",
+    # A subset hidden behind an XML 1.1 prolog.
+    add("a subset behind an XML 1.1 prolog: NEL, 120 KB entity x 4,000", u8(hidden_doctype(NEL, big_entity, big_refs)))
+    add("a subset behind an XML 1.1 prolog: LSEP, 120 KB entity x 4,000", u8(hidden_doctype(LSEP, big_entity, big_refs)))
+    add("a subset behind an XML 1.1 prolog: UTF-16LE NEL, 120 KB entity x 4,000", u16(hidden_doctype(NEL, big_entity, big_refs)))
+    add("a subset behind an XML 1.1 prolog: UTF-16BE no mark NEL, 120 KB x 4,000",
         u16be(hidden_doctype(NEL, big_entity, big_refs)))
-    add("2 UCS-4 NEL, 120 KB x 4,000", ucs4(hidden_doctype(NEL, big_entity, big_refs)))
+    add("a subset behind an XML 1.1 prolog: UCS-4 NEL, 120 KB x 4,000", ucs4(hidden_doctype(NEL, big_entity, big_refs)))
     latin = hidden_doctype(NEL, big_entity, big_refs).replace(
         '<?xml version="1.1"?>', '<?xml version="1.1" encoding="ISO-8859-1"?>')
-    add("2 ISO-8859-1 byte 0x85 (NEL), 120 KB x 4,000", latin.encode("latin-1"))
+    add("a subset behind an XML 1.1 prolog: ISO-8859-1 byte 0x85 (NEL), 120 KB x 4,000", latin.encode("latin-1"))
     ebcdic = hidden_doctype(NEL, big_entity, big_refs).replace(
         '<?xml version="1.1"?>', '<?xml version="1.1" encoding="IBM037"?>')
-    add("2 EBCDIC IBM037 with NEL, 120 KB x 4,000", ebcdic.encode("cp037"))
-    add("2 NEL in every white space of the subset, 120 KB x 4,000",
+    add("a subset behind an XML 1.1 prolog: EBCDIC IBM037 with NEL, 120 KB x 4,000", ebcdic.encode("cp037"))
+    add("a subset behind an XML 1.1 prolog: NEL in every white space of the subset, 120 KB x 4,000",
         u8(hidden_doctype(NEL, big_entity.replace(" ", NEL), big_refs.replace(" ", NEL))))
-    add("2 NEL, 60 KB entity x 100", u8(hidden_doctype(NEL, medium_entity, medium_refs)))
-    add("2 NEL, nested parameter entities", u8(hidden_doctype(NEL, nested_pe(), "")))
-    add("2 LSEP, nested parameter entities, UTF-16", u16(hidden_doctype(LSEP, nested_pe(), "")))
-    add("2 ISO-8859-1 0x85, nested parameter entities",
+    add("a subset behind an XML 1.1 prolog: NEL, 60 KB entity x 100", u8(hidden_doctype(NEL, medium_entity, medium_refs)))
+    add("a subset behind an XML 1.1 prolog: NEL, nested parameter entities", u8(hidden_doctype(NEL, nested_pe(), "")))
+    add("a subset behind an XML 1.1 prolog: LSEP, nested parameter entities, UTF-16", u16(hidden_doctype(LSEP, nested_pe(), "")))
+    add("a subset behind an XML 1.1 prolog: ISO-8859-1 0x85, nested parameter entities",
         hidden_doctype(NEL, nested_pe(), "").replace(
             '<?xml version="1.1"?>', '<?xml version="1.1" encoding="ISO-8859-1"?>')
         .encode("latin-1"))
-    add("2 XML 1.0 plain, 120 KB x 4,000", u8(hidden_doctype("\n", big_entity, big_refs, "1.0")))
-    # Item 3: one start tag built whole.
-    add("3 20,000 bindings + p0:a..p19999:a", u8(bindings(20000, True)))
-    add("3 the same, UTF-16", u16(bindings(20000, True)))
-    add("3 the same, XML 1.1 with NEL between attributes",
+    add("a subset behind an XML 1.1 prolog: XML 1.0 plain, 120 KB x 4,000", u8(hidden_doctype("\n", big_entity, big_refs, "1.0")))
+    # One start tag built whole.
+    add("one start tag built whole: 20,000 bindings + p0:a..p19999:a", u8(bindings(20000, True)))
+    add("one start tag built whole: the same, UTF-16", u16(bindings(20000, True)))
+    add("one start tag built whole: the same, XML 1.1 with NEL between attributes",
         u8('<?xml version="1.1"?>' + bindings(20000, True, NEL)))
-    add("3 the same, XML 1.1 with LSEP, UTF-16BE no mark",
+    add("one start tag built whole: the same, XML 1.1 with LSEP, UTF-16BE no mark",
         u16be('<?xml version="1.1"?>' + bindings(20000, True, LSEP)))
-    add("3 the same, EBCDIC IBM037",
+    add("one start tag built whole: the same, EBCDIC IBM037",
         ('<?xml version="1.0" encoding="IBM037"?>' + bindings(20000, True)).encode("cp037"))
-    add("3 20,000 plain attributes", u8(bindings(0, False).replace("<TEXT", "<TEXT" + "".join(
+    add("one start tag built whole: 20,000 plain attributes", u8(bindings(0, False).replace("<TEXT", "<TEXT" + "".join(
         ' a%d=""' % i for i in range(20000)))))
-    add("3 512 attributes, 64 bindings (at the bounds)", u8(
+    add("one start tag built whole: 512 attributes, 64 bindings (at the bounds)", u8(
         "<SKIN" + "".join(' xmlns:p%d="u"' % i for i in range(63)) + "><TEXT" +
         "".join(' a%d=""' % i for i in range(511)) + "/></SKIN>"))
-    add("3 20,000 bindings on 20,000 elements", u8(
+    add("one start tag built whole: 20,000 bindings on 20,000 elements", u8(
         "<SKIN>" + "".join('<TEXT xmlns:p%d="u"/>' % i for i in range(20000)) + "</SKIN>"))
-    add("3 entity text holding a 20,000-attribute tag (as &#61;)", u8(
+    add("one start tag built whole: entity text holding a 20,000-attribute tag (as &#61;)", u8(
         '<!DOCTYPE SKIN [<!ENTITY t "<TEXT ' + " ".join('a%d&#61;\'\'' % i
                                                          for i in range(20000)) +
         '/>">]><SKIN>&t;</SKIN>'))
-    # Item 4: formulas.
-    add("4 two 64 KB x^x^...", u8("<SKIN>" + variable(chain("^", 32000)) +
+    # Formulas: long chains, deep nesting, many formulas.
+    add("formulas: two 64 KB x^x^...", u8("<SKIN>" + variable(chain("^", 32000)) +
                                    variable(chain("^", 32000), "b") + "</SKIN>"))
-    add("4 64 KB x+x+...", u8("<SKIN>" + variable(chain("+", 32000)) + "</SKIN>"))
-    add("4 x^... 10,000 (in budget, past depth)", u8("<SKIN>" + variable(chain("^", 10000)) +
+    add("formulas: 64 KB x+x+...", u8("<SKIN>" + variable(chain("+", 32000)) + "</SKIN>"))
+    add("formulas: x^... 10,000 (in budget, past depth)", u8("<SKIN>" + variable(chain("^", 10000)) +
                                                     "</SKIN>"))
-    add("4 (((x))) 20,000 deep", u8("<SKIN>" + variable("(" * 20000 + "x" + ")" * 20000) +
+    add("formulas: (((x))) 20,000 deep", u8("<SKIN>" + variable("(" * 20000 + "x" + ")" * 20000) +
                                    "</SKIN>"))
-    add("4 ---x 60,000", u8("<SKIN>" + variable("-" * 60000 + "x") + "</SKIN>"))
-    add("4 sin(sin(...x)) 10,000", u8("<SKIN>" + variable("sin(" * 10000 + "x" + ")" * 10000) +
+    add("formulas: ---x 60,000", u8("<SKIN>" + variable("-" * 60000 + "x") + "</SKIN>"))
+    add("formulas: sin(sin(...x)) 10,000", u8("<SKIN>" + variable("sin(" * 10000 + "x" + ")" * 10000) +
                                      "</SKIN>"))
-    add("4 x*x*... 127 deep x 500 formulas", u8(
+    add("formulas: x*x*... 127 deep x 500 formulas", u8(
         "<SKIN>" + "".join(variable(chain("*", 127), "v%d" % i) for i in range(500)) +
         "</SKIN>"))
-    add("4 x^... 127 deep x 500 formulas", u8(
+    add("formulas: x^... 127 deep x 500 formulas", u8(
         "<SKIN>" + "".join(variable(chain("^", 127), "v%d" % i) for i in range(500)) +
         "</SKIN>"))
-    # Item 5: messages, pictures.
+    # Long messages, pictures named many ways, large pictures.
     name = "n" * (60 * 1024)
-    add("5 200 elements named 60 KB + a bad formula", u8(
+    add("messages and pictures: 200 elements named 60 KB + a bad formula", u8(
         "<SKIN>" + rep("<" + name + "/>", 200) + '<VARIABLE id="' + name + '" formula="' + name +
         '+"/></SKIN>'))
-    add("5 200 attributes-values of 60 KB in bad formulas", u8(
+    add("messages and pictures: 200 attributes-values of 60 KB in bad formulas", u8(
         "<SKIN>" + "".join('<PARAM_LINK from="dsp.input0" to="x%d.opacity" formula="%s+"/>'
                            % (i, name[:60000]) for i in range(60)) + "</SKIN>"))
     body = ""
@@ -289,22 +289,56 @@ def skins():
     for i in range(1100):
         body += '<IMAGE image="' + prefix + 'default/knob.png"/>'
         prefix += "./"
-    add("5 one picture named 1,100 ways", u8("<SKIN>" + body + "</SKIN>"))
+    add("messages and pictures: one picture named 1,100 ways", u8("<SKIN>" + body + "</SKIN>"))
     body = "".join('<IMAGE image="%sdefault/knob.png"/>' % ("default/../" * i)
                    for i in range(1100))
-    add("5 one picture named 1,100 ways (default/../)", u8("<SKIN>" + body + "</SKIN>"))
-    add("5 a 48 Mi-pixel picture (8192 x 6144)", u8('<SKIN><IMAGE image="big.png"/></SKIN>'),
+    add("messages and pictures: one picture named 1,100 ways (default/../)", u8("<SKIN>" + body + "</SKIN>"))
+    add("messages and pictures: a 48 Mi-pixel picture (8192 x 6144)", u8('<SKIN><IMAGE image="big.png"/></SKIN>'),
         {"big.png": ("png", 8192, 6144)})
-    add("5 a 64 Mi-pixel picture (8192 x 8192, past the skin's pixels)",
+    add("messages and pictures: a 64 Mi-pixel picture (8192 x 8192, past the skin's pixels)",
         u8('<SKIN><IMAGE image="big.png"/></SKIN>'), {"big.png": ("png", 8192, 8192)})
-    add("5 a 64 Mi-pixel strip (65535 x 1024)", u8('<SKIN><IMAGE image="big.png"/></SKIN>'),
+    add("messages and pictures: a 64 Mi-pixel strip (65535 x 1024)", u8('<SKIN><IMAGE image="big.png"/></SKIN>'),
         {"big.png": ("png", 65535, 1024)})
-    add("5 the 48 Mi-pixel picture shown 50 times", u8(
+    add("messages and pictures: the 48 Mi-pixel picture shown 50 times", u8(
         "<SKIN>" + rep('<IMAGE image="big.png"/>', 50) + "</SKIN>"),
         {"big.png": ("png", 8192, 6144)})
-    add("5 1,024 pictures of 48 Ki pixels", u8(
+    add("messages and pictures: 1,024 pictures of 48 Ki pixels", u8(
         "<SKIN>" + "".join('<IMAGE image="p%d.png"/>' % i for i in range(1024)) + "</SKIN>"),
         {"p%d.png" % i: ("png", 256, 192) for i in range(1024)})
+    # The encoding decided twice: once by a look at the bytes, once by the reader.
+    hostile_tag = bindings(20000, True)
+    for pad in (511, 512, 513, 4096):
+        head = '<?xml version="1.0"'
+        tail = ' encoding="IBM037"?>'
+        add("encoding decided twice: IBM037 named in a declaration padded to %d bytes" % pad,
+            (head + " " * (pad - len(head) - len(tail)) + tail).encode("ascii") +
+            hostile_tag.encode("cp037"))
+    add("encoding decided twice: UTF-16LE declared in an ASCII file",
+        u8('<?xml version="1.0" encoding="UTF-16LE"?>' + hostile_tag))
+    add("encoding decided twice: an EBCDIC declaration before a UTF-8 body",
+        '<?xml version="1.0" encoding="UTF-8"?>'.encode("cp037") + u8(hostile_tag))
+    add("encoding decided twice: IBM037 declared before a UTF-8 body",
+        u8('<?xml version="1.0" encoding="IBM037"?>' + hostile_tag))
+    # The formula look against the lexer: what ends a string for the lexer, what it drops.
+    long_chain = chain("+", 30000, "1")
+    add("formula look: a tab in a string before a 30,000-term chain",
+        u8("<SKIN>" + variable("'a&#9;" + long_chain + "'") + "</SKIN>"))
+    add("formula look: an unknown escape in a string before a chain",
+        u8("<SKIN>" + variable("'\\q" + long_chain + "'") + "</SKIN>"))
+    add("formula look: a control character in a string before a chain",
+        u8('<?xml version="1.1"?><SKIN>' + variable("'a&#1;" + long_chain + "'") + "</SKIN>"))
+    add("formula look: a dropped '@' before every minus",
+        u8("<SKIN>" + variable(chain("@-", 20000, "1")) + "</SKIN>"))
+    add("formula look: 400 formulas past the chain bound",
+        u8("<SKIN>" + "".join(variable(chain("+", 200, "1"), "v%d" % i) for i in range(400)) +
+           "</SKIN>"))
+    # Fonts and masked pictures: work the engine does per distinct font or pair.
+    add("fonts: 19,000 TEXTs of distinct sizes", u8(
+        "<SKIN>" + "".join('<TEXT text="t" font_size="%d"/>' % (6 + i % 19000)
+                           for i in range(19000)) + "</SKIN>"))
+    add("fonts: 19,000 TEXTs of distinct unknown faces", u8(
+        "<SKIN>" + "".join('<TEXT text="t" font_face="F%d"/>' % i for i in range(19000)) +
+        "</SKIN>"))
     # Depth and elements.
     add("depth 256 (COLUMN)", u8("<SKIN>" + "<COLUMN>" * 255 + "</COLUMN>" * 255 + "</SKIN>"))
     add("depth 257 (COLUMN)", u8("<SKIN>" + "<COLUMN>" * 256 + "</COLUMN>" * 256 + "</SKIN>"))
@@ -416,7 +450,7 @@ def run(case, way, arguments, config, index):
         verdict = "TIMEOUT"
     elif status >= 128 or status < 0:
         verdict = "CRASH %d" % status
-    elif re.search(r"refused|Could not load|invalid|more than|cannot be checked", text):
+    elif re.search(r"refused|Could not load|invalid|more than|cannot be read|is not .* text", text):
         verdict = "refused (exit %d)" % status
     else:
         verdict = "loaded (exit %d)" % status

@@ -50,22 +50,12 @@ enum EBinaryLevel
     kLevels
 };
 
-bool IsIdentifierStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-}
-
-bool IsIdentifierPart(char c)
-{
-    return IsIdentifierStart(c) || (c >= '0' && c <= '9') || c == '.';
-}
-
 } // namespace
 
-CFormulaParse::CShape CFormulaParse::Measure(const char* text)
+CFormulaParse::CShape CFormulaParse::ShapeOf(pANTLR3_VECTOR all)
 {
     CShape shape;
-    if (text == nullptr)
+    if (all == nullptr)
         return shape;
     // Operators of each level in the innermost open group (parentheses or one argument).
     struct CGroup
@@ -84,103 +74,111 @@ CFormulaParse::CShape CFormulaParse::Measure(const char* text)
             }
     };
     bool afterOperand = false;
-    const std::size_t length = std::strlen(text);
-    for (std::size_t i = 0; i < length;)
+    for (ANTLR3_UINT32 i = 0; i < all->count; ++i)
     {
-        const char c = text[i];
-        int level = -1;
-        std::size_t width = 1;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
-        {
-            ++i;
+        pANTLR3_COMMON_TOKEN token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        if (token == nullptr || token->getChannel(token) != ANTLR3_TOKEN_DEFAULT_CHANNEL)
             continue;
-        }
+        const int type = static_cast<int>(token->getType(token));
+        if (type == FormulaToken::kEndOfText || type == static_cast<int>(ANTLR3_TOKEN_EOF))
+            continue;
         ++shape.tokens;
-        if (c == '\'' || c == '#')
+        int level = -1;
+        switch (type)
         {
-            // A string (escapes skipped) or a date.
-            for (++i; i < length && text[i] != c; ++i)
-                if (c == '\'' && text[i] == '\\' && i + 1 < length)
-                    ++i;
-            ++i;
-            afterOperand = true;
-            continue;
-        }
-        if ((c >= '0' && c <= '9') || c == '.')
-        {
-            while (i < length && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'))
-                ++i;
-            afterOperand = true;
-            continue;
-        }
-        if (IsIdentifierStart(c))
-        {
-            const std::size_t start = i;
-            while (i < length && IsIdentifierPart(text[i]))
-                ++i;
-            const std::string word(text + start, i - start);
-            if (word == "or")
-                level = kOrLevel;
-            else if (word == "and")
-                level = kAndLevel;
-            else if (word == "not")
-            {
-                afterOperand = false;
-                continue;
-            }
-            else
-            {
-                afterOperand = true;
-                continue;
-            }
-            width = 0;
-        }
-        else if (c == '(' || c == ',')
-        {
-            if (c == ',')
-                close(groups.back()), groups.back() = CGroup();
-            else
-                groups.emplace_back();
-            afterOperand = false;
-        }
-        else if (c == ')')
-        {
+        case FormulaToken::kOr:
+            level = kOrLevel;
+            break;
+        case FormulaToken::kAnd:
+            level = kAndLevel;
+            break;
+        case FormulaToken::kEquals:
+        case FormulaToken::kNotEquals:
+            level = kEqualityLevel;
+            break;
+        case FormulaToken::kLowerThan:
+        case FormulaToken::kLowerThanEqual:
+        case FormulaToken::kGreaterThan:
+        case FormulaToken::kGreaterThanEqual:
+            level = kComparisonLevel;
+            break;
+        case FormulaToken::kPlus:
+            level = kAdditiveLevel;
+            break;
+        case FormulaToken::kMinus:
+            // A sign where no operand precedes it.
+            level = afterOperand ? kAdditiveLevel : -1;
+            break;
+        case FormulaToken::kMult:
+        case FormulaToken::kDiv:
+        case FormulaToken::kMod:
+            level = kMultiplicativeLevel;
+            break;
+        case FormulaToken::kPow:
+            level = kPowerLevel;
+            break;
+        case FormulaToken::kOpenParenthesis:
+            groups.emplace_back();
+            break;
+        case FormulaToken::kComma:
+            close(groups.back());
+            groups.back() = CGroup();
+            break;
+        case FormulaToken::kCloseParenthesis:
             close(groups.back());
             if (groups.size() > 1)
                 groups.pop_back();
-            afterOperand = true;
-        }
-        else
-        {
-            const char next = i + 1 < length ? text[i + 1] : 0;
-            if ((c == '|' && next == '|'))
-                level = kOrLevel, width = 2;
-            else if (c == '&' && next == '&')
-                level = kAndLevel, width = 2;
-            else if (c == '=')
-                level = kEqualityLevel, width = next == '=' ? 2 : 1;
-            else if ((c == '!' && next == '=') || (c == '<' && next == '>'))
-                level = kEqualityLevel, width = 2;
-            else if (c == '<' || c == '>')
-                level = kComparisonLevel, width = next == '=' ? 2 : 1;
-            else if (c == '+' || (c == '-' && afterOperand))
-                level = kAdditiveLevel;
-            else if (c == '*' || c == '/' || c == '%')
-                level = kMultiplicativeLevel;
-            else if (c == '^')
-                level = kPowerLevel;
-            afterOperand = false;
+            break;
+        default:
+            break;
         }
         if (level >= 0)
-        {
             ++groups.back().operators[level];
-            afterOperand = false;
-        }
-        i += width;
+        afterOperand = type == FormulaToken::kCloseParenthesis || type == FormulaToken::kString ||
+                       type == FormulaToken::kInteger || type == FormulaToken::kFloat ||
+                       type == FormulaToken::kDateTime || type == FormulaToken::kBoolean ||
+                       type == FormulaToken::kIdent;
     }
     for (const CGroup& group : groups)
         close(group);
     shape.leastDepth = static_cast<int>(std::min<long long>(longest + 1, 1 << 30));
+    return shape;
+}
+
+namespace
+{
+
+void DisplayNothing(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*) {}
+
+} // namespace
+
+CFormulaParse::CShape CFormulaParse::Measure(const char* text)
+{
+    CShape shape;
+    if (text == nullptr)
+        return shape;
+    const std::size_t length = std::strlen(text);
+    static const char name[] = "formula";
+    pANTLR3_INPUT_STREAM input = antlr3StringStreamNew(
+        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
+        static_cast<ANTLR3_UINT32>(std::min<std::size_t>(length, 0xFFFFFFFFu)),
+        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(name)));
+    if (input == nullptr)
+        return shape;
+    pFormulaLexer lexer = FormulaLexerNew(input);
+    pANTLR3_COMMON_TOKEN_STREAM tokens =
+        lexer != nullptr ? antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer))
+                         : nullptr;
+    if (tokens != nullptr)
+    {
+        // What the parser would be given, its errors counted there, not shown here.
+        lexer->pLexer->rec->displayRecognitionError = &DisplayNothing;
+        shape = ShapeOf(tokens->getTokens(tokens));
+        tokens->free(tokens);
+    }
+    if (lexer != nullptr)
+        lexer->free(lexer);
+    input->close(input);
     return shape;
 }
 
@@ -190,9 +188,6 @@ CFormulaParse::CFormulaParse(const char* text)
         return;
     const std::size_t length = std::strlen(text);
     if (length > static_cast<std::size_t>(MaxLength))
-        return;
-    // Parsing a long chain costs far more than looking at it, and its tree is refused anyway.
-    if (Measure(text).leastDepth > MaxDepth)
         return;
     // The runtime's diagnostics name the stream: the text itself, or as much of it as a message
     // should quote.
@@ -215,16 +210,20 @@ CFormulaParse::CFormulaParse(const char* text)
     tokens = antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
     if (tokens == nullptr)
         return;
+    pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
+    lexerDisplay = lexerRecognizer->displayRecognitionError;
+    lexerRecognizer->state->userp = this;
+    lexerRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
+    // Parsing a long chain costs far more than lexing it, and its tree is refused anyway: the
+    // depth is judged on the very tokens the parser would read.
+    if (ShapeOf(tokens->getTokens(tokens)).leastDepth > MaxDepth)
+        return;
     parser = FormulaParserNew(tokens);
     if (parser == nullptr)
         return;
-    pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
     pANTLR3_BASE_RECOGNIZER parserRecognizer = parser->pParser->rec;
-    lexerDisplay = lexerRecognizer->displayRecognitionError;
     parserDisplay = parserRecognizer->displayRecognitionError;
-    lexerRecognizer->state->userp = this;
     parserRecognizer->state->userp = this;
-    lexerRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
     parserRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
 }
 

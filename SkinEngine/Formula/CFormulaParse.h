@@ -8,6 +8,7 @@
 struct ANTLR3_BASE_RECOGNIZER_struct;
 struct ANTLR3_INPUT_STREAM_struct;
 struct ANTLR3_COMMON_TOKEN_STREAM_struct;
+struct ANTLR3_VECTOR_struct;
 struct FormulaLexer_Ctx_struct;
 struct FormulaParser_Ctx_struct;
 
@@ -37,8 +38,8 @@ public:
     static constexpr int MaxLength = 65536;
     static constexpr int MaxDiagnostics = 8;
 
-    // What a text costs to compile and the least depth its tree can have, from a look at its
-    // characters alone (no recognizer is made): the tokens other than white space, and the
+    // What a text costs to compile and the least depth its tree can have, from the generated
+    // lexer's own tokens (the parser is not made): the tokens other than white space, and the
     // longest chain of the loosest binary operators inside one pair of parentheses or one
     // argument (every binary level loops left-associatively, so a chain of n operators is n + 1
     // nodes deep whatever else the text holds).
@@ -71,6 +72,7 @@ private:
     using CDisplay = void (*)(ANTLR3_BASE_RECOGNIZER_struct*, unsigned char**);
 
     bool IsNestingWithinLimit();
+    static CShape ShapeOf(ANTLR3_VECTOR_struct* tokens);
     static void DisplayLimited(ANTLR3_BASE_RECOGNIZER_struct* recognizer,
                                unsigned char** tokenNames);
 

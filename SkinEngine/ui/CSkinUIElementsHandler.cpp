@@ -20,7 +20,9 @@
 #include "layout/CTableLayoutCell.h"
 #include "layout/IGroupLayoutCell.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Orvex::SkinEngine
 {
@@ -327,6 +329,16 @@ void CSkinUIElementsHandler::PushElementStyle(const Containers::IConstNamedAttri
 {
     std::unique_ptr<Graphics::CSharedFont> font(new Graphics::CSharedFont(GetCurrentFont()));
     ApplyFontAttributes(*font, attributes);
+    // Each distinct font is looked up and made by the system: the skin's budget counts them.
+    if (parser != nullptr)
+    {
+        char key[64];
+        std::snprintf(key, sizeof key, "\n%d %d %d %d %g", font->GetHeight(), font->GetWidth(),
+                      font->GetWeight(), font->IsItalic() ? 1 : 0,
+                      static_cast<double>(font->GetEscapement()));
+        parser->SpendFont(std::string(font->GetFaceName() != nullptr ? font->GetFaceName() : "") +
+                          key);
+    }
     fontStack.push_back(std::move(font));
     textColorStack.push_back(GetColorAttribute(attributes, "text_color", GetCurrentTextColor()));
 }

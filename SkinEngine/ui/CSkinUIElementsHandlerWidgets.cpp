@@ -216,7 +216,9 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
     bool mouseReadable = false;
     if (!parser->SpendPictureFile(imagePath.text, imageReadable) ||
         !parser->SpendPictureFile(maskPath.text, maskReadable) ||
-        !parser->SpendPictureFile(mousePath.text, mouseReadable))
+        !parser->SpendPictureFile(mousePath.text, mouseReadable) ||
+        (imageReadable && maskReadable &&
+         !parser->SpendMaskedPicture(imagePath.text, maskPath.text)))
     {
         return false;
     }

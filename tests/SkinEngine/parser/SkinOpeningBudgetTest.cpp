@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Orvex::SkinEngine
 {
@@ -209,6 +210,52 @@ TEST(SkinOpeningBudget, FailingSkinsOfOneOpeningSpendOneBudgetOfEveryKind)
         run.log.Clear();
         run.parser.BeginLastFallback();
         EXPECT_TRUE(run.LoadSkin(loads)) << ::testing::PrintToString(Messages(run.log, 0));
+    }
+}
+
+} // namespace
+} // namespace Orvex::SkinEngine
+
+namespace Orvex::SkinEngine
+{
+namespace
+{
+
+// Where the engine decodes pictures, the memory the process grew by since the opening began
+// is checked too: past the opening's bound the next picture refuses the skin, naming it, however
+// little the pictures' headers declared.
+TEST(SkinOpeningBudget, PicturesStopOnceTheOpeningHasGrownPastItsMemory)
+{
+    CSkinFolder folder;
+    const std::string skin = folder.Write(
+        "skin.xml", "<SKIN><GROW/><P file=\"none.png\"/><P file=\"none.png\"/></SKIN>");
+    for (long long bound : {16LL * 1024 * 1024, CSkinOpeningBudget::MaxMemoryGrowth})
+    {
+        SCOPED_TRACE(bound);
+        COpeningRun run;
+        std::vector<char> held;
+        run.parser.AddElementStartHandler("GROW", new CCall(
+                                                      [&held](const auto&)
+                                                      {
+                                                          // Touched, so that it is resident.
+                                                          held.assign(64 * 1024 * 1024, 1);
+                                                          return true;
+                                                      }));
+        run.parser.BeginOpening(CSkinOpeningBudget::MaxProcessorSeconds, bound);
+        run.inParse = true;
+        const bool parsed = run.parser.Parse(skin.c_str());
+        const std::vector<std::string> errors = Messages(run.log, 0);
+        if (bound == CSkinOpeningBudget::MaxMemoryGrowth)
+        {
+            EXPECT_TRUE(parsed);
+            EXPECT_TRUE(errors.empty()) << errors[0];
+            continue;
+        }
+        EXPECT_FALSE(parsed);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("(more than 16 MB of memory in one opening) (skin.xml)"),
+                  std::string::npos)
+            << errors[0];
     }
 }
 

@@ -19,6 +19,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <iconv.h>
+
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -959,9 +961,9 @@ TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
         {"600 declared attributes with defaults", attlist,
          "attribute declarations for one element"},
         {"a tag of 600 attributes in an entity", entityTag, "attributes in one start tag"},
-        {"an encoding the count cannot decode",
+        {"an encoding the reader does not know",
          "<?xml version=\"1.0\" encoding=\"X-NO-SUCH\"?>" + tag(0, 20000, false),
-         "encoding cannot be checked"},
+         "its XML declaration cannot be read"},
     };
     CSkinFolder folder;
     for (const Case& c : cases)
@@ -982,6 +984,273 @@ TEST(SkinParser, StartTagsAreBoundedBeforeTheReaderBuildsThem)
         EXPECT_TRUE(out.result);
         EXPECT_TRUE(out.errors.empty()) << out.errors[0];
         EXPECT_EQ(out.events.size(), 4u);
+    }
+}
+
+// A text the reader stops on at once (text before the root, an unclosed prolog) is reported
+// once, by the reader's own message.
+TEST(SkinParser, ABrokenPrologIsReportedOnce)
+{
+    CSkinFolder folder;
+    for (const char* text : {"xyz<SKIN/>", "<?xml version=\"1.0\"?><!-- <SKIN/>", "<!DOCTYPE"})
+    {
+        SCOPED_TRACE(text);
+        const auto out = ParseSkin(folder.Write("skin.xml", text), {"SKIN"});
+        EXPECT_FALSE(out.result);
+        ASSERT_EQ(out.errors.size(), 1u) << out.errors[0] << " / " << out.errors[1];
+        EXPECT_NE(out.errors[0].find("Fatal error line 1"), std::string::npos) << out.errors[0];
+    }
+}
+
+// The text in another encoding (iconv's names), a byte order mark before it if one is given.
+std::string Encoded(const std::string& utf8, const char* encoding, const std::string& mark = "")
+{
+    iconv_t convert = iconv_open(encoding, "UTF-8");
+    EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1)) << encoding;
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    EXPECT_NE(iconv(convert, &in, &inLeft, &to, &toLeft), static_cast<std::size_t>(-1));
+    iconv_close(convert);
+    out.resize(out.size() - toLeft);
+    return mark + out;
+}
+
+// A skin's bytes are decoded once, as the reader decides (the family its first bytes show, then
+// the encoding its declaration names, however long the declaration), and the checks read that
+// text: no encoding shows them other characters than the reader gets. Each text is loaded or
+// refused within its bound, naming it.
+TEST(SkinParser, EveryEncodingIsCheckedAsTheReaderDecodesIt)
+{
+    const auto hostile = [](const std::string& declaration)
+    {
+        std::string text = declaration + "<SKIN xmlns:p=\"u\"><A";
+        for (int i = 0; i < 20000; ++i)
+            text += " p:a" + std::to_string(i) + "=\"\"";
+        return text + "/></SKIN>";
+    };
+    const auto fine = [](const std::string& declaration)
+    { return declaration + "<SKIN><A v=\"\xC3\xA9\"/></SKIN>"; };
+    const auto declare = [](const char* encoding, std::size_t padTo = 0)
+    {
+        std::string text = "<?xml version=\"1.0\"";
+        const std::string tail = encoding != nullptr
+                                     ? std::string(" encoding=\"") + encoding + "\"?>"
+                                     : std::string("?>");
+        if (text.size() + tail.size() < padTo)
+            text.append(padTo - text.size() - tail.size(), ' ');
+        return text + tail;
+    };
+    struct Encoding
+    {
+        const char* name;
+        // How the text is made from UTF-8 (iconv's name), the mark before it, and the name
+        // its declaration gives (none: no declaration).
+        const char* iconvName;
+        std::string mark;
+        const char* declared;
+        std::size_t padTo;
+    };
+    const std::string bom8 = "\xEF\xBB\xBF";
+    const Encoding encodings[] = {
+        {"UTF-8", "UTF-8", "", nullptr, 0},
+        {"UTF-8 with a mark", "UTF-8", bom8, nullptr, 0},
+        {"UTF-8 declared", "UTF-8", "", "UTF-8", 0},
+        {"UTF-16LE with a mark", "UTF-16LE", "\xFF\xFE", nullptr, 0},
+        {"UTF-16LE without a mark", "UTF-16LE", "", "UTF-16", 0},
+        {"UTF-16BE with a mark", "UTF-16BE", "\xFE\xFF", nullptr, 0},
+        {"UTF-16BE without a mark", "UTF-16BE", "", "UTF-16", 0},
+        {"UCS-4LE with a mark", "UCS-4LE", std::string("\xFF\xFE\0\0", 4), nullptr, 0},
+        {"UCS-4LE without a mark", "UCS-4LE", "", "UCS-4", 0},
+        {"UCS-4BE with a mark", "UCS-4", std::string("\0\0\xFE\xFF", 4), nullptr, 0},
+        {"UCS-4BE without a mark", "UCS-4", "", "UCS-4", 0},
+        {"EBCDIC IBM037", "IBM037", "", "IBM037", 0},
+        {"EBCDIC IBM1047", "IBM1047", "", "IBM1047", 0},
+        {"EBCDIC IBM500", "IBM500", "", "IBM500", 0},
+        {"ISO-8859-1", "ISO-8859-1", "", "ISO-8859-1", 0},
+        {"UTF-16LE, declaration padded to 513 bytes", "UTF-16LE", "\xFF\xFE", "UTF-16", 513},
+    };
+    CSkinFolder folder;
+    for (const Encoding& e : encodings)
+    {
+        SCOPED_TRACE(e.name);
+        const std::string declaration = e.declared != nullptr ? declare(e.declared, e.padTo) : "";
+        const double started = OrvexTest::ThreadCpuSeconds();
+        const auto refused =
+            ParseSkin(folder.Write("skin.xml", Encoded(hostile(declaration), e.iconvName, e.mark)),
+                      {"SKIN", "A"});
+        EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 5.0);
+        EXPECT_FALSE(refused.result);
+        ASSERT_EQ(refused.errors.size(), 1u) << refused.errors[0];
+        EXPECT_NE(refused.errors[0].find("more than 512 attributes in one start tag"),
+                  std::string::npos)
+            << refused.errors[0];
+        const auto loaded =
+            ParseSkin(folder.Write("fine.xml", Encoded(fine(declaration), e.iconvName, e.mark)),
+                      {"SKIN", "A"});
+        EXPECT_TRUE(loaded.result);
+        EXPECT_TRUE(loaded.errors.empty()) << loaded.errors[0];
+        EXPECT_EQ(loaded.events, (Events{"SKIN", "A(v=\xC3\xA9)", "/A", "/SKIN"}));
+    }
+
+    // The declaration is read to its end wherever that is: one padded past any head a look at
+    // the bytes might take names the encoding of the rest; one longer than the reader reads as
+    // a declaration is refused.
+    for (std::size_t padTo : {511u, 512u, 513u, 4096u, 100000u})
+    {
+        SCOPED_TRACE(padTo);
+        const std::string declaration = declare("IBM037", padTo);
+        const auto refused = ParseSkin(
+            folder.Write("skin.xml", declaration + Encoded(hostile(""), "IBM037")), {"SKIN", "A"});
+        ASSERT_EQ(refused.errors.size(), 1u);
+        if (padTo > 4096u)
+        {
+            EXPECT_NE(refused.errors[0].find("XML declaration cannot be read"), std::string::npos)
+                << refused.errors[0];
+            continue;
+        }
+        EXPECT_NE(refused.errors[0].find("attributes in one start tag"), std::string::npos)
+            << refused.errors[0];
+        const auto loaded = ParseSkin(
+            folder.Write("fine.xml", declaration + Encoded(fine(""), "IBM037")), {"SKIN", "A"});
+        EXPECT_TRUE(loaded.result);
+        EXPECT_EQ(loaded.events, (Events{"SKIN", "A(v=\xC3\xA9)", "/A", "/SKIN"}));
+    }
+
+    // Declarations the reader cannot follow, and bytes that are not the text they say: refused
+    // before anything is read, saying why.
+    struct Refusal
+    {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"UTF-16LE declared in a file of one byte a character", hostile(declare("UTF-16LE")),
+         "it is not UTF-16LE text from byte"},
+        {"an EBCDIC declaration naming UTF-8 before a UTF-8 body",
+         Encoded(declare("UTF-8"), "IBM037") + hostile(""), "attributes in one start tag"},
+        {"an EBCDIC declaration before a UTF-8 body", declare("IBM037") + hostile(""), ""},
+        {"an unknown encoding", hostile(declare("X-NO-SUCH")),
+         "its XML declaration cannot be read"},
+        {"a declaration without its end",
+         "<?xml version=\"1.0\" encoding=\"IBM037\"" + std::string(70000, ' ') + hostile(""),
+         "its XML declaration cannot be read"},
+        {"bytes that are not UTF-8", hostile("") + "\xC3(", "it is not UTF-8 text from byte"},
+        {"a lone surrogate in UTF-16",
+         Encoded("<SKIN/>", "UTF-16LE", "\xFF\xFE") + std::string("\x00\xD8", 2),
+         "it is not UTF-16 (LE) text"},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.name);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        const auto out = ParseSkin(folder.Write("skin.xml", r.text), {"SKIN", "A"});
+        EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 5.0);
+        EXPECT_FALSE(out.result);
+        EXPECT_TRUE(out.events.empty());
+        ASSERT_FALSE(out.errors.empty());
+        EXPECT_NE(out.errors[0].find(r.error), std::string::npos) << out.errors[0];
+        EXPECT_NE(out.errors[0].find("skin.xml"), std::string::npos) << out.errors[0];
+    }
+}
+
+// A formula is measured on the lexer's own tokens: whatever the lexer makes of a string it
+// cannot end (a tab, a control character, an escape it does not know) or of a character it
+// drops, the chain after it is seen as the parser would get it, and a chain too long for any
+// tree the compiler accepts is refused before it is parsed: the bound and the file named once,
+// first, however many such formulas follow.
+TEST(SkinParser, FormulasAreMeasuredOnTheLexersTokens)
+{
+    const auto chain = [](const std::string& link, int terms)
+    {
+        std::string text = "1";
+        for (int i = 0; i < terms; ++i)
+            text += link + "1";
+        return text;
+    };
+    const auto variable = [](const std::string& formula)
+    { return "<VARIABLE id=\"a\" formula=\"" + formula + "\"/>"; };
+    struct Case
+    {
+        const char* name;
+        std::string prolog;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a tab in a string", "", variable("'a&#9;" + chain("+", 30000) + "'")},
+        {"a control character in a string", "<?xml version=\"1.1\"?>",
+         variable("'a&#1;" + chain("+", 30000) + "'")},
+        {"an unknown escape in a string", "", variable("'\\q" + chain("+", 30000) + "'")},
+        {"a dropped character before each minus", "", variable(chain("@-", 20000))},
+        {"400 long formulas", "",
+         [&]
+         {
+             std::string many;
+             for (int i = 0; i < 400; ++i)
+                 many += variable(chain("+", 200));
+             return many;
+         }()},
+    };
+    CSkinFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        const auto out = ParseSkin(
+            folder.Write("skin.xml", c.prolog + "<SKIN>" + c.body + "</SKIN>"), {"SKIN", "A"});
+        EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 2.0);
+        EXPECT_FALSE(out.result);
+        ASSERT_EQ(out.errors.size(), 1u) << out.errors[0];
+        EXPECT_NE(out.errors[0].find("skin refused"), std::string::npos) << out.errors[0];
+        EXPECT_NE(out.errors[0].find("a formula chaining more than 127 binary operators on one "
+                                     "level) (skin.xml)"),
+                  std::string::npos)
+            << out.errors[0];
+    }
+    // The neighbours within the bound compile: signs beside binary minus, and a chain of 127
+    // operators.
+    const auto out = ParseSkin(folder.Write("fine.xml", "<SKIN>" + variable("-1 - -1 * -(2 - -3)") +
+                                                            variable(chain("+", 127)) + "</SKIN>"),
+                               {"SKIN"});
+    EXPECT_TRUE(out.result);
+    EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+}
+
+// Whatever the other bounds let through, an opening ends once the thread building it has taken
+// its processor time: the next element, picture or formula refuses the skin, naming the bound.
+TEST(SkinParser, AnOpeningIsBoundedByItsProcessorTime)
+{
+    CSkinFolder folder;
+    std::string body;
+    for (int i = 0; i < 300; ++i)
+        body += "<VARIABLE id=\"v" + std::to_string(i) + "\" formula=\"1+2*3\"/><A/>";
+    const std::string skin = folder.Write("skin.xml", "<SKIN>" + body + "</SKIN>");
+    for (double bound : {0.0, CSkinOpeningBudget::MaxProcessorSeconds})
+    {
+        SCOPED_TRACE(bound);
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        CElementRecorder recorder;
+        recorder.Register(parser, {"SKIN", "A"});
+        parser.BeginOpening(bound);
+        const bool parsed = parser.Parse(skin.c_str());
+        const std::vector<std::string> errors = Messages(log, 0);
+        if (bound > 0)
+        {
+            EXPECT_TRUE(parsed);
+            EXPECT_TRUE(errors.empty()) << errors[0];
+            continue;
+        }
+        EXPECT_FALSE(parsed);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("skin refused, it needs more than its load budget allows (more "
+                                 "than 0 seconds of processor time in one opening) (skin.xml)"),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_TRUE(recorder.events.empty());
     }
 }
 
@@ -1020,8 +1289,7 @@ TEST(SkinParser, FormulaCharactersCompiledAreBounded)
             ParseSkin(folder.Write("skin.xml", "<SKIN>" + c.body + "</SKIN>"), {"SKIN", "A"});
         EXPECT_FALSE(out.result);
         ASSERT_EQ(out.errors.size(), 1u) << ::testing::PrintToString(out.errors);
-        EXPECT_NE(out.errors[0].find("more than 131072 characters of formulas) (skin.xml)"),
-                  std::string::npos)
+        EXPECT_NE(out.errors[0].find("formulas costing more than 131072 ("), std::string::npos)
             << out.errors[0];
         // The formulas that fit in the bound compile; the next is refused uncompiled.
         const long long fit =
@@ -1100,7 +1368,8 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
     EXPECT_TRUE(parse(other)) << ::testing::PrintToString(Messages(log, 0));
     EXPECT_FALSE(parse(third)) << "the opening's budget is spent";
     ASSERT_FALSE(Messages(log, 0).empty());
-    EXPECT_NE(Messages(log, 0)[0].find("more than 262144 characters of formulas in one opening"),
+    EXPECT_NE(Messages(log, 0)[0].find("formulas costing more than 262144 (each formula 128, each "
+                                       "character 1 and each token 3 more) in one opening"),
               std::string::npos)
         << Messages(log, 0)[0];
     // The factory skin, fallen back to last, is not refused for what the others spent.

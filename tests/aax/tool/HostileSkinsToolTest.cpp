@@ -7,6 +7,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <png.h>
 
 #include <cstdio>
@@ -198,13 +199,50 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
         {"20,000 bindings and p0:a ... p19999:a", Bindings(20000, true),
          "attributes in one start tag"},
         {"the same in UTF-16", Utf16FromUtf8(Bindings(20000, true)), "attributes in one start tag"},
-        {"two 64 KB power chains", "<SKIN>" + twoChains + "</SKIN>", "characters of formulas"},
+        {"two 64 KB power chains", "<SKIN>" + twoChains + "</SKIN>",
+         "chaining more than 127 binary operators on one level"},
         {"a 64 KB sum chain",
          "<SKIN><VARIABLE id=\"a\" formula=\"" + Chain("+", 32000) + "\"/></SKIN>",
-         "characters of formulas"},
+         "chaining more than 127 binary operators on one level"},
         {"a power chain within the formula budget, past the depth bound",
          "<SKIN><VARIABLE id=\"a\" formula=\"" + Chain("^", 10000) + "\"/></SKIN>",
-         "^...' is an invalid formula"},
+         "chaining more than 127 binary operators on one level"},
+        {"1,100 texts of distinct sizes",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 1100; ++i)
+                     texts += "<TEXT text=\"t\" font_size=\"" + std::to_string(6 + i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
+        {"1,100 texts of distinct unknown faces",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 1100; ++i)
+                     texts +=
+                         "<TEXT text=\"t\" font_face=\"NoSuchFace" + std::to_string(i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
+        {"550 sizes, each upright and italic, each normal and bold",
+         "<SKIN>" +
+             []
+             {
+                 std::string texts;
+                 for (int i = 0; i < 550; ++i)
+                     for (const char* style : {"font_style=\"italic\"", "font_weight=\"bold\""})
+                         texts += "<TEXT text=\"t\" " + std::string(style) + " font_size=\"" +
+                                  std::to_string(6 + i) + "\"/>";
+                 return texts;
+             }() +
+             "</SKIN>",
+         "more than 1024 distinct fonts"},
         {"100 names and a formula of 60 KB",
          "<SKIN>" + Repeated("<" + longName + "/>", 100) + "<VARIABLE id=\"" + longName +
              "\" formula=\"" + longName + "+\"/></SKIN>",
@@ -293,6 +331,39 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
         // About 630 MB here (the editor alone takes about 215 MB), against 960 and 1,030 MB
         // with the colour copy.
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 3 / 4);
+    }
+}
+
+// A picture shown through a mask is made anew for each (picture, mask) pair: each new pair is
+// charged the picture's pixels, so that a few pictures paired every way are refused, while
+// pictures sharing one mask load.
+TEST(HostileSkinsThroughTheEditor, MaskedPicturesAreChargedForEachPair)
+{
+    for (bool everyPair : {true, false})
+    {
+        SCOPED_TRACE(everyPair ? "8 pictures in all 64 pairs" : "8 pictures sharing one mask");
+        CBundleCopy bundle;
+        const std::string skins = bundle.data + "/Skins/";
+        std::string body;
+        for (int i = 0; i < 8; ++i)
+        {
+            WritePicture(skins + "p" + std::to_string(i) + ".png", 1024, 1024, true);
+            for (int j = 0; j < (everyPair ? 8 : 1); ++j)
+                body += "<IMAGE image=\"p" + std::to_string(i) + ".png\" image_mask=\"" +
+                        (everyPair ? "p" + std::to_string(j) : std::string("mask")) + ".png\"/>";
+        }
+        WritePicture(skins + "mask.png", 1024, 1024, false);
+        WriteText(skins + "default.xml", "<SKIN>" + body + "</SKIN>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(everyPair,
+                  run.err.find("more than 50331648 pixels of pictures") != std::string::npos)
+            << run.err.substr(0, 2000);
     }
 }
 
@@ -441,6 +512,104 @@ void WriteFailingFallbacks(const std::string& folder, const std::string& skin)
 }
 
 } // namespace
+
+namespace
+{
+
+// The text in another encoding (iconv's names).
+std::string Encoded(const std::string& text, const char* encoding)
+{
+    iconv_t convert = iconv_open(encoding, "UTF-8");
+    EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1)) << encoding;
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    iconv(convert, &in, &inLeft, &to, &toLeft);
+    iconv_close(convert);
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+} // namespace
+
+// A skin's encoding is decided once, by the reader: whatever a declaration padded past any head
+// or naming another family says, the checks count what the reader reads. Through the bundle's
+// skin, a preset's and the global skin (falling back to the factory skin) and the model file of
+// a render, each is refused or read within its bound.
+TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
+{
+    const std::string hostile = Bindings(20000, true);
+    const std::string padded = "<?xml version=\"1.0\"" + std::string(600, ' ') +
+                               " encoding=\"IBM037\"?>" + Encoded(hostile, "IBM037");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"IBM037 named in a declaration padded to 640 bytes", padded,
+         "attributes in one start tag"},
+        // Read as UTF-16LE, as the reader does: text of no XML, refused naming the file.
+        {"UTF-16LE declared in a file of one byte a character",
+         "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + hostile, "(default.xml)"},
+        {"an EBCDIC declaration naming UTF-8 before a UTF-8 body",
+         Encoded("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "IBM037") + hostile,
+         "attributes in one start tag"},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    std::string wav = "RIFF";
+    const auto put = [&wav](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(36 + 400 * 4, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    wav += "data";
+    put(400 * 4, 4);
+    wav += std::string(400 * 4, '\0');
+    WriteText(folder + "/in.wav", wav);
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Skins/default.xml", c.text);
+        const CRun editor = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
+        EXPECT_LT(editor.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(editor.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, editor.err.find("Sanitizer")) << editor.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, editor.err.find(c.bound)) << editor.err.substr(0, 2000);
+
+        CBundleCopy modelBundle;
+        WriteText(modelBundle.data + "/Model/model.model", c.text);
+        const CRun render =
+            RunTool({"render", modelBundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
+        EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
+        EXPECT_LT(render.cpuSeconds, kMaxSeconds);
+        EXPECT_EQ(std::string::npos, render.err.find("Sanitizer")) << render.err.substr(0, 2000);
+    }
+
+    // As a preset's skin and the global skin: both fail, the factory skin draws the editor.
+    CBundleCopy bundle;
+    WriteFailingFallbacks(folder, padded);
+    const CRun fallen = RunTool({"editor", bundle.root, "--preset-file", folder + "/skinned.preset",
+                                 "--png", folder + "/fallen.png"},
+                                folder + "/hostile-config");
+    EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
+    EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
+    EXPECT_NE(std::string::npos, fallen.err.find("attributes in one start tag"))
+        << fallen.err.substr(0, 2000);
+    EXPECT_NE(std::string::npos, fallen.err.find("Could not load global skin"))
+        << fallen.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, fallen.err.find("factory default skin. Please reinstall"))
+        << fallen.err.substr(0, 2000);
+}
 
 // A preset's skin and the global skin that both fail after spending most of their formula
 // budget: the factory skin, fallen back to last, still draws the editor, though what it costs

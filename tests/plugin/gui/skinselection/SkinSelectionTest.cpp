@@ -393,14 +393,14 @@ TEST_F(SkinSelection, HostileSkinsAreRefusedWithinTheirBoundsAndTheGlobalSkinLoa
         {"a repeat of large formulas",
          root + "<REPEAT count=\"60\"><VARIABLE id=\"v\" formula=\"" + formula +
              "\"/></REPEAT></SKIN>",
-         "more than 131072 characters of formulas"},
+         "formulas costing more than 131072"},
         {"many links with long formulas",
          root +
              Repeated(std::string("<PARAM_LINK from=\"dsp.input0\" to=\"dsp.input1\" formula=\"") +
                           "x*0." + std::string(496, '0') + "\"/>",
                       1500) +
              "</SKIN>",
-         "more than 131072 characters of formulas"},
+         "formulas costing more than 131072"},
     };
     const std::string global = WriteScratch("global.xml", GoodSkin("name=\"Global\""));
     defaults->SetSkinFile(global.c_str());
