@@ -2,10 +2,15 @@
 
 #include "core/Core/ICapture.h"
 #include "gui/CWidgetLayoutCell.h"
+#include "gui/EKeyCode.h"
 #include "gui/ILightWidget.h"
 #include "gui/LightWidgetGeometry.h"
+#include "gui/Private/COSXKeyEvent.h"
+#include "gui/Private/COSXNativeEvent.h"
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "layout/CLayoutOptions.h"
+
+#include <AppKit/NSEvent.h>
 
 namespace Orvex
 {
@@ -113,14 +118,36 @@ void CFineEditDialogBase::OnDestroy(const GUI::IEvent& event)
     CWidgetEventsTarget::OnDestroy(event);
 }
 
+void CFineEditDialogBase::OnNativeWindowEvent(GUI::Private::COSXNativeNSEvent& event)
+{
+    NSEvent* nsEvent = event.GetNSEvent();
+    if (nsEvent != nullptr && nsEvent->type() == NSKeyDown &&
+        GUI::Private::COSXKeyEvent(event).GetKeyCode() == GUI::kKeyEscape)
+        editBox.DiscardTyping();
+    CWindow::OnNativeWindowEvent(event);
+}
+
 void CFineEditDialogBase::CloseWhenInactive()
 {
     if (HasFocus())
         return;
     // Posted, so that the panel goes after the focus notification has returned.
     GetThreadInvoker().InvokeAsync(
-        new Core::TCommand<GUI::ISystemObject>(this, &GUI::ISystemObject::DestroySystemObject),
+        new Core::TCommand<CFineEditDialogBase>(this, &CFineEditDialogBase::LeaveWhenInactive),
         true);
+}
+
+void CFineEditDialogBase::LeaveWhenInactive()
+{
+    if (!HasSystemObject() || HasFocus())
+        return;
+    if (editBox.RefuseTextIfInvalid())
+    {
+        BringToFront();
+        editBox.SetFocus(true);
+        return;
+    }
+    DestroySystemObject();
 }
 
 void CFineEditDialogBase::CloseNow()
