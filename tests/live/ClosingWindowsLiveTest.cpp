@@ -303,20 +303,18 @@ TEST_F(ClosingLiveTest, TheFineEditBoxClosesEveryWayWithOrWithoutTypedText)
                 continue;
             }
             CloseBy(way, box);
-            if (way == EWay::kWindowManager)
+            if (way == EWay::kWindowManager || way == EWay::kAltF4)
             {
-                // The box has no close button: the window manager's close is ignored, as the
-                // platform ignores it for a window without one; Escape ends it.
+                // The box has no close button: the window manager's close (its Alt+F4 too) is
+                // ignored, as the platform ignores it for a window without one; Escape ends it.
                 RunPosted();
                 x.Key(kSymEscape);
             }
             EXPECT_TRUE(RunUntil([&] { return !x.IsMapped(box); })) << "the box stayed open";
-            // Under a window manager Alt+F4 may close the editor the box belongs to.
-            RunPosted();
-            if (x.FindWindow(kEditorTitle) == 0)
+            AfterCase(way);
+            if (HasFatalFailure())
             {
-                EXPECT_EQ(way, EWay::kAltF4) << "the editor went";
-                AfterCase(EWay::kEditorClosed);
+                return;
             }
         }
     }
