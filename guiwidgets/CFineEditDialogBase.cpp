@@ -1,6 +1,7 @@
 #include "guiwidgets/CFineEditDialogBase.h"
 
 #include "core/Core/ICapture.h"
+#include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetLayoutCell.h"
 #include "gui/EKeyCode.h"
 #include "gui/ILightWidget.h"
@@ -109,11 +110,21 @@ bool CFineEditDialogBase::OnCreate(const GUI::IEvent& event)
 
     editBox.SetFocus(true);
     AddCloseSubscriptions();
+    if (!holdsPointerInput)
+    {
+        holdsPointerInput = true;
+        GUI::CLightWidgetAdapter::HoldPointerInput(true);
+    }
     return true;
 }
 
 void CFineEditDialogBase::OnDestroy(const GUI::IEvent& event)
 {
+    if (holdsPointerInput)
+    {
+        holdsPointerInput = false;
+        GUI::CLightWidgetAdapter::HoldPointerInput(false);
+    }
     capture.EndCapture();
     CWidgetEventsTarget::OnDestroy(event);
 }

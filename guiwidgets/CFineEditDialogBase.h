@@ -79,6 +79,7 @@ private:
     Core::ICapture& capture;
     Core::TCommand<CFineEditDialogBase> closeWhenInactiveCommand;
     Core::TCommand<CFineEditDialogBase> closeNowCommand;
+    bool holdsPointerInput = false; // the editor's widgets take no clicks while the panel is open
 };
 
 } // namespace GUIWidgets

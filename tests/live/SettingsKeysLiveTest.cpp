@@ -219,6 +219,50 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxTakesOrRefusesTheTextAsReturnD
     }
 }
 
+// While Gain's fine-edit box is open, the wheel over another knob turns nothing and keeps what
+// was typed, and a click on another knob leaves the box (taking its text) without changing
+// that knob.
+TEST_F(SettingsKeysLiveTest, WhileTheFineEditBoxIsOpenTheWheelAndClicksElsewhereChangeNothingElse)
+{
+    const CKnobPlace& gain = Knob("P1");
+    const CKnobPlace& dry = Knob("P2");
+    RunPast(0.6); // past the double-click interval
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    const xcb_window_t box = Others().front();
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+    const double gainBefore = Normalized(gain.id);
+    const double dryBefore = Normalized(dry.id);
+    Type(x, "5");
+    x.Wheel(window, dry.x, dry.y, 3);
+    RunPosted();
+    RunFor(0.3);
+    EXPECT_EQ(Normalized(gain.id), gainBefore) << "the wheel set Gain to " << ValueText(gain.id);
+    EXPECT_EQ(Normalized(dry.id), dryBefore) << "the wheel set Dry to " << ValueText(dry.id);
+    EXPECT_EQ(Others(), std::vector<xcb_window_t>{box}) << "the wheel closed the box";
+    // The typed text is still there: Return takes it.
+    x.MoveTo(box, 5, 5);
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+    EXPECT_TRUE(RunUntilValue(gain.id, 25.0 / 40, 1e-4)) << ValueText(gain.id);
+
+    // A drag on Dry while the box is open leaves the box, taking its text, and moves no knob.
+    RunPast(0.6);
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == Others().front(); })) << "the box has no keys";
+    Type(x, "4");
+    x.Drag(window, dry.x, dry.y, 0, -5, 4);
+    EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+    EXPECT_TRUE(RunUntilValue(gain.id, 24.0 / 40, 1e-4)) << ValueText(gain.id);
+    RunPosted();
+    EXPECT_EQ(Normalized(dry.id), dryBefore) << "the drag set Dry to " << ValueText(dry.id);
+    // The box gone, the knob that kept the focus takes the wheel again.
+    const double gainNow = Normalized(gain.id);
+    x.Wheel(window, gain.x, gain.y, -1);
+    EXPECT_LT(RunUntilMoved(gain.id, gainNow), gainNow) << "the wheel no longer reaches Gain";
+}
+
 // Whether the pixel is within the tolerance of the colour.
 bool Near(uint32_t pixel, uint32_t colour, int tolerance)
 {
