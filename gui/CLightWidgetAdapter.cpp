@@ -507,8 +507,8 @@ void CLightWidgetAdapter::CKeyboardTarget::OnFocusGained(const IEvent& event)
     // Reached by Tab (or Shift-Tab): the first (or last) widget that takes keys has the focus.
     NSWindow* window = inputManager.GetAdapter().GetSystemWindow();
     const NSSelectionDirection direction = window != nullptr
-                                               ? window->keyViewSelectionDirection()
-                                               : NSSelectionDirection{NSDirectSelection};
+        ? window->keyViewSelectionDirection()
+        : NSSelectionDirection{NSDirectSelection};
     if (direction != NSDirectSelection)
     {
         if (ILightWidget* stop = GetTabStop(nullptr, direction == NSSelectingPrevious))

@@ -59,8 +59,6 @@ public:
     // default: every text reaches the model.
     void SetKeepsRefusedText(bool keep) { keepsRefusedText = keep; }
     virtual bool AcceptsText(const char* text) const;
-    // Whether the field shows a refused text (see SetKeepsRefusedText).
-    bool ShowsRefusedText() const { return showsRefusedText; }
     // With keep on: when the field's text would be refused, shows it so (red, selected) and
     // answers true; the editing goes on. Tab does this before it leaves the field.
     bool RefuseTextIfInvalid();
