@@ -201,8 +201,28 @@ void CLightWidgetAdapter::CMouseTarget::Forget()
     mouseOver = nullptr;
 }
 
+namespace
+{
+int pointerInputHolds = 0;
+} // namespace
+
+void CLightWidgetAdapter::HoldPointerInput(bool hold)
+{
+    pointerInputHolds += hold ? 1 : (pointerInputHolds > 0 ? -1 : 0);
+}
+
+bool CLightWidgetAdapter::IsPointerInputHeld()
+{
+    return pointerInputHolds > 0;
+}
+
 void CLightWidgetAdapter::CMouseTarget::OnButtonDown(const IMouseEvent& event, bool left)
 {
+    if (pressHeld || IsPointerInputHeld())
+    {
+        pressHeld = true;
+        return;
+    }
     ILightWidget* target = inputManager.GetCapture();
     if (target == nullptr)
     {
@@ -218,6 +238,11 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonDown(const IMouseEvent& event, b
 
 void CLightWidgetAdapter::CMouseTarget::OnButtonUp(const IMouseEvent& event, bool left)
 {
+    if (pressHeld)
+    {
+        pressHeld = event.IsAnyButtonDown();
+        return;
+    }
     ILightWidget* target = inputManager.GetCapture();
     if (target == nullptr)
     {
@@ -241,6 +266,11 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonUp(const IMouseEvent& event, boo
 
 void CLightWidgetAdapter::CMouseTarget::OnDoubleClick(const IMouseEvent& event, bool left)
 {
+    if (pressHeld || IsPointerInputHeld())
+    {
+        pressHeld = true;
+        return;
+    }
     ILightWidget* target = inputManager.GetCapture();
     if (target == nullptr)
     {
@@ -354,6 +384,10 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseDrag(const IMouseEvent& event)
 {
+    if (pressHeld)
+    {
+        return;
+    }
     ILightWidget* capture = inputManager.GetCapture();
     if (capture == nullptr)
     {
@@ -380,6 +414,10 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseDrag(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
+    if (IsPointerInputHeld())
+    {
+        return;
+    }
     if (ILightWidget* focus = inputManager.GetFocus())
     {
         focus->GetMouseDispatcher()->OnMouseWheel(event);

@@ -84,6 +84,7 @@ public:
         ILightWidget* root;
         ILightWidget* mouseOver;
         CInputManager& inputManager;
+        bool pressHeld = false; // a press came while input was held: until its last release
     };
 
     // Hands key calls to the focused light widget.
@@ -144,6 +145,12 @@ public:
     // that strictly contains the point and finds one, else the widget itself when it is
     // enabled, mouse sensitive and hit; null otherwise, and for a widget that is not shown.
     static ILightWidget* FindWidgetAt(ILightWidget* widget, const Core::C2DPoint& point);
+
+    // While a panel is open that a click elsewhere only leaves (a fine-edit box), the light
+    // widgets of every adapter take no press, click, drag or wheel: a press only leaves the
+    // panel, and the release and drag of that press go nowhere either. Calls nest. Main thread.
+    static void HoldPointerInput(bool hold);
+    static bool IsPointerInputHeld();
 
     IInputManager& GetInputManager() { return inputManager; }
 

@@ -183,7 +183,9 @@ void CWindowBase::SetContentWidget(IWidget* widget, int ownership)
 
 void CWindowBase::DestroySystemObject()
 {
-    if (window == nullptr)
+    // A close asked for while the keyboard is given up (a field's focus listener) is the one
+    // under way.
+    if (window == nullptr || givingUpKeyboard || !GiveUpKeyboard())
     {
         return;
     }
@@ -207,6 +209,22 @@ void CWindowBase::ForgetWindow()
     RemoveWindowObservers();
     window = nullptr;
     nativeSuperclass = nullptr;
+}
+
+bool CWindowBase::GiveUpKeyboard()
+{
+    if (window == nullptr || givingUpKeyboard)
+    {
+        return window != nullptr;
+    }
+    NSWindow* native = window;
+    native->retain();
+    givingUpKeyboard = true;
+    native->makeFirstResponder(nullptr);
+    givingUpKeyboard = false;
+    const bool open = window == native;
+    native->release();
+    return open;
 }
 
 System::ITimerProvider& CWindowBase::GetTimerProvider()
@@ -267,6 +285,7 @@ void CWindowBase::RemoveWindowObservers()
 
 void CWindowBase::OnNativeWindowDealloc(const INativeEvent& event)
 {
+    GiveUpKeyboard();
     systemObjectDestroyed.Notify();
     OnNativeWindowDestroyed(event);
     RemoveWindowObservers();
@@ -341,6 +360,9 @@ void CWindowBase::OnKeyStateMessage(id receiver, SEL selector)
 
 void CWindowBase::OnWillCloseMessage()
 {
+    // The close box and the window manager close the window from outside: the keyboard is
+    // given up here, as DestroySystemObject does.
+    GiveUpKeyboard();
     NSWindow* native = window;
     OnNativeWillClose();
     NSWindow* parent = native != nullptr ? native->parentWindow() : nullptr;

@@ -84,11 +84,16 @@ protected:
 
     // Forgets the native window (owner variable, observers, handle, superclass).
     void ForgetWindow();
+    // Before the window's views are taken down, however it closes: the view that has the
+    // keyboard gives it up (a text field ends its editing), while everything it may tell is
+    // still there. Whether the window is still open afterwards (its owner may have closed it).
+    bool GiveUpKeyboard();
 
     Class nativeSuperclass;
     COSXTimerProvider timerProvider;
     COSXThreadInvoker threadInvoker;
     bool observersInstalled;
+    bool givingUpKeyboard = false;
 };
 
 } // namespace GUI

@@ -1,11 +1,17 @@
 #include "guiwidgets/CFineEditDialogBase.h"
 
 #include "core/Core/ICapture.h"
+#include "gui/CLightWidgetAdapter.h"
 #include "gui/CWidgetLayoutCell.h"
+#include "gui/EKeyCode.h"
 #include "gui/ILightWidget.h"
 #include "gui/LightWidgetGeometry.h"
+#include "gui/Private/COSXKeyEvent.h"
+#include "gui/Private/COSXNativeEvent.h"
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "layout/CLayoutOptions.h"
+
+#include <AppKit/NSEvent.h>
 
 namespace Orvex
 {
@@ -104,13 +110,32 @@ bool CFineEditDialogBase::OnCreate(const GUI::IEvent& event)
 
     editBox.SetFocus(true);
     AddCloseSubscriptions();
+    if (!holdsPointerInput)
+    {
+        holdsPointerInput = true;
+        GUI::CLightWidgetAdapter::HoldPointerInput(true);
+    }
     return true;
 }
 
 void CFineEditDialogBase::OnDestroy(const GUI::IEvent& event)
 {
+    if (holdsPointerInput)
+    {
+        holdsPointerInput = false;
+        GUI::CLightWidgetAdapter::HoldPointerInput(false);
+    }
     capture.EndCapture();
     CWidgetEventsTarget::OnDestroy(event);
+}
+
+void CFineEditDialogBase::OnNativeWindowEvent(GUI::Private::COSXNativeNSEvent& event)
+{
+    NSEvent* nsEvent = event.GetNSEvent();
+    if (nsEvent != nullptr && nsEvent->type() == NSKeyDown &&
+        GUI::Private::COSXKeyEvent(event).GetKeyCode() == GUI::kKeyEscape)
+        editBox.DiscardTyping();
+    CWindow::OnNativeWindowEvent(event);
 }
 
 void CFineEditDialogBase::CloseWhenInactive()
@@ -119,8 +144,21 @@ void CFineEditDialogBase::CloseWhenInactive()
         return;
     // Posted, so that the panel goes after the focus notification has returned.
     GetThreadInvoker().InvokeAsync(
-        new Core::TCommand<GUI::ISystemObject>(this, &GUI::ISystemObject::DestroySystemObject),
+        new Core::TCommand<CFineEditDialogBase>(this, &CFineEditDialogBase::LeaveWhenInactive),
         true);
+}
+
+void CFineEditDialogBase::LeaveWhenInactive()
+{
+    if (!HasSystemObject() || HasFocus())
+        return;
+    if (editBox.RefuseTextIfInvalid())
+    {
+        BringToFront();
+        editBox.SetFocus(true);
+        return;
+    }
+    DestroySystemObject();
 }
 
 void CFineEditDialogBase::CloseNow()

@@ -63,8 +63,14 @@ protected:
     // What the panel shows to the right of the field, or null.
     virtual GUI::IWidget* GetSideWidget() { return nullptr; }
 
+    // Escape discards what was typed before the panel closes.
+    void OnNativeWindowEvent(GUI::Private::COSXNativeNSEvent& event) override;
+
 private:
     void CloseWhenInactive();
+    // Posted once the panel lost the focus: a text the field would refuse keeps the panel open,
+    // refused, with the keys back in it; otherwise the panel closes, which applies the text.
+    void LeaveWhenInactive();
     void CloseNow();
     void RemoveCloseSubscriptions();
     void AddCloseSubscriptions();
@@ -73,6 +79,7 @@ private:
     Core::ICapture& capture;
     Core::TCommand<CFineEditDialogBase> closeWhenInactiveCommand;
     Core::TCommand<CFineEditDialogBase> closeNowCommand;
+    bool holdsPointerInput = false; // the editor's widgets take no clicks while the panel is open
 };
 
 } // namespace GUIWidgets

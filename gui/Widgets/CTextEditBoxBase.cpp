@@ -235,6 +235,32 @@ void CTextEditBoxBase::ShowRefused(id field, bool refused)
     SetFieldColour(Private::AsNSTextField(field), refused ? kRefusedColour : textColor, true);
 }
 
+bool CTextEditBoxBase::RefuseTextIfInvalid()
+{
+    NSTextField* field = Private::AsNSTextField(view);
+    if (!keepsRefusedText || field == nullptr || AcceptsText(FieldText()))
+    {
+        return false;
+    }
+    ShowRefused(field, true);
+    field->selectText(nullptr);
+    return true;
+}
+
+void CTextEditBoxBase::DiscardTyping()
+{
+    NSTextField* field = Private::AsNSTextField(view);
+    if (field == nullptr || textModel == nullptr)
+    {
+        return;
+    }
+    ShowRefused(field, false);
+    const char* value = textModel->GetValue();
+    updating = true;
+    field->setStringValue(NSString::stringWithUTF8String(value != nullptr ? value : ""));
+    updating = false;
+}
+
 void CTextEditBoxBase::OnTextDidChange(id field, SEL selector, id notification)
 {
     PassOn(field, selector, notification);
@@ -295,6 +321,16 @@ Class CTextEditBoxBase::BuildNativeViewClass(Class superclass, const char* class
 
 void CTextEditBoxBase::OnNativeViewEvent(const INativeEvent& event)
 {
+    // Tab leaves the field as Return ends it: a text that would be refused stays, refused.
+    NSEvent* pressed = event.GetNSEvent();
+    NSString* characters =
+        pressed != nullptr && pressed->type() == NSKeyDown ? pressed->characters() : nullptr;
+    if (keepsRefusedText && characters != nullptr && characters->length() == 1 &&
+        (characters->characterAtIndex(0) == '\t' || characters->characterAtIndex(0) == 0x19) &&
+        (pressed->modifierFlags() & NSControlKeyMask) == 0 && RefuseTextIfInvalid())
+    {
+        return;
+    }
     CWidget::OnNativeViewEvent(event);
     NSEvent* nsEvent = event.GetNSEvent();
     if (nsEvent != nullptr && nsEvent->type() == NSKeyUp)

@@ -59,6 +59,11 @@ public:
     // default: every text reaches the model.
     void SetKeepsRefusedText(bool keep) { keepsRefusedText = keep; }
     virtual bool AcceptsText(const char* text) const;
+    // With keep on: when the field's text would be refused, shows it so (red, selected) and
+    // answers true; the editing goes on. Tab does this before it leaves the field.
+    bool RefuseTextIfInvalid();
+    // Puts the model's text back in the field, so that ending the editing applies nothing.
+    void DiscardTyping();
 
     // Redraws, then shows the model's text when the field shows another.
     void InvalidateAll() override;

@@ -7,6 +7,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -159,6 +160,107 @@ TEST_F(SettingsKeysLiveTest, TheFineEditBoxTakesOnlyAFiniteDecimalNumber)
         x.Key(kSymEscape);
         EXPECT_TRUE(RunUntil([&] { return Others().empty(); }));
     }
+}
+
+// Leaving Gain's fine-edit box: Tab or a click on the editor's background takes a valid text
+// as Return does; with a text the box refuses, each shows it red as Return does and the box
+// stays with the keys, Gain untouched; only Escape cancels.
+TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxTakesOrRefusesTheTextAsReturnDoes)
+{
+    struct CCase
+    {
+        const char* typed;
+        const char* leave; // "tab", "click", "escape"
+        double decibels;   // kKept: Gain as it was
+    };
+    const double kKept = 1000;
+    const CCase cases[] = {
+        {"6", "tab", 6},          {"nan", "tab", kKept},  {"-3", "click", -3},
+        {"0x10", "click", kKept}, {"9", "escape", kKept},
+    };
+    const CKnobPlace& gain = Knob("P1");
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.leave) + " after \"" + c.typed + "\"");
+        RunPast(0.6); // past the double-click interval
+        x.DoubleClick(window, gain.x, gain.y);
+        ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+        const xcb_window_t box = Others().front();
+        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+        const double before = Normalized(gain.id);
+        Type(x, c.typed);
+        if (std::strcmp(c.leave, "tab") == 0)
+            x.Key(kSymTab);
+        else if (std::strcmp(c.leave, "click") == 0)
+            x.Click(window, kBackgroundX, kBackgroundY);
+        else
+            x.Key(kSymEscape);
+        if (c.decibels == kKept && std::strcmp(c.leave, "escape") != 0)
+        {
+            EXPECT_TRUE(RunUntil([&] { return RedPixels(x.Grab(box)) > 10; }))
+                << "not shown as refused";
+            RunPosted();
+            EXPECT_EQ(Others(), std::vector<xcb_window_t>{box}) << "the box closed";
+            EXPECT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box lost the keys";
+            EXPECT_EQ(Normalized(gain.id), before) << "set Gain to " << ValueText(gain.id);
+            // The keys are the box's: a valid text typed over the refused one is taken.
+            Type(x, "2");
+            x.Key(kSymReturn);
+            EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+            EXPECT_TRUE(RunUntilValue(gain.id, 22.0 / 40, 1e-4)) << ValueText(gain.id);
+            continue;
+        }
+        EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+        RunPosted();
+        if (c.decibels == kKept)
+            EXPECT_EQ(Normalized(gain.id), before) << "set Gain to " << ValueText(gain.id);
+        else
+            EXPECT_TRUE(RunUntilValue(gain.id, (c.decibels + 20) / 40, 1e-4)) << ValueText(gain.id);
+    }
+}
+
+// While Gain's fine-edit box is open, the wheel over another knob turns nothing and keeps what
+// was typed, and a click on another knob leaves the box (taking its text) without changing
+// that knob.
+TEST_F(SettingsKeysLiveTest, WhileTheFineEditBoxIsOpenTheWheelAndClicksElsewhereChangeNothingElse)
+{
+    const CKnobPlace& gain = Knob("P1");
+    const CKnobPlace& dry = Knob("P2");
+    RunPast(0.6); // past the double-click interval
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    const xcb_window_t box = Others().front();
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+    const double gainBefore = Normalized(gain.id);
+    const double dryBefore = Normalized(dry.id);
+    Type(x, "5");
+    x.Wheel(window, dry.x, dry.y, 3);
+    RunPosted();
+    RunFor(0.3);
+    EXPECT_EQ(Normalized(gain.id), gainBefore) << "the wheel set Gain to " << ValueText(gain.id);
+    EXPECT_EQ(Normalized(dry.id), dryBefore) << "the wheel set Dry to " << ValueText(dry.id);
+    EXPECT_EQ(Others(), std::vector<xcb_window_t>{box}) << "the wheel closed the box";
+    // The typed text is still there: Return takes it.
+    x.MoveTo(box, 5, 5);
+    x.Key(kSymReturn);
+    EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+    EXPECT_TRUE(RunUntilValue(gain.id, 25.0 / 40, 1e-4)) << ValueText(gain.id);
+
+    // A drag on Dry while the box is open leaves the box, taking its text, and moves no knob.
+    RunPast(0.6);
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == Others().front(); })) << "the box has no keys";
+    Type(x, "4");
+    x.Drag(window, dry.x, dry.y, 0, -5, 4);
+    EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+    EXPECT_TRUE(RunUntilValue(gain.id, 24.0 / 40, 1e-4)) << ValueText(gain.id);
+    RunPosted();
+    EXPECT_EQ(Normalized(dry.id), dryBefore) << "the drag set Dry to " << ValueText(dry.id);
+    // The box gone, the knob that kept the focus takes the wheel again.
+    const double gainNow = Normalized(gain.id);
+    x.Wheel(window, gain.x, gain.y, -1);
+    EXPECT_LT(RunUntilMoved(gain.id, gainNow), gainNow) << "the wheel no longer reaches Gain";
 }
 
 // Whether the pixel is within the tolerance of the colour.

@@ -5,6 +5,7 @@
 
 #include <objc/message.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,11 @@ void Dealloc(id self, SEL)
     object_dispose(self);
 }
 
+// From its last release on, an object's count sits far below zero: code that runs while it is
+// being deallocated (a view giving up the keyboard as its window goes, say) may retain and
+// release it again, which must not start a second deallocation, as on the platform.
+const intptr_t kDeallocating = INTPTR_MIN / 2;
+
 id Retain(id self, SEL)
 {
     self->retainCount.fetch_add(1, std::memory_order_relaxed);
@@ -33,9 +39,10 @@ void Release(id self, SEL)
     const intptr_t before = self->retainCount.fetch_sub(1, std::memory_order_acq_rel);
     if (before == 1)
     {
+        self->retainCount.store(kDeallocating, std::memory_order_release);
         objc_msgSend<void()>(self, OBJC_SEL("dealloc"));
     }
-    else if (before < 1)
+    else if (before < 1 && before > kDeallocating / 2)
     {
         std::fprintf(stderr, "objc: -[%s release]: over-released instance %p\n",
                      object_getClassName(self), static_cast<void*>(self));
@@ -51,7 +58,8 @@ id Autorelease(id self, SEL)
 
 unsigned long RetainCount(id self, SEL)
 {
-    return static_cast<unsigned long>(self->retainCount.load(std::memory_order_relaxed));
+    const intptr_t count = self->retainCount.load(std::memory_order_relaxed);
+    return static_cast<unsigned long>(count < 0 ? 0 : count);
 }
 
 Class GetClass(id self, SEL)

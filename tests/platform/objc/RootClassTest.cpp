@@ -12,6 +12,8 @@ std::vector<id> deallocated;
 void RecordingDealloc(id self, SEL _cmd)
 {
     deallocated.push_back(self);
+    // What a window's last views do as it goes: keep it for a call, and let go again.
+    objc_release(objc_retain(self));
     objc_super super{self, NSObject::classObject()};
     objc_msgSendSuper<void()>(&super, _cmd);
 }
@@ -70,6 +72,7 @@ TEST_F(RootClassTest, LastReleaseSendsDeallocThroughTheOverride)
     object->release();
     EXPECT_TRUE(deallocated.empty());
     object->release();
+    // Once only, though its dealloc retained and released it.
     ASSERT_EQ(deallocated.size(), 1u);
     EXPECT_EQ(deallocated[0], object);
 }

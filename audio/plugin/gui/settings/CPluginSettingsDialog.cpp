@@ -52,6 +52,10 @@ CPluginSettingsDialog::CPluginSettingsDialog(
 
 CPluginSettingsDialog::~CPluginSettingsDialog()
 {
+    // Still open when its modal run was ended from outside (a signal to the host): closed with
+    // its events while the pages are there, as every other way of closing it does.
+    if (HasSystemObject())
+        DestroySystemObject();
     okButton.GetClickedEventProvider().RemoveAndDeleteListener(okListener, true);
     cancelButton.GetClickedEventProvider().RemoveAndDeleteListener(cancelListener, true);
 }

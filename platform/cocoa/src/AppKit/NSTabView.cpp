@@ -82,13 +82,20 @@ void Select(id self, id item)
         objc_msgSend<void(id, id)>(state.delegate, OBJC_SEL("tabView:willSelectTabViewItem:"), self,
                                    item);
     }
+    OrvexCocoa::CRetained keepSelf(self);
+    OrvexCocoa::CRetained keepItem(item);
     id old = State(self).selected;
     if (old != nil)
     {
         NSView* view = static_cast<NSTabViewItem*>(old)->view();
         if (view != nullptr && view->superview() == self)
         {
+            // The view that had the keyboard gives it up: its owner may change the tabs.
             view->removeFromSuperview();
+            if (State(self).selected != old || (item != nil && IndexOf(self, item) == NSNotFound))
+            {
+                return;
+            }
         }
     }
     State(self).selected = item;
@@ -239,31 +246,39 @@ void AddTabViewItem(id self, SEL, id item)
     }
 }
 
+// Taking the selected page's view out tells the view that had the keyboard, whose owner may
+// remove tabs in turn (or close the window): the list is looked at again afterwards.
 void RemoveTabViewItem(id self, SEL, id item)
 {
-    const NSInteger index = IndexOf(self, item);
-    if (index == NSNotFound)
+    if (IndexOf(self, item) == NSNotFound)
     {
         return;
     }
-    TabViewState& state = State(self);
-    const bool wasSelected = state.selected == item;
+    OrvexCocoa::CRetained keepSelf(self);
+    OrvexCocoa::CRetained keepItem(item);
+    const bool wasSelected = State(self).selected == item;
     if (wasSelected)
     {
+        State(self).selected = nil;
         NSView* view = static_cast<NSTabViewItem*>(item)->view();
         if (view != nullptr && view->superview() == self)
         {
             view->removeFromSuperview();
         }
-        state.selected = nil;
+    }
+    TabViewState& state = State(self);
+    const NSInteger index = IndexOf(self, item);
+    if (index == NSNotFound)
+    {
+        return; // removed meanwhile
     }
     state.items.erase(state.items.begin() + index);
     OrvexCocoa::SetTabViewItemTabView(item, nil);
     AsView(self)->setNeedsDisplay(YES);
-    if (wasSelected && !State(self).items.empty())
+    if (wasSelected && state.selected == nil && !state.items.empty())
     {
-        const std::vector<id>& items = State(self).items;
-        Select(self, items[std::min<size_t>(static_cast<size_t>(index), items.size() - 1)]);
+        Select(self,
+               state.items[std::min<size_t>(static_cast<size_t>(index), state.items.size() - 1)]);
     }
     objc_release(item);
 }

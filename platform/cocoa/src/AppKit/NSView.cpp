@@ -9,9 +9,9 @@
 #include <AppKit/OrvexDisplay.h>
 
 #include <algorithm>
-#include <iterator>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -112,6 +112,29 @@ id Init(id self, SEL)
     return objc_msgSend<id(NSRect)>(self, OBJC_SEL("initWithFrame:"), NSZeroRect);
 }
 
+// A view's subviews as they are now, kept alive for a walk whose calls may remove any of them.
+struct SubviewsKept
+{
+    explicit SubviewsKept(id view) : views(State(view).subviews)
+    {
+        for (id subview : views)
+        {
+            objc_retain(subview);
+        }
+    }
+    ~SubviewsKept()
+    {
+        for (id subview : views)
+        {
+            objc_release(subview);
+        }
+    }
+    SubviewsKept(const SubviewsKept&) = delete;
+    SubviewsKept& operator=(const SubviewsKept&) = delete;
+
+    std::vector<id> views;
+};
+
 void Dealloc(id self, SEL _cmd)
 {
     std::vector<id> subviews;
@@ -189,15 +212,19 @@ id Window(id self, SEL)
 
 void RemoveFromSuperview(id self, SEL)
 {
-    ViewState& state = State(self);
-    id superview = state.superview;
-    if (superview == nil)
+    if (State(self).superview == nil)
     {
         return;
     }
+    // Giving up the keyboard tells the responder's owner, which may remove this view (or its
+    // superview) itself, or close the window: both stay alive until this is done, and the view
+    // is looked at again afterwards.
+    OrvexCocoa::CRetained keepSelf(self);
+    ViewState& state = State(self);
     id window = state.window;
     if (window != nil)
     {
+        OrvexCocoa::CRetained keepWindow(window);
         // A first responder inside the leaving views gives the focus back to the window.
         for (id responder = static_cast<NSWindow*>(window)->firstResponder(); responder != nil;
              responder = State(responder).superview)
@@ -212,6 +239,11 @@ void RemoveFromSuperview(id self, SEL)
                 break;
             }
         }
+    }
+    id superview = state.superview;
+    if (superview == nil)
+    {
+        return; // removed meanwhile
     }
     // A view is among its superview's subviews once. Looked for from the top: views removed
     // soon after they were added (a move above another) are found at once.
@@ -292,10 +324,10 @@ BOOL IsHiddenOrHasHiddenAncestor(id self, SEL)
 void SendVisibilityChange(id view, SEL message)
 {
     objc_msgSend<void()>(view, message);
-    std::vector<id> subviews = State(view).subviews;
-    for (id subview : subviews)
+    const SubviewsKept subviews(view);
+    for (id subview : subviews.views)
     {
-        if (!State(subview).hidden)
+        if (State(subview).superview == view && !State(subview).hidden)
         {
             SendVisibilityChange(subview, message);
         }
@@ -620,10 +652,15 @@ void MoveViewTreeToWindow(NSView* view, NSWindow* window)
         view->viewWillMoveToWindow(window);
         State(view).window = window;
     }
-    std::vector<id> subviews = State(view).subviews;
-    for (id subview : subviews)
+    // Each view is told, and may remove views of the tree as it is: those that left are passed by.
+    OrvexCocoa::CRetained keepView(view);
+    const SubviewsKept subviews(view);
+    for (id subview : subviews.views)
     {
-        MoveViewTreeToWindow(static_cast<NSView*>(subview), window);
+        if (State(subview).superview == view)
+        {
+            MoveViewTreeToWindow(static_cast<NSView*>(subview), window);
+        }
     }
     if (changes)
     {

@@ -350,8 +350,15 @@ void MakeKeyWindow(id self, SEL)
 
 void MakeKeyAndOrderFront(id self, SEL, id sender)
 {
+    const bool shown = State(self).visible;
     static_cast<NSWindow*>(self)->orderFront(sender);
     static_cast<NSWindow*>(self)->makeKeyWindow();
+    // A window already on screen that is brought back takes the keys of the X server too (one
+    // shown now takes them as it is mapped).
+    if (shown && static_cast<NSWindow*>(self)->isKeyWindow())
+    {
+        OrvexCocoa::X11FocusWindow(static_cast<NSWindow*>(self));
+    }
 }
 
 void Nothing(id, SEL) {}

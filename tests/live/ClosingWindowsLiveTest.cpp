@@ -1,0 +1,460 @@
+// Every window the editor opens, closed every way a user or a host closes it, with the keyboard
+// anywhere in it: the settings dialogs, the fine-edit box, the about box (an alert) and the file
+// panels, by the window manager's close (WM_DELETE_WINDOW), Alt+F4 under a window manager,
+// Escape, Return, the host closing the editor and a signal to the host tool, with the keys
+// nowhere yet, in a text field, on a control Tab reached inside a page and on a Learn button.
+// A close that crashes ends the process (under the address sanitizer, at the first bad access).
+// Run bare and, as "/openbox", under openbox.
+
+#include "tests/live/LiveFixture.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace LiveTest
+{
+namespace
+{
+
+const xcb_keysym_t kSymF4 = 0xffc1;
+
+enum class EWay
+{
+    kWindowManager, // the close button: WM_DELETE_WINDOW
+    kAltF4,         // the window manager's key (only under one)
+    kEscape,
+    kReturn,
+    kEditorClosed // the host's window closed while the window is open
+};
+
+enum class EFocus
+{
+    kNowhere,
+    kTextField,
+    kTabbed, // Tab until a control inside the shown page has the keys
+    kLearn
+};
+
+const char* Name(EWay way)
+{
+    switch (way)
+    {
+    case EWay::kWindowManager:
+        return "close button";
+    case EWay::kAltF4:
+        return "Alt+F4";
+    case EWay::kEscape:
+        return "Escape";
+    case EWay::kReturn:
+        return "Return";
+    case EWay::kEditorClosed:
+        return "editor closed";
+    }
+    return "";
+}
+
+const char* Name(EFocus focus)
+{
+    switch (focus)
+    {
+    case EFocus::kNowhere:
+        return "focus nowhere";
+    case EFocus::kTextField:
+        return "focus in a text field";
+    case EFocus::kTabbed:
+        return "focus tabbed into the page";
+    case EFocus::kLearn:
+        return "focus on Learn";
+    }
+    return "";
+}
+
+// The main menu's rows (after its three separators) of the windows it opens.
+const int kLoadPresetRow = 8;
+const int kSavePresetRow = 9;
+const int kPresetSettingsRow = 10;
+const int kGlobalSettingsRow = 11;
+
+// Places in the settings dialogs (their windows' coordinates).
+const int kGeneralTabX = 4 + 10 + 40;
+const int kMIDIInputTabX = kGeneralTabX + 80;
+const int kTabY = 16;
+const int kUseGlobalX = 35; // "Use global skin" / "Use global setting" (Preset Settings)
+const int kUseGlobalY = 41;
+const int kRefreshRateX = 208; // Global Settings' General page
+const int kRefreshRateY = 100;
+const int kPresetPathX = 250; // Preset Settings' General page
+const int kPresetPathY = 93;
+const int kLearnX = 334; // Bypass's Learn button on the MIDI Input page
+const int kLearnY = 151;
+
+class ClosingLiveTest : public LiveEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        // The settings folder exists, as a user's does (Return saves the global settings).
+        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
+        {
+            std::error_code error;
+            std::filesystem::create_directories(home, error);
+        }
+        LiveEditorTest::SetUp();
+    }
+
+    bool UnderWindowManager()
+    {
+        return !x.Property32(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+    }
+
+    // The ways that apply here: Alt+F4 only under a window manager.
+    std::vector<EWay> Ways(std::vector<EWay> ways)
+    {
+        if (!UnderWindowManager())
+        {
+            ways.erase(std::remove(ways.begin(), ways.end(), EWay::kAltF4), ways.end());
+        }
+        return ways;
+    }
+
+    // Clicks the point and waits until the rectangle round it shows the click (user's thread).
+    bool ClickAndSee(xcb_window_t shown, int x0, int y0, int w = 40, int h = 20)
+    {
+        const CPicture before = x.Grab(shown);
+        x.Click(shown, x0, y0);
+        return WaitFor(
+            [&] { return x.Grab(shown).CountChanged(before, x0 - w / 2, y0 - h / 2, w, h) > 5; });
+    }
+
+    // Presses the key and waits until the window shows a change (user's thread).
+    bool KeyAndSee(xcb_window_t shown, xcb_keysym_t key)
+    {
+        const CPicture before = x.Grab(shown);
+        x.Key(key);
+        return WaitFor(
+            [&]
+            { return x.Grab(shown).CountChanged(before, 0, 0, before.width, before.height) > 5; });
+    }
+
+    // Puts the keys where the case says in a settings dialog (user's thread); whether it showed.
+    bool PlaceFocus(xcb_window_t dialog, bool preset, EFocus focus)
+    {
+        switch (focus)
+        {
+        case EFocus::kNowhere:
+            return true;
+        case EFocus::kTextField:
+            // The dialog opens on the page it was left on.
+            x.Click(dialog, kGeneralTabX, kTabY);
+            if (preset)
+            {
+                // The path field takes input once "Use global skin" is off.
+                return ClickAndSee(dialog, kUseGlobalX, kUseGlobalY, 20, 20) &&
+                       ClickAndSee(dialog, kPresetPathX, kPresetPathY, 200, 20);
+            }
+            return ClickAndSee(dialog, kRefreshRateX, kRefreshRateY);
+        case EFocus::kTabbed:
+            x.Click(dialog, kGeneralTabX, kTabY);
+            // The strip first, then the page's first control.
+            return KeyAndSee(dialog, kSymTab) && KeyAndSee(dialog, kSymTab);
+        case EFocus::kLearn:
+            if (!ClickAndSee(dialog, kMIDIInputTabX, kTabY, 60, 300))
+            {
+                return false;
+            }
+            if (preset && !ClickAndSee(dialog, kUseGlobalX, kUseGlobalY, 20, 20))
+            {
+                return false;
+            }
+            return ClickAndSee(dialog, kLearnX, kLearnY, 60, 24);
+        }
+        return false;
+    }
+
+    // Closes the shown window the way given (user's thread).
+    void CloseBy(EWay way, xcb_window_t shown)
+    {
+        switch (way)
+        {
+        case EWay::kWindowManager:
+            x.SendDelete(shown);
+            break;
+        case EWay::kAltF4:
+            x.KeyDown(kSymAlt);
+            x.Key(kSymF4);
+            x.KeyUp(kSymAlt);
+            break;
+        case EWay::kEscape:
+            x.Key(kSymEscape);
+            break;
+        case EWay::kReturn:
+            x.Key(kSymReturn);
+            break;
+        case EWay::kEditorClosed:
+            x.SendDelete(window);
+            break;
+        }
+    }
+
+    // After a case: the editor's loop has run what the close posted; an editor the case closed
+    // has ended its session and is opened again for the next case.
+    void AfterCase(EWay way)
+    {
+        RunPosted();
+        if (way != EWay::kEditorClosed)
+        {
+            ASSERT_NE(x.FindWindow(kEditorTitle), 0u) << "the editor went";
+            return;
+        }
+        EXPECT_TRUE(RunUntil([&] { return !editor.Run(0.01); })) << "the editor stayed open";
+        std::string error;
+        ASSERT_TRUE(editor.Close(error)) << error;
+        EXPECT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
+        PhaserHost::CCommandLine line;
+        ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
+        ASSERT_TRUE(editor.Open(line, error)) << error;
+        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }));
+        ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }))
+            << "the new editor was never drawn";
+    }
+
+    // Every way x every place of the keys, for the settings dialog of the row.
+    void CloseSettingsDialogEveryWay(int row)
+    {
+        const bool preset = row == kPresetSettingsRow;
+        // Return (Ok) keeps what the cases changed (Preset Settings' "Use global" boxes): last.
+        for (EWay way : Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape,
+                              EWay::kEditorClosed, EWay::kReturn}))
+        {
+            for (EFocus focus :
+                 {EFocus::kNowhere, EFocus::kTextField, EFocus::kTabbed, EFocus::kLearn})
+            {
+                SCOPED_TRACE(std::string(Name(way)) + ", " + Name(focus));
+                bool shown = false, placed = false, gone = false;
+                ASSERT_TRUE(RunUser(
+                    [&]
+                    {
+                        const xcb_window_t dialog = OpenFromMainMenu(row);
+                        shown = dialog != 0;
+                        if (!shown)
+                        {
+                            return;
+                        }
+                        placed = PlaceFocus(dialog, preset, focus);
+                        CloseBy(way, dialog);
+                        gone = WaitFor([&] { return !x.IsMapped(dialog); });
+                    }));
+                ASSERT_TRUE(shown) << "the dialog did not open";
+                EXPECT_TRUE(placed) << "the keys did not go where the case puts them";
+                EXPECT_TRUE(gone) << "the dialog stayed open";
+                AfterCase(way);
+                if (HasFatalFailure())
+                {
+                    return;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(ClosingLiveTest, GlobalSettingsClosesEveryWayWithTheKeysAnywhere)
+{
+    CloseSettingsDialogEveryWay(kGlobalSettingsRow);
+}
+
+TEST_F(ClosingLiveTest, PresetSettingsClosesEveryWayWithTheKeysAnywhere)
+{
+    CloseSettingsDialogEveryWay(kPresetSettingsRow);
+}
+
+// The fine-edit box has the keys in its field from the start, with or without typed text; the
+// host closing the editor closes it too (it is no modal run: the host's session closes).
+TEST_F(ClosingLiveTest, TheFineEditBoxClosesEveryWayWithOrWithoutTypedText)
+{
+    const CKnobPlace& gain = Knob("P1");
+    for (EWay way : Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape, EWay::kReturn,
+                          EWay::kEditorClosed}))
+    {
+        for (const char* typed : {"", "7"})
+        {
+            SCOPED_TRACE(std::string(Name(way)) + ", typed \"" + typed + "\"");
+            RunPast(0.6); // past the double-click interval
+            x.DoubleClick(window, gain.x, gain.y);
+            ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+            const xcb_window_t box = Others().front();
+            ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+            for (const char* t = typed; *t != '\0'; ++t)
+            {
+                x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(*t)));
+            }
+            if (way == EWay::kEditorClosed)
+            {
+                RunFor(0.2);
+                std::string error;
+                EXPECT_TRUE(editor.Close(error)) << error;
+                EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(box); })) << "the box stayed";
+                PhaserHost::CCommandLine line;
+                ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
+                ASSERT_TRUE(editor.Open(line, error)) << error;
+                ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }));
+                ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanItsBackground(window); }));
+                continue;
+            }
+            CloseBy(way, box);
+            if (way == EWay::kWindowManager || way == EWay::kAltF4)
+            {
+                // The box has no close button: the window manager's close (its Alt+F4 too) is
+                // ignored, as the platform ignores it for a window without one; Escape ends it.
+                RunPosted();
+                x.Key(kSymEscape);
+            }
+            EXPECT_TRUE(RunUntil([&] { return !x.IsMapped(box); })) << "the box stayed open";
+            AfterCase(way);
+            if (HasFatalFailure())
+            {
+                return;
+            }
+        }
+    }
+}
+
+// The about box (an alert) has the keys on its button; the file panels in their name field, or
+// in their list after a click there.
+TEST_F(ClosingLiveTest, TheAboutBoxAndTheFilePanelsCloseEveryWay)
+{
+    struct CWindowCase
+    {
+        const char* what;
+        int row; // -1: the about box, the context menu's last row
+        bool clickList;
+    };
+    const CWindowCase windows[] = {{"about box", -1, false},
+                                   {"load panel", kLoadPresetRow, false},
+                                   {"load panel, list clicked", kLoadPresetRow, true},
+                                   {"save panel", kSavePresetRow, false}};
+    for (const CWindowCase& w : windows)
+    {
+        // Return in a panel with an empty name chooses nothing: Escape and the closes are its.
+        const std::vector<EWay> ways =
+            w.row < 0
+                ? Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape, EWay::kReturn,
+                        EWay::kEditorClosed})
+                : Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape, EWay::kEditorClosed});
+        for (EWay way : ways)
+        {
+            SCOPED_TRACE(std::string(w.what) + ", " + Name(way));
+            bool shown = false, gone = false;
+            ASSERT_TRUE(RunUser(
+                [&]
+                {
+                    xcb_window_t opened = 0;
+                    if (w.row < 0)
+                    {
+                        x.Click(window, kBackgroundX, kBackgroundY, 3);
+                        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                        if (menus.empty())
+                        {
+                            return;
+                        }
+                        int left = 0, top = 0, width = 0, height = 0;
+                        x.Geometry(menus.front(), &left, &top, &width, &height);
+                        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
+                        WaitFor([&] { return (opened = FindTitled("About")) != 0; });
+                        if (opened != 0)
+                        {
+                            WaitForKeys(opened);
+                        }
+                    }
+                    else
+                    {
+                        opened = OpenFromMainMenu(w.row);
+                    }
+                    shown = opened != 0;
+                    if (!shown)
+                    {
+                        return;
+                    }
+                    if (w.clickList)
+                    {
+                        int left = 0, top = 0, width = 0, height = 0;
+                        x.Geometry(opened, &left, &top, &width, &height);
+                        x.Click(opened, width / 2, height / 3);
+                    }
+                    CloseBy(way, opened);
+                    gone = WaitFor([&] { return !x.IsMapped(opened); });
+                }));
+            ASSERT_TRUE(shown) << "the window did not open";
+            EXPECT_TRUE(gone) << "the window stayed open";
+            AfterCase(way);
+            if (HasFatalFailure())
+            {
+                return;
+            }
+        }
+    }
+}
+
+// A signal to the host tool (SIGTERM, as kill sends it) while a window is open with the keys in
+// it: the tool ends by the signal, as it does with no window open, not by a fault.
+TEST_F(ClosingLiveTest, ASignalToTheHostToolEndsItWithAWindowOpenAndTheKeysAnywhere)
+{
+    // The tool's own editor in place of this process's.
+    std::string error;
+    ASSERT_TRUE(editor.Close(error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
+    struct CCase
+    {
+        const char* what;
+        int row; // 0: the fine-edit box
+        EFocus focus;
+    };
+    const CCase cases[] = {{"Global Settings", kGlobalSettingsRow, EFocus::kTextField},
+                           {"Global Settings", kGlobalSettingsRow, EFocus::kTabbed},
+                           {"Global Settings", kGlobalSettingsRow, EFocus::kLearn},
+                           {"Preset Settings", kPresetSettingsRow, EFocus::kTextField},
+                           {"Preset Settings", kPresetSettingsRow, EFocus::kLearn},
+                           {"save panel", kSavePresetRow, EFocus::kNowhere},
+                           {"fine-edit box, typed text", 0, EFocus::kTextField}};
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.what) + ", " + Name(c.focus));
+        const pid_t tool = Spawn({ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE}, nullptr);
+        ASSERT_GT(tool, 0);
+        bool placed = false;
+        if (WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }) &&
+            WaitForDrawn(window))
+        {
+            if (c.row == 0)
+            {
+                const CKnobPlace& gain = Knob("P1");
+                x.DoubleClick(window, gain.x, gain.y);
+                const std::vector<xcb_window_t> box = WaitForOthers(1);
+                placed = box.size() == 1 && WaitForKeys(box.front()) && KeyAndSee(box.front(), '7');
+            }
+            else if (const xcb_window_t shown = OpenFromMainMenu(c.row))
+            {
+                placed = c.row == kSavePresetRow ||
+                         PlaceFocus(shown, c.row == kPresetSettingsRow, c.focus);
+            }
+        }
+        EXPECT_TRUE(placed) << "the window did not open with the keys where the case puts them";
+        kill(tool, SIGTERM);
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(tool, &status, WNOHANG) == tool; });
+        if (!ended)
+        {
+            kill(tool, SIGKILL);
+            waitpid(tool, &status, 0);
+        }
+        EXPECT_TRUE(ended) << "the tool did not end";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << "the tool ended otherwise: status " << status;
+        WaitFor([&] { return x.MappedWindows().empty(); });
+    }
+    window = 0;
+}
+
+} // namespace
+} // namespace LiveTest
