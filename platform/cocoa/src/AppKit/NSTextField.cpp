@@ -193,14 +193,15 @@ void PutSelection(OrvexCocoa::EX11Selection which, const std::string& text)
     OffscreenSelection(which) = text;
 }
 
-std::string TakeSelection(OrvexCocoa::EX11Selection which)
+// The selection's text; false when there is none (nothing came, or the owner was too slow).
+bool TakeSelection(OrvexCocoa::EX11Selection which, std::string* text)
 {
     if (!OrvexCocoa::X11DisplayActive())
     {
-        return OffscreenSelection(which);
+        *text = OffscreenSelection(which);
+        return true;
     }
-    std::string text;
-    return OrvexCocoa::X11SelectionText(which, &text) ? text : std::string();
+    return OrvexCocoa::X11SelectionText(which, text);
 }
 
 // The most a paste puts in a field: a field holds a name, a path or a value, and a field of a
@@ -261,9 +262,15 @@ void OfferPrimary(id self)
     }
 }
 
+// A paste that brings nothing (no owner, no answer, no text) leaves the field as it is.
 void Paste(id self, OrvexCocoa::EX11Selection which)
 {
-    const std::string line = OneLine(TakeSelection(which));
+    std::string pasted;
+    const std::string line = TakeSelection(which, &pasted) ? OneLine(pasted) : std::string();
+    if (line.empty())
+    {
+        return;
+    }
     TextFieldState& state = State(self);
     ClampSelection(self, Text(self));
     Replace(self, state.selectionStart, state.selectionLength, line);
@@ -576,7 +583,10 @@ void OtherMouseDown(id self, SEL _cmd, id object)
     }
     OrvexCocoa::CRetained keepSelf(self);
     // Taken first: the focus given to the field selects its text, which becomes the primary.
-    const std::string pasted = TakeSelection(OrvexCocoa::EX11Selection::Primary);
+    std::string pasted;
+    const std::string line = TakeSelection(OrvexCocoa::EX11Selection::Primary, &pasted)
+                                 ? OneLine(pasted)
+                                 : std::string();
     if (!State(self).focused && !window->makeFirstResponder(static_cast<NSResponder*>(self)))
     {
         return;
@@ -587,8 +597,11 @@ void OtherMouseDown(id self, SEL _cmd, id object)
     NSView* view = static_cast<NSView*>(self);
     const size_t at =
         PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
-    Replace(self, at, 0, OneLine(pasted));
-    Redraw(self);
+    if (!line.empty())
+    {
+        Replace(self, at, 0, line);
+    }
+    MoveCaret(self, at + line.size(), false);
 }
 
 void KeyDown(id self, SEL _cmd, id object)

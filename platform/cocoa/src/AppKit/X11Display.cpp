@@ -2016,11 +2016,20 @@ bool ContinueTransfer(Display& display, const xcb_property_notify_event_t* event
     return true;
 }
 
-// Another client took the selection: our text is no longer the selection's.
+// Another client took the selection: our text is no longer the selection's. A clear that comes
+// after we took the selection back (it was queued meanwhile) changes nothing.
 void LoseSelection(Display& display, const xcb_selection_clear_event_t* event)
 {
     OwnedSelection* owned = Owned(display, event->selection);
-    if (owned != nullptr && event->owner == display.selectionWindow)
+    if (owned == nullptr || event->owner != display.selectionWindow)
+    {
+        return;
+    }
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        display.connection, xcb_get_selection_owner(display.connection, event->selection), nullptr);
+    const bool stillOurs = reply != nullptr && reply->owner == display.selectionWindow;
+    free(reply);
+    if (!stillOurs)
     {
         *owned = OwnedSelection();
     }
@@ -2072,8 +2081,10 @@ bool IsNewPastePiece(const Display& display, const xcb_generic_event_t* event)
 
 // Asks the selection's owner for its text in the target and waits (a bounded time for each
 // answer) until it is all here: at once, or in pieces (INCR). False when the owner has none in
-// that target, does not answer in time or sends more than a paste may be.
-bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::string* text)
+// that target (answered then says it did answer), does not answer in time or sends more than a
+// paste may be.
+bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::string* text,
+             bool* answered)
 {
     xcb_connection_t* connection = display.connection;
     // Answers of an earlier paste that came too late mean nothing now.
@@ -2092,6 +2103,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         display,
         [&display](const xcb_generic_event_t* event) { return IsSelectionNotify(display, event); },
         std::chrono::steady_clock::now() + kPasteWait);
+    *answered = answer != nullptr;
     const bool converted =
         answer != nullptr &&
         reinterpret_cast<xcb_selection_notify_event_t*>(answer)->property != XCB_NONE;
@@ -2535,11 +2547,6 @@ bool X11OwnSelection(EX11Selection which, const std::string& text)
     }
     Display& display = GetDisplay();
     OwnedSelection& owned = display.selections[which == EX11Selection::Clipboard ? 0 : 1];
-    if (owned.owned)
-    {
-        owned.text = text; // still ours: what a requestor gets changes, nothing else
-        return true;
-    }
     const xcb_atom_t selection = SelectionAtom(display, which);
     xcb_set_selection_owner(display.connection, display.selectionWindow, selection,
                             display.lastInputTime);
@@ -2564,12 +2571,14 @@ bool X11SelectionText(EX11Selection which, std::string* text)
         *text = owned.text; // ours: asking the server would have us wait for our own answer
         return true;
     }
+    // UTF8_STRING first; STRING from an owner that has no UTF8_STRING (not one that is silent).
     const xcb_atom_t selection = SelectionAtom(display, which);
-    if (Convert(display, selection, display.utf8Atom, text))
+    bool answered = false;
+    if (Convert(display, selection, display.utf8Atom, text, &answered))
     {
         return true;
     }
-    if (!Convert(display, selection, XCB_ATOM_STRING, text))
+    if (!answered || !Convert(display, selection, XCB_ATOM_STRING, text, &answered))
     {
         return false;
     }
