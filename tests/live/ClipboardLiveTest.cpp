@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,8 @@ const int kNameFieldWidth = 300;
 const int kNameFieldHeight = 24;
 
 // Another client that owns CLIPBOARD on a connection of its own and answers requests for text as
-// it is told: in small INCR pieces, never, or with pieces that never end.
+// it is told: in small INCR pieces, never, with pieces that never end, or with a small piece now
+// and then, for ever.
 class CForeignOwner
 {
 public:
@@ -40,7 +42,8 @@ public:
     {
         InPieces,
         Never,
-        Endlessly
+        Endlessly,
+        Slowly
     };
 
     CForeignOwner(const std::string& display, EAnswer answer, std::string text)
@@ -158,6 +161,11 @@ private:
         if (answer == EAnswer::Endlessly)
         {
             piece.assign(64 * 1024, 'z');
+        }
+        else if (answer == EAnswer::Slowly)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the owner's pace
+            piece.assign(1024, 'z');
         }
         else
         {
@@ -358,8 +366,9 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
 }
 
 // A paste larger than one piece comes by INCR and is cut to the field's bound, without its line
-// breaks; copied again, it goes to xclip by INCR too. An owner that never answers holds the
-// editor for a moment only, and one whose pieces never end is refused: the field keeps its text.
+// breaks; copied again, it goes to xclip by INCR too. An owner that never answers, or sends a
+// piece now and then, holds the editor for a moment only, and one whose pieces never end is
+// refused: the field keeps its text.
 TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEditor)
 {
     if (!Installed("xclip"))
@@ -374,7 +383,7 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
         expected += text;
     }
     expected.resize(64 * 1024);
-    std::string pasted, afterSilence, afterFlood;
+    std::string pasted, afterSilence, afterFlood, afterDrip;
     int silentRequests = 0;
     bool shown = false;
     ASSERT_TRUE(RunUser(
@@ -415,6 +424,12 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
                 Control('v');
                 afterFlood = copyBack();
             }
+            {
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::Slowly, "");
+                Control('a');
+                Control('v');
+                afterDrip = copyBack();
+            }
             x.Key(kSymEscape);
             WaitForNoOthers();
         }));
@@ -424,6 +439,7 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     EXPECT_GE(silentRequests, 1) << "the silent owner was never asked";
     EXPECT_TRUE(afterSilence == expected) << "the field changed after an unanswered paste";
     EXPECT_TRUE(afterFlood == expected) << "the field changed after an endless paste";
+    EXPECT_TRUE(afterDrip == expected) << "the field changed after a paste that came too slowly";
 }
 
 } // namespace LiveTest

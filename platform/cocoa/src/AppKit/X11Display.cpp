@@ -318,9 +318,14 @@ void ReadEvents(Display* display, xcb_connection_t* connection)
         queued.event = event;
         if (ChangesKeyboard(*display, event) && (!readOnce || event->sequence != readAfter))
         {
-            readOnce = true;
+            // A read that overlaps the next part of a change may fail: it is tried again, and
+            // only a read that worked stands for the events of its sequence number.
+            for (int attempt = 0; attempt < 3 && queued.keyboard == nullptr; ++attempt)
+            {
+                queued.keyboard = ReadKeyboard(connection, display->keyboardDevice);
+            }
+            readOnce = queued.keyboard != nullptr;
             readAfter = event->sequence;
-            queued.keyboard = ReadKeyboard(connection, display->keyboardDevice);
         }
         {
             std::lock_guard<std::mutex> guard(display->queueLock);
@@ -517,6 +522,10 @@ void SetUpKeyboard(Display& display)
         display.keyboardDevice = -1;
     }
     display.keyboard = ReadKeyboard(connection, display.keyboardDevice);
+    if (display.keyboard == nullptr && display.keyboardDevice >= 0)
+    {
+        display.keyboard = ReadKeyboard(connection, -1); // keys that type as a US keyboard's
+    }
     static xkb_compose_table* table = LoadComposeTable(); // for the process, made once
     display.compose =
         table != nullptr ? xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
@@ -1864,9 +1873,11 @@ void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
 // client: a paste is for a text field, and a hostile owner must not exhaust the editor.
 const size_t kSelectionPiece = 16 * 1024;
 const size_t kMostPasted = 8 * 1024 * 1024;
-// How long a paste waits for each answer of the selection's owner, and how long an unfinished
+// How long a paste waits for each answer of the selection's owner and for all of them (an owner
+// that sends a piece now and then holds the editor no longer), and how long an unfinished
 // transfer to a requestor that went quiet is kept.
 const std::chrono::milliseconds kPasteWait(1500);
+const std::chrono::milliseconds kWholePasteWait(4000);
 const std::chrono::seconds kTransferKept(30);
 
 OwnedSelection* Owned(Display& display, xcb_atom_t selection)
@@ -2099,10 +2110,13 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
     xcb_convert_selection(connection, display.selectionWindow, selection, target, display.pasteAtom,
                           display.lastInputTime);
     xcb_flush(connection);
+    const auto started = std::chrono::steady_clock::now();
+    const auto nextDeadline = [started]
+    { return std::min(std::chrono::steady_clock::now() + kPasteWait, started + kWholePasteWait); };
     xcb_generic_event_t* answer = WaitForQueued(
         display,
         [&display](const xcb_generic_event_t* event) { return IsSelectionNotify(display, event); },
-        std::chrono::steady_clock::now() + kPasteWait);
+        nextDeadline());
     *answered = answer != nullptr;
     const bool converted =
         answer != nullptr &&
@@ -2132,8 +2146,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
     xcb_flush(connection);
     for (;;)
     {
-        xcb_generic_event_t* written =
-            WaitForQueued(display, piece, std::chrono::steady_clock::now() + kPasteWait);
+        xcb_generic_event_t* written = WaitForQueued(display, piece, nextDeadline());
         if (written == nullptr)
         {
             return false;
