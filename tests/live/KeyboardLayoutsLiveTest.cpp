@@ -8,6 +8,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -145,6 +146,21 @@ protected:
         }
     }
 
+    // In the test's folder, kept for a look when the test fails (PPM: no library needed).
+    void SaveShot(xcb_window_t shown, const std::string& name)
+    {
+        const CPicture picture = x.Grab(shown);
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+        for (uint32_t pixel : picture.pixels)
+        {
+            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
+                                static_cast<char>((pixel >> 8) & 0xff),
+                                static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
+    }
+
     std::map<xcb_keysym_t, xcb_keycode_t> codes;
 };
 
@@ -241,6 +257,7 @@ TEST_F(KeyboardLayoutsLiveTest, EachLayoutTypesWhatItsKeysShowIntoThePresetName)
                 EXPECT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
                 x.Key(kSymHome);
                 TypeUs(folder + "/");
+                SaveShot(panel, std::string("typed-") + std::to_string(&c - cases));
                 x.Key(kSymReturn);
                 WaitForNoOthers();
             }));

@@ -299,8 +299,6 @@ bool ChangesKeyboard(const Display& display, const xcb_generic_event_t* event)
 // breaks or the stop message comes.
 void ReadEvents(Display* display, xcb_connection_t* connection)
 {
-    bool readOnce = false;
-    uint16_t readAfter = 0; // the sequence of the event that made the last read
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection))
     {
         if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
@@ -312,20 +310,17 @@ void ReadEvents(Display* display, xcb_connection_t* connection)
         // A changed keyboard is read at once, not when the main thread gets to the event: a
         // client that binds a spare key to a character, types it and unbinds it (as xdotool
         // does) has undone the change by then. The keys queued after the event use the new
-        // keyboard. One change brings several events (XKB's and the core one) with the same
-        // sequence number: all made before the read's first request, so one read sees them all.
+        // keyboard. Every event of a change is read for: a change comes as several (XKB's and
+        // the core one, and the server's own when the keys come from another device, as
+        // XTest's do), and a read between them may see only a part. A read that fails is tried
+        // again.
         QueuedEvent queued;
         queued.event = event;
-        if (ChangesKeyboard(*display, event) && (!readOnce || event->sequence != readAfter))
+        for (int attempt = 0;
+             attempt < 3 && ChangesKeyboard(*display, event) && queued.keyboard == nullptr;
+             ++attempt)
         {
-            // A read that overlaps the next part of a change may fail: it is tried again, and
-            // only a read that worked stands for the events of its sequence number.
-            for (int attempt = 0; attempt < 3 && queued.keyboard == nullptr; ++attempt)
-            {
-                queued.keyboard = ReadKeyboard(connection, display->keyboardDevice);
-            }
-            readOnce = queued.keyboard != nullptr;
-            readAfter = event->sequence;
+            queued.keyboard = ReadKeyboard(connection, display->keyboardDevice);
         }
         {
             std::lock_guard<std::mutex> guard(display->queueLock);
