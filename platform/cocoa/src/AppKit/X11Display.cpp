@@ -1639,6 +1639,13 @@ void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
     NSWindow* key = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
     NSWindow* window = key != nullptr && key->isVisible() ? key : entry->window;
     const xkb_keycode_t code = event->detail;
+    if (keyboard.followsServer)
+    {
+        // The key is read with the modifiers and layout its event carries (the server's state
+        // at the key): the state events may lag behind when the keys come from another device.
+        xkb_state_update_mask(keyboard.state, event->state & 0xff, 0, 0, 0, 0,
+                              static_cast<xkb_layout_index_t>((event->state >> 13) & 3));
+    }
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(keyboard.state, code);
     if (!keyboard.followsServer)
     {
