@@ -165,6 +165,36 @@ TEST_F(TextEditBoxTest, ReleasingReturnNotifiesOnce)
     box.returnEvent.RemoveListener(&listener);
 }
 
+// Control with A, C, X and V selects all (the text typed after it replaces the whole text, it is
+// not appended), copies, cuts and pastes; each change reaches the model. Command does the same.
+TEST_F(TextEditBoxTest, ControlKeysSelectAllCopyCutAndPaste)
+{
+    CRecordingModel model("x1");
+    GUI::Widgets::CTextEditBoxBase box(&model);
+    ASSERT_TRUE(box.CreateInWidget(&root));
+    ClickAt(box, 10, 10);
+    const auto command = [&](const char* control, const char* letter, NSUInteger flags)
+    {
+        window->sendEvent(GUITest::KeyEvent(NSKeyDown, control, letter, flags));
+        window->sendEvent(GUITest::KeyEvent(NSKeyUp, control, letter, flags));
+    };
+    Key(NSKeyDown, "\xef\x9c\xab"); // End: nothing selected
+    command("\x01", "a", NSControlKeyMask);
+    Type("7");
+    EXPECT_STREQ("7", model.GetValue()) << "Control-A did not select the whole text";
+    command("a", "a", NSCommandKeyMask);
+    command("\x03", "c", NSControlKeyMask);
+    Key(NSKeyDown, "\xef\x9c\xab");
+    command("\x16", "v", NSControlKeyMask);
+    command("v", "v", NSCommandKeyMask);
+    EXPECT_STREQ("777", model.GetValue());
+    command("\x01", "a", NSControlKeyMask);
+    command("\x18", "x", NSControlKeyMask);
+    EXPECT_STREQ("", model.GetValue());
+    command("\x16", "v", NSControlKeyMask);
+    EXPECT_STREQ("777", model.GetValue()) << "the cut text was not the clipboard's";
+}
+
 TEST_F(TextEditBoxTest, LookIsKeptBeforeCreationAndEqualColoursSendNothing)
 {
     CRecordingModel model("");

@@ -1,5 +1,6 @@
 #include "../CocoaInternal.h"
 #include "ControlsInternal.h"
+#include "X11Display.h"
 
 #include <AppKit/NSEvent.h>
 #include <AppKit/NSTextField.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -170,6 +172,148 @@ size_t PreviousCharacter(const std::string& text, size_t position)
         --position;
     }
     return position;
+}
+
+// The selections a field copies to and pastes from: the X server's under the X11 back end, else
+// the process's own.
+std::string offscreenSelections[2];
+
+std::string& OffscreenSelection(OrvexCocoa::EX11Selection which)
+{
+    return offscreenSelections[which == OrvexCocoa::EX11Selection::Clipboard ? 0 : 1];
+}
+
+void PutSelection(OrvexCocoa::EX11Selection which, const std::string& text)
+{
+    if (OrvexCocoa::X11DisplayActive())
+    {
+        OrvexCocoa::X11OwnSelection(which, text);
+        return;
+    }
+    OffscreenSelection(which) = text;
+}
+
+// The selection's text; false when there is none (nothing came, or the owner was too slow).
+bool TakeSelection(OrvexCocoa::EX11Selection which, std::string* text)
+{
+    if (!OrvexCocoa::X11DisplayActive())
+    {
+        *text = OffscreenSelection(which);
+        return true;
+    }
+    return OrvexCocoa::X11SelectionText(which, text);
+}
+
+// The most a paste puts in a field: a field holds a name, a path or a value, and a field of a
+// very long text would take long to draw and to click in.
+const size_t kMostPastedInField = 64 * 1024;
+
+// Pasted text as a one-line field takes it: line breaks and other control characters dropped,
+// what is not UTF-8 replaced, cut at a character's end to the field's bound.
+std::string OneLine(const std::string& pasted)
+{
+    std::string line;
+    for (size_t i = 0; i < pasted.size() && line.size() < kMostPastedInField;)
+    {
+        const unsigned char c = static_cast<unsigned char>(pasted[i]);
+        const size_t length = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        bool valid = length != 0 && i + length <= pasted.size();
+        for (size_t k = 1; valid && k < length; ++k)
+        {
+            valid = (static_cast<unsigned char>(pasted[i + k]) & 0xC0) == 0x80;
+        }
+        if (!valid)
+        {
+            line += "\xEF\xBF\xBD"; // the replacement character
+            ++i;
+            continue;
+        }
+        if (length > 1 || (c >= 0x20 && c != 0x7f))
+        {
+            if (line.size() + length > kMostPastedInField)
+            {
+                break;
+            }
+            line.append(pasted, i, length);
+        }
+        i += length;
+    }
+    return line;
+}
+
+std::string SelectedText(id self)
+{
+    const TextFieldState& state = State(self);
+    const std::string text = Text(self);
+    ClampSelection(self, text);
+    return text.substr(state.selectionStart, state.selectionLength);
+}
+
+// A selection the user made is the primary selection, for a middle-click paste elsewhere.
+void OfferPrimary(id self)
+{
+    if (State(self).selectionLength > 0)
+    {
+        PutSelection(OrvexCocoa::EX11Selection::Primary, SelectedText(self));
+    }
+}
+
+// A paste that brings nothing (no owner, no answer, no text) leaves the field as it is.
+void Paste(id self, OrvexCocoa::EX11Selection which)
+{
+    std::string pasted;
+    const std::string line = TakeSelection(which, &pasted) ? OneLine(pasted) : std::string();
+    if (line.empty())
+    {
+        return;
+    }
+    TextFieldState& state = State(self);
+    ClampSelection(self, Text(self));
+    Replace(self, state.selectionStart, state.selectionLength, line);
+    Redraw(self);
+}
+
+// Control (or Command) with A, C, X or V: select all, copy, cut, paste; false for other keys.
+bool EditCommand(id self, NSEvent* event)
+{
+    const NSUInteger flags = event->modifierFlags();
+    NSString* plain = event->charactersIgnoringModifiers();
+    if ((flags & (NSControlKeyMask | NSCommandKeyMask)) == 0 || (flags & NSAlternateKeyMask) != 0 ||
+        plain == nullptr || plain->length() != 1)
+    {
+        return false;
+    }
+    TextFieldState& state = State(self);
+    switch (plain->characterAtIndex(0) | 0x20)
+    {
+    case 'a':
+        SelectAll(self);
+        OfferPrimary(self);
+        return true;
+    case 'c':
+        if (state.selectionLength > 0)
+        {
+            PutSelection(OrvexCocoa::EX11Selection::Clipboard, SelectedText(self));
+        }
+        return true;
+    case 'x':
+        if (state.selectionLength > 0)
+        {
+            PutSelection(OrvexCocoa::EX11Selection::Clipboard, SelectedText(self));
+            Replace(self, state.selectionStart, state.selectionLength, "");
+            Redraw(self);
+        }
+        return true;
+    case 'v':
+        Paste(self, OrvexCocoa::EX11Selection::Clipboard);
+        return true;
+    default:
+        return false;
+    }
 }
 
 id InitWithFrame(id self, SEL _cmd, NSRect frame)
@@ -337,27 +481,41 @@ CGFloat ScrollToCaret(id self, const std::string& text)
     return state.scroll;
 }
 
-// The character boundary nearest to the x of the view's coordinates.
+// The character boundary nearest to the x of the view's coordinates: found by halves, as the
+// offsets grow with the position (a pasted text may be long).
 size_t PositionAt(id self, const std::string& text, CGFloat x)
 {
-    x += State(self).scroll;
-    size_t best = 0;
-    CGFloat bestDistance = std::abs(x - kTextInset);
-    for (size_t at = NextCharacter(text, 0); at <= text.size() && at > 0;
-         at = NextCharacter(text, at))
+    x += State(self).scroll - kTextInset;
+    std::vector<size_t> boundaries = {0};
+    for (size_t at = NextCharacter(text, 0); at > boundaries.back(); at = NextCharacter(text, at))
     {
-        const CGFloat distance = std::abs(x - kTextInset - OffsetOf(self, text, at));
-        if (distance < bestDistance)
+        boundaries.push_back(at);
+    }
+    size_t low = 0; // the last boundary at or left of x
+    size_t high = boundaries.size() - 1;
+    if (x <= 0)
+    {
+        return 0;
+    }
+    while (low < high)
+    {
+        const size_t middle = (low + high + 1) / 2;
+        if (OffsetOf(self, text, boundaries[middle]) <= x)
         {
-            best = at;
-            bestDistance = distance;
+            low = middle;
         }
-        if (at == text.size())
+        else
         {
-            break;
+            high = middle - 1;
         }
     }
-    return best;
+    if (low + 1 < boundaries.size())
+    {
+        const CGFloat left = x - OffsetOf(self, text, boundaries[low]);
+        const CGFloat right = OffsetOf(self, text, boundaries[low + 1]) - x;
+        return right < left ? boundaries[low + 1] : boundaries[low];
+    }
+    return boundaries[low];
 }
 
 // A click puts the caret under the pointer (with Shift it extends the selection), a double
@@ -383,6 +541,7 @@ void MouseDown(id self, SEL _cmd, id object)
     if (event->clickCount() >= 2)
     {
         SelectAll(self);
+        OfferPrimary(self);
         state.dragAnchor = 0;
         return;
     }
@@ -408,6 +567,41 @@ void MouseDragged(id self, SEL, id object)
     const size_t at =
         PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
     SetSelection(self, std::min(state.dragAnchor, text.size()), at);
+    OfferPrimary(self);
+}
+
+// The middle button pastes the primary selection where it is pressed, as X users expect.
+void OtherMouseDown(id self, SEL _cmd, id object)
+{
+    NSEvent* event = objc_as<NSEvent>(object);
+    NSWindow* window = static_cast<NSView*>(self)->window();
+    if (event == nullptr || event->buttonNumber() != 2 || window == nullptr ||
+        !AcceptsFirstResponder(self, nullptr))
+    {
+        OrvexCocoa::SendSuper<void(id)>(NSTextField::classObject(), self, _cmd, object);
+        return;
+    }
+    OrvexCocoa::CRetained keepSelf(self);
+    // Taken first: the focus given to the field selects its text, which becomes the primary.
+    std::string pasted;
+    const std::string line = TakeSelection(OrvexCocoa::EX11Selection::Primary, &pasted)
+                                 ? OneLine(pasted)
+                                 : std::string();
+    if (!State(self).focused && !window->makeFirstResponder(static_cast<NSResponder*>(self)))
+    {
+        return;
+    }
+    TextFieldState& state = State(self);
+    state.justFocused = false;
+    const std::string text = Text(self);
+    NSView* view = static_cast<NSView*>(self);
+    const size_t at =
+        PositionAt(self, text, view->convertPoint_fromView(event->locationInWindow(), nullptr).x);
+    if (!line.empty())
+    {
+        Replace(self, at, 0, line);
+    }
+    MoveCaret(self, at + line.size(), false);
 }
 
 void KeyDown(id self, SEL _cmd, id object)
@@ -423,6 +617,11 @@ void KeyDown(id self, SEL _cmd, id object)
     // A key may end the editing and close the field's window (Return, Tab): the field stays
     // alive until the key is handled.
     OrvexCocoa::CRetained keepSelf(self);
+    if (EditCommand(self, event))
+    {
+        state.justFocused = false;
+        return;
+    }
     const unichar first = characters->characterAtIndex(0);
     state.justFocused = false;
     std::string text = Text(self);
@@ -508,6 +707,10 @@ void KeyDown(id self, SEL _cmd, id object)
             to = first == 0xF700 || first == 0xF729 ? 0 : text.size();
         }
         MoveCaret(self, to, extend);
+        if (extend)
+        {
+            OfferPrimary(self);
+        }
         return;
     }
     default:
@@ -627,6 +830,7 @@ void BuildNSTextFieldClass()
         .Method("keyDown:", &KeyDown)
         .Method("mouseDown:", &MouseDown)
         .Method("mouseDragged:", &MouseDragged)
+        .Method("otherMouseDown:", &OtherMouseDown)
         .Method("drawRect:", &DrawRect)
         .Register();
 }

@@ -16,12 +16,23 @@
 #include <X11/cursorfont.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+// The XKB extension's header names a member "explicit", a word of C++.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <chrono>
+#include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,13 +123,51 @@ struct Click
     bool dragged = false; // the pointer went away with the button held: no click to count on
 };
 
-// The server's keyboard map: the key syms of each key code, keysymsPerKeycode per code from
-// minKeycode on.
-struct KeyboardMap
+// The server's keyboard as xkbcommon reads it (every layout, level and modifier of its keymap)
+// with the state of its modifiers and layout. Each keymap has a context of its own, so that one
+// read on the reader thread and used on the main thread shares nothing between the two.
+struct Keyboard
 {
-    xcb_keycode_t minKeycode = 0;
-    uint8_t keysymsPerKeycode = 0;
-    std::vector<xcb_keysym_t> keysyms;
+    Keyboard() = default;
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    ~Keyboard()
+    {
+        xkb_state_unref(state);
+        xkb_keymap_unref(keymap);
+    }
+
+    xkb_keymap* keymap = nullptr;
+    xkb_state* state = nullptr;
+    // Whether the state follows the server's XKB state events; without XKB it follows the keys.
+    bool followsServer = false;
+};
+
+// A server event as the reader queued it, with the keyboard it read at once for a keyboard
+// change (null for other events and for a change an earlier read already saw).
+struct QueuedEvent
+{
+    xcb_generic_event_t* event = nullptr;
+    std::unique_ptr<Keyboard> keyboard;
+};
+
+// A large selection handed to a requestor in pieces (INCR): the next piece goes when the
+// requestor has deleted the property that carried the last one.
+struct SelectionTransfer
+{
+    xcb_window_t requestor = 0;
+    xcb_atom_t property = XCB_NONE;
+    xcb_atom_t type = XCB_NONE;
+    std::string data;
+    size_t sent = 0;
+    std::chrono::steady_clock::time_point started;
+};
+
+// What this process has put in a selection (CLIPBOARD, PRIMARY), while it owns it.
+struct OwnedSelection
+{
+    bool owned = false;
+    std::string text;
 };
 
 struct Display
@@ -146,7 +195,22 @@ struct Display
     xcb_atom_t fullscreenAtom = XCB_NONE;
     xcb_atom_t maximizedVertAtom = XCB_NONE;
     xcb_atom_t maximizedHorzAtom = XCB_NONE;
-    KeyboardMap keyboard; // main thread
+    // The keyboard (main thread), the device XKB calls it, and the code of XKB's events (0
+    // without XKB). The compose table is the user's locale's, for dead keys and Compose.
+    std::unique_ptr<Keyboard> keyboard;
+    int32_t keyboardDevice = -1;
+    uint8_t xkbEvent = 0;
+    xkb_compose_state* compose = nullptr; // of the process's table
+    // The selections: an unmapped window of ours owns them and receives what is pasted.
+    xcb_window_t selectionWindow = 0;
+    xcb_atom_t clipboardAtom = XCB_NONE;
+    xcb_atom_t targetsAtom = XCB_NONE;
+    xcb_atom_t incrAtom = XCB_NONE;
+    xcb_atom_t textAtom = XCB_NONE;
+    xcb_atom_t pasteAtom = XCB_NONE; // the property pasted text arrives in
+    OwnedSelection selections[2];    // by OrvexCocoa::EX11Selection
+    std::vector<SelectionTransfer> transfers;
+    xcb_timestamp_t lastInputTime = XCB_CURRENT_TIME; // of the last key or button event
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
     NSUInteger flags = 0;      // the modifiers as the last event left them
@@ -158,10 +222,9 @@ struct Display
     xcb_window_t wakeWindow = 0;
     std::thread reader;
     std::mutex queueLock;
-    std::deque<xcb_generic_event_t*> queue; // under queueLock
-    // The keyboard map each queued keyboard MappingNotify brought, in the same order (under
-    // queueLock).
-    std::deque<KeyboardMap> newMaps;
+    std::deque<QueuedEvent> queue;  // under queueLock
+    std::condition_variable queued; // notified with each event queued and when the reader ends
+    bool readerEnded = false;       // under queueLock
     CFRunLoopSourceRef source = nullptr;
 };
 
@@ -181,25 +244,55 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-// The key syms of every key code, as the server has them now; empty when it did not answer.
-KeyboardMap ReadKeyboardMap(xcb_connection_t* connection)
+// The keyboard as the server has it now: its keymap and state read through XKB, null when the
+// server did not answer. Without XKB (device -1) a keymap of the default rules, which the keys
+// drive themselves.
+std::unique_ptr<Keyboard> ReadKeyboard(xcb_connection_t* connection, int32_t device)
 {
-    KeyboardMap map;
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
-    if (reply == nullptr)
+    xkb_context* context = xkb_context_new(
+        device >= 0 ? static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                     XKB_CONTEXT_NO_ENVIRONMENT_NAMES)
+                    : XKB_CONTEXT_NO_FLAGS);
+    if (context == nullptr)
     {
-        return map;
+        return nullptr;
     }
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-    const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
-    map.minKeycode = setup->min_keycode;
-    map.keysyms.assign(syms, syms + std::max(length, 0));
-    map.keysymsPerKeycode = reply->keysyms_per_keycode;
-    free(reply);
-    return map;
+    auto keyboard = std::make_unique<Keyboard>();
+    keyboard->keymap =
+        device >= 0 ? xkb_x11_keymap_new_from_device(context, connection, device,
+                                                     XKB_KEYMAP_COMPILE_NO_FLAGS)
+                    : xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_context_unref(context); // the keymap keeps it
+    if (keyboard->keymap == nullptr)
+    {
+        return nullptr;
+    }
+    keyboard->state = device >= 0
+                          ? xkb_x11_state_new_from_device(keyboard->keymap, connection, device)
+                          : xkb_state_new(keyboard->keymap);
+    keyboard->followsServer = device >= 0;
+    return keyboard->state != nullptr ? std::move(keyboard) : nullptr;
+}
+
+// Whether the event changes the keyboard: XKB's new keyboard and map notifications for our
+// device, and the core MappingNotify of the keyboard (which XKB also sends for a change made
+// through the core protocol).
+bool ChangesKeyboard(const Display& display, const xcb_generic_event_t* event)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY)
+    {
+        return reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request ==
+               XCB_MAPPING_KEYBOARD;
+    }
+    if (display.xkbEvent == 0 || type != display.xkbEvent)
+    {
+        return false;
+    }
+    const uint8_t xkbType = event->pad0; // the XKB event's own type
+    const uint8_t device = reinterpret_cast<const uint8_t*>(event)[8];
+    return (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) &&
+           static_cast<int32_t>(device) == display.keyboardDevice;
 }
 
 // Waits for the server's events and queues them for the main thread, until the connection
@@ -214,39 +307,76 @@ void ReadEvents(Display* display, xcb_connection_t* connection)
             free(event);
             break;
         }
-        // A changed keyboard map is read at once, not when the main thread gets to the event:
-        // a client that binds a spare key to a character, types it and unbinds it (as xdotool
-        // does) has undone the change by then. The keys queued after the event use the new map.
-        const bool remapped =
-            (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY &&
-            reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD;
-        KeyboardMap map = remapped ? ReadKeyboardMap(connection) : KeyboardMap();
+        // A changed keyboard is read at once, not when the main thread gets to the event: a
+        // client that binds a spare key to a character, types it and unbinds it (as xdotool
+        // does) has undone the change by then. The keys queued after the event use the new
+        // keyboard. Every event of a change is read for: a change comes as several (XKB's and
+        // the core one, and the server's own when the keys come from another device, as
+        // XTest's do), and a read between them may see only a part. A read that fails is tried
+        // again.
+        QueuedEvent queued;
+        queued.event = event;
+        for (int attempt = 0;
+             attempt < 3 && ChangesKeyboard(*display, event) && queued.keyboard == nullptr;
+             ++attempt)
+        {
+            queued.keyboard = ReadKeyboard(connection, display->keyboardDevice);
+        }
         {
             std::lock_guard<std::mutex> guard(display->queueLock);
-            if (remapped)
-            {
-                display->newMaps.push_back(std::move(map));
-            }
-            display->queue.push_back(event);
+            display->queue.push_back(std::move(queued));
         }
+        display->queued.notify_all();
         CFRunLoopSourceSignal(display->source);
         CFRunLoopWakeUp(CFRunLoopGetMain());
     }
+    {
+        std::lock_guard<std::mutex> guard(display->queueLock);
+        display->readerEnded = true;
+    }
+    display->queued.notify_all();
     // A broken connection is noticed by the main thread's next look.
     CFRunLoopSourceSignal(display->source);
     CFRunLoopWakeUp(CFRunLoopGetMain());
 }
 
-xcb_generic_event_t* NextEvent(Display& display)
+QueuedEvent NextEvent(Display& display)
 {
     std::lock_guard<std::mutex> guard(display.queueLock);
     if (display.queue.empty())
     {
-        return nullptr;
+        return QueuedEvent();
     }
-    xcb_generic_event_t* event = display.queue.front();
+    QueuedEvent next = std::move(display.queue.front());
     display.queue.pop_front();
-    return event;
+    return next;
+}
+
+// Takes the first queued event that matches out of the queue (the others stay in order), waiting
+// for it until the deadline; null when none came by then or the connection broke.
+xcb_generic_event_t* WaitForQueued(Display& display,
+                                   const std::function<bool(const xcb_generic_event_t*)>& matches,
+                                   std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> guard(display.queueLock);
+    size_t looked = 0; // the events before this one have been looked at already
+    for (;;)
+    {
+        for (; looked < display.queue.size(); ++looked)
+        {
+            xcb_generic_event_t* event = display.queue[looked].event;
+            if (display.queue[looked].keyboard == nullptr && matches(event))
+            {
+                display.queue.erase(display.queue.begin() + static_cast<std::ptrdiff_t>(looked));
+                return event;
+            }
+        }
+        if (display.readerEnded ||
+            display.queued.wait_until(guard, deadline) == std::cv_status::timeout)
+        {
+            return nullptr;
+        }
+    }
 }
 
 void PerformEvents(void*)
@@ -276,11 +406,23 @@ void Disconnect(Display& display)
         CFRelease(display.source);
         display.source = nullptr;
     }
-    while (xcb_generic_event_t* event = NextEvent(display))
+    for (QueuedEvent next = NextEvent(display); next.event != nullptr; next = NextEvent(display))
     {
-        free(event);
+        free(next.event);
     }
-    display.newMaps.clear();
+    display.readerEnded = false;
+    display.keyboard.reset();
+    xkb_compose_state_unref(display.compose);
+    display.compose = nullptr;
+    display.keyboardDevice = -1;
+    display.xkbEvent = 0;
+    display.selectionWindow = 0;
+    for (OwnedSelection& selection : display.selections)
+    {
+        selection = OwnedSelection();
+    }
+    display.transfers.clear();
+    display.lastInputTime = XCB_CURRENT_TIME;
     if (display.connection != nullptr)
     {
         xcb_disconnect(display.connection);
@@ -295,6 +437,109 @@ void Disconnect(Display& display)
     display.lastClick = Click();
     display.controlClick = false;
     display.flags = 0;
+}
+
+// The user's locale for the compose table (LC_ALL, LC_CTYPE, LANG, as setlocale reads them); the
+// "C" and POSIX locales have no table of their own worth the name and take the UTF-8 one.
+std::string ComposeLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+    {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0')
+        {
+            const std::string locale = value;
+            return locale == "C" || locale == "POSIX" ? "C.UTF-8" : locale;
+        }
+    }
+    return "C.UTF-8";
+}
+
+xkb_compose_table* LoadComposeTable()
+{
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (context == nullptr)
+    {
+        return nullptr;
+    }
+    xkb_compose_table* table = nullptr;
+    for (const std::string& locale :
+         {ComposeLocale(), std::string("C.UTF-8"), std::string("en_US.UTF-8")})
+    {
+        table = xkb_compose_table_new_from_locale(context, locale.c_str(),
+                                                  XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (table != nullptr)
+        {
+            break;
+        }
+    }
+    xkb_context_unref(context);
+    return table;
+}
+
+// The keyboard through XKB: its keymap and state read from the server, and its changes and
+// state changes sent to us. A server without XKB gets the default keymap.
+void SetUpKeyboard(Display& display)
+{
+    xcb_connection_t* connection = display.connection;
+    if (xkb_x11_setup_xkb_extension(
+            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1)
+    {
+        display.keyboardDevice = xkb_x11_get_core_keyboard_device_id(connection);
+    }
+    const xcb_query_extension_reply_t* xkb =
+        display.keyboardDevice >= 0 ? xcb_get_extension_data(connection, &xcb_xkb_id) : nullptr;
+    if (xkb != nullptr && xkb->present)
+    {
+        display.xkbEvent = xkb->first_event;
+        const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
+                                XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+        const uint16_t mapParts =
+            XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
+            XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
+            XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+        const uint16_t stateParts =
+            XCB_XKB_STATE_PART_MODIFIER_BASE | XCB_XKB_STATE_PART_MODIFIER_LATCH |
+            XCB_XKB_STATE_PART_MODIFIER_LOCK | XCB_XKB_STATE_PART_GROUP_BASE |
+            XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
+        xcb_xkb_select_events_details_t details = {};
+        details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
+        details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
+        details.affectState = stateParts;
+        details.stateDetails = stateParts;
+        xcb_xkb_select_events_aux(connection,
+                                  static_cast<xcb_xkb_device_spec_t>(display.keyboardDevice),
+                                  events, 0, 0, mapParts, mapParts, &details);
+    }
+    else
+    {
+        display.keyboardDevice = -1;
+    }
+    display.keyboard = ReadKeyboard(connection, display.keyboardDevice);
+    if (display.keyboard == nullptr && display.keyboardDevice >= 0)
+    {
+        display.keyboard = ReadKeyboard(connection, -1); // keys that type as a US keyboard's
+    }
+    static xkb_compose_table* table = LoadComposeTable(); // for the process, made once
+    display.compose =
+        table != nullptr ? xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
+}
+
+// The window that owns our selections and receives pasted text, and the atoms of the protocol.
+void SetUpSelections(Display& display)
+{
+    xcb_connection_t* connection = display.connection;
+    display.clipboardAtom = InternAtom(connection, "CLIPBOARD");
+    display.targetsAtom = InternAtom(connection, "TARGETS");
+    display.incrAtom = InternAtom(connection, "INCR");
+    display.textAtom = InternAtom(connection, "TEXT");
+    display.pasteAtom = InternAtom(connection, "ORVEX_SELECTION");
+    display.selectionWindow = xcb_generate_id(connection);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, display.selectionWindow,
+                      display.screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
 }
 
 bool Connect(Display& display)
@@ -342,7 +587,8 @@ bool Connect(Display& display)
     display.fullscreenAtom = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
     display.maximizedVertAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
     display.maximizedHorzAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    display.keyboard = ReadKeyboardMap(connection);
+    SetUpKeyboard(display);
+    SetUpSelections(display);
     display.cursorFont = xcb_generate_id(connection);
     xcb_open_font(connection, display.cursorFont, 6, "cursor");
     display.wakeWindow = xcb_generate_id(connection);
@@ -366,8 +612,8 @@ void ReconnectIfGone(Display& display)
 {
     if (display.connection != nullptr && !xcb_connection_has_error(display.connection))
     {
-        free(xcb_get_input_focus_reply(display.connection,
-                                       xcb_get_input_focus(display.connection), nullptr));
+        free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection),
+                                       nullptr));
         if (!xcb_connection_has_error(display.connection))
         {
             return;
@@ -989,6 +1235,7 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
         return;
     }
     FollowModifiers(display, *entry, event->state, event->time, event->event_x, event->event_y);
+    display.lastInputTime = event->time;
     uint8_t button = event->detail;
     if (button == 1)
     {
@@ -1091,89 +1338,117 @@ void HandleCrossing(Display& display, const xcb_enter_notify_event_t* event, boo
     }
 }
 
-xcb_keysym_t Keysym(const Display& display, xcb_keycode_t keycode, int column)
+// XKB's state changed (modifiers pressed, latched or locked, the layout switched): the keyboard's
+// state follows, so that the keys after it type what the server says.
+void FollowKeyboardState(Display& display, const xcb_generic_event_t* event)
 {
-    const KeyboardMap& map = display.keyboard;
-    if (map.keysymsPerKeycode == 0 || keycode < map.minKeycode)
+    if (event->pad0 != XCB_XKB_STATE_NOTIFY || display.keyboard == nullptr ||
+        !display.keyboard->followsServer)
     {
-        return 0;
+        return;
     }
-    const size_t index = static_cast<size_t>(keycode - map.minKeycode) * map.keysymsPerKeycode +
-                         static_cast<size_t>(std::min<int>(column, map.keysymsPerKeycode - 1));
-    return index < map.keysyms.size() ? map.keysyms[index] : 0;
+    const auto* state = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+    if (static_cast<int32_t>(state->deviceID) != display.keyboardDevice)
+    {
+        return;
+    }
+    xkb_state_update_mask(display.keyboard->state, state->baseMods, state->latchedMods,
+                          state->lockedMods, static_cast<xkb_layout_index_t>(state->baseGroup),
+                          static_cast<xkb_layout_index_t>(state->latchedGroup),
+                          static_cast<xkb_layout_index_t>(state->lockedGroup));
 }
 
-// The character a key sym types (the platform's function-key codes for the keys that type none);
-// 0 for keys that type nothing (modifiers).
-uint32_t KeyCharacter(xcb_keysym_t sym)
+// The character of the platform for a key that types none of its own (Return, Delete, the
+// arrows, the function keys), 0 for other keys.
+uint32_t FunctionCharacter(xkb_keysym_t sym)
 {
-    if ((sym >= 0x20 && sym <= 0x7e) || (sym >= 0xa0 && sym <= 0xff))
-    {
-        return sym; // Latin-1 key syms are their code points
-    }
-    if ((sym & 0xff000000u) == 0x01000000u)
-    {
-        return sym & 0x00ffffffu; // Unicode key syms
-    }
     switch (sym)
     {
-    case 0xff0d: // Return
-    case 0xff8d: // KP_Enter
+    case XKB_KEY_Return:
+    case XKB_KEY_KP_Enter:
         return '\r';
-    case 0xff09: // Tab
-        return '\t';
-    case 0xfe20: // ISO_Left_Tab (Shift-Tab)
+    case XKB_KEY_ISO_Left_Tab: // Shift-Tab
         return 0x19;
-    case 0xff08: // BackSpace: the platform's Delete key
+    case XKB_KEY_BackSpace: // the platform's Delete key
         return 0x7f;
-    case 0xff1b: // Escape
-        return 0x1b;
-    case 0xffff: // Delete: the platform's forward delete
+    case XKB_KEY_Delete: // the platform's forward delete
+    case XKB_KEY_KP_Delete:
         return 0xF728;
-    case 0xff50: // Home
+    case XKB_KEY_Home:
+    case XKB_KEY_KP_Home:
         return 0xF729;
-    case 0xff57: // End
+    case XKB_KEY_End:
+    case XKB_KEY_KP_End:
         return 0xF72B;
-    case 0xff51:
+    case XKB_KEY_Left:
+    case XKB_KEY_KP_Left:
         return NSLeftArrowFunctionKey;
-    case 0xff52:
+    case XKB_KEY_Up:
+    case XKB_KEY_KP_Up:
         return NSUpArrowFunctionKey;
-    case 0xff53:
+    case XKB_KEY_Right:
+    case XKB_KEY_KP_Right:
         return NSRightArrowFunctionKey;
-    case 0xff54:
+    case XKB_KEY_Down:
+    case XKB_KEY_KP_Down:
         return NSDownArrowFunctionKey;
-    case 0xff55:
+    case XKB_KEY_Page_Up:
+    case XKB_KEY_KP_Page_Up:
         return NSPageUpFunctionKey;
-    case 0xff56:
+    case XKB_KEY_Page_Down:
+    case XKB_KEY_KP_Page_Down:
         return NSPageDownFunctionKey;
-    case 0xff67:
+    case XKB_KEY_Menu:
         return NSMenuFunctionKey;
-    case 0xffaa: // the keypad's *, +, separator, -, decimal point, /, =
-        return '*';
-    case 0xffab:
-        return '+';
-    case 0xffac:
-        return ',';
-    case 0xffad:
-        return '-';
-    case 0xffae:
-        return '.';
-    case 0xffaf:
-        return '/';
-    case 0xffbd:
-        return '=';
     default:
         break;
     }
-    if (sym >= 0xffb0 && sym <= 0xffb9) // the keypad's digits (Num Lock on)
+    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F12)
     {
-        return '0' + (sym - 0xffb0);
-    }
-    if (sym >= 0xffbe && sym <= 0xffc9) // F1 to F12
-    {
-        return NSF1FunctionKey + (sym - 0xffbe);
+        return NSF1FunctionKey + (sym - XKB_KEY_F1);
     }
     return 0;
+}
+
+// The character a key sym types: the platform's for the function keys, the sym's own for the
+// others (0 for keys that type nothing: modifiers, dead keys).
+uint32_t KeyCharacter(xkb_keysym_t sym)
+{
+    const uint32_t function = FunctionCharacter(sym);
+    return function != 0 ? function : xkb_keysym_to_utf32(sym);
+}
+
+// The first sym of the key at the level in the layout, 0 when it has none there.
+xkb_keysym_t SymAtLevel(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t layout,
+                        xkb_level_index_t level)
+{
+    const xkb_keysym_t* syms = nullptr;
+    return xkb_keymap_key_get_syms_by_level(keymap, key, layout, level, &syms) > 0 ? syms[0] : 0;
+}
+
+// The key's unshifted sym in the layout the keyboard is in, or, when that is not a Latin
+// letter or digit, in the first layout where it is one: shortcuts (Control-C) and the
+// platform's key codes go by the Latin key, as users of other scripts expect.
+xkb_keysym_t LatinSym(const Keyboard& keyboard, xkb_keycode_t key)
+{
+    const xkb_layout_index_t current = xkb_state_key_get_layout(keyboard.state, key);
+    const xkb_keysym_t own = SymAtLevel(keyboard.keymap, key, current, 0);
+    const auto latin = [](xkb_keysym_t sym)
+    { return (sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9'); };
+    if (latin(own))
+    {
+        return own;
+    }
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keyboard.keymap, key);
+    for (xkb_layout_index_t layout = 0; layout < layouts; ++layout)
+    {
+        const xkb_keysym_t sym = SymAtLevel(keyboard.keymap, key, layout, 0);
+        if (latin(sym))
+        {
+            return sym;
+        }
+    }
+    return own;
 }
 
 unsigned short KeyCode(xcb_keysym_t sym)
@@ -1312,18 +1587,71 @@ NSEvent* KeyEvent(NSEventType type, NSWindow* window, const xcb_key_press_event_
             NSString::stringWithUTF8String(unmodified.c_str()), NO, keyCode);
 }
 
-// Keys go to the key window (the one the user works in), whichever X window has the focus.
+// What a pressed key types, through the compose table: nothing while a dead key or Compose
+// sequence goes on (or when a key breaks it off), the composed text at its end, else what the
+// keyboard's state says the key types.
+std::string TypedText(Display& display, xkb_keycode_t key, xkb_keysym_t sym)
+{
+    xkb_state* state = display.keyboard->state;
+    if (display.compose != nullptr &&
+        xkb_compose_state_feed(display.compose, sym) == XKB_COMPOSE_FEED_ACCEPTED)
+    {
+        switch (xkb_compose_state_get_status(display.compose))
+        {
+        case XKB_COMPOSE_COMPOSING:
+            return std::string();
+        case XKB_COMPOSE_CANCELLED:
+            xkb_compose_state_reset(display.compose);
+            return std::string();
+        case XKB_COMPOSE_COMPOSED:
+        {
+            char text[64] = {};
+            xkb_compose_state_get_utf8(display.compose, text, sizeof text);
+            xkb_compose_state_reset(display.compose);
+            return text;
+        }
+        case XKB_COMPOSE_NOTHING:
+            break;
+        }
+    }
+    const uint32_t function = FunctionCharacter(sym);
+    if (function != 0)
+    {
+        return Utf8(function);
+    }
+    char text[64] = {};
+    xkb_state_key_get_utf8(state, key, text, sizeof text);
+    return text;
+}
+
+// Keys go to the key window (the one the user works in), whichever X window has the focus. The
+// keyboard's keymap and state say what a key types (every layout, level and modifier: Caps Lock
+// as the layout has it, AltGr, Num Lock), its compose table what dead keys and Compose make.
 void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
 {
     XWindow* entry = FindById(display, event->event);
-    if (entry == nullptr)
+    if (entry == nullptr || display.keyboard == nullptr)
     {
         return;
     }
+    display.lastInputTime = event->time;
+    Keyboard& keyboard = *display.keyboard;
     NSWindow* key = NSApp != nullptr ? NSApp->keyWindow() : nullptr;
     NSWindow* window = key != nullptr && key->isVisible() ? key : entry->window;
-    const xcb_keysym_t base = Keysym(display, event->detail, 0);
-    if (const uint16_t mask = ModifierMask(base); mask != 0)
+    const xkb_keycode_t code = event->detail;
+    if (keyboard.followsServer)
+    {
+        // The key is read with the modifiers and layout its event carries (the server's state
+        // at the key): the state events may lag behind when the keys come from another device.
+        xkb_state_update_mask(keyboard.state, event->state & 0xff, 0, 0, 0, 0,
+                              static_cast<xkb_layout_index_t>((event->state >> 13) & 3));
+    }
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(keyboard.state, code);
+    if (!keyboard.followsServer)
+    {
+        xkb_state_update_key(keyboard.state, code, press ? XKB_KEY_DOWN : XKB_KEY_UP);
+    }
+    if (const uint16_t mask = ModifierMask(sym); mask != 0)
     {
         // Caps Lock's press turns it on or off; the others hold while pressed.
         uint16_t state = event->state;
@@ -1334,32 +1662,42 @@ void HandleKey(Display& display, const xcb_key_press_event_t* event, bool press)
         if (flags != display.flags)
         {
             display.flags = flags;
-            Send(KeyEvent(NSFlagsChanged, window, event, flags, "", "", KeyCode(base)));
+            Send(KeyEvent(NSFlagsChanged, window, event, flags, "", "", KeyCode(sym)));
         }
         return;
     }
     display.flags = ModifierFlags(event->state);
-    bool shifted = (event->state & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK)) != 0;
-    const xcb_keysym_t second = Keysym(display, event->detail, 1);
-    if (second >= 0xffaa && second <= 0xffbd && (event->state & XCB_MOD_MASK_2) != 0)
+    const xkb_keysym_t latin = LatinSym(keyboard, code);
+    const bool control = (event->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4)) != 0;
+    std::string typed;
+    if (control)
     {
-        // Num Lock (the usual second modifier) turns the keypad's keys to digits, Shift back.
-        shifted = !shifted;
+        // Shortcuts: Control with a letter types the letter's control character, as on the
+        // platform, whatever script the layout writes.
+        const uint32_t c = KeyCharacter(latin != 0 ? latin : sym);
+        typed = (event->state & XCB_MOD_MASK_CONTROL) && c >= 'a' && c <= 'z'
+                    ? std::string(1, static_cast<char>(c - 'a' + 1))
+                    : Utf8(KeyCharacter(sym) != 0 ? KeyCharacter(sym) : c);
     }
-    const xcb_keysym_t sym = shifted ? second : base;
-    uint32_t typed = KeyCharacter(sym != 0 ? sym : base);
-    const uint32_t plain = KeyCharacter(base);
-    if (typed == 0)
+    else if (press)
+    {
+        typed = TypedText(display, code, sym);
+    }
+    else
+    {
+        typed = Utf8(KeyCharacter(sym)); // a release composes nothing
+    }
+    if (typed.empty() || typed == std::string(1, '\0'))
     {
         return;
     }
-    // Control with a letter types the letter's control character, as on the platform.
-    if ((event->state & XCB_MOD_MASK_CONTROL) && ((typed | 0x20) >= 'a' && (typed | 0x20) <= 'z'))
-    {
-        typed = (typed | 0x20) - 'a' + 1;
-    }
-    Send(KeyEvent(press ? NSKeyDown : NSKeyUp, window, event, display.flags, Utf8(typed),
-                  Utf8(plain != 0 ? plain : typed), KeyCode(base)));
+    const xkb_keysym_t plain =
+        control
+            ? latin
+            : SymAtLevel(keyboard.keymap, code, xkb_state_key_get_layout(keyboard.state, code), 0);
+    const uint32_t unmodified = KeyCharacter(plain);
+    Send(KeyEvent(press ? NSKeyDown : NSKeyUp, window, event, display.flags, typed,
+                  unmodified != 0 ? Utf8(unmodified) : typed, KeyCode(latin)));
 }
 
 // The window manager offers the focus: the window takes it, or, while a modal window runs,
@@ -1533,8 +1871,322 @@ void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
     xcb_flush(display.connection);
 }
 
-void Dispatch(Display& display, xcb_generic_event_t* event)
+// The selections. A piece of a large transfer, each way, and the most we take from another
+// client: a paste is for a text field, and a hostile owner must not exhaust the editor.
+const size_t kSelectionPiece = 16 * 1024;
+const size_t kMostPasted = 8 * 1024 * 1024;
+// How long a paste waits for each answer of the selection's owner and for all of them (an owner
+// that sends a piece now and then holds the editor no longer), and how long an unfinished
+// transfer to a requestor that went quiet is kept.
+const std::chrono::milliseconds kPasteWait(1500);
+const std::chrono::milliseconds kWholePasteWait(4000);
+const std::chrono::seconds kTransferKept(30);
+
+OwnedSelection* Owned(Display& display, xcb_atom_t selection)
 {
+    return selection == display.clipboardAtom ? &display.selections[0]
+           : selection == XCB_ATOM_PRIMARY    ? &display.selections[1]
+                                              : nullptr;
+}
+
+xcb_atom_t SelectionAtom(const Display& display, OrvexCocoa::EX11Selection which)
+{
+    return which == OrvexCocoa::EX11Selection::Clipboard ? display.clipboardAtom
+                                                         : xcb_atom_t{XCB_ATOM_PRIMARY};
+}
+
+// UTF-8 as Latin-1 (STRING) and back; characters past Latin-1 become '?'.
+std::string Latin1FromUtf8(const std::string& text)
+{
+    std::string latin;
+    for (size_t i = 0; i < text.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        const uint32_t code =
+            length == 2 && i + 1 < text.size() ? ((c & 0x1fu) << 6) | (text[i + 1] & 0x3f) : c;
+        latin += length == 1                   ? static_cast<char>(c)
+                 : length == 2 && code <= 0xff ? static_cast<char>(code)
+                                               : '?';
+        i += length;
+    }
+    return latin;
+}
+
+std::string Utf8FromLatin1(const std::string& text)
+{
+    std::string utf8;
+    for (char c : text)
+    {
+        utf8 += Utf8(static_cast<unsigned char>(c));
+    }
+    return utf8;
+}
+
+void SendSelectionNotify(Display& display, const xcb_selection_request_event_t* request,
+                         xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify = {};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = property;
+    xcb_send_event(display.connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(display.connection);
+}
+
+// Another client asks for a selection we own: it gets our text as UTF8_STRING, STRING or TEXT,
+// or the list of those (TARGETS). A text larger than a piece goes by INCR, a piece each time the
+// requestor has taken the last; nothing here waits for the requestor.
+void AnswerSelectionRequest(Display& display, const xcb_selection_request_event_t* request)
+{
+    const OwnedSelection* owned = Owned(display, request->selection);
+    // ICCCM: a requestor of old (no property) gets the answer in the property named as the target.
+    const xcb_atom_t property = request->property != XCB_NONE ? request->property : request->target;
+    if (owned == nullptr || !owned->owned || request->owner != display.selectionWindow)
+    {
+        SendSelectionNotify(display, request, XCB_NONE);
+        return;
+    }
+    xcb_connection_t* connection = display.connection;
+    if (request->target == display.targetsAtom)
+    {
+        const xcb_atom_t targets[] = {display.targetsAtom, display.utf8Atom, XCB_ATOM_STRING,
+                                      display.textAtom};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
+                            XCB_ATOM_ATOM, 32, 4, targets);
+        SendSelectionNotify(display, request, property);
+        return;
+    }
+    const bool latin = request->target == XCB_ATOM_STRING;
+    if (!latin && request->target != display.utf8Atom && request->target != display.textAtom)
+    {
+        SendSelectionNotify(display, request, XCB_NONE);
+        return;
+    }
+    const xcb_atom_t type = latin ? xcb_atom_t{XCB_ATOM_STRING} : display.utf8Atom;
+    std::string data = latin ? Latin1FromUtf8(owned->text) : owned->text;
+    if (data.size() <= kSelectionPiece)
+    {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property, type,
+                            8, static_cast<uint32_t>(data.size()), data.data());
+        SendSelectionNotify(display, request, property);
+        return;
+    }
+    // Transfers whose requestor went quiet (or away) are given up.
+    const auto now = std::chrono::steady_clock::now();
+    display.transfers.erase(std::remove_if(display.transfers.begin(), display.transfers.end(),
+                                           [now](const SelectionTransfer& transfer)
+                                           { return now - transfer.started > kTransferKept; }),
+                            display.transfers.end());
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
+                        display.incrAtom, 32, 1, &size);
+    SelectionTransfer transfer;
+    transfer.requestor = request->requestor;
+    transfer.property = property;
+    transfer.type = type;
+    transfer.data = std::move(data);
+    transfer.started = now;
+    display.transfers.push_back(std::move(transfer));
+    SendSelectionNotify(display, request, property);
+}
+
+// A requestor took a piece of a transfer (deleted its property): the next piece goes, and after
+// the last an empty one that ends it. False for property changes of no transfer.
+bool ContinueTransfer(Display& display, const xcb_property_notify_event_t* event)
+{
+    if (event->state != XCB_PROPERTY_DELETE)
+    {
+        return false;
+    }
+    auto it = std::find_if(display.transfers.begin(), display.transfers.end(),
+                           [event](const SelectionTransfer& transfer) {
+                               return transfer.requestor == event->window &&
+                                      transfer.property == event->atom;
+                           });
+    if (it == display.transfers.end())
+    {
+        return false;
+    }
+    const size_t length = std::min(kSelectionPiece, it->data.size() - it->sent);
+    xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, it->requestor, it->property,
+                        it->type, 8, static_cast<uint32_t>(length), it->data.data() + it->sent);
+    it->sent += length;
+    it->started = std::chrono::steady_clock::now();
+    if (length == 0)
+    {
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(display.connection, it->requestor, XCB_CW_EVENT_MASK, &none);
+        display.transfers.erase(it);
+    }
+    xcb_flush(display.connection);
+    return true;
+}
+
+// Another client took the selection: our text is no longer the selection's. A clear that comes
+// after we took the selection back (it was queued meanwhile) changes nothing.
+void LoseSelection(Display& display, const xcb_selection_clear_event_t* event)
+{
+    OwnedSelection* owned = Owned(display, event->selection);
+    if (owned == nullptr || event->owner != display.selectionWindow)
+    {
+        return;
+    }
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        display.connection, xcb_get_selection_owner(display.connection, event->selection), nullptr);
+    const bool stillOurs = reply != nullptr && reply->owner == display.selectionWindow;
+    free(reply);
+    if (!stillOurs)
+    {
+        *owned = OwnedSelection();
+    }
+}
+
+// The whole value of the property of our selection window (deleted as it is read), with its
+// type; false when it is larger than a paste may be or the server did not answer.
+bool TakeProperty(Display& display, std::string* value, xcb_atom_t* type)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        display.connection,
+        xcb_get_property(display.connection, 1, display.selectionWindow, display.pasteAtom,
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, kMostPasted / 4 + 1),
+        nullptr);
+    if (reply == nullptr)
+    {
+        return false;
+    }
+    const bool whole = reply->bytes_after == 0;
+    const int length = xcb_get_property_value_length(reply);
+    if (whole)
+    {
+        const char* data = static_cast<const char*>(xcb_get_property_value(reply));
+        value->assign(data, data + std::max(length, 0));
+        *type = reply->type;
+    }
+    free(reply);
+    if (!whole)
+    {
+        xcb_delete_property(display.connection, display.selectionWindow, display.pasteAtom);
+    }
+    return whole;
+}
+
+bool IsSelectionNotify(const Display& display, const xcb_generic_event_t* event)
+{
+    return (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+           reinterpret_cast<const xcb_selection_notify_event_t*>(event)->requestor ==
+               display.selectionWindow;
+}
+
+bool IsNewPastePiece(const Display& display, const xcb_generic_event_t* event)
+{
+    const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    return (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+           property->window == display.selectionWindow && property->atom == display.pasteAtom &&
+           property->state == XCB_PROPERTY_NEW_VALUE;
+}
+
+// Asks the selection's owner for its text in the target and waits (a bounded time for each
+// answer) until it is all here: at once, or in pieces (INCR). False when the owner has none in
+// that target (answered then says it did answer), does not answer in time or sends more than a
+// paste may be.
+bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::string* text,
+             bool* answered)
+{
+    xcb_connection_t* connection = display.connection;
+    // Answers of an earlier paste that came too late mean nothing now.
+    const auto stale = [&display](const xcb_generic_event_t* event)
+    { return IsSelectionNotify(display, event) || IsNewPastePiece(display, event); };
+    while (xcb_generic_event_t* old =
+               WaitForQueued(display, stale, std::chrono::steady_clock::now()))
+    {
+        free(old);
+    }
+    xcb_delete_property(connection, display.selectionWindow, display.pasteAtom);
+    xcb_convert_selection(connection, display.selectionWindow, selection, target, display.pasteAtom,
+                          display.lastInputTime);
+    xcb_flush(connection);
+    const auto started = std::chrono::steady_clock::now();
+    const auto nextDeadline = [started]
+    { return std::min(std::chrono::steady_clock::now() + kPasteWait, started + kWholePasteWait); };
+    xcb_generic_event_t* answer = WaitForQueued(
+        display,
+        [&display](const xcb_generic_event_t* event) { return IsSelectionNotify(display, event); },
+        nextDeadline());
+    *answered = answer != nullptr;
+    const bool converted =
+        answer != nullptr &&
+        reinterpret_cast<xcb_selection_notify_event_t*>(answer)->property != XCB_NONE;
+    free(answer);
+    // The owner wrote the property before it answered: that change, queued ahead of the answer,
+    // is no piece of an INCR transfer.
+    const auto piece = [&display](const xcb_generic_event_t* event)
+    { return IsNewPastePiece(display, event); };
+    while (xcb_generic_event_t* written =
+               WaitForQueued(display, piece, std::chrono::steady_clock::now()))
+    {
+        free(written);
+    }
+    xcb_atom_t type = XCB_NONE;
+    if (!converted || !TakeProperty(display, text, &type))
+    {
+        return false;
+    }
+    if (type != display.incrAtom)
+    {
+        return true;
+    }
+    // INCR: each piece comes as a new value of the property, which we delete as we read it; an
+    // empty piece ends the transfer.
+    text->clear();
+    xcb_flush(connection);
+    for (;;)
+    {
+        xcb_generic_event_t* written = WaitForQueued(display, piece, nextDeadline());
+        if (written == nullptr)
+        {
+            return false;
+        }
+        free(written);
+        std::string part;
+        if (!TakeProperty(display, &part, &type) || text->size() + part.size() > kMostPasted)
+        {
+            xcb_delete_property(connection, display.selectionWindow, display.pasteAtom);
+            xcb_flush(connection);
+            return false;
+        }
+        xcb_flush(connection);
+        if (part.empty())
+        {
+            return true;
+        }
+        *text += part;
+    }
+}
+
+void Dispatch(Display& display, QueuedEvent& queued)
+{
+    xcb_generic_event_t* event = queued.event;
+    if (queued.keyboard != nullptr)
+    {
+        // The keyboard changed: a sequence begun with a dead key means nothing on the new one.
+        display.keyboard = std::move(queued.keyboard);
+        if (display.compose != nullptr)
+        {
+            xkb_compose_state_reset(display.compose);
+        }
+    }
+    if (display.xkbEvent != 0 && (event->response_type & 0x7f) == display.xkbEvent)
+    {
+        FollowKeyboardState(display, event);
+        return;
+    }
     void* pool = objc_autoreleasePoolPush();
     switch (event->response_type & 0x7f)
     {
@@ -1596,26 +2248,18 @@ void Dispatch(Display& display, xcb_generic_event_t* event)
         break;
     }
     case XCB_MAPPING_NOTIFY:
-        if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD)
-        {
-            // The map the reader read for this event (a failed read keeps the old one).
-            KeyboardMap map;
-            {
-                std::lock_guard<std::mutex> guard(display.queueLock);
-                if (!display.newMaps.empty())
-                {
-                    map = std::move(display.newMaps.front());
-                    display.newMaps.pop_front();
-                }
-            }
-            if (map.keysymsPerKeycode != 0)
-            {
-                display.keyboard = std::move(map);
-            }
-        }
+        break; // the keyboard it changed came with it (above)
+    case XCB_SELECTION_REQUEST:
+        AnswerSelectionRequest(display, reinterpret_cast<xcb_selection_request_event_t*>(event));
+        break;
+    case XCB_SELECTION_CLEAR:
+        LoseSelection(display, reinterpret_cast<xcb_selection_clear_event_t*>(event));
         break;
     case XCB_PROPERTY_NOTIFY:
-        HandleProperty(display, reinterpret_cast<xcb_property_notify_event_t*>(event));
+        if (!ContinueTransfer(display, reinterpret_cast<xcb_property_notify_event_t*>(event)))
+        {
+            HandleProperty(display, reinterpret_cast<xcb_property_notify_event_t*>(event));
+        }
         break;
     case XCB_CONFIGURE_NOTIFY:
         HandleConfigure(display, reinterpret_cast<xcb_configure_notify_event_t*>(event),
@@ -1797,13 +2441,13 @@ void X11DisplayPump()
     // One event at a time: a handler may run a nested loop that pumps again.
     while (display.connection != nullptr)
     {
-        xcb_generic_event_t* event = NextEvent(display);
-        if (event == nullptr)
+        QueuedEvent next = NextEvent(display);
+        if (next.event == nullptr)
         {
             break;
         }
-        Dispatch(display, event);
-        free(event);
+        Dispatch(display, next);
+        free(next.event);
     }
 }
 
@@ -1908,6 +2552,53 @@ void X11FocusWindow(NSWindow* window)
     xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_POINTER_ROOT, entry->id,
                         XCB_CURRENT_TIME);
     xcb_flush(display.connection);
+}
+
+bool X11OwnSelection(EX11Selection which, const std::string& text)
+{
+    if (!X11DisplayActive())
+    {
+        return false;
+    }
+    Display& display = GetDisplay();
+    OwnedSelection& owned = display.selections[which == EX11Selection::Clipboard ? 0 : 1];
+    const xcb_atom_t selection = SelectionAtom(display, which);
+    xcb_set_selection_owner(display.connection, display.selectionWindow, selection,
+                            display.lastInputTime);
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        display.connection, xcb_get_selection_owner(display.connection, selection), nullptr);
+    owned.owned = reply != nullptr && reply->owner == display.selectionWindow;
+    free(reply);
+    owned.text = owned.owned ? text : std::string();
+    return owned.owned;
+}
+
+bool X11SelectionText(EX11Selection which, std::string* text)
+{
+    if (text == nullptr || !X11DisplayActive())
+    {
+        return false;
+    }
+    Display& display = GetDisplay();
+    const OwnedSelection& owned = display.selections[which == EX11Selection::Clipboard ? 0 : 1];
+    if (owned.owned)
+    {
+        *text = owned.text; // ours: asking the server would have us wait for our own answer
+        return true;
+    }
+    // UTF8_STRING first; STRING from an owner that has no UTF8_STRING (not one that is silent).
+    const xcb_atom_t selection = SelectionAtom(display, which);
+    bool answered = false;
+    if (Convert(display, selection, display.utf8Atom, text, &answered))
+    {
+        return true;
+    }
+    if (!answered || !Convert(display, selection, XCB_ATOM_STRING, text, &answered))
+    {
+        return false;
+    }
+    *text = Utf8FromLatin1(*text);
+    return true;
 }
 
 unsigned int X11WindowId(NSWindow* window)

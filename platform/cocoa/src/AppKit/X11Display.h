@@ -13,6 +13,7 @@
 #include <AppKit/NSWindow.h>
 
 #include <cstddef>
+#include <string>
 
 namespace OrvexCocoa
 {
@@ -59,6 +60,21 @@ void X11FocusWindow(NSWindow* window);
 // The window's X window takes the shape of the rectangles (the window's top-left coordinates):
 // pixels outside them are not shown and take no input. For tool tips of a balloon's shape.
 void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count);
+
+// The X selections, for copy and paste: CLIPBOARD (copy, cut, paste) and PRIMARY (the text last
+// selected, pasted with the middle button). Main thread.
+enum class EX11Selection
+{
+    Clipboard,
+    Primary
+};
+// The text (UTF-8) becomes the selection's: the process owns it and answers other clients with
+// it until one of them takes the selection. False when there is no server or it refused.
+bool X11OwnSelection(EX11Selection which, const std::string& text);
+// The selection's text as UTF-8: ours while we own it, else asked of its owner, waiting a
+// bounded time for each of its answers (the run loop stops meanwhile). False when no owner
+// answered with text in time, or with more than a paste may be.
+bool X11SelectionText(EX11Selection which, std::string* text);
 
 // The X window of a window, 0 when it has none (for tests and diagnostics).
 unsigned int X11WindowId(NSWindow* window);
