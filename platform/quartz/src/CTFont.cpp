@@ -6,10 +6,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <CoreText/CTFontManager.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -22,18 +28,17 @@ CFTypeID FontType()
     return type;
 }
 
-// The stand-in's own fontconfig configuration: the system's font folders and caches, the generic
-// families on DejaVu and DejaVu Sans for every unknown family. It replaces the system's
-// configuration so that text looks the same on every machine (and because parsing the system's
-// bitmap-font rejection rule leaks memory in fontconfig 2.14).
-const char* const kConfiguration = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
+// The stand-in's own fontconfig configuration, built for it alone and never made the process's
+// current one, so that other fontconfig users in the host keep theirs. Folders of fonts the
+// bundles register come first, so that their faces win over copies installed on the system; the
+// cache is the stand-in's own, under the user's cache folder (a stale or unreadable system cache
+// would hide faces that are there). The system's own rules are not read: text must look the same
+// on every machine (and parsing the system's bitmap-font rejection rule leaks memory in
+// fontconfig 2.14).
+const char* const kConfigurationRules = R"(
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
   <selectfont>
     <rejectfont>
       <glob>*.pcf</glob><glob>*.pcf.gz</glob><glob>*.bdf</glob><glob>*.bdf.gz</glob>
@@ -45,37 +50,15 @@ const char* const kConfiguration = R"(<?xml version="1.0"?>
   <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
   <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
   <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
-</fontconfig>
 )";
 
-std::mutex& FontconfigMutex()
-{
-    static std::mutex* lock = new std::mutex;
-    return *lock;
-}
+// The generic families the configuration above defines; any other name that no face carries is
+// an unknown face.
+const char* const kGenericFamilies[] = {"sans-serif", "serif", "monospace"};
 
-// fontconfig's configuration is shared; its calls are serialised here, the first one loading
-// the configuration.
-class FontconfigGuard
-{
-public:
-    FontconfigGuard() : m_lock(FontconfigMutex())
-    {
-        static bool loaded = false;
-        if (loaded)
-            return;
-        loaded = true;
-        FcConfig* config = FcConfigCreate();
-        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration),
-                                           FcTrue) &&
-            FcConfigBuildFonts(config))
-            FcConfigSetCurrent(config);
-        FcConfigDestroy(config); // the current configuration keeps its own reference
-    }
-
-private:
-    std::lock_guard<std::mutex> m_lock;
-};
+// Bound of the remembered family matches: names are normalised and only names of faces that are
+// there reach the table, but a hostile skin must not grow it without end in any case.
+const size_t kMaxRememberedMatches = 4096;
 
 std::string GetString(FcPattern* pattern, const char* object, int index = 0)
 {
@@ -91,91 +74,350 @@ int GetInteger(FcPattern* pattern, const char* object, int fallback)
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-bool HasFamily(FcPattern* pattern, const std::string& family)
+bool ReadFace(FcPattern* pattern, OrvexCTFace& face)
 {
-    for (int i = 0;; ++i)
-    {
-        FcChar8* value = nullptr;
-        if (FcPatternGetString(pattern, FC_FAMILY, i, &value) != FcResultMatch)
+    face.file = GetString(pattern, FC_FILE);
+    face.index = GetInteger(pattern, FC_INDEX, 0);
+    face.family = GetString(pattern, FC_FAMILY);
+    face.fullName = GetString(pattern, FC_FULLNAME);
+    face.postScriptName = GetString(pattern, FC_POSTSCRIPT_NAME);
+    face.weight = GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    face.slant = GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    face.spacing = GetInteger(pattern, FC_SPACING, FC_PROPORTIONAL);
+    return !face.file.empty();
+}
+
+// Names as fontconfig compares them: families without blanks and case, other names without case.
+std::string NameKey(const std::string& name, bool dropBlanks)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (char c : name)
+        if (!(dropBlanks && c == ' '))
+            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+std::string XmlText(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    return escaped;
+}
+
+// The user's cache folder for the stand-in's font cache: $XDG_CACHE_HOME, else ~/.cache; empty
+// when neither is an absolute path (the fonts are then scanned without a cache).
+std::string FontCacheFolder()
+{
+    const char* cache = getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (cache && cache[0] == '/')
+        folder = cache;
+    else if (const char* home = getenv("HOME"); home && home[0] == '/')
+        folder = std::string(home) + "/.cache";
+    return folder.empty() ? folder : folder + "/orvex-fontconfig";
+}
+
+// Printable ASCII: what every text face covers and what the labels of a skin are drawn with.
+const FcChar32 kTextFirst = 0x20, kTextLast = 0x7E;
+
+// A face that draws text: fontconfig says it covers printable ASCII and is no symbol font, and
+// its own character map agrees, with letters that are letters (some dingbat faces map the
+// Latin letters to their pictures and tell fontconfig they cover them).
+bool IsTextFace(FT_Library library, FcPattern* pattern)
+{
+    FcBool symbol = FcFalse;
+    if (FcPatternGetBool(pattern, FC_SYMBOL, 0, &symbol) == FcResultMatch && symbol)
+        return false;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch || !charset)
+        return false;
+    for (FcChar32 c = kTextFirst; c <= kTextLast; ++c)
+        if (!FcCharSetHasChar(charset, c))
             return false;
-        if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0)
-            return true;
+    OrvexCTFace face;
+    FT_Face ft = nullptr;
+    if (!library || !ReadFace(pattern, face) ||
+        FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0)
+        return false;
+    bool text = true;
+    for (FcChar32 c = kTextFirst; c <= kTextLast && text; ++c)
+        text = FT_Get_Char_Index(ft, c) != 0;
+    if (text && FT_HAS_GLYPH_NAMES(ft))
+        for (char letter : {'A', 'a', 'Z', 'z'})
+        {
+            char name[64] = "";
+            FT_Get_Glyph_Name(ft, FT_Get_Char_Index(ft, static_cast<FT_ULong>(letter)), name,
+                              sizeof name);
+            char unicode[16];
+            snprintf(unicode, sizeof unicode, "uni%04X", static_cast<unsigned>(letter));
+            if (!(name[0] == letter && (name[1] == '\0' || name[1] == '.')) &&
+                strcmp(name, unicode) != 0)
+                text = false;
+        }
+    FT_Done_Face(ft);
+    return text;
+}
+
+// The stand-in's fontconfig configuration and what it has learnt of its faces. Every use is
+// under the lock (fontconfig objects are not to be shared between threads unguarded).
+class CFontCatalog
+{
+public:
+    static CFontCatalog& Get()
+    {
+        static CFontCatalog* catalog = new CFontCatalog; // outlives every font, never destroyed
+        return *catalog;
     }
-}
 
-// The best face for the pattern (fontconfig's fallback when nothing matches); owned by the
-// caller. Under the fontconfig lock.
-FcPattern* Match(FcPattern* request)
-{
-    FcConfigSubstitute(nullptr, request, FcMatchPattern);
-    FcDefaultSubstitute(request);
-    FcResult result;
-    return FcFontMatch(nullptr, request, &result);
-}
+    std::mutex& Lock() { return lock; }
 
-// A face whose PostScript or full name is the name, or null. Under the fontconfig lock.
-FcPattern* FindByName(const std::string& name)
-{
-    const char* objects[] = {FC_POSTSCRIPT_NAME, FC_FULLNAME};
-    for (const char* object : objects)
+    // Under the lock: a registered file or folder of fonts; the configuration is built anew,
+    // with it listed before the system's folders. False when the path is not there.
+    bool Register(const std::string& path)
+    {
+        struct stat info;
+        if (path.empty() || stat(path.c_str(), &info) != 0 ||
+            !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            return false;
+        for (const std::string& known : registered)
+            if (known == path)
+                return true;
+        registered.push_back(path);
+        Invalidate();
+        return true;
+    }
+
+    // Under the lock: the face a name denotes. A PostScript or full name gives that face; a
+    // family name (or a generic family) fontconfig's match in the family; any other name the
+    // text face for unknown names. Each distinct name costs fontconfig at most one match.
+    bool FaceForName(const std::string& name, OrvexCTFace& face)
+    {
+        if (!Ready())
+            return false;
+        if (!name.empty())
+        {
+            auto named = byName.find(NameKey(name, false));
+            if (named != byName.end())
+            {
+                face = named->second;
+                return true;
+            }
+            if (IsFamily(name))
+                return MatchFamily(name, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, face);
+        }
+        if (!hasFallback)
+            return false;
+        face = fallback;
+        return true;
+    }
+
+    // Under the lock: fontconfig's match for the family with the weight and slant, or for the
+    // unknown-name face's family when the family is not there. Remembered.
+    bool MatchFamily(const std::string& family, int weight, int slant, OrvexCTFace& face)
+    {
+        if (!Ready())
+            return false;
+        std::string wanted = family;
+        if (!IsFamily(wanted))
+        {
+            if (!hasFallback)
+                return false;
+            wanted = fallback.family;
+        }
+        const std::string key =
+            NameKey(wanted, true) + '\n' + std::to_string(weight) + '\n' + std::to_string(slant);
+        auto known = matches.find(key);
+        if (known != matches.end())
+        {
+            face = known->second;
+            return true;
+        }
+        FcPattern* request = FcPatternCreate();
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
+        FcPatternAddInteger(request, FC_WEIGHT, weight);
+        FcPatternAddInteger(request, FC_SLANT, slant);
+        FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
+        Substitute(request);
+        FcResult result;
+        FcPattern* match = FcFontMatch(config, request, &result);
+        FcPatternDestroy(request);
+        bool found = match && ReadFace(match, face);
+        if (match)
+            FcPatternDestroy(match);
+        if (!found)
+            return false;
+        if (matches.size() >= kMaxRememberedMatches)
+            matches.clear();
+        matches.emplace(key, face);
+        return true;
+    }
+
+private:
+    CFontCatalog() { FT_Init_FreeType(&library); }
+
+    void Invalidate()
+    {
+        if (config)
+            FcConfigDestroy(config);
+        config = nullptr;
+        byName.clear();
+        families.clear();
+        matches.clear();
+        hasFallback = false;
+        built = false;
+    }
+
+    bool Ready()
+    {
+        if (!built)
+            Build();
+        return config != nullptr;
+    }
+
+    std::string Configuration() const
+    {
+        std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                           "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+        for (const std::string& path : registered)
+        {
+            struct stat info;
+            if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                text += "  <dir>" + XmlText(path) + "</dir>\n";
+        }
+        text += kConfigurationRules;
+        const std::string cache = FontCacheFolder();
+        if (!cache.empty())
+            text += "  <cachedir>" + XmlText(cache) + "</cachedir>\n";
+        return text + "</fontconfig>\n";
+    }
+
+    void Build()
+    {
+        built = true;
+        config = FcConfigCreate();
+        const std::string text = Configuration();
+        if (!config ||
+            !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()),
+                                            FcTrue) ||
+            !FcConfigBuildFonts(config))
+        {
+            if (config)
+                FcConfigDestroy(config);
+            config = nullptr;
+            return;
+        }
+        for (const std::string& path : registered)
+        {
+            struct stat info;
+            if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+        }
+        Index();
+        FindFallback();
+    }
+
+    void Substitute(FcPattern* request)
+    {
+        FcConfigSubstitute(config, request, FcMatchPattern);
+        FcDefaultSubstitute(request);
+        // Equal faces are told apart by the order of their folders, registered ones first, not
+        // by their version: a newer copy on the system must not change how text looks.
+        FcPatternDel(request, FC_FONTVERSION);
+    }
+
+    // Every face's names, in the configuration's order, so that a registered face is the one
+    // a name finds.
+    void Index()
+    {
+        for (FcSetName set : {FcSetSystem, FcSetApplication})
+        {
+            FcFontSet* fonts = FcConfigGetFonts(config, set);
+            for (int i = 0; fonts && i < fonts->nfont; ++i)
+            {
+                OrvexCTFace face;
+                if (!ReadFace(fonts->fonts[i], face))
+                    continue;
+                for (int n = 0;; ++n)
+                {
+                    std::string family = GetString(fonts->fonts[i], FC_FAMILY, n);
+                    if (family.empty())
+                        break;
+                    families.insert(NameKey(family, true));
+                }
+                for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME})
+                    for (int n = 0;; ++n)
+                    {
+                        std::string name = GetString(fonts->fonts[i], object, n);
+                        if (name.empty())
+                            break;
+                        byName.emplace(NameKey(name, false), face);
+                    }
+            }
+        }
+    }
+
+    bool IsFamily(const std::string& name) const
+    {
+        const std::string key = NameKey(name, true);
+        if (families.count(key))
+            return true;
+        for (const char* generic : kGenericFamilies)
+            if (key == NameKey(generic, true))
+                return true;
+        return false;
+    }
+
+    // The face for names no face carries: fontconfig's own order for the default family, the
+    // first text face in it (a face that lacks the Latin letters or draws symbols for them
+    // would turn every label into pictures).
+    void FindFallback()
     {
         FcPattern* request = FcPatternCreate();
-        FcPatternAddString(request, object, reinterpret_cast<const FcChar8*>(name.c_str()));
-        FcObjectSet* set = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-        FcFontSet* found = FcFontList(nullptr, request, set);
-        FcPattern* result = nullptr;
-        if (found && found->nfont > 0)
-        {
-            // Complete the listed face (family, style, metrics) by matching its file.
-            std::string file = GetString(found->fonts[0], FC_FILE);
-            int index = GetInteger(found->fonts[0], FC_INDEX, 0);
-            FcPattern* exact = FcPatternCreate();
-            FcPatternAddString(exact, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-            FcPatternAddInteger(exact, FC_INDEX, index);
-            FcObjectSet* all =
-                FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT,
-                                 FC_SPACING, FC_WIDTH, FC_FULLNAME, FC_POSTSCRIPT_NAME, nullptr);
-            FcFontSet* full = FcFontList(nullptr, exact, all);
-            if (full && full->nfont > 0)
-            {
-                result = full->fonts[0];
-                FcPatternReference(result);
-            }
-            if (full)
-                FcFontSetDestroy(full);
-            FcObjectSetDestroy(all);
-            FcPatternDestroy(exact);
-        }
-        if (found)
-            FcFontSetDestroy(found);
-        FcObjectSetDestroy(set);
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(request, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(request, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
+        Substitute(request);
+        FcResult result;
+        FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
         FcPatternDestroy(request);
-        if (result)
-            return result;
+        for (int i = 0; sorted && i < sorted->nfont && !hasFallback; ++i)
+            if (IsTextFace(library, sorted->fonts[i]))
+                hasFallback = ReadFace(sorted->fonts[i], fallback);
+        if (sorted)
+            FcFontSetDestroy(sorted);
     }
-    return nullptr;
-}
 
-FcPattern* MatchFamily(const std::string& family, int weight, int slant)
-{
-    FcPattern* request = FcPatternCreate();
-    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(request, FC_WEIGHT, weight);
-    FcPatternAddInteger(request, FC_SLANT, slant);
-    FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPattern* result = Match(request);
-    FcPatternDestroy(request);
-    return result;
-}
+    std::mutex lock;
+    FT_Library library = nullptr;
+    std::vector<std::string> registered;
+    bool built = false;
+    FcConfig* config = nullptr;
+    std::unordered_map<std::string, OrvexCTFace> byName;
+    std::unordered_set<std::string> families;
+    std::unordered_map<std::string, OrvexCTFace> matches;
+    OrvexCTFace fallback;
+    bool hasFallback = false;
+};
 
-CTFontRef MakeFont(FcPattern* face, CGFloat size)
+CTFontRef MakeFont(bool found, const OrvexCTFace& face, CGFloat size)
 {
-    if (!face)
-        return nullptr;
-    OrvexCTFont* font = OrvexCTFont::Create(face, size);
-    FontconfigGuard guard;
-    FcPatternDestroy(face);
-    return font;
+    return found ? OrvexCTFont::Create(face, size) : nullptr;
 }
 
 CFStringRef CopyName(CTFontRef font, const char* object)
@@ -227,44 +469,31 @@ OrvexCTFont* OrvexCTFont::CopyAtSize(CGFloat newSize) const
     return font->Finish() ? font : nullptr;
 }
 
-OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
+OrvexCTFont* OrvexCTFont::Create(const OrvexCTFace& found, CGFloat size)
 {
-    std::string file, family, fullName, postScriptName;
-    int index, weight, slant, spacing;
-    {
-        FontconfigGuard guard;
-        file = GetString(matched, FC_FILE);
-        family = GetString(matched, FC_FAMILY);
-        fullName = GetString(matched, FC_FULLNAME);
-        postScriptName = GetString(matched, FC_POSTSCRIPT_NAME);
-        index = GetInteger(matched, FC_INDEX, 0);
-        weight = GetInteger(matched, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        slant = GetInteger(matched, FC_SLANT, FC_SLANT_ROMAN);
-        spacing = GetInteger(matched, FC_SPACING, FC_PROPORTIONAL);
-    }
-    if (file.empty())
+    if (found.file.empty())
         return nullptr;
     OrvexCTFont* font = new OrvexCTFont;
-    font->file = file;
-    font->index = index;
-    font->family = family;
-    font->fullName = fullName;
-    font->postScriptName = postScriptName;
+    font->file = found.file;
+    font->index = found.index;
+    font->family = found.family;
+    font->fullName = found.fullName;
+    font->postScriptName = found.postScriptName;
     font->size = size > 0 && std::isfinite(size) ? size : 12.0f;
     font->traits = 0;
-    if (slant != FC_SLANT_ROMAN)
+    if (found.slant != FC_SLANT_ROMAN)
         font->traits |= kCTFontItalicTrait;
-    if (weight >= FC_WEIGHT_BOLD)
+    if (found.weight >= FC_WEIGHT_BOLD)
         font->traits |= kCTFontBoldTrait;
-    if (spacing == FC_MONO)
+    if (found.spacing == FC_MONO)
         font->traits |= kCTFontMonoSpaceTrait;
     {
-        FontconfigGuard guard;
+        std::lock_guard<std::mutex> guard(CFontCatalog::Get().Lock());
         // cairo gets the file alone, so that fontconfig's rendering preferences (hinting,
         // antialiasing) do not override the context's.
         FcPattern* bare = FcPatternCreate();
-        FcPatternAddString(bare, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-        FcPatternAddInteger(bare, FC_INDEX, index);
+        FcPatternAddString(bare, FC_FILE, reinterpret_cast<const FcChar8*>(found.file.c_str()));
+        FcPatternAddInteger(bare, FC_INDEX, found.index);
         font->face = cairo_ft_font_face_create_for_pattern(bare);
         FcPatternDestroy(bare);
     }
@@ -385,14 +614,14 @@ extern "C"
             return nullptr;
         const char* text = CFStringGetCStringPtr(name, kCFStringEncodingUTF8);
         std::string wanted = text ? text : "";
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = wanted.empty() ? nullptr : FindByName(wanted);
-            if (!face)
-                face = MatchFamily(wanted, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.FaceForName(wanted, face);
         }
-        return MakeFont(face, size);
+        return MakeFont(found, face, size);
     }
 
     CTFontRef CTFontCreateUIFontForLanguage(CTFontUIFontType uiType, CGFloat size, CFStringRef)
@@ -446,12 +675,15 @@ extern "C"
         default:
             break;
         }
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+                                        FC_SLANT_ROMAN, face);
         }
-        return MakeFont(face, size > 0 ? size : defaultSize);
+        return MakeFont(found, face, size > 0 ? size : defaultSize);
     }
 
     CTFontRef CTFontCreateCopyWithSymbolicTraits(CTFontRef font, CGFloat size,
@@ -465,25 +697,20 @@ extern "C"
         CTFontSymbolicTraits wanted = (f->traits & ~mask) | (value & mask);
         bool bold = wanted & kCTFontBoldTrait, italic = wanted & kCTFontItalicTrait;
         std::string family = f->Name(FC_FAMILY);
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
-                               italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-            // Only a face of the same family with exactly these traits will do.
-            if (face)
-            {
-                int weight = GetInteger(face, FC_WEIGHT, FC_WEIGHT_REGULAR);
-                int slant = GetInteger(face, FC_SLANT, FC_SLANT_ROMAN);
-                if (!HasFamily(face, family) || (weight >= FC_WEIGHT_BOLD) != bold ||
-                    (slant != FC_SLANT_ROMAN) != italic)
-                {
-                    FcPatternDestroy(face);
-                    face = nullptr;
-                }
-            }
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+                                        italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN, face);
         }
-        return MakeFont(face, size > 0 ? size : f->size);
+        // Only a face of the same family with exactly these traits will do.
+        if (found &&
+            (NameKey(face.family, true) != NameKey(family, true) ||
+             (face.weight >= FC_WEIGHT_BOLD) != bold || (face.slant != FC_SLANT_ROMAN) != italic))
+            found = false;
+        return MakeFont(found, face, size > 0 ? size : f->size);
     }
 
     CTFontRef CTFontCreateCopyWithAttributes(CTFontRef font, CGFloat size, const CGAffineTransform*,
@@ -608,6 +835,21 @@ extern "C"
                 advances[i] = CGSizeMake(static_cast<CGFloat>(a), 0);
         }
         return total;
+    }
+
+    bool CTFontManagerRegisterFontsForURL(CFURLRef fontURL, CTFontManagerScope scope,
+                                          CFErrorRef* error)
+    {
+        if (error)
+            *error = nullptr;
+        UInt8 path[4096];
+        if (!fontURL || CFGetTypeID(fontURL) != CFURLGetTypeID() ||
+            scope != kCTFontManagerScopeProcess ||
+            !CFURLGetFileSystemRepresentation(fontURL, true, path, sizeof path))
+            return false;
+        CFontCatalog& catalog = CFontCatalog::Get();
+        std::lock_guard<std::mutex> guard(catalog.Lock());
+        return catalog.Register(reinterpret_cast<const char*>(path));
     }
 
     const char* OrvexCTFontGetFilePath(CTFontRef font, int* faceIndex)
