@@ -60,7 +60,6 @@ private:
     };
     using CTable = std::unordered_map<const CFontDescription*, CEntry*, CFontHash, CSameFont>;
 
-
     CTable::iterator Find(const IFontDescription& description);
 
     // Keys are the manager's own copies.

@@ -44,8 +44,10 @@ bool MakeProcessFolder()
         return false;
     }
     processFolder = pattern;
+    // The user's cache folder too (the font cache lives there): a test writes nothing outside.
     return setenv("ORVEX_TEST_FOLDER", processFolder.c_str(), 1) == 0 &&
-           setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0;
+           setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0 &&
+           setenv("XDG_CACHE_HOME", (processFolder + "/cache").c_str(), 1) == 0;
 }
 
 // Gives each test its folder and its configuration folder, and takes them away after it.

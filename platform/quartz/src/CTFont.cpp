@@ -47,9 +47,28 @@ const char* const kConfigurationRules = R"(
   <match target="pattern">
     <edit name="family" mode="append_last"><string>sans-serif</string></edit>
   </match>
-  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
-  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
-  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+  <alias>
+    <family>sans-serif</family>
+    <prefer>
+      <family>DejaVu Sans</family><family>Bitstream Vera Sans</family><family>Noto Sans</family>
+      <family>Liberation Sans</family><family>Nimbus Sans</family><family>FreeSans</family>
+      <family>Arial</family><family>Helvetica</family>
+    </prefer>
+  </alias>
+  <alias>
+    <family>serif</family>
+    <prefer>
+      <family>DejaVu Serif</family><family>Noto Serif</family><family>Liberation Serif</family>
+      <family>Nimbus Roman</family><family>FreeSerif</family><family>Times New Roman</family>
+    </prefer>
+  </alias>
+  <alias>
+    <family>monospace</family>
+    <prefer>
+      <family>DejaVu Sans Mono</family><family>Noto Sans Mono</family>
+      <family>Liberation Mono</family><family>Nimbus Mono PS</family><family>FreeMono</family>
+    </prefer>
+  </alias>
 )";
 
 // The generic families the configuration above defines; any other name that no face carries is
