@@ -109,7 +109,8 @@ TEST(CFontManager, ManySizesOfOneFaceAreFoundInConstantTime)
     {
         manager.GetSystemFont(d);
     }
-    // Every size in one bucket took about 8 s here; a table that hashes them apart, 0.05 s.
-    EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 1.0);
+    // Every size in one bucket took about 8 s here; a table that hashes them apart, 0.1 s.
+    const double spent = OrvexTest::ThreadCpuSeconds() - started;
+    EXPECT_LT(spent, 1.0);
     EXPECT_EQ(manager.GetShareCount(descriptions.back()), 2);
 }

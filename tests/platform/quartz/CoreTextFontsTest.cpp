@@ -127,27 +127,22 @@ TEST(CoreTextFonts, RegisteredFontsAreFoundBeforeTheSystemsCopies)
 }
 
 // Names no face carries are not looked up in fontconfig one by one: a skin naming thousands of
-// them costs about what it costs naming one face thousands of times.
-TEST(CoreTextFonts, ManyUnknownNamesAreFoundAtTheCostOfOne)
+// them costs little more than making their fonts.
+TEST(CoreTextFonts, ManyUnknownNamesAreFoundWithoutAskingFontconfigForEach)
 {
+    CFRelease(FontNamed("DejaVu Sans")); // the configuration is read once, before the count
     const int kNames = 5000;
-    auto cost = [](bool distinct)
+    const double started = OrvexTest::ThreadCpuSeconds();
+    for (int i = 0; i < kNames; ++i)
     {
-        const double started = OrvexTest::ThreadCpuSeconds();
-        for (int i = 0; i < kNames; ++i)
-        {
-            const std::string name = "No Such Face " + std::to_string(distinct ? i : 0);
-            CTFontRef font = FontNamed(name.c_str());
-            EXPECT_NE(font, nullptr);
-            CFRelease(font);
-        }
-        return OrvexTest::ThreadCpuSeconds() - started;
-    };
-    const double same = cost(false);
-    const double distinct = cost(true);
-    // One fontconfig match and two listings per name took about 1.5 ms each in the sanitizer
-    // build, twenty times what making the font costs.
-    EXPECT_LT(distinct, 3 * same + 0.5) << "one name: " << same << " s";
+        const std::string name = "No Such Face " + std::to_string(i);
+        CTFontRef font = FontNamed(name.c_str());
+        ASSERT_NE(font, nullptr);
+        CFRelease(font);
+    }
+    // In the sanitizer build a fontconfig match per name takes about 2.5 s here, a match and
+    // two listings three times that; the fonts themselves, 0.1 to 0.2 s.
+    EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 1.0);
 }
 
 // On a system without DejaVu (its folder and the system's font cache hidden), with nothing
