@@ -308,43 +308,62 @@ private:
         return config != nullptr;
     }
 
-    std::string Configuration() const
+    // The configuration, with the registered folders as its first font folders when
+    // listFolders is set, with the cache when withCache is.
+    std::string Configuration(bool listFolders, bool withCache) const
     {
         std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
                            "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
         for (const std::string& path : registered)
         {
             struct stat info;
-            if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            if (listFolders && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
                 text += "  <dir>" + XmlText(path) + "</dir>\n";
         }
         text += kConfigurationRules;
-        const std::string cache = FontCacheFolder();
+        const std::string cache = withCache ? FontCacheFolder() : std::string();
         if (!cache.empty())
             text += "  <cachedir>" + XmlText(cache) + "</cachedir>\n";
         return text + "</fontconfig>\n";
     }
 
+    static FcConfig* Load(const std::string& text)
+    {
+        FcConfig* loaded = FcConfigCreate();
+        if (loaded &&
+            FcConfigParseAndLoadFromMemory(loaded, reinterpret_cast<const FcChar8*>(text.c_str()),
+                                           FcTrue) &&
+            FcConfigBuildFonts(loaded))
+            return loaded;
+        if (loaded)
+            FcConfigDestroy(loaded);
+        return nullptr;
+    }
+
     void Build()
     {
         built = true;
-        config = FcConfigCreate();
-        const std::string text = Configuration();
-        if (!config ||
-            !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()),
-                                            FcTrue) ||
-            !FcConfigBuildFonts(config))
-        {
-            if (config)
-                FcConfigDestroy(config);
-            config = nullptr;
+        config = Load(Configuration(true, true));
+        // A folder whose path the configuration's reader refuses (not UTF-8) is added as the
+        // application's own fonts instead, which names still find first; such a cache folder
+        // is left out (the fonts are then scanned at each start).
+        const bool listed = config != nullptr;
+        if (!listed)
+            config = Load(Configuration(false, true));
+        if (!config)
+            config = Load(Configuration(false, false));
+        if (!config)
             return;
-        }
         for (const std::string& path : registered)
         {
             struct stat info;
-            if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-                FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+            const FcChar8* name = reinterpret_cast<const FcChar8*>(path.c_str());
+            if (stat(path.c_str(), &info) != 0)
+                continue;
+            if (S_ISREG(info.st_mode))
+                FcConfigAppFontAddFile(config, name);
+            else if (!listed && S_ISDIR(info.st_mode))
+                FcConfigAppFontAddDir(config, name);
         }
         Index();
         FindFallback();
@@ -359,11 +378,11 @@ private:
         FcPatternDel(request, FC_FONTVERSION);
     }
 
-    // Every face's names, in the configuration's order, so that a registered face is the one
-    // a name finds.
+    // Every face's names, registered files first, then in the configuration's order: a
+    // registered face is the one a name finds.
     void Index()
     {
-        for (FcSetName set : {FcSetSystem, FcSetApplication})
+        for (FcSetName set : {FcSetApplication, FcSetSystem})
         {
             FcFontSet* fonts = FcConfigGetFonts(config, set);
             for (int i = 0; fonts && i < fonts->nfont; ++i)

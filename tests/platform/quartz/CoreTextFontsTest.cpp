@@ -124,6 +124,17 @@ TEST(CoreTextFonts, RegisteredFontsAreFoundBeforeTheSystemsCopies)
     CTFontRef system = CTFontCreateUIFontForLanguage(kCTFontUIFontEmphasizedSystem, 0, nullptr);
     EXPECT_EQ(FileOf(system), folder + "/DejaVuSans-Bold.ttf");
     CFRelease(system);
+
+    // A folder whose path is not UTF-8 cannot be written into the configuration: it is added
+    // beside it, and the faces found before stay found.
+    const std::string latin1 = OrvexTest::ProcessFolder() + "/fonts-\xe9";
+    mkdir(latin1.c_str(), 0700);
+    ASSERT_TRUE(CopyFile(folder + "/DejaVuSans.ttf", latin1 + "/DejaVuSans.ttf"));
+    ASSERT_TRUE(Register(latin1));
+    CTFontRef font = FontNamed("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(FileOf(font), folder + "/DejaVuSans.ttf");
+    CFRelease(font);
 }
 
 // Names no face carries are not looked up in fontconfig one by one: a skin naming thousands of
