@@ -8,11 +8,14 @@
 
 #include <CoreText/CTFontManager.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,10 +38,12 @@ CFTypeID FontType()
 // would hide faces that are there). The system's own rules are not read: text must look the same
 // on every machine (and parsing the system's bitmap-font rejection rule leaks memory in
 // fontconfig 2.14).
-const char* const kConfigurationRules = R"(
+const char* const kSystemFolders = R"(
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
+)";
+const char* const kConfigurationRules = R"(
   <selectfont>
     <rejectfont>
       <glob>*.pcf</glob><glob>*.pcf.gz</glob><glob>*.bdf</glob><glob>*.bdf.gz</glob>
@@ -139,9 +144,14 @@ std::string XmlText(const std::string& text)
 }
 
 // The user's cache folder for the stand-in's font cache: $XDG_CACHE_HOME, else ~/.cache; empty
-// when neither is an absolute path (the fonts are then scanned without a cache).
+// when neither is an absolute path (the fonts are then scanned without a cache). A process whose
+// file size is limited writes no cache: the limit is for the files it was asked to write (and
+// fontconfig reports a cache it could not write on the standard error stream).
 std::string FontCacheFolder()
 {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return std::string();
     const char* cache = getenv("XDG_CACHE_HOME");
     std::string folder;
     if (cache && cache[0] == '/')
@@ -192,33 +202,36 @@ bool IsTextFace(FT_Library library, FcPattern* pattern)
     return text;
 }
 
-// The stand-in's fontconfig configuration and what it has learnt of its faces. Every use is
-// under the lock (fontconfig objects are not to be shared between threads unguarded).
-class CFontCatalog
+FT_Library FreeTypeLibrary()
+{
+    static FT_Library library = []
+    {
+        FT_Library made = nullptr;
+        FT_Init_FreeType(&made);
+        return made;
+    }();
+    return library;
+}
+
+// One fontconfig configuration of the stand-in's own and what it has learnt of its faces: of
+// the registered fonts alone, or of them and the system's. Built when first asked.
+class CFaceIndex
 {
 public:
-    static CFontCatalog& Get()
+    explicit CFaceIndex(bool withSystem) : withSystem(withSystem) {}
+
+    void SetRegistered(const std::vector<std::string>& paths)
     {
-        static CFontCatalog* catalog = new CFontCatalog; // outlives every font, never destroyed
-        return *catalog;
+        registered = paths;
+        Invalidate();
     }
 
-    std::mutex& Lock() { return lock; }
-
-    // Under the lock: a registered file or folder of fonts; the configuration is built anew,
-    // with it listed before the system's folders. False when the path is not there.
-    bool Register(const std::string& path)
+    // Whether a face or a family of this configuration has the name (generic families aside).
+    bool Knows(const std::string& name)
     {
-        struct stat info;
-        if (path.empty() || stat(path.c_str(), &info) != 0 ||
-            !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+        if (!Ready())
             return false;
-        for (const std::string& known : registered)
-            if (known == path)
-                return true;
-        registered.push_back(path);
-        Invalidate();
-        return true;
+        return byName.count(NameKey(name, false)) || families.count(NameKey(name, true));
     }
 
     // Under the lock: the face a name denotes. A PostScript or full name gives that face; a
@@ -287,8 +300,6 @@ public:
     }
 
 private:
-    CFontCatalog() { FT_Init_FreeType(&library); }
-
     void Invalidate()
     {
         if (config)
@@ -320,6 +331,8 @@ private:
             if (listFolders && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
                 text += "  <dir>" + XmlText(path) + "</dir>\n";
         }
+        if (withSystem)
+            text += kSystemFolders;
         text += kConfigurationRules;
         const std::string cache = withCache ? FontCacheFolder() : std::string();
         if (!cache.empty())
@@ -343,30 +356,66 @@ private:
     void Build()
     {
         built = true;
-        config = Load(Configuration(true, true));
-        // A folder whose path the configuration's reader refuses (not UTF-8) is added as the
-        // application's own fonts instead, which names still find first; such a cache folder
-        // is left out (the fonts are then scanned at each start).
-        const bool listed = config != nullptr;
-        if (!listed)
-            config = Load(Configuration(false, true));
-        if (!config)
+        if (!withSystem)
+        {
+            // The registered fonts alone: each file scanned by itself, with no cache to read or
+            // write (a folder holds a few files).
             config = Load(Configuration(false, false));
+            for (const std::string& path : registered)
+                for (const std::string& file : FontFiles(path))
+                    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+        }
+        else
+        {
+            config = Load(Configuration(true, true));
+            // A folder whose path the configuration's reader refuses (not UTF-8) is added as
+            // the application's own fonts instead, which names still find first; such a cache
+            // folder is left out (the fonts are then scanned at each start).
+            const bool listed = config != nullptr;
+            if (!listed)
+                config = Load(Configuration(false, true));
+            if (!config)
+                config = Load(Configuration(false, false));
+            for (const std::string& path : registered)
+            {
+                struct stat info;
+                const FcChar8* name = reinterpret_cast<const FcChar8*>(path.c_str());
+                if (!config || stat(path.c_str(), &info) != 0)
+                    continue;
+                if (S_ISREG(info.st_mode))
+                    FcConfigAppFontAddFile(config, name);
+                else if (!listed && S_ISDIR(info.st_mode))
+                    FcConfigAppFontAddDir(config, name);
+            }
+        }
         if (!config)
             return;
-        for (const std::string& path : registered)
-        {
-            struct stat info;
-            const FcChar8* name = reinterpret_cast<const FcChar8*>(path.c_str());
-            if (stat(path.c_str(), &info) != 0)
-                continue;
-            if (S_ISREG(info.st_mode))
-                FcConfigAppFontAddFile(config, name);
-            else if (!listed && S_ISDIR(info.st_mode))
-                FcConfigAppFontAddDir(config, name);
-        }
         Index();
         FindFallback();
+    }
+
+    // The file, or the files of the folder in the order of their names.
+    static std::vector<std::string> FontFiles(const std::string& path)
+    {
+        std::vector<std::string> files;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return files;
+        if (S_ISREG(info.st_mode))
+            files.push_back(path);
+        else if (DIR* folder = S_ISDIR(info.st_mode) ? opendir(path.c_str()) : nullptr)
+        {
+            while (dirent* entry = readdir(folder))
+            {
+                const std::string file = path + "/" + entry->d_name;
+                if (entry->d_name[0] != '.' && stat(file.c_str(), &info) == 0 &&
+                    S_ISREG(info.st_mode))
+                    files.push_back(file);
+            }
+            closedir(folder);
+            std::sort(files.begin(), files.end());
+        }
+        return files;
     }
 
     void Substitute(FcPattern* request)
@@ -435,14 +484,13 @@ private:
         FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
         FcPatternDestroy(request);
         for (int i = 0; sorted && i < sorted->nfont && !hasFallback; ++i)
-            if (IsTextFace(library, sorted->fonts[i]))
+            if (IsTextFace(FreeTypeLibrary(), sorted->fonts[i]))
                 hasFallback = ReadFace(sorted->fonts[i], fallback);
         if (sorted)
             FcFontSetDestroy(sorted);
     }
 
-    std::mutex lock;
-    FT_Library library = nullptr;
+    const bool withSystem;
     std::vector<std::string> registered;
     bool built = false;
     FcConfig* config = nullptr;
@@ -451,6 +499,67 @@ private:
     std::unordered_map<std::string, OrvexCTFace> matches;
     OrvexCTFace fallback;
     bool hasFallback = false;
+};
+
+// The faces the stand-in finds: registered fonts by themselves first, so that a name they carry
+// never makes fontconfig scan the system's fonts (nor depends on them), then every face. Every
+// use is under the lock (fontconfig objects are not to be shared between threads unguarded).
+class CFontCatalog
+{
+public:
+    static CFontCatalog& Get()
+    {
+        static CFontCatalog* catalog = new CFontCatalog; // outlives every font, never destroyed
+        return *catalog;
+    }
+
+    std::mutex& Lock() { return lock; }
+
+    // Under the lock: a registered file or folder of fonts; the configurations are built anew,
+    // with it listed before the system's folders. False when the path is not there.
+    bool Register(const std::string& path)
+    {
+        struct stat info;
+        if (path.empty() || stat(path.c_str(), &info) != 0 ||
+            !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            return false;
+        for (const std::string& known : registered)
+            if (known == path)
+                return true;
+        registered.push_back(path);
+        own.SetRegistered(registered);
+        all.SetRegistered(registered);
+        return true;
+    }
+
+    // Under the lock: see CFaceIndex::FaceForName.
+    bool FaceForName(const std::string& name, OrvexCTFace& face)
+    {
+        if (!registered.empty() && !name.empty() && own.Knows(name))
+            return own.FaceForName(name, face);
+        return all.FaceForName(name, face);
+    }
+
+    // Under the lock: see CFaceIndex::MatchFamily; a registered family answers when it has a
+    // face of the weight and slant.
+    bool MatchFamily(const std::string& family, int weight, int slant, OrvexCTFace& face)
+    {
+        if (!registered.empty() && own.Knows(family) &&
+            own.MatchFamily(family, weight, slant, face) &&
+            NameKey(face.family, true) == NameKey(family, true) &&
+            (face.weight >= FC_WEIGHT_BOLD) == (weight >= FC_WEIGHT_BOLD) &&
+            (face.slant != FC_SLANT_ROMAN) == (slant != FC_SLANT_ROMAN))
+            return true;
+        return all.MatchFamily(family, weight, slant, face);
+    }
+
+private:
+    CFontCatalog() = default;
+
+    std::mutex lock;
+    std::vector<std::string> registered;
+    CFaceIndex own{false};
+    CFaceIndex all{true};
 };
 
 CTFontRef MakeFont(bool found, const OrvexCTFace& face, CGFloat size)
