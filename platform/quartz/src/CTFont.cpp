@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
 const char* const kUIFamily = "DejaVu Sans";
@@ -202,6 +206,23 @@ bool IsTextFace(FT_Library library, FcPattern* pattern)
     return text;
 }
 
+// Adds a font file to the configuration's application fonts. fontconfig keeps the values and
+// character sets of such a face through offsets from the blocks that hold them, which the leak
+// checker cannot follow: it is told that what is made here is not leaked (it lives, reachable,
+// as long as the configuration).
+void AddFontFile(FcConfig* config, const std::string& file)
+{
+    if (!config)
+        return;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
 FT_Library FreeTypeLibrary()
 {
     static FT_Library library = []
@@ -363,7 +384,7 @@ private:
             config = Load(Configuration(false, false));
             for (const std::string& path : registered)
                 for (const std::string& file : FontFiles(path))
-                    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+                    AddFontFile(config, file);
         }
         else
         {
@@ -383,7 +404,7 @@ private:
                 if (!config || stat(path.c_str(), &info) != 0)
                     continue;
                 if (S_ISREG(info.st_mode))
-                    FcConfigAppFontAddFile(config, name);
+                    AddFontFile(config, path);
                 else if (!listed && S_ISDIR(info.st_mode))
                     FcConfigAppFontAddDir(config, name);
             }
