@@ -10,14 +10,37 @@
 namespace Orvex::Graphics
 {
 
-std::size_t CFontManager::CFaceHash::operator()(const CFontDescription* description) const
+std::size_t CFontManager::CFontHash::operator()(const CFontDescription* description) const
 {
-    return std::hash<std::string>()(description->GetFaceName());
+    // Every attribute the same-font test compares, and nothing else: descriptions that differ
+    // only in size must not share a bucket, and equal ones must share it.
+    std::size_t hash = std::hash<std::string>()(description->GetFaceName());
+    const auto mix = [&hash](std::size_t value)
+    { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+    mix(std::hash<int>()(description->GetHeight()));
+    mix(std::hash<int>()(description->GetWeight()));
+    mix(description->IsItalic() ? 1 : 0);
+    // -0 equals 0 and must hash alike; a NaN equals nothing, so any value serves for it.
+    const float escapement = description->GetEscapement();
+    mix(escapement == 0.0f || escapement != escapement ? 0 : std::hash<float>()(escapement));
+    return hash;
 }
 
 bool CFontManager::CSameFont::operator()(const CFontDescription* a, const CFontDescription* b) const
 {
     return CFontDescription::IsSameFont(*a, *b);
+}
+
+std::size_t CFontManager::HashOf(const IFontDescription& description)
+{
+    const CFontDescription key(description);
+    return CFontHash()(&key);
+}
+
+bool CFontManager::IsSameKey(const IFontDescription& a, const IFontDescription& b)
+{
+    const CFontDescription first(a), second(b);
+    return CSameFont()(&first, &second);
 }
 
 CFontManager::CFontManager() {}

@@ -38,6 +38,11 @@ public:
 
     static CFontManager& GetInstance();
 
+    // The table's hash of a description and its same-font test: descriptions the test finds
+    // the same hash alike.
+    static std::size_t HashOf(const IFontDescription& description);
+    static bool IsSameKey(const IFontDescription& a, const IFontDescription& b);
+
 private:
     struct CEntry
     {
@@ -45,7 +50,7 @@ private:
         CTFontRef font;               // owned, may be null
         int count;
     };
-    struct CFaceHash
+    struct CFontHash
     {
         std::size_t operator()(const CFontDescription* description) const;
     };
@@ -53,7 +58,7 @@ private:
     {
         bool operator()(const CFontDescription* a, const CFontDescription* b) const;
     };
-    using CTable = std::unordered_map<const CFontDescription*, CEntry*, CFaceHash, CSameFont>;
+    using CTable = std::unordered_map<const CFontDescription*, CEntry*, CFontHash, CSameFont>;
 
     CTable::iterator Find(const IFontDescription& description);
 

@@ -45,11 +45,13 @@ bool MakeProcessFolder()
         return false;
     }
     processFolder = pattern;
-    // The user's runtime folder (where programs keep their locks) is the process's own too.
+    // The user's runtime folder (where programs keep their locks) and cache folder (the font
+    // cache lives there) are the process's own too: a test writes nothing outside.
     const std::string runtime = processFolder + "/runtime";
     return mkdir(runtime.c_str(), 0700) == 0 &&
            setenv("ORVEX_TEST_FOLDER", processFolder.c_str(), 1) == 0 &&
            setenv("XDG_CONFIG_HOME", (processFolder + "/config").c_str(), 1) == 0 &&
+           setenv("XDG_CACHE_HOME", (processFolder + "/cache").c_str(), 1) == 0 &&
            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1) == 0;
 }
 

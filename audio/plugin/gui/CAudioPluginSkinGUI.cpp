@@ -5,6 +5,7 @@
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "audio/plugin/PluginFolders.h"
 #include "audio/plugin/gui/CAudioPluginModel.h"
+#include "audio/plugin/gui/PluginFonts.h"
 #include "audio/plugin/gui/PluginSkinLoading.h"
 #include "audio/plugin/gui/PublishEditorObjects.h"
 #include "core/Core/CAutoLock.h"
@@ -105,6 +106,17 @@ bool RunStateTransfer(CStateTransfer& transfer, SkinEngine::CGUISkinWindow& wind
     return false;
 }
 
+// The plug-in's data folder. Its fonts are registered here, before the skin window's members
+// make the editor's first font (the default font is made once and kept).
+Core::CCharString DataFolderWithFonts()
+{
+    char* folder = nullptr;
+    GetPluginDataFolderPath(folder);
+    Core::CCharString path(folder, true);
+    RegisterPluginFonts(path.GetString());
+    return path;
+}
+
 } // namespace
 
 // Posted to the window's thread (after a resize, after a state was read): runs one of the
@@ -131,7 +143,8 @@ private:
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
-    : useDefault(true), sizeRelay(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
+    : useDefault(true), dataFolder(DataFolderWithFonts()),
+      sizeRelay(this, &CAudioPluginSkinGUI::OnSkinWindowSizeChanged),
       sizeNotify(this, &CAudioPluginSkinGUI::NotifySizeChanged),
       presetNameRefresh(this, &CAudioPluginSkinGUI::RefreshPresetName),
       stateSkinRecovery(this, &CAudioPluginSkinGUI::RecoverFromFailedStateSkin),
@@ -140,9 +153,6 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       outputListener(this, &CAudioPluginSkinGUI::OnMIDIOutputSettingChanged), undoAction(nullptr),
       redoAction(nullptr), token(std::make_shared<CAudioPluginSkinGUI*>(this))
 {
-    char* folder = nullptr;
-    GetPluginDataFolderPath(folder);
-    dataFolder.Attach(folder);
     CreateActions();
     skinWindow.GetExtraEventProvider().AddListenerRef(&stateRelay);
     skinWindow.SetContextMenuCommand(GetOpenMenuCommand());

@@ -7,12 +7,26 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <CoreText/CTFontManager.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <strings.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -25,18 +39,19 @@ CFTypeID FontType()
     return type;
 }
 
-// The stand-in's own fontconfig configuration: the system's font folders and caches, the generic
-// families on DejaVu and DejaVu Sans for every unknown family. It replaces the system's
-// configuration so that text looks the same on every machine (and because parsing the system's
-// bitmap-font rejection rule leaks memory in fontconfig 2.14).
-const char* const kConfiguration = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
+// The stand-in's own fontconfig configuration, built for it alone and never made the process's
+// current one, so that other fontconfig users in the host keep theirs. Folders of fonts the
+// bundles register come first, so that their faces win over copies installed on the system; the
+// cache is the stand-in's own, under the user's cache folder (a stale or unreadable system cache
+// would hide faces that are there). The system's own rules are not read: text must look the same
+// on every machine (and parsing the system's bitmap-font rejection rule leaks memory in
+// fontconfig 2.14).
+const char* const kSystemFolders = R"(
   <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
+)";
+const char* const kConfigurationRules = R"(
   <selectfont>
     <rejectfont>
       <glob>*.pcf</glob><glob>*.pcf.gz</glob><glob>*.bdf</glob><glob>*.bdf.gz</glob>
@@ -45,40 +60,37 @@ const char* const kConfiguration = R"(<?xml version="1.0"?>
   <match target="pattern">
     <edit name="family" mode="append_last"><string>sans-serif</string></edit>
   </match>
-  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
-  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>
-  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
-</fontconfig>
+  <alias>
+    <family>sans-serif</family>
+    <prefer>
+      <family>DejaVu Sans</family><family>Bitstream Vera Sans</family><family>Noto Sans</family>
+      <family>Liberation Sans</family><family>Nimbus Sans</family><family>FreeSans</family>
+      <family>Arial</family><family>Helvetica</family>
+    </prefer>
+  </alias>
+  <alias>
+    <family>serif</family>
+    <prefer>
+      <family>DejaVu Serif</family><family>Noto Serif</family><family>Liberation Serif</family>
+      <family>Nimbus Roman</family><family>FreeSerif</family><family>Times New Roman</family>
+    </prefer>
+  </alias>
+  <alias>
+    <family>monospace</family>
+    <prefer>
+      <family>DejaVu Sans Mono</family><family>Noto Sans Mono</family>
+      <family>Liberation Mono</family><family>Nimbus Mono PS</family><family>FreeMono</family>
+    </prefer>
+  </alias>
 )";
 
-std::mutex& FontconfigMutex()
-{
-    static std::mutex* lock = new std::mutex;
-    return *lock;
-}
+// The generic families the configuration above defines; any other name that no face carries is
+// an unknown face.
+const char* const kGenericFamilies[] = {"sans-serif", "serif", "monospace"};
 
-// fontconfig's configuration is shared; its calls are serialised here, the first one loading
-// the configuration.
-class FontconfigGuard
-{
-public:
-    FontconfigGuard() : m_lock(FontconfigMutex())
-    {
-        static bool loaded = false;
-        if (loaded)
-            return;
-        loaded = true;
-        FcConfig* config = FcConfigCreate();
-        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration),
-                                           FcTrue) &&
-            FcConfigBuildFonts(config))
-            FcConfigSetCurrent(config);
-        FcConfigDestroy(config); // the current configuration keeps its own reference
-    }
-
-private:
-    std::lock_guard<std::mutex> m_lock;
-};
+// Bound of the remembered family matches: names are normalised and only names of faces that are
+// there reach the table, but a hostile skin must not grow it without end in any case.
+const size_t kMaxRememberedMatches = 4096;
 
 std::string GetString(FcPattern* pattern, const char* object, int index = 0)
 {
@@ -94,91 +106,490 @@ int GetInteger(FcPattern* pattern, const char* object, int fallback)
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-bool HasFamily(FcPattern* pattern, const std::string& family)
+bool ReadFace(FcPattern* pattern, OrvexCTFace& face)
 {
-    for (int i = 0;; ++i)
-    {
-        FcChar8* value = nullptr;
-        if (FcPatternGetString(pattern, FC_FAMILY, i, &value) != FcResultMatch)
+    face.file = GetString(pattern, FC_FILE);
+    face.index = GetInteger(pattern, FC_INDEX, 0);
+    face.family = GetString(pattern, FC_FAMILY);
+    face.fullName = GetString(pattern, FC_FULLNAME);
+    face.postScriptName = GetString(pattern, FC_POSTSCRIPT_NAME);
+    face.weight = GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    face.slant = GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    face.spacing = GetInteger(pattern, FC_SPACING, FC_PROPORTIONAL);
+    return !face.file.empty();
+}
+
+// Names as fontconfig compares them: families without blanks and case, other names without case.
+std::string NameKey(const std::string& name, bool dropBlanks)
+{
+    std::string key;
+    key.reserve(name.size());
+    for (char c : name)
+        if (!(dropBlanks && c == ' '))
+            key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+std::string XmlText(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    return escaped;
+}
+
+// The user's cache folder for the stand-in's font cache: $XDG_CACHE_HOME, else ~/.cache; empty
+// when neither is an absolute path (the fonts are then scanned without a cache). A process whose
+// file size is limited writes no cache: the limit is for the files it was asked to write (and
+// fontconfig reports a cache it could not write on the standard error stream).
+std::string FontCacheFolder()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return std::string();
+    const char* cache = getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (cache && cache[0] == '/')
+        folder = cache;
+    else if (const char* home = getenv("HOME"); home && home[0] == '/')
+        folder = std::string(home) + "/.cache";
+    return folder.empty() ? folder : folder + "/orvex-fontconfig";
+}
+
+// Printable ASCII: what every text face covers and what the labels of a skin are drawn with.
+const FcChar32 kTextFirst = 0x20, kTextLast = 0x7E;
+
+// A face that draws text: fontconfig says it covers printable ASCII and is no symbol font, and
+// its own character map agrees, with letters that are letters (some dingbat faces map the
+// Latin letters to their pictures and tell fontconfig they cover them).
+bool IsTextFace(FT_Library library, FcPattern* pattern)
+{
+    FcBool symbol = FcFalse;
+    if (FcPatternGetBool(pattern, FC_SYMBOL, 0, &symbol) == FcResultMatch && symbol)
+        return false;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch || !charset)
+        return false;
+    for (FcChar32 c = kTextFirst; c <= kTextLast; ++c)
+        if (!FcCharSetHasChar(charset, c))
             return false;
-        if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0)
-            return true;
+    OrvexCTFace face;
+    FT_Face ft = nullptr;
+    if (!library || !ReadFace(pattern, face) ||
+        FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0)
+        return false;
+    bool text = true;
+    for (FcChar32 c = kTextFirst; c <= kTextLast && text; ++c)
+        text = FT_Get_Char_Index(ft, c) != 0;
+    if (text && FT_HAS_GLYPH_NAMES(ft))
+        for (char letter : {'A', 'a', 'Z', 'z'})
+        {
+            char name[64] = "";
+            FT_Get_Glyph_Name(ft, FT_Get_Char_Index(ft, static_cast<FT_ULong>(letter)), name,
+                              sizeof name);
+            char unicode[16];
+            snprintf(unicode, sizeof unicode, "uni%04X", static_cast<unsigned>(letter));
+            if (!(name[0] == letter && (name[1] == '\0' || name[1] == '.')) &&
+                strcmp(name, unicode) != 0)
+                text = false;
+        }
+    FT_Done_Face(ft);
+    return text;
+}
+
+// Adds a font file to the configuration's application fonts. fontconfig keeps the values and
+// character sets of such a face through offsets from the blocks that hold them, which the leak
+// checker cannot follow: it is told that what is made here is not leaked (it lives, reachable,
+// as long as the configuration).
+void AddFontFile(FcConfig* config, const std::string& file)
+{
+    if (!config)
+        return;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
+FT_Library FreeTypeLibrary()
+{
+    static FT_Library library = []
+    {
+        FT_Library made = nullptr;
+        FT_Init_FreeType(&made);
+        return made;
+    }();
+    return library;
+}
+
+// One fontconfig configuration of the stand-in's own and what it has learnt of its faces: of
+// the registered fonts alone, or of them and the system's. Built when first asked.
+class CFaceIndex
+{
+public:
+    explicit CFaceIndex(bool withSystem) : withSystem(withSystem) {}
+
+    void SetRegistered(const std::vector<std::string>& paths)
+    {
+        registered = paths;
+        Invalidate();
     }
-}
 
-// The best face for the pattern (fontconfig's fallback when nothing matches); owned by the
-// caller. Under the fontconfig lock.
-FcPattern* Match(FcPattern* request)
-{
-    FcConfigSubstitute(nullptr, request, FcMatchPattern);
-    FcDefaultSubstitute(request);
-    FcResult result;
-    return FcFontMatch(nullptr, request, &result);
-}
+    // Whether a face or a family of this configuration has the name (generic families aside).
+    bool Knows(const std::string& name)
+    {
+        if (!Ready())
+            return false;
+        return byName.count(NameKey(name, false)) || families.count(NameKey(name, true));
+    }
 
-// A face whose PostScript or full name is the name, or null. Under the fontconfig lock.
-FcPattern* FindByName(const std::string& name)
-{
-    const char* objects[] = {FC_POSTSCRIPT_NAME, FC_FULLNAME};
-    for (const char* object : objects)
+    // Under the lock: the face a name denotes. A PostScript or full name gives that face; a
+    // family name (or a generic family) fontconfig's match in the family; any other name the
+    // text face for unknown names. Each distinct name costs fontconfig at most one match.
+    bool FaceForName(const std::string& name, OrvexCTFace& face)
+    {
+        if (!Ready())
+            return false;
+        if (!name.empty())
+        {
+            auto named = byName.find(NameKey(name, false));
+            if (named != byName.end())
+            {
+                face = named->second;
+                return true;
+            }
+            if (IsFamily(name))
+                return MatchFamily(name, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, face);
+        }
+        if (!hasFallback)
+            return false;
+        face = fallback;
+        return true;
+    }
+
+    // Under the lock: fontconfig's match for the family with the weight and slant, or for the
+    // unknown-name face's family when the family is not there. Remembered.
+    bool MatchFamily(const std::string& family, int weight, int slant, OrvexCTFace& face)
+    {
+        if (!Ready())
+            return false;
+        std::string wanted = family;
+        if (!IsFamily(wanted))
+        {
+            if (!hasFallback)
+                return false;
+            wanted = fallback.family;
+        }
+        const std::string key =
+            NameKey(wanted, true) + '\n' + std::to_string(weight) + '\n' + std::to_string(slant);
+        auto known = matches.find(key);
+        if (known != matches.end())
+        {
+            face = known->second;
+            return true;
+        }
+        FcPattern* request = FcPatternCreate();
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
+        FcPatternAddInteger(request, FC_WEIGHT, weight);
+        FcPatternAddInteger(request, FC_SLANT, slant);
+        FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
+        Substitute(request);
+        FcResult result;
+        FcPattern* match = FcFontMatch(config, request, &result);
+        FcPatternDestroy(request);
+        bool found = match && ReadFace(match, face);
+        if (match)
+            FcPatternDestroy(match);
+        if (!found)
+            return false;
+        if (matches.size() >= kMaxRememberedMatches)
+            matches.clear();
+        matches.emplace(key, face);
+        return true;
+    }
+
+private:
+    void Invalidate()
+    {
+        if (config)
+            FcConfigDestroy(config);
+        config = nullptr;
+        byName.clear();
+        families.clear();
+        matches.clear();
+        hasFallback = false;
+        built = false;
+    }
+
+    bool Ready()
+    {
+        if (!built)
+            Build();
+        return config != nullptr;
+    }
+
+    // The configuration, with the registered folders as its first font folders when
+    // listFolders is set, with the cache when withCache is.
+    std::string Configuration(bool listFolders, bool withCache) const
+    {
+        std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                           "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+        for (const std::string& path : registered)
+        {
+            struct stat info;
+            if (listFolders && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                text += "  <dir>" + XmlText(path) + "</dir>\n";
+        }
+        if (withSystem)
+            text += kSystemFolders;
+        text += kConfigurationRules;
+        const std::string cache = withCache ? FontCacheFolder() : std::string();
+        if (!cache.empty())
+            text += "  <cachedir>" + XmlText(cache) + "</cachedir>\n";
+        return text + "</fontconfig>\n";
+    }
+
+    static FcConfig* Load(const std::string& text)
+    {
+        FcConfig* loaded = FcConfigCreate();
+        if (loaded &&
+            FcConfigParseAndLoadFromMemory(loaded, reinterpret_cast<const FcChar8*>(text.c_str()),
+                                           FcTrue) &&
+            FcConfigBuildFonts(loaded))
+            return loaded;
+        if (loaded)
+            FcConfigDestroy(loaded);
+        return nullptr;
+    }
+
+    void Build()
+    {
+        built = true;
+        if (!withSystem)
+        {
+            // The registered fonts alone: each file scanned by itself, with no cache to read or
+            // write (a folder holds a few files).
+            config = Load(Configuration(false, false));
+            for (const std::string& path : registered)
+                for (const std::string& file : FontFiles(path))
+                    AddFontFile(config, file);
+        }
+        else
+        {
+            config = Load(Configuration(true, true));
+            // A folder whose path the configuration's reader refuses (not UTF-8) is added as
+            // the application's own fonts instead, which names still find first; such a cache
+            // folder is left out (the fonts are then scanned at each start).
+            const bool listed = config != nullptr;
+            if (!listed)
+                config = Load(Configuration(false, true));
+            if (!config)
+                config = Load(Configuration(false, false));
+            for (const std::string& path : registered)
+            {
+                struct stat info;
+                const FcChar8* name = reinterpret_cast<const FcChar8*>(path.c_str());
+                if (!config || stat(path.c_str(), &info) != 0)
+                    continue;
+                if (S_ISREG(info.st_mode))
+                    AddFontFile(config, path);
+                else if (!listed && S_ISDIR(info.st_mode))
+                    FcConfigAppFontAddDir(config, name);
+            }
+        }
+        if (!config)
+            return;
+        Index();
+        FindFallback();
+    }
+
+    // The file, or the files of the folder in the order of their names.
+    static std::vector<std::string> FontFiles(const std::string& path)
+    {
+        std::vector<std::string> files;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return files;
+        if (S_ISREG(info.st_mode))
+            files.push_back(path);
+        else if (DIR* folder = S_ISDIR(info.st_mode) ? opendir(path.c_str()) : nullptr)
+        {
+            while (dirent* entry = readdir(folder))
+            {
+                const std::string file = path + "/" + entry->d_name;
+                if (entry->d_name[0] != '.' && stat(file.c_str(), &info) == 0 &&
+                    S_ISREG(info.st_mode))
+                    files.push_back(file);
+            }
+            closedir(folder);
+            std::sort(files.begin(), files.end());
+        }
+        return files;
+    }
+
+    void Substitute(FcPattern* request)
+    {
+        FcConfigSubstitute(config, request, FcMatchPattern);
+        FcDefaultSubstitute(request);
+        // Equal faces are told apart by the order of their folders, registered ones first, not
+        // by their version: a newer copy on the system must not change how text looks.
+        FcPatternDel(request, FC_FONTVERSION);
+    }
+
+    // Every face's names, registered files first, then in the configuration's order: a
+    // registered face is the one a name finds.
+    void Index()
+    {
+        for (FcSetName set : {FcSetApplication, FcSetSystem})
+        {
+            FcFontSet* fonts = FcConfigGetFonts(config, set);
+            for (int i = 0; fonts && i < fonts->nfont; ++i)
+            {
+                OrvexCTFace face;
+                if (!ReadFace(fonts->fonts[i], face))
+                    continue;
+                for (int n = 0;; ++n)
+                {
+                    std::string family = GetString(fonts->fonts[i], FC_FAMILY, n);
+                    if (family.empty())
+                        break;
+                    families.insert(NameKey(family, true));
+                }
+                for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME})
+                    for (int n = 0;; ++n)
+                    {
+                        std::string name = GetString(fonts->fonts[i], object, n);
+                        if (name.empty())
+                            break;
+                        byName.emplace(NameKey(name, false), face);
+                    }
+            }
+        }
+    }
+
+    bool IsFamily(const std::string& name) const
+    {
+        const std::string key = NameKey(name, true);
+        if (families.count(key))
+            return true;
+        for (const char* generic : kGenericFamilies)
+            if (key == NameKey(generic, true))
+                return true;
+        return false;
+    }
+
+    // The face for names no face carries: fontconfig's own order for the default family, the
+    // first text face in it (a face that lacks the Latin letters or draws symbols for them
+    // would turn every label into pictures).
+    void FindFallback()
     {
         FcPattern* request = FcPatternCreate();
-        FcPatternAddString(request, object, reinterpret_cast<const FcChar8*>(name.c_str()));
-        FcObjectSet* set = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-        FcFontSet* found = FcFontList(nullptr, request, set);
-        FcPattern* result = nullptr;
-        if (found && found->nfont > 0)
-        {
-            // Complete the listed face (family, style, metrics) by matching its file.
-            std::string file = GetString(found->fonts[0], FC_FILE);
-            int index = GetInteger(found->fonts[0], FC_INDEX, 0);
-            FcPattern* exact = FcPatternCreate();
-            FcPatternAddString(exact, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-            FcPatternAddInteger(exact, FC_INDEX, index);
-            FcObjectSet* all =
-                FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT,
-                                 FC_SPACING, FC_WIDTH, FC_FULLNAME, FC_POSTSCRIPT_NAME, nullptr);
-            FcFontSet* full = FcFontList(nullptr, exact, all);
-            if (full && full->nfont > 0)
-            {
-                result = full->fonts[0];
-                FcPatternReference(result);
-            }
-            if (full)
-                FcFontSetDestroy(full);
-            FcObjectSetDestroy(all);
-            FcPatternDestroy(exact);
-        }
-        if (found)
-            FcFontSetDestroy(found);
-        FcObjectSetDestroy(set);
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(request, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(request, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
+        Substitute(request);
+        FcResult result;
+        FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
         FcPatternDestroy(request);
-        if (result)
-            return result;
+        for (int i = 0; sorted && i < sorted->nfont && !hasFallback; ++i)
+            if (IsTextFace(FreeTypeLibrary(), sorted->fonts[i]))
+                hasFallback = ReadFace(sorted->fonts[i], fallback);
+        if (sorted)
+            FcFontSetDestroy(sorted);
     }
-    return nullptr;
-}
 
-FcPattern* MatchFamily(const std::string& family, int weight, int slant)
-{
-    FcPattern* request = FcPatternCreate();
-    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(request, FC_WEIGHT, weight);
-    FcPatternAddInteger(request, FC_SLANT, slant);
-    FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPattern* result = Match(request);
-    FcPatternDestroy(request);
-    return result;
-}
+    const bool withSystem;
+    std::vector<std::string> registered;
+    bool built = false;
+    FcConfig* config = nullptr;
+    std::unordered_map<std::string, OrvexCTFace> byName;
+    std::unordered_set<std::string> families;
+    std::unordered_map<std::string, OrvexCTFace> matches;
+    OrvexCTFace fallback;
+    bool hasFallback = false;
+};
 
-CTFontRef MakeFont(FcPattern* face, CGFloat size)
+// The faces the stand-in finds: registered fonts by themselves first, so that a name they carry
+// never makes fontconfig scan the system's fonts (nor depends on them), then every face. Every
+// use is under the lock (fontconfig objects are not to be shared between threads unguarded).
+class CFontCatalog
 {
-    if (!face)
-        return nullptr;
-    OrvexCTFont* font = OrvexCTFont::Create(face, size);
-    FontconfigGuard guard;
-    FcPatternDestroy(face);
-    return font;
+public:
+    static CFontCatalog& Get()
+    {
+        static CFontCatalog* catalog = new CFontCatalog; // outlives every font, never destroyed
+        return *catalog;
+    }
+
+    std::mutex& Lock() { return lock; }
+
+    // Under the lock: a registered file or folder of fonts; the configurations are built anew,
+    // with it listed before the system's folders. False when the path is not there.
+    bool Register(const std::string& path)
+    {
+        struct stat info;
+        if (path.empty() || stat(path.c_str(), &info) != 0 ||
+            !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            return false;
+        for (const std::string& known : registered)
+            if (known == path)
+                return true;
+        registered.push_back(path);
+        own.SetRegistered(registered);
+        all.SetRegistered(registered);
+        return true;
+    }
+
+    // Under the lock: see CFaceIndex::FaceForName.
+    bool FaceForName(const std::string& name, OrvexCTFace& face)
+    {
+        if (!registered.empty() && !name.empty() && own.Knows(name))
+            return own.FaceForName(name, face);
+        return all.FaceForName(name, face);
+    }
+
+    // Under the lock: see CFaceIndex::MatchFamily; a registered family answers when it has a
+    // face of the weight and slant.
+    bool MatchFamily(const std::string& family, int weight, int slant, OrvexCTFace& face)
+    {
+        if (!registered.empty() && own.Knows(family) &&
+            own.MatchFamily(family, weight, slant, face) &&
+            NameKey(face.family, true) == NameKey(family, true) &&
+            (face.weight >= FC_WEIGHT_BOLD) == (weight >= FC_WEIGHT_BOLD) &&
+            (face.slant != FC_SLANT_ROMAN) == (slant != FC_SLANT_ROMAN))
+            return true;
+        return all.MatchFamily(family, weight, slant, face);
+    }
+
+private:
+    CFontCatalog() = default;
+
+    std::mutex lock;
+    std::vector<std::string> registered;
+    CFaceIndex own{false};
+    CFaceIndex all{true};
+};
+
+CTFontRef MakeFont(bool found, const OrvexCTFace& face, CGFloat size)
+{
+    return found ? OrvexCTFont::Create(face, size) : nullptr;
 }
 
 CFStringRef CopyName(CTFontRef font, const char* object)
@@ -230,52 +641,39 @@ OrvexCTFont* OrvexCTFont::CopyAtSize(CGFloat newSize) const
     return font->Finish() ? font : nullptr;
 }
 
-OrvexCTFont* OrvexCTFont::Create(FcPattern* matched, CGFloat size)
+OrvexCTFont* OrvexCTFont::Create(const OrvexCTFace& found, CGFloat size)
 {
-    std::string file, family, fullName, postScriptName;
-    int index, weight, slant, spacing;
-    {
-        FontconfigGuard guard;
-        file = GetString(matched, FC_FILE);
-        family = GetString(matched, FC_FAMILY);
-        fullName = GetString(matched, FC_FULLNAME);
-        postScriptName = GetString(matched, FC_POSTSCRIPT_NAME);
-        index = GetInteger(matched, FC_INDEX, 0);
-        weight = GetInteger(matched, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        slant = GetInteger(matched, FC_SLANT, FC_SLANT_ROMAN);
-        spacing = GetInteger(matched, FC_SPACING, FC_PROPORTIONAL);
-    }
-    if (file.empty())
+    if (found.file.empty())
         return nullptr;
     // The font file is read (FreeType maps it while the face lives, and may let it go): it goes
     // into the record of files read, which a host asks before it replaces a file.
-    const int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = open(found.file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor >= 0)
     {
         OrvexNoteFileRead(descriptor);
         close(descriptor);
     }
     OrvexCTFont* font = new OrvexCTFont;
-    font->file = file;
-    font->index = index;
-    font->family = family;
-    font->fullName = fullName;
-    font->postScriptName = postScriptName;
+    font->file = found.file;
+    font->index = found.index;
+    font->family = found.family;
+    font->fullName = found.fullName;
+    font->postScriptName = found.postScriptName;
     font->size = size > 0 && std::isfinite(size) ? size : 12.0f;
     font->traits = 0;
-    if (slant != FC_SLANT_ROMAN)
+    if (found.slant != FC_SLANT_ROMAN)
         font->traits |= kCTFontItalicTrait;
-    if (weight >= FC_WEIGHT_BOLD)
+    if (found.weight >= FC_WEIGHT_BOLD)
         font->traits |= kCTFontBoldTrait;
-    if (spacing == FC_MONO)
+    if (found.spacing == FC_MONO)
         font->traits |= kCTFontMonoSpaceTrait;
     {
-        FontconfigGuard guard;
+        std::lock_guard<std::mutex> guard(CFontCatalog::Get().Lock());
         // cairo gets the file alone, so that fontconfig's rendering preferences (hinting,
         // antialiasing) do not override the context's.
         FcPattern* bare = FcPatternCreate();
-        FcPatternAddString(bare, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-        FcPatternAddInteger(bare, FC_INDEX, index);
+        FcPatternAddString(bare, FC_FILE, reinterpret_cast<const FcChar8*>(found.file.c_str()));
+        FcPatternAddInteger(bare, FC_INDEX, found.index);
         font->face = cairo_ft_font_face_create_for_pattern(bare);
         FcPatternDestroy(bare);
     }
@@ -396,14 +794,14 @@ extern "C"
             return nullptr;
         const char* text = CFStringGetCStringPtr(name, kCFStringEncodingUTF8);
         std::string wanted = text ? text : "";
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = wanted.empty() ? nullptr : FindByName(wanted);
-            if (!face)
-                face = MatchFamily(wanted, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.FaceForName(wanted, face);
         }
-        return MakeFont(face, size);
+        return MakeFont(found, face, size);
     }
 
     CTFontRef CTFontCreateUIFontForLanguage(CTFontUIFontType uiType, CGFloat size, CFStringRef)
@@ -457,12 +855,15 @@ extern "C"
         default:
             break;
         }
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+                                        FC_SLANT_ROMAN, face);
         }
-        return MakeFont(face, size > 0 ? size : defaultSize);
+        return MakeFont(found, face, size > 0 ? size : defaultSize);
     }
 
     CTFontRef CTFontCreateCopyWithSymbolicTraits(CTFontRef font, CGFloat size,
@@ -476,25 +877,20 @@ extern "C"
         CTFontSymbolicTraits wanted = (f->traits & ~mask) | (value & mask);
         bool bold = wanted & kCTFontBoldTrait, italic = wanted & kCTFontItalicTrait;
         std::string family = f->Name(FC_FAMILY);
-        FcPattern* face;
+        OrvexCTFace face;
+        bool found;
         {
-            FontconfigGuard guard;
-            face = MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
-                               italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-            // Only a face of the same family with exactly these traits will do.
-            if (face)
-            {
-                int weight = GetInteger(face, FC_WEIGHT, FC_WEIGHT_REGULAR);
-                int slant = GetInteger(face, FC_SLANT, FC_SLANT_ROMAN);
-                if (!HasFamily(face, family) || (weight >= FC_WEIGHT_BOLD) != bold ||
-                    (slant != FC_SLANT_ROMAN) != italic)
-                {
-                    FcPatternDestroy(face);
-                    face = nullptr;
-                }
-            }
+            CFontCatalog& catalog = CFontCatalog::Get();
+            std::lock_guard<std::mutex> guard(catalog.Lock());
+            found = catalog.MatchFamily(family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+                                        italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN, face);
         }
-        return MakeFont(face, size > 0 ? size : f->size);
+        // Only a face of the same family with exactly these traits will do.
+        if (found &&
+            (NameKey(face.family, true) != NameKey(family, true) ||
+             (face.weight >= FC_WEIGHT_BOLD) != bold || (face.slant != FC_SLANT_ROMAN) != italic))
+            found = false;
+        return MakeFont(found, face, size > 0 ? size : f->size);
     }
 
     CTFontRef CTFontCreateCopyWithAttributes(CTFontRef font, CGFloat size, const CGAffineTransform*,
@@ -619,6 +1015,21 @@ extern "C"
                 advances[i] = CGSizeMake(static_cast<CGFloat>(a), 0);
         }
         return total;
+    }
+
+    bool CTFontManagerRegisterFontsForURL(CFURLRef fontURL, CTFontManagerScope scope,
+                                          CFErrorRef* error)
+    {
+        if (error)
+            *error = nullptr;
+        UInt8 path[4096];
+        if (!fontURL || CFGetTypeID(fontURL) != CFURLGetTypeID() ||
+            scope != kCTFontManagerScopeProcess ||
+            !CFURLGetFileSystemRepresentation(fontURL, true, path, sizeof path))
+            return false;
+        CFontCatalog& catalog = CFontCatalog::Get();
+        std::lock_guard<std::mutex> guard(catalog.Lock());
+        return catalog.Register(reinterpret_cast<const char*>(path));
     }
 
     const char* OrvexCTFontGetFilePath(CTFontRef font, int* faceIndex)

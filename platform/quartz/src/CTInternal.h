@@ -9,14 +9,25 @@
 #include <string>
 #include <vector>
 
+// A face fontconfig found: its file and what the font reports of it.
+struct OrvexCTFace
+{
+    std::string file;
+    int index = 0;
+    std::string family, fullName, postScriptName;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    int spacing = FC_PROPORTIONAL;
+};
+
 struct OrvexCTFont : OrvexCFObject
 {
     OrvexCTFont();
     ~OrvexCTFont() override;
     bool Equals(const OrvexCFObject& other) const override;
 
-    // A font of the matched face at the size (12 for 0); null when cairo cannot open the face.
-    static OrvexCTFont* Create(FcPattern* matched, CGFloat size);
+    // A font of the face at the size (12 for 0); null when cairo cannot open the face.
+    static OrvexCTFont* Create(const OrvexCTFace& face, CGFloat size);
     // The first value of a fontconfig text property of the face.
     std::string Name(const char* object) const;
     // The same face at another size (0 keeps the size).

@@ -46,11 +46,12 @@ typedef UInt16 CGGlyph;
 extern "C"
 {
     CFTypeID CTFontGetTypeID(void);
-    // The face whose family or PostScript name is the name, else fontconfig's nearest match (its
-    // fallback for an unknown name). size 0 gives 12 points. The matrix is ignored.
+    // The face whose PostScript, full or family name is the name (registered faces first, see
+    // CTFontManager.h); for a name no face carries, the first text face in fontconfig's order
+    // for sans-serif (never a symbol face). size 0 gives 12 points. The matrix is ignored.
     CTFontRef CTFontCreateWithName(CFStringRef name, CGFloat size, const CGAffineTransform* matrix);
-    // The user-interface fonts are DejaVu Sans (DejaVu Sans Mono for the fixed-pitch kind); the
-    // system font is 13 points. size 0 gives the kind's own size. The language is ignored.
+    // The user-interface fonts are DejaVu Sans (DejaVu Sans Mono for the fixed-pitch kind; the
+    // face for unknown names where they are not there); the system font is 13 points. size 0 gives the kind's own size. The language is ignored.
     CTFontRef CTFontCreateUIFontForLanguage(CTFontUIFontType uiType, CGFloat size,
                                             CFStringRef language);
     // A face of the same family with the traits (traits & ~mask) | (value & mask) (bold and
