@@ -2,7 +2,8 @@
 # Counts the instructions a whole host-tool process takes to start: `describe`, and a render of
 # one frame, beside sox's phaser on the same frame. Counts come from callgrind, so they repeat
 # exactly on a busy machine. With --loader it also lists, per library, how many symbols the
-# dynamic loader looked up to bind it: what start-up spends is mostly that search.
+# dynamic loader looked up to bind it (the bundle's editor library, which describe and render
+# never load, is not among them).
 #
 #   bench/startup-count.sh [BUILD_DIR] [--loader]     (BUILD_DIR: a Release build, default
 #                                                       build/release)

@@ -2,7 +2,6 @@
 
 #include "aax/AAXEditor/AAXEditorLibrary.h"
 
-#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 #include <stdio.h>
@@ -13,8 +12,6 @@ namespace OrvexExt::AAXPlugin
 
 namespace
 {
-
-std::atomic<bool> loaded(false);
 
 // <dir>/<name>-editor.so for this module at <dir>/<name>.so; empty when the module's own path
 // cannot be found.
@@ -62,7 +59,6 @@ SEditorLibrary* Open()
         dlsym(handle, "OrvexEditorCreatePluginModel"));
     library.createEffectGUI =
         reinterpret_cast<AAX_IEffectGUI* (*)()>(dlsym(handle, "OrvexEditorCreateEffectGUI"));
-    loaded.store(true);
     if (library.createPluginGUI == nullptr || library.createPluginModel == nullptr ||
         library.createEffectGUI == nullptr)
     {
@@ -84,11 +80,6 @@ const SEditorLibrary* LoadEditorLibrary()
     static SEditorLibrary* library = nullptr;
     std::call_once(once, [] { library = Open(); });
     return library;
-}
-
-bool IsEditorLibraryLoaded()
-{
-    return loaded.load();
 }
 
 } // namespace OrvexExt::AAXPlugin

@@ -28,7 +28,4 @@ struct SEditorLibrary
 // stderr, with the loader's reason; the instance then works without an editor).
 const SEditorLibrary* LoadEditorLibrary();
 
-// Whether the library has been opened by this process.
-bool IsEditorLibraryLoaded();
-
 } // namespace OrvexExt::AAXPlugin
