@@ -78,7 +78,7 @@ CPluginModelStandIn::~CPluginModelStandIn()
 
 IAudioPluginModel* CPluginModelStandIn::GetReal() const
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     if (!tried)
     {
         tried = true;
@@ -101,7 +101,7 @@ IAudioPluginModel* CPluginModelStandIn::GetReal() const
 
 void CPluginModelStandIn::SetGUIConnections(IPluginGUIConnections* connections)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     kept.CopyFrom(connections);
     connected = connections != nullptr;
     if (real != nullptr)
@@ -121,7 +121,7 @@ bool CPluginModelStandIn::Serialize(Serialization::IWriteDataStream& stream) con
     {
         return model->Serialize(stream);
     }
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     held.Write(stream);
     return true;
 }
@@ -132,7 +132,7 @@ bool CPluginModelStandIn::DeSerialize(const Serialization::IReadDataStream& stre
     {
         return model->DeSerialize(stream);
     }
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     held.Hold(stream);
     return true;
 }
@@ -167,7 +167,7 @@ void CPluginGUIStandIn::Forward() const
 
 IPluginGUI* CPluginGUIStandIn::GetReal() const
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     if (!tried)
     {
         tried = true;
@@ -185,13 +185,13 @@ IPluginGUI* CPluginGUIStandIn::GetReal() const
 
 IPluginGUI* CPluginGUIStandIn::GetMade() const
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     return real;
 }
 
 void CPluginGUIStandIn::SetGUIConnections(IPluginGUIConnections* connections)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     kept.CopyFrom(connections);
     connected = connections != nullptr;
     if (real != nullptr)
@@ -294,7 +294,7 @@ bool CPluginGUIStandIn::Serialize(Serialization::IWriteDataStream& stream) const
     {
         return editor->Serialize(stream);
     }
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     held.Write(stream);
     return true;
 }
@@ -305,7 +305,7 @@ bool CPluginGUIStandIn::DeSerialize(const Serialization::IReadDataStream& stream
     {
         return editor->DeSerialize(stream);
     }
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::recursive_mutex> guard(lock);
     held.Hold(stream);
     return true;
 }

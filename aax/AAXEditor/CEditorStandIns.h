@@ -6,6 +6,8 @@
 // for anything real, so the editor library stays unloaded; the first real use (opening the
 // editor, asking its size, reading or writing the GUI or model state) loads it and makes the
 // real object, which is handed the connections kept until then and serves every later call.
+// The real object is made on the thread of that first use, as it was made on the thread that
+// created the instance before: hosts open the editor and move chunks on their main thread.
 //
 // Without the library an instance works as one without an editor: Open answers false, the
 // editor is closed and has no size, and the state items are written as an empty object's. A
@@ -61,7 +63,9 @@ public:
     Orvex::Audio::Plugin::IAudioPluginModel* GetReal() const;
 
 private:
-    mutable std::mutex lock;
+    // Recursive: the real object, made and connected under it, may ask the instance's state,
+    // which reaches this object again on the same thread.
+    mutable std::recursive_mutex lock;
     mutable Orvex::Audio::Plugin::IAudioPluginModel* real;
     mutable bool tried;
     Orvex::Audio::Plugin::CGUIConnections kept;
@@ -106,7 +110,8 @@ private:
     // Under the lock.
     void Forward() const;
 
-    mutable std::mutex lock;
+    // Recursive, as the model's.
+    mutable std::recursive_mutex lock;
     mutable Orvex::Audio::Plugin::IPluginGUI* real;
     mutable bool tried;
     Orvex::Audio::Plugin::CGUIConnections kept;
