@@ -1,8 +1,6 @@
 #include "effects/PluginDefinition.h"
 
 #include "audio/dsp/TStereoFromMonoFilter.h"
-#include "audio/plugin/gui/CAudioPluginModel.h"
-#include "audio/plugin/gui/CAudioPluginSkinGUI.h"
 #include "datamodel/Objects/CProductInfo.h"
 #include "effects/phaser/CPhaser.h"
 
@@ -48,16 +46,6 @@ int PluginGetAAXProductId()
 double PluginGetDefaultOutputRefreshRate()
 {
     return 50.0;
-}
-
-Orvex::Audio::Plugin::IPluginGUI* PluginCreateGUI()
-{
-    return new Orvex::Audio::Plugin::CAudioPluginSkinGUI();
-}
-
-Orvex::Audio::Plugin::IAudioPluginModel* PluginCreateModel()
-{
-    return new Orvex::Audio::Plugin::CAudioPluginModel();
 }
 
 Orvex::Audio::DSP::IFilter* PluginCreateFilter()

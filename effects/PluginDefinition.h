@@ -28,10 +28,12 @@ bool PluginHasMonoComponent();
 int PluginGetAAXProductId();
 // Hz.
 double PluginGetDefaultOutputRefreshRate();
-// A new editor object, owned by the caller.
+// A new editor object, owned by the caller. Defined apart from the rest (PluginEditorDefinition),
+// with the editor's layers: in a bundle the module's stand-in defines it and loads the real one.
 Orvex::Audio::Plugin::IPluginGUI* PluginCreateGUI();
 // A new plug-in model (the instance's skin models built from the data folder's model files),
 // owned by the caller. The core cannot make it itself: the model lives above it, with the skins.
+// Defined as PluginCreateGUI is.
 Orvex::Audio::Plugin::IAudioPluginModel* PluginCreateModel();
 // A new filter, owned by the caller: a stereo pair of phasers, or one phaser in the mono build.
 Orvex::Audio::DSP::IFilter* PluginCreateFilter();

@@ -7,6 +7,7 @@
 // once in a hidden frame window of the toolkit. Main thread.
 
 #include "AAX_CEffectGUI.h"
+#include "aax/AAXPlugin/AAXPluginCreateGUI.h"
 #include "core/Core/TCommand.h"
 #include "gui/CFrameWindow.h"
 
@@ -46,6 +47,3 @@ private:
 };
 
 } // namespace OrvexExt::AAXPlugin
-
-// Creation procedure kAAX_ProcPtrID_Create_EffectGUI: a new editor object, owned by the host.
-AAX_IEffectGUI* AAXPluginCreateGUI();

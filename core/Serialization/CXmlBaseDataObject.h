@@ -69,9 +69,11 @@ public:
     virtual void Clear();
 
     int GetMode() const { return mode; }
+    // The element holding the items (null without one), for copying them whole. Children added
+    // to it directly are not seen by this object's reads.
+    TiXmlElement* GetElement() const { return element; }
 
 protected:
-    TiXmlElement* GetElement() const { return element; }
     void SetElement(TiXmlElement* newElement)
     {
         element = newElement;
