@@ -176,6 +176,16 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
                 _exit(126);
             }
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            // And a settings folder of its own: the test's is not open to other users, and a
+            // settings file that cannot be looked at is said to be refused.
+            const std::string config =
+                OrvexTest::ProcessFolder() + "/config-" + std::to_string(options.user);
+            mkdir(config.c_str(), 0700);
+            if (chown(config.c_str(), options.user, options.group) != 0)
+            {
+                _exit(126);
+            }
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         }
         if (options.asUser && (setgroups(options.groups.size(), options.groups.data()) != 0 ||
                                setgid(options.group) != 0 || setuid(options.user) != 0))
