@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -238,11 +239,17 @@ const SRow kRows[] = {
       0xa215db8ea77c861aull, 0x49e67c9aa0685e48ull, 0x58617d4afc7c603aull, 0x8b1a5dd4b017ce08ull}},
 };
 
-TEST(HostToolRender, RendersBitForBitAsRecorded)
+// One test a case, so that the cases run side by side (a build without optimisation takes
+// minutes for all of them in a row).
+class RenderChecksum : public ::testing::TestWithParam<size_t>
+{
+};
+
+TEST_P(RenderChecksum, RendersBitForBitAsRecorded)
 {
     const std::string inputs[2] = {WriteInput(false), WriteInput(true)};
     const std::string output = OrvexTest::ProcessFolder() + "/checksum-out.wav";
-    for (const SCase& c : Cases())
+    const SCase c = Cases()[GetParam()];
     {
         const SRow* row = nullptr;
         for (const SRow& candidate : kRows)
@@ -274,7 +281,7 @@ TEST(HostToolRender, RendersBitForBitAsRecorded)
         if (row == nullptr)
         {
             ADD_FAILURE() << "no checksums recorded for\n" << recorded;
-            continue;
+            return;
         }
         for (int i = 0; i < 8; ++i)
         {
@@ -285,5 +292,19 @@ TEST(HostToolRender, RendersBitForBitAsRecorded)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostToolRender, RenderChecksum,
+                         ::testing::Range(size_t(0), Cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info)
+                         {
+                             std::string name;
+                             const std::string caseName = Cases()[info.param].name;
+                             for (const char character : caseName)
+                             {
+                                 name += isalnum(static_cast<unsigned char>(character)) ? character
+                                                                                        : '_';
+                             }
+                             return name;
+                         });
 
 } // namespace
