@@ -19,7 +19,6 @@ namespace LiveTest
 namespace
 {
 
-const xcb_keysym_t kSymHome = 0xff50;
 const xcb_keysym_t kSymCapsLock = 0xffe5;
 const xcb_keysym_t kSymNumLock = 0xff7f;
 const xcb_keysym_t kSymAltGr = 0xffea; // the right Alt key: AltGr or Compose under the layouts
@@ -95,16 +94,14 @@ protected:
         LiveEditorTest::TearDown();
     }
 
-    // setxkbmap with the arguments on the test's server; whether it worked. The server's
-    // keyboard takes the keymap of the device whose key came last: a key that types nothing,
-    // pressed through XTest first, makes that device XTest's, so that the keys pressed after the
-    // change keep the new keymap.
+    // setxkbmap with the arguments on the test's server; whether it worked. The server gives
+    // the keymap to its keyboard and to every device under it (XTest's too) before setxkbmap
+    // ends. The editor reads the keymap when its reader gets to the change's event, and it
+    // reads the server's keymap of that moment: a second change made before then would be read
+    // for the keys typed between the two. So a change follows another only once the editor has
+    // shown that it took a key typed after the first (a window opened or closed).
     bool SetLayout(std::vector<std::string> arguments)
     {
-        const xcb_keycode_t none = x.Keycode(XCB_NONE);
-        xcb_test_fake_input(x.Get(), XCB_KEY_PRESS, none, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(x.Get(), XCB_KEY_RELEASE, none, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        free(xcb_get_input_focus_reply(x.Get(), xcb_get_input_focus(x.Get()), nullptr));
         arguments.insert(arguments.begin(), {"setxkbmap", "-display", server.GetDisplay()});
         const pid_t pid = Spawn(arguments, nullptr);
         return pid > 0 && WaitForExit(pid, kPatience) == 0;
@@ -174,11 +171,8 @@ protected:
 } // namespace
 
 // Each layout's keys typed into the save panel's name field: the preset is saved under the name
-// the keyboard shows. The US layout comes back for the folder typed in front of the name.
-// Not run by default: in about one run in twenty-five the keys typed at once after setxkbmap
-// still get the layout before it (the server's XTest keyboard seems to bring its keymap back),
-// so it is run by hand (--gtest_also_run_disabled_tests) until that is understood.
-TEST_F(KeyboardLayoutsLiveTest, DISABLED_EachLayoutTypesWhatItsKeysShowIntoThePresetName)
+// the keyboard shows, behind the folder typed under the US layout.
+TEST_F(KeyboardLayoutsLiveTest, EachLayoutTypesWhatItsKeysShowIntoThePresetName)
 {
     const xcb_keysym_t altGr = kSymAltGr, shift = kSymShift;
     struct CCase
@@ -246,6 +240,11 @@ TEST_F(KeyboardLayoutsLiveTest, DISABLED_EachLayoutTypesWhatItsKeysShowIntoThePr
          {{0, altGr}, {0, 'o'}, {0, 'c'}, {0, altGr}, {0, 'a'}, {0, 'e'}, {0, 'x'}},
          "\xc2\xa9\xc3\xa6x",
          false},
+        {"Neo: the fifth level on the right Alt key",
+         {"-layout", "de", "-variant", "neo"},
+         {{0, 'q'}, {altGr, '1'}, {altGr, '2'}, {altGr, '3'}},
+         "x\xc2\xaa\xc2\xba\xe2\x84\x96",
+         false},
     };
     const std::string folder = OrvexTest::TestFolder();
     for (const CCase& c : cases)
@@ -256,17 +255,19 @@ TEST_F(KeyboardLayoutsLiveTest, DISABLED_EachLayoutTypesWhatItsKeysShowIntoThePr
         ASSERT_TRUE(RunUser(
             [&]
             {
+                // The US layout for the folder, taken before the panel opens; the case's
+                // layout from the folder to Return (the same key on each), taken before the
+                // panel closes.
+                EXPECT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
                 const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
                 shown = panel != 0;
                 if (!shown)
                 {
                     return;
                 }
+                TypeUs(folder + "/");
                 EXPECT_TRUE(SetLayout(c.layout));
                 Press(c.strokes);
-                EXPECT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
-                x.Key(kSymHome);
-                TypeUs(folder + "/");
                 x.Key(kSymReturn);
                 if (!WaitForNoOthers())
                 {

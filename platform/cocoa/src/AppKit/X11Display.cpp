@@ -310,10 +310,14 @@ void ReadEvents(Display* display, xcb_connection_t* connection)
         // A changed keyboard is read at once, not when the main thread gets to the event: a
         // client that binds a spare key to a character, types it and unbinds it (as xdotool
         // does) has undone the change by then. The keys queued after the event use the new
-        // keyboard. Every event of a change is read for: a change comes as several (XKB's and
-        // the core one, and the server's own when the keys come from another device, as
-        // XTest's do), and a read between them may see only a part. A read that fails is tried
-        // again.
+        // keyboard. The read gets the server's keymap of the moment it is made: when a later
+        // change came first (the reader behind under load), the keys between the two are read
+        // with the later one, as the server keeps no earlier keymap. The core keyboard's own
+        // events suffice: a key from another device that brings its keymap to the core keyboard
+        // comes after the core keyboard's new keyboard event. Every event of a change is read
+        // for: a change comes as several (XKB's and the core one, and the server's own when the
+        // keys come from another device, as XTest's do), and a read between them may see only a
+        // part. A read that fails is tried again.
         QueuedEvent queued;
         queued.event = event;
         for (int attempt = 0;
