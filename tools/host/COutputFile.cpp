@@ -270,6 +270,9 @@ int OpenPrivateFolder(int parent, const std::string& name, const std::string& sh
     return folder;
 }
 
+// For tests: the folder standing for /tmp (empty: /tmp itself).
+std::string temporaryFolderForTests;
+
 // The folder of the lock files, opened once a process: $XDG_RUNTIME_DIR/phaser-host when the
 // runtime folder is the user's own, else /tmp/phaser-host-UID. -1 with problem set when neither
 // can be used.
@@ -301,8 +304,10 @@ int LockFolder(std::string& shown, std::string& problem)
         if (folder < 0)
         {
             const std::string name = std::string(kLockFolderName) + "-" + std::to_string(geteuid());
-            folderPath = "/tmp/" + name;
-            const int base = open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const std::string temporary =
+                temporaryFolderForTests.empty() ? "/tmp" : temporaryFolderForTests;
+            folderPath = temporary + "/" + name;
+            const int base = open(temporary.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             folderProblem.clear();
             folder = base < 0 ? -1 : OpenPrivateFolder(base, name, folderPath, folderProblem);
             if (base >= 0)
@@ -311,7 +316,7 @@ int LockFolder(std::string& shown, std::string& problem)
             }
             else
             {
-                folderProblem = "cannot open /tmp: " + SystemText(errno);
+                folderProblem = "cannot open " + temporary + ": " + SystemText(errno);
             }
         }
     }
@@ -406,6 +411,11 @@ void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to
             PrintMessage(to, "warning: " + problem);
         }
     }
+}
+
+void SetTemporaryFolderForTests(const char* folder)
+{
+    temporaryFolderForTests = folder != nullptr ? folder : "";
 }
 
 void SetLockFailureForTests(int code)

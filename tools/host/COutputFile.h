@@ -120,6 +120,10 @@ void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to
 // refuses locks (0: locks as the system gives them).
 void SetLockFailureForTests(int code);
 
+// For tests: the folder that stands for /tmp where the lock folder is kept without a runtime
+// folder (null: /tmp). Called before the first output is checked.
+void SetTemporaryFolderForTests(const char* folder);
+
 // For tests: called between two renames of CommitOutputs (null: nothing).
 void SetBetweenRenamesHookForTests(void (*hook)());
 

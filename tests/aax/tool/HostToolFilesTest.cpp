@@ -1744,13 +1744,13 @@ TEST(HostToolFiles, PastTheBoundOfTheFilesReadNoFileIsReplaced)
 
 // Without a runtime folder the locks are kept in a folder under /tmp made private to the user: one
 // there already that is a link, another user's or open to others is not used (and nothing is made
-// where a link leads), and the run says so. /tmp is a folder of the test's own, in a mount
-// namespace.
+// where a link leads), and the run says so. A folder of the test's own stands for /tmp (the tool's
+// test hook), so that the build may lie under /tmp.
 TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
 {
     if (geteuid() != 0)
     {
-        GTEST_SKIP() << "needs root: /tmp is replaced in a mount namespace";
+        GTEST_SKIP() << "needs root: a folder is given to another user";
     }
     const std::string temporary = Folder() + "/tmp";
     mkdir(temporary.c_str(), 0700);
@@ -1760,7 +1760,7 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
     mkdir(elsewhere.c_str(), 0700);
     const std::string name = "phaser-host-" + std::to_string(geteuid());
     const std::string locks = temporary + "/" + name;
-    const std::string notOwn = "/tmp/" + name + " belongs to another user or is open to others";
+    const std::string notOwn = locks + " belongs to another user or is open to others";
     struct CCase
     {
         std::function<void()> make;
@@ -1769,7 +1769,7 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
     const CCase cases[] = {
         {[&] {}, ""},
         {[&] { EXPECT_EQ(0, symlink(elsewhere.c_str(), locks.c_str())); },
-         "/tmp/" + name + " is no folder of the user's own"},
+         locks + " is no folder of the user's own"},
         {[&]
          {
              mkdir(locks.c_str(), 0700);
@@ -1794,28 +1794,19 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
         {
             const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(to, 2);
-            if (unshare(CLONE_NEWNS) != 0 ||
-                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(temporary.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
-            {
-                _exit(125);
-            }
             unsetenv("XDG_RUNTIME_DIR");
+            setenv("PHASER_HOST_TEST_TMP", temporary.c_str(), 1);
             alarm(120);
-            ExecProgram(ORVEX_HOST_TOOL,
-                        {"render", AAXTest::BundlePath(false), "/tmp/in.wav", "/tmp/out.wav"});
+            ExecProgram(ORVEX_HOST_TOOL_PAUSED, {"render", AAXTest::BundlePath(false),
+                                                 temporary + "/in.wav", temporary + "/out.wav"});
         }
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 125)
-        {
-            GTEST_SKIP() << "no mount namespace here";
-        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(err);
-        EXPECT_EQ(c.problem.empty() ? ""
-                                    : "phaser-host: warning: runs writing into /tmp at the same "
-                                      "time are not kept apart: " +
-                                          c.problem + "\n",
+        EXPECT_EQ(c.problem.empty()
+                      ? ""
+                      : "phaser-host: warning: runs writing into " + temporary +
+                            " at the same time are not kept apart: " + c.problem + "\n",
                   ReadText(err));
         EXPECT_EQ(1000, FramesOf(temporary + "/out.wav"));
         // Nothing is made where a link leads.
