@@ -26,7 +26,7 @@ class ILightWidget;
 
 class CLightWidgetAdapter : public CWidget,
                             public CWidgetEventsTarget,
-                            private Private::IKeyViewParts
+                            public Private::IKeyViewParts
 {
 public:
     // The keeper of the tree's focus and capture.
@@ -167,14 +167,15 @@ public:
     void SetTabInReadingOrder(bool readingOrder) { tabInReadingOrder = readingOrder; }
     bool IsTabInReadingOrder() const { return tabInReadingOrder; }
 
-private:
-    // The window's questions about the light widgets as Tab stops.
+    // The window's questions about the light widgets as Tab stops (public for the view's
+    // messages to find them).
     bool AreKeyViewsInReadingOrder() const override;
     NSInteger GetKeyViewPartCount() const override;
     NSRect GetKeyViewPartFrame(NSInteger part) const override;
     NSInteger GetKeyViewPart() const override;
     void SelectKeyViewPart(NSInteger part) override;
 
+private:
     void OnRootResized();
     void OnRootEnableChanged();
 
