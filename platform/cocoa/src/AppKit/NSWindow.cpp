@@ -760,8 +760,6 @@ id DefaultButtonCell(id self, SEL)
     return State(self).defaultButtonCell;
 }
 
-// The end of the responder chain for keys: Return clicks the default button.
-
 // A place Tab stops at: a view, or one part of a view that keeps Tab stops of its own inside it
 // (part NSNotFound: the view itself).
 struct CKeyStop
@@ -978,6 +976,7 @@ NSSelectionDirection KeyViewSelectionDirection(id self, SEL)
     return State(self).keyViewDirection;
 }
 
+// The end of the responder chain for keys: Return clicks the default button.
 void KeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
