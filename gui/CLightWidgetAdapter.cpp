@@ -13,6 +13,7 @@
 #include "gui/Private/CDummyEvent.h"
 #include "gui/Private/CEvent.h"
 #include "gui/Private/CTranslatedMouseEvent.h"
+#include "gui/Private/CocoaCoordinates.h"
 
 #include <AppKit/NSWindow.h>
 
@@ -455,8 +456,10 @@ bool CLightWidgetAdapter::CKeyboardTarget::IsTabWithin(const IKeyEvent& event) c
 {
     bool back = false;
     ILightWidget* focus = inputManager.GetFocus();
-    return IsTabKey(event, back) && focus != nullptr &&
-           !focus->GetKeyboardDispatcher()->WantsKey(event) && GetTabStop(focus, back) != nullptr;
+    // In reading order the next stop may be a subview: the window knows them all.
+    return !inputManager.GetAdapter().IsTabInReadingOrder() && IsTabKey(event, back) &&
+           focus != nullptr && !focus->GetKeyboardDispatcher()->WantsKey(event) &&
+           GetTabStop(focus, back) != nullptr;
 }
 
 void CLightWidgetAdapter::CKeyboardTarget::OnKeyDown(const IKeyEvent& event)
@@ -504,12 +507,13 @@ bool CLightWidgetAdapter::CKeyboardTarget::WantsKey(const IKeyEvent& event)
 
 void CLightWidgetAdapter::CKeyboardTarget::OnFocusGained(const IEvent& event)
 {
-    // Reached by Tab (or Shift-Tab): the first (or last) widget that takes keys has the focus.
+    // Reached by Tab (or Shift-Tab): the first (or last) widget that takes keys has the focus,
+    // unless the window gave the keys to one of them already.
     NSWindow* window = inputManager.GetAdapter().GetSystemWindow();
     const NSSelectionDirection direction = window != nullptr
-        ? window->keyViewSelectionDirection()
-        : NSSelectionDirection{NSDirectSelection};
-    if (direction != NSDirectSelection)
+                                               ? window->keyViewSelectionDirection()
+                                               : NSSelectionDirection{NSDirectSelection};
+    if (direction != NSDirectSelection && inputManager.GetFocus() == nullptr)
     {
         if (ILightWidget* stop = GetTabStop(nullptr, direction == NSSelectingPrevious))
         {
@@ -596,6 +600,63 @@ bool CLightWidgetAdapter::IsKeyboardFocusable() const
     std::vector<ILightWidget*> stops;
     CollectTabStops(const_cast<CLightWidgetAdapter*>(this)->root.Get(), stops);
     return !stops.empty();
+}
+
+bool CLightWidgetAdapter::AreKeyViewsInReadingOrder() const
+{
+    return tabInReadingOrder;
+}
+
+NSInteger CLightWidgetAdapter::GetKeyViewPartCount() const
+{
+    if (!tabInReadingOrder)
+    {
+        return 0;
+    }
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(const_cast<CLightWidgetAdapter*>(this)->root.Get(), stops);
+    return static_cast<NSInteger>(stops.size());
+}
+
+NSRect CLightWidgetAdapter::GetKeyViewPartFrame(NSInteger part) const
+{
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(const_cast<CLightWidgetAdapter*>(this)->root.Get(), stops);
+    if (part < 0 || part >= static_cast<NSInteger>(stops.size()))
+    {
+        return NSMakeRect(0, 0, 0, 0);
+    }
+    const ILightWidget& widget = *stops[static_cast<size_t>(part)];
+    const Graphics::I2DGraphics* content = widget.GetConstContentGraphics();
+    const Core::C2DPoint size = content != nullptr ? content->GetSize() : Core::C2DPoint(0, 0);
+    const Core::C2DRectangle frame(widget.GetPositionInSystemParent(),
+                                   Core::C2DSize(size.x, size.y));
+    NSView* own = GetSystemHandle();
+    if (own == nullptr || own->isFlipped() != NO)
+    {
+        return NSMakeRect(frame.x, frame.y, frame.width, frame.height);
+    }
+    return Private::RectToView(frame, own);
+}
+
+NSInteger CLightWidgetAdapter::GetKeyViewPart() const
+{
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(const_cast<CLightWidgetAdapter*>(this)->root.Get(), stops);
+    const auto found =
+        std::find(stops.begin(), stops.end(), const_cast<CInputManager&>(inputManager).GetFocus());
+    return found != stops.end() ? static_cast<NSInteger>(found - stops.begin())
+                                : NSInteger{NSNotFound};
+}
+
+void CLightWidgetAdapter::SelectKeyViewPart(NSInteger part)
+{
+    std::vector<ILightWidget*> stops;
+    CollectTabStops(root.Get(), stops);
+    if (part >= 0 && part < static_cast<NSInteger>(stops.size()))
+    {
+        inputManager.SetFocus(stops[static_cast<size_t>(part)]);
+    }
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive)

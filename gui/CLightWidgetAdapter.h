@@ -15,6 +15,7 @@
 #include "gui/IInputManager.h"
 #include "gui/IKeyboardTarget.h"
 #include "gui/IMouseTarget.h"
+#include "gui/Private/IKeyViewParts.h"
 
 namespace Orvex
 {
@@ -23,7 +24,9 @@ namespace GUI
 
 class ILightWidget;
 
-class CLightWidgetAdapter : public CWidget, public CWidgetEventsTarget
+class CLightWidgetAdapter : public CWidget,
+                            public CWidgetEventsTarget,
+                            public Private::IKeyViewParts
 {
 public:
     // The keeper of the tree's focus and capture.
@@ -87,7 +90,10 @@ public:
         bool pressHeld = false; // a press came while input was held: until its last release
     };
 
-    // Hands key calls to the focused light widget.
+    // Hands key calls to the focused light widget. Tab moves among the widgets that take keys,
+    // in the tree's order, and past the last (or first) goes on to the window; with the stops
+    // in reading order the window moves the keys for every Tab, through the adapter's parts and
+    // its subviews alike.
     class CKeyboardTarget : public IKeyboardTarget
     {
     public:
@@ -154,6 +160,21 @@ public:
 
     IInputManager& GetInputManager() { return inputManager; }
 
+    // Whether Tab visits the light widgets that take keys and the native widgets inside this
+    // one's view by where they show, row by row from the top, each row from the left (as on a
+    // page of fields laid out in a table), instead of the light widgets first in the tree's
+    // order; off at first.
+    void SetTabInReadingOrder(bool readingOrder) { tabInReadingOrder = readingOrder; }
+    bool IsTabInReadingOrder() const { return tabInReadingOrder; }
+
+    // The window's questions about the light widgets as Tab stops (public for the view's
+    // messages to find them).
+    bool AreKeyViewsInReadingOrder() const override;
+    NSInteger GetKeyViewPartCount() const override;
+    NSRect GetKeyViewPartFrame(NSInteger part) const override;
+    NSInteger GetKeyViewPart() const override;
+    void SelectKeyViewPart(NSInteger part) override;
+
 private:
     void OnRootResized();
     void OnRootEnableChanged();
@@ -164,6 +185,7 @@ private:
     CKeyboardTarget keyboardTarget;
     Core::TCommand<CLightWidgetAdapter> resizeCommand;
     Core::TCommand<CLightWidgetAdapter> enableCommand;
+    bool tabInReadingOrder = false;
 };
 
 } // namespace GUI

@@ -23,6 +23,7 @@
 #include "gui/Private/COSXSizeEvent.h"
 #include "gui/Private/CocoaCoordinates.h"
 #include "gui/Private/CocoaUtilities.h"
+#include "gui/Private/IKeyViewParts.h"
 #include "gui/Private/NativeServices.h"
 #include "gui/Private/NativeViewOperations.h"
 #include "gui/RuntimeClasses.h"
@@ -90,6 +91,44 @@ void SetViewMembers(NSView* view, CWidget* widget)
 {
     SetNativeViewOwner(view, widget);
     object_setInstanceVariable(view, kWidgetMemberVariable, widget);
+}
+
+// The Tab stops a widget keeps inside its view (Private::IKeyViewParts), for the window.
+Private::IKeyViewParts* KeyViewParts(id self)
+{
+    return dynamic_cast<Private::IKeyViewParts*>(CWidgetBase::FromView(self));
+}
+
+BOOL MethodKeyViewsInReadingOrder(id self, SEL)
+{
+    Private::IKeyViewParts* parts = KeyViewParts(self);
+    return parts != nullptr && parts->AreKeyViewsInReadingOrder() ? YES : NO;
+}
+
+NSInteger MethodKeyViewPartCount(id self, SEL)
+{
+    Private::IKeyViewParts* parts = KeyViewParts(self);
+    return parts != nullptr ? parts->GetKeyViewPartCount() : 0;
+}
+
+NSRect MethodKeyViewPartFrame(id self, SEL, NSInteger part)
+{
+    Private::IKeyViewParts* parts = KeyViewParts(self);
+    return parts != nullptr ? parts->GetKeyViewPartFrame(part) : NSMakeRect(0, 0, 0, 0);
+}
+
+NSInteger MethodKeyViewPart(id self, SEL)
+{
+    Private::IKeyViewParts* parts = KeyViewParts(self);
+    return parts != nullptr ? parts->GetKeyViewPart() : NSInteger{NSNotFound};
+}
+
+void MethodSelectKeyViewPart(id self, SEL, NSInteger part)
+{
+    if (Private::IKeyViewParts* parts = KeyViewParts(self))
+    {
+        parts->SelectKeyViewPart(part);
+    }
 }
 
 } // namespace
@@ -444,6 +483,17 @@ Class CWidget::BuildNativeViewClass(Class superclass, const char* className)
                     MakeMethodTypes("v", nullptr).GetString());
     class_addMethod(cls, OBJC_SEL("acceptsFirstMouse:"), objc_imp(&MethodAcceptsFirstMouse),
                     MakeMethodTypes("c", "@").GetString());
+    class_addMethod(cls, OBJC_SEL("keyViewsInReadingOrder"),
+                    objc_imp(&MethodKeyViewsInReadingOrder),
+                    MakeMethodTypes("c", nullptr).GetString());
+    class_addMethod(cls, OBJC_SEL("keyViewPartCount"), objc_imp(&MethodKeyViewPartCount),
+                    MakeMethodTypes("q", nullptr).GetString());
+    class_addMethod(cls, OBJC_SEL("keyViewPartFrame:"), objc_imp(&MethodKeyViewPartFrame),
+                    MakeMethodTypes("{_NSRect={_NSPoint=ff}{_NSSize=ff}}", "q").GetString());
+    class_addMethod(cls, OBJC_SEL("keyViewPart"), objc_imp(&MethodKeyViewPart),
+                    MakeMethodTypes("q", nullptr).GetString());
+    class_addMethod(cls, OBJC_SEL("selectKeyViewPart:"), objc_imp(&MethodSelectKeyViewPart),
+                    MakeMethodTypes("v", "q").GetString());
     AddOwnerInstanceVariable(cls, kWidgetOwnerVariable, "^{CWidgetBase=}");
     AddOwnerInstanceVariable(cls, kWidgetMemberVariable, "^{CWidget=}");
     return cls;

@@ -1,7 +1,7 @@
 // What the keyboard does in the fine-edit box and the settings dialogs: only a finite decimal
 // number is taken as a typed value; Tab shows one focus ring, on the control that has the keys,
-// and reaches every control; the dialogs' pages are switched from the keyboard. Run bare and, as
-// "/openbox", under openbox.
+// and reaches every control, row by row on the MIDI pages; the dialogs' pages are switched from
+// the keyboard. Run bare and, as "/openbox", under openbox.
 
 #include "tests/live/LiveFixture.h"
 #include "tests/support/TestFolder.h"
@@ -303,15 +303,16 @@ struct CRing
     }
 };
 
-// The focus rings the picture shows (runs of at least 20 pixels; a ring is one closed run).
-std::vector<CRing> Rings(const CPicture& picture)
+// The focus rings the picture shows (runs of at least 20 pixels; a ring is one closed run), of
+// the focus ring's colour or another.
+std::vector<CRing> Rings(const CPicture& picture, uint32_t colour = kFocusRing)
 {
     std::vector<CRing> rings;
     std::vector<char> seen(picture.pixels.size(), 0);
     std::vector<int> stack;
     for (int start = 0; start < static_cast<int>(picture.pixels.size()); ++start)
     {
-        if (seen[start] || !Near(picture.pixels[start], kFocusRing, 6))
+        if (seen[start] || !Near(picture.pixels[start], colour, 6))
         {
             continue;
         }
@@ -333,7 +334,7 @@ std::vector<CRing> Rings(const CPicture& picture)
                 const int nx = px + step.first, ny = py + step.second;
                 const int next = ny * picture.width + nx;
                 if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height &&
-                    !seen[next] && Near(picture.pixels[next], kFocusRing, 6))
+                    !seen[next] && Near(picture.pixels[next], colour, 6))
                 {
                     seen[next] = 1;
                     stack.push_back(next);
@@ -457,6 +458,145 @@ TEST_F(SettingsKeysLiveTest, TabShowsOneFocusRingAtATimeAndReachesEveryLearnButt
     EXPECT_EQ(lists.size(), 11u) << "Response lists that Tab reached";
 }
 
+// The border a text field with the keys shows in place of a ring.
+const uint32_t kFocusedFieldBorder = 0x4c80f3;
+
+// Where the keys show: the one ring, or the one focused text field's border; an empty box when
+// neither shows or more than one does.
+CRing FocusShown(const CPicture& picture)
+{
+    std::vector<CRing> shown = Rings(picture);
+    const std::vector<CRing> fields = Rings(picture, kFocusedFieldBorder);
+    shown.insert(shown.end(), fields.begin(), fields.end());
+    return shown.size() == 1 ? shown.front() : CRing{0, 0, -1, -1};
+}
+
+std::string Text(const CRing& ring)
+{
+    return std::to_string(ring.Width()) + "x" + std::to_string(ring.Height()) + " at " +
+           std::to_string(ring.left) + "," + std::to_string(ring.top);
+}
+
+// Where Tab and Shift-Tab take the keys on the MIDI pages: row by row from the All Parameters
+// row down, each row from the left through its fields, box, Learn button, list and its Min and
+// Max values; then Ok, Cancel and the tab strip, and Shift-Tab back the same way. Global
+// Settings' page from the strip round the whole dialog; Preset Settings' from its "Use global
+// setting" box, cleared by the click so that the table takes keys, over the first rows.
+TEST_F(SettingsKeysLiveTest, TabGoesRowByRowOnTheMIDIPagesAndShiftTabBack)
+{
+    const int kParameterRows = 10;
+    const int kTableStops = 3 + 7 * kParameterRows;
+    const struct
+    {
+        const char* what;
+        int menuRow;
+        bool clearUseGlobal;
+        int tabs;      // forward from where the keys are once the page shows
+        int tableRows; // of the table, which those Tabs cross whole
+        int backTabs;
+    } pages[] = {
+        // Round the dialog: the table, Ok, Cancel, the strip; back over the last row.
+        {"Global Settings", 11, false, kTableStops + 3, 1 + kParameterRows, 10},
+        // The All Parameters row and two rows; back to the box.
+        {"Preset Settings", 10, true, 3 + 14, 3, 17},
+    };
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.what);
+        std::vector<CRing> loop; // where the keys were first, then after each Tab
+        std::vector<CRing> back; // after each Shift-Tab
+        bool opened = false;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                const xcb_window_t dialog = OpenFromMainMenu(page.menuRow);
+                if (dialog == 0 || !ClickMIDIInputTab(x, dialog))
+                {
+                    return;
+                }
+                CPicture before = x.Grab(dialog);
+                if (page.clearUseGlobal)
+                {
+                    x.Click(dialog, 35, 41);
+                    before = SettledAfter(x, dialog, before);
+                }
+                opened = true;
+                loop.push_back(FocusShown(before));
+                const auto step = [&](std::vector<CRing>& into, bool shift)
+                {
+                    if (shift)
+                    {
+                        x.KeyDown(kSymShift);
+                    }
+                    x.Key(kSymTab);
+                    if (shift)
+                    {
+                        x.KeyUp(kSymShift);
+                    }
+                    before = SettledAfter(x, dialog, before);
+                    into.push_back(FocusShown(before));
+                };
+                for (int i = 0; i < page.tabs; ++i)
+                {
+                    step(loop, false);
+                }
+                SaveShot(dialog, std::string(page.what) + " after Tab");
+                for (int i = 0; i < page.backTabs; ++i)
+                {
+                    step(back, true);
+                }
+                x.Key(kSymEscape);
+                WaitForNoOthers();
+            }));
+        ASSERT_TRUE(opened) << "no MIDI Input page";
+        ASSERT_EQ(loop.size(), static_cast<size_t>(page.tabs + 1));
+        for (size_t i = 0; i < loop.size(); ++i)
+        {
+            ASSERT_GT(loop[i].Width(), 0) << "the keys show nowhere after Tab " << i;
+        }
+
+        // The table's stops come after the first one; each row's from the left, then the next
+        // row's (the stops of one row share their middle to within a few pixels).
+        const auto middle = [](const CRing& r) { return (r.top + r.bottom) / 2; };
+        std::vector<int> rowSizes;
+        const size_t tableEnd = std::min(loop.size(), static_cast<size_t>(1 + kTableStops));
+        for (size_t i = 1; i < tableEnd; ++i)
+        {
+            const bool sameRow = i > 1 && std::abs(middle(loop[i]) - middle(loop[i - 1])) <= 6;
+            if (sameRow)
+            {
+                EXPECT_GT(loop[i].left, loop[i - 1].right)
+                    << "Tab " << i << " went left, to " << Text(loop[i]) << " from "
+                    << Text(loop[i - 1]);
+                ++rowSizes.back();
+            }
+            else
+            {
+                EXPECT_TRUE(i == 1 || middle(loop[i]) > middle(loop[i - 1]))
+                    << "Tab " << i << " went up, to " << Text(loop[i]) << " from "
+                    << Text(loop[i - 1]);
+                rowSizes.push_back(1);
+            }
+        }
+        std::vector<int> expected(static_cast<size_t>(page.tableRows), 7);
+        expected.front() = 3;
+        if (page.tableRows == 1 + kParameterRows)
+        {
+            // Ok, Cancel and the strip below and above the table, back where it started.
+            EXPECT_GT(middle(loop[kTableStops + 1]), middle(loop[kTableStops]));
+            EXPECT_EQ(Text(loop.back()), Text(loop.front())) << "not round to the strip";
+        }
+        EXPECT_EQ(rowSizes, expected) << "stops in each row";
+
+        // Shift-Tab goes back through the same stops.
+        ASSERT_EQ(back.size(), static_cast<size_t>(page.backTabs));
+        for (size_t i = 0; i < back.size(); ++i)
+        {
+            EXPECT_EQ(Text(back[i]), Text(loop[loop.size() - 2 - i])) << "Shift-Tab " << i + 1;
+        }
+    }
+}
+
 // Holds the modifiers down around the key.
 void Chord(CXClient& x, std::vector<xcb_keysym_t> modifiers, xcb_keysym_t key)
 {
@@ -496,7 +636,7 @@ TEST_F(SettingsKeysLiveTest, TheSettingsPagesSwitchFromTheKeyboard)
         {"Right on the strip", -1, {}, kSymRight, 1, true},
         {"Right on the strip round the end", 0, {}, kSymRight, 0, true},
         {"Left on the strip", 0, {}, kSymLeft, 1, true},
-        {"Control-Tab from a Min value", 1, {kSymControl}, kSymTab, 0, true},
+        {"Control-Tab from a Min value", 9, {kSymControl}, kSymTab, 0, true},
         {"Control-Page Down from the skin path", 1, {kSymControl}, kSymPageDown, 1, true},
     };
     std::vector<std::pair<int, bool>> seen;

@@ -139,6 +139,8 @@ CMIDICCSettingsPane::CMIDICCSettingsPane(IConstMIDICCMessage* lastMessage,
 {
     SetHorizontalLineScroll(kLineScrollH);
     SetVerticalLineScroll(kLineScrollV);
+    // Tab goes along each row, through its fields and its Min and Max values, then to the next.
+    background.SetTabInReadingOrder(true);
 }
 
 CMIDICCSettingsPane::~CMIDICCSettingsPane()

@@ -760,64 +760,204 @@ id DefaultButtonCell(id self, SEL)
     return State(self).defaultButtonCell;
 }
 
-// The end of the responder chain for keys: Return clicks the default button.
-// The views Tab visits, in the order of the view tree: shown, and willing to be key views.
-void CollectKeyViews(NSView* view, std::vector<NSView*>& views)
+// A place Tab stops at: a view, or one part of a view that keeps Tab stops of its own inside it
+// (part NSNotFound: the view itself).
+struct CKeyStop
 {
-    if (view == nullptr || view->isHiddenOrHasHiddenAncestor())
-    {
-        return;
-    }
+    NSView* view;
+    NSInteger part;
+};
+
+bool IsWillingKeyView(NSView* view)
+{
     const SEL canBecome = OBJC_SEL("canBecomeKeyView");
     const bool willing =
         view->respondsToSelector(canBecome) == NO || objc_msgSend<BOOL()>(view, canBecome) != NO;
-    if (willing && view->acceptsFirstResponder())
+    return willing && view->acceptsFirstResponder();
+}
+
+// A view that answers keyViewsInReadingOrder with YES tells the parts it has the keys in
+// (keyViewPartCount, keyViewPartFrame: in its own coordinates, keyViewPart for the one that has
+// them, NSNotFound for none) and takes the keys into one by selectKeyViewPart:. Its parts and
+// the stops of its subviews are then visited in reading order.
+bool InReadingOrder(NSView* view)
+{
+    const SEL ordered = OBJC_SEL("keyViewsInReadingOrder");
+    return view->respondsToSelector(ordered) != NO && objc_msgSend<BOOL()>(view, ordered) != NO;
+}
+
+NSInteger KeyViewPartCount(NSView* view)
+{
+    return InReadingOrder(view) ? objc_msgSend<NSInteger()>(view, OBJC_SEL("keyViewPartCount")) : 0;
+}
+
+// The part of the view that has the keys; NSNotFound for none or a view without parts.
+NSInteger KeyViewPart(NSView* view)
+{
+    return view != nullptr && KeyViewPartCount(view) > 0
+               ? objc_msgSend<NSInteger()>(view, OBJC_SEL("keyViewPart"))
+               : NSInteger{NSNotFound};
+}
+
+// A rectangle of the view in the window's coordinates (y upwards), whether the view is flipped
+// or not.
+NSRect RectInWindow(NSView* view, NSRect rect)
+{
+    const NSPoint a = view->convertPoint_toView(rect.origin, nil);
+    const NSPoint b = view->convertPoint_toView(
+        NSMakePoint(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height), nil);
+    return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                      std::fabs(b.y - a.y));
+}
+
+void CollectKeyViews(NSView* view, std::vector<CKeyStop>& stops);
+
+// Tab stops that keep together (a part, or all the stops of one subview) and where they show.
+struct CKeyBlock
+{
+    NSRect frame;
+    std::vector<CKeyStop> stops;
+};
+
+// Reading order: the rows from the top, each row from the left. A block belongs to the row of
+// the topmost block not yet placed when its middle lies within that block's height, so that
+// fields of different heights on one line keep together.
+void SortInReadingOrder(std::vector<CKeyBlock>& blocks)
+{
+    const auto top = [](const CKeyBlock& b) { return b.frame.origin.y + b.frame.size.height; };
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [&](const CKeyBlock& a, const CKeyBlock& b) { return top(a) > top(b); });
+    for (auto row = blocks.begin(); row != blocks.end();)
     {
-        views.push_back(view);
+        const CGFloat bottom = row->frame.origin.y;
+        auto end = row + 1;
+        while (end != blocks.end() && end->frame.origin.y + end->frame.size.height / 2 >= bottom)
+        {
+            ++end;
+        }
+        std::stable_sort(row, end,
+                         [](const CKeyBlock& a, const CKeyBlock& b)
+                         { return a.frame.origin.x < b.frame.origin.x; });
+        row = end;
+    }
+}
+
+void CollectInReadingOrder(NSView* view, std::vector<CKeyStop>& stops)
+{
+    std::vector<CKeyBlock> blocks;
+    if (IsWillingKeyView(view))
+    {
+        const NSInteger parts = KeyViewPartCount(view);
+        for (NSInteger i = 0; i < parts; ++i)
+        {
+            const NSRect frame =
+                objc_msgSend<NSRect(NSInteger)>(view, OBJC_SEL("keyViewPartFrame:"), i);
+            blocks.push_back({RectInWindow(view, frame), {{view, i}}});
+        }
+        if (parts == 0)
+        {
+            stops.push_back({view, NSNotFound}); // before what it holds, as in the view tree
+        }
     }
     NSArray* subviews = view->subviews();
     const NSUInteger count = subviews != nullptr ? subviews->count() : 0;
     for (NSUInteger i = 0; i < count; ++i)
     {
-        CollectKeyViews(static_cast<NSView*>(subviews->objectAtIndex(i)), views);
+        NSView* subview = static_cast<NSView*>(subviews->objectAtIndex(i));
+        CKeyBlock block{RectInWindow(view, subview->frame()), {}};
+        CollectKeyViews(subview, block.stops);
+        if (!block.stops.empty())
+        {
+            blocks.push_back(std::move(block));
+        }
+    }
+    SortInReadingOrder(blocks);
+    for (const CKeyBlock& block : blocks)
+    {
+        stops.insert(stops.end(), block.stops.begin(), block.stops.end());
     }
 }
 
-// The key view after (or before) the first responder becomes it, round the loop. The view
-// learns the direction from keyViewSelectionDirection while it becomes first responder, so that
-// a view with parts of its own starts at its first or last part; the only key view of a window
-// is made first responder again for that.
-void SelectKeyView(id self, NSSelectionDirection direction)
+// The places Tab visits, in the order of the view tree: shown views willing to be key views;
+// a view that asks for it has its parts and subviews in reading order.
+void CollectKeyViews(NSView* view, std::vector<CKeyStop>& stops)
 {
-    std::vector<NSView*> views;
-    CollectKeyViews(static_cast<NSView*>(State(self).contentView), views);
-
-    if (views.empty())
+    if (view == nullptr || view->isHiddenOrHasHiddenAncestor())
     {
         return;
     }
-    id current = FirstResponder(self, nullptr);
-    const auto found = std::find(views.begin(), views.end(), static_cast<NSView*>(current));
-    size_t next = 0;
-    if (found == views.end())
+    if (InReadingOrder(view))
     {
-        next = direction == NSSelectingNext ? 0 : views.size() - 1;
+        CollectInReadingOrder(view, stops);
+        return;
+    }
+    if (IsWillingKeyView(view))
+    {
+        stops.push_back({view, NSNotFound});
+    }
+    NSArray* subviews = view->subviews();
+    const NSUInteger count = subviews != nullptr ? subviews->count() : 0;
+    for (NSUInteger i = 0; i < count; ++i)
+    {
+        CollectKeyViews(static_cast<NSView*>(subviews->objectAtIndex(i)), stops);
+    }
+}
+
+// The stop after (or before) the first responder's becomes it, round the loop. The view learns
+// the direction from keyViewSelectionDirection while it becomes first responder, so that a view
+// with parts of its own that it walks itself starts at its first or last part; the only key view
+// of a window is made first responder again for that.
+void SelectKeyView(id self, NSSelectionDirection direction)
+{
+    std::vector<CKeyStop> stops;
+    CollectKeyViews(static_cast<NSView*>(State(self).contentView), stops);
+
+    if (stops.empty())
+    {
+        return;
+    }
+    const bool forward = direction == NSSelectingNext;
+    id current = FirstResponder(self, nullptr);
+    NSView* currentView = objc_as<NSView>(current);
+    const NSInteger currentPart = KeyViewPart(currentView);
+    auto found = std::find_if(stops.begin(), stops.end(),
+                              [&](const CKeyStop& stop)
+                              { return stop.view == currentView && stop.part == currentPart; });
+    size_t next = 0;
+    if (found != stops.end())
+    {
+        const size_t at = static_cast<size_t>(found - stops.begin());
+        next = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
+    }
+    else if ((found = std::find_if(stops.begin(), stops.end(),
+                                   [&](const CKeyStop& stop)
+                                   { return stop.view == currentView; })) != stops.end())
+    {
+        // The keys are in a view with parts but in none of them: on from where its parts start.
+        const size_t at = static_cast<size_t>(found - stops.begin());
+        next = forward ? at : (at + stops.size() - 1) % stops.size();
     }
     else
     {
-        const size_t at = static_cast<size_t>(found - views.begin());
-        next = direction == NSSelectingNext ? (at + 1) % views.size()
-                                            : (at + views.size() - 1) % views.size();
+        next = forward ? 0 : stops.size() - 1;
     }
+    const CKeyStop stop = stops[next];
     // Held while the focus moves: the view losing it may close the window or remove views.
     OrvexCocoa::CRetained keepWindow(self);
-    OrvexCocoa::CRetained keepNext(views[next]);
+    OrvexCocoa::CRetained keepNext(stop.view);
     State(self).keyViewDirection = direction;
-    if (views[next] == current)
+    if (stop.view == current && stop.part == currentPart)
     {
         MakeFirstResponder(self, nullptr, nil);
     }
-    MakeFirstResponder(self, nullptr, views[next]);
+    if (stop.part == NSNotFound)
+    {
+        MakeFirstResponder(self, nullptr, stop.view);
+    }
+    else
+    {
+        objc_msgSend<void(NSInteger)>(stop.view, OBJC_SEL("selectKeyViewPart:"), stop.part);
+    }
     State(self).keyViewDirection = NSDirectSelection;
 }
 
@@ -836,6 +976,7 @@ NSSelectionDirection KeyViewSelectionDirection(id self, SEL)
     return State(self).keyViewDirection;
 }
 
+// The end of the responder chain for keys: Return clicks the default button.
 void KeyDown(id self, SEL _cmd, id object)
 {
     NSEvent* event = objc_as<NSEvent>(object);
