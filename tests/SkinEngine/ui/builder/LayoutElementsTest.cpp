@@ -2,6 +2,7 @@
 #include "layout/CGroupLayoutCell.h"
 #include "layout/CTableLayoutCell.h"
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
+#include "tests/support/ThreadCpuTime.h"
 
 #include <cmath>
 
@@ -43,8 +44,16 @@ protected:
         return param != nullptr ? *param : data.GetModel().GetDefaultParam();
     }
 
+    // The thread's processor time when the skin's end began to build (and lay out) its views.
+    bool OnSkinEnd() override
+    {
+        buildStarted = OrvexTest::ThreadCpuSeconds();
+        return CBuilderFixture::OnSkinEnd();
+    }
+
     Layout::CGroupLayoutCell* root = nullptr;
     std::vector<Layout::IGroupLayoutCell*> seen;
+    double buildStarted = 0;
 };
 
 TEST_F(LayoutElements, GroupElementsChooseTheirLayoutAndFitUnlessASizeIsGiven)
@@ -136,6 +145,55 @@ TEST_F(LayoutElements, ReferredLayoutPropertiesArePublishedAsParameters)
 
     EXPECT_EQ(Find<TParamObject>("c.v_margin"), nullptr) << "never referred to";
     EXPECT_EQ(Find<TParamObject>("c.internal_h_align"), nullptr);
+}
+
+// Laying out a skin's views is work of its opening, held to its processor time like reading it:
+// zero-sized groups nested deep each arrange everything below them again as their updates come
+// on, so that the layout of a few thousand cells takes longer than reading them. Under a bound
+// that reading stays well within, the layout passes it: the skin is refused, naming the layout
+// and the bound, and the layout stops there. A plain skin under the same bound is built.
+TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
+{
+    std::string costly;
+    constexpr int depth = 240;
+    for (int i = 0; i < depth; ++i)
+    {
+        costly += "<CELL width=\"0\" height=\"0\">";
+    }
+    costly += "<REPEAT count=\"60\"><ROW><REPEAT count=\"40\"><ROW/></REPEAT></ROW></REPEAT>";
+    for (int i = 0; i < depth; ++i)
+    {
+        costly += "</CELL>";
+    }
+    // Without a bound: what reading and laying out take. (What each parse builds stays in the
+    // skin data, laid out already.)
+    double started = OrvexTest::ThreadCpuSeconds();
+    ASSERT_TRUE(Parse(costly));
+    const double reading = buildStarted - started;
+    const double layout = OrvexTest::ThreadCpuSeconds() - buildStarted;
+
+    const double bound = reading + layout / 2;
+    parser.BeginOpening(bound);
+    started = OrvexTest::ThreadCpuSeconds();
+    EXPECT_FALSE(Parse(costly));
+    const double taken = OrvexTest::ThreadCpuSeconds() - started;
+    EXPECT_LT(taken, bound + layout / 4) << "the layout went on past the bound";
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << errors[0];
+    EXPECT_EQ(
+        errors[0].rfind("layout: skin refused, it needs more than its load budget allows (more "
+                        "than ",
+                        0),
+        0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(" seconds of processor time in one opening) (skin.xml)"),
+              std::string::npos)
+        << errors[0];
+
+    log.Clear();
+    parser.BeginOpening(bound);
+    EXPECT_TRUE(Parse("<COLUMN><ROW/><CELL width=\"0\" height=\"0\"><ROW/></CELL></COLUMN>"));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
 TEST_F(LayoutElements, ARefusedRegistrationFailsTheParseButKeepsBuilding)
