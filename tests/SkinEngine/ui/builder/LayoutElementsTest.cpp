@@ -151,7 +151,8 @@ TEST_F(LayoutElements, ReferredLayoutPropertiesArePublishedAsParameters)
 // zero-sized groups nested deep each arrange everything below them again as their updates come
 // on, so that the layout of a few thousand cells takes longer than reading them. Under a bound
 // that reading stays well within, the layout passes it: the skin is refused, naming the layout
-// and the bound, and the layout stops there. A plain skin under the same bound is built.
+// and the bound, and the layout stops there. A plain skin under the same bound is built
+// and laid out.
 TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
 {
     std::string costly;
@@ -179,7 +180,7 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
     const double taken = OrvexTest::ThreadCpuSeconds() - started;
     EXPECT_LT(taken, bound + layout / 4) << "the layout went on past the bound";
     const std::vector<std::string> errors = Errors();
-    ASSERT_EQ(errors.size(), 1u) << errors[0];
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_EQ(
         errors[0].rfind("layout: skin refused, it needs more than its load budget allows (more "
                         "than ",
@@ -192,8 +193,13 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
 
     log.Clear();
     parser.BeginOpening(bound);
-    EXPECT_TRUE(Parse("<COLUMN><ROW/><CELL width=\"0\" height=\"0\"><ROW/></CELL></COLUMN>"));
+    seen.clear();
+    EXPECT_TRUE(Parse("<COLUMN><ROW width=\"30\" height=\"7\"/><PROBE/></COLUMN>"));
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    ASSERT_EQ(seen.size(), 1u);
+    const Core::C2DPoint size = static_cast<Layout::ILayoutCell*>(seen[0])->GetSize();
+    EXPECT_EQ(size.x, 30) << "laid out";
+    EXPECT_EQ(size.y, 7);
 }
 
 TEST_F(LayoutElements, ARefusedRegistrationFailsTheParseButKeepsBuilding)
