@@ -4,6 +4,7 @@
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
 #include "tests/support/ThreadCpuTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvex::SkinEngine::Testing
@@ -166,12 +167,20 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
     {
         costly += "</CELL>";
     }
-    // Without a bound: what reading and laying out take. (What each parse builds stays in the
-    // skin data, laid out already.)
-    double started = OrvexTest::ThreadCpuSeconds();
-    ASSERT_TRUE(Parse(costly));
-    const double reading = buildStarted - started;
-    const double layout = OrvexTest::ThreadCpuSeconds() - buildStarted;
+    // Without a bound: what reading and laying out take, the less of two runs (the first also
+    // pays for what a process does once). What each parse builds stays in the skin data, laid
+    // out already.
+    double reading = 0;
+    double layout = 0;
+    double started = 0;
+    for (int run = 0; run < 2; ++run)
+    {
+        started = OrvexTest::ThreadCpuSeconds();
+        ASSERT_TRUE(Parse(costly));
+        const double ended = OrvexTest::ThreadCpuSeconds();
+        reading = run == 0 ? buildStarted - started : std::min(reading, buildStarted - started);
+        layout = run == 0 ? ended - buildStarted : std::min(layout, ended - buildStarted);
+    }
 
     const double bound = reading + layout / 2;
     parser.BeginOpening(bound);
