@@ -167,26 +167,37 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
     {
         costly += "</CELL>";
     }
-    // Without a bound: what reading and laying out take, the less of two runs (the first also
-    // pays for what a process does once). What each parse builds stays in the skin data, laid
-    // out already.
-    double reading = 0;
-    double layout = 0;
-    double started = 0;
-    for (int run = 0; run < 2; ++run)
+    // What reading and laying out take under a bound far away, the least of the runs so far
+    // (the first also pays for what a process does once). What each parse builds stays in the
+    // skin data, laid out already.
+    double reading = 1e9;
+    double layout = 1e9;
+    const auto measure = [&]
     {
-        started = OrvexTest::ThreadCpuSeconds();
-        ASSERT_TRUE(Parse(costly));
+        parser.BeginOpening(1000.0);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        EXPECT_TRUE(Parse(costly));
         const double ended = OrvexTest::ThreadCpuSeconds();
-        reading = run == 0 ? buildStarted - started : std::min(reading, buildStarted - started);
-        layout = run == 0 ? ended - buildStarted : std::min(layout, ended - buildStarted);
+        reading = std::min(reading, buildStarted - started);
+        layout = std::min(layout, ended - buildStarted);
+    };
+    measure();
+    // A loaded machine may slow a measured run more than the bounded one; the layout then fits
+    // the bound, and the pair is tried again.
+    bool refused = false;
+    double bound = 0;
+    double taken = 0;
+    for (int attempt = 0; attempt < 3 && !refused; ++attempt)
+    {
+        measure();
+        bound = reading + layout / 3;
+        log.Clear();
+        parser.BeginOpening(bound);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        refused = !Parse(costly);
+        taken = OrvexTest::ThreadCpuSeconds() - started;
     }
-
-    const double bound = reading + layout / 2;
-    parser.BeginOpening(bound);
-    started = OrvexTest::ThreadCpuSeconds();
-    EXPECT_FALSE(Parse(costly));
-    const double taken = OrvexTest::ThreadCpuSeconds() - started;
+    ASSERT_TRUE(refused) << "the layout was not held to the bound";
     EXPECT_LT(taken, bound + layout / 4) << "the layout went on past the bound";
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
