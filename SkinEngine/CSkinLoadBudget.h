@@ -154,8 +154,9 @@ struct CSkinOpeningBudget
     static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
     static constexpr long long MaxFonts = CSkinLoadBudget::MaxFonts;
     // The processor time the thread that builds the opening may take, whatever the other
-    // bounds let through: the backstop no skin can dodge. Checked at every element, picture and
-    // formula; an unoptimised build takes about three times as long for the same work.
+    // bounds let through: the backstop no skin can dodge. Checked at every element, picture,
+    // font, formula and layout step; an unoptimised build takes about three times as long for
+    // the same work.
 #ifdef __OPTIMIZE__
     static constexpr double MaxProcessorSeconds = 10.0;
 #else

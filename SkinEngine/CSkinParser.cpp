@@ -17,6 +17,7 @@
 #include "core/Serialization/IWriteDataStream.h"
 #include "core/System/RegularFile.h"
 #include "graphics/ImageFile.h"
+#include "layout/LayoutStepCheck.h"
 
 #include <sys/stat.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -456,6 +457,32 @@ bool CSkinParser::Parse(const char* file)
     return parsed;
 }
 
+// Laying out the views a parse builds (at the end of the skin, and as collection items are
+// made) is work of the opening too: its layout steps are held to the opening's processor time,
+// and a refusal there names the layout (the element last read did not cost it).
+// Reading the thread's clock is a system call, and a step may be a few operations: the clock is
+// read every StepsPerReading steps.
+class CSkinParser::CLayoutTimeCheck : public Layout::ILayoutStepCheck
+{
+public:
+    static constexpr int StepsPerReading = 32;
+
+    explicit CLayoutTimeCheck(CSkinParser& parser) : parser(parser) {}
+    bool MayLayOut() override
+    {
+        if (parser.refused)
+            return false;
+        if (++steps < StepsPerReading)
+            return true;
+        steps = 0;
+        return parser.CheckProcessorTime("layout");
+    }
+
+private:
+    CSkinParser& parser;
+    int steps = 0;
+};
+
 bool CSkinParser::ParseOnce(const char* file)
 {
     bool result = false;
@@ -466,6 +493,9 @@ bool CSkinParser::ParseOnce(const char* file)
         char* folder = path.GetDirectory();
         rootFolder.SetString(nullptr);
         rootFolder.Attach(folder);
+        CLayoutTimeCheck layoutCheck(*this);
+        const Layout::CLayoutStepCheckScope layoutScope(budget->opening != nullptr ? &layoutCheck
+                                                                                   : nullptr);
         result = ParseFile(file);
     }
     FinishParse();

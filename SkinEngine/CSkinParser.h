@@ -301,6 +301,9 @@ private:
     // False, the parse refused naming the bound, once the thread building the opening has
     // taken more processor time than the opening may.
     bool CheckProcessorTime(const char* name);
+    // Installed for the layout while a parse of an opening runs: CheckProcessorTime at every
+    // layout step.
+    class CLayoutTimeCheck;
     // Likewise once the process has grown by more memory than the opening may (at pictures).
     bool CheckMemory(const char* name);
     // Adds amount to what the parse (or, for an item's parser, the items) spent of one

@@ -1,5 +1,7 @@
 #include "layout/CBaseGroupLayoutCell.h"
 
+#include "layout/LayoutStepCheck.h"
+
 namespace Orvex::Layout
 {
 
@@ -19,7 +21,7 @@ void CBaseGroupLayoutCell::OnOptionsChanged()
 
 void CBaseGroupLayoutCell::RecomputeSize()
 {
-    if (!IsDirty())
+    if (!IsDirty() || !MayTakeLayoutStep())
     {
         return;
     }

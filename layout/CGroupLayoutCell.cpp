@@ -1,6 +1,7 @@
 #include "layout/CGroupLayoutCell.h"
 
 #include "layout/LayoutArithmetic.h"
+#include "layout/LayoutStepCheck.h"
 
 #include <algorithm>
 #include <iterator>
@@ -165,6 +166,10 @@ void CGroupLayoutCell::Arrange(const Core::C2DRectangle& area)
     const int ax = area.x;
     const int ay = area.y;
     SetPosition(ax, ay);
+    if (!MayTakeLayoutStep())
+    {
+        return;
+    }
     float flexTotal = 0.0f;
     if (ApplyRelativeSizes(flexTotal))
     {

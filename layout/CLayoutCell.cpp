@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/IGroupLayoutCell.h"
+#include "layout/LayoutStepCheck.h"
 
 namespace Orvex::Layout
 {
@@ -114,7 +115,7 @@ bool CLayoutCell::AreUpdatesEnabled() const
 void CLayoutCell::Update()
 {
     dirty.SetDirty();
-    if (!updatesEnabled)
+    if (!updatesEnabled || !MayTakeLayoutStep())
     {
         return;
     }

@@ -1,6 +1,7 @@
 #include "layout/CTableLayoutCell.h"
 
 #include "layout/LayoutArithmetic.h"
+#include "layout/LayoutStepCheck.h"
 
 #include <algorithm>
 #include <iterator>
@@ -310,7 +311,7 @@ void CTableLayoutCell::ComputeContentSize(bool recurse)
 void CTableLayoutCell::Arrange(const Core::C2DRectangle& area)
 {
     SetPosition(area.x, area.y);
-    if (columnCount != columnWidths.count || rowCount != rowHeights.count)
+    if (!MayTakeLayoutStep() || columnCount != columnWidths.count || rowCount != rowHeights.count)
     {
         return;
     }

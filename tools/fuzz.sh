@@ -8,6 +8,8 @@
 # tests/fuzz/<target>/failures once fixed). The per-input timeout is measured: each seed is run
 # once first, and the timeout is four times the slowest seed (at least one second, two for
 # skins), so that a loaded machine does not stop a target at its first seed.
+# Run by hand, not by CI: besides the packages of .ci/install-packages it needs clang and
+# libclang-rt-14-dev (libFuzzer and the sanitizer runtimes for clang).
 #
 #   tools/fuzz.sh [-t seconds] [-T seconds] [-j parallel] [-b] [target...]
 #     -t  how long each target runs (default 600)
@@ -31,7 +33,7 @@ while getopts "t:T:j:b" option; do
         T) input_timeout=$OPTARG ;;
         j) parallel=$OPTARG ;;
         b) build_only=1 ;;
-        *) sed -n '2,19p' "$0"; exit 2 ;;
+        *) sed -n '2,21p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))

@@ -2,7 +2,9 @@
 #include "layout/CGroupLayoutCell.h"
 #include "layout/CTableLayoutCell.h"
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
+#include "tests/support/ThreadCpuTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvex::SkinEngine::Testing
@@ -43,8 +45,16 @@ protected:
         return param != nullptr ? *param : data.GetModel().GetDefaultParam();
     }
 
+    // The thread's processor time when the skin's end began to build (and lay out) its views.
+    bool OnSkinEnd() override
+    {
+        buildStarted = OrvexTest::ThreadCpuSeconds();
+        return CBuilderFixture::OnSkinEnd();
+    }
+
     Layout::CGroupLayoutCell* root = nullptr;
     std::vector<Layout::IGroupLayoutCell*> seen;
+    double buildStarted = 0;
 };
 
 TEST_F(LayoutElements, GroupElementsChooseTheirLayoutAndFitUnlessASizeIsGiven)
@@ -136,6 +146,80 @@ TEST_F(LayoutElements, ReferredLayoutPropertiesArePublishedAsParameters)
 
     EXPECT_EQ(Find<TParamObject>("c.v_margin"), nullptr) << "never referred to";
     EXPECT_EQ(Find<TParamObject>("c.internal_h_align"), nullptr);
+}
+
+// Laying out a skin's views is work of its opening, held to its processor time like reading it:
+// zero-sized groups nested deep each arrange everything below them again as their updates come
+// on, so that the layout of a few thousand cells takes longer than reading them. Under a bound
+// that reading stays well within, the layout passes it: the skin is refused, naming the layout
+// and the bound, and the layout stops there. A plain skin under the same bound is built
+// and laid out.
+TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
+{
+    std::string costly;
+    constexpr int depth = 240;
+    for (int i = 0; i < depth; ++i)
+    {
+        costly += "<CELL width=\"0\" height=\"0\">";
+    }
+    costly += "<REPEAT count=\"60\"><ROW><REPEAT count=\"40\"><ROW/></REPEAT></ROW></REPEAT>";
+    for (int i = 0; i < depth; ++i)
+    {
+        costly += "</CELL>";
+    }
+    // What reading and laying out take under a bound far away, the least of the runs so far
+    // (the first also pays for what a process does once). What each parse builds stays in the
+    // skin data, laid out already.
+    double reading = 1e9;
+    double layout = 1e9;
+    const auto measure = [&]
+    {
+        parser.BeginOpening(1000.0);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        EXPECT_TRUE(Parse(costly));
+        const double ended = OrvexTest::ThreadCpuSeconds();
+        reading = std::min(reading, buildStarted - started);
+        layout = std::min(layout, ended - buildStarted);
+    };
+    measure();
+    // A loaded machine may slow a measured run more than the bounded one; the layout then fits
+    // the bound, and the pair is tried again.
+    bool refused = false;
+    double bound = 0;
+    double taken = 0;
+    for (int attempt = 0; attempt < 3 && !refused; ++attempt)
+    {
+        measure();
+        bound = reading + layout / 3;
+        log.Clear();
+        parser.BeginOpening(bound);
+        const double started = OrvexTest::ThreadCpuSeconds();
+        refused = !Parse(costly);
+        taken = OrvexTest::ThreadCpuSeconds() - started;
+    }
+    ASSERT_TRUE(refused) << "the layout was not held to the bound";
+    EXPECT_LT(taken, bound + layout / 4) << "the layout went on past the bound";
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(
+        errors[0].rfind("layout: skin refused, it needs more than its load budget allows (more "
+                        "than ",
+                        0),
+        0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(" seconds of processor time in one opening) (skin.xml)"),
+              std::string::npos)
+        << errors[0];
+
+    log.Clear();
+    parser.BeginOpening(bound);
+    seen.clear();
+    EXPECT_TRUE(Parse("<COLUMN><ROW width=\"30\" height=\"7\"/><PROBE/></COLUMN>"));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    ASSERT_EQ(seen.size(), 1u);
+    const Core::C2DPoint size = static_cast<Layout::ILayoutCell*>(seen[0])->GetSize();
+    EXPECT_EQ(size.x, 30) << "laid out";
+    EXPECT_EQ(size.y, 7);
 }
 
 TEST_F(LayoutElements, ARefusedRegistrationFailsTheParseButKeepsBuilding)
