@@ -366,9 +366,10 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
 }
 
 // A paste larger than one piece comes by INCR and is cut to the field's bound, without its line
-// breaks; copied again, it goes to xclip by INCR too. An owner that never answers, or sends a
-// piece now and then, holds the editor for a moment only, and one whose pieces never end is
-// refused: the field keeps its text.
+// breaks; copied again, it goes to xclip by INCR too. One past the most a paste may be is cut
+// too (read to its end, the rest dropped). An owner that never answers is asked once only
+// (pastes after it hold the editor no longer), one that sends a piece now and then holds the
+// editor for a moment only, and one whose pieces never end is refused: the field keeps its text.
 TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEditor)
 {
     if (!Installed("xclip"))
@@ -382,9 +383,18 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
         large += text + "\n";
         expected += text;
     }
+    std::string huge, expectedHuge;
+    for (int line = 0; huge.size() < 12 * 1024 * 1024; ++line)
+    {
+        const std::string text = "big " + std::to_string(line);
+        huge += text + "\n";
+        expectedHuge += expectedHuge.size() < 64 * 1024 ? text : "";
+    }
     expected.resize(64 * 1024);
-    std::string pasted, afterSilence, afterFlood, afterDrip;
+    expectedHuge.resize(64 * 1024);
+    std::string pasted, hugePasted, afterSilence, afterFlood, afterDrip;
     int silentRequests = 0;
+    double silentSeconds = 0;
     bool shown = false;
     ASSERT_TRUE(RunUser(
         [&]
@@ -412,10 +422,30 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
                 pasted = copyBack();
             }
             {
-                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::Never, "");
+                EXPECT_TRUE(
+                    GiveSelectionTo({"xclip", "-selection", "clipboard"}, "CLIPBOARD", huge));
                 Control('a');
                 Control('v');
+                hugePasted = copyBack();
+                // The field's text again, for the owners after.
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::InPieces, large);
+                Control('a');
+                Control('v');
+                copyBack();
+            }
+            {
+                // Ten pastes held the editor 1.5 s each when every one asked the silent owner.
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::Never, "");
+                const auto started = std::chrono::steady_clock::now();
+                Control('a');
+                for (int i = 0; i < 10; ++i)
+                {
+                    Control('v');
+                }
                 afterSilence = copyBack();
+                silentSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count();
                 silentRequests = owner.Requests();
             }
             {
@@ -436,7 +466,9 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     ASSERT_TRUE(shown) << "no save panel showed";
     EXPECT_EQ(pasted.size(), expected.size());
     EXPECT_TRUE(pasted == expected) << "the paste came back otherwise";
-    EXPECT_GE(silentRequests, 1) << "the silent owner was never asked";
+    EXPECT_TRUE(hugePasted == expectedHuge) << "a paste past the bound was not cut to the field's";
+    EXPECT_EQ(silentRequests, 1) << "the silent owner was not asked once only";
+    EXPECT_LT(silentSeconds, 5) << "pastes from a silent owner held the editor";
     EXPECT_TRUE(afterSilence == expected) << "the field changed after an unanswered paste";
     EXPECT_TRUE(afterFlood == expected) << "the field changed after an endless paste";
     EXPECT_TRUE(afterDrip == expected) << "the field changed after a paste that came too slowly";

@@ -210,6 +210,9 @@ struct Display
     xcb_atom_t pasteAtom = XCB_NONE; // the property pasted text arrives in
     OwnedSelection selections[2];    // by OrvexCocoa::EX11Selection
     std::vector<SelectionTransfer> transfers;
+    // The owner window of each selection that let a paste go unanswered: it is not asked again
+    // (each paste would hold the editor again) until another window owns the selection.
+    xcb_window_t muteOwners[2] = {XCB_NONE, XCB_NONE};
     xcb_timestamp_t lastInputTime = XCB_CURRENT_TIME; // of the last key or button event
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
@@ -421,6 +424,7 @@ void Disconnect(Display& display)
     display.keyboardDevice = -1;
     display.xkbEvent = 0;
     display.selectionWindow = 0;
+    display.muteOwners[0] = display.muteOwners[1] = XCB_NONE;
     for (OwnedSelection& selection : display.selections)
     {
         selection = OwnedSelection();
@@ -2052,33 +2056,32 @@ void LoseSelection(Display& display, const xcb_selection_clear_event_t* event)
     }
 }
 
-// The whole value of the property of our selection window (deleted as it is read), with its
-// type; false when it is larger than a paste may be or the server did not answer.
-bool TakeProperty(Display& display, std::string* value, xcb_atom_t* type)
+// The value of the property of our selection window (deleted as it is read), with its type, up
+// to the most a paste may be (the rest is dropped, and *cut says so); false when the server did
+// not answer.
+bool TakeProperty(Display& display, std::string* value, xcb_atom_t* type, bool* cut)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         display.connection,
         xcb_get_property(display.connection, 1, display.selectionWindow, display.pasteAtom,
-                         XCB_GET_PROPERTY_TYPE_ANY, 0, kMostPasted / 4 + 1),
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, kMostPasted / 4),
         nullptr);
     if (reply == nullptr)
     {
         return false;
     }
-    const bool whole = reply->bytes_after == 0;
+    *cut = reply->bytes_after != 0;
     const int length = xcb_get_property_value_length(reply);
-    if (whole)
-    {
-        const char* data = static_cast<const char*>(xcb_get_property_value(reply));
-        value->assign(data, data + std::max(length, 0));
-        *type = reply->type;
-    }
+    const char* data = static_cast<const char*>(xcb_get_property_value(reply));
+    value->assign(data, data + std::max(length, 0));
+    *type = reply->type;
     free(reply);
-    if (!whole)
+    if (*cut)
     {
+        // Only a whole read deletes it, and the owner of a transfer in pieces waits for that.
         xcb_delete_property(display.connection, display.selectionWindow, display.pasteAtom);
     }
-    return whole;
+    return true;
 }
 
 bool IsSelectionNotify(const Display& display, const xcb_generic_event_t* event)
@@ -2138,7 +2141,8 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         free(written);
     }
     xcb_atom_t type = XCB_NONE;
-    if (!converted || !TakeProperty(display, text, &type))
+    bool cut = false;
+    if (!converted || !TakeProperty(display, text, &type, &cut))
     {
         return false;
     }
@@ -2147,7 +2151,8 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         return true;
     }
     // INCR: each piece comes as a new value of the property, which we delete as we read it; an
-    // empty piece ends the transfer.
+    // empty piece ends the transfer. Pieces past the most a paste may be are read and dropped,
+    // so that the owner finishes and is free for other clients.
     text->clear();
     xcb_flush(connection);
     for (;;)
@@ -2159,10 +2164,8 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         }
         free(written);
         std::string part;
-        if (!TakeProperty(display, &part, &type) || text->size() + part.size() > kMostPasted)
+        if (!TakeProperty(display, &part, &type, &cut))
         {
-            xcb_delete_property(connection, display.selectionWindow, display.pasteAtom);
-            xcb_flush(connection);
             return false;
         }
         xcb_flush(connection);
@@ -2170,7 +2173,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         {
             return true;
         }
-        *text += part;
+        text->append(part, 0, std::min(part.size(), kMostPasted - text->size()));
     }
 }
 
@@ -2592,13 +2595,25 @@ bool X11SelectionText(EX11Selection which, std::string* text)
     }
     // UTF8_STRING first; STRING from an owner that has no UTF8_STRING (not one that is silent).
     const xcb_atom_t selection = SelectionAtom(display, which);
+    xcb_window_t& muteOwner = display.muteOwners[which == EX11Selection::Clipboard ? 0 : 1];
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        display.connection, xcb_get_selection_owner(display.connection, selection), nullptr);
+    const xcb_window_t owner = reply != nullptr ? reply->owner : XCB_NONE;
+    free(reply);
+    if (owner == XCB_NONE || owner == muteOwner)
+    {
+        return false;
+    }
     bool answered = false;
-    if (Convert(display, selection, display.utf8Atom, text, &answered))
+    const bool converted = Convert(display, selection, display.utf8Atom, text, &answered);
+    muteOwner = answered ? XCB_NONE : owner;
+    if (converted)
     {
         return true;
     }
     if (!answered || !Convert(display, selection, XCB_ATOM_STRING, text, &answered))
     {
+        muteOwner = answered ? XCB_NONE : owner;
         return false;
     }
     *text = Utf8FromLatin1(*text);
