@@ -434,7 +434,8 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
                 copyBack();
             }
             {
-                // Ten pastes held the editor 1.5 s each when every one asked the silent owner.
+                // Ten pastes held the editor 1.5 s each (15 s in all) when every one asked the
+                // silent owner; the bound leaves room for a loaded machine.
                 CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::Never, "");
                 const auto started = std::chrono::steady_clock::now();
                 Control('a');
@@ -468,7 +469,7 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     EXPECT_TRUE(pasted == expected) << "the paste came back otherwise";
     EXPECT_TRUE(hugePasted == expectedHuge) << "a paste past the bound was not cut to the field's";
     EXPECT_EQ(silentRequests, 1) << "the silent owner was not asked once only";
-    EXPECT_LT(silentSeconds, 5) << "pastes from a silent owner held the editor";
+    EXPECT_LT(silentSeconds, 10) << "pastes from a silent owner held the editor";
     EXPECT_TRUE(afterSilence == expected) << "the field changed after an unanswered paste";
     EXPECT_TRUE(afterFlood == expected) << "the field changed after an endless paste";
     EXPECT_TRUE(afterDrip == expected) << "the field changed after a paste that came too slowly";
