@@ -1977,6 +1977,7 @@ public:
         const int entries;
         TParamCourse<Quadratic> courses[ParamCount];
         bool moves[ParamCount];
+        float gain;
     };
 
     // What a value does not do, for its description to leave out.
@@ -2023,8 +2024,6 @@ public:
         {
             float dry;
             float wet;
-            // The output gain alone, read only where Dry or Wet moves without it.
-            float gain;
         };
         struct SRun
         {
@@ -2032,12 +2031,12 @@ public:
             alignas(16) float wetAt[runLength + 4];
         };
         template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        __attribute__((always_inline)) static void Load(TRamp& ramp, TValues& values)
         {
             values.dry = ramp.phaser.dryGain;
             values.wet = ramp.phaser.wetGain;
             const bool alone = ramp.MovesAny(Params) && !ramp.moves[ParamGain];
-            values.gain = alone ? ramp.gainOf(ramp.phaser.paramSets[0][ParamGain]) : 0.0f;
+            ramp.gain = alone ? ramp.gainOf(ramp.phaser.paramSets[0][ParamGain]) : 0.0f;
         }
         template <class TValues>
         __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
@@ -2061,7 +2060,7 @@ public:
             }
             else
             {
-                MixGainsRun(nullptr, values.gain, courses[ParamDry], courses[ParamWet], begin, n,
+                MixGainsRun(nullptr, ramp.gain, courses[ParamDry], courses[ParamWet], begin, n,
                             runs.dryAt + 1, runs.wetAt + 1);
             }
         }
@@ -2072,9 +2071,10 @@ public:
             runs.wetAt[0] = values.wet;
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i <= runLength; ++i)
+            for (int i = 0; i <= held; ++i)
             {
                 runs.dryAt[i] = values.dry;
                 runs.wetAt[i] = values.wet;
@@ -2105,10 +2105,10 @@ public:
             const auto& courses = ramp.courses;
             if (ramp.moves[ParamGain])
             {
-                values.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
+                ramp.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
             }
-            values.dry = values.gain * courses[ParamDry].At(next, triangle);
-            values.wet = values.gain * courses[ParamWet].At(next, triangle);
+            values.dry = ramp.gain * courses[ParamDry].At(next, triangle);
+            values.wet = ramp.gain * courses[ParamWet].At(next, triangle);
         }
     };
 
@@ -2145,9 +2145,10 @@ public:
             FeedbackRun(ramp.courses[ParamFeedback], begin, n, runs.feedbackAt);
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i < runLength; ++i)
+            for (int i = 0; i < held; ++i)
             {
                 runs.feedbackAt[i] = values.feedback;
             }
@@ -2198,9 +2199,10 @@ public:
             CourseRun(ramp.courses[ParamDepth], begin, n, runs.depthAt);
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i < runLength; ++i)
+            for (int i = 0; i < held; ++i)
             {
                 runs.depthAt[i] = values.depth;
             }
@@ -2255,9 +2257,10 @@ public:
             StagesRun(ramp.courses[ParamStages], begin, n, runs.countAt, runs.fractionAt);
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i < runLength; ++i)
+            for (int i = 0; i < held; ++i)
             {
                 runs.countAt[i] = values.count;
                 runs.fractionAt[i] = values.fraction;
@@ -2310,9 +2313,10 @@ public:
             StepRun(ramp.courses[ParamRate], begin, n, ramp.entries, ramp.rate, runs.stepAt);
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i < runLength; ++i)
+            for (int i = 0; i < held; ++i)
             {
                 runs.stepAt[i] = values.step;
             }
@@ -2364,9 +2368,10 @@ public:
             OffsetRun(ramp.courses[ParamPhase], begin, n, ramp.entries, runs.offsetAt);
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs)
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
         {
-            for (int i = 0; i < runLength; ++i)
+            for (int i = 0; i < held; ++i)
             {
                 runs.offsetAt[i] = values.offset;
             }
@@ -2417,7 +2422,7 @@ public:
         {
         }
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues&, TRuns&)
+        __attribute__((always_inline)) static void Hold(const TValues&, TRuns&, int)
         {
         }
         template <class TValues, class TRuns>
@@ -2618,7 +2623,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             const int n = length - begin < run ? length - begin : run;
             each([&](auto value) __attribute__((always_inline)) {
                 using T = typename decltype(value)::Type;
-                if ((moving & Values::template BitOf<T>()) != 0)
+                // A loop made for what moves fills every run it reads.
+                if (Made != Values::RunAhead() || (moving & Values::template BitOf<T>()) != 0)
                 {
                     T::Fill(ramp, values, runs, begin, n);
                 }
@@ -2653,8 +2659,10 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     };
     if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
     {
+        // No run is read beyond the block's length (nor the mix's entries beyond its end).
+        const int held = length < run ? length : run;
         Values::ForEach([&](auto value) __attribute__((always_inline)) {
-            decltype(value)::Type::Hold(values, runs);
+            decltype(value)::Type::Hold(values, runs, held);
         });
         runAheadWith(std::integral_constant<int, Values::RunAhead()>());
     }
