@@ -1977,6 +1977,7 @@ public:
         const int entries;
         TParamCourse<Quadratic> courses[ParamCount];
         bool moves[ParamCount];
+        // The output gain alone, read only where Dry or Wet moves without it (CMix).
         float gain;
     };
 
@@ -2591,10 +2592,10 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // by value, into local arrays, and the sample loop only reads them: the work of the courses
     // stays apart from the cascade's chain of dependent operations. The same operations on the
     // same values give the same values as at each sample (the sample counts are exact as floats
-    // within 2^24). Only the values that move are computed a run ahead, and only those are read
-    // from their run in a loop made for what moves; the others keep their values (in registers).
-    // The rest share the loop that reads every value from its run. Only the loops that mix a run
-    // after its cascade need the output apart from the input.
+    // within 2^24). A ramp of one value (or of the oscillator's two) has a loop made for what
+    // moves: only those values are computed a run ahead and read from their runs, the others keep
+    // their values (in registers). The rest share the loop that reads every value from its run.
+    // Only the loops that mix a run after its cascade need the output apart from the input.
     const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
     const bool mixesAtOnce =
         made != -1 && (made & Values::Mixed()) == 0 && Values::HasMadeLoop(made);
@@ -2606,6 +2607,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     {
         // The values this loop is made for: every one (read from its run), or those that move.
         constexpr int Made = decltype(madeFor)::value;
+        // The values in a local of the loop's own, so that they live in registers.
+        typename Values::SValues loop = values;
         const auto each = [&](auto&& f) __attribute__((always_inline))
         {
             Values::ForEach([&](auto value) __attribute__((always_inline)) {
@@ -2617,7 +2620,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             });
         };
         each([&](auto value)
-                 __attribute__((always_inline)) { decltype(value)::Type::Start(values, runs); });
+                 __attribute__((always_inline)) { decltype(value)::Type::Start(loop, runs); });
         for (int begin = 0; begin < length; begin += run)
         {
             const int n = length - begin < run ? length - begin : run;
@@ -2626,28 +2629,28 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                 // A loop made for what moves fills every run it reads.
                 if (Made != Values::RunAhead() || (moving & Values::template BitOf<T>()) != 0)
                 {
-                    T::Fill(ramp, values, runs, begin, n);
+                    T::Fill(ramp, loop, runs, begin, n);
                 }
             });
             for (int i = 0; i < n; ++i)
             {
-                const double p = values.offset + values.position;
-                values.position += values.step;
-                const float c = values.lfo->ReadAt(p) * values.depth;
+                const double p = loop.offset + loop.position;
+                loop.position += loop.step;
+                const float c = loop.lfo->ReadAt(p) * loop.depth;
                 if constexpr ((Made & Values::Mixed()) != 0)
                 {
                     state = cascade.template SampleUnmixed<FedBack>(
-                        state, c, *values.lfo, values.offset, values.step, values.depth,
-                        values.feedback, values.count, values.fraction, i);
+                        state, c, *loop.lfo, loop.offset, loop.step, loop.depth, loop.feedback,
+                        loop.count, loop.fraction, i);
                 }
                 else
                 {
                     state = cascade.template Sample<FedBack>(
-                        state, c, *values.lfo, values.offset, values.step, values.depth,
-                        values.feedback, values.count, values.fraction, values.dry, values.wet);
+                        state, c, *loop.lfo, loop.offset, loop.step, loop.depth, loop.feedback,
+                        loop.count, loop.fraction, loop.dry, loop.wet);
                 }
                 each([&](auto value) __attribute__((always_inline)) {
-                    decltype(value)::Type::Read(values, runs, i);
+                    decltype(value)::Type::Read(loop, runs, i);
                 });
             }
             each([&](auto value) __attribute__((always_inline)) {
@@ -2655,7 +2658,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
             });
         }
         each([&](auto value)
-                 __attribute__((always_inline)) { decltype(value)::Type::EndLoop(values, runs); });
+                 __attribute__((always_inline)) { decltype(value)::Type::EndLoop(loop, runs); });
+        values = loop;
     };
     if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
     {
