@@ -22,6 +22,7 @@
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1686,18 +1687,6 @@ inline double StepOf(int entries, float frequency, double sampleRate)
     return std::isfinite(step) ? step : 0.0;
 }
 
-// The values of a ramp that move, as run ahead in its loop.
-enum : int
-{
-    MovesMix = 1, // Gain, Dry or Wet: the dry and wet gains
-    MovesFeedback = 2,
-    MovesDepth = 4,
-    MovesStages = 8,  // the count and the fraction
-    MovesStep = 16,   // Rate
-    MovesOffset = 32, // Phase
-    MovesAll = 63
-};
-
 // A parameter's course over a block: k samples after the block's start it stands at
 // a + k b + k (k + 1) / 2 c, its entries in variation orders 0, 1 and 2 (c only in a quadratic
 // course).
@@ -1947,317 +1936,787 @@ inline void OffsetRun(const TParamCourse<Quadratic>& course, int begin, int n, i
 
 } // namespace
 
+// The values a ramp's loop reads, one description each: the parameters it derives from, how it
+// moves along the block (run ahead into a run of its own, or sample by sample), where the loop
+// reads it and where it is kept between blocks. The masks of what moves, the runs, the loops made
+// for what moves and the sample-by-sample loop all follow from the list at the end: a value is
+// added there, and nowhere else.
+class CPhaser::CRampValues
+{
+public:
+    // A ramp's block: each parameter's course and whether it moves, and what the values' runs
+    // read besides.
+    template <bool Quadratic> struct TRamp
+    {
+        TRamp(CPhaser& phaser, CGainReader& gainOf)
+            : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
+              entries(phaser.currentLfo->GetSize())
+        {
+            for (int i = 0; i < ParamCount; ++i)
+            {
+                courses[i].a = phaser.paramSets[0][i];
+                courses[i].b = phaser.paramSets[1][i];
+                courses[i].c = Quadratic ? phaser.paramSets[2][i] : 0.0f;
+                moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
+            }
+        }
+        // Whether any of the parameters (a mask of their indices) moves.
+        __attribute__((always_inline)) bool MovesAny(int params) const
+        {
+            bool any = false;
+            for (int i = 0; i < ParamCount; ++i)
+            {
+                any = any || (((params >> i) & 1) != 0 && moves[i]);
+            }
+            return any;
+        }
+
+        CPhaser& phaser;
+        CGainReader& gainOf;
+        const double rate;
+        const int entries;
+        TParamCourse<Quadratic> courses[ParamCount];
+        bool moves[ParamCount];
+        // The output gain alone, read only where Dry or Wet moves without it (CMix).
+        float gain;
+    };
+
+    // What a value does not do, for its description to leave out.
+    struct SValueDefaults
+    {
+        // Computed a run ahead; false: the ramp takes every value sample by sample.
+        static constexpr bool RunsAhead = true;
+        // A ramp of it alone has a loop of its own (the host ramps one parameter linearly).
+        static constexpr bool OwnLoop = true;
+        // A ramp of it with this one alone has a loop of its own too.
+        using LoopsWith = void;
+        // Read by the mix after a run's cascade, not by the cascade.
+        static constexpr bool Mixed = false;
+        // Before the first run, in a loop made for it.
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Start(const TValues&, TRuns&)
+        {
+        }
+        // After a run's cascade.
+        template <class TCascade, class TState, class TRuns>
+        __attribute__((always_inline)) static void EndRun(TCascade&, TState&, TRuns&, int)
+        {
+        }
+        // After the last run.
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void EndLoop(TValues&, const TRuns&)
+        {
+        }
+        // After the block, before the parameters are left where it ends.
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Finish(TRamp&, const TValues&, float, float)
+        {
+        }
+    };
+
+    // Gain, Dry and Wet: the dry and wet gains, read by the mix. The run holds them from the
+    // sample that reads them on (entry 0 the first sample's), for the mix after the run's
+    // cascade.
+    struct CMix : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamGain | 1 << ParamDry | 1 << ParamWet;
+        static constexpr bool Mixed = true;
+        struct SValue
+        {
+            float dry;
+            float wet;
+        };
+        struct SRun
+        {
+            alignas(16) float dryAt[runLength + 4];
+            alignas(16) float wetAt[runLength + 4];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(TRamp& ramp, TValues& values)
+        {
+            values.dry = ramp.phaser.dryGain;
+            values.wet = ramp.phaser.wetGain;
+            const bool alone = ramp.MovesAny(Params) && !ramp.moves[ParamGain];
+            ramp.gain = alone ? ramp.gainOf(ramp.phaser.paramSets[0][ParamGain]) : 0.0f;
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        {
+            phaser.dryGain = values.dry;
+            phaser.wetGain = values.wet;
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params);
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues& values,
+                                                        TRuns& runs, int begin, int n)
+        {
+            const auto& courses = ramp.courses;
+            if (ramp.moves[ParamGain])
+            {
+                GainRun(ramp.gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet],
+                        begin, n, runs.dryAt + 1, runs.wetAt + 1);
+            }
+            else
+            {
+                MixGainsRun(nullptr, ramp.gain, courses[ParamDry], courses[ParamWet], begin, n,
+                            runs.dryAt + 1, runs.wetAt + 1);
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Start(const TValues& values, TRuns& runs)
+        {
+            runs.dryAt[0] = values.dry;
+            runs.wetAt[0] = values.wet;
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i <= held; ++i)
+            {
+                runs.dryAt[i] = values.dry;
+                runs.wetAt[i] = values.wet;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues&, const TRuns&, int)
+        {
+        }
+        template <class TCascade, class TState, class TRuns>
+        __attribute__((always_inline)) static void EndRun(TCascade& cascade, TState& state,
+                                                          TRuns& runs, int n)
+        {
+            cascade.MixRun(state, n, runs.dryAt, runs.wetAt);
+            runs.dryAt[0] = runs.dryAt[n];
+            runs.wetAt[0] = runs.wetAt[n];
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void EndLoop(TValues& values, const TRuns& runs)
+        {
+            values.dry = runs.dryAt[0];
+            values.wet = runs.wetAt[0];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            const auto& courses = ramp.courses;
+            if (ramp.moves[ParamGain])
+            {
+                ramp.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
+            }
+            values.dry = ramp.gain * courses[ParamDry].At(next, triangle);
+            values.wet = ramp.gain * courses[ParamWet].At(next, triangle);
+        }
+    };
+
+    // Feedback, held within the loop gain allowed.
+    struct CFeedback : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamFeedback;
+        struct SValue
+        {
+            float feedback;
+        };
+        struct SRun
+        {
+            alignas(16) float feedbackAt[runLength];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.feedback = ramp.phaser.feedback;
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        {
+            phaser.feedback = values.feedback;
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params);
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            FeedbackRun(ramp.courses[ParamFeedback], begin, n, runs.feedbackAt);
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i < held; ++i)
+            {
+                runs.feedbackAt[i] = values.feedback;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            values.feedback = runs.feedbackAt[i];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            values.feedback = LimitFeedback(ramp.courses[ParamFeedback].At(next, triangle));
+        }
+    };
+
+    // Depth: the coefficient's scale.
+    struct CDepth : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamDepth;
+        struct SValue
+        {
+            float depth;
+        };
+        struct SRun
+        {
+            alignas(16) float depthAt[runLength];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.depth = ramp.phaser.depth;
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        {
+            phaser.depth = values.depth;
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params);
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            CourseRun(ramp.courses[ParamDepth], begin, n, runs.depthAt);
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i < held; ++i)
+            {
+                runs.depthAt[i] = values.depth;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            values.depth = runs.depthAt[i];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            values.depth = ramp.courses[ParamDepth].At(next, triangle);
+        }
+    };
+
+    // Stages: the whole stages run and the partial one's weight.
+    struct CStages : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamStages;
+        struct SValue
+        {
+            int count;
+            float fraction;
+        };
+        struct SRun
+        {
+            alignas(16) int countAt[runLength];
+            alignas(16) float fractionAt[runLength];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.count = ramp.phaser.stageCount;
+            values.fraction = ramp.phaser.stageFraction;
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        {
+            phaser.stageFraction = values.fraction;
+            phaser.stageCount = values.count;
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params);
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            StagesRun(ramp.courses[ParamStages], begin, n, runs.countAt, runs.fractionAt);
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i < held; ++i)
+            {
+                runs.countAt[i] = values.count;
+                runs.fractionAt[i] = values.fraction;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            values.count = runs.countAt[i];
+            values.fraction = runs.fractionAt[i];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            StagesFrom(ramp.courses[ParamStages].At(next, triangle), values.count, values.fraction);
+        }
+    };
+
+    // Rate: the oscillator's step, computed as SetFrequency would (a change of shape takes it
+    // from the oscillator instead), which the oscillator takes once, at the end (COscillator).
+    struct CStep : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamRate;
+        struct SValue
+        {
+            double step;
+        };
+        struct SRun
+        {
+            alignas(16) double stepAt[runLength];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.step = ramp.phaser.currentLfo->GetStep();
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
+        {
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            StepRun(ramp.courses[ParamRate], begin, n, ramp.entries, ramp.rate, runs.stepAt);
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i < held; ++i)
+            {
+                runs.stepAt[i] = values.step;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            values.step = runs.stepAt[i];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            values.step =
+                StepOf(ramp.entries, ramp.courses[ParamRate].At(next, triangle), ramp.rate);
+        }
+    };
+
+    // Phase: the oscillator's phase offset, as CStep.
+    struct COffset : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamPhase;
+        using LoopsWith = CStep;
+        struct SValue
+        {
+            double offset;
+        };
+        struct SRun
+        {
+            alignas(16) double offsetAt[runLength];
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.offset = ramp.phaser.currentLfo->GetPhaseOffset();
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
+        {
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            OffsetRun(ramp.courses[ParamPhase], begin, n, ramp.entries, runs.offsetAt);
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            for (int i = 0; i < held; ++i)
+            {
+                runs.offsetAt[i] = values.offset;
+            }
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            values.offset = runs.offsetAt[i];
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            values.offset =
+                static_cast<float>(ramp.entries) * ramp.courses[ParamPhase].At(next, triangle);
+        }
+    };
+
+    // Shape: the oscillator read. A change of shape switches the oscillator, which then gives
+    // the step and the offset at every sample; the ramp takes every value sample by sample.
+    struct COscillator : SValueDefaults
+    {
+        static constexpr int Params = 1 << ParamShape;
+        static constexpr bool RunsAhead = false;
+        static constexpr bool OwnLoop = false;
+        struct SValue
+        {
+            CLFO* lfo;
+        };
+        struct SRun
+        {
+        };
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Load(const TRamp& ramp, TValues& values)
+        {
+            values.lfo = ramp.phaser.currentLfo;
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
+        {
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(Params);
+        }
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp&, const TValues&, TRuns&, int, int)
+        {
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues&, TRuns&, int)
+        {
+        }
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues&, const TRuns&, int)
+        {
+        }
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
+        {
+            const auto& courses = ramp.courses;
+            ramp.phaser.SelectOscillator(courses[ParamShape].At(next, triangle), values.position);
+            values.lfo = ramp.phaser.currentLfo;
+            const CLFOSettings settings = {courses[ParamRate].At(next, triangle),
+                                           courses[ParamPhase].At(next, triangle)};
+            values.lfo->SetFrequency(settings, ramp.phaser.sampleRate);
+            values.step = values.lfo->GetStep();
+            values.offset = values.lfo->GetPhaseOffset();
+        }
+        // Without a change of shape the oscillator takes the rate and phase where the block
+        // ends.
+        template <class TRamp, class TValues>
+        __attribute__((always_inline)) static void Finish(TRamp& ramp, const TValues& values,
+                                                          float end, float endTriangle)
+        {
+            const auto& courses = ramp.courses;
+            if (!ramp.moves[ParamShape] && (ramp.moves[ParamRate] || ramp.moves[ParamPhase]))
+            {
+                const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
+                                               courses[ParamPhase].At(end, endTriangle)};
+                values.lfo->SetFrequency(settings, ramp.phaser.sampleRate);
+            }
+        }
+    };
+
+    template <class T> struct TTag
+    {
+        using Type = T;
+    };
+
+    // The values in the order of their bits in the masks of what moves.
+    template <class... TValue> struct TList
+    {
+        template <class F> __attribute__((always_inline)) static void ForEach(F&& f)
+        {
+            (f(TTag<TValue>()), ...);
+        }
+        template <class T> static constexpr int BitOf()
+        {
+            constexpr bool same[] = {std::is_same<T, TValue>::value...};
+            for (int i = 0; i < static_cast<int>(sizeof...(TValue)); ++i)
+            {
+                if (same[i])
+                {
+                    return 1 << i;
+                }
+            }
+            return 0;
+        }
+        template <class T> static constexpr int PairBitOf()
+        {
+            if constexpr (std::is_void<typename T::LoopsWith>::value)
+            {
+                return 0;
+            }
+            else
+            {
+                return BitOf<T>() | BitOf<typename T::LoopsWith>();
+            }
+        }
+        // Every value run ahead, and those read by the mix.
+        static constexpr int RunAhead()
+        {
+            return ((TValue::RunsAhead ? BitOf<TValue>() : 0) | ...);
+        }
+        static constexpr int Mixed() { return ((TValue::Mixed ? BitOf<TValue>() : 0) | ...); }
+        // The values the loop reads sample by sample, each as its own.
+        struct SValues : TValue::SValue...
+        {
+            double position;
+        };
+        // Each value's run: entry i holds it at sample begin + i + 1, which follows the one that
+        // reads it. One object, so that the loop reaches them all from one address.
+        struct SRuns : TValue::SRun...
+        {
+        };
+        // The masks of what moves that have loops made for them.
+        struct SMadeLoops
+        {
+            int masks[2 * sizeof...(TValue)];
+            int count;
+        };
+        static constexpr SMadeLoops MadeLoops()
+        {
+            SMadeLoops loops = {};
+            const int alone[] = {TValue::OwnLoop ? BitOf<TValue>() : 0 ...};
+            const int paired[] = {PairBitOf<TValue>()...};
+            for (int mask : alone)
+            {
+                loops.masks[loops.count] = mask;
+                loops.count += mask != 0 ? 1 : 0;
+            }
+            for (int mask : paired)
+            {
+                loops.masks[loops.count] = mask;
+                loops.count += mask != 0 ? 1 : 0;
+            }
+            return loops;
+        }
+        __attribute__((always_inline)) static bool HasMadeLoop(int mask)
+        {
+            constexpr SMadeLoops loops = MadeLoops();
+            for (int i = 0; i < loops.count; ++i)
+            {
+                if (loops.masks[i] == mask)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+        // f with the mask of the loop made for what moves (as a type); false when none is.
+        template <class F, size_t... I>
+        __attribute__((always_inline)) static bool RunMadeLoop(int moving, F& f,
+                                                               std::index_sequence<I...>)
+        {
+            return ((moving == MadeLoops().masks[I] &&
+                     (f(std::integral_constant<int, MadeLoops().masks[I]>()), true)) ||
+                    ...);
+        }
+        template <class F> __attribute__((always_inline)) static bool RunMadeLoop(int moving, F& f)
+        {
+            return RunMadeLoop(moving, f, std::make_index_sequence<MadeLoops().count>());
+        }
+    };
+
+    using Values = TList<CMix, CFeedback, CDepth, CStages, CStep, COffset, COscillator>;
+};
+
 template <bool Quadratic, bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
 {
+    using Values = CRampValues::Values;
     // Each moving parameter's value is computed afresh at every sample from the block's start:
     // added up sample by sample, the rounding of each step would build up over a long block and
     // leave the ramp away from where the host's ramp ends, to jump there at the next block. The
-    // courses live in locals (the cascade's stores could alias members), and only the derived
-    // values of moving parameters are recomputed: the rest keep their values.
-    TParamCourse<Quadratic> courses[ParamCount];
-    bool moves[ParamCount];
-    for (int i = 0; i < ParamCount; ++i)
-    {
-        courses[i].a = paramSets[0][i];
-        courses[i].b = paramSets[1][i];
-        courses[i].c = Quadratic ? paramSets[2][i] : 0.0f;
-        moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
-    }
-    const bool gainMoves = moves[ParamGain];
-    const bool mixMoves = gainMoves || moves[ParamDry] || moves[ParamWet];
-    // A change of shape switches the oscillator; without one, the rate and phase courses give
-    // the step and the offset directly, as SetFrequency would, and the oscillator takes them
-    // once, at the end.
-    const bool shapeMoves = moves[ParamShape];
-    const bool rateMoves = moves[ParamRate];
-    const bool phaseMoves = moves[ParamPhase];
+    // courses live in locals (the cascade's stores could alias members), and only the values of
+    // moving parameters are recomputed: the rest keep their values.
+    CGainReader gainOf(DecibelTable());
+    CRampValues::TRamp<Quadratic> ramp(*this, gainOf);
+    typename Values::SValues values;
+    values.position = currentLfo->GetPosition();
+    int moving = 0;
+    Values::ForEach([&](auto value) __attribute__((always_inline)) {
+        using T = typename decltype(value)::Type;
+        T::Load(ramp, values);
+        moving |= T::Moves(ramp) ? Values::template BitOf<T>() : 0;
+    });
 
     // Where the block ends, in sample counts.
     const float end = static_cast<float>(length);
     const float endTriangle = Quadratic ? 0.5f * end * (end + 1.0f) : 0.0f;
 
-    CGainReader gainOf(DecibelTable());
-    // The output gain alone is read only where Dry or Wet moves without it.
-    float g = mixMoves && !gainMoves ? gainOf(paramSets[0][ParamGain]) : 0.0f;
-    float dry = dryGain;
-    float wet = wetGain;
-    float c0 = depth;
-    float fb = feedback;
-    float fraction = stageFraction;
-    int count = stageCount;
-    CLFO* lfo = currentLfo;
-    double step = lfo->GetStep();
-    double offset = lfo->GetPhaseOffset();
-    double position = lfo->GetPosition();
-    const double rate = sampleRate;
-    const int entries = lfo->GetSize();
     typename TCascade::State state = cascade.Start();
-    // Without a change of shape the values are computed a run of samples ahead, course by
-    // course, into local arrays, and the sample loop only reads them: the work of the courses
+    // Where every moving value runs ahead, the values are computed a run of samples ahead, value
+    // by value, into local arrays, and the sample loop only reads them: the work of the courses
     // stays apart from the cascade's chain of dependent operations. The same operations on the
-    // same values give the same values as at each sample (the sample counts are exact as
-    // floats within 2^24).
-    // Which of the values move: only those are computed a run ahead, and only those are read
-    // from their run in the sample loop; the others keep their values (in registers where the
-    // loop is made for what moves).
-    const bool stepMoves = rateMoves && rate != 0.0;
-    const bool offsetMoves = phaseMoves && rate != 0.0;
-    const int moving = (mixMoves ? MovesMix : 0) | (moves[ParamFeedback] ? MovesFeedback : 0) |
-                       (moves[ParamDepth] ? MovesDepth : 0) |
-                       (moves[ParamStages] ? MovesStages : 0) | (stepMoves ? MovesStep : 0) |
-                       (offsetMoves ? MovesOffset : 0);
-    // The ramps of one parameter, and of the oscillator's two, have loops of their own (the host
-    // ramps linearly); the rest share the loop that reads every value from its run. Only the
-    // loops that mix a run after its cascade need the output apart from the input.
-    const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving;
-    const bool mixesAtOnce = made == MovesFeedback || made == MovesDepth || made == MovesStages ||
-                             made == MovesStep || made == MovesOffset ||
-                             made == (MovesStep | MovesOffset);
-    const bool runAhead =
-        !shapeMoves && length <= (1 << 24) && (mixesAtOnce || cascade.MixesRunsApart(length));
+    // same values give the same values as at each sample (the sample counts are exact as floats
+    // within 2^24). A ramp of one value (or of the oscillator's two) has a loop made for what
+    // moves: only those values are computed a run ahead and read from their runs, the others keep
+    // their values (in registers). The rest share the loop that reads every value from its run.
+    // Only the loops that mix a run after its cascade need the output apart from the input.
+    const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
+    const bool mixesAtOnce =
+        made != -1 && (made & Values::Mixed()) == 0 && Values::HasMadeLoop(made);
+    const bool runAhead = (moving & ~Values::RunAhead()) == 0 && length <= (1 << 24) &&
+                          (mixesAtOnce || cascade.MixesRunsApart(length));
     constexpr int run = runLength;
-    // Entry i: the values at sample begin + i + 1, which follows the one that reads them. What
-    // does not move is read from its run only in the loop made for any values moving, which
-    // finds it there from the start.
-    // The dry and wet gains are kept from the sample that reads them on (entry 0 the first
-    // sample's), for the mix after the run's cascade. The runs are one object, so that the loop
-    // reaches them all from one address.
-    struct SRuns
-    {
-        alignas(16) float dryAt[run + 4];
-        alignas(16) float wetAt[run + 4];
-        alignas(16) float fb[run];
-        alignas(16) float depth[run];
-        alignas(16) int count[run];
-        alignas(16) float fraction[run];
-        alignas(16) double step[run];
-        alignas(16) double offset[run];
-    } runs;
-    runs.dryAt[0] = dry;
-    runs.wetAt[0] = wet;
-    const auto runAheadWith = [&](auto movingValues) __attribute__((always_inline))
+    typename Values::SRuns runs;
+    const auto runAheadWith = [&](auto madeFor) __attribute__((always_inline))
     {
         // The values this loop is made for: every one (read from its run), or those that move.
-        constexpr int Made = decltype(movingValues)::value;
+        constexpr int Made = decltype(madeFor)::value;
+        // The values in a local of the loop's own, so that they live in registers.
+        typename Values::SValues loop = values;
+        const auto each = [&](auto&& f) __attribute__((always_inline))
+        {
+            Values::ForEach([&](auto value) __attribute__((always_inline)) {
+                using T = typename decltype(value)::Type;
+                if constexpr ((Made & Values::template BitOf<T>()) != 0)
+                {
+                    f(value);
+                }
+            });
+        };
+        each([&](auto value)
+                 __attribute__((always_inline)) { decltype(value)::Type::Start(loop, runs); });
         for (int begin = 0; begin < length; begin += run)
         {
             const int n = length - begin < run ? length - begin : run;
-            if ((Made & MovesStep) != 0 && stepMoves)
-            {
-                StepRun(courses[ParamRate], begin, n, entries, rate, runs.step);
-            }
-            if ((Made & MovesOffset) != 0 && offsetMoves)
-            {
-                OffsetRun(courses[ParamPhase], begin, n, entries, runs.offset);
-            }
-            if ((Made & MovesMix) != 0 && mixMoves)
-            {
-                if (gainMoves)
+            each([&](auto value) __attribute__((always_inline)) {
+                using T = typename decltype(value)::Type;
+                // A loop made for what moves fills every run it reads.
+                if (Made != Values::RunAhead() || (moving & Values::template BitOf<T>()) != 0)
                 {
-                    GainRun(gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet], begin,
-                            n, runs.dryAt + 1, runs.wetAt + 1);
+                    T::Fill(ramp, loop, runs, begin, n);
                 }
-                else
-                {
-                    MixGainsRun(nullptr, g, courses[ParamDry], courses[ParamWet], begin, n,
-                                runs.dryAt + 1, runs.wetAt + 1);
-                }
-            }
-            if ((Made & MovesFeedback) != 0 && moves[ParamFeedback])
-            {
-                FeedbackRun(courses[ParamFeedback], begin, n, runs.fb);
-            }
-            if ((Made & MovesDepth) != 0 && moves[ParamDepth])
-            {
-                CourseRun(courses[ParamDepth], begin, n, runs.depth);
-            }
-            if ((Made & MovesStages) != 0 && moves[ParamStages])
-            {
-                StagesRun(courses[ParamStages], begin, n, runs.count, runs.fraction);
-            }
+            });
             for (int i = 0; i < n; ++i)
             {
-                const double p = offset + position;
-                position += step;
-                const float c = lfo->ReadAt(p) * c0;
-                if ((Made & MovesMix) != 0)
+                const double p = loop.offset + loop.position;
+                loop.position += loop.step;
+                const float c = loop.lfo->ReadAt(p) * loop.depth;
+                if constexpr ((Made & Values::Mixed()) != 0)
                 {
-                    state = cascade.template SampleUnmixed<FedBack>(state, c, *lfo, offset, step,
-                                                                    c0, fb, count, fraction, i);
+                    state = cascade.template SampleUnmixed<FedBack>(
+                        state, c, *loop.lfo, loop.offset, loop.step, loop.depth, loop.feedback,
+                        loop.count, loop.fraction, i);
                 }
                 else
                 {
-                    state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb,
-                                                             count, fraction, dry, wet);
+                    state = cascade.template Sample<FedBack>(
+                        state, c, *loop.lfo, loop.offset, loop.step, loop.depth, loop.feedback,
+                        loop.count, loop.fraction, loop.dry, loop.wet);
                 }
-                if ((Made & MovesFeedback) != 0)
-                {
-                    fb = runs.fb[i];
-                }
-                if ((Made & MovesDepth) != 0)
-                {
-                    c0 = runs.depth[i];
-                }
-                if ((Made & MovesStages) != 0)
-                {
-                    count = runs.count[i];
-                    fraction = runs.fraction[i];
-                }
-                if ((Made & MovesStep) != 0)
-                {
-                    step = runs.step[i];
-                }
-                if ((Made & MovesOffset) != 0)
-                {
-                    offset = runs.offset[i];
-                }
+                each([&](auto value) __attribute__((always_inline)) {
+                    decltype(value)::Type::Read(loop, runs, i);
+                });
             }
-            if ((Made & MovesMix) != 0)
-            {
-                cascade.MixRun(state, n, runs.dryAt, runs.wetAt);
-                runs.dryAt[0] = runs.dryAt[n];
-                runs.wetAt[0] = runs.wetAt[n];
-            }
+            each([&](auto value) __attribute__((always_inline)) {
+                decltype(value)::Type::EndRun(cascade, state, runs, n);
+            });
         }
-        if ((Made & MovesMix) != 0)
-        {
-            dry = runs.dryAt[0];
-            wet = runs.wetAt[0];
-        }
+        each([&](auto value)
+                 __attribute__((always_inline)) { decltype(value)::Type::EndLoop(loop, runs); });
+        values = loop;
     };
-    if (runAhead)
+    if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
     {
-        switch (made)
-        {
-        case MovesMix:
-            runAheadWith(std::integral_constant<int, MovesMix>());
-            break;
-        case MovesFeedback:
-            runAheadWith(std::integral_constant<int, MovesFeedback>());
-            break;
-        case MovesDepth:
-            runAheadWith(std::integral_constant<int, MovesDepth>());
-            break;
-        case MovesStages:
-            runAheadWith(std::integral_constant<int, MovesStages>());
-            break;
-        case MovesStep:
-            runAheadWith(std::integral_constant<int, MovesStep>());
-            break;
-        case MovesOffset:
-            runAheadWith(std::integral_constant<int, MovesOffset>());
-            break;
-        case MovesStep | MovesOffset:
-            runAheadWith(std::integral_constant<int, MovesStep | MovesOffset>());
-            break;
-        default:
-            for (int i = 0; i <= run; ++i)
-            {
-                runs.dryAt[i] = dry;
-                runs.wetAt[i] = wet;
-            }
-            for (int i = 0; i < run; ++i)
-            {
-                runs.fb[i] = fb;
-                runs.depth[i] = c0;
-                runs.count[i] = count;
-                runs.fraction[i] = fraction;
-                runs.step[i] = step;
-                runs.offset[i] = offset;
-            }
-            runAheadWith(std::integral_constant<int, MovesAll>());
-            break;
-        }
+        // No run is read beyond the block's length (nor the mix's entries beyond its end).
+        const int held = length < run ? length : run;
+        Values::ForEach([&](auto value) __attribute__((always_inline)) {
+            decltype(value)::Type::Hold(values, runs, held);
+        });
+        runAheadWith(std::integral_constant<int, Values::RunAhead()>());
     }
-    // A change of shape (or a block too long for float sample counts) takes the values sample by
-    // sample. The sample count as a float is exact up to 2^24 samples.
+    // A value that does not run ahead (or a block too long for float sample counts) takes the
+    // values sample by sample. The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
     for (int k = runAhead ? length : 0; k < length; ++k)
     {
-        const double p = offset + position;
-        position += step;
-        const float c = lfo->ReadAt(p) * c0;
-        state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
-                                                 fraction, dry, wet);
-
+        const double p = values.offset + values.position;
+        values.position += values.step;
+        const float c = values.lfo->ReadAt(p) * values.depth;
+        state = cascade.template Sample<FedBack>(state, c, *values.lfo, values.offset, values.step,
+                                                 values.depth, values.feedback, values.count,
+                                                 values.fraction, values.dry, values.wet);
         // The values at the next sample.
         next += 1.0f;
         const float triangle = Quadratic ? 0.5f * next * (next + 1.0f) : 0.0f;
-        if (gainMoves)
-        {
-            g = gainOf(courses[ParamGain].At(next, triangle));
-        }
-        if (mixMoves)
-        {
-            dry = g * courses[ParamDry].At(next, triangle);
-            wet = g * courses[ParamWet].At(next, triangle);
-        }
-        if (moves[ParamFeedback])
-        {
-            fb = LimitFeedback(courses[ParamFeedback].At(next, triangle));
-        }
-        if (moves[ParamDepth])
-        {
-            c0 = courses[ParamDepth].At(next, triangle);
-        }
-        if (moves[ParamStages])
-        {
-            StagesFrom(courses[ParamStages].At(next, triangle), count, fraction);
-        }
-        if (shapeMoves)
-        {
-            SelectOscillator(courses[ParamShape].At(next, triangle), position);
-            lfo = currentLfo;
-            const CLFOSettings settings = {courses[ParamRate].At(next, triangle),
-                                           courses[ParamPhase].At(next, triangle)};
-            lfo->SetFrequency(settings, sampleRate);
-            step = lfo->GetStep();
-            offset = lfo->GetPhaseOffset();
-        }
-        else
-        {
-            if (rateMoves && rate != 0.0)
+        Values::ForEach([&](auto value) __attribute__((always_inline)) {
+            using T = typename decltype(value)::Type;
+            if ((moving & Values::template BitOf<T>()) != 0)
             {
-                step = StepOf(entries, courses[ParamRate].At(next, triangle), rate);
+                T::Step(ramp, values, next, triangle);
             }
-            if (phaseMoves && rate != 0.0)
-            {
-                offset = static_cast<float>(entries) * courses[ParamPhase].At(next, triangle);
-            }
-        }
+        });
     }
-    if (!shapeMoves && (rateMoves || phaseMoves))
-    {
-        const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
-                                       courses[ParamPhase].At(end, endTriangle)};
-        lfo->SetFrequency(settings, sampleRate);
-    }
+    Values::ForEach([&](auto value) __attribute__((always_inline)) {
+        decltype(value)::Type::Finish(ramp, values, end, endTriangle);
+    });
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
     for (int i = 0; i < ParamCount; ++i)
     {
-        if (moves[i])
+        if (ramp.moves[i])
         {
             // What derives from it was computed along the ramp: the next update computes it
             // afresh.
             derivedFrom[i] = NAN;
-            paramSets[0][i] = courses[i].At(end, endTriangle);
+            paramSets[0][i] = ramp.courses[i].At(end, endTriangle);
             if (Quadratic)
             {
-                paramSets[1][i] = courses[i].b + end * courses[i].c;
+                paramSets[1][i] = ramp.courses[i].b + end * ramp.courses[i].c;
             }
         }
     }
     ++parameterChanges;
-    dryGain = dry;
-    wetGain = wet;
-    depth = c0;
-    feedback = fb;
-    stageFraction = fraction;
-    stageCount = count;
+    Values::ForEach([&](auto value) __attribute__((always_inline)) {
+        decltype(value)::Type::Store(*this, values);
+    });
     cascade.Finish(state);
-    lfo->SetPosition(position);
+    values.lfo->SetPosition(values.position);
 }
 
 template <class TCascade>

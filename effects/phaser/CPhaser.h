@@ -105,6 +105,9 @@ private:
     class CMonoCascade;
     class CPairCascade;
     class CSkippedCascade;
+    // The values a ramp moves, one description each (where it comes from, how it moves, where
+    // the loop reads it), from which RunRamp's masks, runs and loops follow.
+    class CRampValues;
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
