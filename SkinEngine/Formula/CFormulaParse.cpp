@@ -1,4 +1,5 @@
 #include "SkinEngine/Formula/CFormulaParse.h"
+#include "core/Core/PrintableText.h"
 
 #include "SkinEngine/Formula/FormulaToken.h"
 
@@ -273,7 +274,8 @@ void CFormulaParse::DisplayLimited(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_U
             display(recognizer, tokenNames);
         return;
     }
-    std::fprintf(stderr, "%s(%u) : %s error %u at offset %d\n", parse->streamName.c_str(),
+    std::fprintf(stderr, "%s(%u) : %s error %u at offset %d\n",
+                 Core::PrintableText(parse->streamName).c_str(),
                  exception != nullptr ? static_cast<unsigned>(exception->line) : 0u,
                  recognizer->type == ANTLR3_TYPE_LEXER ? "lexer" : "syntax",
                  exception != nullptr ? static_cast<unsigned>(exception->type) : 0u,

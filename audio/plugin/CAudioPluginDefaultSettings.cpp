@@ -6,6 +6,7 @@
 #include "audio/plugin/RefusedDocumentNotice.h"
 #include "core/Core/CAutoLock.h"
 #include "core/Core/CFilePath.h"
+#include "core/Core/PrintableText.h"
 #include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
@@ -13,6 +14,8 @@
 #include "core/Serialization/TVectorSerializer.h"
 
 #include "core/System/RegularFile.h"
+
+#include <tinyxml.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +90,9 @@ bool IsAbsolute(const char* path)
 
 const char* const kRefusedConsequence =
     "the defaults are used for this run, and the file is left as it is";
+const char* const kPartlyReadConsequence =
+    "what could be read of it is used for this run, and the file is left as it is";
+const char* const kRootName = "GlobalSettings";
 
 void SetMessage(Core::CCharString* message, const char* text)
 {
@@ -206,7 +212,7 @@ CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* d
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(IAudioPluginDataPath* dataPaths,
                                                          const char* dataFolder)
     : dataPaths(dataPaths), dataFolder(dataFolder), outputRefreshRate(50.0),
-      defaultOutputRefreshRate(50.0), refusalTold(false)
+      defaultOutputRefreshRate(50.0), refusalPartlyRead(false), refusalTold(false)
 {
     char* defaultSkin = nullptr;
     GetDefaultSkinFile(defaultSkin);
@@ -333,12 +339,69 @@ void CAudioPluginDefaultSettings::Load()
     }
     if (document.LoadFile(path))
     {
-        DeSerialize(document);
+        const std::string reason = ReadDocument(document);
+        if (!reason.empty())
+        {
+            Refuse(path, reason.c_str(), true);
+        }
     }
     else if (document.GetRefusal()[0] != '\0')
     {
-        Refuse(path, document.GetRefusal());
+        Refuse(path, document.GetRefusal(), false);
     }
+}
+
+std::string CAudioPluginDefaultSettings::ReadDocument(const Serialization::CXmlDataObject& document)
+{
+    const TiXmlElement* root = document.GetRootElement();
+    const std::string rootName = root != nullptr ? root->Value() : "";
+    DeSerialize(document);
+    if (rootName != kRootName)
+    {
+        return "its root element is <" + rootName + ">, not <" + kRootName + ">";
+    }
+    int version = 0;
+    document.ReadInt("version", version);
+    if (version > FileVersion)
+    {
+        return "it is of version " + std::to_string(version) + ", newer than this plug-in's " +
+               std::to_string(FileVersion);
+    }
+    if (!document.GetUnreadableValue().empty())
+    {
+        return "a value does not read: " + document.GetUnreadableValue();
+    }
+    return std::string();
+}
+
+std::string CAudioPluginDefaultSettings::ReadBack(const char* path, bool& present,
+                                                  std::string& text) const
+{
+    Serialization::CXmlDataObject document("Root", Serialization::CXmlDataObject::eElementMode);
+    present = document.LoadFile(path);
+    if (!present)
+    {
+        present = document.GetRefusal()[0] != '\0';
+        return document.GetRefusal();
+    }
+    CAudioPluginDefaultSettings read(dataPaths, dataFolder.GetString());
+    read.SetDefaultOutputRefreshRate(defaultOutputRefreshRate.load());
+    read.outputRefreshRate.store(defaultOutputRefreshRate.load());
+    {
+        Core::CAutoLock inputGuard(inputCCLock);
+        Core::CAutoLock outputGuard(outputCCLock);
+        read.SetParameterInfos(inputParamDescriptions, outputParamDescriptions);
+    }
+    const std::string reason = read.ReadDocument(document);
+    Serialization::CXmlDataObject stored(kRootName, Serialization::CXmlDataObject::eElementMode);
+    read.Serialize(stored);
+    char* storedText = nullptr;
+    if (stored.SaveToString(storedText))
+    {
+        text = storedText;
+        delete[] storedText;
+    }
+    return reason;
 }
 
 const char* CAudioPluginDefaultSettings::PreferencesPath() const
@@ -347,14 +410,16 @@ const char* CAudioPluginDefaultSettings::PreferencesPath() const
     return path != nullptr ? path : "";
 }
 
-void CAudioPluginDefaultSettings::Refuse(const char* path, const char* reason)
+void CAudioPluginDefaultSettings::Refuse(const char* path, const char* reason, bool partlyRead)
 {
     {
         Core::CAutoLock guard(refusalLock);
         refusal = reason;
+        refusalPartlyRead = partlyRead;
         refusalTold = false;
     }
-    ReportRefusedDocument("global settings", path, reason, kRefusedConsequence);
+    ReportRefusedDocument("global settings", path, reason,
+                          partlyRead ? kPartlyReadConsequence : kRefusedConsequence);
 }
 
 std::string CAudioPluginDefaultSettings::RefusalOf(const char* path)
@@ -367,13 +432,14 @@ std::string CAudioPluginDefaultSettings::RefusalOf(const char* path)
         }
     }
     // A file put there since Load is judged as Load would judge it.
-    Serialization::CXmlDataObject present("Root", Serialization::CXmlDataObject::eElementMode);
-    if (present.LoadFile(path) || present.GetRefusal()[0] == '\0')
+    bool present = false;
+    std::string text;
+    const std::string reason = ReadBack(path, present, text);
+    if (!reason.empty())
     {
-        return std::string();
+        Refuse(path, reason.c_str(), present && !text.empty());
     }
-    Refuse(path, present.GetRefusal());
-    return present.GetRefusal();
+    return reason;
 }
 
 bool CAudioPluginDefaultSettings::TakeRefusalNotice(Core::CCharString& text)
@@ -384,9 +450,14 @@ bool CAudioPluginDefaultSettings::TakeRefusalNotice(Core::CCharString& text)
         return false;
     }
     refusalTold = true;
-    const std::string notice = std::string("The global settings file \"") + PreferencesPath() +
-                               "\" was not read: " + refusal + ". The plug-in keeps its defaults " +
-                               "for this run and leaves the file as it is.";
+    const std::string notice = refusalPartlyRead
+                                   ? std::string("The global settings file \"") +
+                                         PreferencesPath() + "\" is left as it is: " + refusal +
+                                         ". The plug-in uses what it could read of it for this run."
+                                   : std::string("The global settings file \"") +
+                                         PreferencesPath() + "\" was not read: " + refusal +
+                                         ". The plug-in keeps its defaults " +
+                                         "for this run and leaves the file as it is.";
     text.SetString(notice.c_str());
     return true;
 }
@@ -399,8 +470,7 @@ bool CAudioPluginDefaultSettings::Save(ESettingsSave request, Core::CCharString*
         SetMessage(message, "there is no preferences folder");
         return false;
     }
-    Serialization::CXmlDataObject document("GlobalSettings",
-                                           Serialization::CXmlDataObject::eElementMode);
+    Serialization::CXmlDataObject document(kRootName, Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
     std::string kept;
     if (request == ESettingsSave::Automatic)
@@ -415,6 +485,21 @@ bool CAudioPluginDefaultSettings::Save(ESettingsSave request, Core::CCharString*
             SetMessage(message,
                        ("it was not read (" + refused + "), and is left as it is").c_str());
             return false;
+        }
+        // Only a change of what the file holds is written: a file formatted otherwise (by hand,
+        // with a byte order mark, with CR LF) that reads as these settings is left alone.
+        bool present = false;
+        std::string held;
+        ReadBack(path, present, held);
+        char* text = nullptr;
+        if (present && document.SaveToString(text))
+        {
+            const bool same = held == text;
+            delete[] text;
+            if (same)
+            {
+                return true;
+            }
         }
     }
     else if (!RefusalOf(path).empty())
@@ -447,7 +532,7 @@ bool CAudioPluginDefaultSettings::Save(ESettingsSave request, Core::CCharString*
     {
         const std::string notice =
             "the global settings file that was not read is kept as \"" + kept + "\"";
-        std::fprintf(stderr, "%s\n", notice.c_str());
+        std::fprintf(stderr, "%s\n", Core::PrintableText(notice).c_str());
         SetMessage(message, notice.c_str());
     }
     return true;

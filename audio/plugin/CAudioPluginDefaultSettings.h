@@ -15,6 +15,10 @@
 
 namespace Orvex
 {
+namespace Serialization
+{
+class CXmlDataObject;
+}
 namespace Audio
 {
 namespace Plugin
@@ -88,8 +92,17 @@ private:
     void ResetToDefaults();
     // "" when there is no path.
     const char* PreferencesPath() const;
-    // Records the file's refusal and says it on stderr.
-    void Refuse(const char* path, const char* reason);
+    // Records the file's refusal and says it on stderr; partlyRead: what could be read of it is
+    // used for the run.
+    void Refuse(const char* path, const char* reason, bool partlyRead);
+    // Reads the loaded document into the settings; why the file is not the plug-in's to write
+    // over though it parsed (a root of another name, a newer version, a value that does not
+    // read), or "".
+    std::string ReadDocument(const Serialization::CXmlDataObject& document);
+    // The file at path as these settings would read and then store it: text is the stored
+    // document (empty when the file did not parse), present whether there is a file; the
+    // answer is why it is refused, or "".
+    std::string ReadBack(const char* path, bool& present, std::string& text) const;
     // Why the file at path is not the plug-in's to write over: refused by Load, or found so
     // now (then refused and said); "" when it reads as settings or there is none.
     std::string RefusalOf(const char* path);
@@ -120,6 +133,7 @@ private:
     // Why the settings file was refused ("" when it was read or absent), and whether the editor
     // has been told; guarded by refusalLock.
     std::string refusal;
+    bool refusalPartlyRead;
     bool refusalTold;
     mutable System::CCriticalSection refusalLock;
 };

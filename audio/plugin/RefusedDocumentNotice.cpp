@@ -1,6 +1,9 @@
 #include "audio/plugin/RefusedDocumentNotice.h"
 
+#include "core/Core/PrintableText.h"
+
 #include <cstdio>
+#include <string>
 
 namespace Orvex
 {
@@ -13,9 +16,14 @@ void ReportRefusedDocument(const char* what, const char* path, const char* reaso
                            const char* consequence)
 {
     const bool named = path != nullptr && path[0] != '\0';
-    // One call, so that lines of two threads do not interleave.
-    std::fprintf(stderr, "%s%s%s%s refused: %s; %s\n", what, named ? " \"" : "", named ? path : "",
-                 named ? "\"" : "", reason != nullptr ? reason : "", consequence);
+    std::string line = what;
+    if (named)
+    {
+        line = line + " \"" + path + "\"";
+    }
+    line = line + " refused: " + (reason != nullptr ? reason : "") + "; " + consequence;
+    // One call, so that lines of two threads do not interleave; one line whatever the path holds.
+    std::fprintf(stderr, "%s\n", Core::PrintableText(line).c_str());
 }
 
 } // namespace Plugin

@@ -25,23 +25,18 @@ const char kNameAttribute[] = "name";
 
 // Stream extraction in the classic locale, whatever the process locale: leading white space is
 // skipped and the longest leading value is taken; the destination changes only when a value was
-// taken (an int out of range, or a bool other than 0 and 1, takes none).
-template <class T> void ParseClassic(const char* text, T& value)
+// taken (an int out of range, or a bool other than 0 and 1, takes none). True when a value was
+// taken and only white space follows it.
+template <class T> bool ParseClassic(const char* text, T& value)
 {
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
     T parsed{};
-    if (in >> parsed)
-        value = parsed;
-}
-
-// The number and bool reads: false without a text, else the text parsed as ParseClassic does.
-template <class T> bool ParseValueText(const char* text, T& value)
-{
-    if (text == nullptr)
+    if (!(in >> parsed))
         return false;
-    ParseClassic(text, value);
-    return true;
+    value = parsed;
+    in >> std::ws;
+    return in.eof();
 }
 
 // General notation with the given significant digits, as printf's %.Ng in the classic locale.
@@ -127,28 +122,42 @@ const char* CXmlBaseDataObject::FindValueText(const char* name, bool& found) con
     return first != nullptr && first->ToText() != nullptr ? first->Value() : nullptr;
 }
 
-bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+// The number and bool reads: false without a text, else the text parsed as ParseClassic does;
+// an item that is there and does not read is noted.
+template <class T> bool CXmlBaseDataObject::ReadValue(const char* name, T& value) const
 {
     bool found = false;
-    return ParseValueText(FindValueText(name, found), value);
+    const char* text = FindValueText(name, found);
+    const bool complete = text != nullptr && ParseClassic(text, value);
+    if (found && !complete && unreadable->empty())
+    {
+        // Enough of the text to recognise it; the whole of it may be long.
+        std::string shown = text != nullptr ? text : "";
+        if (shown.size() > 40)
+            shown = shown.substr(0, 40) + "...";
+        *unreadable = std::string("\"") + name + "\" holds \"" + shown + "\"";
+    }
+    return text != nullptr;
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+{
+    return ReadValue(name, value);
 }
 
 bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
 {
-    bool found = false;
-    return ParseValueText(FindValueText(name, found), value);
+    return ReadValue(name, value);
 }
 
 bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
 {
-    bool found = false;
-    return ParseValueText(FindValueText(name, found), value);
+    return ReadValue(name, value);
 }
 
 bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
 {
-    bool found = false;
-    return ParseValueText(FindValueText(name, found), value);
+    return ReadValue(name, value);
 }
 
 bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
@@ -184,6 +193,7 @@ bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) cons
     if (child == nullptr)
         return false;
     CXmlBaseDataObject nested(child, mode);
+    nested.unreadable = unreadable;
     return object.DeSerialize(nested);
 }
 

@@ -54,6 +54,11 @@ public:
 
     virtual bool HasItem(const char* name) const;
 
+    // The first number or bool read whose item is there and whose text does not read as one
+    // (no text, "fast", "12abc"), as its key and text; "" while every such read took its value.
+    // Objects read through ReadObject add to the record of the object they were read from.
+    const std::string& GetUnreadableValue() const { return *unreadable; }
+
     bool WriteBool(const char* name, const bool& value) override;
     bool WriteInt(const char* name, const int& value) override;
     bool WriteFloat(const char* name, const float& value) override;
@@ -77,6 +82,7 @@ protected:
     void SetElement(TiXmlElement* newElement)
     {
         element = newElement;
+        unreadable->clear();
         ForgetChildIndex();
     }
 
@@ -99,8 +105,12 @@ private:
     // the text.
     bool WriteValueText(const char* name, const char* typedTag, const char* text);
 
+    template <class T> bool ReadValue(const char* name, T& value) const;
+
     TiXmlElement* element;
     int mode;
+    mutable std::string ownUnreadable;
+    std::string* unreadable = &ownUnreadable;
     mutable std::unordered_map<std::string, TiXmlElement*> childIndex;
     mutable bool childIndexBuilt = false;
     // Two children share a key: removing the first must find the next one again.

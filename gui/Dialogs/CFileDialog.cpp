@@ -61,9 +61,19 @@ void CFileDialog::SetInitialPath(const char* path)
         initialPath = "";
         return;
     }
-    Core::CFilePath normalized(path);
-    normalized.Normalize();
-    initialPath = normalized.GetString();
+    // The folder is normalized; the file name after it is kept as it is: a backslash is a
+    // letter of a name on this system (a preset loaded from "\\xFF.preset" is proposed under
+    // that name, not as "xFF.preset" in a folder "\\").
+    const std::string given(path);
+    const size_t slash = given.rfind('/');
+    if (slash == std::string::npos)
+    {
+        initialPath = path;
+        return;
+    }
+    Core::CFilePath folder(given.substr(0, slash + 1).c_str());
+    folder.Normalize();
+    initialPath = (std::string(folder.GetString()) + given.substr(slash + 1)).c_str();
 }
 
 void CFileDialog::GetDirectoryAndFile(Core::CCharString& directory, Core::CCharString& file) const

@@ -1024,6 +1024,45 @@ TEST_F(KeyMapAndFilesLiveTest, ANameOfTheByteFFAndOneWrittenAsItsEscapeEachOpenT
     };
     EXPECT_EQ(load(folder + "/\\xFF.preset", 0).find("-7"), 0u) << "the byte typed as listed";
     EXPECT_EQ(load(folder + "/\\\\xFF.preset", 0).find("-13"), 0u) << "the escape typed as listed";
+    // Save Preset proposes the name as the panel lists it: Return then replaces the file that
+    // was loaded (the panel asks first), and no third file appears.
+    const auto saveAsProposed = [&]()
+    {
+        bool asked = false;
+        EXPECT_TRUE(RunUser(
+            [&]
+            {
+                if (OpenFromMainMenu(9, "Save Preset") == 0)
+                {
+                    return;
+                }
+                x.Key(kSymReturn);
+                asked = WaitFor([&] { return FindTitled("Replace File") != 0; });
+                if (asked)
+                {
+                    x.Key(kSymReturn);
+                }
+                WaitForNoOthers(10);
+            }));
+        EXPECT_TRUE(asked) << "the name proposed is no file of the folder";
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            ++files;
+        }
+        EXPECT_EQ(files, 2u) << "a file of another name was saved";
+    };
+    saveAsProposed();
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(read(folder + "/\\xFF.preset").find("<progName>\\\\xFF</progName>"),
+              std::string::npos);
+    EXPECT_EQ(load(folder + "/\\xFF.preset", 0).find("-7"), 0u);
+    saveAsProposed();
+    EXPECT_NE(read(folder + "/\xff.preset").find("<progName>\\xFF</progName>"), std::string::npos);
     std::vector<std::string> picked;
     for (int downs : {1, 2})
     {

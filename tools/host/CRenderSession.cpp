@@ -392,11 +392,17 @@ std::string CParameterTable::ListNames() const
 bool CParameterTable::CheckUnits(const AAXHost::CHostBundle& bundle, std::string& error) const
 {
     std::vector<std::string> names;
+    std::vector<std::string> stepped;
     for (const CEntry& entry : entries)
     {
         names.push_back(entry.name);
+        // The steps whose texts --set takes and describe lists (ReadValue).
+        if (entry.steps >= 2 && entry.steps <= 64)
+        {
+            stepped.push_back(entry.name);
+        }
     }
-    return bundle.CheckParameterUnits(names, error);
+    return bundle.CheckParameterUnits(names, stepped, error);
 }
 
 std::string CParameterTable::GetValueText(const CEntry& entry, double normalized) const

@@ -184,6 +184,13 @@ void LowerEqualCpuLimit()
         limit.rlim_cur = limit.rlim_max - (limit.rlim_max >= 3 ? 2 : 1);
         setrlimit(RLIMIT_CPU, &limit);
     }
+    else if (getrlimit(RLIMIT_CPU, &limit) == 0 && limit.rlim_max != RLIM_INFINITY &&
+             limit.rlim_max <= 1 && limit.rlim_cur == limit.rlim_max)
+    {
+        // No soft limit below it is left to give SIGXCPU first: say so while it can be said.
+        WriteText("phaser-host: warning: a processor-time limit of one second (ulimit -t 1) ends "
+                  "the run by SIGKILL, before it can remove its temporary files\n");
+    }
 }
 
 sigset_t SignalSet()

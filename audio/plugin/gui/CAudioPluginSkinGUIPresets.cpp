@@ -60,14 +60,14 @@ size_t SequenceLength(const unsigned char* text, size_t left)
     return length;
 }
 
-// A file name that is not UTF-8 as the file panel lists it: each byte that is no UTF-8 as \xHH
-// and each backslash doubled. The name then shows in the name label, and the preset saved under
-// it stays a UTF-8 document that loads again. A UTF-8 name stays as it is.
+// A file name as the file panel lists it: each byte that is no UTF-8 as \xHH and each
+// backslash doubled, so that a name of the byte 0xFF and one written "\xFF" show apart. The name
+// then shows in the name label, and the preset saved under it stays a UTF-8 document that loads
+// again.
 std::string ShownName(const std::string& name)
 {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
     std::string shown;
-    bool escaped = false;
     for (size_t at = 0; at < name.size();)
     {
         const size_t length = SequenceLength(bytes + at, name.size() - at);
@@ -77,14 +77,48 @@ std::string ShownName(const std::string& name)
             shown += "\\x";
             shown += digits[bytes[at] >> 4];
             shown += digits[bytes[at] & 0xf];
-            escaped = true;
             ++at;
             continue;
         }
         shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
         at += length;
     }
-    return escaped ? shown : name;
+    return shown;
+}
+
+int HexDigit(char c)
+{
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+}
+
+// The file name a name shown as ShownName writes stands for, as the panel reads a typed name:
+// two backslashes are one, a backslash, "x" and two hex digits from 80 up the byte they give,
+// any other backslash itself. The save panel is given the file name and shows it as it lists it.
+std::string FileNameOf(const std::string& shown)
+{
+    std::string name;
+    for (size_t at = 0; at < shown.size(); ++at)
+    {
+        if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\')
+        {
+            name += '\\';
+            ++at;
+        }
+        else if (shown[at] == '\\' && at + 3 < shown.size() && shown[at + 1] == 'x' &&
+                 HexDigit(shown[at + 2]) >= 8 && HexDigit(shown[at + 3]) >= 0)
+        {
+            name += static_cast<char>(HexDigit(shown[at + 2]) * 16 + HexDigit(shown[at + 3]));
+            at += 3;
+        }
+        else
+        {
+            name += shown[at];
+        }
+    }
+    return name;
 }
 
 // The preset's name in a file's path: its file name without the extension, as it shows.
@@ -166,7 +200,9 @@ void CAudioPluginSkinGUI::SavePreset()
     dialog.SetTitle("Save Preset As");
     dialog.AddFileType(kPresetFileType, kPresetExtension);
     dialog.SetDefaultExtension(kPresetExtension);
-    Core::CCharString name = CurrentPresetName(*state);
+    const Core::CCharString current = CurrentPresetName(*state);
+    Core::CCharString name(
+        FileNameOf(current.GetString() != nullptr ? current.GetString() : "").c_str());
     if (name.GetLength() > 0)
     {
         name.Append(".");

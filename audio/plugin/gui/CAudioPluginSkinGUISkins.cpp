@@ -136,6 +136,9 @@ bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
             GUI::ShowErrorMessage(owner, kInvalidFactorySkin, kErrorCaption);
             return false;
         }
+        // A fallback holds for this run only: the global skin the user chose stays in the
+        // settings (its folder may be back next time).
+        return true;
     }
     KeepGlobalSkin();
     return true;

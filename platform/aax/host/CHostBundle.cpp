@@ -178,6 +178,11 @@ bool ReadBundleInfo(const std::string& path, CBundleInfo& info, std::string& pro
             problem = where + " holds a NUL byte";
             return false;
         }
+        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        {
+            problem = where + " starts with a byte order mark: the file is plain text without one";
+            return false;
+        }
         const std::string trimmed = TrimmedField(line);
         if (trimmed.empty() || trimmed[0] == '#')
         {
@@ -449,15 +454,18 @@ std::string CHostBundle::GetParameterUnit(const std::string& name) const
 }
 
 bool CHostBundle::CheckParameterUnits(const std::vector<std::string>& names,
+                                      const std::vector<std::string>& stepped,
                                       std::string& error) const
 {
-    // The first line, in the file's order, that names no parameter.
+    // The first line, in the file's order, that names no parameter or one with steps.
     int first = 0;
     std::string unknown;
     for (const auto& entry : unitLines)
     {
-        if (std::find(names.begin(), names.end(), entry.first) == names.end() &&
-            (first == 0 || entry.second < first))
+        const bool refused =
+            std::find(names.begin(), names.end(), entry.first) == names.end() ||
+            std::find(stepped.begin(), stepped.end(), entry.first) != stepped.end();
+        if (refused && (first == 0 || entry.second < first))
         {
             first = entry.second;
             unknown = entry.first;
@@ -466,6 +474,13 @@ bool CHostBundle::CheckParameterUnits(const std::vector<std::string>& names,
     if (first == 0)
     {
         return true;
+    }
+    if (std::find(stepped.begin(), stepped.end(), unknown) != stepped.end())
+    {
+        error = "cannot read " + infoLabel + ": line " + std::to_string(first) +
+                " gives a unit to " + unknown +
+                ", a parameter with steps, whose values are the steps' names";
+        return false;
     }
     std::string list;
     for (const std::string& name : names)

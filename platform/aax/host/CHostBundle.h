@@ -41,8 +41,10 @@ public:
     // it gives none (or the bundle has no description).
     std::string GetParameterUnit(const std::string& name) const;
     // Checks that every unit of the description is given to one of the effect's parameters
-    // (names: their names); false with the line of the first that is not in error.
-    bool CheckParameterUnits(const std::vector<std::string>& names, std::string& error) const;
+    // (names: their names) that has no steps (stepped: the names of those that have, whose
+    // values are the steps' own texts); false with the line of the first that is not in error.
+    bool CheckParameterUnits(const std::vector<std::string>& names,
+                             const std::vector<std::string>& stepped, std::string& error) const;
     const CHostCollection& GetCollection() const { return *collection; }
     // The effect at index; null when there is none.
     const CHostCollection::CEffect* GetEffect(int index = 0) const;

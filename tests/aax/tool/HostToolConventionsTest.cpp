@@ -20,8 +20,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <math.h>
+#include <sstream>
 
 namespace
 {
@@ -822,6 +822,9 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
         {"nul", "line 1 holds a NUL byte"},
         {"\nunit\tGian\tdB\n", "line 2 gives a unit to Gian, which is no parameter of the "
                                "effect (parameters: Bypass, Gain"},
+        // A parameter with steps shows the steps' names, which take no unit.
+        {"unit\tShape\tHz\n", "line 1 gives a unit to Shape, a parameter with steps"},
+        {"\xEF\xBB\xBF# note\n", "line 1 starts with a byte order mark"},
     };
     for (const CCase& c : cases)
     {

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -415,6 +416,13 @@ TEST(HostToolFailures, AnEqualSoftAndHardProcessorLimitEndsTheRunBySigxcpu)
         EXPECT_EQ("earlier picture", ReadText(png));
         EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
     }
+    // One second leaves no soft limit below it: the run says at its start what will end it.
+    COptions oneSecond;
+    oneSecond.cpuSeconds = 1;
+    const CRun run = RunProgram({"render", bundle, in, out}, oneSecond);
+    EXPECT_EQ(0u, run.err.find("phaser-host: warning: a processor-time limit of one second "))
+        << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
 }
 
 // Under a limit on the address space (ulimit -v), from what a whole run takes down to what lets

@@ -170,6 +170,121 @@ TEST(SettingsFilesThroughTheEditor, AnUnchangedSettingsFileIsNotRewritten)
     EXPECT_TRUE(before == IdentityOf(settings));
 }
 
+// Files that parse but are not the plug-in's to write over (a newer version, another root, a
+// value that does not read), and one naming a skin that does not load: two openings each leave
+// them byte for byte, with one line on stderr a run saying why (the skin: its alert), and the
+// editor drawn with what could be read or the fallback skin.
+TEST(SettingsFilesThroughTheEditor, AFileReadInPartOrAFallbackIsNotWrittenOver)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/partly";
+    mkdir(folder.c_str(), 0700);
+    const std::string broken = folder + "/broken.xml";
+    WriteText(broken, "<Skin><unclosed></Skin>");
+    struct CCase
+    {
+        const char* name;
+        std::string text;
+        const char* said;
+    };
+    const CCase cases[] = {
+        {"a missing skin",
+         "<GlobalSettings><version>3</version><skinFile>" + folder +
+             "/gone.xml</skinFile></GlobalSettings>",
+         "gone.xml"},
+        {"a malformed skin",
+         "<GlobalSettings><version>3</version><skinFile>" + broken + "</skinFile></GlobalSettings>",
+         "broken.xml"},
+        {"a newer version", "<GlobalSettings><version>99</version></GlobalSettings>",
+         "version 99, newer"},
+        {"another root", "<?xml version=\"1.0\"?><Other/>", "root element is <Other>"},
+        {"settings as root", "<Settings><version>3</version></Settings>",
+         "root element is <Settings>"},
+        {"a rate that does not read",
+         "<GlobalSettings><version>3</version><outputRefreshRate>fast</outputRefreshRate>"
+         "</GlobalSettings>",
+         "\"outputRefreshRate\" holds \"fast\""},
+        {"a range that does not read",
+         "<GlobalSettings><version>3</version><inputCCSettings><itemCount>1</itemCount>"
+         "<item0><min>abc</min></item0></inputCCSettings></GlobalSettings>",
+         "\"min\" holds \"abc\""},
+    };
+    int index = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string config = folder + "/config" + std::to_string(index++);
+        const std::string settings = MakeConfig(config);
+        WriteText(settings, c.text);
+        const CIdentity before = IdentityOf(settings);
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            const std::string png = config + "/e" + std::to_string(opening) + ".png";
+            const CRun run = RunTool(Editor(png), config);
+            EXPECT_EQ(0, run.status) << run.err;
+            EXPECT_TRUE(IdentityOf(png).present) << "no picture drawn";
+            EXPECT_LE(1u, CountOf(run.err, c.said)) << run.err;
+            EXPECT_GE(1u, CountOf(run.err, "global settings \"" + settings + "\" refused"))
+                << run.err;
+            EXPECT_TRUE(before == IdentityOf(settings)) << "changed at opening " << opening;
+        }
+        EXPECT_FALSE(IdentityOf(settings + ".refused").present);
+    }
+}
+
+// Valid settings only written otherwise (a byte order mark, CR LF line ends, a minimal file by
+// hand) are not rewritten: what they hold is what the editor would write.
+TEST(SettingsFilesThroughTheEditor, ASettingsFileFormattedOtherwiseIsNotRewritten)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/formatted";
+    mkdir(folder.c_str(), 0700);
+    const std::string firstConfig = folder + "/first";
+    const std::string written = MakeConfig(firstConfig);
+    ASSERT_EQ(0, RunTool(Editor(folder + "/first.png"), firstConfig).status);
+    const std::string valid = ReadText(written);
+    std::string crlf;
+    for (char c : valid)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string texts[] = {"\xef\xbb\xbf" + valid, crlf,
+                                 "<GlobalSettings><version>3</version></GlobalSettings>"};
+    int index = 0;
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(index);
+        const std::string config = folder + "/config" + std::to_string(index++);
+        const std::string settings = MakeConfig(config);
+        WriteText(settings, text);
+        const struct timeval past[2] = {{1000000, 0}, {1000000, 0}};
+        ASSERT_EQ(0, utimes(settings.c_str(), past));
+        const CIdentity before = IdentityOf(settings);
+        const CRun run = RunTool(Editor(config + "/e.png"), config);
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("refused")) << run.err;
+        EXPECT_TRUE(before == IdentityOf(settings));
+    }
+}
+
+// The plug-in's own lines on stderr name the file with its control characters escaped as the
+// tool's lines do: one line each, nothing that drives the terminal.
+TEST(SettingsFilesThroughTheEditor, ThePlugInsLinesEscapeWhatTheNameHolds)
+{
+    const std::string config = OrvexTest::TestFolder() + "/c\033[31mfg\nX";
+    WriteText(MakeConfig(config), "<GlobalSettings><version>3</versoin></GlobalSettings>");
+    const CRun run = RunTool(Editor(OrvexTest::TestFolder() + "/escaped.png"), config);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("global settings \"" + OrvexTest::TestFolder() +
+                                              "/c\\x1B[31mfg\\nX/Preferences/"))
+        << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find('\033')) << run.err;
+    for (size_t start = 0; start < run.err.size();)
+    {
+        const size_t end = run.err.find('\n', start);
+        const std::string line = run.err.substr(start, end - start);
+        EXPECT_TRUE(line.rfind("global settings", 0) == 0 || line.rfind("phaser-host:", 0) == 0)
+            << "a line cut in two: " << line;
+        start = end == std::string::npos ? end : end + 1;
+    }
+}
+
 // A skin whose picture is missing, or is no picture: the editor still draws, and a warning names
 // the picture and says why it could not be shown.
 TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)

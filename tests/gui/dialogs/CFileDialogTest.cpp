@@ -118,6 +118,8 @@ TEST_F(FileDialogTest, TheInitialPathGivesTheFolderAndTheProposedName)
     } cases[] = {{"/tmp/skins/main.xml", "/tmp/skins/", "main.xml"},
                  {"main.xml", "", "main.xml"},
                  {"\\tmp\\\\skins//main.xml", "/tmp/skins/", "main.xml"},
+                 // A file name keeps its backslash: it is a letter of the name.
+                 {"/tmp/skins/\\xFF.xml", "/tmp/skins/", "\\xFF.xml"},
                  {nullptr, "", ""}};
     for (const auto& c : cases)
     {

@@ -169,10 +169,12 @@ TEST_F(PresetFiles, ALoadedPresetTakesTheNameOfItsFile)
         std::string name;
     } cases[] = {{"Renamed.preset", "Renamed"},
                  {"v2.old", "v2"},
-                 // Names not in UTF-8 show as the file panel lists them; UTF-8 ones as they are.
+                 // Names show as the file panel lists them: odd bytes as \xHH, every backslash
+                 // doubled, so that a name written "\xFF" shows apart from the byte 0xFF.
                  {"\xff.preset", "\\xFF"},
                  {"a\\b\xc3.preset", "a\\\\b\\xC3"},
-                 {"a\\b.preset", "a\\b"},
+                 {"a\\b.preset", "a\\\\b"},
+                 {"\\xFF.preset", "\\\\xFF"},
                  {"My Test.preset", "My Test"}};
     for (const auto& entry : cases)
     {

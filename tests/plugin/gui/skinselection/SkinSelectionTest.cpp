@@ -206,7 +206,8 @@ TEST_F(SkinSelection, AStateReadWhileOpenNamingABrokenSkinFallsBackOnceTheReadRe
     EXPECT_TRUE(panels.shown.empty());
 }
 
-TEST_F(SkinSelection, AFailingGlobalSkinEndsAtTheFactoryDefaultWhichBecomesGlobal)
+// The factory default holds for the run only: the global skin the user chose stays, unsaved over.
+TEST_F(SkinSelection, AFailingGlobalSkinEndsAtTheFactoryDefaultForThisRunOnly)
 {
     const std::string own = WriteScratch("own.xml", BrokenSkin());
     const std::string factory = WriteDataSkin("default.xml", GoodSkin());
@@ -220,8 +221,8 @@ TEST_F(SkinSelection, AFailingGlobalSkinEndsAtTheFactoryDefaultWhichBecomesGloba
     EXPECT_TRUE(SkinLoaded());
     EXPECT_EQ(SkinFile(), factory);
     EXPECT_TRUE(editor->IsUsingDefaultSkin());
-    EXPECT_EQ(GlobalSkin(), factory);
-    EXPECT_TRUE(GlobalSettingsSaved());
+    EXPECT_EQ(GlobalSkin(), Missing());
+    EXPECT_FALSE(GlobalSettingsSaved());
 }
 
 TEST_F(SkinSelection, WithoutAnyLoadableSkinTheEditorOpensEmpty)
