@@ -20,7 +20,9 @@ mkdir -p "$CCACHE_DIR"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE= \
     -DORVEX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target phaser-stereo phaser-mono phaser-host
+# Each bundle is its module and its editor library (loaded when the editor is first used).
+cmake --build "$build" -j "$(nproc)" --target phaser-stereo phaser-stereo-editor phaser-mono \
+    phaser-mono-editor phaser-host
 
 out="$root/out/demo"
 mkdir -p "$out"
