@@ -1190,8 +1190,8 @@ inline float LaneOf(__m128 v, int lane)
 } // namespace
 
 // The steady block without feedback through the stages' pipeline, a run at a time: the
-// oscillator and the input enter the first stage as the envelope, the bound and the mix take the
-// last stage's samples, into the run's own output. A run whose loop would meet its bound is
+// oscillator and the input enter the first stage as the envelope and the bound take the last
+// stage's samples; the run is mixed once it has passed. A run whose loop would meet its bound is
 // given back (its state as before it), for the loop of one sample at a time, which holds the
 // loop where it meets it. Answers the samples done.
 int CPhaser::RunPipelined(const SChannel& channel, int length)
@@ -1237,7 +1237,7 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
     const double step = lfo->GetStep();
     const double offset = lfo->GetPhaseOffset();
     alignas(16) float raw[pipelineRun];
-    alignas(16) float mixed[pipelineRun];
+    alignas(16) float cascaded[pipelineRun];
         const float* in = channel.in;
     const int inStride = channel.inStride;
     float* out = channel.out;
@@ -1252,7 +1252,6 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         const double start = lfo->GetPosition();
         double position = start;
         float envelope = inputEnvelope;
-        float last = 0.0f;
         const float* read = in;
         TStagePipeline<Vectors> pipeline;
         const bool passed = pipeline.Run(
@@ -1285,8 +1284,7 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
                 {
                     return false;
                 }
-                mixed[i] = Mix(x, t, dry, wet);
-                last = t;
+                cascaded[i] = t;
                 return true;
             });
         if (!passed)
@@ -1296,14 +1294,26 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         }
         in = read;
         const int outStride = channel.outStride;
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+        if (outStride == 1)
         {
-            *out = mixed[i];
+            const __m128 dryLanes = _mm_set1_ps(dry);
+            const __m128 wetLanes = _mm_set1_ps(wet);
+            for (; i + 4 <= n; i += 4)
+            {
+                _mm_storeu_ps(out + i, MixLanes(_mm_load_ps(raw + i), _mm_load_ps(cascaded + i),
+                                                dryLanes, wetLanes));
+            }
+            out += i;
+        }
+        for (; i < n; ++i)
+        {
+            *out = Mix(raw[i], cascaded[i], dry, wet);
             out += outStride;
         }
         lfo->SetPosition(position);
         inputEnvelope = envelope;
-        feedbackState = last;
+        feedbackState = cascaded[n - 1];
         done += n;
     }
     return done;
