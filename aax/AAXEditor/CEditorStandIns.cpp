@@ -3,6 +3,7 @@
 #include "AAX_CEffectGUI.h"
 #include "aax/AAXEditor/CEditorLibrary.h"
 #include "aax/AAXPlugin/AAXPluginCreateGUI.h"
+#include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CXmlBaseDataObject.h"
 #include "effects/PluginDefinition.h"
 
@@ -32,7 +33,7 @@ protected:
 
 // ---------------------------------------------------------------------------------------------
 
-CHeldEditorState::CHeldEditorState() : element(nullptr) {}
+CHeldEditorState::CHeldEditorState() : element(nullptr), mode(0), pending(false) {}
 
 CHeldEditorState::~CHeldEditorState()
 {
@@ -43,11 +44,26 @@ void CHeldEditorState::Hold(const Serialization::IReadDataStream& stream)
 {
     delete element;
     element = nullptr;
+    pending = true;
     const auto* xml = dynamic_cast<const Serialization::CXmlBaseDataObject*>(&stream);
     if (xml != nullptr && xml->GetElement() != nullptr)
     {
         element = static_cast<TiXmlElement*>(xml->GetElement()->Clone());
+        mode = xml->GetMode();
     }
+}
+
+void CHeldEditorState::Replay(Serialization::ISerializable& object)
+{
+    pending = false;
+    if (element == nullptr)
+    {
+        const Serialization::CMemDataObject empty;
+        object.DeSerialize(empty);
+        return;
+    }
+    const Serialization::CXmlBaseDataObject stream(element, mode);
+    object.DeSerialize(stream);
 }
 
 void CHeldEditorState::Write(Serialization::IWriteDataStream& stream) const
@@ -94,6 +110,11 @@ IAudioPluginModel* CPluginModelStandIn::GetReal() const
                 }
                 real->SetGUIConnections(&forwarded);
             }
+            // A state read before the model was needed reaches it now.
+            if (real != nullptr && held.IsPending())
+            {
+                held.Replay(*real);
+            }
         }
     }
     return real;
@@ -128,13 +149,19 @@ bool CPluginModelStandIn::Serialize(Serialization::IWriteDataStream& stream) con
 
 bool CPluginModelStandIn::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    if (IAudioPluginModel* model = GetReal())
+    // Reading a state does not load the editor library: the state is held until the model is
+    // made (to be written, or for the editor), and reaches it then.
+    IAudioPluginModel* made = nullptr;
     {
-        return model->DeSerialize(stream);
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        made = real;
+        if (made == nullptr)
+        {
+            held.Hold(stream);
+            return true;
+        }
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    held.Hold(stream);
-    return true;
+    return made->DeSerialize(stream);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,6 +204,11 @@ IPluginGUI* CPluginGUIStandIn::GetReal() const
             if (real != nullptr && connected)
             {
                 Forward();
+            }
+            // A state read before the editor was needed reaches it now.
+            if (real != nullptr && held.IsPending())
+            {
+                held.Replay(*real);
             }
         }
     }
@@ -301,13 +333,18 @@ bool CPluginGUIStandIn::Serialize(Serialization::IWriteDataStream& stream) const
 
 bool CPluginGUIStandIn::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    if (IPluginGUI* editor = GetReal())
+    // As the model's: held until the editor is made.
+    IPluginGUI* made = nullptr;
     {
-        return editor->DeSerialize(stream);
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        made = real;
+        if (made == nullptr)
+        {
+            held.Hold(stream);
+            return true;
+        }
     }
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    held.Hold(stream);
-    return true;
+    return made->DeSerialize(stream);
 }
 
 } // namespace OrvexExt::AAXPlugin

@@ -41,9 +41,16 @@ public:
     void Hold(const Orvex::Serialization::IReadDataStream& stream);
     // Writes the kept items, when the stream is XML; nothing otherwise.
     void Write(Orvex::Serialization::IWriteDataStream& stream) const;
+    // Whether a state has been held since the last Replay.
+    bool IsPending() const { return pending; }
+    // Reads the held state into object as Hold was given it (the kept items, or an empty stream
+    // for the defaults); nothing is pending afterwards.
+    void Replay(Orvex::Serialization::ISerializable& object);
 
 private:
     TiXmlElement* element;
+    int mode;
+    bool pending;
 };
 
 class CPluginModelStandIn : public Orvex::Audio::Plugin::IAudioPluginModel
@@ -71,7 +78,7 @@ private:
     Orvex::Audio::Plugin::CGUIConnections kept;
     mutable Orvex::Audio::Plugin::CGUIConnections forwarded;
     bool connected;
-    CHeldEditorState held;
+    mutable CHeldEditorState held;
 };
 
 class CPluginGUIStandIn : public Orvex::Audio::Plugin::IPluginGUI
@@ -117,7 +124,7 @@ private:
     Orvex::Audio::Plugin::CGUIConnections kept;
     mutable Orvex::Audio::Plugin::CGUIConnections forwarded;
     bool connected;
-    CHeldEditorState held;
+    mutable CHeldEditorState held;
     // The events of an editor that never comes: nothing is ever notified.
     Orvex::Core::CEventProvider noEvents;
 };

@@ -1033,6 +1033,299 @@ private:
 namespace
 {
 
+// The stages' pipeline of a cascade without feedback: each stage's input is the previous stage's
+// last output, so stage j may run sample n - j while stage 0 runs sample n. Lane j (of vector
+// j / 4) holds stage j; every step moves each stage's input and coefficient one lane up, and the
+// chain from step to step is one stage (a lane move, subtract, multiply, add) instead of the
+// whole cascade. Each lane makes the operations of its stage in CMonoCascade's order, so every
+// value is the same.
+constexpr int pipelineRun = 256;
+
+// [in lane 0, v lanes 0 .. 2].
+inline __m128 ShiftIn(__m128 v, __m128 in)
+{
+    return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)), in);
+}
+
+// [lower lane 3, v lanes 0 .. 2].
+inline __m128 ShiftOn(__m128 lower, __m128 v)
+{
+    const __m128 edge = _mm_shuffle_ps(lower, v, _MM_SHUFFLE(0, 0, 3, 3));
+    return _mm_shuffle_ps(edge, v, _MM_SHUFFLE(2, 1, 2, 0));
+}
+
+inline __m128 FlushLanes(__m128 w)
+{
+    const __m128i bits = _mm_and_si128(_mm_castps_si128(w), _mm_set1_epi32(0x7F800000));
+    const __m128 zero = _mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128()));
+    if (__builtin_expect(_mm_movemask_ps(zero) != 0, 0))
+    {
+        w = _mm_andnot_ps(zero, w);
+    }
+    return w;
+}
+
+template <int Vectors> struct TStagePipeline
+{
+    __m128 xs[Vectors];
+    __m128 ys[Vectors];
+    __m128 cs[Vectors];
+
+    // One step: in and c enter stage 0; a lane whose mask is clear keeps its state. Answers the
+    // last vector's inputs (lastT) and outputs.
+    template <bool Masked>
+    __attribute__((always_inline)) __m128 Step(float in, float c, const __m128* masks,
+                                               __m128& lastT)
+    {
+        __m128 t[Vectors];
+        __m128 cn[Vectors];
+        t[0] = ShiftIn(ys[0], _mm_set_ss(in));
+        cn[0] = ShiftIn(cs[0], _mm_set_ss(c));
+        for (int k = 1; k < Vectors; ++k)
+        {
+            t[k] = ShiftOn(ys[k - 1], ys[k]);
+            cn[k] = ShiftOn(cs[k - 1], cs[k]);
+        }
+        for (int k = 0; k < Vectors; ++k)
+        {
+            const __m128 w =
+                FlushLanes(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(ys[k], t[k]), cn[k]), xs[k]));
+            if (Masked)
+            {
+                xs[k] = _mm_or_ps(_mm_and_ps(masks[k], t[k]), _mm_andnot_ps(masks[k], xs[k]));
+                ys[k] = _mm_or_ps(_mm_and_ps(masks[k], w), _mm_andnot_ps(masks[k], ys[k]));
+            }
+            else
+            {
+                xs[k] = t[k];
+                ys[k] = w;
+            }
+            cs[k] = cn[k];
+        }
+        lastT = t[Vectors - 1];
+        return ys[Vectors - 1];
+    }
+
+    // The lanes of step s that run stage j on sample s - j: 0 <= s - j < n and j < used.
+    static void Masks(int step, int n, int used, __m128* masks)
+    {
+        for (int k = 0; k < Vectors; ++k)
+        {
+            alignas(16) int32_t lanes[4];
+            for (int l = 0; l < 4; ++l)
+            {
+                const int j = 4 * k + l;
+                lanes[l] = j < used && step - j >= 0 && step - j < n ? -1 : 0;
+            }
+            masks[k] = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
+        }
+    }
+
+    // n samples through the used stages: in(s, c) gives sample s's cascade input and sets its
+    // coefficient; out(i, t, w) takes the last stage's input and output vectors for sample i
+    // (which leaves step i + used - 1) and answers false to stop (the state is then spoilt).
+    template <class TIn, class TOut>
+    __attribute__((always_inline)) bool Run(float* stageInputs, float* stageOutputs, int used,
+                                            int n, TIn&& in, TOut&& out)
+    {
+        alignas(16) float x[4 * Vectors] = {};
+        alignas(16) float y[4 * Vectors] = {};
+        std::memcpy(x, stageInputs, sizeof(float) * used);
+        std::memcpy(y, stageOutputs, sizeof(float) * used);
+        for (int k = 0; k < Vectors; ++k)
+        {
+            xs[k] = _mm_load_ps(x + 4 * k);
+            ys[k] = _mm_load_ps(y + 4 * k);
+            cs[k] = _mm_setzero_ps();
+        }
+        __m128 masks[Vectors];
+        __m128 t;
+        int s = 0;
+        for (; s < used - 1; ++s)
+        {
+            Masks(s, n, used, masks);
+            float c;
+            const float input = in(s, c);
+            Step<true>(input, c, masks, t);
+        }
+        // Steps used - 1 .. n - 1 run every used stage; lanes past them run on, on values that
+        // are never stored.
+        bool going = true;
+        for (; s < n && going; ++s)
+        {
+            float c;
+            const float input = in(s, c);
+            const __m128 w = Step<false>(input, c, masks, t);
+            going = out(s - used + 1, t, w);
+        }
+        for (; s < n + used - 1 && going; ++s)
+        {
+            Masks(s, n, used, masks);
+            const __m128 w = Step<true>(0.0f, 0.0f, masks, t);
+            going = out(s - used + 1, t, w);
+        }
+        if (!going)
+        {
+            return false;
+        }
+        for (int k = 0; k < Vectors; ++k)
+        {
+            _mm_store_ps(x + 4 * k, xs[k]);
+            _mm_store_ps(y + 4 * k, ys[k]);
+        }
+        std::memcpy(stageInputs, x, sizeof(float) * used);
+        std::memcpy(stageOutputs, y, sizeof(float) * used);
+        return true;
+    }
+};
+
+// A lane of a vector (lane below 4).
+inline float LaneOf(__m128 v, int lane)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return lanes[lane];
+}
+
+} // namespace
+
+// The steady block without feedback through the stages' pipeline, a run at a time: the
+// oscillator and the input enter the first stage as the envelope and the bound take the last
+// stage's samples; the run is mixed once it has passed. A run whose loop would meet its bound is
+// given back (its state as before it), for the loop of one sample at a time, which holds the
+// loop where it meets it. Answers the samples done.
+int CPhaser::RunPipelined(const SChannel& channel, int length)
+{
+    const int count = stageCount;
+    const int used = count + (stageFraction != 0.0f ? 1 : 0);
+    // Below a few samples a stage the pipeline's start and end cost more than it saves.
+    if (used < 2 || length < 2 * used || !WritesApart(channel, channel, length))
+    {
+        return 0;
+    }
+    switch ((used + 3) / 4)
+    {
+    case 1:
+        return RunPipelinedWith<1>(channel, length);
+    case 2:
+        return RunPipelinedWith<2>(channel, length);
+    case 3:
+        return RunPipelinedWith<3>(channel, length);
+    case 4:
+        return RunPipelinedWith<4>(channel, length);
+    case 5:
+        return RunPipelinedWith<5>(channel, length);
+    case 6:
+        return RunPipelinedWith<6>(channel, length);
+    case 7:
+        return RunPipelinedWith<7>(channel, length);
+    default:
+        return RunPipelinedWith<8>(channel, length);
+    }
+}
+
+template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, int length)
+{
+    const float fraction = stageFraction;
+    const int used = stageCount + (fraction != 0.0f ? 1 : 0);
+    const int lastLane = (used - 1) & 3;
+    const float dry = dryGain;
+    const float wet = wetGain;
+    const float c0 = depth;
+    const float release = envelopeRelease;
+    CLFO* const lfo = currentLfo;
+    const double step = lfo->GetStep();
+    const double offset = lfo->GetPhaseOffset();
+    alignas(16) float raw[pipelineRun];
+    alignas(16) float cascaded[pipelineRun];
+        const float* in = channel.in;
+    const int inStride = channel.inStride;
+    float* out = channel.out;
+    int done = 0;
+    while (done < length)
+    {
+        const int n = std::min(pipelineRun, length - done);
+        if (n < 2 * used)
+        {
+            break;
+        }
+        const double start = lfo->GetPosition();
+        double position = start;
+        float envelope = inputEnvelope;
+        const float* read = in;
+        TStagePipeline<Vectors> pipeline;
+        const bool passed = pipeline.Run(
+            allpassInputs, allpassOutputs, used, n,
+            [&](int s, float& c) __attribute__((always_inline))
+            {
+                const float x = FiniteOrSilence(*read);
+                read += inStride;
+                raw[s] = x;
+                const double p = offset + position;
+                position += step;
+                c = lfo->ReadAt(p) * c0;
+                return Flush(x);
+            },
+            [&](int i, __m128 ts, __m128 ws) __attribute__((always_inline))
+            {
+                float t = LaneOf(ws, lastLane);
+                if (fraction != 0.0f)
+                {
+                    const float u = LaneOf(ts, lastLane);
+                    t = u + (t - u) * fraction;
+                }
+                const float x = raw[i];
+                const float decayed = envelope * release;
+                const float magnitude = std::fabs(x);
+                envelope = magnitude > decayed ? magnitude : decayed;
+                const float headroom = envelope * loopHeadroom;
+                const float bound = headroom < audioLimit ? headroom : audioLimit;
+                if (__builtin_expect(!(std::fabs(t) <= bound), 0))
+                {
+                    return false;
+                }
+                cascaded[i] = t;
+                return true;
+            });
+        if (!passed)
+        {
+            // The stages' state and the oscillator are stored only by a run that passed.
+            break;
+        }
+        in = read;
+        const int outStride = channel.outStride;
+        int i = 0;
+        if (outStride == 1)
+        {
+            const __m128 dryLanes = _mm_set1_ps(dry);
+            const __m128 wetLanes = _mm_set1_ps(wet);
+            for (; i + 4 <= n; i += 4)
+            {
+                _mm_storeu_ps(out + i, MixLanes(_mm_load_ps(raw + i), _mm_load_ps(cascaded + i),
+                                                dryLanes, wetLanes));
+            }
+            out += i;
+        }
+        for (; i < n; ++i)
+        {
+            *out = Mix(raw[i], cascaded[i], dry, wet);
+            out += outStride;
+        }
+        lfo->SetPosition(position);
+        inputEnvelope = envelope;
+        feedbackState = cascaded[n - 1];
+        done += n;
+    }
+    return done;
+}
+
+#endif
+
+#if defined(__SSE2__)
+
+namespace
+{
+
 // Flush on each lane of a pair (lanes 0 and 1; the upper two are unused and stay 0).
 inline __m128 FlushPair(__m128 value)
 {
@@ -1324,15 +1617,28 @@ inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 
 void CPhaser::RunMonoSteady(const SChannel& channel, int length)
 {
-    CMonoCascade cascade(*this, channel);
     if (feedback != 0.0f)
     {
+        CMonoCascade cascade(*this, channel);
         RunSteady<true>(cascade, length);
+        return;
     }
-    else
+#if defined(__SSE2__)
+    const int done = RunPipelined(channel, length);
+    if (done == length)
     {
-        RunSteady<false>(cascade, length);
+        return;
     }
+    const SChannel rest{channel.in + static_cast<ptrdiff_t>(done) * channel.inStride,
+                        channel.inStride,
+                        channel.out + static_cast<ptrdiff_t>(done) * channel.outStride,
+                        channel.outStride};
+    CMonoCascade cascade(*this, rest);
+    RunSteady<false>(cascade, length - done);
+#else
+    CMonoCascade cascade(*this, channel);
+    RunSteady<false>(cascade, length);
+#endif
 }
 
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)

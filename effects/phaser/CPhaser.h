@@ -141,6 +141,10 @@ private:
     // function of its own, so that what one loop's cascade needs in memory does not keep
     // another's from living in registers.
     __attribute__((noinline)) void RunMonoSteady(const SChannel& channel, int length);
+    // The steady block without feedback with its stages pipelined (the first samples of it, as
+    // many as it answers; the rest runs a sample at a time).
+    int RunPipelined(const SChannel& channel, int length);
+    template <int Vectors> int RunPipelinedWith(const SChannel& channel, int length);
     __attribute__((noinline)) void RunMonoRamp(const SChannel& channel, int length, int orders);
     __attribute__((noinline)) double RunPairSteady(CPhaser& right, const SChannel& leftChannel,
                                                    const SChannel& rightChannel, int loaded,

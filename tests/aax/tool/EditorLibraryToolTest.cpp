@@ -113,7 +113,7 @@ bool LoadsEditor(const CLoaderRun& run)
 
 } // namespace
 
-TEST(HostToolEditorLibrary, OnlyTheEditorAndTheEditorsStateLoadIt)
+TEST(HostToolEditorLibrary, OnlyTheEditorAndWritingTheEditorsStateLoadIt)
 {
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string folder = OrvexTest::TestFolder();
@@ -130,7 +130,10 @@ TEST(HostToolEditorLibrary, OnlyTheEditorAndTheEditorsStateLoadIt)
         {{"render", bundle, in, out}, false},
         {{"render", bundle, in, out, "--set", "Rate=2", "--ramp", "Depth=0:100"}, false},
         {{"render", bundle, in, out, "--save-chunk", chunk}, true},
-        {{"render", bundle, in, out, "--load-chunk", chunk}, true},
+        // Reading a state holds the editor's items for the editor, if it is ever made.
+        {{"render", bundle, in, out, "--load-chunk", chunk}, false},
+        {{"render", bundle, in, out, "--preset", "vibe"}, false},
+        {{"render", bundle, in, out, "--load-chunk", chunk, "--save-chunk", chunk}, true},
         {{"editor", bundle, "--png", folder + "/editor.png", "--seconds", "0.2"}, true},
     };
     for (const auto& c : cases)
@@ -141,6 +144,34 @@ TEST(HostToolEditorLibrary, OnlyTheEditorAndTheEditorsStateLoadIt)
         EXPECT_EQ(c.loads, LoadsEditor(run)) << what;
         EXPECT_EQ(std::string::npos, run.err.find("editor library")) << what << ": " << run.err;
     }
+}
+
+// A state read while the editor library is not loaded reaches the editor once a save of the
+// state makes it: what is saved is what was read, the editor's items too (a skin of its own).
+TEST(HostToolEditorLibrary, AStateReadBeforeTheEditorIsMadeReachesIt)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string in = folder + "/in.wav";
+    ASSERT_EQ(0, system(("sox -n -r 44100 -c 2 -b 16 '" + in + "' trim 0 64s").c_str()));
+    const std::string out = folder + "/out.wav";
+    const std::string preset = folder + "/skin.preset";
+    const std::string kept = folder + "/kept.chunk";
+    FILE* file = fopen(preset.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    fputs("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+          "<progName>Own</progName><GUI><useDefault>0</useDefault>"
+          "<skinFile>Other.skin</skinFile></GUI></Preset>\n",
+          file);
+    ASSERT_EQ(0, fclose(file));
+    const CLoaderRun run = RunWithLoaderLog(
+        {"render", bundle, in, out, "--preset-file", preset, "--save-chunk", kept}, "files");
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(LoadsEditor(run));
+    const std::string keptText = HostToolTest::ReadText(kept);
+    EXPECT_NE(std::string::npos,
+              keptText.find("<GUI><useDefault>0</useDefault><skinFile>Other.skin</skinFile>"))
+        << keptText;
 }
 
 // A template singleton (a class factory, a class registration, a math function) that both

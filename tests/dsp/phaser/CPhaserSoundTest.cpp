@@ -311,3 +311,64 @@ TEST(CPhaserSoundTest, ZeroFeedbackSoundsAsTheFedBackTermWould)
         }
     }
 }
+
+// A steady block without feedback runs its stages side by side, each a sample behind the one
+// before it; the loop with the fed-back term (at a feedback too small to reach any sample) runs
+// them one sample at a time. Both give the same bits: at stage counts that fill the vector
+// unit's lanes, leave some idle and end in a partial stage, in blocks that leave runs of every
+// length, in place, and over a sample beyond any audio (the loop is cleared where it meets it)
+// followed by the stages' state ringing on into the next blocks.
+TEST(CPhaserSoundTest, StagesSideBySideSoundAsOneSampleAtATime)
+{
+    const int length = 1500;
+    std::vector<float> noise(static_cast<size_t>(length));
+    unsigned seed = 11u;
+    for (float& sample : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        sample = (float(seed >> 8) + 0.5f) / 16777216.0f - 0.5f;
+    }
+    std::vector<float> huge = noise;
+    huge[700] = 3e38f;
+    struct SCase
+    {
+        float stages;
+        int block;
+        bool inPlace;
+        const std::vector<float>* input;
+    };
+    const SCase cases[] = {{2.0f, 512, false, &noise},   {4.0f, 512, false, &noise},
+                           {4.5f, 77, false, &noise},    {7.25f, 300, true, &noise},
+                           {12.0f, 512, false, &huge},   {31.5f, 512, false, &noise},
+                           {32.0f, 1500, true, &huge},   {17.0f, 40, false, &noise},
+                           {3.0f, 512, true, &huge}};
+    for (const SCase& c : cases)
+    {
+        const auto render = [&c](float feedback)
+        {
+            SPhaserRig rig;
+            Params p = {-2.0f, 60.0f, 70.0f, feedback, c.stages, 80.0f, 3.0f, 0.0f, 10.0f};
+            rig.Set(p);
+            if (!c.inPlace)
+            {
+                return rig.Run(*c.input, c.block);
+            }
+            std::vector<float> buffer = *c.input;
+            for (int start = 0; start < length; start += c.block)
+            {
+                const int n = std::min(c.block, length - start);
+                Orvex::Audio::DSP::CAudioStream stream(buffer.data() + start, n);
+                Orvex::Audio::DSP::CAudioStreams inputs(1, &stream, false);
+                Orvex::Audio::DSP::CAudioStreams outputs(1, &stream, false);
+                rig.phaser.Process(
+                    Orvex::Audio::DSP::CProcessBlock{&inputs, &outputs, n, nullptr, 0});
+            }
+            return buffer;
+        };
+        const std::vector<float> oneAtATime = render(1e-28f);
+        const std::vector<float> sideBySide = render(0.0f);
+        EXPECT_EQ(0, memcmp(oneAtATime.data(), sideBySide.data(), oneAtATime.size() * sizeof(float)))
+            << c.stages << " stages in blocks of " << c.block << (c.inPlace ? ", in place" : "")
+            << (c.input == &huge ? ", a huge sample" : "");
+    }
+}
