@@ -30,6 +30,21 @@ protected:
         return WaitFor([&] { return x.Grab(dialog).CountChanged(before, left, top, w, h) > 10; });
     }
 
+    // Waits until two looks at the window a moment apart show the same pixels.
+    bool WaitForSteady(xcb_window_t shown)
+    {
+        CPicture last = x.Grab(shown);
+        return WaitFor(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                CPicture now = x.Grab(shown);
+                const bool same = !now.pixels.empty() && now.pixels == last.pixels;
+                last = std::move(now);
+                return same;
+            });
+    }
+
     std::vector<double> Values()
     {
         std::vector<double> values;
@@ -480,10 +495,13 @@ protected:
                 {
                     return;
                 }
-                // "Use global setting" off: the rows take input.
+                // "Use global setting" off: the rows take input. What the edit compares with
+                // is the page once every row is drawn taking it: the first rows to change may
+                // reach the screen ahead of the others.
                 EXPECT_TRUE(
                     ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90, 300))
                     << "the rows did not show they take input";
+                EXPECT_TRUE(WaitForSteady(dialog)) << "the page never stopped changing";
                 if (edit)
                 {
                     edit(dialog);
