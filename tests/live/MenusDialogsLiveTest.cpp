@@ -620,6 +620,16 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
         << "the MIDI Input tab did not show its pane";
     EXPECT_TRUE(pushed) << "Learn did not go down";
     EXPECT_TRUE(released) << "Learn did not come up again";
+    // The rows fit the page: no scroller (the platform's grey) covers the Max column.
+    int scroller = 0;
+    for (int y = 40; y < std::min(420, after.height); ++y)
+    {
+        for (int x = std::max(after.width - 28, 0); x < after.width - 10; ++x)
+        {
+            scroller += (after.At(x, y) & 0xffffff) == 0xd9d9d9 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(scroller, 200) << "a scroller covers the page's right column";
     RunPosted();
     const std::string setting = GainSetting(StateChunk(editor));
     ASSERT_FALSE(setting.empty());
