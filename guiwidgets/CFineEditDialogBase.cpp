@@ -11,6 +11,7 @@
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "layout/CLayoutOptions.h"
 
+#include <AppKit/NSApplication.h>
 #include <AppKit/NSEvent.h>
 
 namespace Orvex
@@ -154,7 +155,10 @@ void CFineEditDialogBase::LeaveWhenInactive()
         return;
     if (editBox.RefuseTextIfInvalid())
     {
-        BringToFront();
+        // Left for another program, the panel stays its editor's key window, refused, without
+        // taking the keys back from that program: a click into it does.
+        if (NSApp == nullptr || NSApp->keyWindow() != nullptr)
+            BringToFront();
         editBox.SetFocus(true);
         return;
     }

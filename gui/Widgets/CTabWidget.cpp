@@ -134,6 +134,17 @@ void CTabWidget::SelectTab(int index)
     }
 }
 
+Core::C2DPoint CTabWidget::GetPageArea() const
+{
+    NSTabView* tabView = Private::AsNSTabView(view);
+    if (tabView == nullptr)
+    {
+        return Core::C2DPoint(0, 0);
+    }
+    const NSRect area = tabView->contentRect();
+    return Core::C2DPoint(static_cast<int>(area.size.width), static_cast<int>(area.size.height));
+}
+
 int CTabWidget::GetSelectedTab()
 {
     NSTabView* tabView = Private::AsNSTabView(view);

@@ -34,6 +34,9 @@ public:
     // The native selection when there is one (stored first), else the stored index (-1 when
     // nothing was ever selected).
     int GetSelectedTab();
+    // What the widget's size leaves to a page (its size less the tab row and the frame around
+    // the page), (0, 0) before the native tab view exists.
+    Core::C2DPoint GetPageArea() const;
 
     // The delegate's command: the user chose the tab at the index.
     void OnTabSelected(int index);

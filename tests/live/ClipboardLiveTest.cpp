@@ -392,7 +392,7 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     }
     expected.resize(64 * 1024);
     expectedHuge.resize(64 * 1024);
-    std::string pasted, hugePasted, afterSilence, afterFlood, afterDrip;
+    std::string pasted, hugePasted, hugeReadBySel, afterSilence, afterFlood, afterDrip;
     int silentRequests = 0;
     double silentSeconds = 0;
     bool shown = false;
@@ -427,6 +427,15 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
                 Control('a');
                 Control('v');
                 hugePasted = copyBack();
+                // What the editor copied is served to every reader after a paste that long.
+                if (Installed("xsel"))
+                {
+                    hugeReadBySel = Run({"xsel", "-bo"});
+                }
+                else
+                {
+                    hugeReadBySel = hugePasted;
+                }
                 // The field's text again, for the owners after.
                 CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::InPieces, large);
                 Control('a');
@@ -468,6 +477,7 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     EXPECT_EQ(pasted.size(), expected.size());
     EXPECT_TRUE(pasted == expected) << "the paste came back otherwise";
     EXPECT_TRUE(hugePasted == expectedHuge) << "a paste past the bound was not cut to the field's";
+    EXPECT_TRUE(hugeReadBySel == expectedHuge) << "xsel read otherwise after the long paste";
     EXPECT_EQ(silentRequests, 1) << "the silent owner was not asked once only";
     EXPECT_LT(silentSeconds, 10) << "pastes from a silent owner held the editor";
     EXPECT_TRUE(afterSilence == expected) << "the field changed after an unanswered paste";

@@ -30,6 +30,21 @@ protected:
         return WaitFor([&] { return x.Grab(dialog).CountChanged(before, left, top, w, h) > 10; });
     }
 
+    // Waits until two looks at the window a moment apart show the same pixels.
+    bool WaitForSteady(xcb_window_t shown)
+    {
+        CPicture last = x.Grab(shown);
+        return WaitFor(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                CPicture now = x.Grab(shown);
+                const bool same = !now.pixels.empty() && now.pixels == last.pixels;
+                last = std::move(now);
+                return same;
+            });
+    }
+
     std::vector<double> Values()
     {
         std::vector<double> values;
@@ -480,10 +495,13 @@ protected:
                 {
                     return;
                 }
-                // "Use global setting" off: the rows take input.
+                // "Use global setting" off: the rows take input. What the edit compares with
+                // is the page once every row is drawn taking it: the first rows to change may
+                // reach the screen ahead of the others.
                 EXPECT_TRUE(
                     ClickAndWaitForChange(dialog, kUseGlobalX, kUseGlobalY, 380, 140, 90, 300))
                     << "the rows did not show they take input";
+                EXPECT_TRUE(WaitForSteady(dialog)) << "the page never stopped changing";
                 if (edit)
                 {
                     edit(dialog);
@@ -602,6 +620,16 @@ TEST_F(LivePresetSettingsTest, LearnPressedTwiceWithoutAMessageKeepsTheControlle
         << "the MIDI Input tab did not show its pane";
     EXPECT_TRUE(pushed) << "Learn did not go down";
     EXPECT_TRUE(released) << "Learn did not come up again";
+    // The rows fit the page: no scroller (the platform's grey) covers the Max column.
+    int scroller = 0;
+    for (int y = 40; y < std::min(420, after.height); ++y)
+    {
+        for (int x = std::max(after.width - 28, 0); x < after.width - 10; ++x)
+        {
+            scroller += (after.At(x, y) & 0xffffff) == 0xd9d9d9 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(scroller, 200) << "a scroller covers the page's right column";
     RunPosted();
     const std::string setting = GainSetting(StateChunk(editor));
     ASSERT_FALSE(setting.empty());

@@ -219,6 +219,102 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxTakesOrRefusesTheTextAsReturnD
     }
 }
 
+// Another program's window, at the screen's top left, that takes the keys when clicked (as the
+// window manager gives them, or, without one, as the program itself takes them).
+class COtherProgram
+{
+public:
+    explicit COtherProgram(CXClient& x) : x(x)
+    {
+        id = xcb_generate_id(x.Get());
+        const uint32_t values[] = {0x208020, XCB_EVENT_MASK_BUTTON_PRESS};
+        xcb_create_window(x.Get(), XCB_COPY_FROM_PARENT, id, x.Root(), 0, 0, 120, 80, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const char title[] = "other program";
+        xcb_change_property(x.Get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, sizeof(title) - 1, title);
+        xcb_map_window(x.Get(), id);
+        xcb_flush(x.Get());
+    }
+    ~COtherProgram()
+    {
+        xcb_destroy_window(x.Get(), id);
+        xcb_flush(x.Get());
+    }
+    void Click()
+    {
+        x.Click(id, 60, 40);
+        xcb_set_input_focus(x.Get(), XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(x.Get());
+    }
+
+    xcb_window_t id = 0;
+
+private:
+    CXClient& x;
+};
+
+// Leaving Gain's fine-edit box for another program's window (the keys leave the editor) takes
+// a valid text as Return does and leaves the keys with that program; a text the box refuses
+// shows red, the box stays open with Gain untouched, and a click into the box brings the keys
+// back to it.
+TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxForAnotherProgramTakesOrRefusesTheText)
+{
+    COtherProgram other(x);
+    ASSERT_TRUE(RunUntil([&] { return x.IsMapped(other.id); })) << "the other window never showed";
+    const std::vector<xcb_window_t> before = Others();
+    auto boxes = [&]
+    {
+        std::vector<xcb_window_t> shown;
+        for (xcb_window_t w : Others())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                shown.push_back(w);
+        return shown;
+    };
+    const CKnobPlace& gain = Knob("P1");
+    for (const char* typed : {"6", "0x10"})
+    {
+        SCOPED_TRACE(std::string("after \"") + typed + "\"");
+        RunPast(0.6); // past the double-click interval
+        x.DoubleClick(window, gain.x, gain.y);
+        ASSERT_TRUE(RunUntil([&] { return boxes().size() == 1; })) << "no fine-edit box";
+        const xcb_window_t box = boxes().front();
+        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+        const double before = Normalized(gain.id);
+        Type(x, typed);
+        RunFor(0.1);
+        other.Click();
+        if (std::strcmp(typed, "6") == 0)
+        {
+            EXPECT_TRUE(RunUntil([&] { return boxes().empty(); })) << "the box stayed open";
+            EXPECT_TRUE(RunUntilValue(gain.id, 26.0 / 40, 1e-4)) << ValueText(gain.id);
+            RunPosted();
+            RunFor(0.2);
+            EXPECT_EQ(x.Focus(), other.id) << "the editor took the keys back";
+            continue;
+        }
+        EXPECT_TRUE(RunUntil([&] { return RedPixels(x.Grab(box)) > 10; }))
+            << "not shown as refused";
+        RunPosted();
+        RunFor(0.2);
+        EXPECT_EQ(boxes(), std::vector<xcb_window_t>{box}) << "the box closed";
+        EXPECT_EQ(x.Focus(), other.id) << "the box took the keys back by itself";
+        EXPECT_EQ(Normalized(gain.id), before) << "set Gain to " << ValueText(gain.id);
+        SaveShot(box, "refused-after-another-program");
+        // A click into the box gives it the keys again: a valid text typed there is taken.
+        // (At the field's right, past the text, so that BackSpace clears it.)
+        x.Click(box, 66, 10);
+        ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the click gave no keys";
+        for (int i = 0; i < 8; ++i)
+            x.Key(kSymBackspace);
+        Type(x, "2");
+        x.Key(kSymReturn);
+        EXPECT_TRUE(RunUntil([&] { return boxes().empty(); })) << "the box stayed open";
+        EXPECT_TRUE(RunUntilValue(gain.id, 22.0 / 40, 1e-4)) << ValueText(gain.id);
+    }
+}
+
 // While Gain's fine-edit box is open, the wheel over another knob turns nothing and keeps what
 // was typed, and a click on another knob leaves the box (taking its text) without changing
 // that knob.

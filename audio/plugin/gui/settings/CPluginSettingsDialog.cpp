@@ -198,8 +198,16 @@ void CPluginSettingsDialog::FitPagesToContent(
             shown->SetSize(Core::C2DPoint(std::max(size.x, page.x), std::max(size.y, page.y)));
         }
     }
-    tabWidget.SetSize(
-        Core::C2DPoint(page.x + kTabSize.x - kPageSize.x, page.y + kTabSize.y - kPageSize.y));
+    // The tab widget frames the page with what its native tab view takes around a page (the
+    // tab row and the frame), so that each page is given the size it was fitted to: one pixel
+    // less would show a scroller over the content's right column.
+    tabWidget.SetSize(kTabSize);
+    const Core::C2DPoint area = tabWidget.GetPageArea();
+    const Core::C2DPoint frame = area.x > 0 && area.y > 0
+                                     ? Core::C2DPoint(kTabSize.x - area.x, kTabSize.y - area.y)
+                                     : Core::C2DPoint(kTabSize.x - kPageSize.x,
+                                                      kTabSize.y - kPageSize.y);
+    tabWidget.SetSize(Core::C2DPoint(page.x + frame.x, page.y + frame.y));
 }
 
 void CPluginSettingsDialog::OnDestroy(const GUI::IEvent& event)

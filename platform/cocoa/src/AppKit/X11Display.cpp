@@ -655,6 +655,24 @@ XWindow* FindById(Display& display, xcb_window_t id)
     return nullptr;
 }
 
+// The window that has the X server's keys (XCB_NONE, or XCB_INPUT_FOCUS_POINTER_ROOT).
+xcb_window_t InputFocus(Display& display)
+{
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(
+        display.connection, xcb_get_input_focus(display.connection), nullptr);
+    const xcb_window_t focus = reply != nullptr ? reply->focus : XCB_NONE;
+    free(reply);
+    return focus;
+}
+
+// Whether another program (or nobody) has the keys: not one of our windows, nor whatever
+// window is under the pointer.
+bool KeysElsewhere(Display& display)
+{
+    const xcb_window_t focus = InputFocus(display);
+    return focus != XCB_INPUT_FOCUS_POINTER_ROOT && FindById(display, focus) == nullptr;
+}
+
 void Destroy(Display& display, NSWindow* window)
 {
     auto it = std::find_if(display.windows.begin(), display.windows.end(),
@@ -1101,12 +1119,17 @@ void Order(Display& display, NSWindow* window)
     }
     else if (entry != nullptr && entry->mapped)
     {
-        entry->mapped = false;
-        xcb_unmap_window(display.connection, entry->id);
-        // A pop-up going away hands the focus back to the window it was over.
+        // A pop-up going away with the keys hands them back to the window it was over; one that
+        // lost them to another program leaves them there.
         const XWindow* owner = entry->role == EWindowRole::PopUp && entry->owner != 0
                                    ? FindById(display, entry->owner)
                                    : nullptr;
+        if (owner != nullptr && InputFocus(display) != entry->id)
+        {
+            owner = nullptr;
+        }
+        entry->mapped = false;
+        xcb_unmap_window(display.connection, entry->id);
         if (owner != nullptr && owner->mapped)
         {
             xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, owner->id,
@@ -1272,8 +1295,11 @@ void HandleButton(Display& display, const xcb_button_press_event_t* event, bool 
     }
     // A click brings its window forward and makes it key, as on the platform; the X focus
     // follows, so that the keys come to it with or without a window manager.
+    // A key window whose keys another program took (the fine-edit box left open with a text
+    // it refused) takes them back; keys that follow the pointer reach it already.
     NSWindow* window = entry->window;
-    if (press && TakesInput(window) && !window->isKeyWindow() && window->canBecomeKeyWindow())
+    if (press && TakesInput(window) && window->canBecomeKeyWindow() &&
+        (!window->isKeyWindow() || (entry->role != EWindowRole::Menu && KeysElsewhere(display))))
     {
         window->makeKeyWindow();
         if (entry->role != EWindowRole::Menu)
@@ -2275,14 +2301,36 @@ void Dispatch(Display& display, QueuedEvent& queued)
     case XCB_FOCUS_IN:
     {
         // The window manager gave the X window the focus: its window becomes key. The focus
-        // that merely follows the pointer on a server without one changes nothing.
+        // that merely follows the pointer on a server without one changes nothing, nor does
+        // one the keys have left since (read late, it would take the key from a pop-up that
+        // has them now).
         const xcb_focus_in_event_t* focus = reinterpret_cast<xcb_focus_in_event_t*>(event);
         XWindow* entry = FindById(display, focus->event);
         if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
             focus->mode == XCB_NOTIFY_MODE_NORMAL && TakesInput(entry->window) &&
-            entry->window->canBecomeKeyWindow())
+            entry->window->canBecomeKeyWindow() && !entry->window->isKeyWindow() &&
+            InputFocus(display) == entry->id)
         {
             entry->window->makeKeyWindow();
+        }
+        break;
+    }
+    case XCB_FOCUS_OUT:
+    {
+        // The keys went to another program or to the desktop: the editor has no key window any
+        // more, as when the platform's application is deactivated, so that what closes when it
+        // loses the focus (the fine-edit box) does. The keys moving between the editor's own
+        // windows, or held for a while by a grab (a menu's, the window manager's), change
+        // nothing; the server is asked where they are now, past what is still queued.
+        const xcb_focus_out_event_t* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
+        if (FindById(display, focus->event) != nullptr &&
+            (focus->mode == XCB_NOTIFY_MODE_NORMAL ||
+             focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
+            focus->detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+            focus->detail != XCB_NOTIFY_DETAIL_POINTER && NSApp != nullptr &&
+            NSApp->keyWindow() != nullptr && FindById(display, InputFocus(display)) == nullptr)
+        {
+            NSApp->deactivate();
         }
         break;
     }

@@ -132,8 +132,10 @@ TEST_F(PluginSettingsDialogTest, TheWindowIsAsLargeAsItsLayout)
          {static_cast<GUI::Widgets::CScrollablePane*>(&dialog->GetMIDIInputPane()),
           static_cast<GUI::Widgets::CScrollablePane*>(&dialog->GetMIDIOutputPane())})
     {
-        EXPECT_EQ(page->GetSize().x + 680 - 665, tab.x);
-        EXPECT_EQ(page->GetSize().y + 540 - 510, tab.y);
+        // The tab view gives each page the size it was fitted to.
+        const Core::C2DPoint area = dialog->GetTabWidget().GetPageArea();
+        EXPECT_EQ(page->GetSize().x, area.x);
+        EXPECT_EQ(page->GetSize().y, area.y);
         EXPECT_LE(page->GetSize().x, 665);
         EXPECT_LE(page->GetSize().y, 510);
         ASSERT_NE(page->GetContentWidget(), nullptr);
