@@ -47,4 +47,9 @@ bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
 bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
                    CoreUtilities::CMemMessageLog* log);
 
+// Says on the standard error stream that a model file (what: "Model file", ...) was refused,
+// with the first error its load logged. Any thread.
+void ReportRefusedModel(const char* what, const char* path,
+                        const CoreUtilities::CMemMessageLog& log);
+
 } // namespace Orvex::Audio::Plugin
