@@ -56,12 +56,12 @@ void DefinePluginVariables(const IPluginGUIConnections& connections,
 bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
                      IPluginGUIConnections& connections, CoreUtilities::CMemMessageLog* log,
                      Core::ICommand* persistentChanged, Core::ICommand* notifyingPersistentChanged,
-                     SkinEngine::ISkinModel* shared)
+                     SkinEngine::ISkinModel* shared, double processorSeconds)
 {
     SkinEngine::CSkinParser parser(log);
     // The model file is outside input as a skin is: its pre-parse and parse are one opening,
     // held to the same processor time and budget.
-    parser.BeginOpening();
+    parser.BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
@@ -80,10 +80,10 @@ bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
 }
 
 bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
-                   CoreUtilities::CMemMessageLog* log)
+                   CoreUtilities::CMemMessageLog* log, double processorSeconds)
 {
     SkinEngine::CSkinParser parser(log);
-    parser.BeginOpening();
+    parser.BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
