@@ -285,11 +285,10 @@ inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
     for (int i = elements + 1; i < SkinCostCount; ++i)
     {
         const CSkinCostBound& limits = SkinCostBounds[i];
-        const std::string counted = i == static_cast<int>(ESkinCost::FormulaCost)
-                                        ? "units of formula cost"
-                                    : i == static_cast<int>(ESkinCost::DrawnPixels)
-                                        ? "pixels drawn a frame"
-                                        : limits.counted;
+        const std::string counted =
+            i == static_cast<int>(ESkinCost::FormulaCost)   ? "units of formula cost"
+            : i == static_cast<int>(ESkinCost::DrawnPixels) ? "pixels drawn a frame"
+                                                            : limits.counted;
         const long long items = limits.shared ? limits.parse : limits.items;
         if (items > 0 && (limits.shared ? spent[i] : itemsSpent[i]) >= items)
             return report(items, counted);

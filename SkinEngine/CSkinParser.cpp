@@ -672,8 +672,8 @@ bool CSkinParser::ReadFile(const char* path)
     {
         Core::CCharString message;
         if (read == EReadResult::TooLarge)
-            message.Format("%s: file too large (more than %d bytes, %d MB, in one skin file)",
-                           path, MaxSkinFileSize, MaxSkinFileSize / (1024 * 1024));
+            message.Format("%s: file too large (more than %d bytes, %d MB, in one skin file)", path,
+                           MaxSkinFileSize, MaxSkinFileSize / (1024 * 1024));
         else
             message.Format("%s: file cannot be read", path);
         AddMessage(0, message.GetString());
@@ -1641,8 +1641,7 @@ bool CSkinParser::SpendFormula(const char* formula)
                       "a formula chaining more than %lld binary operators on one level",
                       Formula::CFormulaParse::MaxDepth - 1);
     if (shape.parenthesisDepth > Formula::CFormulaParse::MaxParenthesisDepth)
-        return Refuse(GetCurrentElementName(),
-                      "a formula nesting parentheses more than %lld deep",
+        return Refuse(GetCurrentElementName(), "a formula nesting parentheses more than %lld deep",
                       Formula::CFormulaParse::MaxParenthesisDepth);
     if (shape.parentheses > Formula::CFormulaParse::MaxParentheses)
         return Refuse(GetCurrentElementName(), "a formula opening more than %lld parentheses",

@@ -120,8 +120,8 @@ CFormulaParse::CShape CFormulaParse::ShapeOf(pANTLR3_VECTOR all)
             groups.emplace_back();
             ++shape.parentheses;
             shape.parenthesisDepth =
-                std::max(shape.parenthesisDepth, static_cast<int>(std::min<std::size_t>(
-                                                     groups.size() - 1, 1 << 30)));
+                std::max(shape.parenthesisDepth,
+                         static_cast<int>(std::min<std::size_t>(groups.size() - 1, 1 << 30)));
             break;
         case FormulaToken::kComma:
             close(groups.back());

@@ -66,9 +66,8 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
                              height != -1 ? height : imageSize.y);
     // Only a tiled picture follows the layout where no size is given: each frame draws it as
     // large as the layout may make it.
-    const bool placed = handler.PlaceLightWidget(widget, attributes, false, size,
-                                                 width == -1 && repeat, height == -1 && repeat,
-                                                 true);
+    const bool placed = handler.PlaceLightWidget(
+        widget, attributes, false, size, width == -1 && repeat, height == -1 && repeat, true);
     if (repeat && (width == -1 || height == -1))
     {
         constexpr int side = CSkinLoadBudget::MaxSurfaceSide;

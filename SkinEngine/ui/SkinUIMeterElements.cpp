@@ -104,8 +104,8 @@ long long SamplesAlong(const IParamViewerConfig& config, long long pixels, float
 {
     const float visible = config.GetVisiblePositionsCount();
     if (visible != -1.0f)
-        return std::max(0LL, static_cast<long long>(std::max(visible, static_cast<float>(
-                                                                 config.GetPositionsCount()))));
+        return std::max(0LL, static_cast<long long>(std::max(
+                                 visible, static_cast<float>(config.GetPositionsCount()))));
     return rate > 0.0f ? static_cast<long long>(static_cast<float>(pixels) * rate + 0.5f) : 0;
 }
 
@@ -366,11 +366,10 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
         std::min(GetIntAttribute(attributes, "positions_count", 1024), MaxGraphPointsCount));
     const SPlotSize size(attributes);
     // Its export may set as many points as the attribute may.
-    result = handler.GetParser().SpendDrawing(
-                 CSkinLoadBudget::DrawSampleCost *
-                 (ExposesPointsCount(handler, attributes)
-                      ? MaxGraphPointsCount
-                      : std::max(0, graphics.GetPointsCount()))) &&
+    result = handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
+                                              (ExposesPointsCount(handler, attributes)
+                                                   ? MaxGraphPointsCount
+                                                   : std::max(0, graphics.GetPointsCount()))) &&
              result;
 
     using DataModel::GUIWidgets::CXYCurvesGraphicsBoolCaptureValueWrapper;
@@ -409,13 +408,13 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     const float density = BoundedRate(attributes, "sample_rate", MaxColorMapDensity);
     drawer.SetDensity(density);
     const SPlotSize size(attributes);
-    result = handler.GetParser().SpendDrawing(
-                 CSkinLoadBudget::DrawSampleCost *
-                 SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.width),
-                              density) *
-                 SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.height),
-                              density)) &&
-             result;
+    result =
+        handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
+                                         SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(),
+                                                      DrawnSide(size.width), density) *
+                                         SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(),
+                                                      DrawnSide(size.height), density)) &&
+        result;
 
     using DataModel::GUIWidgets::CSurfaceColorMapFloatCaptureValueWrapper;
     result = ExportExtraPixels<CSurfaceColorMapFloatCaptureValueWrapper>(

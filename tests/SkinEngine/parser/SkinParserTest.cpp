@@ -564,8 +564,9 @@ TEST(SkinParser, IncludesOfHugeFilesAndDevicesAreRefused)
     EXPECT_EQ(recorder.events, (Events{"A", "/A"}));
     const std::vector<std::string> errors = Messages(log, 0);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("big.xml: file too large (more than 8388608 bytes, 8 MB, in one skin file)"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find("big.xml: file too large (more than 8388608 bytes, 8 MB, in one skin file)"),
+        std::string::npos)
         << errors[0];
     EXPECT_NE(errors[1].find("zero.xml: file cannot be read"), std::string::npos) << errors[1];
 }

@@ -267,7 +267,8 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
     }
 }
 
-// One picture named 1,100 ways is one file: decoded once, counted once.
+// One picture named 1,100 ways is one file: decoded once, counted once. Each shows one frame
+// of the strip, so that what drawing them costs stays within its bound.
 TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
 {
     CBundleCopy bundle;
@@ -275,7 +276,7 @@ TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
     std::string prefix;
     for (int i = 0; i < 1100; ++i)
     {
-        body += "<IMAGE image=\"" + prefix + "default/knob.png\"/>";
+        body += "<IMAGE image=\"" + prefix + "default/knob.png\" width=\"56\" height=\"56\"/>";
         prefix += "./";
     }
     WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + body + "</SKIN>");
@@ -984,8 +985,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         manyArguments += ",(1)";
     manyArguments += ")";
     const std::vector<Case> cases = {
-        {"four 2,048 x 2,048 colour maps, four cells a pixel", repeated(bigMap, 4),
-         frame.c_str()},
+        {"four 2,048 x 2,048 colour maps, four cells a pixel", repeated(bigMap, 4), frame.c_str()},
         {"a colour map following the layout, two cells a pixel",
          "<SKIN><SURFACE_COLORMAP_2DPLOT sample_rate=\"2\"/></SKIN>", frame.c_str()},
         {"300 curve graphs of 2,048 x 64, 16 points a pixel",
@@ -1057,10 +1057,9 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     {
         CBundleCopy bundle;
         WriteFailingFallbacks(folder, repeated(bigMap, 4));
-        const CRun fallen =
-            RunTool({"editor", bundle.root, "--preset-file", folder + "/skinned.preset", "--png",
-                     folder + "/fallen.png"},
-                    folder + "/hostile-config");
+        const CRun fallen = RunTool({"editor", bundle.root, "--preset-file",
+                                     folder + "/skinned.preset", "--png", folder + "/fallen.png"},
+                                    folder + "/hostile-config");
         EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
         EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
         EXPECT_LT(fallen.maxResidentKilobytes, kGigabyteInKilobytes);
@@ -1086,8 +1085,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         {"a formula nesting 65 parentheses",
          "<MODEL><VARIABLE id=\"a\" formula=\"" + deep + "\"/></MODEL>",
          "a formula nesting parentheses more than 64 deep) (model.model)"},
-        {"a namespace URI of 70 KB",
-         "<MODEL xmlns:p=\"" + std::string(70 * 1024, 'u') + "\"/>",
+        {"a namespace URI of 70 KB", "<MODEL xmlns:p=\"" + std::string(70 * 1024, 'u') + "\"/>",
          "more than 65536 bytes in one attribute) (model.model)"},
         {"a model file of 9 MB", "<MODEL><!--" + std::string(9 << 20, 'c') + "--></MODEL>",
          "more than 8388608 bytes, 8 MB, in one skin file"},
@@ -1097,8 +1095,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         SCOPED_TRACE(m.name);
         CBundleCopy bundle;
         WriteText(bundle.data + "/Model/model.model", m.model);
-        const CRun render = RunTool({"render", bundle.root, folder + "/in.wav",
-                                     folder + "/out.wav", "--save-chunk", folder + "/c.chunk"},
+        const CRun render = RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav",
+                                     "--save-chunk", folder + "/c.chunk"},
                                     config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
         EXPECT_LT(render.cpuSeconds, kMaxSeconds);

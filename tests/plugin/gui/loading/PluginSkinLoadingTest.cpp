@@ -219,10 +219,9 @@ TEST_F(PluginSkinLoadingTest, TheModelsLoadIsHeldToItsProcessorTime)
         SCOPED_TRACE(plain ? "the model file alone" : "with the plug-in's objects");
         log.Clear();
         SkinEngine::CSkinModel loaded(&timer, nullptr, &log);
-        const bool result =
-            plain ? LoadModelFile(path.c_str(), loaded, &log, 0.0)
-                  : LoadPluginModel(path.c_str(), loaded, connections, &log, nullptr, nullptr,
-                                    nullptr, 0.0);
+        const bool result = plain ? LoadModelFile(path.c_str(), loaded, &log, 0.0)
+                                  : LoadPluginModel(path.c_str(), loaded, connections, &log,
+                                                    nullptr, nullptr, nullptr, 0.0);
         EXPECT_FALSE(result);
         bool named = false;
         for (int i = 0; i < log.GetEntriesCount(); ++i)
@@ -235,8 +234,7 @@ TEST_F(PluginSkinLoadingTest, TheModelsLoadIsHeldToItsProcessorTime)
     }
     // At its real bound the same model loads.
     log.Clear();
-    EXPECT_TRUE(
-        LoadPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(LoadPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr));
 }
 
 } // namespace
