@@ -26,6 +26,7 @@ enum class ESkinCost
     PicturePixels,
     Surfaces,
     Fonts,
+    DrawnPixels,
     Count
 };
 constexpr int SkinCostCount = static_cast<int>(ESkinCost::Count);
@@ -94,6 +95,16 @@ struct CSkinLoadBudget
     // The side of any surface or cell, in pixels: beyond any editor window (a window of this
     // size is already 16 MB of pixels).
     static constexpr int MaxSurfaceSide = 2048;
+    // What drawing the skin's widgets once costs, counted where they are built so that no skin
+    // loads whose every paint stalls the editor: each pixel of a widget's own size (a picture,
+    // a layer, a knob's frame) is 1, each sample a plot or graph computes for a frame (a colour
+    // map's cell, a curve's point) is DrawSampleCost. A side that follows the layout is counted
+    // at MaxSurfaceSide, as large as it may be laid out. Measured: a colour map's cell takes
+    // about eight times as long as a stretched picture's pixel (some 80 and 10 ns), and each
+    // holds four bytes while the skin is shown; at the bound a frame takes under a second and
+    // what its widgets hold for it stays within 256 MB.
+    static constexpr long long MaxDrawnPixels = 64LL * 1024 * 1024;
+    static constexpr long long DrawSampleCost = 8;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.
@@ -153,6 +164,7 @@ struct CSkinOpeningBudget
     static constexpr long long MaxPicturePixels = CSkinLoadBudget::MaxPicturePixels;
     static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
     static constexpr long long MaxFonts = CSkinLoadBudget::MaxFonts;
+    static constexpr long long MaxDrawnPixels = CSkinLoadBudget::MaxDrawnPixels;
     // The processor time the thread that builds the opening may take, whatever the other
     // bounds let through: the backstop no skin can dodge. Checked at every element, picture,
     // font, formula and layout step; an unoptimised build takes about three times as long for
@@ -249,6 +261,9 @@ inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
      CSkinOpeningBudget::MaxPicturePixels, 0, true},
     {"3D views", CSkinLoadBudget::MaxSurfaces, 0, CSkinOpeningBudget::MaxSurfaces, 0, true},
     {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0, true},
+    {"more than %lld pixels drawn a frame (each pixel of a widget's size 1, each sample of a "
+     "plot or graph 8)",
+     CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0, true},
 };
 
 inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* bound) const
@@ -270,9 +285,10 @@ inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
     for (int i = elements + 1; i < SkinCostCount; ++i)
     {
         const CSkinCostBound& limits = SkinCostBounds[i];
-        const std::string counted = i == static_cast<int>(ESkinCost::FormulaCost)
-                                        ? "units of formula cost"
-                                        : limits.counted;
+        const std::string counted =
+            i == static_cast<int>(ESkinCost::FormulaCost)   ? "units of formula cost"
+            : i == static_cast<int>(ESkinCost::DrawnPixels) ? "pixels drawn a frame"
+                                                            : limits.counted;
         const long long items = limits.shared ? limits.parse : limits.items;
         if (items > 0 && (limits.shared ? spent[i] : itemsSpent[i]) >= items)
             return report(items, counted);
@@ -302,6 +318,7 @@ struct CItemSpending
     long long includedBytes = 0;
     long long entityCharacters = 0;
     long long surfaces = 0;
+    long long drawnPixels = 0;
 };
 
 // What one collection item took from a budget's item share, given back when the item goes.
@@ -329,6 +346,7 @@ public:
             budget->ItemsSpent(ESkinCost::IncludedBytes) -= held.includedBytes;
             budget->ItemsSpent(ESkinCost::EntityCharacters) -= held.entityCharacters;
             budget->Spent(ESkinCost::Surfaces) -= held.surfaces;
+            budget->Spent(ESkinCost::DrawnPixels) -= held.drawnPixels;
         }
         budget.reset();
         held = CItemSpending();

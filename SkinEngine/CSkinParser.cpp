@@ -552,6 +552,7 @@ bool CSkinParser::PrepareParse()
     textBytes = 0;
     includedBytes = 0;
     surfaces = 0;
+    drawnPixels = 0;
     formulaCharacters = 0;
     entityCharacters = 0;
     // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
@@ -671,7 +672,8 @@ bool CSkinParser::ReadFile(const char* path)
     {
         Core::CCharString message;
         if (read == EReadResult::TooLarge)
-            message.Format("%s: file too large (more than %d bytes)", path, MaxSkinFileSize);
+            message.Format("%s: file too large (more than %d bytes, %d MB, in one skin file)", path,
+                           MaxSkinFileSize, MaxSkinFileSize / (1024 * 1024));
         else
             message.Format("%s: file cannot be read", path);
         AddMessage(0, message.GetString());
@@ -1042,6 +1044,25 @@ void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XML
     StartElement(name.GetString(), set);
 }
 
+void CSkinParser::startPrefixMapping(const XMLCh* const, const XMLCh* const uri)
+{
+    if (measuringProlog || refused || uri == nullptr)
+        return;
+    // Each UTF-16 unit is at most three bytes of UTF-8: a URI past the bound in units is past it
+    // in bytes, and is not transcoded.
+    const XMLSize_t units = XMLString::stringLen(uri);
+    long long bytes = static_cast<long long>(units) * 3;
+    if (units <= static_cast<XMLSize_t>(CSkinLoadBudget::MaxTextValue))
+        bytes = TranscodeXMLText(uri).GetLength();
+    if (bytes > CSkinLoadBudget::MaxTextValue)
+    {
+        Refuse("xmlns", "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+        return;
+    }
+    textBytes += bytes;
+    Spend(ESkinCost::TextBytes, bytes, "xmlns");
+}
+
 void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseException& exception)
 {
     const XMLFileLoc line = exception.getLineNumber();
@@ -1070,6 +1091,20 @@ void CSkinParser::fatalError(const SAXParseException& exception)
     if (measuringProlog)
         return;
     success = false;
+    // The reader's own words for the bound set on it name neither the bound's reason nor the
+    // file's budget: said as the other bounds are.
+    const Core::CCharString said = TranscodeXMLText(exception.getMessage());
+    if (said.GetString() != nullptr && std::strstr(said.GetString(), "entity expansions"))
+    {
+        Core::CCharString what;
+        what.Format("more than %llu entity expansions in one file: %lld characters of entity "
+                    "text a file over the length of its longest entity, at most %llu",
+                    static_cast<unsigned long long>(securityManager.getEntityExpansionLimit()),
+                    MaxEntityCharactersPerFile,
+                    static_cast<unsigned long long>(EntityExpansionLimit));
+        Refuse("DOCTYPE", what.GetString(), -1);
+        return;
+    }
     AddXMLMessage(0, "Fatal error line %d: ", exception);
 }
 
@@ -1403,6 +1438,7 @@ CItemSpending CSkinParser::GetItemSpending() const
     spending.includedBytes = includedBytes;
     spending.entityCharacters = entityCharacters;
     spending.surfaces = surfaces;
+    spending.drawnPixels = drawnPixels;
     return spending;
 }
 
@@ -1557,6 +1593,16 @@ bool CSkinParser::SpendFont(const std::string& font)
     return Spend(ESkinCost::Fonts, 1, GetCurrentElementName(), newInOpening);
 }
 
+bool CSkinParser::SpendDrawing(long long pixels)
+{
+    if (refused)
+        return false;
+    if (pixels <= 0)
+        return true;
+    drawnPixels += pixels;
+    return Spend(ESkinCost::DrawnPixels, pixels, GetCurrentElementName());
+}
+
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
 {
     if (text == nullptr)
@@ -1594,6 +1640,12 @@ bool CSkinParser::SpendFormula(const char* formula)
         return Refuse(GetCurrentElementName(),
                       "a formula chaining more than %lld binary operators on one level",
                       Formula::CFormulaParse::MaxDepth - 1);
+    if (shape.parenthesisDepth > Formula::CFormulaParse::MaxParenthesisDepth)
+        return Refuse(GetCurrentElementName(), "a formula nesting parentheses more than %lld deep",
+                      Formula::CFormulaParse::MaxParenthesisDepth);
+    if (shape.parentheses > Formula::CFormulaParse::MaxParentheses)
+        return Refuse(GetCurrentElementName(), "a formula opening more than %lld parentheses",
+                      Formula::CFormulaParse::MaxParentheses);
     const long long length =
         CSkinLoadBudget::FormulaCompileCost +
         (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +

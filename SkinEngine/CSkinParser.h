@@ -115,6 +115,9 @@ public:
     void startElement(const XMLCh* const uri, const XMLCh* const localname,
                       const XMLCh* const qname,
                       const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
+    // A namespace binding's URI is attribute text as any other: held to the bound of one value
+    // and counted with the rest.
+    void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override;
     void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
@@ -219,6 +222,9 @@ public:
     // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
     // one key), once a skin and once an opening; false, with the skin refused, past the bound.
     bool SpendFont(const std::string& font);
+    // Counts what drawing a widget once will cost, in pixels (CSkinLoadBudget::MaxDrawnPixels);
+    // false, with the skin refused, past the bound.
+    bool SpendDrawing(long long pixels);
     // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
     // makes copies of the picture's size); false, with the skin refused, past the bound.
     bool SpendMaskedPicture(const char* image, const char* mask);
@@ -405,6 +411,8 @@ private:
     long long includedBytes;
     // 3D views this parser made.
     int surfaces;
+    // What the widgets of this parse will cost to draw, given back when an item goes.
+    long long drawnPixels = 0;
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;

@@ -305,6 +305,17 @@ def skins():
     add("messages and pictures: 1,024 pictures of 48 Ki pixels", u8(
         "<SKIN>" + "".join('<IMAGE image="p%d.png"/>' % i for i in range(1024)) + "</SKIN>"),
         {"p%d.png" % i: ("png", 256, 192) for i in range(1024)})
+    # What each frame costs to draw, charged as the skin opens.
+    stack = lambda element, count: u8("<SKIN><LAYER_STACK>" + rep(element, count) +
+                                      "</LAYER_STACK></SKIN>")
+    add("drawing: four 2,048 x 2,048 colour maps, 4 cells a pixel", stack(
+        '<SURFACE_COLORMAP_2DPLOT width="2048" height="2048" sample_rate="4"/>', 4))
+    add("drawing: a 2,048 x 2,048 colour map, a cell a pixel (within the bound)", stack(
+        '<SURFACE_COLORMAP_2DPLOT width="2048" height="2048"/>', 1))
+    add("drawing: 300 curve graphs 2,048 wide, 16 points a pixel", stack(
+        '<CURVE_GRAPH width="2048" height="64" sample_rate="16"/>', 300))
+    add("drawing: 2,000 pictures stretched to 1,024 x 1,024 in a layer stack", stack(
+        '<IMAGE image="default/knob.png" stretch="true" width="1024" height="1024"/>', 2000))
     # The encoding decided twice: once by a look at the bytes, once by the reader.
     hostile_tag = bindings(20000, True)
     for pad in (511, 512, 513, 4096):

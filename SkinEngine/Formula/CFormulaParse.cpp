@@ -1,10 +1,8 @@
 #include "SkinEngine/Formula/CFormulaParse.h"
-#include "core/Core/PrintableText.h"
 
 #include "SkinEngine/Formula/FormulaToken.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,6 +118,10 @@ CFormulaParse::CShape CFormulaParse::ShapeOf(pANTLR3_VECTOR all)
             break;
         case FormulaToken::kOpenParenthesis:
             groups.emplace_back();
+            ++shape.parentheses;
+            shape.parenthesisDepth =
+                std::max(shape.parenthesisDepth,
+                         static_cast<int>(std::min<std::size_t>(groups.size() - 1, 1 << 30)));
             break;
         case FormulaToken::kComma:
             close(groups.back());
@@ -149,6 +151,8 @@ CFormulaParse::CShape CFormulaParse::ShapeOf(pANTLR3_VECTOR all)
 namespace
 {
 
+// Errors are still counted by the recognizers (their reportError calls this); only their display
+// is left out.
 void DisplayNothing(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*) {}
 
 } // namespace
@@ -190,19 +194,10 @@ CFormulaParse::CFormulaParse(const char* text)
     const std::size_t length = std::strlen(text);
     if (length > static_cast<std::size_t>(MaxLength))
         return;
-    // The runtime's diagnostics name the stream: the text itself, or as much of it as a message
-    // should quote.
+    static const char name[] = "formula";
     pANTLR3_UINT8 data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
-    std::size_t quoted = std::min<std::size_t>(length, MaxQuotedName);
-    while (quoted < length && quoted > 0 &&
-           (static_cast<unsigned char>(text[quoted]) & 0xC0) == 0x80)
-        --quoted;
-    streamName.assign(text, quoted);
-    if (quoted < length)
-        streamName += "...";
-    input = antlr3StringStreamNew(
-        data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
-        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(streamName.c_str())));
+    input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+                                  reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(name)));
     if (input == nullptr)
         return;
     lexer = FormulaLexerNew(input);
@@ -211,10 +206,7 @@ CFormulaParse::CFormulaParse(const char* text)
     tokens = antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
     if (tokens == nullptr)
         return;
-    pANTLR3_BASE_RECOGNIZER lexerRecognizer = lexer->pLexer->rec;
-    lexerDisplay = lexerRecognizer->displayRecognitionError;
-    lexerRecognizer->state->userp = this;
-    lexerRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
+    lexer->pLexer->rec->displayRecognitionError = &DisplayNothing;
     // Parsing a long chain costs far more than lexing it, and its tree is refused anyway: the
     // depth is judged on the very tokens the parser would read.
     if (ShapeOf(tokens->getTokens(tokens)).leastDepth > MaxDepth)
@@ -222,10 +214,7 @@ CFormulaParse::CFormulaParse(const char* text)
     parser = FormulaParserNew(tokens);
     if (parser == nullptr)
         return;
-    pANTLR3_BASE_RECOGNIZER parserRecognizer = parser->pParser->rec;
-    parserDisplay = parserRecognizer->displayRecognitionError;
-    parserRecognizer->state->userp = this;
-    parserRecognizer->displayRecognitionError = &CFormulaParse::DisplayLimited;
+    parser->pParser->rec->displayRecognitionError = &DisplayNothing;
 }
 
 CFormulaParse::~CFormulaParse()
@@ -252,34 +241,6 @@ FormulaNode* CFormulaParse::Parse()
         return nullptr;
     tree = result.tree;
     return tree;
-}
-
-// Errors are still counted by the recognizers (their reportError calls this); only their display
-// stops after the first few of a text.
-void CFormulaParse::DisplayLimited(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* tokenNames)
-{
-    CFormulaParse* parse = static_cast<CFormulaParse*>(recognizer->state->userp);
-    if (parse == nullptr || parse->diagnosticsShown >= MaxDiagnostics)
-        return;
-    ++parse->diagnosticsShown;
-    // The runtime's own display quotes the offending token whole (a name can be the whole
-    // text): it is shown when short; otherwise the place and the kind of error, with a bounded
-    // part of the text.
-    pANTLR3_EXCEPTION exception = recognizer->state->exception;
-    if (parse->streamName.size() <= MaxQuotedName)
-    {
-        CDisplay display =
-            recognizer->type == ANTLR3_TYPE_LEXER ? parse->lexerDisplay : parse->parserDisplay;
-        if (display != nullptr)
-            display(recognizer, tokenNames);
-        return;
-    }
-    std::fprintf(stderr, "%s(%u) : %s error %u at offset %d\n",
-                 Core::PrintableText(parse->streamName).c_str(),
-                 exception != nullptr ? static_cast<unsigned>(exception->line) : 0u,
-                 recognizer->type == ANTLR3_TYPE_LEXER ? "lexer" : "syntax",
-                 exception != nullptr ? static_cast<unsigned>(exception->type) : 0u,
-                 exception != nullptr ? static_cast<int>(exception->charPositionInLine) : 0);
 }
 
 int CFormulaParse::GetSyntaxErrorCount() const

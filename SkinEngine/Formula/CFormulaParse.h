@@ -19,8 +19,9 @@ namespace Orvex::SkinEngine::Formula
 // the lexer, the token stream and the parser are made for the text and released with this object
 // (parser, token stream, lexer, input stream, in that order), and with the parser every tree node.
 // The text is read in place, without a copy, and must outlive the object. Syntax and lexical
-// errors are written to the standard error stream by the runtime's default display. Used on the
-// thread that compiles the formula.
+// errors are counted, not shown: the runtime's own display quotes the text and token names of
+// the grammar, which tell a skin's author nothing; the caller reports an invalid formula in its
+// own words. Used on the thread that compiles the formula.
 class CFormulaParse
 {
 public:
@@ -32,21 +33,21 @@ public:
     static constexpr int MaxParenthesisDepth = 64;
     // ... and texts with more "(" than this in all.
     static constexpr int MaxParentheses = 4 * MaxDepth;
-    // Longer texts are refused unread. The runtime's display shows the whole text and the rest of
-    // it with every error, so the length and the number of errors shown (MaxDiagnostics, the
-    // later ones are still counted) bound what a hostile text can write to the error stream.
+    // Longer texts are refused unread.
     static constexpr int MaxLength = 65536;
-    static constexpr int MaxDiagnostics = 8;
 
     // What a text costs to compile and the least depth its tree can have, from the generated
     // lexer's own tokens (the parser is not made): the tokens other than white space, and the
     // longest chain of the loosest binary operators inside one pair of parentheses or one
     // argument (every binary level loops left-associatively, so a chain of n operators is n + 1
     // nodes deep whatever else the text holds).
+    // Also how deeply its parentheses nest and how many open, as the parser would judge them.
     struct CShape
     {
         long long tokens = 0;
         int leastDepth = 0;
+        int parenthesisDepth = 0;
+        long long parentheses = 0;
     };
     static CShape Measure(const char* text);
 
@@ -69,23 +70,13 @@ public:
     int GetSyntaxErrorCount() const;
 
 private:
-    using CDisplay = void (*)(ANTLR3_BASE_RECOGNIZER_struct*, unsigned char**);
-
     bool IsNestingWithinLimit();
     static CShape ShapeOf(ANTLR3_VECTOR_struct* tokens);
-    static void DisplayLimited(ANTLR3_BASE_RECOGNIZER_struct* recognizer,
-                               unsigned char** tokenNames);
 
-    // What the diagnostics quote of the text.
-    static constexpr std::size_t MaxQuotedName = 200;
-    std::string streamName;
     ANTLR3_INPUT_STREAM_struct* input = nullptr;
     FormulaLexer_Ctx_struct* lexer = nullptr;
     ANTLR3_COMMON_TOKEN_STREAM_struct* tokens = nullptr;
     FormulaParser_Ctx_struct* parser = nullptr;
-    CDisplay lexerDisplay = nullptr;
-    CDisplay parserDisplay = nullptr;
-    int diagnosticsShown = 0;
     bool parsed = false;
     FormulaNode* tree = nullptr;
 };

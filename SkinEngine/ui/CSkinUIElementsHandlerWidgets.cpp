@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -486,7 +487,18 @@ bool CSkinUIElementsHandler::PlaceLightWidget(GUI::ILightWidget* widget,
     widget->SetMouseSensitive(mouseSensitiveDefault
                                   ? !IsAttribute(attributes, "mouse_sensitive", "false")
                                   : IsAttribute(attributes, "mouse_sensitive", "true"));
-    return ok;
+    // Each frame draws the widget's whole size (pictures, layers, frames): counted once placed,
+    // so that the widget is owned whatever the budget says.
+    return SpendDrawnArea(size.width, size.height) && ok;
+}
+
+bool CSkinUIElementsHandler::SpendDrawnArea(long long width, long long height,
+                                            long long costPerPixel)
+{
+    constexpr long long side = CSkinLoadBudget::MaxSurfaceSide;
+    width = std::clamp(width, 0LL, side);
+    height = std::clamp(height, 0LL, side);
+    return parser->SpendDrawing(width * height * costPerPixel);
 }
 
 bool CSkinUIElementsHandler::PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapter,

@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/SkinUIImageElements.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -63,9 +64,18 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     const Core::C2DPoint imageSize = graphics.GetSize();
     const Core::C2DSize size(width != -1 ? width : imageSize.x,
                              height != -1 ? height : imageSize.y);
-    // Only a tiled picture follows the layout where no size is given.
-    return handler.PlaceLightWidget(widget, attributes, false, size, width == -1 && repeat,
-                                    height == -1 && repeat, true);
+    // Only a tiled picture follows the layout where no size is given: each frame draws it as
+    // large as the layout may make it.
+    const bool placed = handler.PlaceLightWidget(
+        widget, attributes, false, size, width == -1 && repeat, height == -1 && repeat, true);
+    if (repeat && (width == -1 || height == -1))
+    {
+        constexpr int side = CSkinLoadBudget::MaxSurfaceSide;
+        return handler.SpendDrawnArea(width == -1 ? side : size.width,
+                                      height == -1 ? side : size.height) &&
+               placed;
+    }
+    return placed;
 }
 
 bool OnImageGroupBoxStart(CSkinUIElementsHandler& handler,

@@ -1,5 +1,7 @@
 #include "SkinEngine/ui/SkinUIMeterElements.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -89,6 +91,23 @@ struct SPlotSize
     int height;
     Core::C2DSize size;
 };
+
+// A plot's side as it may be drawn: given, or as large as the layout may make it.
+long long DrawnSide(int given)
+{
+    return given != -1 ? std::min(given, MaxPlotDimension) : CSkinLoadBudget::MaxSurfaceSide;
+}
+
+// The samples a plot computes along an axis for a frame: its positions when they are discrete,
+// else its pixels times its samples per pixel.
+long long SamplesAlong(const IParamViewerConfig& config, long long pixels, float rate)
+{
+    const float visible = config.GetVisiblePositionsCount();
+    if (visible != -1.0f)
+        return std::max(0LL, static_cast<long long>(std::max(
+                                 visible, static_cast<float>(config.GetPositionsCount()))));
+    return rate > 0.0f ? static_cast<long long>(static_cast<float>(pixels) * rate + 0.5f) : 0;
+}
 
 // Places a widget at its content's own size.
 bool PlaceAtContentSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
@@ -199,6 +218,13 @@ bool ExportXYGraphStyle(CSkinUIElementsHandler& handler, CXYCurvesGraphics& grap
     return PublishProperty(handler, fullId.GetString(), exposure, wrapper, info);
 }
 
+bool ExposesPointsCount(CSkinUIElementsHandler& handler,
+                        const Containers::IConstNamedAttributes& attributes)
+{
+    Core::CCharString fullId;
+    return GetPropertyExposure(handler, attributes, nullptr, "positions_count", fullId) != 0;
+}
+
 bool ExportXYPointsCount(CSkinUIElementsHandler& handler, CXYCurvesGraphics& graphics,
                          const Containers::IConstNamedAttributes& attributes)
 {
@@ -287,6 +313,13 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetAntiAlias(!IsAttribute(attributes, "anti_alias", "false"));
     graphics.SetSampleRate(BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
     const SPlotSize size(attributes);
+    const bool vertical = graph->GetCurveViewer().IsVertical();
+    result = handler.GetParser().SpendDrawing(
+                 CSkinLoadBudget::DrawSampleCost *
+                 SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
+                              DrawnSide(vertical ? size.height : size.width),
+                              BoundedRate(attributes, "sample_rate", MaxGraphSampleRate))) &&
+             result;
 
     using DataModel::GUIWidgets::CCurveGraphicsBoolCaptureValueWrapper;
     using DataModel::GUIWidgets::CCurveGraphicsFloatCaptureValueWrapper;
@@ -332,6 +365,12 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetPointsCount(
         std::min(GetIntAttribute(attributes, "positions_count", 1024), MaxGraphPointsCount));
     const SPlotSize size(attributes);
+    // Its export may set as many points as the attribute may.
+    result = handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
+                                              (ExposesPointsCount(handler, attributes)
+                                                   ? MaxGraphPointsCount
+                                                   : std::max(0, graphics.GetPointsCount()))) &&
+             result;
 
     using DataModel::GUIWidgets::CXYCurvesGraphicsBoolCaptureValueWrapper;
     using DataModel::GUIWidgets::CXYCurvesGraphicsFloatCaptureValueWrapper;
@@ -366,8 +405,16 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     drawer.SetLowColor(SColorAttribute(attributes, "low_color", Black).rgb);
     drawer.SetHighColor(SColorAttribute(attributes, "high_color", White).rgb);
     drawer.SetAntiAlias(!IsAttribute(attributes, "anti_alias", "false"));
-    drawer.SetDensity(BoundedRate(attributes, "sample_rate", MaxColorMapDensity));
+    const float density = BoundedRate(attributes, "sample_rate", MaxColorMapDensity);
+    drawer.SetDensity(density);
     const SPlotSize size(attributes);
+    result =
+        handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
+                                         SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(),
+                                                      DrawnSide(size.width), density) *
+                                         SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(),
+                                                      DrawnSide(size.height), density)) &&
+        result;
 
     using DataModel::GUIWidgets::CSurfaceColorMapFloatCaptureValueWrapper;
     result = ExportExtraPixels<CSurfaceColorMapFloatCaptureValueWrapper>(

@@ -230,6 +230,7 @@ void CAudioPluginModel::LoadModel()
     // The load is judged by the errors it logged, not by the parser's answer.
     if (log.GetMessagesCountOfType(ErrorMessageType) > 0)
     {
+        ReportRefusedModel("Model file", modelPath.GetString(), log);
         delete model;
         model = nullptr;
         return;
@@ -275,6 +276,7 @@ void CAudioPluginModel::LoadSharedModel()
         timers.RestartTimers();
         if (log.GetMessagesCountOfType(ErrorMessageType) > 0)
         {
+            ReportRefusedModel("Shared model file", key.c_str(), log);
             // Not cached: the next instance tries the file again.
             entry->Release();
             sharedModel = nullptr;

@@ -3,14 +3,19 @@
 #include "SkinEngine/CSkinModelFactory.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
+#include "SkinEngine/ShowParseReport.h"
 #include "audio/dsp/IProcessInfo.h"
 #include "audio/plugin/IPluginGUIConnections.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "audio/plugin/gui/MirrorSkinModelObjects.h"
 #include "audio/plugin/gui/PublishPluginObjects.h"
 #include "core/Containers/INamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "core/Core/IntToString.h"
+#include "core/CoreUtilities/CMemMessageLog.h"
 #include "datamodel/Objects/IConstProductInfo.h"
+
+#include <string>
 
 namespace Orvex::Audio::Plugin
 {
@@ -51,9 +56,12 @@ void DefinePluginVariables(const IPluginGUIConnections& connections,
 bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
                      IPluginGUIConnections& connections, CoreUtilities::CMemMessageLog* log,
                      Core::ICommand* persistentChanged, Core::ICommand* notifyingPersistentChanged,
-                     SkinEngine::ISkinModel* shared)
+                     SkinEngine::ISkinModel* shared, double processorSeconds)
 {
     SkinEngine::CSkinParser parser(log);
+    // The model file is outside input as a skin is: its pre-parse and parse are one opening,
+    // held to the same processor time and budget.
+    parser.BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
@@ -72,15 +80,35 @@ bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
 }
 
 bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
-                   CoreUtilities::CMemMessageLog* log)
+                   CoreUtilities::CMemMessageLog* log, double processorSeconds)
 {
     SkinEngine::CSkinParser parser(log);
+    parser.BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
         result = factory.ParseModel(path, true);
     }
     return result;
+}
+
+void ReportRefusedModel(const char* what, const char* path,
+                        const CoreUtilities::CMemMessageLog& log)
+{
+    // The first error is the one that stopped the load (a bound names itself there); the
+    // others follow from it.
+    const char* reason = "it has errors";
+    for (int i = 0; i < log.GetEntriesCount(); ++i)
+    {
+        const CoreUtilities::CMemMessageLog::CEntry* entry = log.GetEntry(i);
+        if (entry != nullptr && entry->type <= 0 && entry->text.GetString() != nullptr)
+        {
+            reason = entry->text.GetString();
+            break;
+        }
+    }
+    const std::string bounded = SkinEngine::BoundMessageText(reason);
+    ReportRefusedDocument(what, path, bounded.c_str(), "the plug-in runs without it");
 }
 
 } // namespace Orvex::Audio::Plugin

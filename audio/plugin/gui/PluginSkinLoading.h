@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinEngine/CSkinLoadBudget.h"
+
 namespace Orvex
 {
 namespace Containers
@@ -41,10 +43,19 @@ void DefinePluginVariables(const IPluginGUIConnections& connections,
 bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
                      IPluginGUIConnections& connections, CoreUtilities::CMemMessageLog* log,
                      Core::ICommand* persistentChanged, Core::ICommand* notifyingPersistentChanged,
-                     SkinEngine::ISkinModel* shared);
+                     SkinEngine::ISkinModel* shared,
+                     double processorSeconds = SkinEngine::CSkinOpeningBudget::MaxProcessorSeconds);
 
 // Parses a model file into model with nothing added: no variables, no plug-in objects.
+// Either load is one opening, as a skin's: the calling thread's processorSeconds (tests lower
+// them) and the budget of a skin.
 bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
-                   CoreUtilities::CMemMessageLog* log);
+                   CoreUtilities::CMemMessageLog* log,
+                   double processorSeconds = SkinEngine::CSkinOpeningBudget::MaxProcessorSeconds);
+
+// Says on the standard error stream that a model file (what: "Model file", ...) was refused,
+// with the first error its load logged. Any thread.
+void ReportRefusedModel(const char* what, const char* path,
+                        const CoreUtilities::CMemMessageLog& log);
 
 } // namespace Orvex::Audio::Plugin

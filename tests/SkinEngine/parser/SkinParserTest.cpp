@@ -564,8 +564,9 @@ TEST(SkinParser, IncludesOfHugeFilesAndDevicesAreRefused)
     EXPECT_EQ(recorder.events, (Events{"A", "/A"}));
     const std::vector<std::string> errors = Messages(log, 0);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("big.xml: file too large (more than 8388608 bytes)"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find("big.xml: file too large (more than 8388608 bytes, 8 MB, in one skin file)"),
+        std::string::npos)
         << errors[0];
     EXPECT_NE(errors[1].find("zero.xml: file cannot be read"), std::string::npos) << errors[1];
 }
@@ -766,7 +767,7 @@ TEST(SkinParser, EntityTextIsBoundedBeforeTheReaderBuildsIt)
          "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>" + bigEntity.substr(21),
          "characters in the internal DTD subset"},
         {"a 60 KB entity referenced 3,000 times", declare(std::string(60 * 1024, 'x'), 3000),
-         "more than '17' entity expansions"},
+         "more than 17 entity expansions in one file"},
         {"nested parameter entities", parameters,
          "more than 0 parameter entity references) (skin.xml)"},
         {"nested parameter entities in UTF-16", Utf16(parameters), "parameter entity references"},
@@ -879,7 +880,7 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
     };
     const Case cases[] = {
         {std::string(120 * 1024, 'x'), 4000, false, "characters in the internal DTD subset"},
-        {std::string(60 * 1024, 'x'), 100, false, "more than '17' entity expansions"},
+        {std::string(60 * 1024, 'x'), 100, false, "more than 17 entity expansions in one file"},
         {"x", 1, true, "parameter entity references"},
     };
     CSkinFolder folder;

@@ -267,7 +267,8 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
     }
 }
 
-// One picture named 1,100 ways is one file: decoded once, counted once.
+// One picture named 1,100 ways is one file: decoded once, counted once. Each shows one frame
+// of the strip, so that what drawing them costs stays within its bound.
 TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
 {
     CBundleCopy bundle;
@@ -275,7 +276,7 @@ TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
     std::string prefix;
     for (int i = 0; i < 1100; ++i)
     {
-        body += "<IMAGE image=\"" + prefix + "default/knob.png\"/>";
+        body += "<IMAGE image=\"" + prefix + "default/knob.png\" width=\"56\" height=\"56\"/>";
         prefix += "./";
     }
     WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + body + "</SKIN>");
@@ -914,5 +915,195 @@ TEST(HostileSkinsThroughTheEditor, CollectionItemsSpendFromTheSkinsBudget)
         // The refusal of the item that passed the bound, if one did, and the one saying so.
         EXPECT_LE(Occurrences(run.err, "the editor showed an alert"), 2u)
             << run.err.substr(0, 4000);
+    }
+}
+
+namespace
+{
+
+// A short 16-bit stereo WAV file for renders.
+void WriteShortWav(const std::string& path)
+{
+    std::string wav = "RIFF";
+    const auto put = [&wav](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(36 + 400 * 4, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    wav += "data";
+    put(400 * 4, 4);
+    wav += std::string(400 * 4, '\0');
+    WriteText(path, wav);
+}
+
+// Lines of standard error that are not the tool's own (the formula parser's diagnostics were
+// written there as they came).
+std::string ForeignLines(const std::string& err)
+{
+    std::string foreign;
+    std::size_t start = 0;
+    while (start < err.size())
+    {
+        std::size_t end = err.find('\n', start);
+        if (end == std::string::npos)
+            end = err.size();
+        const std::string line = err.substr(start, end - start);
+        if (!line.empty() && line.rfind("phaser-host: ", 0) != 0)
+            foreign += line + "\n";
+        start = end + 1;
+    }
+    return foreign;
+}
+
+} // namespace
+
+// What each frame of a skin costs to draw is charged as the skin opens: plots, graphs and
+// pictures past the bound (every paint of them took seconds and gigabytes) are refused naming
+// it, through the bundle's skin, a preset's and the global skin; a plot within it loads. With
+// them the formula, namespace and file bounds, each named with the file, and the model file's
+// refusals, said on a render's standard error.
+TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheSkinOpens)
+{
+    const auto repeated = [](const std::string& element, int count)
+    { return "<SKIN><LAYER_STACK>" + Repeated(element, count) + "</LAYER_STACK></SKIN>"; };
+    const std::string frame = "more than 67108864 pixels drawn a frame";
+    const std::string bigMap =
+        "<SURFACE_COLORMAP_2DPLOT width=\"2048\" height=\"2048\" sample_rate=\"4\"/>";
+    struct Case
+    {
+        const char* name;
+        std::string skin;
+        // What the refusal names, or null: the skin loads.
+        const char* bound;
+    };
+    const std::string deep = std::string(65, '(') + "1" + std::string(65, ')');
+    std::string manyArguments = "max(1";
+    for (int i = 0; i < 600; ++i)
+        manyArguments += ",(1)";
+    manyArguments += ")";
+    const std::vector<Case> cases = {
+        {"four 2,048 x 2,048 colour maps, four cells a pixel", repeated(bigMap, 4), frame.c_str()},
+        {"a colour map following the layout, two cells a pixel",
+         "<SKIN><SURFACE_COLORMAP_2DPLOT sample_rate=\"2\"/></SKIN>", frame.c_str()},
+        {"300 curve graphs of 2,048 x 64, 16 points a pixel",
+         repeated("<CURVE_GRAPH width=\"2048\" height=\"64\" sample_rate=\"16\"/>", 300),
+         frame.c_str()},
+        {"2,000 pictures stretched to 1,024 x 1,024 in a layer stack",
+         repeated("<IMAGE image=\"default/knob.png\" stretch=\"true\" width=\"1024\" "
+                  "height=\"1024\"/>",
+                  2000),
+         frame.c_str()},
+        {"2,000 tiled pictures following the layout",
+         repeated("<IMAGE image=\"default/knob.png\" repeat=\"true\"/>", 2000), frame.c_str()},
+        {"a 2,048 x 2,048 colour map, a cell a pixel",
+         "<SKIN><SURFACE_COLORMAP_2DPLOT width=\"2048\" height=\"2048\"/></SKIN>", nullptr},
+        {"a formula nesting 65 parentheses",
+         "<SKIN><VARIABLE id=\"a\" formula=\"" + deep + "\"/></SKIN>",
+         "(a formula nesting parentheses more than 64 deep) (default.xml)"},
+        {"a formula of 601 parentheses, none deep",
+         "<SKIN><VARIABLE id=\"a\" formula=\"" + manyArguments + "\"/></SKIN>",
+         "(a formula opening more than 512 parentheses) (default.xml)"},
+        {"a namespace URI of 70 KB",
+         "<SKIN xmlns:p=\"" + std::string(70 * 1024, 'u') + "\"><TEXT text=\"t\"/></SKIN>",
+         "(more than 65536 bytes in one attribute) (default.xml)"},
+        {"a skin file of 9 MB", "<SKIN><!--" + std::string(9 << 20, 'c') + "--></SKIN>",
+         "file too large (more than 8388608 bytes, 8 MB, in one skin file)"},
+    };
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Skins/default.xml", c.skin);
+        const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
+        EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
+        if (c.bound != nullptr)
+        {
+            EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+            continue;
+        }
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+        unsigned width = 0;
+        unsigned height = 0;
+        ASSERT_TRUE(PngSize(ReadText(folder + "/e.png"), width, height));
+        EXPECT_EQ(2048u, width);
+        EXPECT_EQ(2048u, height);
+    }
+
+    // An invalid formula is reported in the tool's words alone.
+    {
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Skins/default.xml",
+                  "<SKIN><VARIABLE id=\"a\" formula=\"1+)\"/><VARIABLE id=\"b\" "
+                  "formula=\"(1\"/></SKIN>");
+        const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
+        EXPECT_NE(std::string::npos, run.err.find("a:'1+)' is an invalid formula"))
+            << run.err.substr(0, 2000);
+        EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
+    }
+
+    // As a preset's skin and the global skin: both refused naming the bound, the factory skin
+    // draws the editor.
+    {
+        CBundleCopy bundle;
+        WriteFailingFallbacks(folder, repeated(bigMap, 4));
+        const CRun fallen = RunTool({"editor", bundle.root, "--preset-file",
+                                     folder + "/skinned.preset", "--png", folder + "/fallen.png"},
+                                    folder + "/hostile-config");
+        EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
+        EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(fallen.maxResidentKilobytes, kGigabyteInKilobytes);
+        EXPECT_NE(std::string::npos, fallen.err.find(frame + " (each pixel of a widget's size 1, "
+                                                             "each sample of a plot or graph 8)) "
+                                                             "(preset-skin.xml)"))
+            << fallen.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, fallen.err.find("Could not load global skin"))
+            << fallen.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, fallen.err.find("factory default skin. Please reinstall"))
+            << fallen.err.substr(0, 2000);
+    }
+
+    // The model file, read by a render that saves the instance's state: refused, saying why,
+    // and the render goes on.
+    WriteShortWav(folder + "/in.wav");
+    const struct
+    {
+        const char* name;
+        std::string model;
+        const char* bound;
+    } models[] = {
+        {"a formula nesting 65 parentheses",
+         "<MODEL><VARIABLE id=\"a\" formula=\"" + deep + "\"/></MODEL>",
+         "a formula nesting parentheses more than 64 deep) (model.model)"},
+        {"a namespace URI of 70 KB", "<MODEL xmlns:p=\"" + std::string(70 * 1024, 'u') + "\"/>",
+         "more than 65536 bytes in one attribute) (model.model)"},
+        {"a model file of 9 MB", "<MODEL><!--" + std::string(9 << 20, 'c') + "--></MODEL>",
+         "more than 8388608 bytes, 8 MB, in one skin file"},
+    };
+    for (const auto& m : models)
+    {
+        SCOPED_TRACE(m.name);
+        CBundleCopy bundle;
+        WriteText(bundle.data + "/Model/model.model", m.model);
+        const CRun render = RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav",
+                                     "--save-chunk", folder + "/c.chunk"},
+                                    config);
+        EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
+        EXPECT_LT(render.cpuSeconds, kMaxSeconds);
+        EXPECT_NE(std::string::npos, render.err.find("Model file \"")) << render.err;
+        EXPECT_NE(std::string::npos, render.err.find("model.model\" refused: ")) << render.err;
+        EXPECT_NE(std::string::npos, render.err.find(m.bound)) << render.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, render.err.find("; the plug-in runs without it\n"))
+            << render.err;
     }
 }

@@ -206,5 +206,36 @@ TEST_F(PluginSkinLoadingTest, HostileStartTagsInTheModelAreRefusedBeforeTheyAreR
     EXPECT_EQ(nullptr, model.GetObjects().Find("a"));
 }
 
+// The model's load is an opening as a skin's is: held to its processor time (lowered here to
+// none), refused naming the bound, with or without the plug-in's objects.
+TEST_F(PluginSkinLoadingTest, TheModelsLoadIsHeldToItsProcessorTime)
+{
+    std::string text = "<MODEL>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<PARAM id='p" + std::to_string(i) + "'/>";
+    const std::string path = Write(text + "</MODEL>");
+    for (const bool plain : {false, true})
+    {
+        SCOPED_TRACE(plain ? "the model file alone" : "with the plug-in's objects");
+        log.Clear();
+        SkinEngine::CSkinModel loaded(&timer, nullptr, &log);
+        const bool result = plain ? LoadModelFile(path.c_str(), loaded, &log, 0.0)
+                                  : LoadPluginModel(path.c_str(), loaded, connections, &log,
+                                                    nullptr, nullptr, nullptr, 0.0);
+        EXPECT_FALSE(result);
+        bool named = false;
+        for (int i = 0; i < log.GetEntriesCount(); ++i)
+            named = named || std::strstr(log.GetEntry(i)->text.GetString(),
+                                         "more than 0 seconds of processor time in one "
+                                         "opening) (model.model)") != nullptr;
+        EXPECT_TRUE(named);
+        EXPECT_EQ(nullptr, loaded.GetObjects().Find("p1999"));
+        loaded.Clear();
+    }
+    // At its real bound the same model loads.
+    log.Clear();
+    EXPECT_TRUE(LoadPluginModel(path.c_str(), model, connections, &log, nullptr, nullptr, nullptr));
+}
+
 } // namespace
 } // namespace Orvex::Audio::Plugin::Tests
