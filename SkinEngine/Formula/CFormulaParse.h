@@ -19,8 +19,9 @@ namespace Orvex::SkinEngine::Formula
 // the lexer, the token stream and the parser are made for the text and released with this object
 // (parser, token stream, lexer, input stream, in that order), and with the parser every tree node.
 // The text is read in place, without a copy, and must outlive the object. Syntax and lexical
-// errors are written to the standard error stream by the runtime's default display. Used on the
-// thread that compiles the formula.
+// errors are written to the standard error stream by the runtime's default display. A text the
+// memory cannot hold what the runtime takes for is refused with std::bad_alloc (by Measure and
+// by the constructor) before the runtime sees it. Used on the thread that compiles the formula.
 class CFormulaParse
 {
 public:
