@@ -113,8 +113,9 @@ void CAudioPluginSkinGUI::SavePreset()
     dialog.AddFileType(kPresetFileType, kPresetExtension);
     dialog.SetDefaultExtension(kPresetExtension);
     const Core::CCharString current = CurrentPresetName(*state);
+    // The save panel is given the file name the shown name stands for, and shows it as it lists it.
     Core::CCharString name(
-        FileNameOf(current.GetString() != nullptr ? current.GetString() : "").c_str());
+        OrvexTypedFileName(current.GetString() != nullptr ? current.GetString() : "").c_str());
     if (name.GetLength() > 0)
     {
         name.Append(".");
@@ -186,19 +187,39 @@ void CAudioPluginSkinGUI::LoadPreset()
     }
     if (!loaded)
     {
-        if (document.GetRefusal()[0] != '\0')
-        {
-            ReportRefusedDocument("preset file", path, document.GetRefusal(), "nothing changed");
-        }
         // A path through a missing folder, or through a file, says why; a file that is missing
         // in its folder, or is there and not a preset, is an invalid preset file.
         const Core::CFilePath chosen(path);
         std::unique_ptr<char[]> folder(chosen.GetDirectory());
         struct stat status;
         const bool noFolder = folder && folder[0] != '\0' && ::stat(folder.get(), &status) != 0;
-        if ((noFolder || ::stat(path, &status) != 0) && (noFolder || errno == ENOTDIR))
+        const int folderError = errno;
+        const bool noFile = !noFolder && ::stat(path, &status) != 0;
+        const int fileError = noFolder ? folderError : errno;
+        // Every refusal is said on stderr too, a missing file or folder as well as a document
+        // that does not read.
+        std::string reason = document.GetRefusal();
+        if (reason.empty() && (noFolder || noFile))
         {
-            ShowSaveError("Could not load preset file.", std::strerror(errno), "Load Preset Error");
+            std::string folderName(folder ? folder.get() : "");
+            if (folderName.size() > 1 && folderName.back() == '/')
+            {
+                folderName.pop_back();
+            }
+            reason = noFolder && folderError == ENOENT
+                         ? "its folder " + folderName + " does not exist"
+                     : fileError == ENOENT ? std::string("it does not exist")
+                                           : std::string(std::strerror(fileError));
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        }
+        if (!reason.empty())
+        {
+            ReportRefusedDocument("preset file", path, reason.c_str(), "nothing changed");
+        }
+        if ((noFolder || noFile) && (noFolder || fileError == ENOTDIR))
+        {
+            ShowSaveError("Could not load preset file.", std::strerror(fileError),
+                          "Load Preset Error");
         }
         else
         {

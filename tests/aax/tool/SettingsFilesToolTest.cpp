@@ -122,6 +122,15 @@ TEST(SettingsFilesThroughTheEditor, ARefusedSettingsFileIsKeptAcrossOpenings)
         {"UTF-16", [&](const std::string& path) { WriteText(path, wide); }, "UTF-16"},
         {"cut short", [&](const std::string& path) { WriteText(path, valid.substr(0, 200)); },
          "well-formed"},
+        // Entities to expand, which the reader does not: the reason is the declaration.
+        {"entities",
+         [&](const std::string& path)
+         {
+             WriteText(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE GlobalSettings [<!ENTITY a "
+                             "\"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n<GlobalSettings>"
+                             "<version>3</version><skinFile>&b;</skinFile></GlobalSettings>\n");
+         },
+         "it has a document type declaration (<!DOCTYPE ...>), which is not read"},
         {"a folder", [&](const std::string& path) { mkdir(path.c_str(), 0700); }, "folder"},
         {"a link to nothing",
          [&](const std::string& path) { symlink((folder + "/gone.pref").c_str(), path.c_str()); },
