@@ -109,9 +109,9 @@ void SayAlerts()
     }
 }
 
-// Draws the window into path (the output's temporary file); error names shownPath.
-bool WritePng(NSWindow* window, const std::string& path, const std::string& shownPath,
-              std::string& error)
+// Draws the window into path (the output's temporary file, in folder); error names shownPath.
+bool WritePng(NSWindow* window, const std::string& path, const std::string& folder,
+              const std::string& shownPath, std::string& error)
 {
     void* data = nullptr;
     size_t width = 0;
@@ -162,7 +162,6 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
     if (!written)
     {
         // The encoder writes the file itself: a write the system refused left its reason.
-        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
         struct statvfs space
         {
         };
@@ -366,7 +365,10 @@ bool CEditorSession::Close(std::string& error)
     {
         window->display();
         result = pngOutput.Create(line.png, error) &&
-                 WritePng(window, pngOutput.GetTemporaryPath(), line.png, error) &&
+                 WritePng(window, pngOutput.GetTemporaryPath(),
+                          pngOutput.GetTarget().substr(
+                              0, pngOutput.GetTarget().find_last_of('/') + 1),
+                          line.png, error) &&
                  pngOutput.Finish(error);
     }
     if (viewAttached)

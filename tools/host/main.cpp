@@ -386,6 +386,7 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     // While the process has one thread: for systems where the mask cannot be read from /proc.
     PhaserHost::RecordFileCreationMask();
+    PhaserHost::RecordInheritedDescriptors();
     PhaserHost::WatchAllocations();
     std::set_terminate(&OnTerminate);
     // A library that ends the process with exit() leaves no temporary file either.
