@@ -295,7 +295,8 @@ TEST(SettingsFilesThroughTheEditor, ThePlugInsLinesEscapeWhatTheNameHolds)
 }
 
 // A skin whose picture is missing, or is no picture: the editor still draws, and a warning names
-// the picture and says why it could not be shown.
+// the picture and says why it could not be shown, once for each file (the knob picture serves
+// every knob).
 TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)
 {
     const std::string folder = OrvexTest::TestFolder() + "/pictures";
@@ -318,4 +319,6 @@ TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)
         << run.err;
     EXPECT_NE(std::string::npos, run.err.find("Could not load picture \"" + menu + "\": it is no"))
         << run.err;
+    EXPECT_EQ(1u, CountOf(run.err, "Could not load picture \"" + knob + "\"")) << run.err;
+    EXPECT_EQ(1u, CountOf(run.err, "Could not load picture \"" + menu + "\"")) << run.err;
 }
