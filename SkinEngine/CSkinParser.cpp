@@ -28,6 +28,7 @@
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PanicHandler.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -35,6 +36,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,7 @@
 #include <locale>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -67,6 +70,27 @@ struct CKeepXercesLoaded
         }
     }
 } keepXercesLoaded;
+
+// The reader's own answer to a failure it cannot go on from (its message catalogue or its
+// transcoder does not load, as when memory runs out while it starts) is to print "Unknown reason"
+// and exit the process: a skin never ends its host. The failure is thrown instead, with the
+// system's reason at that moment, and the skin does not load.
+struct CReaderPanic
+{
+    int code;
+};
+
+class CThrowingPanicHandler : public PanicHandler
+{
+public:
+    void panic(const PanicHandler::PanicReasons) override { throw CReaderPanic{errno}; }
+};
+
+CThrowingPanicHandler throwingPanicHandler;
+
+// A start the reader gave up halfway leaves its count of starts raised: it would take a later
+// start for done. It is not tried again in this process.
+bool platformBroken = false; // under ProcessStateMutex
 
 } // namespace
 
@@ -505,14 +529,45 @@ bool CSkinParser::ParseOnce(const char* file)
 bool CSkinParser::InitializePlatform()
 {
     std::lock_guard<std::mutex> lock(ProcessStateMutex());
+    bool outOfMemory = false;
     try
     {
-        XMLPlatformUtils::Initialize("en_US");
-        platformInitialized = true;
+        if (!platformBroken)
+        {
+            XMLPlatformUtils::Initialize("en_US", nullptr, &throwingPanicHandler);
+            platformInitialized = true;
+        }
+    }
+    catch (const CReaderPanic& panic)
+    {
+        platformBroken = true;
+        outOfMemory = panic.code == ENOMEM;
+    }
+    catch (const OutOfMemoryException&)
+    {
+        outOfMemory = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory = true;
     }
     catch (...)
     {
-        AddMessage(0, "Unknown internal error");
+    }
+    if (!platformInitialized)
+        AddMessage(0, outOfMemory ? "Out of memory" : "Unknown internal error");
+    if (outOfMemory)
+    {
+        // Told as a failed allocation tells it (a host may note that memory ran out): the new
+        // handler hears of it. Its std::bad_alloc is this failure, already answered.
+        try
+        {
+            if (const std::new_handler handler = std::get_new_handler())
+                handler();
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
     }
     return platformInitialized;
 }

@@ -2,8 +2,12 @@
 
 #include "SkinEngine/Formula/FormulaToken.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,38 @@ namespace
 // is left out.
 void DisplayNothing(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*) {}
 
+// What the runtime allocates for a text, with room to spare: about 1 MB of pools and 400 bytes a
+// character for its tokens, stream and tree, as measured on chains of operators, of operands and
+// of parentheses.
+const std::size_t kRuntimeBaseBytes = std::size_t(4) << 20;
+const std::size_t kRuntimeBytesPerCharacter = 1024;
+
+// The runtime does not check every allocation it makes: one that fails is written through as if
+// it had not (a null pointer). Before the runtime is given a text, the room it may take for that
+// text is asked of the system and given back at once: a text the memory cannot hold now is
+// refused as out of memory, as operator new refuses what it cannot give (the new handler is
+// asked first, then std::bad_alloc), before the runtime can fail halfway. The room is only
+// mapped, never touched: it costs no memory.
+void RequireRoomFor(std::size_t length)
+{
+    const std::size_t most = (SIZE_MAX - kRuntimeBaseBytes) / kRuntimeBytesPerCharacter;
+    const std::size_t bytes = kRuntimeBaseBytes + std::min(length, most) * kRuntimeBytesPerCharacter;
+    for (;;)
+    {
+        void* room =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room != MAP_FAILED)
+        {
+            munmap(room, bytes);
+            return;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
 } // namespace
 
 CFormulaParse::CShape CFormulaParse::Measure(const char* text)
@@ -163,6 +199,7 @@ CFormulaParse::CShape CFormulaParse::Measure(const char* text)
     if (text == nullptr)
         return shape;
     const std::size_t length = std::strlen(text);
+    RequireRoomFor(length);
     static const char name[] = "formula";
     pANTLR3_INPUT_STREAM input = antlr3StringStreamNew(
         reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
@@ -194,6 +231,7 @@ CFormulaParse::CFormulaParse(const char* text)
     const std::size_t length = std::strlen(text);
     if (length > static_cast<std::size_t>(MaxLength))
         return;
+    RequireRoomFor(length);
     static const char name[] = "formula";
     pANTLR3_UINT8 data = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text));
     input = antlr3StringStreamNew(data, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),

@@ -21,7 +21,9 @@ namespace Orvex::SkinEngine::Formula
 // The text is read in place, without a copy, and must outlive the object. Syntax and lexical
 // errors are counted, not shown: the runtime's own display quotes the text and token names of
 // the grammar, which tell a skin's author nothing; the caller reports an invalid formula in its
-// own words. Used on the thread that compiles the formula.
+// own words. A text the memory cannot hold what the runtime takes for is refused with
+// std::bad_alloc (by Measure and by the constructor) before the runtime sees it. Used on the
+// thread that compiles the formula.
 class CFormulaParse
 {
 public:

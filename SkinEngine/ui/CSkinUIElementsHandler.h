@@ -14,6 +14,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -325,8 +327,10 @@ private:
     void RegisterPreParse(const char* element, TStartFunction function);
     bool EndRecordedCollection(bool forEach);
     void AddMessage(int type, const char* text) const;
-    // A warning naming a picture the skin names and the reason it cannot be shown.
+    // A warning naming a picture the skin names and the reason it cannot be shown: once for
+    // each file, however many widgets name it.
     void WarnUnreadablePicture(const char* path, const char* reason) const;
+    mutable std::set<std::string> picturesWarnedOf;
     void ReleaseItemFactories();
     void RegisterLayoutHandlers();
 

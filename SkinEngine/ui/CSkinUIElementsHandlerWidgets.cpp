@@ -179,6 +179,10 @@ std::string WhyPictureUnreadable(const char* path)
 // (a knob-less editor) does not go without a word.
 void CSkinUIElementsHandler::WarnUnreadablePicture(const char* path, const char* reason) const
 {
+    if (!picturesWarnedOf.insert(path != nullptr ? path : "").second)
+    {
+        return;
+    }
     std::string text = "Could not load picture \"";
     text += CSkinParser::QuoteBounded(path).GetString();
     text += "\": ";

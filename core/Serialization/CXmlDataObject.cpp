@@ -439,8 +439,14 @@ bool CXmlDataObject::LoadFile(const char* path)
         content.append(TextPadding, '\0');
         if (LoadText(content.c_str(), length))
             return true;
-        // A file is refused by name whatever kept it from loading.
-        if (refusal.empty())
+        // A file is refused by name whatever kept it from loading. The reader takes a document
+        // type declaration for markup it does not know, up to its first '>': one with an
+        // internal subset (entities to expand) leaves it no element to find.
+        if (refusal.empty() && parseError.empty() &&
+            content.find("<!DOCTYPE") < strnlen(content.c_str(), length))
+            refusal = "it has a document type declaration (<!DOCTYPE ...>), which is not read: "
+                      "its entities are not expanded";
+        else if (refusal.empty())
             refusal = parseError.empty() ? "it holds no XML element"
                                          : "it is no well-formed XML (" + parseError + ")";
         return false;

@@ -107,18 +107,27 @@ int TranslateKeyCode(NSEvent* event)
 void ShowAlert(id, const char* text, const char* caption, int style)
 {
     NSApplicationLoad();
+    // Each object may be nil when memory has run out (alloc gives nil): the alert is not shown
+    // then, and nothing is sent to nil.
     NSAutoreleasePool* pool = NSAutoreleasePool::alloc()->init();
     NSAlert* alert = NSAlert::alloc()->init();
     NSString* informative = CreateNSString(text);
-    alert->setInformativeText(informative);
-    informative->release();
     NSString* message = CreateNSString(caption);
-    alert->setMessageText(message);
-    message->release();
-    alert->setAlertStyle(static_cast<NSAlertStyle>(style));
-    alert->runModal();
-    alert->release();
-    pool->drain();
+    if (alert != nullptr && informative != nullptr && message != nullptr)
+    {
+        alert->setInformativeText(informative);
+        alert->setMessageText(message);
+        alert->setAlertStyle(static_cast<NSAlertStyle>(style));
+        alert->runModal();
+    }
+    for (NSObject* made : {static_cast<NSObject*>(message), static_cast<NSObject*>(informative),
+                           static_cast<NSObject*>(alert)})
+    {
+        if (made != nullptr)
+            made->release();
+    }
+    if (pool != nullptr)
+        pool->drain();
 }
 
 NSString* CreateNSString(const char* utf8)

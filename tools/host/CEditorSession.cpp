@@ -3,6 +3,7 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/RunSteps.h"
 
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace PhaserHost
 {
@@ -71,6 +74,11 @@ void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
 
 // Drawn into a file, the editor has nobody to show an alert to (a skin that did not load, say):
 // what it says goes to stderr as a warning, and its first button answers it, as it would at once.
+// The warnings are said when the editor has closed: a run in which memory ran out ends in that
+// one line instead, as what the alerts said followed from it (a skin that did not load because
+// its reader ran out of memory).
+std::vector<std::string> alertLines; // main thread
+
 NSInteger ReportAlert(NSAlert* alert, void*)
 {
     std::string text;
@@ -83,13 +91,27 @@ NSInteger ReportAlert(NSAlert* alert, void*)
         }
     }
     std::replace(text.begin(), text.end(), '\n', ' ');
-    PrintMessage(stderr, "warning: the editor showed an alert: " + text);
+    alertLines.push_back("warning: the editor showed an alert: " + text);
     return NSAlertFirstButtonReturn;
 }
 
-// Draws the window into path (the output's temporary file); error names shownPath.
-bool WritePng(NSWindow* window, const std::string& path, const std::string& shownPath,
-              std::string& error)
+void SayAlerts()
+{
+    std::vector<std::string> lines;
+    lines.swap(alertLines);
+    if (AllocationFailed())
+    {
+        return;
+    }
+    for (const std::string& line : lines)
+    {
+        PrintMessage(stderr, line);
+    }
+}
+
+// Draws the window into path (the output's temporary file, in folder); error names shownPath.
+bool WritePng(NSWindow* window, const std::string& path, const std::string& folder,
+              const std::string& shownPath, std::string& error)
 {
     void* data = nullptr;
     size_t width = 0;
@@ -112,7 +134,9 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
     }
     if (image == nullptr)
     {
-        error = "cannot read the editor's window back";
+        // The window's pixels are there: what failed is the memory for their copy.
+        NoteAllocationFailed();
+        error = "out of memory";
         return false;
     }
     CFURLRef url = CFURLCreateFromFileSystemRepresentation(
@@ -138,7 +162,6 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& show
     if (!written)
     {
         // The encoder writes the file itself: a write the system refused left its reason.
-        const std::string folder = path.substr(0, path.find_last_of('/') + 1);
         struct statvfs space
         {
         };
@@ -342,7 +365,10 @@ bool CEditorSession::Close(std::string& error)
     {
         window->display();
         result = pngOutput.Create(line.png, error) &&
-                 WritePng(window, pngOutput.GetTemporaryPath(), line.png, error) &&
+                 WritePng(window, pngOutput.GetTemporaryPath(),
+                          pngOutput.GetTarget().substr(
+                              0, pngOutput.GetTarget().find_last_of('/') + 1),
+                          line.png, error) &&
                  pngOutput.Finish(error);
     }
     if (viewAttached)
@@ -421,6 +447,12 @@ bool RunEditor(const CCommandLine& line, std::string& error)
         CFRelease(quitCheck);
         deadline = 0;
     };
+    alertLines.clear();
+    // Said once the editor is closed, whatever way it ends.
+    struct CAlertsSaid
+    {
+        ~CAlertsSaid() { SayAlerts(); }
+    } alertsSaid;
     CEditorSession editor;
     if (!editor.Open(line, error))
     {

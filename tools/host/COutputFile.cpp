@@ -2,6 +2,7 @@
 
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
 
 #include <errno.h>
@@ -138,6 +139,53 @@ int MakeTemporary(int folder, std::string& name, CSignalCleanup::CRegistration*&
     name.clear();
     errno = code;
     return -1;
+}
+
+// The path that reaches an open file, named or not, for writers that open a path and for linkat.
+std::string PathOfDescriptor(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+// A new file in folder that has no name yet (O_TMPFILE), private until its mode is set: a
+// process killed before it is named (SIGKILL, which nothing can catch) leaves nothing behind.
+// -1 where the file system refuses such files, or where /proc does not reach it (it is reopened
+// and named through /proc/self/fd): the caller makes a named temporary file instead.
+int MakeUnnamedTemporary(int folder)
+{
+    const int descriptor = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0 && access(PathOfDescriptor(descriptor).c_str(), F_OK) != 0)
+    {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Gives the unnamed file open as descriptor a hidden name in folder, registered for removal by
+// a signal (the signals wait meanwhile, as for MakeTemporary). False with errno set.
+bool NameTemporary(int folder, int descriptor, std::string& name,
+                   CSignalCleanup::CRegistration*& registration)
+{
+    const CSignalCleanup::CBlockSignals blocked;
+    const std::string byDescriptor = PathOfDescriptor(descriptor);
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt)
+    {
+        name = kTemporaryPrefix + RandomCharacters();
+        if (linkat(AT_FDCWD, byDescriptor.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            registration = CSignalCleanup::RegisterTemporaryFile(folder, name);
+            return true;
+        }
+        if (errno != EEXIST)
+        {
+            break;
+        }
+    }
+    const int code = errno;
+    name.clear();
+    errno = code;
+    return false;
 }
 
 void RemoveTemporary(int folder, std::string& name, CSignalCleanup::CRegistration*& registration)
@@ -634,7 +682,12 @@ bool COutputFile::Create(const std::string& givenPath, std::string& error)
         return false;
     }
     Discard();
-    descriptor = MakeTemporary(folder, temporary, registration);
+    descriptor = MakeUnnamedTemporary(folder);
+    unnamed = descriptor >= 0;
+    if (!unnamed)
+    {
+        descriptor = MakeTemporary(folder, temporary, registration);
+    }
     if (descriptor < 0)
     {
         return Fail(errno, error);
@@ -715,6 +768,10 @@ void COutputFile::CopyAccess()
 
 std::string COutputFile::GetTemporaryPath() const
 {
+    if (unnamed)
+    {
+        return PathOfDescriptor(descriptor);
+    }
     if (temporary.empty())
     {
         return "";
@@ -824,6 +881,12 @@ bool COutputFile::Finish(std::string& error)
     {
         return Fail(errno, error);
     }
+    if (unnamed)
+    {
+        // Closed once it is named, at the commit: until then it is kept by this descriptor alone.
+        finished = true;
+        return true;
+    }
     const int closed = close(descriptor);
     descriptor = -1;
     if (closed != 0 && errno != EINTR)
@@ -845,20 +908,50 @@ void COutputFile::Discard()
         close(descriptor);
         descriptor = -1;
     }
+    unnamed = false;
+    finished = false;
     RemoveTemporary(folder, temporary, registration);
+}
+
+bool COutputFile::GiveName(std::string& error)
+{
+    if (!unnamed)
+    {
+        return true;
+    }
+    if (!NameTemporary(folder, descriptor, temporary, registration))
+    {
+        return Fail(errno, error);
+    }
+    unnamed = false;
+    finished = false;
+    const int closed = close(descriptor);
+    descriptor = -1;
+    if (closed != 0 && errno != EINTR)
+    {
+        return Fail(errno, error);
+    }
+    return true;
 }
 
 bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
                    const std::function<bool(std::string&)>& beforeRenames)
 {
+    // A run in which memory ran out may have gone on without what failed (a library that took
+    // the failure for an error of its own): its outputs are not what was asked for.
+    if (AllocationFailed())
+    {
+        error = "out of memory";
+        return false;
+    }
     std::vector<std::pair<int, std::string>> folders;
     for (COutputFile* output : outputs)
     {
-        if (output->descriptor >= 0 && !output->Finish(error))
+        if (output->descriptor >= 0 && !output->finished && !output->Finish(error))
         {
             return false;
         }
-        if (output->temporary.empty())
+        if (output->temporary.empty() && !output->unnamed)
         {
             error = "cannot write " + output->path + ": it was not written";
             return false;
@@ -891,10 +984,17 @@ bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
         {
             betweenRenames.load()();
         }
-        if (renameat(output.folder, output.temporary.c_str(), output.folder, output.name.c_str()) !=
-            0)
+        // An unnamed temporary file is named only now, just before its rename: a process killed
+        // before this leaves no file behind.
+        const bool named = output.GiveName(error);
+        if (!named ||
+            renameat(output.folder, output.temporary.c_str(), output.folder, output.name.c_str()) !=
+                0)
         {
-            output.Fail(errno, error);
+            if (named)
+            {
+                output.Fail(errno, error);
+            }
             if (!replaced.empty())
             {
                 error += " (already replaced: " + replaced + ")";

@@ -3,7 +3,9 @@
 // One output of phaser-host (a sound file, a chunk file, a picture), written all or nothing. It
 // is checked before the work starts, written to a temporary file in the folder of the file it
 // replaces, flushed to the disk and renamed onto that file at the end; until then the file is as
-// it was. The folder is opened once, when the output is checked, and every step works through
+// it was. Where the file system allows, the temporary file has no name until the commit (made
+// with O_TMPFILE, named just before its rename), so that even a process killed by SIGKILL
+// leaves none behind. The folder is opened once, when the output is checked, and every step works through
 // that descriptor: a folder moved or renamed meanwhile takes the output and its temporary file
 // along. A symbolic link is followed: the file it names is replaced and the link stays. A
 // replaced file keeps its mode, extended attributes and access control list, and its owner and
@@ -82,6 +84,8 @@ private:
     void CopyAccess();
     void CloseFolder();
     void OpenLock();
+    // Names an unnamed temporary file in the folder (closing it), ready for its rename.
+    bool GiveName(std::string& error);
 
     std::string path;
     std::string target;
@@ -91,6 +95,9 @@ private:
     std::string name;
     std::string temporary; // the temporary file's name in the folder
     int descriptor = -1;
+    // The temporary file has no name until the commit (O_TMPFILE), and stays open until then.
+    bool unnamed = false;
+    bool finished = false; // flushed to the disk (an unnamed one is still open)
     // The lock file of the folder (-1 when locks cannot be had: lockProblem says why).
     int lock = -1;
     std::string lockProblem;

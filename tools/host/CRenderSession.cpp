@@ -720,7 +720,8 @@ void CRenderSession::NoteProcessFiles()
         fclose(maps);
     }
     // Every file the process holds open for reading (a file written alone, as standard error
-    // may be, is no file the run reads).
+    // may be, is no file the run reads, and neither is one the process was started with: a
+    // lock that flock(1) holds on the output itself, which the tool replaces as cp would).
     if (DIR* descriptors = opendir("/proc/self/fd"))
     {
         const int own = dirfd(descriptors);
@@ -734,7 +735,8 @@ void CRenderSession::NoteProcessFiles()
             }
             const int flags = fcntl(int(number), F_GETFL);
             if (flags < 0 || (flags & O_ACCMODE) == O_WRONLY || (flags & O_PATH) != 0 ||
-                fstat(int(number), &status) != 0 || !S_ISREG(status.st_mode))
+                fstat(int(number), &status) != 0 || !S_ISREG(status.st_mode) ||
+                IsInheritedDescriptor(int(number), status.st_dev, status.st_ino))
             {
                 continue;
             }

@@ -188,8 +188,10 @@ void LowerEqualCpuLimit()
              limit.rlim_max <= 1 && limit.rlim_cur == limit.rlim_max)
     {
         // No soft limit below it is left to give SIGXCPU first: say so while it can be said.
+        // (The temporary files have no name until the commit where the file system allows it:
+        // the kill leaves none of them.)
         WriteText("phaser-host: warning: a processor-time limit of one second (ulimit -t 1) ends "
-                  "the run by SIGKILL, before it can remove its temporary files\n");
+                  "the run by SIGKILL, which ends it without a word\n");
     }
 }
 

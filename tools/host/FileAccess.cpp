@@ -1,5 +1,6 @@
 #include "tools/host/FileAccess.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <vector>
 
 namespace PhaserHost
 {
@@ -149,6 +151,56 @@ mode_t GetFileCreationMask()
     }
     const int recorded = recordedMask.load();
     return recorded >= 0 ? mode_t(recorded) : mode_t(022);
+}
+
+namespace
+{
+
+struct CInherited
+{
+    int descriptor;
+    dev_t device;
+    ino_t inode;
+};
+
+std::vector<CInherited> inherited; // written once at the start of main
+} // namespace
+
+void RecordInheritedDescriptors()
+{
+    inherited.clear();
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (descriptors == nullptr)
+    {
+        return;
+    }
+    const int own = dirfd(descriptors);
+    while (dirent* entry = readdir(descriptors))
+    {
+        char* end = nullptr;
+        const long number = strtol(entry->d_name, &end, 10);
+        struct stat status
+        {
+        };
+        if (end != entry->d_name && *end == '\0' && number != own &&
+            fstat(int(number), &status) == 0)
+        {
+            inherited.push_back({int(number), status.st_dev, status.st_ino});
+        }
+    }
+    closedir(descriptors);
+}
+
+bool IsInheritedDescriptor(int descriptor, dev_t device, ino_t inode)
+{
+    for (const CInherited& entry : inherited)
+    {
+        if (entry.descriptor == descriptor && entry.device == device && entry.inode == inode)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RecordFileCreationMask()

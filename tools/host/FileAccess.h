@@ -31,4 +31,11 @@ mode_t GetFileCreationMask();
 // start of main.
 void RecordFileCreationMask();
 
+// The descriptors the process was started with (a lock that flock(1) holds on the output, a
+// redirection the tool never reads): recorded at the start of main, before the run opens any.
+// They are the starter's, not files the run reads.
+void RecordInheritedDescriptors();
+// Whether descriptor is one of them, still open on the same file.
+bool IsInheritedDescriptor(int descriptor, dev_t device, ino_t inode);
+
 } // namespace PhaserHost

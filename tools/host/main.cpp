@@ -9,6 +9,7 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/DescribeEffect.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/RunSteps.h"
 #include "tools/host/SoundFormat.h"
@@ -119,7 +120,10 @@ std::string ExceptionText(std::exception_ptr thrown)
     }
     catch (...)
     {
-        return "internal error: an exception of an unknown type";
+        // A library's own exception for memory it could not have (the skin reader's) is known
+        // by the failed allocation before it.
+        return PhaserHost::AllocationFailed() ? "out of memory"
+                                              : "internal error: an exception of an unknown type";
     }
 }
 
@@ -312,7 +316,10 @@ int EndRun(PhaserHost::CSignalCleanup& cleanup, bool done, const std::string& er
     const int held = PhaserHost::CSignalCleanup::TakeHeldSignal();
     if (!done)
     {
-        PhaserHost::PrintMessage(stderr, error);
+        // What failed once memory had run out failed by it, whatever it says.
+        PhaserHost::PrintMessage(stderr,
+                                 PhaserHost::AllocationFailed() ? std::string("out of memory")
+                                                                : error);
     }
     if (held != 0)
     {
@@ -379,6 +386,8 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     // While the process has one thread: for systems where the mask cannot be read from /proc.
     PhaserHost::RecordFileCreationMask();
+    PhaserHost::RecordInheritedDescriptors();
+    PhaserHost::WatchAllocations();
     std::set_terminate(&OnTerminate);
     // A library that ends the process with exit() leaves no temporary file either.
     atexit([] { PhaserHost::CSignalCleanup::RemoveTemporaryFiles(); });

@@ -12,8 +12,11 @@
 #include "gui/Dialogs/CFileSaveDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <AppKit/OrvexFileNames.h>
+
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,100 +31,9 @@ const char* const kPresetRoot = "Preset";
 const char* const kPresetExtension = "preset";
 const char* const kPresetFileType = "Presets Files (*.preset)";
 
-// The length of the well-formed UTF-8 sequence at the text's start (no overlong form, surrogate
-// or code point past U+10FFFF), 0 when there is none there.
-size_t SequenceLength(const unsigned char* text, size_t left)
-{
-    const unsigned char c = text[0];
-    if (c < 0x80)
-    {
-        return 1;
-    }
-    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
-                          : c >= 0xe0 && c <= 0xef ? 3
-                          : c >= 0xf0 && c <= 0xf4 ? 4
-                                                   : 0;
-    if (length == 0 || length > left)
-    {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((text[i] & 0xc0) != 0x80)
-        {
-            return 0;
-        }
-    }
-    if ((c == 0xe0 && text[1] < 0xa0) || (c == 0xed && text[1] > 0x9f) ||
-        (c == 0xf0 && text[1] < 0x90) || (c == 0xf4 && text[1] > 0x8f))
-    {
-        return 0;
-    }
-    return length;
-}
-
-// A file name as the file panel lists it: each byte that is no UTF-8 as \xHH and each
-// backslash doubled, so that a name of the byte 0xFF and one written "\xFF" show apart. The name
-// then shows in the name label, and the preset saved under it stays a UTF-8 document that loads
-// again.
-std::string ShownName(const std::string& name)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
-    std::string shown;
-    for (size_t at = 0; at < name.size();)
-    {
-        const size_t length = SequenceLength(bytes + at, name.size() - at);
-        if (length == 0)
-        {
-            static const char digits[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += digits[bytes[at] >> 4];
-            shown += digits[bytes[at] & 0xf];
-            ++at;
-            continue;
-        }
-        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
-        at += length;
-    }
-    return shown;
-}
-
-int HexDigit(char c)
-{
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : -1;
-}
-
-// The file name a name shown as ShownName writes stands for, as the panel reads a typed name:
-// two backslashes are one, a backslash, "x" and two hex digits from 80 up the byte they give,
-// any other backslash itself. The save panel is given the file name and shows it as it lists it.
-std::string FileNameOf(const std::string& shown)
-{
-    std::string name;
-    for (size_t at = 0; at < shown.size(); ++at)
-    {
-        if (shown[at] == '\\' && at + 1 < shown.size() && shown[at + 1] == '\\')
-        {
-            name += '\\';
-            ++at;
-        }
-        else if (shown[at] == '\\' && at + 3 < shown.size() && shown[at + 1] == 'x' &&
-                 HexDigit(shown[at + 2]) >= 8 && HexDigit(shown[at + 3]) >= 0)
-        {
-            name += static_cast<char>(HexDigit(shown[at + 2]) * 16 + HexDigit(shown[at + 3]));
-            at += 3;
-        }
-        else
-        {
-            name += shown[at];
-        }
-    }
-    return name;
-}
-
-// The preset's name in a file's path: its file name without the extension, as it shows.
+// The preset's name in a file's path: its file name without the extension, as the file panel
+// lists it. The name then shows in the name label, and the preset saved under it stays a UTF-8
+// document that loads again.
 std::string PresetNameOf(const char* path)
 {
     std::string name(path != nullptr ? path : "");
@@ -135,7 +47,7 @@ std::string PresetNameOf(const char* path)
     {
         name.erase(dot);
     }
-    return ShownName(name);
+    return OrvexShownFileName(name);
 }
 
 // The folder of the last preset file saved or loaded (every editor of the process shares it, as
@@ -201,8 +113,9 @@ void CAudioPluginSkinGUI::SavePreset()
     dialog.AddFileType(kPresetFileType, kPresetExtension);
     dialog.SetDefaultExtension(kPresetExtension);
     const Core::CCharString current = CurrentPresetName(*state);
+    // The save panel is given the file name the shown name stands for, and shows it as it lists it.
     Core::CCharString name(
-        FileNameOf(current.GetString() != nullptr ? current.GetString() : "").c_str());
+        OrvexTypedFileName(current.GetString() != nullptr ? current.GetString() : "").c_str());
     if (name.GetLength() > 0)
     {
         name.Append(".");
@@ -274,19 +187,39 @@ void CAudioPluginSkinGUI::LoadPreset()
     }
     if (!loaded)
     {
-        if (document.GetRefusal()[0] != '\0')
-        {
-            ReportRefusedDocument("preset file", path, document.GetRefusal(), "nothing changed");
-        }
         // A path through a missing folder, or through a file, says why; a file that is missing
         // in its folder, or is there and not a preset, is an invalid preset file.
         const Core::CFilePath chosen(path);
         std::unique_ptr<char[]> folder(chosen.GetDirectory());
         struct stat status;
         const bool noFolder = folder && folder[0] != '\0' && ::stat(folder.get(), &status) != 0;
-        if ((noFolder || ::stat(path, &status) != 0) && (noFolder || errno == ENOTDIR))
+        const int folderError = errno;
+        const bool noFile = !noFolder && ::stat(path, &status) != 0;
+        const int fileError = noFolder ? folderError : errno;
+        // Every refusal is said on stderr too, a missing file or folder as well as a document
+        // that does not read.
+        std::string reason = document.GetRefusal();
+        if (reason.empty() && (noFolder || noFile))
         {
-            ShowSaveError("Could not load preset file.", std::strerror(errno), "Load Preset Error");
+            std::string folderName(folder ? folder.get() : "");
+            if (folderName.size() > 1 && folderName.back() == '/')
+            {
+                folderName.pop_back();
+            }
+            reason = noFolder && folderError == ENOENT
+                         ? "its folder " + folderName + " does not exist"
+                     : fileError == ENOENT ? std::string("it does not exist")
+                                           : std::string(std::strerror(fileError));
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        }
+        if (!reason.empty())
+        {
+            ReportRefusedDocument("preset file", path, reason.c_str(), "nothing changed");
+        }
+        if ((noFolder || noFile) && (noFolder || fileError == ENOTDIR))
+        {
+            ShowSaveError("Could not load preset file.", std::strerror(fileError),
+                          "Load Preset Error");
         }
         else
         {

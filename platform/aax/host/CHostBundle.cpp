@@ -67,7 +67,8 @@ const long kMaxInfoBytes = 64 * 1024;
 
 // The bundle's description: lines of tab-separated fields, "module\t<file>" naming the module
 // in Contents/x86_64-linux and "unit\t<parameter name>\t<unit>" for each parameter with a
-// unit; '#' starts a comment; white space around a field (spaces, tabs, CR, LF: the documents'
+// unit; a line that starts with '#' (after white space) is a comment, and a '#' later in a line
+// is part of its field (a unit may hold one); white space around a field (spaces, tabs, CR, LF: the documents'
 // rule) is no part of it, so lines may end in CR LF. False when the file is missing, and with
 // the reason in problem when it is there but cannot be a description (no regular file, too
 // large, unreadable), or when a line is no entry of the description: an unknown key (spaces

@@ -17,7 +17,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,8 +367,36 @@ private:
         return text + "</fontconfig>\n";
     }
 
+    // Whether the address space holds what fontconfig may take to read its configuration and
+    // font lists (their caches are mapped whole), with room to spare. It does not check every
+    // allocation of its configuration's reader (one that fails is written through): without
+    // the room no configuration is read, and the failure is told as a failed allocation tells
+    // it (the new handler hears of it). The room is mapped and given back, never touched.
+    static bool HasRoomToLoad()
+    {
+        const size_t kRoomBytes = size_t(32) << 20;
+        void* room =
+            mmap(nullptr, kRoomBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room != MAP_FAILED)
+        {
+            munmap(room, kRoomBytes);
+            return true;
+        }
+        try
+        {
+            if (const std::new_handler handler = std::get_new_handler())
+                handler();
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        return false;
+    }
+
     static FcConfig* Load(const std::string& text)
     {
+        if (!HasRoomToLoad())
+            return nullptr;
         FcConfig* loaded = FcConfigCreate();
         if (loaded &&
             FcConfigParseAndLoadFromMemory(loaded, reinterpret_cast<const FcChar8*>(text.c_str()),

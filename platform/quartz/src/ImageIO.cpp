@@ -1,10 +1,12 @@
 // Image files: PNG read and written with libpng's simplified interface.
 #include "QuartzInternal.h"
 
+#include <cerrno>
 #include <CoreFoundation/OrvexFilesRead.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -386,8 +388,26 @@ extern "C"
         png.width = static_cast<png_uint_32>(width);
         png.height = static_cast<png_uint_32>(height);
         png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-        bool ok = png_image_write_to_file(&png, d->path.c_str(), 0, rows.data(), 0, nullptr);
+        // Written through a stream of its own, so that errno tells the caller what the system
+        // refused (a full disk, a file-size limit) once a failed file is removed.
+        FILE* file = std::fopen(d->path.c_str(), "wb");
+        bool ok = false;
+        int error = errno;
+        if (file != nullptr)
+        {
+            ok = png_image_write_to_stdio(&png, file, 0, rows.data(), 0, nullptr) != 0 &&
+                 std::fflush(file) == 0 && std::ferror(file) == 0;
+            error = ok ? 0 : errno;
+            if (std::fclose(file) != 0 && ok)
+            {
+                ok = false;
+                error = errno;
+            }
+            if (!ok)
+                std::remove(d->path.c_str());
+        }
         png_image_free(&png);
+        errno = error;
         return ok;
     }
 }

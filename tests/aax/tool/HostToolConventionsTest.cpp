@@ -854,10 +854,11 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
     }
     // Comments and blank lines read, and white space around a field is no part of it (by the
     // rule of every value: spaces, tabs, CR, LF). A unit is the bundle's text: a control byte in
-    // it never reaches the terminal.
+    // it never reaches the terminal. A comment is a line that starts with '#': one later in a
+    // line is part of its field.
     std::ofstream(info, std::ios::binary | std::ios::trunc)
         << "# note\n\n\t \r\n module \t phaser-stereo.so \r\n\tunit\tRate \t Hz \t\n"
-        << "unit\tGain\tdB\x1B[31m\n";
+        << "unit\tGain\tdB\x1B[31m\n \t# indented note\nunit\tDepth\t% #1\n";
     const std::string listing = folder + "/described.txt";
     const int out = open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const CRun described = RunProgram({"describe", copy}, out);
@@ -867,4 +868,5 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
     EXPECT_NE(std::string::npos, shown.find("+0.0 dB\\x1B[31m (from -20.0 dB\\x1B[31m")) << shown;
     EXPECT_EQ(std::string::npos, shown.find('\x1B')) << shown;
     EXPECT_NE(std::string::npos, shown.find(" Hz (from ")) << shown;
+    EXPECT_NE(std::string::npos, shown.find(" % #1 (from ")) << shown;
 }

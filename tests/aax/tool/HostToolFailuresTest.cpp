@@ -425,6 +425,57 @@ TEST(HostToolFailures, AnEqualSoftAndHardProcessorLimitEndsTheRunBySigxcpu)
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
 }
 
+// SIGKILL (what a one-second processor limit ends a run by) cannot be answered: the temporary
+// files have no name until the outputs are renamed into place, so that a run killed while it
+// works leaves none. Killed once the temporaries are open (unnamed, "(deleted)" in /proc).
+TEST(HostToolFailures, ARunKilledWhileItWorksLeavesNoTemporaryFile)
+{
+    const std::string folder = Folder();
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 200000);
+    const std::string out = folder + "/out.wav";
+    const std::string chunks = folder + "/out.chunks";
+    const std::string png = folder + "/ed.png";
+    struct CCase
+    {
+        std::vector<std::string> arguments;
+        const char* step;
+        size_t temporaries; // open when the run spins
+    };
+    const CCase cases[] = {
+        {{"render", bundle, in, out}, "rendering", 1},
+        {{"editor", bundle, "--png", png, "--save-chunk", chunks}, "complete", 2},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.arguments[0]);
+        WriteText(out, "earlier sound");
+        WriteText(png, "earlier picture");
+        WriteText(chunks, "earlier chunks");
+        COptions options;
+        options.hooked = true;
+        options.environment = {{"PHASER_HOST_TEST_FAIL", std::string(c.step) + ":spin"}};
+        const std::string errors = folder + "/killed.err";
+        const pid_t child = Start(c.arguments, options, errors);
+        size_t unnamed = 0;
+        for (int look = 0; look < 2000 && unnamed < c.temporaries; ++look)
+        {
+            unnamed = HostToolTest::UnnamedOpenFiles(child, folder).size();
+            usleep(unnamed < c.temporaries ? 5000 : 0);
+        }
+        EXPECT_EQ(c.temporaries, unnamed) << "the temporary files are open, without a name";
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+        kill(child, SIGKILL);
+        const CRun run = Finish(child, errors);
+        EXPECT_EQ(128 + SIGKILL, run.status) << run.err;
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+        EXPECT_EQ("earlier sound", ReadText(out));
+        EXPECT_EQ("earlier picture", ReadText(png));
+        EXPECT_EQ("earlier chunks", ReadText(chunks));
+    }
+}
+
 // Under a limit on the address space (ulimit -v), from what a whole run takes down to what lets
 // the program start, every run either completes or ends in one line: no abort, no temporary file,
 // the earlier outputs kept. The sanitizers need the whole address space: not in their build.
@@ -505,13 +556,30 @@ TEST(HostToolFailures, RunsUnderAMemoryLimitCompleteOrEndInOneLine)
             EXPECT_EQ(replaced, run.status == 0) << run.status << ": " << run.err;
             EXPECT_EQ(replaced, ReadText(editor ? png : out) !=
                                     (editor ? "earlier picture" : "earlier sound"));
-            // The editor's libraries say things of their own as memory runs out (the skin
-            // reader, the settings), and the formula parser's runtime, a C library, does not
-            // check every allocation: only the render, the tool's own work, is held to one line.
-            if (!editor && run.status != 0)
+            // Below what loading the editor's library takes, the plug-in says so in a line of its
+            // own and works without its editor (the editor has nothing to draw, and says so).
+            if (run.err.find("The editor library does not load") != std::string::npos)
+            {
+                continue;
+            }
+            // Whatever failed first, and whatever the editor's libraries made of it (a skin
+            // that does not load, an alert), a run that ran out of memory says that alone. A
+            // system library's initialiser that fails while the editor's libraries load says so
+            // itself, before the tool can see it (the TLS library under the XML reader's).
+            std::string said = run.err;
+            const std::string library = "Error in GnuTLS initialization";
+            if (said.compare(0, library.size(), library) == 0)
+            {
+                said.erase(0, said.find('\n') + 1);
+            }
+            if (run.status != 0)
             {
                 EXPECT_EQ(1, run.status) << run.err;
-                EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+                EXPECT_TRUE(IsOneLine(said)) << run.err;
+            }
+            else
+            {
+                EXPECT_EQ("", said);
             }
         }
         EXPECT_GT(outOfMemory, 0) << "no limit made the run run out of memory";

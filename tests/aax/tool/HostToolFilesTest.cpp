@@ -606,6 +606,34 @@ TEST(HostToolFiles, OutputsWithTheLongestLegalNamesAreWritten)
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
 }
 
+namespace
+{
+
+// Whether a temporary file beside the output holds data (one the program holds open without a
+// name, or a hidden one where the file system cannot make unnamed files): the render has begun
+// writing.
+bool RenderHasBegun(const std::string& folder, pid_t program)
+{
+    std::vector<std::string> temporaries = HostToolTest::UnnamedOpenFiles(program, folder);
+    for (const std::string& name : HiddenFiles(folder))
+    {
+        temporaries.push_back(folder + "/" + name);
+    }
+    for (const std::string& path : temporaries)
+    {
+        struct stat status
+        {
+        };
+        if (stat(path.c_str(), &status) == 0 && status.st_size > 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 TEST(HostToolFiles, AFolderMovedDuringTheRenderTakesTheOutputAlong)
 {
     const std::string folder = Folder();
@@ -615,19 +643,7 @@ TEST(HostToolFiles, AFolderMovedDuringTheRenderTakesTheOutputAlong)
     mkdir((folder + "/A").c_str(), 0777);
     const CStarted started =
         Start({"render", AAXTest::BundlePath(false), in, folder + "/A/out.wav", "--block", "1"});
-    ASSERT_TRUE(WaitUntil(
-        [&]
-        {
-            for (const std::string& name : HiddenFiles(folder + "/A"))
-            {
-                struct stat status;
-                if (stat((folder + "/A/" + name).c_str(), &status) == 0 && status.st_size > 0)
-                {
-                    return true;
-                }
-            }
-            return false;
-        }));
+    ASSERT_TRUE(WaitUntil([&] { return RenderHasBegun(folder + "/A", started.child); }));
     // Stopped with its temporary file still there, the render is surely under way.
     kill(started.child, SIGSTOP);
     ASSERT_TRUE(WaitUntil(
@@ -638,7 +654,8 @@ TEST(HostToolFiles, AFolderMovedDuringTheRenderTakesTheOutputAlong)
             status >> pid >> name >> state;
             return state == "T";
         }));
-    EXPECT_EQ(1u, HiddenFiles(folder + "/A").size());
+    EXPECT_EQ(1u, HiddenFiles(folder + "/A").size() +
+                      HostToolTest::UnnamedOpenFiles(started.child, folder + "/A").size());
     ASSERT_EQ(0, rename((folder + "/A").c_str(), (folder + "/B").c_str()));
     kill(started.child, SIGCONT);
     const CRun run = Finish(started);
@@ -878,22 +895,6 @@ bool HasEnded(pid_t child)
            info.si_pid == child;
 }
 
-// Whether a hidden file beside the output holds data: the render has begun writing.
-bool RenderHasBegun(const std::string& folder)
-{
-    for (const std::string& name : HiddenFiles(folder))
-    {
-        struct stat status
-        {
-        };
-        if (stat((folder + "/" + name).c_str(), &status) == 0 && status.st_size > 0)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TEST(HostToolFiles, EverySignalThatWouldEndTheRunRemovesItsTemporaryFiles)
@@ -912,7 +913,7 @@ TEST(HostToolFiles, EverySignalThatWouldEndTheRunRemovesItsTemporaryFiles)
         const CStarted started = Start({"render", AAXTest::BundlePath(false), in, out,
                                         "--save-chunk", chunks, "--block", "1"});
         const bool begun =
-            WaitUntil([&] { return RenderHasBegun(folder) || HasEnded(started.child); });
+            WaitUntil([&] { return RenderHasBegun(folder, started.child) || HasEnded(started.child); });
         kill(started.child, begun ? signalNumber : SIGKILL);
         const CRun run = Finish(started);
         ASSERT_TRUE(begun) << run.err;
@@ -1176,13 +1177,19 @@ void WriteSparseFloatWave(const std::string& path, uint32_t frames)
     ASSERT_EQ(0, truncate(path.c_str(), off_t(header.size()) + off_t(data)));
 }
 
-// The first four bytes of the hidden file beside the output once it holds them.
-std::string TemporaryFileMagic(const std::string& folder)
+// The first four bytes of the temporary file beside the output (unnamed and open in the
+// program, or hidden) once it holds them.
+std::string TemporaryFileMagic(const std::string& folder, pid_t program)
 {
+    std::vector<std::string> temporaries = HostToolTest::UnnamedOpenFiles(program, folder);
     for (const std::string& name : HiddenFiles(folder))
     {
+        temporaries.push_back(folder + "/" + name);
+    }
+    for (const std::string& path : temporaries)
+    {
         char head[12];
-        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::ifstream file(path, std::ios::binary);
         if (file.read(head, sizeof head))
         {
             return std::string(head, 4);
@@ -1241,7 +1248,7 @@ TEST(HostToolFiles, AnOutputPastFourGibibytesIsRf64OrRefusedBeforeTheRender)
             const bool begun = WaitUntil(
                 [&]
                 {
-                    magic = TemporaryFileMagic(folder);
+                    magic = TemporaryFileMagic(folder, started.child);
                     return !magic.empty() || HasEnded(started.child);
                 });
             kill(started.child, SIGTERM);
@@ -1661,6 +1668,15 @@ TEST(HostToolFiles, RunsIntoOneFolderTakeTurnsThroughALockOfTheToolsOwn)
     EXPECT_EQ("", flocked.err);
     EXPECT_EQ(1000, FramesOf(folder + "/o.wav"));
     close(held);
+    // flock(1) on the output itself: its descriptor, open in the program from its start, is the
+    // starter's lock, no file the run reads. The output is replaced, as cp would replace it.
+    const std::string locked = folder + "/locked.wav";
+    WriteText(locked, "earlier");
+    const std::string command = "flock '" + locked + "' '" + ORVEX_HOST_TOOL + "' render '" +
+                                bundle + "' '" + in + "' '" + locked + "' 2>'" + Folder() +
+                                "/flock.err'";
+    EXPECT_EQ(0, std::system(command.c_str())) << ReadText(Folder() + "/flock.err");
+    EXPECT_EQ(1000, FramesOf(locked));
     RaceTwoRuns(folder, bundle, in, COptions());
     if (geteuid() != 0)
     {

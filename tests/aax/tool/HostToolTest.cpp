@@ -1173,17 +1173,22 @@ TEST(HostToolProgram, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSign
         std::ofstream(out) << "earlier result";
         const CStartedProgram started =
             StartProgram({"render", bundle, input, out, "--block", "1"});
-        // The render has begun once its temporary file holds the sound file's header.
+        // The render has begun once its temporary file (unnamed where the file system allows,
+        // else named) holds the sound file's header.
         bool begun = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!begun && std::chrono::steady_clock::now() < deadline &&
                waitpid(started.child, nullptr, WNOHANG) == 0)
         {
+            std::vector<std::string> temporaries = UnnamedOpenFiles(started.child, folder);
             for (const std::string& name : TemporaryFiles(folder))
             {
+                temporaries.push_back(folder + "/" + name);
+            }
+            for (const std::string& path : temporaries)
+            {
                 struct stat status;
-                begun = begun ||
-                        (stat((folder + "/" + name).c_str(), &status) == 0 && status.st_size > 0);
+                begun = begun || (stat(path.c_str(), &status) == 0 && status.st_size > 0);
             }
             usleep(2000);
         }

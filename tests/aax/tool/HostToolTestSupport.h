@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -94,5 +96,31 @@ struct CWarnings
     }
     FILE* file;
 };
+
+// The files without a name (the tool's temporary files while it writes them) that the program
+// holds open in folder: their paths in /proc, which reach them (stat gives their size).
+inline std::vector<std::string> UnnamedOpenFiles(pid_t program, const std::string& folder)
+{
+    std::vector<std::string> found;
+    const std::string descriptors = "/proc/" + std::to_string(program) + "/fd";
+    if (DIR* directory = opendir(descriptors.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            char target[4096];
+            const ssize_t length =
+                readlinkat(dirfd(directory), entry->d_name, target, sizeof target - 1);
+            const std::string named(target, length > 0 ? size_t(length) : 0);
+            if (named.compare(0, folder.size() + 1, folder + "/") == 0 &&
+                named.find('/', folder.size() + 1) == std::string::npos &&
+                named.size() > 10 && named.compare(named.size() - 10, 10, " (deleted)") == 0)
+            {
+                found.push_back(descriptors + "/" + entry->d_name);
+            }
+        }
+        closedir(directory);
+    }
+    return found;
+}
 
 } // namespace HostToolTest

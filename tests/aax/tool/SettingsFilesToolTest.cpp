@@ -122,6 +122,15 @@ TEST(SettingsFilesThroughTheEditor, ARefusedSettingsFileIsKeptAcrossOpenings)
         {"UTF-16", [&](const std::string& path) { WriteText(path, wide); }, "UTF-16"},
         {"cut short", [&](const std::string& path) { WriteText(path, valid.substr(0, 200)); },
          "well-formed"},
+        // Entities to expand, which the reader does not: the reason is the declaration.
+        {"entities",
+         [&](const std::string& path)
+         {
+             WriteText(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE GlobalSettings [<!ENTITY a "
+                             "\"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n<GlobalSettings>"
+                             "<version>3</version><skinFile>&b;</skinFile></GlobalSettings>\n");
+         },
+         "it has a document type declaration (<!DOCTYPE ...>), which is not read"},
         {"a folder", [&](const std::string& path) { mkdir(path.c_str(), 0700); }, "folder"},
         {"a link to nothing",
          [&](const std::string& path) { symlink((folder + "/gone.pref").c_str(), path.c_str()); },
@@ -286,7 +295,8 @@ TEST(SettingsFilesThroughTheEditor, ThePlugInsLinesEscapeWhatTheNameHolds)
 }
 
 // A skin whose picture is missing, or is no picture: the editor still draws, and a warning names
-// the picture and says why it could not be shown.
+// the picture and says why it could not be shown, once for each file (the knob picture serves
+// every knob).
 TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)
 {
     const std::string folder = OrvexTest::TestFolder() + "/pictures";
@@ -309,4 +319,6 @@ TEST(SettingsFilesThroughTheEditor, APictureTheSkinCannotShowIsAWarning)
         << run.err;
     EXPECT_NE(std::string::npos, run.err.find("Could not load picture \"" + menu + "\": it is no"))
         << run.err;
+    EXPECT_EQ(1u, CountOf(run.err, "Could not load picture \"" + knob + "\"")) << run.err;
+    EXPECT_EQ(1u, CountOf(run.err, "Could not load picture \"" + menu + "\"")) << run.err;
 }

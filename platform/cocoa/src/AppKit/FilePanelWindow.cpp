@@ -10,6 +10,7 @@
 #include "PanelsInternal.h"
 
 #include <AppKit/NSAlert.h>
+#include <AppKit/OrvexFileNames.h>
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSSavePanel.h>
 #include <CoreFoundation/CFRunLoop.h>
@@ -41,7 +42,7 @@ struct Entry
     std::string name;
     std::string key; // the name in lower case: the order of the list
     bool folder = false;
-    std::string shown; // the name as the list and the name field show it (see Shown)
+    std::string shown; // the name as the list and the name field show it (OrvexShownFileName)
 };
 
 // Folders first, then by name.
@@ -98,99 +99,6 @@ std::string Lower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-// The length of the well-formed UTF-8 sequence at the text's start, 0 when there is none there.
-size_t SequenceLength(const unsigned char* text, size_t left)
-{
-    const unsigned char c = text[0];
-    if (c < 0x80)
-    {
-        return 1;
-    }
-    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
-                          : c >= 0xe0 && c <= 0xef ? 3
-                          : c >= 0xf0 && c <= 0xf4 ? 4
-                                                   : 0;
-    if (length == 0 || length > left)
-    {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((text[i] & 0xc0) != 0x80)
-        {
-            return 0;
-        }
-    }
-    // No overlong form, surrogate or code point past U+10FFFF.
-    if ((c == 0xe0 && text[1] < 0xa0) || (c == 0xed && text[1] > 0x9f) ||
-        (c == 0xf0 && text[1] < 0x90) || (c == 0xf4 && text[1] > 0x8f))
-    {
-        return 0;
-    }
-    return length;
-}
-
-// A name as it can be shown: every byte that is no UTF-8 as \xHH and every backslash doubled,
-// in every name, so that no two names show alike (a name of the byte 0xFF shows "\xFF", one
-// written "\xFF" shows "\\xFF") and a name typed as shown is the name it stands for (Unshown).
-std::string Shown(const std::string& name)
-{
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name.data());
-    std::string shown;
-    for (size_t at = 0; at < name.size();)
-    {
-        const size_t length = SequenceLength(bytes + at, name.size() - at);
-        if (length == 0)
-        {
-            static const char digits[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += digits[bytes[at] >> 4];
-            shown += digits[bytes[at] & 0xf];
-            ++at;
-            continue;
-        }
-        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
-        at += length;
-    }
-    return shown;
-}
-
-int HexDigit(char c)
-{
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : -1;
-}
-
-// The name a text typed in the panel's way of showing names stands for: two backslashes are one
-// and a backslash, "x" and two hex digits the byte they give, from 0x80 up (Shown writes no
-// other); any other backslash is taken as it is, so that no typed text names a NUL or a "/" it
-// does not show.
-std::string Unshown(const std::string& typed)
-{
-    std::string name;
-    for (size_t at = 0; at < typed.size(); ++at)
-    {
-        if (typed[at] == '\\' && at + 1 < typed.size() && typed[at + 1] == '\\')
-        {
-            name += '\\';
-            ++at;
-        }
-        else if (typed[at] == '\\' && at + 3 < typed.size() && typed[at + 1] == 'x' &&
-                 HexDigit(typed[at + 2]) >= 8 && HexDigit(typed[at + 3]) >= 0)
-        {
-            name += static_cast<char>(HexDigit(typed[at + 2]) * 16 + HexDigit(typed[at + 3]));
-            at += 3;
-        }
-        else
-        {
-            name += typed[at];
-        }
-    }
-    return name;
 }
 
 bool Allowed(const Browser& browser, const std::string& name)
@@ -386,7 +294,7 @@ void Load(Browser& browser, const std::string& folder)
             Classify(browser, found, &isFolder, &isFile);
             if (isFolder || (isFile && Allowed(browser, name)))
             {
-                browser.entries.push_back({name, Lower(name), isFolder, Shown(name)});
+                browser.entries.push_back({name, Lower(name), isFolder, OrvexShownFileName(name)});
             }
             if (browser.entries.size() >= 2 * kMaxEntries)
             {
@@ -400,7 +308,7 @@ void Load(Browser& browser, const std::string& folder)
     if (browser.folderLabel != nullptr)
     {
         browser.folderLabel->setStringValue(NSString::stringWithUTF8String(
-            ShownFolder(Shown(FolderLabelText(browser)), browser.folderLabel).c_str()));
+            ShownFolder(OrvexShownFileName(FolderLabelText(browser)), browser.folderLabel).c_str()));
     }
     Redraw();
 }
@@ -505,7 +413,7 @@ bool Choose()
         return false;
     }
     // The field holds names as the list shows them.
-    std::string typed = Unshown(Name());
+    std::string typed = OrvexTypedFileName(Name());
     if (typed.empty())
     {
         if (browser.selected < 0)
@@ -955,7 +863,7 @@ bool RunFilePanelWindow(NSSavePanel* panel, bool open, NSString* directory, NSSt
     browser.list->release();
     window.AddLabel(open ? "File:" : "Save As:", NSMakeRect(20, 60, 70, 24), nullptr);
     browser.nameField =
-        window.AddField(Shown(name).c_str(), NSMakeRect(90, 60, width - 110, 24), FieldClass());
+        window.AddField(OrvexShownFileName(name).c_str(), NSMakeRect(90, 60, width - 110, 24), FieldClass());
     window.AddButton("Cancel", NSMakeRect(width - 220, 16, 96, 26), NSCancelButton, false);
     window.AddButton(open ? "Open" : "Save", NSMakeRect(width - 116, 16, 96, 26), NSOKButton, true,
                      []() { return Choose(); });

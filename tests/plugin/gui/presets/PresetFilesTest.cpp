@@ -247,7 +247,8 @@ TEST_F(PresetFiles, AFailedSaveIsReported)
 }
 
 // A preset opened through a missing folder, or through a file, says why it did not open; one
-// missing in its folder is an invalid preset file (as one that does not parse).
+// missing in its folder is an invalid preset file (as one that does not parse). Each says so on
+// stderr as well, in the line every refused document has.
 TEST_F(PresetFiles, AFailedOpenThroughAPathThatIsNoFolderSaysWhy)
 {
     WriteScratch("plain", "a file");
@@ -255,19 +256,26 @@ TEST_F(PresetFiles, AFailedOpenThroughAPathThatIsNoFolderSaysWhy)
     {
         std::string path;
         const char* alert;
+        std::string line;
     } cases[] = {
-        {Path("no/such/x.preset"), "Could not load preset file. No such file or directory."},
-        {Path("plain/x.preset"), "Could not load preset file. Not a directory."},
-        {Path("missing.preset"), "Could not load preset file. Invalid preset file."},
+        {Path("no/such/x.preset"), "Could not load preset file. No such file or directory.",
+         "its folder " + Path("no/such") + " does not exist; nothing changed\n"},
+        {Path("plain/x.preset"), "Could not load preset file. Not a directory.",
+         "not a directory; nothing changed\n"},
+        {Path("missing.preset"), "Could not load preset file. Invalid preset file.",
+         "it does not exist; nothing changed\n"},
     };
     for (const auto& entry : cases)
     {
         alerts.clear();
         panels.answers = {entry.path};
+        testing::internal::CaptureStderr();
         editor->LoadPreset();
+        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(EditorAlerts().size(), 1u) << entry.path;
         EXPECT_EQ(EditorAlerts()[0].caption, "Load Preset Error");
         EXPECT_EQ(EditorAlerts()[0].text, entry.alert) << entry.path;
+        EXPECT_EQ("preset file \"" + entry.path + "\" refused: " + entry.line, said);
     }
 }
 
