@@ -76,6 +76,7 @@ public:
     bool LoadBundle(const CCommandLine& line, std::string& error);
     bool MakeInstance(const CCommandLine& line, double sampleRate, std::string& error);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
+    const std::string& GetModulePath() const { return bundle.GetModulePath(); }
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
     // Checks that no checked output would replace a file the run reads (under any of its names):
