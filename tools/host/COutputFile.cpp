@@ -886,8 +886,8 @@ bool COutputFile::IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) 
     // And through the folders its name passes: a linked folder on the way leads elsewhere, and
     // ".." from there never comes back to the link (a ".." in the name leaves the folders
     // before it).
-    for (size_t end = folderPath.find('/', 1); !inside && end != std::string::npos &&
-                                               folderPath.compare(end, 3, "/..") != 0;
+    for (size_t end = folderPath.find('/', 1);
+         !inside && end != std::string::npos && folderPath.compare(end, 3, "/..") != 0;
          end = folderPath.find('/', end + 1))
     {
         struct stat status

@@ -753,8 +753,8 @@ TEST(HostToolRender, WhatAHeaderOrStreamLeavesOpenIsToldAsItIs)
          "is cut short or damaged: decoding stopped at an error (libsndfile: flac decoder lost "
          "sync)"},
         {"chained.ogg", "",
-         "sox -V1 -n -r 44100 -c 2 " + folder + "/one.ogg " + tone + " && cat " + folder + "/one.ogg " +
-             folder + "/one.ogg > ",
+         "sox -V1 -n -r 44100 -c 2 " + folder + "/one.ogg " + tone + " && cat " + folder +
+             "/one.ogg " + folder + "/one.ogg > ",
          0, "holds Ogg streams one after another (a chained file): only the first is read"},
     };
     for (const CCase& c : cases)

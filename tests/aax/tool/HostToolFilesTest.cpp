@@ -1858,7 +1858,8 @@ TEST(HostToolFiles, PastTheBoundOfAWalkNoFileInTheWalkedTreeIsReplaced)
          {"render", bundle, in, out, "--save-chunk", deepFolder + "/settings.xml"},
          deepFolder + "/settings.xml",
          ": it lies in " + deep + "/Preferences" + cut},
-        {deep, {"render", module, in, out, "--save-chunk", data + "/new.chunks"},
+        {deep,
+         {"render", module, in, out, "--save-chunk", data + "/new.chunks"},
          data + "/new.chunks",
          ": it lies in " + data + cut},
     };
