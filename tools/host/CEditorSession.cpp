@@ -17,7 +17,9 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <Foundation/NSAutoreleasePool.h>
 #include <ImageIO/ImageIO.h>
+#include <dlfcn.h>
 #include <errno.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -107,6 +109,37 @@ void SayAlerts()
     {
         PrintMessage(stderr, line);
     }
+}
+
+// The editor lives in a library beside the module, <name>-editor.so for <name>.so, which the
+// module loads when its editor is first asked for; without it the instance has no editor, and
+// the window would open empty. Loaded here first, so that a bundle without it, or one whose
+// library does not load, is said in one line with the loader's reason. Never unloaded: the
+// module's own load takes the same handle.
+bool LoadEditorLibrary(const std::string& modulePath, std::string& error)
+{
+    std::string path = modulePath;
+    if (path.size() > 3 && path.compare(path.size() - 3, 3, ".so") == 0)
+    {
+        path.resize(path.size() - 3);
+    }
+    path += "-editor.so";
+    struct stat status
+    {
+    };
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT)
+    {
+        error = "the bundle has no editor library (" + path + " is missing): it has no editor";
+        return false;
+    }
+    if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr)
+    {
+        const char* reason = dlerror();
+        error = "the editor library does not load: " +
+                std::string(reason != nullptr ? reason : path.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Draws the window into path (the output's temporary file, in folder); error names shownPath.
@@ -262,6 +295,11 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
     if (!session->Prepare(line, 44100.0, error) ||
         !session->CheckOutputsReadNothing(line.png.empty() ? nullptr : &pngOutput,
                                           line.saveChunk.empty() ? nullptr : &chunkOutput, error))
+    {
+        session.reset();
+        return false;
+    }
+    if (!LoadEditorLibrary(session->GetModulePath(), error))
     {
         session.reset();
         return false;

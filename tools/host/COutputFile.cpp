@@ -56,9 +56,34 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// As the kernel's protected_symlinks rule has it: a link in a sticky folder that everyone may
+// write (/tmp) is followed only when it is the user's own or the folder owner's. Another user
+// may have planted it there to turn the output onto a file of the user's elsewhere. The links
+// the tool follows itself are never seen by the kernel's rule, so it is applied here, whatever
+// the system's setting.
+bool IsPlantedLink(const std::string& link, const struct stat& status, std::string& refusal)
+{
+    struct stat folder
+    {
+    };
+    const std::string folderPath = FolderOf(link);
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    if (stat(folderPath.c_str(), &folder) != 0 || (folder.st_mode & shared) != shared ||
+        status.st_uid == geteuid() || status.st_uid == folder.st_uid)
+    {
+        return false;
+    }
+    refusal = "it is a link of another user (uid " + std::to_string(status.st_uid) +
+              ") in the sticky folder " + folderPath +
+              ", which everyone may write: such a link is not followed";
+    return true;
+}
+
 // The file path names once its symbolic links are followed; it need not exist. False with errno
-// set for a loop of links or a link that cannot be read.
-bool FollowLinks(const std::string& path, std::string& target, struct stat& status, bool& exists)
+// set for a loop of links or a link that cannot be read, and with refusal set for a link that
+// is not followed.
+bool FollowLinks(const std::string& path, std::string& target, struct stat& status, bool& exists,
+                 std::string& refusal)
 {
     target = path;
     for (int hop = 0; hop <= kMaxLinks; ++hop)
@@ -72,6 +97,10 @@ bool FollowLinks(const std::string& path, std::string& target, struct stat& stat
         {
             exists = true;
             return true;
+        }
+        if (IsPlantedLink(target, status, refusal))
+        {
+            return false;
         }
         std::vector<char> link(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
         const ssize_t length = readlink(target.c_str(), link.data(), link.size());
@@ -568,10 +597,22 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         folderPath = path;
         return FailWith("it is a folder", error);
     }
-    if (!FollowLinks(path, target, status, found))
+    std::string refusal;
+    if (!FollowLinks(path, target, status, found, refusal))
     {
         folderPath = FolderOf(target);
-        return Fail(errno, error);
+        return refusal.empty() ? Fail(errno, error) : FailWith(refusal, error);
+    }
+    // A name the links lead nowhere from, though the kernel reaches something through it: a
+    // descriptor's link in /proc (/dev/stdout, /proc/self/fd/N) names a pipe or a socket by a
+    // text that is no path.
+    struct stat reached
+    {
+    };
+    if (!found && stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode))
+    {
+        folderPath = FolderOf(target);
+        return FailWith(FileTypeText(reached.st_mode), error);
     }
     folderPath = FolderOf(target);
     name = NameOf(target);
@@ -841,6 +882,19 @@ bool COutputFile::IsInsideAny(const std::set<std::pair<dev_t, ino_t>>& folders) 
     if (at >= 0)
     {
         close(at);
+    }
+    // And through the folders its name passes: a linked folder on the way leads elsewhere, and
+    // ".." from there never comes back to the link (a ".." in the name leaves the folders
+    // before it).
+    for (size_t end = folderPath.find('/', 1);
+         !inside && end != std::string::npos && folderPath.compare(end, 3, "/..") != 0;
+         end = folderPath.find('/', end + 1))
+    {
+        struct stat status
+        {
+        };
+        inside = stat(folderPath.substr(0, end).c_str(), &status) == 0 &&
+                 folders.count({status.st_dev, status.st_ino}) != 0;
     }
     return inside;
 }

@@ -24,6 +24,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sysdir.h>
 #include <unistd.h>
 
@@ -681,6 +682,7 @@ bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
 void CRenderSession::NoteProcessFiles()
 {
     processFiles.clear();
+    cutSettings.clear();
     struct stat status
     {
     };
@@ -690,31 +692,63 @@ void CRenderSession::NoteProcessFiles()
     }
     // Every object mapped into the process (the platform libraries, the module, libsndfile, the
     // C library, fonts and their caches): replacing one under a running program, or the next,
-    // breaks it.
+    // breaks it. Each is known by the device and inode the maps give: the path there is text for
+    // people (a line feed in it is shown as "\012", a removed file has " (deleted)" after it).
+    // The path and /proc/self/map_files (where the process may read it) add the identity seen
+    // through the file's own file system, which an overlay gives its own numbers.
     if (FILE* maps = fopen("/proc/self/maps", "re"))
     {
-        std::vector<std::string> seen;
+        std::set<std::pair<dev_t, ino_t>> seen;
         char text[PATH_MAX + 256];
         while (fgets(text, sizeof text, maps) != nullptr)
         {
-            const char* slash = strchr(text, '/');
-            if (slash == nullptr)
+            const size_t length = strlen(text);
+            if (length > 0 && text[length - 1] != '\n' && !feof(maps))
+            {
+                // A line longer than the buffer: its rest is skipped, its fields were read.
+                int c = 0;
+                while ((c = fgetc(maps)) != EOF && c != '\n')
+                {
+                }
+            }
+            char range[64] = {};
+            unsigned int major = 0;
+            unsigned int minor = 0;
+            unsigned long long number = 0;
+            int consumed = 0;
+            if (sscanf(text, "%63s %*s %*s %x:%x %llu %n", range, &major, &minor, &number,
+                       &consumed) < 4 ||
+                number == 0)
             {
                 continue;
             }
-            std::string path(slash);
+            const std::pair<dev_t, ino_t> identity{makedev(major, minor), ino_t(number)};
+            if (!seen.insert(identity).second)
+            {
+                continue;
+            }
+            std::string path = consumed > 0 ? std::string(text + consumed) : std::string();
             while (!path.empty() && path.back() == '\n')
             {
                 path.pop_back();
             }
-            if (std::find(seen.begin(), seen.end(), path) != seen.end())
+            // Shown as the kernel wrote it save for its line feeds.
+            for (size_t at = 0; (at = path.find("\\012", at)) != std::string::npos;)
             {
-                continue;
+                path.replace(at, 4, "\n");
+                ++at;
             }
-            seen.push_back(path);
-            if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            const std::string what = "a file the program runs on, " + path;
+            processFiles.push_back({identity.first, identity.second, what, false});
+            if (!path.empty() && path[0] == '/' && stat(path.c_str(), &status) == 0 &&
+                S_ISREG(status.st_mode))
             {
-                NoteProcessFile(status, "a file the program runs on, " + path);
+                NoteProcessFile(status, what);
+            }
+            const std::string mapped = std::string("/proc/self/map_files/") + range;
+            if (stat(mapped.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            {
+                NoteProcessFile(status, what);
             }
         }
         fclose(maps);
@@ -777,6 +811,10 @@ void CRenderSession::NoteProcessFiles()
         {
             NoteFolderFiles(descriptor, walk, 0);
         }
+        if (walk.cut)
+        {
+            cutSettings.push_back({preferences, walk.folders, false});
+        }
     }
 }
 
@@ -828,6 +866,12 @@ void CRenderSession::NoteBundleFiles(const std::string& bundlePath)
     {
         bundleFolders = walk.folders;
     }
+    cutBundle.clear();
+    if (walk.cut)
+    {
+        cutBundle.push_back(
+            {bundleFolderPath.empty() ? data : bundleFolderPath, walk.folders, true});
+    }
 }
 
 void CRenderSession::NoteFolderFiles(int folder, CWalk& walk, int depth)
@@ -851,8 +895,16 @@ void CRenderSession::NoteFolderFiles(int folder, CWalk& walk, int depth)
     {
         const std::string name = entry->d_name;
         // Links are followed: the file a bundle's or the settings' link names is what is read.
-        if (name == "." || name == ".." || walk.budget == 0 ||
-            fstatat(dirfd(directory), name.c_str(), &status, 0) != 0)
+        if (name == "." || name == "..")
+        {
+            continue;
+        }
+        if (walk.budget == 0)
+        {
+            walk.cut = true;
+            break;
+        }
+        if (fstatat(dirfd(directory), name.c_str(), &status, 0) != 0)
         {
             continue;
         }
@@ -861,7 +913,11 @@ void CRenderSession::NoteFolderFiles(int folder, CWalk& walk, int depth)
         {
             walk.into->push_back({status.st_dev, status.st_ino, walk.what, false});
         }
-        else if (S_ISDIR(status.st_mode) && depth < kMaxBundleDepth)
+        else if (S_ISDIR(status.st_mode) && depth >= kMaxBundleDepth)
+        {
+            walk.cut = true;
+        }
+        else if (S_ISDIR(status.st_mode))
         {
             const int inner =
                 openat(dirfd(directory), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -907,6 +963,10 @@ bool CRenderSession::CheckOutputsReadNothing(const COutputFile* output,
                     bundleFolderPath;
             return false;
         }
+        if (!CheckCutTrees(*checked, error))
+        {
+            return false;
+        }
         // Past the record's bound the run cannot tell which files it read: none is replaced.
         if (!filesReadComplete && checked->ReplacesAFile())
         {
@@ -914,6 +974,26 @@ bool CRenderSession::CheckOutputsReadNothing(const COutputFile* output,
                     ": the plug-in read more files than the run can keep track of, and this "
                     "may be one of them";
             return false;
+        }
+    }
+    return true;
+}
+
+bool CRenderSession::CheckCutTrees(const COutputFile& output, std::string& error) const
+{
+    for (const std::vector<CCutTree>* trees : {&cutBundle, &cutSettings})
+    {
+        for (const CCutTree& tree : *trees)
+        {
+            if ((tree.anyOutput || output.ReplacesAFile()) && output.IsInsideAny(tree.folders))
+            {
+                error = "cannot write " + output.GetPath() + ": it lies in " + tree.path +
+                        ", which holds more than the run looks through (" +
+                        std::to_string(kMaxBundleFiles) + " entries, " +
+                        std::to_string(kMaxBundleDepth) +
+                        " folders deep): a file there may be one the run reads";
+                return false;
+            }
         }
     }
     return true;
@@ -992,6 +1072,8 @@ void CRenderSession::Close()
     processFiles.clear();
     bundleFolders.clear();
     bundleFolderPath.clear();
+    cutBundle.clear();
+    cutSettings.clear();
 }
 
 void CRenderSession::CloseInstance()

@@ -76,6 +76,7 @@ public:
     bool LoadBundle(const CCommandLine& line, std::string& error);
     bool MakeInstance(const CCommandLine& line, double sampleRate, std::string& error);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
+    const std::string& GetModulePath() const { return bundle.GetModulePath(); }
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
     bool CollectChunks(std::vector<unsigned char>& file, std::string& error);
     // Checks that no checked output would replace a file the run reads (under any of its names):
@@ -132,7 +133,18 @@ private:
         // The folders walked, each once.
         std::set<std::pair<dev_t, ino_t>> folders;
         std::vector<CReadFile>* into;
+        // Whether the bound left files or folders unlooked at.
+        bool cut = false;
     };
+    // A tree whose walk its bound cut short: the files past the bound are unknown, so no output
+    // inside it replaces a file (or, anyOutput, is written there at all).
+    struct CCutTree
+    {
+        std::string path;
+        std::set<std::pair<dev_t, ino_t>> folders;
+        bool anyOutput;
+    };
+    bool CheckCutTrees(const COutputFile& output, std::string& error) const;
     void NoteRead(const struct stat& status, const std::string& what, bool chunks = false);
     void NoteBundleFiles(const std::string& bundlePath);
     // The program, every object mapped into the process or open in it, the files the platform
@@ -171,6 +183,10 @@ private:
     // module was named), inside which no output is written.
     std::set<std::pair<dev_t, ino_t>> bundleFolders;
     std::string bundleFolderPath;
+    // The bundle's walk (kept from the load) and the settings' (made anew with the process
+    // files) when their bounds cut them.
+    std::vector<CCutTree> cutBundle;
+    std::vector<CCutTree> cutSettings;
 };
 
 // Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason

@@ -325,6 +325,7 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
         promisedFrames = info.frames;
     }
     cutStream = IsCutOggStream(descriptor);
+    chainedStreams = IsChainedOggFile(descriptor);
     return true;
 }
 
@@ -341,6 +342,16 @@ std::string CSoundFileReader::DescribeShortfall(const std::string& path, int64_t
         return path + " is cut short: its stream ends before its last page; rendered the " +
                std::to_string(held) + " frames it holds";
     }
+    if (!decodeError.empty())
+    {
+        return path + " is cut short or damaged: decoding stopped at an error (libsndfile: " +
+               decodeError + "); rendered the " + std::to_string(held) + " frames before it";
+    }
+    if (chainedStreams)
+    {
+        return path + " holds Ogg streams one after another (a chained file): only the first " +
+               "is read; rendered its " + std::to_string(held) + " frames";
+    }
     return "";
 }
 
@@ -349,6 +360,23 @@ int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
     libraryLines->Begin();
     const sf_count_t got = sf_readf_float(file, interleaved, sf_count_t(count));
     libraryLines->End();
+    // A clean end reads short with no error; a decoder that lost its way says so.
+    if (got < sf_count_t(count) && decodeError.empty() && sf_error(file) != SF_ERR_NO_ERROR)
+    {
+        decodeError = sf_strerror(file);
+        if (decodeError.compare(0, 8, "Error : ") == 0)
+        {
+            decodeError.erase(0, 8);
+        }
+        while (!decodeError.empty() && (decodeError.back() == '.' || decodeError.back() == ' '))
+        {
+            decodeError.pop_back();
+        }
+        if (decodeError.empty())
+        {
+            decodeError = "error " + std::to_string(sf_error(file));
+        }
+    }
     return got > 0 ? int64_t(got) : 0;
 }
 

@@ -39,7 +39,9 @@ public:
     // Whether the file is a stream that ends before its end (a cut Ogg file).
     bool IsCutStream() const { return cutStream; }
     // The warning for a file of which held frames were read: empty when it held all its header
-    // promises.
+    // promises, its stream ended whole and its decoder met no error (a FLAC stream cut inside
+    // a frame, whose length nothing states, ends in one), and it held one stream only (libsndfile
+    // reads the first of a chained Ogg file).
     std::string DescribeShortfall(const std::string& path, int64_t held) const;
     // The libsndfile format (major type and sample format).
     int GetFormat() const { return format; }
@@ -62,6 +64,9 @@ private:
     int64_t frames = 0;
     int64_t promisedFrames = -1;
     bool cutStream = false;
+    bool chainedStreams = false;
+    // libsndfile's error where a read ended at one; empty while none did.
+    std::string decodeError;
     int format = 0;
 };
 

@@ -37,6 +37,14 @@ uint32_t Big32(const unsigned char* bytes)
            uint32_t(bytes[3]);
 }
 
+// The sizes writers that stream to a pipe put where the length goes, to be told "unknown": the
+// largest 32-bit size, the largest signed one, 0, and sox's 0x7FFFF000 (its AIFF writer puts
+// 0x7F000000 bytes' worth of frames, see ReadAiffFrames).
+bool IsPlaceholderSize(uint32_t size)
+{
+    return size == 0 || size == 0xFFFFFFFFu || size == 0x7FFFFFFFu || size == 0x7FFFF000u;
+}
+
 // The last 12 bytes of every Wave64 chunk id but "riff"'s: the id is its four letters then these.
 const unsigned char kWave64Tail[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
                                        0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
@@ -123,7 +131,7 @@ int64_t ReadRiffFrames(int descriptor, bool rf64)
             {
                 return facts.FramesIn(facts.ds64DataSize);
             }
-            return size == 0xFFFFFFFFu ? -1 : facts.FramesIn(size);
+            return IsPlaceholderSize(size) ? -1 : facts.FramesIn(size);
         }
         facts.Read(id, header + 8, size_t(got - 8) < size ? size_t(got - 8) : size);
         at += off_t(8) + off_t(size) + off_t(size & 1);
@@ -165,17 +173,22 @@ int64_t ReadAiffFrames(int descriptor)
     off_t at = 12;
     for (int chunk = 0; chunk < kMaxChunks; ++chunk)
     {
-        unsigned char header[8 + 6];
+        unsigned char header[8 + 8];
         const ssize_t got = pread(descriptor, header, sizeof header, at);
         if (got < 8)
         {
             return -1;
         }
         const uint32_t size = Big32(header + 4);
-        if (memcmp(header, "COMM", 4) == 0 && got >= 8 + 6)
+        if (memcmp(header, "COMM", 4) == 0 && got >= 8 + 8)
         {
+            // Channels, frames, bits a sample.
+            const uint32_t channels = uint32_t(header[8]) << 8 | header[9];
             const uint32_t frames = Big32(header + 8 + 2);
-            return frames == 0xFFFFFFFFu || frames == 0 ? -1 : int64_t(frames);
+            const uint32_t bits = uint32_t(header[14]) << 8 | header[15];
+            const uint32_t frameBytes = channels * ((bits + 7) / 8);
+            const bool soxStream = frameBytes > 0 && frames == 0x7F000000u / frameBytes;
+            return IsPlaceholderSize(frames) || soxStream ? -1 : int64_t(frames);
         }
         at += off_t(8) + off_t(size) + off_t(size & 1);
     }
@@ -224,7 +237,7 @@ int64_t ReadAuFrames(const unsigned char* head, bool little)
     default:
         return -1;
     }
-    if (size == 0 || size == 0xFFFFFFFFu || channels == 0)
+    if (IsPlaceholderSize(size) || channels == 0)
     {
         return -1;
     }
@@ -305,8 +318,11 @@ int64_t ReadVocFrames(int descriptor, const unsigned char* head)
 
 int64_t ReadPromisedFrames(int descriptor)
 {
-    unsigned char head[40];
-    if (pread(descriptor, head, sizeof head, 0) != ssize_t(sizeof head))
+    // As much of the first 40 bytes as the file holds: each type needs only its own header's
+    // (an AU header is 24 bytes, and a cut AU file may hold little more).
+    unsigned char head[40] = {};
+    const ssize_t got = pread(descriptor, head, sizeof head, 0);
+    if (got < 12)
     {
         return -1;
     }
@@ -316,7 +332,8 @@ int64_t ReadPromisedFrames(int descriptor)
     {
         return ReadRiffFrames(descriptor, memcmp(head, "RIFF", 4) != 0);
     }
-    if (memcmp(head, kWave64Riff, sizeof kWave64Riff) == 0 && memcmp(head + 24, "wave", 4) == 0)
+    if (got >= 40 && memcmp(head, kWave64Riff, sizeof kWave64Riff) == 0 &&
+        memcmp(head + 24, "wave", 4) == 0)
     {
         return ReadWave64Frames(descriptor);
     }
@@ -325,7 +342,7 @@ int64_t ReadPromisedFrames(int descriptor)
     {
         return ReadAiffFrames(descriptor);
     }
-    if (memcmp(head, ".snd", 4) == 0 || memcmp(head, "dns.", 4) == 0)
+    if (got >= 24 && (memcmp(head, ".snd", 4) == 0 || memcmp(head, "dns.", 4) == 0))
     {
         return ReadAuFrames(head, head[0] == 'd');
     }
@@ -333,7 +350,7 @@ int64_t ReadPromisedFrames(int descriptor)
     {
         return ReadSphereFrames(descriptor);
     }
-    if (memcmp(head, "Creative Voice File\x1A", 20) == 0)
+    if (got >= 26 && memcmp(head, "Creative Voice File\x1A", 20) == 0)
     {
         return ReadVocFrames(descriptor, head);
     }
@@ -380,6 +397,41 @@ bool IsCutOggStream(int descriptor)
         return at + length > bytes.size() || !endOfStream;
     }
     return true;
+}
+
+bool IsChainedOggFile(int descriptor)
+{
+    // Page by page, by their headers alone: a page that begins a stream after a page that ended
+    // one. The streams of a file that carries several at once all begin before any data.
+    const long kMaxPages = 1L << 22;
+    off_t at = 0;
+    bool ended = false;
+    for (long page = 0; page < kMaxPages; ++page)
+    {
+        unsigned char header[27 + 255];
+        const ssize_t got = pread(descriptor, header, sizeof header, at);
+        if (got < 27 || memcmp(header, "OggS", 4) != 0 || header[4] != 0)
+        {
+            return false;
+        }
+        const size_t segments = header[26];
+        if (size_t(got) < 27 + segments)
+        {
+            return false;
+        }
+        if ((header[5] & 0x02) != 0 && ended)
+        {
+            return true;
+        }
+        ended = ended || (header[5] & 0x04) != 0;
+        off_t length = off_t(27 + segments);
+        for (size_t i = 0; i < segments; ++i)
+        {
+            length += header[27 + i];
+        }
+        at += length;
+    }
+    return false;
 }
 
 } // namespace PhaserHost

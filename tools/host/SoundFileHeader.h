@@ -18,4 +18,8 @@ int64_t ReadPromisedFrames(int descriptor);
 // states no length, but a whole stream ends on a page marked as its end.
 bool IsCutOggStream(int descriptor);
 
+// Whether an Ogg file holds a stream that begins after another has ended (a chained file, as
+// files joined with cat are): libsndfile reads the first stream only.
+bool IsChainedOggFile(int descriptor);
+
 } // namespace PhaserHost

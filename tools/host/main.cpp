@@ -14,8 +14,10 @@
 #include "tools/host/RunSteps.h"
 #include "tools/host/SoundFormat.h"
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,6 +30,90 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+
+namespace
+{
+
+// Every thread gets a stack of its own for the signal handlers: a thread whose stack overflows
+// (a plug-in's, a library's) would otherwise fault again in the handler and end with no line.
+// The program's pthread_create stands before the C library's for every library it loads, and
+// starts each thread on one.
+const size_t kThreadSignalStackBytes = 64 * 1024;
+
+struct CThreadStart
+{
+    void* (*start)(void*);
+    void* argument;
+};
+
+// Given back when the thread ends; it is switched off first, so that no signal finds it gone.
+struct CThreadSignalStack
+{
+    void* memory = nullptr;
+    ~CThreadSignalStack()
+    {
+        if (memory != nullptr)
+        {
+            stack_t off{};
+            off.ss_flags = SS_DISABLE;
+            sigaltstack(&off, nullptr);
+            munmap(memory, kThreadSignalStackBytes);
+        }
+    }
+};
+
+thread_local CThreadSignalStack threadSignalStack;
+
+void* StartWithSignalStack(void* given)
+{
+    const CThreadStart start = *static_cast<CThreadStart*>(given);
+    delete static_cast<CThreadStart*>(given);
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0)
+    {
+        void* memory = mmap(nullptr, kThreadSignalStackBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (memory != MAP_FAILED)
+        {
+            stack_t stack{};
+            stack.ss_sp = memory;
+            stack.ss_size = kThreadSignalStackBytes;
+            if (sigaltstack(&stack, nullptr) == 0)
+            {
+                threadSignalStack.memory = memory;
+            }
+            else
+            {
+                munmap(memory, kThreadSignalStackBytes);
+            }
+        }
+    }
+    return start.start(start.argument);
+}
+
+} // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                              void* (*start)(void*), void* argument)
+{
+    using CCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const CCreate next = reinterpret_cast<CCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (next == nullptr)
+    {
+        return EAGAIN;
+    }
+    auto* given = new (std::nothrow) CThreadStart{start, argument};
+    if (given == nullptr)
+    {
+        return EAGAIN;
+    }
+    const int result = next(thread, attributes, &StartWithSignalStack, given);
+    if (result != 0)
+    {
+        delete given;
+    }
+    return result;
+}
 
 namespace
 {
@@ -178,7 +264,8 @@ void WriteMessage(const char* text)
 // For tests: PHASER_HOST_TEST_FAIL="STEP:KIND" makes a failure of that kind at the first step of
 // that name (RunSteps.h): an exception ("bad_alloc", "error"), one thrown on another thread
 // ("thread"), a signal sent to the process ("SIGSEGV", "SIGABRT", ...), a fault of the program
-// ("fault": a write to a page that may not be written, "overflow": a stack overflow) or work that
+// ("fault": a write to a page that may not be written, "overflow": a stack overflow, on a thread
+// of its own: "thread-overflow") or work that
 // never ends ("spin", for a CPU-time limit).
 std::string failStep;
 std::string failKind;
@@ -221,6 +308,10 @@ void FailAtStep(const char* step)
     if (failKind == "overflow")
     {
         Deeper(0);
+    }
+    if (failKind == "thread-overflow")
+    {
+        std::thread([] { Deeper(0); }).join();
     }
     if (failKind == "spin")
     {

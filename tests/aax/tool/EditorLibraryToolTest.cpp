@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -288,8 +289,22 @@ TEST(HostToolEditorLibrary, WithoutTheLibraryAnInstanceHasNoEditorAndKeepsItsSta
     const std::string freshText = HostToolTest::ReadText(fresh);
     EXPECT_NE(std::string::npos, freshText.find("<GUI /><model />")) << freshText;
 
+    // The editor says in one line that there is none, and so does one whose library does not
+    // load, with the loader's reason.
     run = RunWithLoaderLog({"editor", bundle, "--png", folder + "/editor.png"}, "files");
     EXPECT_EQ(1, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("The editor library does not load")) << run.err;
+    EXPECT_EQ(0u, run.err.find("phaser-host: the bundle has no editor library (")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("phaser-stereo-editor.so is missing): it has no "
+                                              "editor\n"))
+        << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_FALSE(HostToolTest::Exists(folder + "/editor.png"));
+    std::ofstream(EditorLibrary(bundle)) << "no library";
+    run = RunWithLoaderLog({"editor", bundle, "--png", folder + "/editor.png"}, "files");
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(0u, run.err.find("phaser-host: the editor library does not load: ")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("phaser-stereo-editor.so: file too short\n"))
+        << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
     EXPECT_FALSE(HostToolTest::Exists(folder + "/editor.png"));
 }

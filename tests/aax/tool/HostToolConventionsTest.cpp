@@ -705,6 +705,92 @@ TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALengt
         << warnings.Text();
 }
 
+// What a header or stream leaves open is told as it is: an AU file cut within a few bytes of its
+// 24-byte header is cut short; sox's placeholder sizes of a WAV or AIFF file written to a pipe,
+// whole, are an unknown length, not a promise; a FLAC stream of unknown length cut inside a frame
+// ends in the decoder's error; and of a chained Ogg file (two joined by cat) libsndfile reads the
+// first stream only.
+TEST(HostToolRender, WhatAHeaderOrStreamLeavesOpenIsToldAsItIs)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string folder = Folder("left-open");
+    auto au = [](uint32_t dataBytes, uint32_t encoding, const std::string& samples)
+    {
+        std::string bytes = ".snd";
+        for (const uint32_t word : {24u, dataBytes, encoding, 44100u, 1u})
+        {
+            for (int shift = 24; shift >= 0; shift -= 8)
+            {
+                bytes += char((word >> shift) & 0xFF);
+            }
+        }
+        return bytes + samples;
+    };
+    const std::string tone = "synth 0.5 sine 440";
+    auto piped = [&](const std::string& type)
+    { return "sox -V1 -n -r 44100 -c 2 -b 16 -t " + type + " - " + tone + " | cat > "; };
+    struct CCase
+    {
+        const char* name;
+        // The file made: its bytes, or the shell line that makes it (the name is appended).
+        std::string bytes;
+        std::string shell;
+        // A fraction to cut the file to (0: whole).
+        double cut;
+        // What the warning says; empty: there is none.
+        std::string warning;
+    };
+    const CCase cases[] = {
+        {"pcm16-38.au", au(0x16000, 3, std::string(14, '\x10')), "", 0,
+         "is cut short: its header promises 45056 frames but it holds 7"},
+        {"g721-25.au", au(0x10428, 23, "\x7F"), "", 0,
+         "is cut short: its header promises 133200 frames but it holds"},
+        {"piped.wav", "", piped("wav"), 0, ""},
+        {"piped.aiff", "", piped("aiff"), 0, ""},
+        {"piped.au", "", piped("au"), 0, ""},
+        {"piped.flac", "", piped("flac"), 0, ""},
+        {"piped-cut.flac", "", piped("flac"), 0.6,
+         "is cut short or damaged: decoding stopped at an error (libsndfile: flac decoder lost "
+         "sync)"},
+        {"chained.ogg", "",
+         "sox -V1 -n -r 44100 -c 2 " + folder + "/one.ogg " + tone + " && cat " + folder +
+             "/one.ogg " + folder + "/one.ogg > ",
+         0, "holds Ogg streams one after another (a chained file): only the first is read"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string input = folder + "/" + c.name;
+        if (c.shell.empty())
+        {
+            std::ofstream(input, std::ios::binary) << c.bytes;
+        }
+        else
+        {
+            ASSERT_EQ(0, system((c.shell + "'" + input + "' 2>/dev/null").c_str()));
+        }
+        if (c.cut > 0)
+        {
+            Cut(input, c.cut);
+        }
+        CWarnings warnings;
+        std::string error;
+        const std::string output = folder + "/out-" + c.name + ".wav";
+        ASSERT_TRUE(RunTool({"render", bundle, input, output}, error, warnings.file)) << error;
+        const int64_t held = ReadBack(output).second;
+        if (c.warning.empty())
+        {
+            EXPECT_EQ(22050, held);
+            EXPECT_EQ("", warnings.Text());
+            continue;
+        }
+        EXPECT_NE(std::string::npos,
+                  warnings.Text().find("phaser-host: warning: " + input + " " + c.warning))
+            << warnings.Text();
+        EXPECT_NE(std::string::npos, warnings.Text().find(std::to_string(held))) << held;
+    }
+}
+
 TEST(HostToolRender, AnInputThatYieldsNoAudioWritesNothingAndSaysSo)
 {
     const std::string bundle = AAXTest::BundlePath(false);

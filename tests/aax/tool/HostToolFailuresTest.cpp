@@ -340,6 +340,8 @@ TEST(HostToolFailures, AFailureAtEachStepOfARunEndsInOneLineAndChangesNoOutput)
         {&render, "complete", "SIGABRT", 128 + SIGABRT, "phaser-host: ended by SIGABRT\n"},
         {&render, "rendering", "fault", 128 + SIGSEGV, "phaser-host: ended by SIGSEGV\n"},
         {&render, "rendering", "overflow", 128 + SIGSEGV, "phaser-host: ended by SIGSEGV\n"},
+        // On a thread the run made: it has a signal stack of its own too.
+        {&render, "rendering", "thread-overflow", 128 + SIGSEGV, "phaser-host: ended by SIGSEGV\n"},
         {&editor, "prepared", "bad_alloc", 1, "phaser-host: out of memory\n"},
         {&editor, "complete", "bad_alloc", 1, "phaser-host: out of memory\n"},
         {&editor, "complete", "SIGSEGV", 128 + SIGSEGV, "phaser-host: ended by SIGSEGV\n"},

@@ -15,6 +15,7 @@
 #include <CoreFoundation/OrvexFilesRead.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -713,19 +714,34 @@ TEST(HostToolFiles, AFileTheUserCannotReplaceIsRefusedBeforeTheRender)
         uid_t owner;
         mode_t mode;
         std::string message;
+        // The output is a link of the owner's to a file of the user's in another folder (as
+        // another user may plant one in /tmp), which is not followed whatever the system's
+        // protected_symlinks.
+        bool planted = false;
     };
     const CCase cases[] = {
         {sticky + "/theirs.wav", kOtherUser, 0666, "is sticky"},
         {folder + "/protected.wav", kUser, 0444, "it is write-protected (mode 0444)"},
         {folder + "/theirs.wav", kOtherUser, 0644, "it is write-protected"},
+        {sticky + "/planted.wav", kOtherUser, 0666,
+         "it is a link of another user (uid " + std::to_string(kOtherUser) +
+             ") in the sticky folder " + sticky + ", which everyone may write",
+         true},
     };
     COptions user;
     user.asUser = true;
     for (const CCase& c : cases)
     {
-        WriteText(c.output, "earlier");
-        ASSERT_EQ(0, chown(c.output.c_str(), c.owner, kOtherGroup));
-        ASSERT_EQ(0, chmod(c.output.c_str(), c.mode));
+        const std::string file = c.planted ? folder + "/mine.wav" : c.output;
+        WriteText(file, "earlier");
+        if (c.planted)
+        {
+            unlink(c.output.c_str());
+            ASSERT_EQ(0, symlink(file.c_str(), c.output.c_str()));
+            ASSERT_EQ(0, lchown(c.output.c_str(), c.owner, kOtherGroup));
+        }
+        ASSERT_EQ(0, chown(file.c_str(), c.planted ? kUser : c.owner, kOtherGroup));
+        ASSERT_EQ(0, chmod(file.c_str(), c.mode));
         for (const bool asChunks : {false, true})
         {
             const std::string other = folder + (asChunks ? "/o.wav" : "/o.chunks");
@@ -740,6 +756,20 @@ TEST(HostToolFiles, AFileTheUserCannotReplaceIsRefusedBeforeTheRender)
             EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
             EXPECT_EQ("earlier", ReadText(c.output));
         }
+    }
+    // A link in the sticky folder of the user's own, or of the folder's owner, is followed.
+    for (const uid_t owner : {kUser, geteuid()})
+    {
+        const std::string link = sticky + "/followed.wav";
+        const std::string file = folder + "/followed-" + std::to_string(owner) + ".wav";
+        WriteText(file, "earlier");
+        ASSERT_EQ(0, chown(file.c_str(), kUser, kOtherGroup));
+        unlink(link.c_str());
+        ASSERT_EQ(0, symlink(file.c_str(), link.c_str()));
+        ASSERT_EQ(0, lchown(link.c_str(), owner, kOtherGroup));
+        const CRun run = RunProgram({"render", bundle, in, link}, user);
+        EXPECT_EQ(0, run.status) << owner << ": " << run.err;
+        EXPECT_EQ(1000, FramesOf(file)) << owner;
     }
     // An immutable file, refused to root as well, where the file system has the flag.
     const std::string fixed = folder + "/fixed.wav";
@@ -1073,12 +1103,22 @@ TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheB
                             .c_str()));
     ASSERT_EQ(0, symlink("phaser-host", (folder + "/program.chunks").c_str()));
     ASSERT_EQ(0, symlink("libraries/libOrvexCocoa.so", (folder + "/library.wav").c_str()));
+    // A library loaded from a folder whose name holds a line feed, which the process's list of
+    // mappings shows as "\012".
+    const std::string feedFolder = folder + "/line\nfeed";
+    mkdir(feedFolder.c_str(), 0777);
+    Dl_info loaded{};
+    ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&sf_open), &loaded));
+    const std::string loadedName = loaded.dli_fname;
+    const std::string feedLibrary = feedFolder + loadedName.substr(loadedName.rfind('/'));
+    WriteText(feedLibrary, ReadText(loadedName));
     // The editor's settings, made by a first run in a settings folder of the test's own.
     const std::string config = folder + "/config";
     mkdir(config.c_str(), 0777);
     COptions options;
     options.program = program;
-    options.environment = {{"LD_LIBRARY_PATH", libraries}, {"XDG_CONFIG_HOME", config}};
+    options.environment = {{"LD_LIBRARY_PATH", libraries + ":" + feedFolder},
+                           {"XDG_CONFIG_HOME", config}};
     const CRun first =
         RunProgram({"editor", bundle, "--png", folder + "/first.png", "--seconds", "0.1"}, options);
     ASSERT_EQ(0, first.status) << first.err;
@@ -1103,6 +1143,9 @@ TEST(HostToolFiles, AnOutputIsNeverTheProgramItsLibrariesItsSettingsOrInsideTheB
          "it is a file the program runs on, " + library},
         {{"editor", bundle, "--png", folder + "/e.png", "--save-chunk", library},
          library,
+         "it is a file the program runs on"},
+        {{"render", bundle, in, out, "--save-chunk", feedLibrary},
+         feedLibrary,
          "it is a file the program runs on"},
         {{"editor", bundle, "--png", folder + "/settings.png"},
          settings,
@@ -1756,6 +1799,90 @@ TEST(HostToolFiles, PastTheBoundOfTheFilesReadNoFileIsReplaced)
     EXPECT_TRUE(HostToolTest::RunTool({"render", bundle, in, folder + "/new.wav"}, error)) << error;
     EXPECT_EQ(1000, FramesOf(folder + "/new.wav"));
     EXPECT_EQ(std::vector<std::string>(), HiddenFiles(folder));
+}
+
+// A walk of the settings folder or the bundle cut by its bound (more entries than it looks at, or
+// folders deeper than it goes) leaves files unknown: no output in the settings folder replaces a
+// file, and no output is written in the bundle's folders even when the module alone is named.
+// New files beside the settings are still made.
+TEST(HostToolFiles, PastTheBoundOfAWalkNoFileInTheWalkedTreeIsReplaced)
+{
+    const std::string folder = Folder() + "/walks";
+    mkdir(folder.c_str(), 0777);
+    const std::string bundle = CopyOfBundle();
+    const std::string in = folder + "/in.wav";
+    WriteTone(in, 1000);
+    const std::string out = folder + "/out.wav";
+    auto makeFolders = [](const std::string& path)
+    { ASSERT_EQ(0, system(("mkdir -p '" + path + "'").c_str())); };
+    // Past the bound of entries: 20,001 files in one folder.
+    auto fill = [&](const std::string& path)
+    {
+        makeFolders(path);
+        for (int i = 0; i <= 20000; ++i)
+        {
+            close(open((path + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644));
+        }
+    };
+    const std::string many = folder + "/many";
+    fill(many + "/Preferences/Other");
+    makeFolders(many + "/Preferences/Maker/plug-in");
+    const std::string settings = many + "/Preferences/Maker/plug-in/global.pref";
+    WriteText(settings, "<GlobalSettings/>");
+    // Past the bound of depth: a file nine folders down.
+    const std::string deep = folder + "/deep";
+    const std::string deepFolder = deep + "/Preferences/1/2/3/4/5/6/7/8/9";
+    makeFolders(deepFolder);
+    WriteText(deepFolder + "/settings.xml", "<Settings/>");
+    const std::string data = bundle + "/Contents/x86_64-linux/phaser-stereo data";
+    fill(data + "/Many");
+    const std::string module = bundle + "/Contents/x86_64-linux/phaser-stereo.so";
+    const std::string cut = ", which holds more than the run looks through (20000 entries, 8 "
+                            "folders deep): a file there may be one the run reads";
+    struct CCase
+    {
+        std::string config;
+        std::vector<std::string> arguments;
+        std::string written;
+        // Empty: the output is written.
+        std::string message;
+    };
+    const CCase cases[] = {
+        // Listed before the other folder or after it, the file is refused.
+        {many, {"render", bundle, in, out, "--save-chunk", settings}, settings, ": it "},
+        {many,
+         {"render", bundle, in, out, "--save-chunk", many + "/Preferences/Maker/new.chunks"},
+         many + "/Preferences/Maker/new.chunks",
+         ""},
+        {deep,
+         {"render", bundle, in, out, "--save-chunk", deepFolder + "/settings.xml"},
+         deepFolder + "/settings.xml",
+         ": it lies in " + deep + "/Preferences" + cut},
+        {deep,
+         {"render", module, in, out, "--save-chunk", data + "/new.chunks"},
+         data + "/new.chunks",
+         ": it lies in " + data + cut},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.written);
+        COptions options;
+        options.environment = {{"XDG_CONFIG_HOME", c.config}};
+        const bool existed = HostToolTest::Exists(c.written);
+        const std::string before = existed ? ReadText(c.written) : "";
+        const CRun run = RunProgram(c.arguments, options);
+        if (c.message.empty())
+        {
+            EXPECT_EQ(0, run.status) << run.err;
+            EXPECT_EQ("PHCHUNKS", ReadText(c.written).substr(0, 8));
+            continue;
+        }
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write " + c.written + c.message))
+            << run.err;
+        EXPECT_EQ(existed, HostToolTest::Exists(c.written));
+        EXPECT_EQ(before, existed ? ReadText(c.written) : "");
+    }
 }
 
 // Without a runtime folder the locks are kept in a folder under /tmp made private to the user: one

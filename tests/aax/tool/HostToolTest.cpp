@@ -405,12 +405,19 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
     reinterpret_cast<AAX_SPlugInChunk*>(binaryId.data())->chunkID = 0x01FE3300;
     ASSERT_TRUE(PhaserHost::WriteFileBytes(folder + "/binary-id.chunks",
                                            PhaserHost::PackChunks({binaryId})));
+    // A pipe named through the descriptor's link, as /dev/stdout names a pipe into the next
+    // program.
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe(pipeEnds));
+    const std::string pipeName = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     struct CCase
     {
         std::vector<std::string> arguments;
         std::string message;
     };
     const CCase cases[] = {
+        {{"render", bundle, InputFile(), out, "--save-chunk", pipeName},
+         "cannot write " + pipeName + ": it is a FIFO (named pipe), not a regular file"},
         {{"render", bundle, InputFile(), out, "--preset-file", folder + "/bad.preset"},
          "the plug-in refused the preset " + folder + "/bad.preset: it holds no preset"},
         {{"render", bundle, folder + "/empty.wav", out},
@@ -440,6 +447,8 @@ TEST(HostToolRender, ErrorsAreOneClearLine)
         EXPECT_EQ(std::string::npos, error.find("malformed")) << error;
     }
     EXPECT_FALSE(Exists(OrvexTest::ProcessFolder() + "/out.mp4"));
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
