@@ -152,6 +152,14 @@ private:
         double to;
         // The parameter's number of steps; below 2 for a continuous one.
         int32_t steps;
+        // For one with steps: the steps the ramp runs from and to (the steps its ends hold).
+        int64_t fromStep;
+        int64_t toStep;
+        // The normalised value a parameter with steps is sent at frame of frames: its step's
+        // own (never a value of the line, which the plug-in could round onto another step);
+        // the line's value for a continuous one.
+        double ValueAt(int64_t frame, int64_t frames) const;
+        int64_t StepAtFrame(int64_t frame, int64_t frames) const;
     };
     std::vector<CRamp> ramps;
     // The files the run reads, which no output may replace.
@@ -172,6 +180,11 @@ private:
     std::set<std::pair<dev_t, ino_t>> bundleFolders;
     std::string bundleFolderPath;
 };
+
+// For tests: the ramps of the following renders run as if the input were the frames from first
+// on of one of frames frames (frames 0: the input's own length), so that a short input shows
+// what a long one does at a frame far into it.
+void SetRampSpanForTests(int64_t frames, int64_t first);
 
 // Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason
 // naming what it is instead.
