@@ -519,10 +519,13 @@ void CPhaser::UpdateEnvelopeRelease()
 {
     const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
     const float pumped = loopPumped ? 1.0f : 0.0f;
-    const float settings[6] = {feedback,      depth,    static_cast<float>(stageCount),
-                               stageFraction, sweeping, pumped};
+    // The stages a round of the loop passes: the partial one counts whole, whatever its weight
+    // (a ramp of Stages within one stage leaves the release as it is).
+    const int passed = stageCount + (stageFraction != 0.0f ? 1 : 0);
+    const float settings[releaseSettingCount] = {feedback, depth, static_cast<float>(passed),
+                                                 sweeping, pumped};
     uint32_t difference = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < releaseSettingCount; ++i)
     {
         uint32_t now;
         uint32_t then;
@@ -546,7 +549,7 @@ void CPhaser::UpdateEnvelopeRelease()
         // -20 log10 |feedback| dB per round, the slowest decay it can have. Half of that leaves
         // a margin for where the resonance falls.
         const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
-        const double stages = stageCount + (stageFraction != 0.0f ? 1 : 0);
+        const double stages = passed;
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
         // The logarithm and the power below are kept with what they were taken of: a ramp of
         // the other settings needs them again.
@@ -656,6 +659,28 @@ inline int VariationCountOf(const Orvex::Audio::DSP::IParamsVariations* variatio
                : variations->GetVariationCount();
 }
 
+// One value of a parameter vector as ReadParamSet reads it into the set of its order.
+inline float ReadParamValue(float value, int order, int i, const SParamLimits& limits)
+{
+    if (order == 0)
+    {
+        if (std::isnan(value))
+        {
+            value = limits.defaults[i];
+        }
+        value = value < limits.min[i] ? limits.min[i]
+                                      : (value > limits.max[i] ? limits.max[i] : value);
+    }
+    else if (!std::isfinite(value))
+    {
+        value = 0.0f;
+    }
+    const bool percent = i == CPhaser::ParamDry || i == CPhaser::ParamWet ||
+                         i == CPhaser::ParamFeedback || i == CPhaser::ParamDepth ||
+                         i == CPhaser::ParamPhase;
+    return percent ? value * 0.01f : value;
+}
+
 // A parameter vector read into a set of its order (StoreParamSet); false, with nothing read, for
 // a vector of another size.
 template <class TValues> bool ReadParamSet(const TValues& values, int order, float* set)
@@ -749,6 +774,8 @@ inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& val
 
 void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
 {
+    // The sets no longer hold what a render's variations held.
+    readBlock = 0;
     if (ReadParamSet(values, order, paramSets[order]))
     {
         ++parameterChanges;
@@ -831,6 +858,35 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     const bool plain =
         variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
     const SParamLimits& limits = ParamLimits();
+    if (plain && orders > 0)
+    {
+        // The render's variations of the block after the one last read, of no more orders than
+        // were read since all of them last were: only the parameters they say may have changed
+        // (and those a ramp moved on since) are read again, the others hold what they held.
+        const auto& given = *static_cast<const CDynamicParamsVariations*>(variations);
+        const bool follows = readBlock != 0 && &given == readFrom &&
+                             given.GetBlockNumber() == readBlock + 1 && orders <= readOrders &&
+                             given.GetValues(0).GetCount() == ParamCount;
+        const uint32_t read = follows ? (given.GetChangedParams() | staleParams) : ~0u;
+        readFrom = &given;
+        readBlock = given.GetBlockNumber();
+        staleParams = 0;
+        if (read != ~0u)
+        {
+            for (uint32_t left = read & ((1u << ParamCount) - 1u); left != 0; left &= left - 1)
+            {
+                const int i = __builtin_ctz(left);
+                for (int d = 0; d < orders; ++d)
+                {
+                    paramSets[d][i] = ReadParamValue(given.GetValues(d).GetValueAt(i), d, i, limits);
+                }
+            }
+            ++parameterChanges;
+            UpdateDerivedValues();
+            return orders;
+        }
+        readOrders = orders;
+    }
     for (int d = 0; d < orders; ++d)
     {
         if (plain)
@@ -844,6 +900,11 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
 #endif
             {
                 ++parameterChanges;
+            }
+            else
+            {
+                // An order of another size is not read: the sets hold no block's values.
+                readBlock = 0;
             }
         }
         else
@@ -1690,10 +1751,12 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     const SChannel leftChannel = ChannelOf(input, output, leftSink);
     const SChannel rightChannel = ChannelOf(otherInput, otherOutput, rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
-    // A steady block reaches only the stages in use; a ramp of Stages may change their number.
+    // A steady block reaches only the stages in use; a ramp of Stages may change their number,
+    // within the most its course can reach over the block.
     const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
                                            (orders > 2 && paramSets[2][ParamStages] != 0.0f));
-    const int loaded = stagesMove ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    const int loaded = stagesMove ? StagesReached(orders, length)
+                                  : stageCount + (stageFraction != 0.0f ? 1 : 0);
     const double rightPosition =
         orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
                    : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
@@ -1721,6 +1784,18 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     (void)variations;
     return false;
 #endif
+}
+
+int CPhaser::StagesReached(int orders, int length) const
+{
+    // The course's largest magnitude at any sample of the block bounds the stages it runs (the
+    // whole ones and a partial one); one more covers the rounding of the values along it.
+    const double k = length;
+    const double a = std::fabs(static_cast<double>(paramSets[0][ParamStages]));
+    const double b = std::fabs(static_cast<double>(paramSets[1][ParamStages]));
+    const double c = orders > 2 ? std::fabs(static_cast<double>(paramSets[2][ParamStages])) : 0.0;
+    const double reach = a + k * b + 0.5 * k * (k + 1.0) * c;
+    return reach < MaxStages - 2 ? static_cast<int>(reach) + 2 : MaxStages;
 }
 
 #if defined(__SSE2__)
@@ -1786,6 +1861,8 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
 {
     ++parameterChanges;
+    // Its own sets now hold the leader's, not what it last read.
+    readBlock = 0;
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
     dryGain = leader.dryGain;
@@ -2258,23 +2335,24 @@ public:
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
         {
+            int mask = 0;
             for (int i = 0; i < ParamCount; ++i)
             {
                 courses[i].a = phaser.paramSets[0][i];
                 courses[i].b = phaser.paramSets[1][i];
                 courses[i].c = Quadratic ? phaser.paramSets[2][i] : 0.0f;
-                moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
+                mask |= courses[i].b != 0.0f || courses[i].c != 0.0f ? 1 << i : 0;
             }
+            moving = mask;
         }
         // Whether any of the parameters (a mask of their indices) moves.
         __attribute__((always_inline)) bool MovesAny(int params) const
         {
-            bool any = false;
-            for (int i = 0; i < ParamCount; ++i)
-            {
-                any = any || (((params >> i) & 1) != 0 && moves[i]);
-            }
-            return any;
+            return (moving & params) != 0;
+        }
+        __attribute__((always_inline)) bool Moves(int param) const
+        {
+            return ((moving >> param) & 1) != 0;
         }
 
         CPhaser& phaser;
@@ -2282,7 +2360,8 @@ public:
         const double rate;
         const int entries;
         TParamCourse<Quadratic> courses[ParamCount];
-        bool moves[ParamCount];
+        // The parameters that move, a bit each (by index).
+        int moving;
         // The output gain alone, read only where Dry or Wet moves without it (CMix).
         float gain;
     };
@@ -2342,7 +2421,7 @@ public:
         {
             values.dry = ramp.phaser.dryGain;
             values.wet = ramp.phaser.wetGain;
-            const bool alone = ramp.MovesAny(Params) && !ramp.moves[ParamGain];
+            const bool alone = ramp.MovesAny(Params) && !ramp.Moves(ParamGain);
             ramp.gain = alone ? ramp.gainOf(ramp.phaser.paramSets[0][ParamGain]) : 0.0f;
         }
         template <class TValues>
@@ -2356,11 +2435,11 @@ public:
             return ramp.MovesAny(Params);
         }
         template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues& values,
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&,
                                                         TRuns& runs, int begin, int n)
         {
             const auto& courses = ramp.courses;
-            if (ramp.moves[ParamGain])
+            if (ramp.Moves(ParamGain))
             {
                 GainRun(ramp.gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet],
                         begin, n, runs.dryAt + 1, runs.wetAt + 1);
@@ -2410,7 +2489,7 @@ public:
                                                         float triangle)
         {
             const auto& courses = ramp.courses;
-            if (ramp.moves[ParamGain])
+            if (ramp.Moves(ParamGain))
             {
                 ramp.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
             }
@@ -2611,7 +2690,7 @@ public:
         }
         template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
         {
-            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
         }
         template <class TRamp, class TValues, class TRuns>
         __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
@@ -2666,7 +2745,7 @@ public:
         }
         template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
         {
-            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
         }
         template <class TRamp, class TValues, class TRuns>
         __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
@@ -2756,7 +2835,7 @@ public:
                                                           float end, float endTriangle)
         {
             const auto& courses = ramp.courses;
-            if (!ramp.moves[ParamShape] && (ramp.moves[ParamRate] || ramp.moves[ParamPhase]))
+            if (!ramp.Moves(ParamShape) && (ramp.Moves(ParamRate) || ramp.Moves(ParamPhase)))
             {
                 const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
                                                courses[ParamPhase].At(end, endTriangle)};
@@ -3003,9 +3082,12 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     });
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
+    // The sets no longer hold the variations' values of what moved: the next block reads them
+    // again.
+    staleParams |= static_cast<uint32_t>(ramp.moving);
     for (int i = 0; i < ParamCount; ++i)
     {
-        if (ramp.moves[i])
+        if (ramp.Moves(i))
         {
             // What derives from it was computed along the ramp: the next update computes it
             // afresh.
