@@ -49,7 +49,8 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
       currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
-      settledChangeCount(0), startsApart(~0u), incrementsSet(~0u), heldBypass(0.0f),
+      settledChangeCount(0), startsApart(~0u), incrementsSet(~0u), unconsumedBits(~0ull),
+      heldBypass(0.0f),
       bypassHeld(false), processing(false),
       reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
 {
@@ -127,11 +128,15 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     bool applyDefaults = true;
     core->SetSampleRate(sampleRate, applyDefaults);
     const int count = UsedParamCount();
+    // Every value is as read here: a change from now on sets its bit again.
+    inputParams->TakeChangedBits();
+    unconsumedBits = 0;
     for (int i = 0; i < count; ++i)
     {
         previousValues[i] = inputParams->GetAt(i + 1).GetValue();
+        currentValues[i] = previousValues[i];
     }
-    // The next block reads every value again, Bypass included, and writes every entry.
+    // The next block looks at the values again, Bypass included, and writes every entry.
     valuesSettled = false;
     startsApart = ~0u;
     incrementsSet = ~0u;
@@ -154,13 +159,36 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     float* const current = currentValues;
     float* const previous = previousValues;
     // The parameters that changed, a bit each (every bit where they have more than the bits).
+    // Only the adapters that changed since the last block are read (and those whose change the
+    // last one left for this one): the others hold the values last read.
     const bool bitEach = count <= 32;
+    const uint64_t touched = params.TakeChangedBits() | unconsumedBits;
+    unconsumedBits = 0;
     uint32_t changed = 0;
-    for (int i = 0; i < count; ++i)
+    const auto readValue = [&](int i) __attribute__((always_inline))
     {
         const float value = params.GetElement(i + 1).GetValue();
         current[i] = value;
         changed |= value != previous[i] ? (bitEach ? 1u << i : ~0u) : 0u;
+    };
+    if (count < 63)
+    {
+        // Filter parameter i is adapter i + 1.
+        for (uint64_t left = (touched >> 1) & ((uint64_t(1) << count) - 1); left != 0;
+             left &= left - 1)
+        {
+            readValue(__builtin_ctzll(left));
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (((touched >> (i + 1 < 63 ? i + 1 : 63)) & 1u) != 0)
+            {
+                readValue(i);
+            }
+        }
     }
     // The entries kept from the last blocks stay: only those that may differ from a value held
     // (a start or an increment written for a change) and those of the parameters that changed
@@ -204,6 +232,11 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
             variations.SetVariationCount(0);
         }
         rampInLastBlock = false;
+        // A change left for the next block is read again there.
+        if (changed != 0)
+        {
+            unconsumedBits = touched;
+        }
         // The filter runs on every value and gets none this block: until one changes, every
         // block is like this one.
         valuesSettled = changed == 0 && !valuesSent;

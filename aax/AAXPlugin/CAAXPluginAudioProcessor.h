@@ -128,6 +128,9 @@ private:
     // entries of the others are as they should be, and are not written again.
     uint32_t startsApart;
     uint32_t incrementsSet;
+    // The adapters (as TakeChangedBits gives them) whose change a block without frames left for
+    // the next one.
+    uint64_t unconsumedBits;
     // Bypass, a parameter with steps, takes a new step where a call ends, as the filter's own
     // steps do: a call runs on the value the last one ended on (heldBypass), or on the value it
     // reads when no call has run since the sample rate was set.

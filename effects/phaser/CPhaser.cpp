@@ -16,6 +16,7 @@
 #include "math/FunctionsLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,10 @@ struct SParamLimits
     alignas(16) float laneDefaults[Lanes];
 };
 
+// The shared limits and decibel table once built.
+std::atomic<const SParamLimits*> builtLimits{nullptr};
+std::atomic<const CDecibelTable*> builtTable{nullptr};
+
 const SParamLimits& ParamLimits()
 {
     static const SParamLimits limits = []
@@ -109,13 +114,29 @@ const SParamLimits& ParamLimits()
         }
         return built;
     }();
+    builtLimits.store(&limits, std::memory_order_release);
     return limits;
 }
 
 const CDecibelTable& DecibelTable()
 {
     static const CDecibelTable table(1024, &Orvex::Math::FunctionsLibrary::FromdB, -60.0f, 60.0f);
+    builtTable.store(&table, std::memory_order_release);
     return table;
+}
+
+// The same, read without the guard of a first use once built (a phaser's construction builds
+// them, never the audio thread).
+inline const SParamLimits& Limits()
+{
+    const SParamLimits* const built = builtLimits.load(std::memory_order_acquire);
+    return __builtin_expect(built != nullptr, 1) ? *built : ParamLimits();
+}
+
+inline const CDecibelTable& Table()
+{
+    const CDecibelTable* const built = builtTable.load(std::memory_order_acquire);
+    return __builtin_expect(built != nullptr, 1) ? *built : DecibelTable();
 }
 
 // The table's points straddle 0 dB, where it reads 1.0000224: unity is exact, so that a setting
@@ -431,7 +452,7 @@ const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
 
 float CPhaser::DecibelsToGain(float decibels)
 {
-    return GainOf(DecibelTable(), decibels);
+    return GainOf(Table(), decibels);
 }
 
 void CPhaser::SkipSamples(int count)
@@ -551,20 +572,41 @@ void CPhaser::UpdateEnvelopeRelease()
         const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
         const double stages = passed;
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
-        // The logarithm and the power below are kept with what they were taken of: a ramp of
-        // the other settings needs them again.
-        if (!(loopGain == releaseLoopGain))
+        // Half the loop's own decay is at least the fixed release below a loop gain of
+        // 10^(-fixed × round / 10): well below it the release is the fixed one, without the
+        // logarithm. The bound is worked out (with a margin far beyond the rounding of the
+        // logarithm) once the round has stood still from one update to the next, as it does
+        // while only the feedback moves.
+        const bool boundHolds = round == fixedBoundRound && fixed == fixedBoundRelease;
+        if (boundHolds && loopGain < fixedBoundGain)
         {
-            releaseLoopGain = loopGain;
-            releaseLoopLog = std::log10(loopGain);
+            release = fixed;
         }
-        const double loopDecay = -20.0 * releaseLoopLog / round;
-        // A sweep may keep the loop from decaying: it falls at least at a quarter of the fixed
-        // release, and at the fixed release once the bound has held it (the sweep pumps energy
-        // in, and the loop would ring on at the bound). A loop at rest can never run away, so
-        // nothing holds its release.
-        const double floor = sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
-        release = std::min(fixed, std::max(0.5 * loopDecay, floor));
+        else
+        {
+            // The logarithm and the power below are kept with what they were taken of: a ramp
+            // of the other settings needs them again.
+            if (!(loopGain == releaseLoopGain))
+            {
+                releaseLoopGain = loopGain;
+                releaseLoopLog = std::log10(loopGain);
+                if (!boundHolds && round == releaseRound)
+                {
+                    fixedBoundRound = round;
+                    fixedBoundRelease = fixed;
+                    fixedBoundGain = std::pow(10.0, -fixed * round / 10.0) * (1.0 - 1e-6);
+                }
+            }
+            const double loopDecay = -20.0 * releaseLoopLog / round;
+            // A sweep may keep the loop from decaying: it falls at least at a quarter of the
+            // fixed release, and at the fixed release once the bound has held it (the sweep
+            // pumps energy in, and the loop would ring on at the bound). A loop at rest can
+            // never run away, so nothing holds its release.
+            const double floor =
+                sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
+            release = std::min(fixed, std::max(0.5 * loopDecay, floor));
+        }
+        releaseRound = round;
     }
     if (!(release == releaseDecibels))
     {
@@ -689,7 +731,7 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
     {
         return false;
     }
-    const SParamLimits& limits = ParamLimits();
+    const SParamLimits& limits = Limits();
     (void)limits;
     for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
@@ -790,6 +832,16 @@ void CPhaser::ForgetDerivedValues()
     }
 }
 
+namespace
+{
+
+inline bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
 void CPhaser::UpdateDerivedValues()
 {
     ++parameterChanges;
@@ -829,7 +881,12 @@ void CPhaser::UpdateDerivedValues()
         const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
         currentLfo->SetFrequency(settings, sampleRate);
     }
-    if (feedbackMoved || depthMoved || stagesMoved || oscillatorMoved)
+    // Of the oscillator the release follows only whether it sweeps: a move of its rate or phase
+    // that leaves that as the release last took it leaves the release as it is.
+    const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
+    const bool sweepMoved =
+        oscillatorMoved && !SameBits(sweeping, releaseSettings[releaseSweepingSetting]);
+    if (feedbackMoved || depthMoved || stagesMoved || sweepMoved)
     {
         UpdateEnvelopeRelease();
     }
@@ -857,7 +914,7 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     using Orvex::Audio::DSP::CDynamicParamsVariations;
     const bool plain =
         variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
-    const SParamLimits& limits = ParamLimits();
+    const SParamLimits& limits = Limits();
     if (plain && orders > 0)
     {
         // The render's variations of the block after the one last read, of no more orders than

@@ -3,6 +3,7 @@
 #include "audio/dsp/Algorithm/CLFO.h"
 #include "audio/dsp/CBaseCoreDSPFilter.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace PluginsFilters
@@ -203,6 +204,7 @@ private:
     // The settings envelopeRelease was computed from (it is recomputed only when they change):
     // feedback, depth, the stages a round of the loop passes, sweeping, pumped.
     static constexpr int releaseSettingCount = 5;
+    static constexpr int releaseSweepingSetting = 3;
     float releaseSettings[releaseSettingCount];
     // The last loop gain and release (dB per sample) the release was computed from, with the
     // logarithm and the power taken of them.
@@ -210,6 +212,12 @@ private:
     double releaseLoopLog;
     double releaseDecibels;
     float releaseFactor;
+    // The round of the loop (in samples) the release was last computed for, and the loop gain
+    // below which the release is the fixed one at a round and a fixed release (NaN: none yet).
+    double releaseRound = NAN;
+    double fixedBoundRound = NAN;
+    double fixedBoundRelease = NAN;
+    double fixedBoundGain = NAN;
     // Counts the changes of the parameters and of what derives from them (values, oscillator,
     // sample rate): a pass that found the halves' parameters alike and left them so need not
     // compare them again while neither count moves.
