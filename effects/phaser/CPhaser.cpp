@@ -883,10 +883,15 @@ void CPhaser::UpdateDerivedValues()
     }
     // Of the oscillator the release follows only whether it sweeps: a move of its rate or phase
     // that leaves that as the release last took it leaves the release as it is.
-    const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
+    // Of the stages, only how many a round of the loop passes.
     const bool sweepMoved =
-        oscillatorMoved && !SameBits(sweeping, releaseSettings[releaseSweepingSetting]);
-    if (feedbackMoved || depthMoved || stagesMoved || sweepMoved)
+        oscillatorMoved && !SameBits(currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f,
+                                     releaseSettings[releaseSweepingSetting]);
+    const bool passedMoved =
+        stagesMoved &&
+        !SameBits(static_cast<float>(stageCount + (stageFraction != 0.0f ? 1 : 0)),
+                  releaseSettings[releaseStagesSetting]);
+    if (feedbackMoved || depthMoved || passedMoved || sweepMoved)
     {
         UpdateEnvelopeRelease();
     }

@@ -204,6 +204,7 @@ private:
     // The settings envelopeRelease was computed from (it is recomputed only when they change):
     // feedback, depth, the stages a round of the loop passes, sweeping, pumped.
     static constexpr int releaseSettingCount = 5;
+    static constexpr int releaseStagesSetting = 2;
     static constexpr int releaseSweepingSetting = 3;
     float releaseSettings[releaseSettingCount];
     // The last loop gain and release (dB per sample) the release was computed from, with the
