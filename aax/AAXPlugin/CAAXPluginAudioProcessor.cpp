@@ -49,7 +49,7 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
       variations(2, FilterParamCount(*core->GetFilter())),
       filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
       currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
-      settledChangeCount(0), startsApart(~0u), incrementsSet(~0u), unconsumedBits(~0ull),
+      settledChangeCount(0), usedParamCount(-1), startsApart(~0u), incrementsSet(~0u), unconsumedBits(~0ull),
       heldBypass(0.0f),
       bypassHeld(false), processing(false),
       reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
@@ -128,6 +128,8 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     bool applyDefaults = true;
     core->SetSampleRate(sampleRate, applyDefaults);
     const int count = UsedParamCount();
+    // The adapters are sized once, when the instance is made (before its sample rate is set).
+    usedParamCount = count;
     // Every value is as read here: a change from now on sets its bit again.
     inputParams->TakeChangedBits();
     unconsumedBits = 0;
@@ -154,7 +156,7 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
     valuesSettled = false;
     // Each value is read once: the main thread may change it meanwhile. The lists are held in
     // locals, which the stores to the values cannot change.
-    const int count = UsedParamCount();
+    const int count = usedParamCount >= 0 ? usedParamCount : UsedParamCount();
     CAAXPluginParamsAdapter& params = *inputParams;
     float* const current = currentValues;
     float* const previous = previousValues;

@@ -123,6 +123,8 @@ private:
     // adapters' change count settledChangeCount: until the count moves, blocks need no values.
     bool valuesSettled;
     uint64_t settledChangeCount;
+    // UsedParamCount as of the last sample rate (-1 before one).
+    int usedParamCount;
     // The parameters (a bit each; every bit for a filter of more than 32) whose entry in the
     // variations' start may not be the value they hold, and whose increment may not be 0: the
     // entries of the others are as they should be, and are not written again.

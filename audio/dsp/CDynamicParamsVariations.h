@@ -20,7 +20,7 @@ public:
     int GetVariationCount() const override { return orders.count; }
     // Not range checked.
     const Containers::IConstValueVector<float>& GetVariation(int order) const override;
-    CDynamicParamsValues& GetMutableVariation(int order);
+    CDynamicParamsValues& GetMutableVariation(int order) { return orders.data[order]; }
     // The order's values as what they are: a filter that knows it holds these variations reads
     // them without a virtual call per value. Not range checked.
     const CDynamicParamsValues& GetValues(int order) const { return orders.data[order]; }

@@ -857,7 +857,7 @@ void CPhaser::UpdateDerivedValues()
     };
     if (moved(ParamGain) || moved(ParamDry) || moved(ParamWet))
     {
-        const float g = DecibelsToGain(set[ParamGain]);
+        const float g = GainOf(Table(), set[ParamGain]);
         dryGain = g * set[ParamDry];
         wetGain = g * set[ParamWet];
     }
