@@ -943,6 +943,13 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
                     paramSets[d][i] = ReadParamValue(given.GetValues(d).GetValueAt(i), d, i, limits);
                 }
             }
+            // Their entries of the orders not read may have been written too (a block that
+            // takes a step alone gives one order of the two written): the next block reads
+            // every order of them.
+            if (orders < readOrders)
+            {
+                staleParams = read;
+            }
             ++parameterChanges;
             UpdateDerivedValues();
             return orders;

@@ -936,6 +936,7 @@ public:
         }
         v.SetVariationCount(2);
         const uint32_t written = marked ? (moved | apart | increments) : 0x1FFu;
+        bool ramped = false;
         for (int i = 0; i < 9; ++i)
         {
             if (((written >> i) & 1u) == 0)
@@ -948,15 +949,21 @@ public:
             v.GetMutableVariation(1).SetValueAt(
                 i, moves && !stepped ? float(double(targets[i] - held[i]) / double(length)) : 0.0f);
             held[i] = moves ? targets[i] : held[i];
+            ramped = ramped || (moves && !stepped);
         }
         apart = moved;
         increments = moved;
+        // A step alone gives the start values only (both orders written), or none at all.
+        if (!ramped)
+        {
+            v.SetVariationCount(rampLast ? 1 : 0);
+        }
         rampLast = true;
         if (marked)
         {
             v.MarkWritten(written);
         }
-        return &v;
+        return v.GetVariationCount() > 0 ? &v : nullptr;
     }
 
 private:
