@@ -123,6 +123,16 @@ private:
     // adapters' change count settledChangeCount: until the count moves, blocks need no values.
     bool valuesSettled;
     uint64_t settledChangeCount;
+    // UsedParamCount as of the last sample rate (-1 before one).
+    int usedParamCount;
+    // The parameters (a bit each; every bit for a filter of more than 32) whose entry in the
+    // variations' start may not be the value they hold, and whose increment may not be 0: the
+    // entries of the others are as they should be, and are not written again.
+    uint32_t startsApart;
+    uint32_t incrementsSet;
+    // The adapters (as TakeChangedBits gives them) whose change a block without frames left for
+    // the next one.
+    uint64_t unconsumedBits;
     // Bypass, a parameter with steps, takes a new step where a call ends, as the filter's own
     // steps do: a call runs on the value the last one ended on (heldBypass), or on the value it
     // reads when no call has run since the sample rate was set.

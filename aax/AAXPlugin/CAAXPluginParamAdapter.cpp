@@ -12,7 +12,7 @@ namespace OrvexExt::AAXPlugin
 {
 
 CAAXPluginParamAdapter::CAAXPluginParamAdapter()
-    : index(0), changes(nullptr), hostParameter(nullptr), hostParameterUses(0),
+    : index(0), changes(nullptr), changedBits(nullptr), hostParameter(nullptr), hostParameterUses(0),
       descriptions(nullptr), captured(false), value(0.0f)
 {
 }
@@ -43,12 +43,14 @@ void CAAXPluginParamAdapter::SetHostParameter(CAAXPluginParameter* parameter)
 CAAXPluginParamAdapter::~CAAXPluginParamAdapter() = default;
 
 void CAAXPluginParamAdapter::Init(TParamInfos* infos, int32_t position, const char* id,
-                                  std::atomic<uint64_t>* changeCount)
+                                  std::atomic<uint64_t>* changeCount,
+                                  std::atomic<uint64_t>* changeBits)
 {
     descriptions = infos;
     index = position;
     identifier.SetString(id);
     changes = changeCount;
+    changedBits = changeBits;
     Store(GetInfo().GetDefault());
 }
 
@@ -56,6 +58,10 @@ void CAAXPluginParamAdapter::Store(float newValue)
 {
     // Counted after the value is in place: a reader that sees the new count sees the value.
     value.store(newValue);
+    if (changedBits != nullptr)
+    {
+        changedBits->fetch_or(uint64_t(1) << (index < 63 ? index : 63));
+    }
     if (changes != nullptr)
     {
         changes->fetch_add(1);
@@ -196,7 +202,7 @@ void CAAXPluginParamsAdapter::Fill(CAAXPluginParamAdapter::TParamInfos& infos, i
     {
         Orvex::Core::CCharString id;
         id.Format("P%d", firstNumber + i);
-        GetElement(i).Init(&infos, i, id.GetString(), &changes);
+        GetElement(i).Init(&infos, i, id.GetString(), &changes, &changedBits);
     }
 }
 

@@ -35,9 +35,11 @@ public:
 
     // Binds the adapter to description index of descriptions (borrowed) under the host
     // identifier; the cached value becomes the description's default. Every later change of the
-    // cached value also counts in changes (borrowed; may be null).
+    // cached value also counts in changes and sets the adapter's bit in changedBits (bit index,
+    // bit 63 for index 63 and on), once the value is in place (both borrowed; may be null).
     void Init(TParamInfos* descriptions, int32_t index, const char* identifier,
-              std::atomic<uint64_t>* changes = nullptr);
+              std::atomic<uint64_t>* changes = nullptr,
+              std::atomic<uint64_t>* changedBits = nullptr);
     void SetIdentifier(const char* identifier);
     const char* GetIdentifier() const { return identifier.GetString(); }
     // Set when the host parameter is made, cleared when it goes. Clearing waits until no
@@ -88,6 +90,7 @@ private:
 
     int32_t index;
     std::atomic<uint64_t>* changes;
+    std::atomic<uint64_t>* changedBits;
     std::atomic<CAAXPluginParameter*> hostParameter;
     mutable std::atomic<int> hostParameterUses;
     TParamInfos* descriptions;

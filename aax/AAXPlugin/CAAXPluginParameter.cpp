@@ -32,6 +32,46 @@ uint32_t StepCount(const IConstParamInfo& info)
     }
 }
 
+// The step that a normalised value from the host holds: the step nearest its real value, the
+// upper of two from the halfway point between them on (NearestStep). The taper gives the real
+// value as a float, which can round a value just short of a halfway point onto it, or one just
+// past it back (one frame from the middle of a ramp of 2^25 frames is within a float's rounding
+// of 0.5): which side of that point the value lies on is decided on the normalised value the
+// host sent, against the halfway point's own.
+float StepOfNormalized(const IConstParamInfo& info, const AAX_ITaperDelegate<float>& taper,
+                       double normalized)
+{
+    using Orvex::DataModel::Objects::ParamSteps::NearestStep;
+    const float real = taper.NormalizedToReal(normalized);
+    const float step = NearestStep(info, real);
+    if (real == step)
+    {
+        return step;
+    }
+    // The neighbouring step on the real value's side: one up or down for whole numbers, the
+    // range's other end for two steps.
+    const float distance = info.GetType() == IConstParamInfo::TypeInteger
+                               ? 1.0f
+                               : fabsf(info.GetMax() - info.GetMin());
+    const float other = NearestStep(info, real > step ? step + distance : step - distance);
+    if (other == step)
+    {
+        return step;
+    }
+    const float lower = other < step ? other : step;
+    const float upper = other < step ? step : other;
+    const float halfway = float(double(lower) + (double(upper) - double(lower)) * 0.5);
+    const double lowerAt = taper.RealToNormalized(lower);
+    const double upperAt = taper.RealToNormalized(upper);
+    const double halfwayAt = taper.RealToNormalized(halfway);
+    if (lowerAt == upperAt)
+    {
+        return step;
+    }
+    const bool reached = upperAt > lowerAt ? normalized >= halfwayAt : normalized <= halfwayAt;
+    return reached ? upper : lower;
+}
+
 } // namespace
 
 CAAXPluginParameter::CAAXPluginParameter(CAAXPluginParamAdapter& owner, const char* namePrefix)
@@ -74,8 +114,7 @@ void CAAXPluginParameter::UpdateNormalizedValue(double normalizedValue)
     if (Orvex::DataModel::Objects::ParamSteps::HasSteps(info))
     {
         const AAX_ITaperDelegate<float>& taper = GetTaperDelegate();
-        normalizedValue = taper.RealToNormalized(Orvex::DataModel::Objects::ParamSteps::NearestStep(
-            info, taper.NormalizedToReal(normalizedValue)));
+        normalizedValue = taper.RealToNormalized(StepOfNormalized(info, taper, normalizedValue));
     }
     AAXExtParameter<float>::UpdateNormalizedValue(normalizedValue);
     adapter->UpdateFromHost(normalizedValue);

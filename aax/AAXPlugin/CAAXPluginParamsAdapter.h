@@ -30,9 +30,13 @@ public:
     // Any thread: how many times the adapters' values have changed since they were filled. A
     // reader that finds the count it saw last may take every value as it read them then.
     uint64_t GetChangeCount() const { return changes.load(); }
+    // Any thread: the adapters whose values have changed since the last call (bit i for adapter
+    // i, bit 63 for any from 63 on), cleared. A change made meanwhile sets its bit again.
+    uint64_t TakeChangedBits() { return changedBits.exchange(0); }
 
 private:
     std::atomic<uint64_t> changes{0};
+    std::atomic<uint64_t> changedBits{0};
 };
 
 // The output parameters: the framework only reads them (the core hands them to the editor as

@@ -14,11 +14,6 @@ const Containers::IConstValueVector<float>& CDynamicParamsVariations::GetVariati
     return orders.data[order];
 }
 
-CDynamicParamsValues& CDynamicParamsVariations::GetMutableVariation(int order)
-{
-    return orders.data[order];
-}
-
 void CDynamicParamsVariations::SetVariationCount(int orderCount)
 {
     orders.SetSize(orderCount, false);

@@ -4,6 +4,8 @@
 #include "audio/dsp/IParamsVariations.h"
 #include "core/Core/TDynamicVector.h"
 
+#include <cstdint>
+
 namespace Orvex::Audio::DSP
 {
 
@@ -18,7 +20,7 @@ public:
     int GetVariationCount() const override { return orders.count; }
     // Not range checked.
     const Containers::IConstValueVector<float>& GetVariation(int order) const override;
-    CDynamicParamsValues& GetMutableVariation(int order);
+    CDynamicParamsValues& GetMutableVariation(int order) { return orders.data[order]; }
     // The order's values as what they are: a filter that knows it holds these variations reads
     // them without a virtual call per value. Not range checked.
     const CDynamicParamsValues& GetValues(int order) const { return orders.data[order]; }
@@ -30,11 +32,27 @@ public:
     // Drops the highest orders while they are all zero (or empty), always keeping one.
     void TrimZeroOrders();
 
+    // For a filter given the same variations block after block: which values it need read
+    // again. The filler numbers each block whose values it writes (MarkWritten) and says which
+    // parameters' entries, of any order, may differ from those of the block numbered one less;
+    // the others hold the same values in every order. A filter that read that block may read
+    // only those; block 0 (never marked) says nothing. Parameters from index 32 on have no bit:
+    // a filler of more parameters marks every one.
+    uint64_t GetBlockNumber() const { return blockNumber; }
+    uint32_t GetChangedParams() const { return changedParams; }
+    void MarkWritten(uint32_t changed)
+    {
+        ++blockNumber;
+        changedParams = changed;
+    }
+
 private:
     Core::TDynamicVector<CDynamicParamsValues, Core::CStepGrowthStrategy,
                          Core::TEqualOperatorCopier>
         orders;
     int paramCount;
+    uint64_t blockNumber = 0;
+    uint32_t changedParams = ~0u;
 };
 
 } // namespace Orvex::Audio::DSP

@@ -54,4 +54,27 @@ inline int64_t StepAt(double position, int64_t count)
     return int64_t(std::floor(position * double(count - 1) + 0.5));
 }
 
+// The step at frame frame of a ramp whose line runs from step from (frame 0) to step to (frame
+// frames): StepAt of the line's position, the nearest step and the upper of two at exactly
+// halfway, worked out in whole numbers. A position in floating point rounds onto or across a
+// halfway point on a long ramp (one frame from halfway on 2^25 frames is within a float's
+// rounding of it), so a host that steps by this rule and sends the step itself agrees with the
+// plug-in on every frame of any length.
+inline int64_t RampStepAt(int64_t from, int64_t to, int64_t frame, int64_t frames)
+{
+    if (frames <= 0)
+    {
+        return to;
+    }
+    // from + floor((to - from) * frame / frames + 1/2), as one floored quotient.
+    const __int128 numerator = __int128(2) * (to - from) * frame + frames;
+    const __int128 denominator = __int128(2) * frames;
+    __int128 quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0)
+    {
+        --quotient;
+    }
+    return from + int64_t(quotient);
+}
+
 } // namespace Orvex::DataModel::Objects::ParamSteps

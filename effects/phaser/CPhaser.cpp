@@ -16,6 +16,7 @@
 #include "math/FunctionsLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,10 @@ struct SParamLimits
     alignas(16) float laneDefaults[Lanes];
 };
 
+// The shared limits and decibel table once built.
+std::atomic<const SParamLimits*> builtLimits{nullptr};
+std::atomic<const CDecibelTable*> builtTable{nullptr};
+
 const SParamLimits& ParamLimits()
 {
     static const SParamLimits limits = []
@@ -109,13 +114,29 @@ const SParamLimits& ParamLimits()
         }
         return built;
     }();
+    builtLimits.store(&limits, std::memory_order_release);
     return limits;
 }
 
 const CDecibelTable& DecibelTable()
 {
     static const CDecibelTable table(1024, &Orvex::Math::FunctionsLibrary::FromdB, -60.0f, 60.0f);
+    builtTable.store(&table, std::memory_order_release);
     return table;
+}
+
+// The same, read without the guard of a first use once built (a phaser's construction builds
+// them, never the audio thread).
+inline const SParamLimits& Limits()
+{
+    const SParamLimits* const built = builtLimits.load(std::memory_order_acquire);
+    return __builtin_expect(built != nullptr, 1) ? *built : ParamLimits();
+}
+
+inline const CDecibelTable& Table()
+{
+    const CDecibelTable* const built = builtTable.load(std::memory_order_acquire);
+    return __builtin_expect(built != nullptr, 1) ? *built : DecibelTable();
 }
 
 // The table's points straddle 0 dB, where it reads 1.0000224: unity is exact, so that a setting
@@ -431,7 +452,7 @@ const Orvex::Audio::DSP::ILegacyPresets& CPhaser::GetPresets() const
 
 float CPhaser::DecibelsToGain(float decibels)
 {
-    return GainOf(DecibelTable(), decibels);
+    return GainOf(Table(), decibels);
 }
 
 void CPhaser::SkipSamples(int count)
@@ -519,10 +540,13 @@ void CPhaser::UpdateEnvelopeRelease()
 {
     const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
     const float pumped = loopPumped ? 1.0f : 0.0f;
-    const float settings[6] = {feedback,      depth,    static_cast<float>(stageCount),
-                               stageFraction, sweeping, pumped};
+    // The stages a round of the loop passes: the partial one counts whole, whatever its weight
+    // (a ramp of Stages within one stage leaves the release as it is).
+    const int passed = stageCount + (stageFraction != 0.0f ? 1 : 0);
+    const float settings[releaseSettingCount] = {feedback, depth, static_cast<float>(passed),
+                                                 sweeping, pumped};
     uint32_t difference = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < releaseSettingCount; ++i)
     {
         uint32_t now;
         uint32_t then;
@@ -546,22 +570,43 @@ void CPhaser::UpdateEnvelopeRelease()
         // -20 log10 |feedback| dB per round, the slowest decay it can have. Half of that leaves
         // a margin for where the resonance falls.
         const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
-        const double stages = stageCount + (stageFraction != 0.0f ? 1 : 0);
+        const double stages = passed;
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
-        // The logarithm and the power below are kept with what they were taken of: a ramp of
-        // the other settings needs them again.
-        if (!(loopGain == releaseLoopGain))
+        // Half the loop's own decay is at least the fixed release below a loop gain of
+        // 10^(-fixed × round / 10): well below it the release is the fixed one, without the
+        // logarithm. The bound is worked out (with a margin far beyond the rounding of the
+        // logarithm) once the round has stood still from one update to the next, as it does
+        // while only the feedback moves.
+        const bool boundHolds = round == fixedBoundRound && fixed == fixedBoundRelease;
+        if (boundHolds && loopGain < fixedBoundGain)
         {
-            releaseLoopGain = loopGain;
-            releaseLoopLog = std::log10(loopGain);
+            release = fixed;
         }
-        const double loopDecay = -20.0 * releaseLoopLog / round;
-        // A sweep may keep the loop from decaying: it falls at least at a quarter of the fixed
-        // release, and at the fixed release once the bound has held it (the sweep pumps energy
-        // in, and the loop would ring on at the bound). A loop at rest can never run away, so
-        // nothing holds its release.
-        const double floor = sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
-        release = std::min(fixed, std::max(0.5 * loopDecay, floor));
+        else
+        {
+            // The logarithm and the power below are kept with what they were taken of: a ramp
+            // of the other settings needs them again.
+            if (!(loopGain == releaseLoopGain))
+            {
+                releaseLoopGain = loopGain;
+                releaseLoopLog = std::log10(loopGain);
+                if (!boundHolds && round == releaseRound)
+                {
+                    fixedBoundRound = round;
+                    fixedBoundRelease = fixed;
+                    fixedBoundGain = std::pow(10.0, -fixed * round / 10.0) * (1.0 - 1e-6);
+                }
+            }
+            const double loopDecay = -20.0 * releaseLoopLog / round;
+            // A sweep may keep the loop from decaying: it falls at least at a quarter of the
+            // fixed release, and at the fixed release once the bound has held it (the sweep
+            // pumps energy in, and the loop would ring on at the bound). A loop at rest can
+            // never run away, so nothing holds its release.
+            const double floor =
+                sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
+            release = std::min(fixed, std::max(0.5 * loopDecay, floor));
+        }
+        releaseRound = round;
     }
     if (!(release == releaseDecibels))
     {
@@ -656,6 +701,28 @@ inline int VariationCountOf(const Orvex::Audio::DSP::IParamsVariations* variatio
                : variations->GetVariationCount();
 }
 
+// One value of a parameter vector as ReadParamSet reads it into the set of its order.
+inline float ReadParamValue(float value, int order, int i, const SParamLimits& limits)
+{
+    if (order == 0)
+    {
+        if (std::isnan(value))
+        {
+            value = limits.defaults[i];
+        }
+        value = value < limits.min[i] ? limits.min[i]
+                                      : (value > limits.max[i] ? limits.max[i] : value);
+    }
+    else if (!std::isfinite(value))
+    {
+        value = 0.0f;
+    }
+    const bool percent = i == CPhaser::ParamDry || i == CPhaser::ParamWet ||
+                         i == CPhaser::ParamFeedback || i == CPhaser::ParamDepth ||
+                         i == CPhaser::ParamPhase;
+    return percent ? value * 0.01f : value;
+}
+
 // A parameter vector read into a set of its order (StoreParamSet); false, with nothing read, for
 // a vector of another size.
 template <class TValues> bool ReadParamSet(const TValues& values, int order, float* set)
@@ -664,7 +731,7 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
     {
         return false;
     }
-    const SParamLimits& limits = ParamLimits();
+    const SParamLimits& limits = Limits();
     (void)limits;
     for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
@@ -749,6 +816,8 @@ inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& val
 
 void CPhaser::StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order)
 {
+    // The sets no longer hold what a render's variations held.
+    readBlock = 0;
     if (ReadParamSet(values, order, paramSets[order]))
     {
         ++parameterChanges;
@@ -762,6 +831,16 @@ void CPhaser::ForgetDerivedValues()
         value = NAN;
     }
 }
+
+namespace
+{
+
+inline bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
 
 void CPhaser::UpdateDerivedValues()
 {
@@ -778,7 +857,7 @@ void CPhaser::UpdateDerivedValues()
     };
     if (moved(ParamGain) || moved(ParamDry) || moved(ParamWet))
     {
-        const float g = DecibelsToGain(set[ParamGain]);
+        const float g = GainOf(Table(), set[ParamGain]);
         dryGain = g * set[ParamDry];
         wetGain = g * set[ParamWet];
     }
@@ -802,7 +881,17 @@ void CPhaser::UpdateDerivedValues()
         const CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
         currentLfo->SetFrequency(settings, sampleRate);
     }
-    if (feedbackMoved || depthMoved || stagesMoved || oscillatorMoved)
+    // Of the oscillator the release follows only whether it sweeps: a move of its rate or phase
+    // that leaves that as the release last took it leaves the release as it is.
+    // Of the stages, only how many a round of the loop passes.
+    const bool sweepMoved =
+        oscillatorMoved && !SameBits(currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f,
+                                     releaseSettings[releaseSweepingSetting]);
+    const bool passedMoved =
+        stagesMoved &&
+        !SameBits(static_cast<float>(stageCount + (stageFraction != 0.0f ? 1 : 0)),
+                  releaseSettings[releaseStagesSetting]);
+    if (feedbackMoved || depthMoved || passedMoved || sweepMoved)
     {
         UpdateEnvelopeRelease();
     }
@@ -830,7 +919,43 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
     using Orvex::Audio::DSP::CDynamicParamsVariations;
     const bool plain =
         variations != nullptr && &typeid(*variations) == &typeid(CDynamicParamsVariations);
-    const SParamLimits& limits = ParamLimits();
+    const SParamLimits& limits = Limits();
+    if (plain && orders > 0)
+    {
+        // The render's variations of the block after the one last read, of no more orders than
+        // were read since all of them last were: only the parameters they say may have changed
+        // (and those a ramp moved on since) are read again, the others hold what they held.
+        const auto& given = *static_cast<const CDynamicParamsVariations*>(variations);
+        const bool follows = readBlock != 0 && &given == readFrom &&
+                             given.GetBlockNumber() == readBlock + 1 && orders <= readOrders &&
+                             given.GetValues(0).GetCount() == ParamCount;
+        const uint32_t read = follows ? (given.GetChangedParams() | staleParams) : ~0u;
+        readFrom = &given;
+        readBlock = given.GetBlockNumber();
+        staleParams = 0;
+        if (read != ~0u)
+        {
+            for (uint32_t left = read & ((1u << ParamCount) - 1u); left != 0; left &= left - 1)
+            {
+                const int i = __builtin_ctz(left);
+                for (int d = 0; d < orders; ++d)
+                {
+                    paramSets[d][i] = ReadParamValue(given.GetValues(d).GetValueAt(i), d, i, limits);
+                }
+            }
+            // Their entries of the orders not read may have been written too (a block that
+            // takes a step alone gives one order of the two written): the next block reads
+            // every order of them.
+            if (orders < readOrders)
+            {
+                staleParams = read;
+            }
+            ++parameterChanges;
+            UpdateDerivedValues();
+            return orders;
+        }
+        readOrders = orders;
+    }
     for (int d = 0; d < orders; ++d)
     {
         if (plain)
@@ -844,6 +969,11 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
 #endif
             {
                 ++parameterChanges;
+            }
+            else
+            {
+                // An order of another size is not read: the sets hold no block's values.
+                readBlock = 0;
             }
         }
         else
@@ -1690,10 +1820,12 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     const SChannel leftChannel = ChannelOf(input, output, leftSink);
     const SChannel rightChannel = ChannelOf(otherInput, otherOutput, rightSink);
     const Orvex::Audio::DSP::CDenormalGuard denormalGuard;
-    // A steady block reaches only the stages in use; a ramp of Stages may change their number.
+    // A steady block reaches only the stages in use; a ramp of Stages may change their number,
+    // within the most its course can reach over the block.
     const bool stagesMove = orders > 1 && (paramSets[1][ParamStages] != 0.0f ||
                                            (orders > 2 && paramSets[2][ParamStages] != 0.0f));
-    const int loaded = stagesMove ? MaxStages : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    const int loaded = stagesMove ? StagesReached(orders, length)
+                                  : stageCount + (stageFraction != 0.0f ? 1 : 0);
     const double rightPosition =
         orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
                    : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
@@ -1721,6 +1853,18 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     (void)variations;
     return false;
 #endif
+}
+
+int CPhaser::StagesReached(int orders, int length) const
+{
+    // The course's largest magnitude at any sample of the block bounds the stages it runs (the
+    // whole ones and a partial one); one more covers the rounding of the values along it.
+    const double k = length;
+    const double a = std::fabs(static_cast<double>(paramSets[0][ParamStages]));
+    const double b = std::fabs(static_cast<double>(paramSets[1][ParamStages]));
+    const double c = orders > 2 ? std::fabs(static_cast<double>(paramSets[2][ParamStages])) : 0.0;
+    const double reach = a + k * b + 0.5 * k * (k + 1.0) * c;
+    return reach < MaxStages - 2 ? static_cast<int>(reach) + 2 : MaxStages;
 }
 
 #if defined(__SSE2__)
@@ -1786,6 +1930,8 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
 {
     ++parameterChanges;
+    // Its own sets now hold the leader's, not what it last read.
+    readBlock = 0;
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
     dryGain = leader.dryGain;
@@ -2258,23 +2404,24 @@ public:
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
         {
+            int mask = 0;
             for (int i = 0; i < ParamCount; ++i)
             {
                 courses[i].a = phaser.paramSets[0][i];
                 courses[i].b = phaser.paramSets[1][i];
                 courses[i].c = Quadratic ? phaser.paramSets[2][i] : 0.0f;
-                moves[i] = courses[i].b != 0.0f || courses[i].c != 0.0f;
+                mask |= courses[i].b != 0.0f || courses[i].c != 0.0f ? 1 << i : 0;
             }
+            moving = mask;
         }
         // Whether any of the parameters (a mask of their indices) moves.
         __attribute__((always_inline)) bool MovesAny(int params) const
         {
-            bool any = false;
-            for (int i = 0; i < ParamCount; ++i)
-            {
-                any = any || (((params >> i) & 1) != 0 && moves[i]);
-            }
-            return any;
+            return (moving & params) != 0;
+        }
+        __attribute__((always_inline)) bool Moves(int param) const
+        {
+            return ((moving >> param) & 1) != 0;
         }
 
         CPhaser& phaser;
@@ -2282,7 +2429,8 @@ public:
         const double rate;
         const int entries;
         TParamCourse<Quadratic> courses[ParamCount];
-        bool moves[ParamCount];
+        // The parameters that move, a bit each (by index).
+        int moving;
         // The output gain alone, read only where Dry or Wet moves without it (CMix).
         float gain;
     };
@@ -2342,7 +2490,7 @@ public:
         {
             values.dry = ramp.phaser.dryGain;
             values.wet = ramp.phaser.wetGain;
-            const bool alone = ramp.MovesAny(Params) && !ramp.moves[ParamGain];
+            const bool alone = ramp.MovesAny(Params) && !ramp.Moves(ParamGain);
             ramp.gain = alone ? ramp.gainOf(ramp.phaser.paramSets[0][ParamGain]) : 0.0f;
         }
         template <class TValues>
@@ -2356,11 +2504,11 @@ public:
             return ramp.MovesAny(Params);
         }
         template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues& values,
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&,
                                                         TRuns& runs, int begin, int n)
         {
             const auto& courses = ramp.courses;
-            if (ramp.moves[ParamGain])
+            if (ramp.Moves(ParamGain))
             {
                 GainRun(ramp.gainOf, courses[ParamGain], courses[ParamDry], courses[ParamWet],
                         begin, n, runs.dryAt + 1, runs.wetAt + 1);
@@ -2410,7 +2558,7 @@ public:
                                                         float triangle)
         {
             const auto& courses = ramp.courses;
-            if (ramp.moves[ParamGain])
+            if (ramp.Moves(ParamGain))
             {
                 ramp.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
             }
@@ -2611,7 +2759,7 @@ public:
         }
         template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
         {
-            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
         }
         template <class TRamp, class TValues, class TRuns>
         __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
@@ -2666,7 +2814,7 @@ public:
         }
         template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
         {
-            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.moves[ParamShape];
+            return ramp.MovesAny(Params) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
         }
         template <class TRamp, class TValues, class TRuns>
         __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
@@ -2756,7 +2904,7 @@ public:
                                                           float end, float endTriangle)
         {
             const auto& courses = ramp.courses;
-            if (!ramp.moves[ParamShape] && (ramp.moves[ParamRate] || ramp.moves[ParamPhase]))
+            if (!ramp.Moves(ParamShape) && (ramp.Moves(ParamRate) || ramp.Moves(ParamPhase)))
             {
                 const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
                                                courses[ParamPhase].At(end, endTriangle)};
@@ -3003,9 +3151,12 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     });
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
+    // The sets no longer hold the variations' values of what moved: the next block reads them
+    // again.
+    staleParams |= static_cast<uint32_t>(ramp.moving);
     for (int i = 0; i < ParamCount; ++i)
     {
-        if (ramp.moves[i])
+        if (ramp.Moves(i))
         {
             // What derives from it was computed along the ramp: the next update computes it
             // afresh.

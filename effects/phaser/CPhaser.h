@@ -3,6 +3,7 @@
 #include "audio/dsp/Algorithm/CLFO.h"
 #include "audio/dsp/CBaseCoreDSPFilter.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace PluginsFilters
@@ -156,6 +157,8 @@ private:
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
     bool SharesParametersWith(const CPhaser& other, int orders) const;
+    // The stages (from the first) that a block of length samples with a ramp of Stages can run.
+    int StagesReached(int orders, int length) const;
     // After a shared ramp: takes the parameters and the oscillator from the phaser that ran it,
     // the oscillator at its own position.
     void FollowParameters(const CPhaser& leader, int orders, double position);
@@ -181,6 +184,14 @@ private:
     float stageFraction;
     Orvex::Audio::DSP::Algorithm::CLFO* currentLfo;
     float paramSets[3][ParamCount];
+    // The render's variations the sets were last read from (never dereferenced), the number of
+    // that block (0: the sets hold what no block held, and the next read reads every value) and
+    // of orders read since every value was; the parameters a ramp has moved on since (bit i
+    // for parameter i), which the next block reads again.
+    const void* readFrom = nullptr;
+    uint64_t readBlock = 0;
+    int readOrders = 0;
+    uint32_t staleParams = 0;
     // The values of set 0 the derived values were last computed from (NaN: not to be trusted):
     // an update recomputes only what derives from values that moved since.
     float derivedFrom[ParamCount];
@@ -190,14 +201,24 @@ private:
     float envelopeRelease;
     // Whether the bound has held the loop since its state was last cleared: a sweep pumps it.
     bool loopPumped;
-    // The settings envelopeRelease was computed from (it is recomputed only when they change).
-    float releaseSettings[6];
+    // The settings envelopeRelease was computed from (it is recomputed only when they change):
+    // feedback, depth, the stages a round of the loop passes, sweeping, pumped.
+    static constexpr int releaseSettingCount = 5;
+    static constexpr int releaseStagesSetting = 2;
+    static constexpr int releaseSweepingSetting = 3;
+    float releaseSettings[releaseSettingCount];
     // The last loop gain and release (dB per sample) the release was computed from, with the
     // logarithm and the power taken of them.
     double releaseLoopGain;
     double releaseLoopLog;
     double releaseDecibels;
     float releaseFactor;
+    // The round of the loop (in samples) the release was last computed for, and the loop gain
+    // below which the release is the fixed one at a round and a fixed release (NaN: none yet).
+    double releaseRound = NAN;
+    double fixedBoundRound = NAN;
+    double fixedBoundRelease = NAN;
+    double fixedBoundGain = NAN;
     // Counts the changes of the parameters and of what derives from them (values, oscillator,
     // sample rate): a pass that found the halves' parameters alike and left them so need not
     // compare them again while neither count moves.

@@ -49,6 +49,10 @@ const uint32_t kMaxChunks = 256;
 // Frames read and written at a time: large pieces, so that a long file takes few system calls.
 const size_t kFileFrames = 65536;
 
+// SetRampSpanForTests.
+int64_t rampFramesForTests = 0;
+int64_t rampFirstForTests = 0;
+
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -284,6 +288,12 @@ bool UnpackChunks(const std::vector<unsigned char>& file,
         at += length;
     }
     return at == file.size();
+}
+
+void SetRampSpanForTests(int64_t frames, int64_t first)
+{
+    rampFramesForTests = frames;
+    rampFirstForTests = frames > 0 ? first : 0;
 }
 
 bool CheckBundlePath(const std::string& path, std::string& error)
@@ -650,13 +660,19 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             return false;
         }
-        CRamp parsed{entry->id, 0.0, 0.0, entry->steps};
+        CRamp parsed{entry->id, 0.0, 0.0, entry->steps, 0, 0};
         if (!table->ReadValue(*entry, ramp.from, parsed.from, error) ||
             !table->ReadValue(*entry, ramp.to, parsed.to, error))
         {
             return false;
         }
-        instance->SetParameterNormalized(entry->id.c_str(), parsed.from);
+        if (parsed.steps >= 2)
+        {
+            parsed.fromStep = Orvex::DataModel::Objects::ParamSteps::StepAt(parsed.from,
+                                                                            parsed.steps);
+            parsed.toStep = Orvex::DataModel::Objects::ParamSteps::StepAt(parsed.to, parsed.steps);
+        }
+        instance->SetParameterNormalized(entry->id.c_str(), parsed.ValueAt(0, 1));
         ramps.push_back(parsed);
     }
     instance->DeliverAutomation();
@@ -1204,6 +1220,14 @@ bool CRenderSession::CheckChannelLayout(const CCommandLine& line, CRenderFiles& 
 bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, CProgress& progress,
                                 std::string& error)
 {
+    const int64_t frames = files.reader.GetFrameCount();
+    // Where the ramps are: frame first + f of rampFrames at frame f of the input.
+    const int64_t rampFrames = rampFramesForTests > 0 ? rampFramesForTests : frames;
+    const int64_t first = rampFirstForTests;
+    if (first != 0)
+    {
+        MoveRamps(first, rampFrames);
+    }
     RenderPreRoll();
     const int fileChannels = files.reader.GetChannelCount();
     const int inputs = instance->GetInputChannelCount();
@@ -1213,7 +1237,6 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     {
         return false;
     }
-    const int64_t frames = files.reader.GetFrameCount();
     const size_t block = size_t(line.blockSize);
     // The files are read and written in large pieces, each a whole number of blocks: every
     // render call but the file's last (and those a stepped ramp splits at its steps) has the
@@ -1277,12 +1300,13 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
             }
             // A parameter with steps takes each step of its ramp at the frame where the ramp
             // reaches it: the call ends there, and the plug-in takes a step where a call ends.
-            const int64_t first = done + start;
-            for (int64_t at = first; at < first + length;)
+            const int64_t blockStart = done + start;
+            for (int64_t at = blockStart; at < blockStart + length;)
             {
-                const int64_t end = NextStepFrame(at, first + length, frames);
-                MoveRamps(end, frames);
-                pointAt(at - first);
+                const int64_t end =
+                    NextStepFrame(first + at, first + blockStart + length, rampFrames) - first;
+                MoveRamps(first + end, rampFrames);
+                pointAt(at - blockStart);
                 instance->Render(in.data(), out.data(), int32_t(end - at));
                 at = end;
             }
@@ -1314,29 +1338,30 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     return true;
 }
 
+double CRenderSession::CRamp::ValueAt(int64_t frame, int64_t frames) const
+{
+    if (steps >= 2)
+    {
+        return double(StepAtFrame(frame, frames)) / double(steps - 1);
+    }
+    return from + (to - from) * (double(frame) / double(frames));
+}
+
+int64_t CRenderSession::CRamp::StepAtFrame(int64_t frame, int64_t frames) const
+{
+    return Orvex::DataModel::Objects::ParamSteps::RampStepAt(fromStep, toStep, frame, frames);
+}
+
 void CRenderSession::MoveRamps(int64_t end, int64_t frames)
 {
     for (const CRamp& ramp : ramps)
     {
         // Each block ends on the ramp's value at the block's end; the plug-in ramps within the
-        // block from where the last one ended.
-        const double position = double(end) / double(frames);
-        instance->SetParameterNormalized(ramp.id.c_str(),
-                                         ramp.from + (ramp.to - ramp.from) * position);
+        // block from where the last one ended (and takes a step where the block ends).
+        instance->SetParameterNormalized(ramp.id.c_str(), ramp.ValueAt(end, frames));
     }
     instance->DeliverAutomation();
 }
-
-namespace
-{
-
-// The step a normalised value of a parameter with steps holds, by the plug-in's own rule.
-int64_t StepOf(double normalized, int32_t steps)
-{
-    return Orvex::DataModel::Objects::ParamSteps::StepAt(normalized, steps);
-}
-
-} // namespace
 
 int64_t CRenderSession::NextStepFrame(int64_t from, int64_t to, int64_t frames) const
 {
@@ -1347,11 +1372,8 @@ int64_t CRenderSession::NextStepFrame(int64_t from, int64_t to, int64_t frames) 
         {
             continue;
         }
-        // The ramp's value at a frame, as MoveRamps gives it.
-        const auto valueAt = [&](int64_t frame)
-        { return ramp.from + (ramp.to - ramp.from) * (double(frame) / double(frames)); };
-        const int64_t step = StepOf(valueAt(from), ramp.steps);
-        if (StepOf(valueAt(next), ramp.steps) == step)
+        const int64_t step = ramp.StepAtFrame(from, frames);
+        if (ramp.StepAtFrame(next, frames) == step)
         {
             continue;
         }
@@ -1361,7 +1383,7 @@ int64_t CRenderSession::NextStepFrame(int64_t from, int64_t to, int64_t frames) 
         while (high - low > 1)
         {
             const int64_t middle = low + (high - low) / 2;
-            (StepOf(valueAt(middle), ramp.steps) == step ? low : high) = middle;
+            (ramp.StepAtFrame(middle, frames) == step ? low : high) = middle;
         }
         next = high;
     }

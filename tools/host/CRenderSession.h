@@ -164,6 +164,14 @@ private:
         double to;
         // The parameter's number of steps; below 2 for a continuous one.
         int32_t steps;
+        // For one with steps: the steps the ramp runs from and to (the steps its ends hold).
+        int64_t fromStep;
+        int64_t toStep;
+        // The normalised value a parameter with steps is sent at frame of frames: its step's
+        // own (never a value of the line, which the plug-in could round onto another step);
+        // the line's value for a continuous one.
+        double ValueAt(int64_t frame, int64_t frames) const;
+        int64_t StepAtFrame(int64_t frame, int64_t frames) const;
     };
     std::vector<CRamp> ramps;
     // The files the run reads, which no output may replace.
@@ -188,6 +196,11 @@ private:
     std::vector<CCutTree> cutBundle;
     std::vector<CCutTree> cutSettings;
 };
+
+// For tests: the ramps of the following renders run as if the input were the frames from first
+// on of one of frames frames (frames 0: the input's own length), so that a short input shows
+// what a long one does at a frame far into it.
+void SetRampSpanForTests(int64_t frames, int64_t first);
 
 // Checks that path names a plug-in bundle (a folder) or a module; false with a one-line reason
 // naming what it is instead.

@@ -81,6 +81,8 @@ TEST(SteppedHostParameter, AGeometricTaperTakesTheNearestStepOfTheRealValue)
         {0.11, 1.0f},
         {At(1.49), 1.0f},
         {At(1.5), 2.0f}, // halfway takes the upper step
+        // A hair short of halfway, which the float real value rounds onto it.
+        {std::nextafter(At(1.5), 0.0), 1.0f},
         {At(1.51), 2.0f},
         {At(2.0), 2.0f},
         {At(30.6), 31.0f},
@@ -101,6 +103,58 @@ TEST(SteppedHostParameter, AGeometricTaperTakesTheNearestStepOfTheRealValue)
         EXPECT_EQ(c.step, adapter.GetValue()) << "the framework's value is no step";
         EXPECT_EQ(taper.RealToNormalized(c.step), parameter.GetNormalizedValue())
             << "the host was not told the step";
+    }
+}
+
+// Under the plug-in's own linear taper: a value a hair either side of a halfway point is on the
+// step of its side, though its real value as a float is the halfway point itself. The values of
+// a ramp over 2^25 + 1 frames at its middle frames: 2^24 / (2^25 + 1) is below 0.5 by less than
+// a float's rounding there.
+TEST(SteppedHostParameter, AValueAHairFromHalfwayIsOnTheStepOfItsSide)
+{
+    const double frames = 33554433.0;
+    const struct
+    {
+        int type;
+        float min;
+        float max;
+        double normalized;
+        float step;
+    } cases[] = {
+        // Bypass-like (Off, On), Shape-like (0, 1).
+        {IConstParamInfo::TypeBoolean, 0.0f, 1.0f, 16777216.0 / frames, 0.0f},
+        {IConstParamInfo::TypeBoolean, 0.0f, 1.0f, 16777217.0 / frames, 1.0f},
+        {IConstParamInfo::TypeBoolean, 0.0f, 1.0f, 0.5, 1.0f},
+        {IConstParamInfo::TypeBoolean, 0.0f, 1.0f, std::nextafter(0.5, 0.0), 0.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 1.0f, 16777216.0 / frames, 0.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 1.0f, 16777217.0 / frames, 1.0f},
+        {IConstParamInfo::TypeTwoState, 0.0f, 1.0f, std::nextafter(0.5, 0.0), 0.0f},
+        {IConstParamInfo::TypeTwoState, 0.0f, 1.0f, 0.5, 1.0f},
+        // Whole numbers 0 to 32: halfway from 20 to 21 is 20.5 / 32.
+        {IConstParamInfo::TypeInteger, 0.0f, 32.0f, std::nextafter(20.5 / 32.0, 0.0), 20.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 32.0f, 20.5 / 32.0, 21.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 32.0f, std::nextafter(31.5 / 32.0, 0.0), 31.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 32.0f, 31.5 / 32.0, 32.0f},
+        {IConstParamInfo::TypeInteger, 0.0f, 32.0f, std::nextafter(0.5 / 32.0, 0.0), 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.min << " to " << c.max
+                                        << ", " << std::hexfloat << c.normalized);
+        Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
+        infos.SetSize(1, false);
+        CParamInfo& info = infos.GetElement(0);
+        info.SetType(c.type);
+        info.SetMin(c.min);
+        info.SetMax(c.max);
+        // From the other end, so that each case changes the value.
+        info.SetDefault(c.step == c.min ? c.max : c.min);
+        CAAXPluginParamAdapter adapter;
+        adapter.Init(&infos, 0, "P1");
+        CAAXPluginParameter parameter(adapter, "");
+        parameter.UpdateNormalizedValue(c.normalized);
+        EXPECT_EQ(c.step, adapter.GetValue());
+        EXPECT_EQ(double(c.step - c.min) / double(c.max - c.min), parameter.GetNormalizedValue());
     }
 }
 

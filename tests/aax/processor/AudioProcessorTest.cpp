@@ -283,6 +283,77 @@ TEST_F(AudioProcessor, ABlockWithoutSamplesAfterARampGivesTheValuesItEndedOn)
     EXPECT_EQ(processed, filter->blocks);
 }
 
+// Each block whose values are written is numbered and marks the parameters whose entries may
+// differ from the block before's: a filter that read that block may read only those. Every entry
+// it leaves unmarked, of either order, holds what it held, through ramps of one parameter and of
+// both, values given once, steady blocks, a block without samples whose change waits for the
+// next, a change set and set back, and a new sample rate.
+TEST_F(AudioProcessor, ABlockMarksEveryParameterWhoseEntriesMayHaveChanged)
+{
+    const std::vector<std::function<void()>> steps = {
+        [this] { inputs.GetMutableAt(1).SetValue(3.0f); },
+        [] {},
+        [this] { inputs.GetMutableAt(2).SetValue(0.5f); },
+        [this]
+        {
+            inputs.GetMutableAt(1).SetValue(4.0f);
+            inputs.GetMutableAt(2).SetValue(-0.5f);
+        },
+        [this] { inputs.GetMutableAt(2).SetValue(0.25f); },
+        [] {},
+        [] {},
+        [this] { inputs.GetMutableAt(1).SetValue(2.0f); },
+        [this]
+        {
+            inputs.GetMutableAt(1).SetValue(6.0f);
+            Render(0);
+        },
+        [this]
+        {
+            const float value = inputs.GetAt(2).GetValue();
+            inputs.GetMutableAt(2).SetValue(value + 0.5f);
+            inputs.GetMutableAt(2).SetValue(value);
+        },
+        [this] { processor.SetSampleRate(44100.0); },
+        [this] { inputs.GetMutableAt(2).SetValue(-1.0f); },
+        [] {},
+    };
+    Render(32);
+    filter->marks.clear();
+    for (const auto& step : steps)
+    {
+        step();
+        Render(32);
+    }
+    ASSERT_GE(filter->marks.size(), 8u);
+    for (size_t b = 1; b < filter->marks.size(); ++b)
+    {
+        SCOPED_TRACE(b);
+        const CRecordingFilter::SMark& before = filter->marks[b - 1];
+        const CRecordingFilter::SMark& mark = filter->marks[b];
+        ASSERT_LT(before.number, mark.number);
+        if (mark.number != before.number + 1)
+        {
+            continue;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            if (((mark.changed >> i) & 1u) != 0)
+            {
+                continue;
+            }
+            EXPECT_EQ(before.entries[0][i], mark.entries[0][i]) << "the start of " << i;
+            EXPECT_EQ(before.entries[1][i], mark.entries[1][i]) << "the increment of " << i;
+        }
+    }
+    // The last ramp ran from the value held (set back to 0.25) to -1 over the block; the block
+    // after gave the values once.
+    const CRecordingFilter::SMark& ramp = filter->marks[filter->marks.size() - 2];
+    EXPECT_EQ(0.25f, ramp.entries[0][1]);
+    EXPECT_EQ(float(double(-1.25f) / 32.0), ramp.entries[1][1]);
+    EXPECT_EQ(-1.0f, filter->marks.back().entries[0][1]);
+}
+
 TEST_F(AudioProcessor, ANegativeBlockLengthIsAnEmptyBlock)
 {
     Render(100);

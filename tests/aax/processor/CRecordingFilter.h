@@ -5,12 +5,14 @@
 // values each block brought.
 
 #include "audio/dsp/CBaseCoreDSPFilter.h"
+#include "audio/dsp/CDynamicParamsVariations.h"
 #include "audio/dsp/CParamsValues.h"
 #include "audio/dsp/CProcessInfo.h"
 #include "audio/dsp/IAudioStream.h"
 #include "audio/dsp/IParamsVariations.h"
 #include "datamodel/Objects/CProductInfo.h"
 
+#include <cstdint>
 #include <vector>
 
 class CRecordingFilter : public Orvex::Audio::DSP::CBaseCoreDSPFilter
@@ -51,6 +53,15 @@ public:
     void SetOutput(int index, float value) { outputValues.SetValueAt(index, value); }
 
     std::vector<TBlock> blocks;
+    // Of each block that brought values (processed or skipped): its number, the parameters it
+    // marked, and both orders' entries as held (whatever the count of orders).
+    struct SMark
+    {
+        uint64_t number;
+        uint32_t changed;
+        float entries[2][2];
+    };
+    std::vector<SMark> marks;
     // The blocks whose processing was skipped (tail processing with nothing left to play).
     std::vector<TBlock> skippedBlocks;
     int resets = 0;
@@ -77,8 +88,22 @@ protected:
     }
 
 private:
-    static TBlock Record(Orvex::Audio::DSP::IParamsVariations* variations)
+    TBlock Record(Orvex::Audio::DSP::IParamsVariations* variations)
     {
+        const auto* render =
+            dynamic_cast<const Orvex::Audio::DSP::CDynamicParamsVariations*>(variations);
+        if (render != nullptr && render->GetVariationCount() > 0)
+        {
+            SMark mark{render->GetBlockNumber(), render->GetChangedParams(), {}};
+            for (int order = 0; order < 2; ++order)
+            {
+                for (int i = 0; i < 2; ++i)
+                {
+                    mark.entries[order][i] = render->GetValues(order).GetValueAt(i);
+                }
+            }
+            marks.push_back(mark);
+        }
         TBlock block;
         for (int order = 0; variations != nullptr && order < variations->GetVariationCount();
              ++order)

@@ -1,6 +1,8 @@
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/TestFolder.h"
+#include "datamodel/Objects/ParamSteps.h"
+#include "tools/host/CRenderSession.h"
 
 #include <sndfile.h>
 
@@ -13,17 +15,20 @@ namespace
 
 using namespace HostToolTest;
 
-// A stereo tone of float samples.
-void WriteTone(const std::string& path, int64_t frames)
+// A tone of float samples, stereo or mono.
+void WriteTone(const std::string& path, int64_t frames, int channels = 2)
 {
-    std::vector<float> samples(size_t(frames * 2));
+    std::vector<float> samples(size_t(frames * channels));
     for (int64_t i = 0; i < frames; ++i)
     {
-        samples[size_t(2 * i)] = 0.5f * sinf(float(i) * 0.03f);
-        samples[size_t(2 * i + 1)] = 0.25f * sinf(float(i) * 0.07f);
+        samples[size_t(channels * i)] = 0.5f * sinf(float(i) * 0.03f);
+        if (channels == 2)
+        {
+            samples[size_t(2 * i + 1)] = 0.25f * sinf(float(i) * 0.07f);
+        }
     }
     SF_INFO info{};
-    info.channels = 2;
+    info.channels = channels;
     info.samplerate = 44100;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -122,6 +127,160 @@ TEST(HostToolRender, ABypassRampTakesItsStepOnTheHalfwayFrameWhateverTheBlockSiz
                     const size_t i = size_t(2 * at);
                     EXPECT_EQ(dry[i], out[i]);
                     EXPECT_TRUE(dry[i + 2] != out[i + 2] || dry[i + 3] != out[i + 3]);
+                }
+            }
+        }
+    }
+}
+
+// The step of a ramp between two steps, frame by frame, on ramps of up to 2^33 frames: each step
+// is taken on the first frame at which the line is halfway to it or past it. Around halfway on
+// 2^25 + 1 frames the line's value is within a float's rounding of 0.5, and on 2^31 frames and
+// more within a double's rounding of the position of frame over frames times the step count.
+TEST(HostToolRampSteps, ALongRampTakesEachStepOnTheFrameThatReachesHalfwayToIt)
+{
+    using Orvex::DataModel::Objects::ParamSteps::RampStepAt;
+    const int64_t lengths[] = {1,
+                               2,
+                               3,
+                               9000,
+                               9001,
+                               (int64_t(1) << 24) - 1,
+                               (int64_t(1) << 24) + 1,
+                               int64_t(1) << 25,
+                               (int64_t(1) << 25) + 1,
+                               (int64_t(1) << 31) - 1,
+                               int64_t(1) << 31,
+                               (int64_t(1) << 31) + 1,
+                               (int64_t(1) << 33) + 3};
+    for (const int64_t frames : lengths)
+    {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        // Off to On and On to Off: halfway itself takes the upper step.
+        const int64_t rising = (frames + 1) / 2;
+        const int64_t falling = frames / 2 + 1;
+        EXPECT_EQ(0, RampStepAt(0, 1, rising - 1, frames));
+        EXPECT_EQ(1, RampStepAt(0, 1, rising, frames));
+        EXPECT_EQ(1, RampStepAt(1, 0, falling - 1, frames));
+        EXPECT_EQ(0, RampStepAt(1, 0, falling, frames));
+        // The ends are the ramp's own.
+        EXPECT_EQ(0, RampStepAt(0, 1, 0, frames));
+        EXPECT_EQ(1, RampStepAt(0, 1, frames, frames));
+        // Over 32 steps (on ramps long enough for one step a frame) each is taken where
+        // 2 × 32 × frame reaches (2k - 1) × frames, and so on down.
+        for (const int64_t k : {1, 2, 16, 17, 31, 32})
+        {
+            if (frames < 64)
+            {
+                break;
+            }
+            const int64_t up = ((2 * k - 1) * frames + 63) / 64;
+            EXPECT_EQ(k - 1, RampStepAt(0, 32, up - 1, frames)) << "step " << k;
+            EXPECT_EQ(k, RampStepAt(0, 32, up, frames)) << "step " << k;
+            // Down from 32: step 32 - k is held from the frame past where the line is halfway
+            // below step 32 - k + 1.
+            const int64_t down = (2 * k - 1) * frames / 64 + 1;
+            EXPECT_EQ(32 - k + 1, RampStepAt(32, 0, down - 1, frames)) << "step " << 32 - k;
+            EXPECT_EQ(32 - k, RampStepAt(32, 0, down, frames)) << "step " << 32 - k;
+        }
+    }
+    // A short ramp agrees with the plug-in's rule on positions that a double holds exactly.
+    for (int64_t f = 0; f <= 64; ++f)
+    {
+        EXPECT_EQ(Orvex::DataModel::Objects::ParamSteps::StepAt(double(f) / 64.0, 5),
+                  RampStepAt(0, 4, f, 64))
+            << "frame " << f;
+    }
+}
+
+// Far into a long input (a ramp over 2^25 + 1 frames, shown through a short input that stands
+// for the frames around its halfway frame, 16,777,217), a ramp of Bypass or Shape switches on
+// that frame whatever the block size, through the mono bundle as through the stereo one: the
+// render is the steady one bit for bit before it. Bypass: the cross-fade starts on the frame (its
+// first frame still all of what was before); Shape: the frame is the first on the new
+// oscillator. Blocks end on 2^24 at 4096 frames and more.
+TEST(HostToolRender, ARampFarIntoALongInputStepsOnItsHalfwayFrameWhateverTheBlockSize)
+{
+    const int64_t rampFrames = (int64_t(1) << 25) + 1;
+    const int64_t halfway = (int64_t(1) << 24) + 1;
+    // The input's first frame stands for this one: 2^24 - 8192.
+    const int64_t first = (int64_t(1) << 24) - 8192;
+    const int64_t frames = 12000;
+    const std::string folder = FreshFolder("long-ramp");
+    const char* const blocks[] = {"1", "77", "4096", "65536", "1048576"};
+    struct SCase
+    {
+        const char* rising;
+        const char* falling;
+        const char* low;
+        const char* high;
+        bool bypass;
+    };
+    const SCase cases[] = {
+        {"Bypass=Off:On", "Bypass=On:Off", "Bypass=Off", "Bypass=On", true},
+        {"Shape=Sine:Triangle", "Shape=Triangle:Sine", "Shape=Sine", "Shape=Triangle", false},
+    };
+    // Rate 0 and Phase 12.5 % hold the oscillator an eighth into its cycle, where the triangle
+    // and the sine part.
+    const std::vector<std::string> settings = {"--set", "Rate=0",    "--set", "Phase=12.5",
+                                               "--set", "Depth=100", "--set", "Wet=100",
+                                               "--set", "Dry=0",     "--set", "Stages=4"};
+    std::string error;
+    for (const bool mono : {true, false})
+    {
+        const std::string bundle = AAXTest::BundlePath(mono);
+        const int channels = mono ? 1 : 2;
+        const std::string input = folder + "/in.wav";
+        WriteTone(input, frames, channels);
+        const std::vector<float> dry = ReadSamples(input);
+        for (const SCase& c : cases)
+        {
+            for (const bool rising : {true, false})
+            {
+                const std::string steady = folder + "/steady.wav";
+                std::vector<std::string> steadyArguments = {"render", bundle, input, steady,
+                                                            "--set", rising ? c.low : c.high};
+                steadyArguments.insert(steadyArguments.end(), settings.begin(), settings.end());
+                ASSERT_TRUE(RunTool(steadyArguments, error)) << error;
+                const std::vector<float> before = ReadSamples(steady);
+                ASSERT_EQ(size_t(frames * channels), before.size());
+                for (const char* block : blocks)
+                {
+                    SCOPED_TRACE(std::string(mono ? "mono, " : "stereo, ") +
+                                 (rising ? c.rising : c.falling) + ", blocks of " + block);
+                    const std::string ramped = folder + "/ramped.wav";
+                    std::vector<std::string> rampArguments = {
+                        "render",  bundle, input,    ramped,
+                        "--block", block,  "--ramp", rising ? c.rising : c.falling};
+                    rampArguments.insert(rampArguments.end(), settings.begin(), settings.end());
+                    PhaserHost::SetRampSpanForTests(rampFrames, first);
+                    const bool ran = RunTool(rampArguments, error);
+                    PhaserHost::SetRampSpanForTests(0, 0);
+                    ASSERT_TRUE(ran) << error;
+                    const std::vector<float> out = ReadSamples(ramped);
+                    ASSERT_EQ(before.size(), out.size());
+                    int64_t parted = -1;
+                    for (size_t i = 0; i < out.size() && parted < 0; ++i)
+                    {
+                        parted = memcmp(&before[i], &out[i], sizeof(float)) != 0
+                                     ? int64_t(i) / channels
+                                     : -1;
+                    }
+                    // Never before the step; on it, or for Bypass on the fade's second frame.
+                    const int64_t at = halfway - first;
+                    EXPECT_LE(at, parted);
+                    EXPECT_GE(at + (c.bypass ? 1 : 0), parted);
+                    if (c.bypass)
+                    {
+                        // The fade's first frame is all of what was before it: the input, or
+                        // the effect's output faded from.
+                        for (int channel = 0; channel < channels; ++channel)
+                        {
+                            const size_t i = size_t(at * channels + channel);
+                            EXPECT_EQ(rising ? (before[i] - dry[i]) * 1.0f + dry[i] : dry[i],
+                                      out[i]);
+                        }
+                    }
                 }
             }
         }

@@ -875,3 +875,178 @@ TEST(StereoPhaserPassTest, AMixOfOverflowsWithOppositeSignsIsSilenceOnEveryPath)
             << what;
     }
 }
+
+namespace
+{
+
+// A render's variations as a host adapter fills them, block after block: a parameter whose
+// value moved is ramped from its old value to its new one across the block (one with steps,
+// Shape, holds its old value and takes the new one at the block's end); a block without a move
+// after a ramp gives the values once, and the next ones give none. Marked: one variations object
+// for every block, only the entries that may change written, each block numbered with the
+// parameters it wrote; unmarked: a fresh object each block with every entry written.
+class CHostFill
+{
+public:
+    explicit CHostFill(bool marked) : marked(marked), kept(2, 9)
+    {
+        const Params base = PresetParams(1);
+        for (int i = 0; i < 9; ++i)
+        {
+            held[i] = base[i];
+        }
+    }
+
+    // The block's variations for the values moved to targets; null when it gives none.
+    CDynamicParamsVariations* Fill(const std::array<float, 9>& targets, int length)
+    {
+        uint32_t moved = 0;
+        for (int i = 0; i < 9; ++i)
+        {
+            moved |= targets[i] != held[i] ? 1u << i : 0u;
+        }
+        if (!marked)
+        {
+            fresh = std::make_unique<CDynamicParamsVariations>(2, 9);
+        }
+        CDynamicParamsVariations& v = marked ? kept : *fresh;
+        if (moved == 0)
+        {
+            // The starts written for a change; the increments stay until the next ramp.
+            const uint32_t written = marked ? apart : 0x1FFu;
+            if (!rampLast)
+            {
+                return nullptr;
+            }
+            rampLast = false;
+            v.SetVariationCount(1);
+            for (int i = 0; i < 9; ++i)
+            {
+                if ((written >> i) & 1u)
+                {
+                    v.GetMutableVariation(0).SetValueAt(i, held[i]);
+                }
+            }
+            apart = 0;
+            if (marked)
+            {
+                v.MarkWritten(written);
+            }
+            return &v;
+        }
+        v.SetVariationCount(2);
+        const uint32_t written = marked ? (moved | apart | increments) : 0x1FFu;
+        bool ramped = false;
+        for (int i = 0; i < 9; ++i)
+        {
+            if (((written >> i) & 1u) == 0)
+            {
+                continue;
+            }
+            const bool moves = (moved >> i) & 1u;
+            const bool stepped = i == CPhaser::ParamShape;
+            v.GetMutableVariation(0).SetValueAt(i, held[i]);
+            v.GetMutableVariation(1).SetValueAt(
+                i, moves && !stepped ? float(double(targets[i] - held[i]) / double(length)) : 0.0f);
+            held[i] = moves ? targets[i] : held[i];
+            ramped = ramped || (moves && !stepped);
+        }
+        apart = moved;
+        increments = moved;
+        // A step alone gives the start values only (both orders written), or none at all.
+        if (!ramped)
+        {
+            v.SetVariationCount(rampLast ? 1 : 0);
+        }
+        rampLast = true;
+        if (marked)
+        {
+            v.MarkWritten(written);
+        }
+        return v.GetVariationCount() > 0 ? &v : nullptr;
+    }
+
+private:
+    const bool marked;
+    CDynamicParamsVariations kept;
+    std::unique_ptr<CDynamicParamsVariations> fresh;
+    float held[9];
+    // The parameters whose start may not be the value held, and whose increment may not be 0.
+    uint32_t apart = 0x1FFu;
+    uint32_t increments = 0x1FFu;
+    bool rampLast = true;
+};
+
+// The values of block b: each parameter moves in some blocks and holds in others (one at a
+// time, several at once, none), Shape switching now and then.
+std::array<float, 9> TargetsOf(int b)
+{
+    const Params base = PresetParams(1);
+    std::array<float, 9> targets;
+    for (int i = 0; i < 9; ++i)
+    {
+        const int phase = (b / 3 + i * 5) % 11;
+        const float swing =
+            i == CPhaser::ParamStages ? 2.5f : (i == CPhaser::ParamRate ? 1.5f : 9.0f);
+        targets[i] = phase < 4 ? base[i] + swing * static_cast<float>(phase) / 4.0f : base[i];
+    }
+    targets[CPhaser::ParamShape] = (b / 7) % 2 == 0 ? 0.0f : 1.0f;
+    targets[CPhaser::ParamPhase] = std::min(targets[CPhaser::ParamPhase], 100.0f);
+    return targets;
+}
+
+} // namespace
+
+// A phaser given the host's variations with the parameters that changed marked, which reads only
+// those again, gives bit for bit what it gives reading every value of every block: mono and
+// stereo, halves in one pass and apart (a mixed signal whose halves part), in blocks of 1, 37 and
+// 64 samples.
+TEST(StereoPhaserPassTest, ValuesReadInPartGiveTheSamplesOfValuesReadWhole)
+{
+    for (const ESignal kind : {ESignal::Chord, ESignal::Mixed})
+    {
+        const std::vector<float> left = Signal(kind, 0);
+        const std::vector<float> right = Signal(kind, 1);
+        for (const int blockLength : {1, 37, 64})
+        {
+            SCOPED_TRACE(testing::Message() << "signal " << int(kind) << ", blocks of "
+                                            << blockLength);
+            std::vector<float> outputs[2][3];
+            for (const bool marked : {true, false})
+            {
+                SPhaserRig rig;
+                rig.Set(PresetParams(1));
+                std::unique_ptr<CStereo> holder;
+                CStereo& stereo = MakeStereo(holder, PresetParams(1));
+                CHostFill monoFill(marked);
+                CHostFill stereoFill(marked);
+                std::vector<float>* out = outputs[marked ? 0 : 1];
+                out[0].assign(Length, 0.0f);
+                out[1].assign(Length, 0.0f);
+                out[2].assign(Length, 0.0f);
+                for (int start = 0, b = 0; start < Length; start += blockLength, ++b)
+                {
+                    const int length = std::min(blockLength, Length - start);
+                    const std::array<float, 9> targets = TargetsOf(blockLength == 1 ? b / 16 : b);
+                    CAudioStream monoIn(const_cast<float*>(left.data() + start), length);
+                    CAudioStream monoOut(out[0].data() + start, length);
+                    ProcessBlockOf(rig.phaser, &monoIn, &monoOut, 1, length,
+                                   monoFill.Fill(targets, length), EKinds::Render);
+                    CAudioStream in[2];
+                    CAudioStream outs[2];
+                    in[0].Set(const_cast<float*>(left.data() + start), length);
+                    in[1].Set(const_cast<float*>(right.data() + start), length);
+                    outs[0].Set(out[1].data() + start, length);
+                    outs[1].Set(out[2].data() + start, length);
+                    ProcessBlockOf(stereo, in, outs, 2, length, stereoFill.Fill(targets, length),
+                                   EKinds::Render);
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+            {
+                SCOPED_TRACE(c == 0 ? "mono" : (c == 1 ? "stereo left" : "stereo right"));
+                EXPECT_TRUE(SameSamples(outputs[1][c], outputs[0][c]));
+            }
+        }
+    }
+}
