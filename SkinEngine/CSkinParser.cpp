@@ -443,7 +443,8 @@ std::string FileIdentity(const char* file)
 bool CSkinParser::Parse(const char* file)
 {
     const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
-    if (!identity.empty() && failedInOpening.count(identity) != 0)
+    refusedAgain = !identity.empty() && failedInOpening.count(identity) != 0;
+    if (refusedAgain)
     {
         Core::CCharString message;
         message.Format("%s: not read again, it failed to load a moment ago",

@@ -155,6 +155,9 @@ public:
     // Parses file with all its includes; true when no element failed and the reader reported no
     // error.
     bool Parse(const char* file);
+    // True after a Parse that refused its file unread, as one that failed earlier in the opening
+    // (what refused it was reported then).
+    bool RefusedAgain() const { return refusedAgain; }
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
     // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
     // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
@@ -418,6 +421,7 @@ private:
     int surfaces;
     // What the widgets of this parse will cost to draw, given back when an item goes.
     long long drawnPixels = 0;
+    bool refusedAgain = false;
     // The tokens of each curve's or surface's formula, by id (SpendFormula).
     std::unordered_map<std::string, long long> formulaEvaluationCosts;
     long long formulaCharacters;

@@ -802,14 +802,16 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
         << "the factory skin was not drawn";
 
-    // The factory skin itself fails: it is read (and reported) once, not once more when the
-    // editor moves into the host's view.
+    // The factory skin itself fails: it is read and reported once, not again for each fallback
+    // naming it nor when the editor moves into the host's view; with no skin the editor has
+    // nothing to draw.
     WriteText(bundle.data + "/Skins/default.xml", spending);
     const CRun failing =
         RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
     EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
-    EXPECT_NE(std::string::npos, failing.err.find("not read again"));
+    EXPECT_EQ(1u, Occurrences(failing.err, "Skin Parsing Error")) << failing.err.substr(0, 4000);
+    EXPECT_EQ(1, failing.status);
 }
 
 namespace
@@ -970,6 +972,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     const auto repeated = [](const std::string& element, int count)
     { return "<SKIN><LAYER_STACK>" + Repeated(element, count) + "</LAYER_STACK></SKIN>"; };
     const std::string frame = "more than 67108864 pixels drawn a frame";
+    const char* const kNoSkin = "the editor's window has nothing to draw (an empty size: no skin "
+                                "loaded)";
     const std::string bigMap =
         "<SURFACE_COLORMAP_2DPLOT width=\"2048\" height=\"2048\" sample_rate=\"4\"/>";
     struct Case
@@ -1082,7 +1086,11 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
         if (c.bound != nullptr)
         {
-            EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+            // Said once, however many fallbacks name the same file; with no skin left the
+            // editor draws nothing, as for any other skin that fails.
+            EXPECT_EQ(1u, Occurrences(run.err, c.bound)) << run.err.substr(0, 2000);
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
             continue;
         }
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
@@ -1104,6 +1112,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_NE(std::string::npos, run.err.find("a:'1+)' is an invalid formula"))
             << run.err.substr(0, 2000);
         EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
+        EXPECT_EQ(1, run.status);
+        EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
     }
 
     // As a preset's skin and the global skin: both refused naming the bound, the factory skin
