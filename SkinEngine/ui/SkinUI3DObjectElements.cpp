@@ -100,9 +100,14 @@ bool PublishIntegerProperty(CSkinUIElementsHandler& handler,
 }
 
 // The points of one axis of a surface's mesh, as C3DColorSurface draws it: 128 on a continuous
-// axis, else its positions, at most 513.
-long long MeshPoints(const DataModel::Controls::IParamViewerConfig& config)
+// axis, else its positions, at most 513 (the most when the model may set its count).
+long long MeshPoints(CSkinUIElementsHandler& handler,
+                     const Containers::IConstNamedAttributes& attributes,
+                     const DataModel::Controls::IParamViewerConfig& config, const char* axis)
 {
+    Core::CCharString fullId;
+    if (GetPropertyExposure(handler, attributes, axis, "positions_count", fullId) != 0)
+        return 513;
     const int count = config.GetPositionsCount();
     if (count == -1)
         return 128;
@@ -126,8 +131,9 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
         ApplySurfaceViewerAttributes(handler, surface->GetSurfaceViewer(), attributes, nullptr) &&
         result;
     // Each frame evaluates the surface's formula at every point of the mesh.
-    const long long points = MeshPoints(surface->GetSurfaceViewer().GetXViewerConfig()) *
-                             MeshPoints(surface->GetSurfaceViewer().GetYViewerConfig());
+    const long long points =
+        MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetXViewerConfig(), "x_") *
+        MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetYViewerConfig(), "y_");
     result = handler.GetParser().SpendDrawing(points *
                                               (CSkinLoadBudget::DrawSampleCost +
                                                CSkinLoadBudget::FormulaTokenCost *

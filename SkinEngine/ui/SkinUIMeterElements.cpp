@@ -418,12 +418,14 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     const float density = BoundedRate(attributes, "sample_rate", MaxColorMapDensity);
     drawer.SetDensity(density);
     const SPlotSize size(attributes);
+    // What is charged is what any frame may compute: positions counts the model sets later
+    // through the exports are held to it.
+    const long long cells =
+        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.width), density) *
+        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.height), density);
+    drawer.SetMaxCells(std::max(cells, 4LL));
     result =
-        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") *
-                                         SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(),
-                                                      DrawnSide(size.width), density) *
-                                         SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(),
-                                                      DrawnSide(size.height), density)) &&
+        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
         result;
 
     using DataModel::GUIWidgets::CSurfaceColorMapFloatCaptureValueWrapper;
