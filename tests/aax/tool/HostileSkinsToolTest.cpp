@@ -983,7 +983,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         // What the refusal names, or null: the skin loads.
         const char* bound;
         // A picture the skin names as one.png, when given.
-        std::string picture;
+        std::string picture = {};
     };
     const auto big = [](const std::string& body)
     { return "<SKIN width=\"2048\" height=\"2048\">" + body + "</SKIN>"; };

@@ -57,7 +57,7 @@ TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
         int evaluations;
         const char* draw;
         // The cells a frame may compute, when bounded (what the skin was charged for).
-        long long maxCells;
+        long long maxCells = 0;
     } cases[] = {
         {1.0f, 0, 40, 2000, "DrawBitmapStretched(50x40 (0,0,50,40) (0,0,50,40))"},
         {0.5f, 0, 40, 500, "DrawBitmapStretched(50x40 (0,0,25,20) (0,0,50,40))"},
