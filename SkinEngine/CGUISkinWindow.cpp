@@ -122,7 +122,7 @@ ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* skinFile)
     }
     const int errors = log.GetMessagesCountOfType(0);
     reportedErrors = showReport && errors > 0;
-    if (showReport)
+    if (showReport && !parser.RefusedAgain())
     {
         ShowParseReport(log, this, showWarnings, showInformation);
     }
@@ -346,7 +346,9 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
         }
         const int errors = log.GetMessagesCountOfType(0);
         reportedErrors = showReport && errors > 0;
-        if (showReport)
+        // A skin that failed earlier in the opening was reported then: not again for each
+        // fallback that names the same file.
+        if (showReport && !parser.RefusedAgain())
         {
             ShowParseReport(log, this, showWarnings, showInformation);
         }

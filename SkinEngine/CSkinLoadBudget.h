@@ -105,6 +105,9 @@ struct CSkinLoadBudget
     // what its widgets hold for it stays within 256 MB.
     static constexpr long long MaxDrawnPixels = 64LL * 1024 * 1024;
     static constexpr long long DrawSampleCost = 8;
+    // ... and each character of a text's value this many: laying out, hinting and measuring a
+    // glyph at a large size takes some microseconds whether it is shown or clipped away.
+    static constexpr long long DrawGlyphCost = 512;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.
@@ -262,7 +265,7 @@ inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
     {"3D views", CSkinLoadBudget::MaxSurfaces, 0, CSkinOpeningBudget::MaxSurfaces, 0, true},
     {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0, true},
     {"more than %lld pixels drawn a frame (each pixel of a widget's size 1, each sample of a "
-     "plot or graph 8)",
+     "plot or graph 8 and 3 more a token of its formula, each character of a text 512)",
      CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0, true},
 };
 

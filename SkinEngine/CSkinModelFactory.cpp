@@ -671,9 +671,9 @@ bool HasId(const Containers::IConstNamedAttributes& attributes)
 }
 } // namespace
 
-bool CSkinModelFactory::SpendFormula(const char* formula) const
+bool CSkinModelFactory::SpendFormula(const char* formula, const char* id) const
 {
-    return parser == nullptr || parser->SpendFormula(formula);
+    return parser == nullptr || parser->SpendFormula(formula, id);
 }
 
 bool CSkinModelFactory::PreParseFormulaParam(const Containers::IConstNamedAttributes& attributes)
@@ -697,7 +697,7 @@ bool CSkinModelFactory::PreParseFormulaCurve(const Containers::IConstNamedAttrib
     bool result = true;
     if (HasId(attributes))
     {
-        if (!SpendFormula(attributes.GetAttribute("formula")))
+        if (!SpendFormula(attributes.GetAttribute("formula"), attributes.GetAttribute("id")))
             return false;
         // Always "x" here, whatever "variable" says: a renamed variable is recorded as a
         // referenced identifier too, which does no harm.
@@ -715,7 +715,7 @@ bool CSkinModelFactory::PreParseFormulaSurface(const Containers::IConstNamedAttr
     bool result = true;
     if (HasId(attributes))
     {
-        if (!SpendFormula(attributes.GetAttribute("formula")))
+        if (!SpendFormula(attributes.GetAttribute("formula"), attributes.GetAttribute("id")))
             return false;
         const Formula::CFormulaCompiler compiler;
         result = ExposeFormulaNames(compiler.CompileParametrizedBinaryFunctionFormula(

@@ -117,7 +117,7 @@ public:
     CSkinParser* GetParser() const { return parser; }
     // Counts formula in the parse's load budget before it is compiled; false (the skin refused)
     // past the bound.
-    bool SpendFormula(const char* formula) const;
+    bool SpendFormula(const char* formula, const char* id = nullptr) const;
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinDynamicObjectsDictionary& GetObjectDictionary() const { return *objects; }
     ISkinModelExposure& GetExposure() const { return *exposure; }

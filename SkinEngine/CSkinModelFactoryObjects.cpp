@@ -327,7 +327,7 @@ bool CSkinModelFactory::CreateFormulaCurve(const Containers::IConstNamedAttribut
         return false;
     }
     const char* variable = attributes.GetAttribute("variable");
-    if (!SpendFormula(attributes.GetAttribute("formula")))
+    if (!SpendFormula(attributes.GetAttribute("formula"), id))
         return false;
     const Formula::CFormulaCompiler compiler;
     Math::TIParametrizedFunction<Math::IFunction>* formula =
@@ -370,7 +370,7 @@ bool CSkinModelFactory::CreateFormulaSurface(const Containers::IConstNamedAttrib
     }
     const char* xName = attributes.GetAttribute("x_variable");
     const char* yName = attributes.GetAttribute("y_variable");
-    if (!SpendFormula(attributes.GetAttribute("formula")))
+    if (!SpendFormula(attributes.GetAttribute("formula"), id))
         return false;
     const Formula::CFormulaCompiler compiler;
     Math::TIParametrizedFunction<Math::IBinaryFunction>* formula =

@@ -467,7 +467,8 @@ std::string FileIdentity(const char* file)
 bool CSkinParser::Parse(const char* file)
 {
     const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
-    if (!identity.empty() && failedInOpening.count(identity) != 0)
+    refusedAgain = !identity.empty() && failedInOpening.count(identity) != 0;
+    if (refusedAgain)
     {
         Core::CCharString message;
         message.Format("%s: not read again, it failed to load a moment ago",
@@ -1682,7 +1683,7 @@ long long CSkinParser::FormulaCost(const char* formula)
            CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
 }
 
-bool CSkinParser::SpendFormula(const char* formula)
+bool CSkinParser::SpendFormula(const char* formula, const char* id)
 {
     if (refused)
         return false;
@@ -1706,7 +1707,29 @@ bool CSkinParser::SpendFormula(const char* formula)
         (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
         CSkinLoadBudget::FormulaTokenCost * shape.tokens;
     formulaCharacters += length;
-    return Spend(ESkinCost::FormulaCost, length, GetCurrentElementName());
+    if (!Spend(ESkinCost::FormulaCost, length, GetCurrentElementName()))
+        return false;
+    // The chains are within their bound; a tree too deep all the same (chains in groups, signs)
+    // is refused naming its bound rather than failing as an invalid formula. Parsing is a
+    // fraction of what compiling costs.
+    Formula::CFormulaParse parse(formula);
+    if (parse.Parse() == nullptr && parse.IsTooDeep())
+        return Refuse(GetCurrentElementName(), "a formula whose tree is deeper than %lld levels",
+                      Formula::CFormulaParse::MaxTreeDepth);
+    if (id != nullptr && id[0] != '\0')
+    {
+        long long& cost = formulaEvaluationCosts[id];
+        cost = std::max(cost, shape.tokens);
+    }
+    return true;
+}
+
+long long CSkinParser::GetFormulaEvaluationCost(const char* id) const
+{
+    if (id == nullptr)
+        return 0;
+    const auto found = formulaEvaluationCosts.find(id);
+    return found != formulaEvaluationCosts.end() ? found->second : 0;
 }
 
 bool CSkinParser::SpendSurface()

@@ -155,6 +155,9 @@ public:
     // Parses file with all its includes; true when no element failed and the reader reported no
     // error.
     bool Parse(const char* file);
+    // True after a Parse that refused its file unread, as one that failed earlier in the opening
+    // (what refused it was reported then).
+    bool RefusedAgain() const { return refusedAgain; }
     // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
     // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
     // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
@@ -230,8 +233,13 @@ public:
     bool SpendMaskedPicture(const char* image, const char* mask);
     // From every caller of the formula compiler, before it compiles formula: its characters
     // are counted in the load budget (compiling costs far more per character than reading).
-    // False, and the parse refused, past the bound: the formula is then not compiled.
-    bool SpendFormula(const char* formula);
+    // False, and the parse refused, past the bound: the formula is then not compiled. A
+    // formula of a curve or surface (id given) records its tokens as what evaluating it once
+    // costs, for the plots drawing it.
+    bool SpendFormula(const char* formula, const char* id = nullptr);
+    // The tokens of the formula recorded for id by this parser (the pre-parse and the parse of
+    // one skin): each is an operation evaluating it once; 0 for an id without one.
+    long long GetFormulaEvaluationCost(const char* id) const;
     // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
     // compilation itself.
     static long long FormulaCost(const char* formula);
@@ -413,6 +421,9 @@ private:
     int surfaces;
     // What the widgets of this parse will cost to draw, given back when an item goes.
     long long drawnPixels = 0;
+    bool refusedAgain = false;
+    // The tokens of each curve's or surface's formula, by id (SpendFormula).
+    std::unordered_map<std::string, long long> formulaEvaluationCosts;
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;

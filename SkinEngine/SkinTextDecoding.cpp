@@ -144,6 +144,20 @@ bool IsWithoutByteOrder(std::string name)
     return false;
 }
 
+// Whether the name is of an encoding of two or four bytes a character (with a byte order or
+// without): the only ones that can follow first bytes of such an encoding.
+bool IsWide(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (const char* wide :
+         {"UTF-16", "UTF16", "UCS-2", "UCS2", "CSUNICODE", "UCS-4", "UCS4", "UTF-32", "UTF32"})
+        if (name.find(wide) != std::string::npos)
+            return true;
+    return false;
+}
+
 void AppendUtf8(char32_t c, std::string& text)
 {
     if (c < 0x80)
@@ -310,6 +324,14 @@ bool DecodeSkinText(const char* data, std::size_t size, std::string& text, std::
                       familyCode == XMLRecognizer::UCS_4B;
     if (wide && IsWithoutByteOrder(encoding))
         encoding = familyName;
+    // A file that starts as two- or four-byte text (a byte order mark, or "<" so written) and
+    // names a byte encoding cannot be read in either: said as such, not as a broken document.
+    if (wide && watch.declared && !IsWide(encoding))
+    {
+        why = "it begins as " + familyName + " text (its first bytes) but its declaration names " +
+              encoding;
+        return false;
+    }
     std::unique_ptr<XMLTranscoder> decided(
         XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.c_str(), code, Block));
     if (decided == nullptr)

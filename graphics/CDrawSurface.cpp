@@ -318,6 +318,30 @@ void CDrawSurface::DrawImageWithAlpha(const IImage& image, const Core::C2DPoint&
     RestoreState();
 }
 
+void CDrawSurface::DrawImageTiled(const IImage& image, const Core::C2DRectangle& area,
+                                  unsigned char alpha)
+{
+    const Core::C2DSize tile = image.GetSize();
+    if (tile.width <= 0 || tile.height <= 0 || area.width < 1 || area.height < 1)
+    {
+        return;
+    }
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, MakeRect(area));
+    if (alpha != 255)
+    {
+        CGContextSetAlpha(context, alpha * 0.003921569f);
+    }
+    // The tile at the origin, upright in the top-down space as DrawUpright draws one.
+    CGContextTranslateCTM(context, 0, static_cast<CGFloat>(tile.height));
+    CGContextScaleCTM(context, 1, -1);
+    CGContextDrawTiledImage(
+        context,
+        MakeRect(0, 0, static_cast<CGFloat>(tile.width), static_cast<CGFloat>(tile.height)),
+        image.GetSystemHandle());
+    CGContextRestoreGState(context);
+}
+
 void CDrawSurface::DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                                       const Core::C2DRectangle& destination)
 {

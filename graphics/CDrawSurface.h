@@ -41,6 +41,9 @@ public:
     void DrawImageWithAlpha(const IImage& image, const Core::C2DPoint& source,
                             const Core::C2DPoint& destination, const Core::C2DSize& size,
                             unsigned char alpha) override;
+    // One pattern fill clipped to the area, whatever the number of tiles.
+    void DrawImageTiled(const IImage& image, const Core::C2DRectangle& area,
+                        unsigned char alpha) override;
     void DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                             const Core::C2DRectangle& destination) override;
     void DrawBitmap(const IBitmap& bitmap, const Core::C2DPoint& source,

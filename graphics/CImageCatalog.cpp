@@ -60,6 +60,15 @@ void CImageCatalog::DrawPart(int index, IDrawSurface& surface, const Core::C2DRe
     elements.data[index]->DrawPart(surface, source, destination);
 }
 
+void CImageCatalog::DrawTiled(int index, IDrawSurface& surface, const Core::C2DRectangle& area)
+{
+    if (index < 0 || index >= elements.count || elements.data[index] == nullptr)
+    {
+        return;
+    }
+    elements.data[index]->DrawTiled(surface, area);
+}
+
 bool CImageCatalog::IsTransparent(int index) const
 {
     const CImageElement* element = GetElement(index);

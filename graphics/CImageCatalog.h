@@ -32,6 +32,8 @@ public:
     // The element's DrawPart; nothing for an empty element or an index outside the list.
     void DrawPart(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination);
+    // The element's DrawTiled; nothing for an empty element or an index outside the list.
+    void DrawTiled(int index, IDrawSurface& surface, const Core::C2DRectangle& area);
     // True for an empty element and an index outside the list.
     bool IsTransparent(int index) const;
     // Whether the point, made relative to origin, lies on the element: on the mask where its

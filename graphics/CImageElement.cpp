@@ -44,6 +44,11 @@ void CNormalImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectang
                       Core::C2DSize(part.width, part.height));
 }
 
+void CNormalImageElement::DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area)
+{
+    surface.DrawImageTiled(GetImage(), area, 255);
+}
+
 bool CNormalImageElement::IsTransparent() const
 {
     return false;
@@ -67,6 +72,11 @@ void CAlphaImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectangl
     const Core::C2DRectangle part = ClipToImage(source);
     surface.DrawImageWithAlpha(GetImage(), Core::C2DPoint(part.x, part.y), destination,
                                Core::C2DSize(part.width, part.height), alpha);
+}
+
+void CAlphaImageElement::DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area)
+{
+    surface.DrawImageTiled(GetImage(), area, alpha);
 }
 
 bool CAlphaImageElement::IsTransparent() const

@@ -27,6 +27,8 @@ public:
     // destination is not moved when the source is cut at its left or top.
     virtual void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                           const Core::C2DPoint& destination) = 0;
+    // The image repeated over area, its tiles on a grid from the origin.
+    virtual void DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) = 0;
     virtual bool IsTransparent() const = 0;
 
     // The element's image share (never null) and mask share (null without mask); the element
@@ -58,6 +60,7 @@ public:
     void Draw(IDrawSurface& surface, const Core::C2DPoint& destination) override;
     void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination) override;
+    void DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) override;
     bool IsTransparent() const override;
 };
 
@@ -70,6 +73,7 @@ public:
     void Draw(IDrawSurface& surface, const Core::C2DPoint& destination) override;
     void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination) override;
+    void DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) override;
     bool IsTransparent() const override;
 
     unsigned char GetAlpha() const { return alpha; }

@@ -16,14 +16,6 @@ namespace
 
 const float kHitThreshold = 0.2f;
 
-// The remainder that stays within 0 to divisor - 1, so that tiles line up on negative
-// coordinates as well.
-int WrapInto(int value, int divisor)
-{
-    const int remainder = value % divisor;
-    return remainder < 0 ? remainder + divisor : remainder;
-}
-
 } // namespace
 
 CImageGraphics::CImageGraphics()
@@ -90,33 +82,9 @@ void CImageGraphics::DrawNormal(IDrawSurface& surface, const Core::C2DRectangle&
 
 void CImageGraphics::DrawRepeated(IDrawSurface& surface, const Core::C2DRectangle& area)
 {
-    const Core::C2DSize image = GetImageSize();
-    if (image.width <= 0 || image.height <= 0 || area.height < 1)
-    {
-        return;
-    }
-    int sourceY = WrapInto(area.y, image.height);
-    int destinationY = area.y;
-    int remainingHeight = area.height;
-    while (remainingHeight > 0)
-    {
-        const int rowHeight = std::min(remainingHeight, image.height - sourceY);
-        int sourceX = WrapInto(area.x, image.width);
-        int destinationX = area.x;
-        int remainingWidth = area.width;
-        while (remainingWidth > 0)
-        {
-            const int tileWidth = std::min(remainingWidth, image.width - sourceX);
-            catalog.DrawPart(0, surface, Core::C2DRectangle(sourceX, sourceY, tileWidth, rowHeight),
-                             Core::C2DPoint(destinationX, destinationY));
-            destinationX += tileWidth;
-            remainingWidth -= tileWidth;
-            sourceX = 0;
-        }
-        destinationY += rowHeight;
-        remainingHeight -= rowHeight;
-        sourceY = 0;
-    }
+    // One pattern fill on a surface that has one: a small picture tiled over a large area is
+    // millions of tiles otherwise.
+    catalog.DrawTiled(0, surface, area);
 }
 
 void CImageGraphics::DrawStretched(IDrawSurface& surface, const Core::C2DRectangle& area)

@@ -53,6 +53,11 @@ public:
     virtual void DrawImageWithAlpha(const IImage& image, const Core::C2DPoint& source,
                                     const Core::C2DPoint& destination, const Core::C2DSize& size,
                                     unsigned char alpha) = 0;
+    // The image repeated over area, its tiles on a grid from the origin, with a global opacity
+    // of alpha / 255. Here one tile at a time, by DrawImage (DrawImageWithAlpha below 255): a
+    // surface that can fill with a repeating pattern draws it in one operation instead.
+    virtual void DrawImageTiled(const IImage& image, const Core::C2DRectangle& area,
+                                unsigned char alpha);
     // The source part scaled to the destination rectangle.
     virtual void DrawImageStretched(const IImage& image, const Core::C2DRectangle& source,
                                     const Core::C2DRectangle& destination) = 0;

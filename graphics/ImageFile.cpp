@@ -223,8 +223,12 @@ bool ReadPNGFile(const char* path, CPNGRead& read, bool& hasAlpha)
     read.file = System::OpenRegularFileForReading(path);
     if (read.file == nullptr)
         return false;
-    read.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr,
-                                        BoundedPNGMalloc, BoundedPNGFree);
+    // The library's own messages are kept off the error stream (they would quote a hostile
+    // file's chunk names raw): a picture that cannot be read is reported by whoever asked for it.
+    read.png = png_create_read_struct_2(
+        PNG_LIBPNG_VER_STRING, nullptr,
+        [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
+        [](png_structp, png_const_charp) {}, nullptr, BoundedPNGMalloc, BoundedPNGFree);
     if (read.png != nullptr)
         read.info = png_create_info_struct(read.png);
     if (read.info == nullptr || !DecodePNG(read, hasAlpha))

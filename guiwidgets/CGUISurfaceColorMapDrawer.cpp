@@ -6,6 +6,7 @@
 #include "graphics/IDrawSurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -131,8 +132,16 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
                                      const Graphics::ISimple2DRegion*)
 {
     const Core::C2DPoint size = GetSize();
-    const int nx = CellCount(viewer.GetXViewerConfig(), size.x, density);
-    const int ny = CellCount(viewer.GetYViewerConfig(), size.y, density);
+    int nx = CellCount(viewer.GetXViewerConfig(), size.x, density);
+    int ny = CellCount(viewer.GetYViewerConfig(), size.y, density);
+    if (maxCells >= 4 && nx > 1 && ny > 1 &&
+        static_cast<long long>(nx) * static_cast<long long>(ny) > maxCells)
+    {
+        const double scale =
+            std::sqrt(static_cast<double>(maxCells) / (static_cast<double>(nx) * ny));
+        nx = std::max(2, static_cast<int>(nx * scale));
+        ny = std::max(2, static_cast<int>(ny * scale));
+    }
     const Core::C2DSize needed(std::max(nx, size.x), std::max(ny, size.y));
     const Core::C2DSize mapSize = map.GetSize();
     if (mapSize.width < needed.width || mapSize.height < needed.height)

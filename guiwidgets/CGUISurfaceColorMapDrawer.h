@@ -39,6 +39,9 @@ public:
     // Cells per pixel of an axis without a positions count.
     void SetDensity(float density);
     float GetDensity() const { return density; }
+    // The cells a frame may compute (-1 for no bound): fewer along both axes, in proportion,
+    // when positions counts set later ask for more.
+    void SetMaxCells(long long cells) { maxCells = cells; }
     const CHSVColorRange& GetColorRange() const { return colorRange; }
 
     // (zoom - 1) x width of the x axis, (zoom - 1) x height of the y axis.
@@ -62,6 +65,7 @@ private:
     unsigned char highColor[3];
     Core::CEventProvider extraPixelsChanged;
     float density;
+    long long maxCells = -1;
     bool antiAlias;
     Graphics::CDIBBitmap map;
     Core::TCommand<CGUISurfaceColorMapDrawer> extraPixelsCommand;

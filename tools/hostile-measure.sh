@@ -316,6 +316,17 @@ def skins():
         '<CURVE_GRAPH width="2048" height="64" sample_rate="16"/>', 300))
     add("drawing: 2,000 pictures stretched to 1,024 x 1,024 in a layer stack", stack(
         '<IMAGE image="default/knob.png" stretch="true" width="1024" height="1024"/>', 2000))
+    add("drawing: a 1-pixel picture tiled over 2,048 x 2,048 (one fill)", stack(
+        '<IMAGE image="one.png" repeat="true" width="2048" height="2048"/>', 1),
+        {"one.png": ("png", 1, 1)})
+    letters = "".join(chr(c) for c in range(0x41, 0x5b)) * 4
+    add("drawing: 1,000 texts at 1,000 to 1,999 pixels in 1-pixel widgets (outlines)", u8(
+        "<SKIN><LAYER_STACK>" + "".join('<TEXT value="%s" font_size="%d" width="1" height="1"/>'
+                                        % (letters, 1000 + i) for i in range(1000)) +
+        "</LAYER_STACK></SKIN>"))
+    add("drawing: a 2,048 x 2,048 colour map of a 20-term formula", u8(
+        '<SKIN><FORMULA_SURFACE id="s" formula="%s"/><SURFACE_COLORMAP_2DPLOT surface_id="s" '
+        'width="2048" height="2048"/></SKIN>' % "+".join(["sin(x*y)"] * 20)))
     # The encoding decided twice: once by a look at the bytes, once by the reader.
     hostile_tag = bindings(20000, True)
     for pad in (511, 512, 513, 4096):

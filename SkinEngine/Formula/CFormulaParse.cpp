@@ -275,8 +275,13 @@ FormulaNode* CFormulaParse::Parse()
     if (parser == nullptr || !IsNestingWithinLimit())
         return nullptr;
     FormulaParser_formulaExpression_return result = parser->formulaExpression(parser);
-    if (GetSyntaxErrorCount() != 0 || !CFormulaTree::IsDepthWithin(result.tree, MaxDepth))
+    if (GetSyntaxErrorCount() != 0)
         return nullptr;
+    if (!CFormulaTree::IsDepthWithin(result.tree, MaxTreeDepth))
+    {
+        tooDeep = true;
+        return nullptr;
+    }
     tree = result.tree;
     return tree;
 }

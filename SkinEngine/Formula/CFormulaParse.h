@@ -27,9 +27,13 @@ namespace Orvex::SkinEngine::Formula
 class CFormulaParse
 {
 public:
-    // Formula texts come from skins: the recursive tree walks are bounded by refusing trees
-    // deeper than this...
+    // Formula texts come from skins: no chain of one level's binary operators inside one group
+    // may make a tree deeper than this (127 operators)...
     static constexpr int MaxDepth = 128;
+    // ... and the recursive tree walks are bounded by refusing trees deeper than this, whatever
+    // their chains (an operand's own node, groups within groups, signs: each is a level); well
+    // under the 256 levels a function read back from a document may nest.
+    static constexpr int MaxTreeDepth = 192;
     // ... and the recursive parser by refusing texts that nest parentheses deeper than this
     // (each level takes about ten of its frames, large ones in instrumented builds).
     static constexpr int MaxParenthesisDepth = 64;
@@ -63,13 +67,15 @@ public:
     // Runs the start rule once and answers the formula's tree, owned by this object; null for a
     // null or too long text, for a text nesting parentheses deeper than MaxParenthesisDepth or
     // holding more than MaxParentheses of them (not parsed), for a syntax error and for a tree
-    // deeper than MaxDepth. Lexical errors alone do not fail: the formula is judged by the tokens
-    // that remain. Later calls answer the first call's result.
+    // deeper than MaxTreeDepth (IsTooDeep). Lexical errors alone do not fail: the formula is
+    // judged by the tokens that remain. Later calls answer the first call's result.
     FormulaNode* Parse();
 
     // The syntax errors the parser counted (errors met while recovering from the previous one are
     // not counted again); 0 before Parse.
     int GetSyntaxErrorCount() const;
+    // True once Parse found the tree deeper than MaxTreeDepth.
+    bool IsTooDeep() const { return tooDeep; }
 
 private:
     bool IsNestingWithinLimit();
@@ -80,6 +86,7 @@ private:
     ANTLR3_COMMON_TOKEN_STREAM_struct* tokens = nullptr;
     FormulaParser_Ctx_struct* parser = nullptr;
     bool parsed = false;
+    bool tooDeep = false;
     FormulaNode* tree = nullptr;
 };
 

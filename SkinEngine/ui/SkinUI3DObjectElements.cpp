@@ -1,5 +1,7 @@
 #include "SkinEngine/ui/SkinUI3DObjectElements.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -17,6 +19,7 @@
 #include "guiwidgets/C3DXYZCurves.h"
 #include "guiwidgets/SceneObjectCaptureValueWrapperInstances.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Orvex::SkinEngine
@@ -96,6 +99,21 @@ bool PublishIntegerProperty(CSkinUIElementsHandler& handler,
     return PublishProperty(handler, fullId.GetString(), exposure, wrapper, info);
 }
 
+// The points of one axis of a surface's mesh, as C3DColorSurface draws it: 128 on a continuous
+// axis, else its positions, at most 513 (the most when the model may set its count).
+long long MeshPoints(CSkinUIElementsHandler& handler,
+                     const Containers::IConstNamedAttributes& attributes,
+                     const DataModel::Controls::IParamViewerConfig& config, const char* axis)
+{
+    Core::CCharString fullId;
+    if (GetPropertyExposure(handler, attributes, axis, "positions_count", fullId) != 0)
+        return 513;
+    const int count = config.GetPositionsCount();
+    if (count == -1)
+        return 128;
+    return count < 2 ? 0 : std::min(count, 513);
+}
+
 } // namespace
 
 bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
@@ -112,6 +130,16 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     result =
         ApplySurfaceViewerAttributes(handler, surface->GetSurfaceViewer(), attributes, nullptr) &&
         result;
+    // Each frame evaluates the surface's formula at every point of the mesh.
+    const long long points =
+        MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetXViewerConfig(), "x_") *
+        MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetYViewerConfig(), "y_");
+    result = handler.GetParser().SpendDrawing(points *
+                                              (CSkinLoadBudget::DrawSampleCost +
+                                               CSkinLoadBudget::FormulaTokenCost *
+                                                   handler.GetParser().GetFormulaEvaluationCost(
+                                                       attributes.GetAttribute("surface_id")))) &&
+             result;
     const int low = GetColorAttribute(attributes, "low_color", 0);
     const int high = GetColorAttribute(attributes, "high_color", 0xFFFFFF);
     surface->SetLowColor(Red(low), Green(low), Blue(low));

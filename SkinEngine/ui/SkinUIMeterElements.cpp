@@ -109,6 +109,16 @@ long long SamplesAlong(const IParamViewerConfig& config, long long pixels, float
     return rate > 0.0f ? static_cast<long long>(static_cast<float>(pixels) * rate + 0.5f) : 0;
 }
 
+// What a plot's sample costs: its drawing, and evaluating the formula of the curve or surface it
+// draws once (an operation a token).
+long long SampleCost(CSkinUIElementsHandler& handler,
+                     const Containers::IConstNamedAttributes& attributes, const char* idName)
+{
+    return CSkinLoadBudget::DrawSampleCost +
+           CSkinLoadBudget::FormulaTokenCost *
+               handler.GetParser().GetFormulaEvaluationCost(attributes.GetAttribute(idName));
+}
+
 // Places a widget at its content's own size.
 bool PlaceAtContentSize(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
                         const Containers::IConstNamedAttributes& attributes)
@@ -315,7 +325,7 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     const SPlotSize size(attributes);
     const bool vertical = graph->GetCurveViewer().IsVertical();
     result = handler.GetParser().SpendDrawing(
-                 CSkinLoadBudget::DrawSampleCost *
+                 SampleCost(handler, attributes, "curve_id") *
                  SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
                               DrawnSide(vertical ? size.height : size.width),
                               BoundedRate(attributes, "sample_rate", MaxGraphSampleRate))) &&
@@ -408,12 +418,14 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     const float density = BoundedRate(attributes, "sample_rate", MaxColorMapDensity);
     drawer.SetDensity(density);
     const SPlotSize size(attributes);
+    // What is charged is what any frame may compute: positions counts the model sets later
+    // through the exports are held to it.
+    const long long cells =
+        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.width), density) *
+        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.height), density);
+    drawer.SetMaxCells(std::max(cells, 4LL));
     result =
-        handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
-                                         SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(),
-                                                      DrawnSide(size.width), density) *
-                                         SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(),
-                                                      DrawnSide(size.height), density)) &&
+        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
         result;
 
     using DataModel::GUIWidgets::CSurfaceColorMapFloatCaptureValueWrapper;

@@ -1,4 +1,6 @@
 #include "SkinEngine/ui/SkinUITextElements.h"
+#include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParser.h"
 
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
@@ -16,6 +18,8 @@
 #include "guiwidgets/CGUIParamTextWidget.h"
 #include "guiwidgets/CGUIStringEditableViewer.h"
 #include "guiwidgets/CGUIStringViewer.h"
+
+#include <cstring>
 
 namespace Orvex::SkinEngine
 {
@@ -95,7 +99,14 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
     int width = -1;
     int height = -1;
     const Core::C2DSize size = SizeTextWidget(*drawer, attributes, true, width, height);
-    return handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
+    const bool placed =
+        handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
+    // Each frame lays out and measures every glyph of the text, shown or clipped away.
+    const char* value = attributes.GetAttribute("value");
+    return handler.GetParser().SpendDrawing(
+               CSkinLoadBudget::DrawGlyphCost *
+               static_cast<long long>(value != nullptr ? std::strlen(value) : 0)) &&
+           placed;
 }
 
 bool OnTextFieldStart(CSkinUIElementsHandler& handler,

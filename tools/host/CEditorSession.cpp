@@ -152,7 +152,7 @@ bool WritePng(NSWindow* window, const std::string& path, const std::string& fold
     size_t bytesPerRow = 0;
     if (!OrvexWindowGetBackingStore(window, &data, &width, &height, &bytesPerRow))
     {
-        error = "the editor's window has nothing to draw (an empty size)";
+        error = "the editor's window has nothing to draw (an empty size: no skin loaded)";
         return false;
     }
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();

@@ -232,7 +232,7 @@ bool CAudioPluginSkinGUI::OpenLocked(void* parentView,
     {
         GUI::SetSystemParent(reinterpret_cast<id>(isolation.GetSystemHandle()),
                              reinterpret_cast<id>(parent));
-        isolation.SetSize(skinWindow.GetSize());
+        isolation.SetSize(GetSize());
         skinWindow.ApplyOpacity();
         return true;
     }
@@ -248,7 +248,7 @@ bool CAudioPluginSkinGUI::OpenLocked(void* parentView,
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
     skinWindow.GetSizeChangedEventProvider().AddListener(&sizeRelay);
     LoadSkinWithFallback(opening);
-    isolation.SetSize(skinWindow.GetSize());
+    isolation.SetSize(GetSize());
     isolation.BringToFront();
     history = connections.historyManager;
     return true;
@@ -287,7 +287,9 @@ void CAudioPluginSkinGUI::Repaint()
 
 Core::C2DPoint CAudioPluginSkinGUI::GetSize() const
 {
-    return skinWindow.GetSize();
+    // An editor left without a skin (every fallback refused) has nothing to show, whatever a
+    // failed parse had sized before it stopped.
+    return skinWindow.IsSkinLoaded() ? skinWindow.GetSize() : Core::C2DPoint(0, 0);
 }
 
 const char* CAudioPluginSkinGUI::GetInfoText() const
@@ -418,7 +420,7 @@ void CAudioPluginSkinGUI::RecoverFromFailedStateSkin()
         return;
     }
     FallBackFromFailedLoad();
-    isolation.SetSize(skinWindow.GetSize());
+    isolation.SetSize(GetSize());
 }
 
 void CAudioPluginSkinGUI::NotifyStateChanged()
@@ -479,7 +481,7 @@ void CAudioPluginSkinGUI::OnSkinWindowSizeChanged()
 {
     if (skinWindow.HasSystemObject())
     {
-        isolation.SetSize(skinWindow.GetSize());
+        isolation.SetSize(GetSize());
     }
     skinWindow.GetThreadInvoker().InvokeAsync(
         new CPostedCall(token, &CAudioPluginSkinGUI::sizeNotify), true);

@@ -1047,6 +1047,13 @@ extern "C"
                           rect.origin.x, rect.origin.y + rect.size.height);
         cairo_matrix_invert(&m);
         cairo_pattern_set_matrix(pattern, &m);
+        // Filtered as one image is drawn, so that tiles drawn one by one or as a pattern are
+        // the same pixels.
+        const bool smooth = img->interpolate && ctx->state.interpolation != kCGInterpolationNone;
+        cairo_pattern_set_filter(pattern, !smooth ? CAIRO_FILTER_NEAREST
+                                          : ctx->state.interpolation == kCGInterpolationHigh
+                                              ? CAIRO_FILTER_GOOD
+                                              : CAIRO_FILTER_BILINEAR);
         cairo_set_source(cr, pattern);
         cairo_set_operator(cr, ctx->Operator());
         cairo_paint_with_alpha(cr, ctx->state.alpha);

@@ -58,4 +58,7 @@ const OrvexCTFont* Font(CFTypeRef ref);
 cairo_font_options_t* CreateFontOptions(bool antialias);
 // 12-point DejaVu Sans, for lines without a font attribute (shared, not to be released).
 CTFontRef DefaultFont();
+// Glyphs larger than this on the device, in pixels of font size, are drawn as outlines instead
+// of through cairo's cache of glyph bitmaps.
+constexpr double kMaxBitmapGlyphPixels = 256;
 } // namespace OrvexCT

@@ -194,7 +194,29 @@ extern "C"
         cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3] * ctx->state.alpha);
         cairo_set_operator(cr, ctx->Operator());
         cairo_set_antialias(cr, ctx->Antialias());
-        if (!line->glyphs.empty())
+        // Only the glyphs that may touch the clip are drawn: a glyph's ink lies within two font
+        // sizes of its origin on the baseline.
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        const double margin = 2 * font->size;
+        if (y0 - margin > 0 || y1 + margin < 0)
+            shown.clear();
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [&](const cairo_glyph_t& glyph)
+                                   { return glyph.x < x0 - margin || glyph.x > x1 + margin; }),
+                    shown.end());
+        // Glyphs beyond kMaxBitmapGlyphPixels on the device are filled as outlines: cairo keeps
+        // a bitmap of every glyph it shows, and a skin's texts at a thousand pixels would fill
+        // gigabytes with them. Outlines are what the bitmaps are made from; at such sizes the
+        // two differ by no more than their edges' antialiasing.
+        const double deviceSize = font->size * std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+        if (!shown.empty() && deviceSize > OrvexCT::kMaxBitmapGlyphPixels)
+        {
+            cairo_new_path(cr);
+            cairo_glyph_path(cr, shown.data(), static_cast<int>(shown.size()));
+            cairo_fill(cr);
+        }
+        else if (!shown.empty())
             cairo_show_glyphs(cr, shown.data(), static_cast<int>(shown.size()));
         if ((line->underline & 0xFF) != 0 && line->width > 0)
         {

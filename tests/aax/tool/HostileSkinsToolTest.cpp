@@ -802,14 +802,16 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
         << "the factory skin was not drawn";
 
-    // The factory skin itself fails: it is read (and reported) once, not once more when the
-    // editor moves into the host's view.
+    // The factory skin itself fails: it is read and reported once, not again for each fallback
+    // naming it nor when the editor moves into the host's view; with no skin the editor has
+    // nothing to draw.
     WriteText(bundle.data + "/Skins/default.xml", spending);
     const CRun failing =
         RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
     EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
-    EXPECT_NE(std::string::npos, failing.err.find("not read again"));
+    EXPECT_EQ(1u, Occurrences(failing.err, "Skin Parsing Error")) << failing.err.substr(0, 4000);
+    EXPECT_EQ(1, failing.status);
 }
 
 namespace
@@ -970,6 +972,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     const auto repeated = [](const std::string& element, int count)
     { return "<SKIN><LAYER_STACK>" + Repeated(element, count) + "</LAYER_STACK></SKIN>"; };
     const std::string frame = "more than 67108864 pixels drawn a frame";
+    const char* const kNoSkin = "the editor's window has nothing to draw (an empty size: no skin "
+                                "loaded)";
     const std::string bigMap =
         "<SURFACE_COLORMAP_2DPLOT width=\"2048\" height=\"2048\" sample_rate=\"4\"/>";
     struct Case
@@ -978,7 +982,33 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         std::string skin;
         // What the refusal names, or null: the skin loads.
         const char* bound;
+        // A picture the skin names as one.png, when given.
+        std::string picture = {};
     };
+    const auto big = [](const std::string& body)
+    { return "<SKIN width=\"2048\" height=\"2048\">" + body + "</SKIN>"; };
+    const auto link = [](const std::string& formula)
+    { return "<PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\" formula=\"" + formula + "\"/>"; };
+    const std::string surface =
+        "<FORMULA_SURFACE id=\"s\" formula=\"sin(x*y)" + Repeated("+sin(x*y)", 19) + "\"/>";
+    const auto texts = [](int count, int length, int firstSize)
+    {
+        std::string glyphs;
+        for (char c = 'A'; glyphs.size() < static_cast<std::size_t>(length);
+             c = c < 'z' ? c + 1 : 'A')
+            glyphs += c;
+        std::string all;
+        for (int i = 0; i < count; ++i)
+            all += "<TEXT value=\"" + glyphs + "\" font_size=\"" + std::to_string(firstSize + i) +
+                   "\" width=\"1\" height=\"1\"/>";
+        return all;
+    };
+    // A picture that says it is one pixel and holds a quarter of a million.
+    std::string lying = SolidPng(256);
+    lying.replace(16, 8, std::string("\0\0\0\x01\0\0\0\x01", 8));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(lying.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        lying[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
     const std::string deep = std::string(65, '(') + "1" + std::string(65, ')');
     std::string manyArguments = "max(1";
     for (int i = 0; i < 600; ++i)
@@ -1011,6 +1041,32 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
          "(more than 65536 bytes in one attribute) (default.xml)"},
         {"a skin file of 9 MB", "<SKIN><!--" + std::string(9 << 20, 'c') + "--></SKIN>",
          "file too large (more than 8388608 bytes, 8 MB, in one skin file)"},
+        {"a 1-pixel picture tiled over 2,048 x 2,048",
+         big("<IMAGE image=\"one.png\" repeat=\"true\" width=\"2048\" height=\"2048\"/>"), nullptr,
+         SolidPng(1)},
+        {"a picture holding more data than its size", big("<IMAGE image=\"one.png\"/>"), nullptr,
+         lying},
+        {"a colour map of a 20-term formula, a cell a pixel",
+         big(surface + "<SURFACE_COLORMAP_2DPLOT surface_id=\"s\" width=\"2048\" "
+                       "height=\"2048\"/>"),
+         frame.c_str()},
+        {"a 3D surface of 513 x 513 points of a 20-term formula",
+         big(surface + "<VIEW_3D width=\"2048\" height=\"2048\"><COLOR_SURFACE_3D surface_id=\"s\" "
+                       "x_positions_count=\"513\" y_positions_count=\"513\"/></VIEW_3D>"),
+         frame.c_str()},
+        {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
+         big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
+        {"1,000 texts of 1,880 letters in 1-pixel widgets",
+         big("<LAYER_STACK>" + texts(1000, 1880, 300) + "</LAYER_STACK>"), frame.c_str()},
+        {"a chain of 127 operators on names", big(link("x" + Repeated("+x", 127))), nullptr},
+        {"a group of 126 operators on names and one more",
+         big(link("(x" + Repeated("+x", 126) + ")+x")), nullptr},
+        {"chains of 120 operators on names within chains",
+         big(link("(x" + Repeated("+x", 120) + ")" + Repeated("+x", 120))),
+         "(a formula whose tree is deeper than 192 levels) (default.xml)"},
+        {"a UTF-16LE file declaring UTF-8",
+         Utf16FromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SKIN/>"),
+         "it begins as UTF-16 (LE) text (its first bytes) but its declaration names UTF-8"},
     };
     const std::string folder = OrvexTest::TestFolder();
     const std::string config = folder + "/config";
@@ -1020,6 +1076,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         SCOPED_TRACE(c.name);
         CBundleCopy bundle;
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
+        if (!c.picture.empty())
+            WriteText(bundle.data + "/Skins/one.png", c.picture);
         const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
@@ -1028,11 +1086,15 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
         if (c.bound != nullptr)
         {
-            EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
+            // Said once, however many fallbacks name the same file; with no skin left the
+            // editor draws nothing, as for any other skin that fails.
+            EXPECT_EQ(1u, Occurrences(run.err, c.bound)) << run.err.substr(0, 2000);
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
             continue;
         }
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
-        EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
+        EXPECT_EQ("", run.err.substr(0, 2000));
         unsigned width = 0;
         unsigned height = 0;
         ASSERT_TRUE(PngSize(ReadText(folder + "/e.png"), width, height));
@@ -1050,6 +1112,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_NE(std::string::npos, run.err.find("a:'1+)' is an invalid formula"))
             << run.err.substr(0, 2000);
         EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
+        EXPECT_EQ(1, run.status);
+        EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
     }
 
     // As a preset's skin and the global skin: both refused naming the bound, the factory skin
@@ -1063,9 +1127,10 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
         EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
         EXPECT_LT(fallen.maxResidentKilobytes, kGigabyteInKilobytes);
-        EXPECT_NE(std::string::npos, fallen.err.find(frame + " (each pixel of a widget's size 1, "
-                                                             "each sample of a plot or graph 8)) "
-                                                             "(preset-skin.xml)"))
+        EXPECT_NE(std::string::npos,
+                  fallen.err.find(frame + " (each pixel of a widget's size 1, each sample of a "
+                                          "plot or graph 8 and 3 more a token of its formula, "
+                                          "each character of a text 512)) (preset-skin.xml)"))
             << fallen.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, fallen.err.find("Could not load global skin"))
             << fallen.err.substr(0, 2000);

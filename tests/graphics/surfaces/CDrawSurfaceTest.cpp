@@ -255,6 +255,43 @@ TEST_F(CDrawSurfaceTest, GlobalAlphaAppliesOnlyInsideTheAlphaOperation)
     EXPECT_EQ(kRed, canvas.At(5, 5));
 }
 
+// A tiled picture is one pattern fill on this surface: the same pixels as its tiles drawn one
+// by one (the interface's own way), on the grid from the origin, only inside the area, opaque
+// or with a global alpha.
+TEST_F(CDrawSurfaceTest, TiledPictureIsThePixelsOfItsTilesOneByOne)
+{
+    CDIBBitmap source(Core::C2DSize(3, 2), 32);
+    {
+        std::unique_ptr<IRGBPixelAccess> access(source.CreatePixelAccess());
+        for (int i = 0; i < 6; ++i)
+            access->SetPixel(Core::C2DPoint(i % 3, i / 3),
+                             CColor(static_cast<unsigned char>(40 * i), 255 - 30 * i, 17 * i));
+    }
+    std::unique_ptr<ISharedImage> image(source.CreateImage());
+    const Core::C2DRectangle area(1, 3, 8, 6);
+    for (unsigned char alpha : {255, 128})
+    {
+        SCOPED_TRACE(alpha);
+        CBitmapCanvas tiles(10, 10);
+        CFRetain(tiles.bitmap.GetSystemHandle());
+        CDrawSurface oneByOne(tiles.bitmap.GetSystemHandle());
+        oneByOne.IDrawSurface::DrawImageTiled(*image, area, alpha);
+        CBitmapCanvas pattern(10, 10);
+        CFRetain(pattern.bitmap.GetSystemHandle());
+        CDrawSurface(pattern.bitmap.GetSystemHandle()).DrawImageTiled(*image, area, alpha);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                ASSERT_EQ(tiles.At(x, y), pattern.At(x, y)) << x << "," << y;
+        EXPECT_EQ(0u, pattern.At(0, 3));
+        EXPECT_EQ(0u, pattern.At(1, 2));
+        EXPECT_NE(0u, pattern.At(8, 8));
+        EXPECT_EQ(0u, pattern.At(9, 9));
+        // The area's first pixel is the picture's pixel (1, 1): the grid starts at the origin.
+        EXPECT_EQ(pattern.At(1, 3), pattern.At(4, 5));
+        EXPECT_NE(pattern.At(1, 3), pattern.At(2, 3));
+    }
+}
+
 TEST_F(CDrawSurfaceTest, LayersStandUprightAtTheirDestination)
 {
     CGSize size = {3, 2};

@@ -56,11 +56,15 @@ TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
         int height;
         int evaluations;
         const char* draw;
+        // The cells a frame may compute, when bounded (what the skin was charged for).
+        long long maxCells = 0;
     } cases[] = {
         {1.0f, 0, 40, 2000, "DrawBitmapStretched(50x40 (0,0,50,40) (0,0,50,40))"},
         {0.5f, 0, 40, 500, "DrawBitmapStretched(50x40 (0,0,25,20) (0,0,50,40))"},
         {1.0f, 500, 200, 25000, "DrawBitmapStretched(50x500 (0,0,50,500) (0,0,50,200))"},
         {0.0f, 0, 40, 0, "DrawBitmapStretched(50x40 (0,0,0,0) (0,0,50,40))"},
+        // Positions set past the bound (through an export) shrink both axes in proportion.
+        {1.0f, 8000, 200, 24000, "DrawBitmapStretched(50x2000 (0,0,12,2000) (0,0,50,200))", 25000},
     };
     for (const Case& c : cases)
     {
@@ -70,6 +74,10 @@ TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
             f.viewer.GetYConfig().SetPositionsCount(c.yPositions);
         }
         f.drawer.SetDensity(c.density);
+        if (c.maxCells != 0)
+        {
+            f.drawer.SetMaxCells(c.maxCells);
+        }
         f.drawer.SetSize(Core::C2DPoint(50, c.height));
         *f.evaluations = 0;
         CRecordingDrawSurface surface;
