@@ -3152,9 +3152,9 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // The sets no longer hold the variations' values of what moved: the next block reads them
     // again.
     staleParams |= static_cast<uint32_t>(ramp.moving);
-    for (int i = 0; i < ParamCount; ++i)
+    for (unsigned left = static_cast<unsigned>(ramp.moving); left != 0; left &= left - 1)
     {
-        if (ramp.Moves(i))
+        const int i = __builtin_ctz(left);
         {
             // What derives from it was computed along the ramp: the next update computes it
             // afresh.
