@@ -2055,11 +2055,7 @@ public:
         }
         else
         {
-            const SCrossing crossing = Cross(points, last, x, i);
-            read = crossing.read;
-            lanes.segment = crossing.segment;
-            lanes.base = crossing.base;
-            lanes.rise = crossing.rise;
+            read = Cross(points, last, x, i, lanes);
         }
         const __m128 unity = _mm_cmpeq_ps(decibels, _mm_setzero_ps());
         return _mm_or_ps(_mm_and_ps(unity, _mm_set1_ps(1.0f)), _mm_andnot_ps(unity, read));
@@ -2090,16 +2086,10 @@ public:
 private:
 #if defined(__SSE2__)
     // Four values at x (their indices i) that do not all fall where the last four did: each
-    // read between its own points, whose last lane's serve the next four.
-    struct SCrossing
-    {
-        __m128 read;
-        __m128i segment;
-        __m128 base;
-        __m128 rise;
-    };
-    __attribute__((noinline)) static SCrossing Cross(const float* points, int last, __m128 x,
-                                                     __m128i i)
+    // read between its own points, whose last lane's serve the next four (left in the lanes;
+    // only the reads come back, in a register).
+    __attribute__((always_inline)) static __m128 Cross(const float* points, int last, __m128 x,
+                                                  __m128i i, SLanes& lanes)
     {
         const __m128i lastIndex = _mm_set1_epi32(last);
         const __m128i beyond = _mm_cmpgt_epi32(i, lastIndex);
@@ -2111,9 +2101,10 @@ private:
         const __m128 p1 =
             _mm_setr_ps(points[at[0] + 1], points[at[1] + 1], points[at[2] + 1], points[at[3] + 1]);
         const __m128 difference = _mm_sub_ps(p1, p0);
-        return {_mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i)))),
-                _mm_set1_epi32(at[3]), _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3)),
-                _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3))};
+        lanes.segment = _mm_set1_epi32(at[3]);
+        lanes.base = _mm_shuffle_ps(p0, p0, _MM_SHUFFLE(3, 3, 3, 3));
+        lanes.rise = _mm_shuffle_ps(difference, difference, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_ps(p0, _mm_mul_ps(difference, _mm_sub_ps(x, _mm_cvtepi32_ps(i))));
     }
 #endif
 
@@ -2904,7 +2895,14 @@ public:
                                                           float end, float endTriangle)
         {
             const auto& courses = ramp.courses;
-            if (!ramp.Moves(ParamShape) && (ramp.Moves(ParamRate) || ramp.Moves(ParamPhase)))
+            if (!ramp.Moves(ParamShape) && ramp.Moves(ParamRate) && ramp.rate != 0.0 &&
+                end > 0.0f)
+            {
+                // The loop took the step at the block's end last, by SetFrequency's operations.
+                values.lfo->SetSettings(values.step, static_cast<float>(ramp.entries) *
+                                                         courses[ParamPhase].At(end, endTriangle));
+            }
+            else if (!ramp.Moves(ParamShape) && (ramp.Moves(ParamRate) || ramp.Moves(ParamPhase)))
             {
                 const CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
                                                courses[ParamPhase].At(end, endTriangle)};
@@ -3154,9 +3152,9 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // The sets no longer hold the variations' values of what moved: the next block reads them
     // again.
     staleParams |= static_cast<uint32_t>(ramp.moving);
-    for (int i = 0; i < ParamCount; ++i)
+    for (unsigned left = static_cast<unsigned>(ramp.moving); left != 0; left &= left - 1)
     {
-        if (ramp.Moves(i))
+        const int i = __builtin_ctz(left);
         {
             // What derives from it was computed along the ramp: the next update computes it
             // afresh.

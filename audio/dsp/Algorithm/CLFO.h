@@ -105,6 +105,13 @@ public:
     float GetPhaseOffset() const { return phaseOffset; }
     double GetPosition() const { return position; }
     void SetPosition(double newPosition) { position = newPosition; }
+    // A step and phase offset as SetFrequency computes them, taken where they were computed
+    // already.
+    void SetSettings(double newStep, float newPhaseOffset)
+    {
+        step = newStep;
+        phaseOffset = newPhaseOffset;
+    }
     // Takes the other's step and phase offset (not its table or position).
     void CopySettingsFrom(const CLFO& other);
 
