@@ -6,6 +6,7 @@
 
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "MenusInternal.h"
 
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSMenu.h>
@@ -25,6 +26,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -173,6 +175,8 @@ struct OwnedSelection
 struct Display
 {
     bool tried = false;
+    // Set when the connection broke while a window showed on it; cleared by the next connection.
+    std::atomic<bool> lost{false};
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
     std::vector<std::unique_ptr<XWindow>> windows; // main thread
@@ -393,6 +397,12 @@ void PerformEvents(void*)
 
 void Disconnect(Display& display)
 {
+    if (display.connection != nullptr && xcb_connection_has_error(display.connection) &&
+        std::any_of(display.windows.begin(), display.windows.end(),
+                    [](const std::unique_ptr<XWindow>& entry) { return entry->mapped; }))
+    {
+        display.lost.store(true);
+    }
     if (display.reader.joinable())
     {
         if (!xcb_connection_has_error(display.connection))
@@ -578,6 +588,7 @@ bool Connect(Display& display)
     }
     display.connection = connection;
     display.screen = screens.data;
+    display.lost.store(false);
     display.protocolsAtom = InternAtom(connection, "WM_PROTOCOLS");
     display.deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
     display.netNameAtom = InternAtom(connection, "_NET_WM_NAME");
@@ -1750,6 +1761,27 @@ void TakeFocus(Display& display, const XWindow& entry, xcb_timestamp_t time)
     }
 }
 
+// Closes the window (retained, released here) in the loop's next pass after the menu tracking
+// has ended, in whichever mode the window's owner runs (a dialog its modal run's).
+void CloseOnceMenusEnded(NSWindow* window)
+{
+    CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                          [window]
+                          {
+                              if (OrvexCocoa::MenuTrackingActive())
+                              {
+                                  CloseOnceMenusEnded(window);
+                                  return;
+                              }
+                              if (window->isVisible() && TakesInput(window))
+                              {
+                                  window->performClose(nil);
+                              }
+                              window->release();
+                          });
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
 void HandleClientMessage(Display& display, const xcb_client_message_event_t* event)
 {
     XWindow* entry = FindById(display, event->window);
@@ -1768,13 +1800,21 @@ void HandleClientMessage(Display& display, const xcb_client_message_event_t* eve
     }
     // The window manager's close button is the close box. A window that a modal window keeps
     // waiting is closed once the modal runs have ended (each as if cancelled), as when the
-    // program is told to quit with a dialog open.
-    if (TakesInput(entry->window))
+    // program is told to quit with a dialog open; so is one with a menu open (the menu's
+    // tracking, which would still act on what is chosen in it, ends first, nothing chosen).
+    NSWindow* window = entry->window;
+    if (TakesInput(window) && !OrvexCocoa::MenuTrackingActive())
     {
-        entry->window->performClose(nil);
+        window->performClose(nil);
         return;
     }
-    NSWindow* window = entry->window;
+    if (TakesInput(window))
+    {
+        OrvexCocoa::CancelMenuTracking();
+        window->retain();
+        CloseOnceMenusEnded(window);
+        return;
+    }
     window->retain();
     CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopDefaultMode,
                           [window]
@@ -2668,6 +2708,15 @@ bool X11SelectionText(EX11Selection which, std::string* text)
     return true;
 }
 
+bool X11DisplayLost()
+{
+    if (GetDisplay().tried)
+    {
+        X11DisplayActive(); // notices a broken connection before the reader's wake is sent
+    }
+    return GetDisplay().lost.load();
+}
+
 unsigned int X11WindowId(NSWindow* window)
 {
     Display& display = GetDisplay();
@@ -2704,3 +2753,8 @@ void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count)
 }
 
 } // namespace OrvexCocoa
+
+BOOL OrvexDisplayLost(void)
+{
+    return OrvexCocoa::X11DisplayLost() ? YES : NO;
+}
