@@ -462,6 +462,64 @@ TEST_F(ClosingLiveTest, ASignalToTheHostToolEndsItWithAWindowOpenAndTheKeysAnywh
     window = 0;
 }
 
+// Whatever closes a dialog (the window manager's close, its Alt+F4, Escape), the editor has the
+// keys again as before it opened: the wheel and the arrow keys reach the knob under the
+// pointer, not the menu button the dialog was opened from.
+TEST_F(ClosingLiveTest, AfterADialogClosesTheKnobUnderThePointerTakesTheWheelAndTheKeys)
+{
+    const CKnobPlace& knob = Knob("P6");
+    for (EWay way : Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape}))
+    {
+        for (const bool about : {false, true})
+        {
+            SCOPED_TRACE(std::string(about ? "about box, " : "Global Settings, ") + Name(way));
+            bool gone = false;
+            ASSERT_TRUE(RunUser(
+                [&]
+                {
+                    xcb_window_t dialog = 0;
+                    if (about)
+                    {
+                        x.Click(window, kBackgroundX, kBackgroundY, 3);
+                        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                        if (menus.empty())
+                        {
+                            return;
+                        }
+                        int left = 0, top = 0, width = 0, height = 0;
+                        x.Geometry(menus.front(), &left, &top, &width, &height);
+                        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
+                        WaitFor([&] { return (dialog = FindTitled("About")) != 0; });
+                    }
+                    else
+                    {
+                        dialog = OpenFromMainMenu(kGlobalSettingsRow);
+                    }
+                    if (dialog == 0 || !WaitForKeys(dialog) ||
+                        (!about && !PlaceFocus(dialog, false, EFocus::kTextField)))
+                    {
+                        return;
+                    }
+                    CloseBy(way, dialog);
+                    gone = WaitFor([&] { return !x.IsMapped(dialog); });
+                }));
+            ASSERT_TRUE(gone) << "the dialog did not open or did not close";
+            RunPosted();
+            x.MoveTo(window, knob.x, knob.y);
+            RunPast(0.2);
+            const double before = Normalized(knob.id);
+            x.Wheel(window, knob.x, knob.y, 1);
+            const double wheeled = RunUntilMoved(knob.id, before);
+            EXPECT_GT(wheeled, before) << "the wheel did not reach the knob";
+            x.Key(kSymUp);
+            EXPECT_GT(RunUntilMoved(knob.id, wheeled), wheeled) << "Up did not reach the knob";
+            // The next case starts away from the knob, as this one did.
+            x.MoveTo(window, kBackgroundX, kBackgroundY);
+            RunPast(0.1);
+        }
+    }
+}
+
 // The window manager closes a window while a menu of its own is open (the main menu with its
 // presets sub-menu, a pop-up list of a dialog): the menus close first, nothing in them acts
 // afterwards (a key that would choose a preset finds no menu), and the window closes.

@@ -149,6 +149,27 @@ NSInteger RunModalForWindow(id, SEL, id window)
     state.modalSessions.pop_back();
     if (owner != nullptr && owner->isVisible())
     {
+        // The keys go back to the window the user worked in, at once: waiting for the window
+        // manager's word (which some closes, such as its own Alt+F4, never bring) would leave
+        // the window without them, and what follows the pointer in it (a knob's keys and wheel)
+        // with nowhere to go.
+        // The modal window may still be open here (its code closes it once the run answers):
+        // the owner takes the keys after that, unless another window has them by then.
+        owner->retain();
+        modal->retain();
+        CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                              [owner, modal]
+                              {
+                                  NSWindow* key = OrvexCocoa::CurrentKeyWindow();
+                                  if (owner->isVisible() && owner->canBecomeKeyWindow() &&
+                                      (key == nullptr || (key == modal && !modal->isVisible())))
+                                  {
+                                      owner->makeKeyWindow();
+                                  }
+                                  owner->release();
+                                  modal->release();
+                              });
+        CFRunLoopWakeUp(CFRunLoopGetMain());
         OrvexCocoa::X11FocusWindow(owner);
     }
     objc_release(owner);
