@@ -211,12 +211,15 @@ struct Display
     xcb_atom_t targetsAtom = XCB_NONE;
     xcb_atom_t incrAtom = XCB_NONE;
     xcb_atom_t textAtom = XCB_NONE;
+    xcb_atom_t compoundTextAtom = XCB_NONE;
     xcb_atom_t pasteAtom = XCB_NONE; // the property pasted text arrives in
     OwnedSelection selections[2];    // by OrvexCocoa::EX11Selection
     std::vector<SelectionTransfer> transfers;
     // The owner window of each selection that let a paste go unanswered: it is not asked again
-    // (each paste would hold the editor again) until another window owns the selection.
+    // for a while (each paste would hold the editor again), nor until another window owns the
+    // selection; an owner that was only busy is asked again after that.
     xcb_window_t muteOwners[2] = {XCB_NONE, XCB_NONE};
+    std::chrono::steady_clock::time_point mutedUntil[2];
     xcb_timestamp_t lastInputTime = XCB_CURRENT_TIME; // of the last key or button event
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
@@ -552,6 +555,7 @@ void SetUpSelections(Display& display)
     display.targetsAtom = InternAtom(connection, "TARGETS");
     display.incrAtom = InternAtom(connection, "INCR");
     display.textAtom = InternAtom(connection, "TEXT");
+    display.compoundTextAtom = InternAtom(connection, "COMPOUND_TEXT");
     display.pasteAtom = InternAtom(connection, "ORVEX_SELECTION");
     display.selectionWindow = xcb_generate_id(connection);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -1955,6 +1959,9 @@ const size_t kMostPasted = 8 * 1024 * 1024;
 const std::chrono::milliseconds kPasteWait(1500);
 const std::chrono::milliseconds kWholePasteWait(4000);
 const std::chrono::seconds kTransferKept(30);
+// How long an owner that let a paste go unanswered is not asked again: a silent one holds the
+// editor for a wait at most once in this time.
+const std::chrono::seconds kMuteTime(3);
 
 OwnedSelection* Owned(Display& display, xcb_atom_t selection)
 {
@@ -2170,7 +2177,7 @@ bool IsNewPastePiece(const Display& display, const xcb_generic_event_t* event)
 // that target (answered then says it did answer), does not answer in time or sends more than a
 // paste may be.
 bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::string* text,
-             bool* answered)
+             bool* answered, xcb_atom_t* textType)
 {
     xcb_connection_t* connection = display.connection;
     // Answers of an earlier paste that came too late mean nothing now.
@@ -2212,6 +2219,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
     {
         return false;
     }
+    *textType = type;
     if (type != display.incrAtom)
     {
         return true;
@@ -2239,6 +2247,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         {
             return true;
         }
+        *textType = type; // the pieces' type is the text's
         text->append(part, 0, std::min(part.size(), kMostPasted - text->size()));
     }
 }
@@ -2683,28 +2692,48 @@ bool X11SelectionText(EX11Selection which, std::string* text)
     }
     // UTF8_STRING first; STRING from an owner that has no UTF8_STRING (not one that is silent).
     const xcb_atom_t selection = SelectionAtom(display, which);
-    xcb_window_t& muteOwner = display.muteOwners[which == EX11Selection::Clipboard ? 0 : 1];
+    const int index = which == EX11Selection::Clipboard ? 0 : 1;
+    xcb_window_t& muteOwner = display.muteOwners[index];
+    auto& mutedUntil = display.mutedUntil[index];
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
         display.connection, xcb_get_selection_owner(display.connection, selection), nullptr);
     const xcb_window_t owner = reply != nullptr ? reply->owner : XCB_NONE;
     free(reply);
-    if (owner == XCB_NONE || owner == muteOwner)
+    const auto now = std::chrono::steady_clock::now();
+    if (owner == XCB_NONE || (owner == muteOwner && now < mutedUntil))
     {
         return false;
     }
-    bool answered = false;
-    const bool converted = Convert(display, selection, display.utf8Atom, text, &answered);
-    muteOwner = answered ? XCB_NONE : owner;
-    if (converted)
-    {
-        return true;
-    }
-    if (!answered || !Convert(display, selection, XCB_ATOM_STRING, text, &answered))
+    const auto heard = [&](bool answered)
     {
         muteOwner = answered ? XCB_NONE : owner;
-        return false;
+        mutedUntil = std::chrono::steady_clock::now() + kMuteTime;
+    };
+    bool answered = false;
+    xcb_atom_t type = XCB_NONE;
+    bool converted = Convert(display, selection, display.utf8Atom, text, &answered, &type);
+    heard(answered);
+    if (!converted)
+    {
+        if (!answered)
+        {
+            return false;
+        }
+        converted = Convert(display, selection, XCB_ATOM_STRING, text, &answered, &type);
+        heard(answered);
+        if (!converted)
+        {
+            return false;
+        }
     }
-    *text = Utf8FromLatin1(*text);
+    // The owner says what it sent, whatever was asked: STRING is Latin-1, and so is compound
+    // text that switches to no other set; UTF8_STRING, TEXT (which an owner should not answer
+    // with) and the rest are read as UTF-8.
+    if (type == XCB_ATOM_STRING ||
+        (type == display.compoundTextAtom && text->find('\x1b') == std::string::npos))
+    {
+        *text = Utf8FromLatin1(*text);
+    }
     return true;
 }
 
