@@ -937,10 +937,13 @@ XWindow* Create(Display& display, NSWindow* window)
     SetWindowType(display, *entry);
     SetSizeHints(display, *entry);
     // The window manager's close button asks, the window's own close box code answers; the
-    // manager offers the focus and the window takes it (or hands it to a modal window).
-    const xcb_atom_t protocols[] = {display.deleteAtom, display.takeFocusAtom};
+    // manager offers the focus and the window takes it (or hands it to a modal window). Pop-ups
+    // and menus, which no manager decorates and which have no close box, say they take no close
+    // (one sent anyway is ignored, as for any window without a close box).
+    const bool closable = entry->role != EWindowRole::PopUp && entry->role != EWindowRole::Menu;
+    const xcb_atom_t protocols[] = {display.takeFocusAtom, display.deleteAtom};
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, display.protocolsAtom,
-                        XCB_ATOM_ATOM, 32, 2, protocols);
+                        XCB_ATOM_ATOM, 32, closable ? 2 : 1, protocols);
     const uint32_t wmHints[9] = {1 | 2, 1, 1}; // input and state hints: takes input, normal
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_HINTS,
                         XCB_ATOM_WM_HINTS, 32, 9, wmHints);
