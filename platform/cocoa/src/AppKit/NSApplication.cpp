@@ -11,6 +11,7 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <CoreFoundation/CFString.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -154,20 +155,19 @@ NSInteger RunModalForWindow(id, SEL, id window)
         // the window without them, and what follows the pointer in it (a knob's keys and wheel)
         // with nowhere to go.
         // The modal window may still be open here (its code closes it once the run answers):
-        // the owner takes the keys after that, unless another window has them by then.
-        owner->retain();
-        modal->retain();
+        // the owner takes the keys after that, unless another window has them by then. Neither
+        // window is kept alive for it: the owner is looked for among the windows then.
         CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
-                              [owner, modal]
+                              [owner]
                               {
-                                  NSWindow* key = OrvexCocoa::CurrentKeyWindow();
-                                  if (owner->isVisible() && owner->canBecomeKeyWindow() &&
-                                      (key == nullptr || (key == modal && !modal->isVisible())))
+                                  const std::vector<NSWindow*> windows = OrvexCocoa::AllWindows();
+                                  if (OrvexCocoa::CurrentKeyWindow() == nullptr &&
+                                      std::find(windows.begin(), windows.end(), owner) !=
+                                          windows.end() &&
+                                      owner->isVisible() && owner->canBecomeKeyWindow())
                                   {
                                       owner->makeKeyWindow();
                                   }
-                                  owner->release();
-                                  modal->release();
                               });
         CFRunLoopWakeUp(CFRunLoopGetMain());
         OrvexCocoa::X11FocusWindow(owner);
