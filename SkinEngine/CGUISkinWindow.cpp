@@ -8,6 +8,7 @@
 #include "core/Runtime/CDynamicObject.h"
 #include "core/Serialization/IHistoryManager.h"
 #include "graphics/I2DGraphics.h"
+#include "gui/CLightWidgetAdapter.h"
 #include "gui/CResourcesManager.h"
 #include "gui/EKeyCode.h"
 #include "gui/IMouseEvent.h"
@@ -406,9 +407,22 @@ void CGUISkinWindow::OnMovedToWindow(const GUI::IEvent& event)
     SetWindowOpacity(opacity);
 }
 
+void CGUISkinWindow::OnRightButtonDown(const GUI::IMouseEvent& event)
+{
+    pressRefused = GUI::CLightWidgetAdapter::IsPointerInputHeld();
+    GUI::CMouseTarget::OnRightButtonDown(event);
+}
+
+void CGUISkinWindow::OnLeftButtonDown(const GUI::IMouseEvent& event)
+{
+    pressRefused = GUI::CLightWidgetAdapter::IsPointerInputHeld();
+    GUI::CMouseTarget::OnLeftButtonDown(event);
+}
+
 void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&)
 {
-    if (contextMenuCommand != nullptr)
+    if (contextMenuCommand != nullptr && !pressRefused &&
+        !GUI::CLightWidgetAdapter::IsPointerInputHeld())
     {
         contextMenuCommand->Execute();
     }
@@ -416,7 +430,9 @@ void CGUISkinWindow::OnRightClick(const GUI::IMouseEvent&)
 
 void CGUISkinWindow::OnLeftClick(const GUI::IMouseEvent& event)
 {
-    if (contextMenuCommand != nullptr && event.IsModifierDown(GUI::kModifierControl))
+    if (contextMenuCommand != nullptr && !pressRefused &&
+        !GUI::CLightWidgetAdapter::IsPointerInputHeld() &&
+        event.IsModifierDown(GUI::kModifierControl))
     {
         contextMenuCommand->Execute();
     }

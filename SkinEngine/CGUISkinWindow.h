@@ -137,6 +137,8 @@ protected:
     void OnDestroy(const GUI::IEvent& event) override;
     void OnMovedToWindow(const GUI::IEvent& event) override;
     // Clicks stop at the window.
+    void OnRightButtonDown(const GUI::IMouseEvent& event) override;
+    void OnLeftButtonDown(const GUI::IMouseEvent& event) override;
     void OnRightClick(const GUI::IMouseEvent& event) override;
     void OnLeftClick(const GUI::IMouseEvent& event) override;
 
@@ -189,6 +191,9 @@ private:
     Core::TCommand<CGUISkinWindow> editEndedCommand;
     Serialization::IHistoryManager* historyManager;
     Core::ICommand* contextMenuCommand;
+    // The press of the click came while the pointer's input was held (a fine-edit box with a
+    // refused text is open): the click opens no menu, as it presses no widget.
+    bool pressRefused = false;
     // Read by the two commands on other threads.
     std::atomic<bool> hasView;
     std::atomic<bool> changeMarked;

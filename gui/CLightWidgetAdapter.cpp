@@ -14,6 +14,7 @@
 #include "gui/Private/CEvent.h"
 #include "gui/Private/CTranslatedMouseEvent.h"
 #include "gui/Private/CocoaCoordinates.h"
+#include "gui/WidgetUtilities.h"
 
 #include <AppKit/NSWindow.h>
 
@@ -242,6 +243,15 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonUp(const IMouseEvent& event, boo
     if (pressHeld)
     {
         pressHeld = event.IsAnyButtonDown();
+        // The click that left a fine-edit box pressed nothing, but the window has the keys
+        // again: the widget under the pointer that takes the focus when the pointer is over it
+        // takes it now (it shows as hovered already), not when the pointer next enters it.
+        ILightWidget* under = pressHeld ? nullptr : FindWidgetAt(root, event.GetPosition());
+        if (under != nullptr && under->IsFocusOnMouseOver() && under->IsMouseOver() &&
+            IsInKeyWindow(inputManager.GetAdapter()))
+        {
+            under->SetFocus(true);
+        }
         return;
     }
     ILightWidget* target = inputManager.GetCapture();

@@ -33,8 +33,9 @@ const int kNameFieldWidth = 300;
 const int kNameFieldHeight = 24;
 
 // Another client that owns CLIPBOARD on a connection of its own and answers requests for text as
-// it is told: in small INCR pieces, never, with pieces that never end, or with a small piece now
-// and then, for ever.
+// it is told: in small INCR pieces, never, with pieces that never end, with a small piece now
+// and then, for ever, not the first time and in pieces after, or at once as STRING (Latin-1)
+// whatever was asked.
 class CForeignOwner
 {
 public:
@@ -43,7 +44,9 @@ public:
         InPieces,
         Never,
         Endlessly,
-        Slowly
+        Slowly,
+        NotTheFirstTime,
+        AsLatin1
     };
 
     CForeignOwner(const std::string& display, EAnswer answer, std::string text)
@@ -126,7 +129,7 @@ private:
     void Answer(const xcb_selection_request_event_t& request)
     {
         ++requests;
-        if (answer == EAnswer::Never)
+        if (answer == EAnswer::Never || (answer == EAnswer::NotTheFirstTime && requests == 1))
         {
             return;
         }
@@ -137,7 +140,14 @@ private:
         notify.selection = request.selection;
         notify.target = request.target;
         notify.property = XCB_NONE;
-        if (request.target == utf8)
+        if (answer == EAnswer::AsLatin1 && (request.target == utf8 || request.target == XCB_ATOM_STRING))
+        {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                request.property, XCB_ATOM_STRING, 8,
+                                static_cast<uint32_t>(text.size()), text.data());
+            notify.property = request.property;
+        }
+        else if (request.target == utf8)
         {
             requestor = request.requestor;
             property = request.property;
@@ -483,6 +493,64 @@ TEST_F(ClipboardLiveTest, LargePastesComeInPiecesAndNoOwnerStallsOrFloodsTheEdit
     EXPECT_TRUE(afterSilence == expected) << "the field changed after an unanswered paste";
     EXPECT_TRUE(afterFlood == expected) << "the field changed after an endless paste";
     EXPECT_TRUE(afterDrip == expected) << "the field changed after a paste that came too slowly";
+}
+
+// An owner that let one paste go unanswered (busy for a moment) is asked again a few seconds
+// later; text sent as STRING, whatever was asked, is read as Latin-1.
+TEST_F(ClipboardLiveTest, AnOwnerSilentOnceIsAskedAgainAndStringIsReadAsLatin1)
+{
+    if (!Installed("xclip"))
+    {
+        GTEST_SKIP() << "xclip is not installed";
+    }
+    std::string initial, late, latin1;
+    int requests = 0;
+    bool shown = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+            shown = panel != 0;
+            if (!shown)
+            {
+                return;
+            }
+            const auto copyBack = [&]
+            {
+                const xcb_window_t before = SelectionOwner("CLIPBOARD");
+                Control('a');
+                Control('c');
+                EXPECT_TRUE(WaitFor([&] { return SelectionOwner("CLIPBOARD") != before; }));
+                return Run({"xclip", "-o", "-selection", "clipboard"});
+            };
+            initial = copyBack();
+            {
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::NotTheFirstTime,
+                                    "answered later");
+                Control('a');
+                Control('v');
+                // The same owner, past the time it is left alone for.
+                std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+                Control('a');
+                Control('v');
+                late = copyBack();
+                requests = owner.Requests();
+            }
+            {
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::AsLatin1,
+                                    "caf\xe9 \xe0 la cr\xe8me");
+                Control('a');
+                Control('v');
+                latin1 = copyBack();
+            }
+            x.Key(kSymEscape);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(shown) << "no save panel showed";
+    EXPECT_FALSE(initial.empty());
+    EXPECT_EQ(late, "answered later") << "the owner was not asked again";
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(latin1, "caf\xc3\xa9 \xc3\xa0 la cr\xc3\xa8me");
 }
 
 } // namespace LiveTest

@@ -7,10 +7,15 @@
 // Run bare and, as "/openbox", under openbox.
 
 #include "tests/live/LiveFixture.h"
+#include "tests/support/TestFolder.h"
+#include "tools/host/CRenderSession.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace LiveTest
@@ -89,6 +94,7 @@ const int kPresetPathX = 250; // Preset Settings' General page
 const int kPresetPathY = 93;
 const int kLearnX = 334; // Bypass's Learn button on the MIDI Input page
 const int kLearnY = 151;
+const int kResponseX = 429; // Gain's response list, on the Learn button's row
 
 class ClosingLiveTest : public LiveEditorTest
 {
@@ -451,6 +457,206 @@ TEST_F(ClosingLiveTest, ASignalToTheHostToolEndsItWithAWindowOpenAndTheKeysAnywh
         EXPECT_TRUE(ended) << "the tool did not end";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << "the tool ended otherwise: status " << status;
+        WaitFor([&] { return x.MappedWindows().empty(); });
+    }
+    window = 0;
+}
+
+// Whatever closes a dialog (the window manager's close, its Alt+F4, Escape), the editor has the
+// keys again as before it opened: the wheel and the arrow keys reach the knob under the
+// pointer, not the menu button the dialog was opened from.
+TEST_F(ClosingLiveTest, AfterADialogClosesTheKnobUnderThePointerTakesTheWheelAndTheKeys)
+{
+    const CKnobPlace& knob = Knob("P6");
+    for (EWay way : Ways({EWay::kWindowManager, EWay::kAltF4, EWay::kEscape}))
+    {
+        for (const bool about : {false, true})
+        {
+            SCOPED_TRACE(std::string(about ? "about box, " : "Global Settings, ") + Name(way));
+            bool gone = false;
+            ASSERT_TRUE(RunUser(
+                [&]
+                {
+                    xcb_window_t dialog = 0;
+                    if (about)
+                    {
+                        x.Click(window, kBackgroundX, kBackgroundY, 3);
+                        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                        if (menus.empty())
+                        {
+                            return;
+                        }
+                        int left = 0, top = 0, width = 0, height = 0;
+                        x.Geometry(menus.front(), &left, &top, &width, &height);
+                        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
+                        WaitFor([&] { return (dialog = FindTitled("About")) != 0; });
+                    }
+                    else
+                    {
+                        dialog = OpenFromMainMenu(kGlobalSettingsRow);
+                    }
+                    if (dialog == 0 || !WaitForKeys(dialog) ||
+                        (!about && !PlaceFocus(dialog, false, EFocus::kTextField)))
+                    {
+                        return;
+                    }
+                    CloseBy(way, dialog);
+                    gone = WaitFor([&] { return !x.IsMapped(dialog); });
+                }));
+            ASSERT_TRUE(gone) << "the dialog did not open or did not close";
+            RunPosted();
+            x.MoveTo(window, knob.x, knob.y);
+            RunPast(0.2);
+            const double before = Normalized(knob.id);
+            x.Wheel(window, knob.x, knob.y, 1);
+            const double wheeled = RunUntilMoved(knob.id, before);
+            EXPECT_GT(wheeled, before) << "the wheel did not reach the knob";
+            x.Key(kSymUp);
+            EXPECT_GT(RunUntilMoved(knob.id, wheeled), wheeled) << "Up did not reach the knob";
+            // The next case starts away from the knob, as this one did.
+            x.MoveTo(window, kBackgroundX, kBackgroundY);
+            RunPast(0.1);
+        }
+    }
+}
+
+// The window manager closes a window while a menu of its own is open (the main menu with its
+// presets sub-menu, a pop-up list of a dialog): the menus close first, nothing in them acts
+// afterwards (a key that would choose a preset finds no menu), and the window closes.
+TEST_F(ClosingLiveTest, AWindowClosedWithItsMenuOpenClosesTheMenuFirst)
+{
+    std::vector<double> before;
+    for (const CKnobPlace& knob : kKnobs)
+    {
+        before.push_back(Normalized(knob.id));
+    }
+    // The dialog's list first: the editor stays open through it.
+    size_t lists = 0;
+    bool dialogGone = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            const xcb_window_t dialog = OpenFromMainMenu(kGlobalSettingsRow);
+            if (dialog == 0 || !ClickAndSee(dialog, kMIDIInputTabX, kTabY, 60, 300))
+            {
+                return;
+            }
+            x.Click(dialog, kResponseX, kLearnY);
+            lists = WaitForOthers(2).size();
+            x.SendDelete(dialog);
+            dialogGone = WaitFor([&] { return Others().empty(); });
+        }));
+    EXPECT_EQ(lists, 2u) << "the response list did not open";
+    EXPECT_TRUE(dialogGone) << "the dialog or its list stayed open";
+    RunPosted();
+    ASSERT_NE(x.FindWindow(kEditorTitle), 0u) << "the editor went";
+    size_t shown = 0;
+    bool gone = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            WaitForOthers(1);
+            x.Key(kSymRight); // the presets sub-menu, at its first preset
+            shown = WaitForOthers(2).size();
+            x.SendDelete(window);
+            gone = WaitFor([&] { return x.MappedWindows().empty(); });
+            x.Key(kSymDown);
+            x.Key(kSymReturn);
+        }));
+    EXPECT_EQ(shown, 2u) << "the presets sub-menu did not open";
+    EXPECT_TRUE(gone) << "a menu or the editor stayed on screen";
+    EXPECT_TRUE(RunUntil([&] { return !editor.Run(0.01); })) << "the editor stayed open";
+    RunPast(0.3);
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(Normalized(kKnobs[i].id), before[i]) << "a preset acted: " << kKnobs[i].id;
+    }
+    window = 0;
+}
+
+// The X server drops the host tool's connection (XKillClient, as xkill does; the server ending
+// is the same to the tool) with the editor's window shown, a menu open, or a modal window
+// running its own loop: the tool ends at once, says so in one line, and closes as on a normal
+// close, so the chunk file keeps what the user changed; the run fails (status 1).
+TEST_F(ClosingLiveTest, ALostDisplayEndsTheHostToolWithItsChunkSaved)
+{
+    std::string error;
+    ASSERT_TRUE(editor.Close(error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
+    const CKnobPlace& gain = Knob("P1");
+    const auto gainIn = [&](const std::string& chunk) -> double
+    {
+        PhaserHost::CCommandLine line;
+        std::string reason;
+        PhaserHost::CRenderSession session;
+        std::vector<std::string> words = {"editor", ORVEX_STEREO_BUNDLE};
+        if (!chunk.empty())
+        {
+            words.insert(words.end(), {"--load-chunk", chunk});
+        }
+        double value = -1;
+        if (!line.Parse(words, reason) || !session.Prepare(line, 44100.0, reason))
+        {
+            ADD_FAILURE() << reason;
+            return value;
+        }
+        session.GetInstance().GetParameters()->GetParameterNormalizedValue(gain.id, &value);
+        return value;
+    };
+    const double initial = gainIn("");
+    struct CCase
+    {
+        const char* what;
+        int row; // 0: none, -1: the main menu open
+    };
+    const CCase cases[] = {{"nothing open", 0},
+                           {"main menu open", -1},
+                           {"save panel", kSavePresetRow},
+                           {"Global Settings", kGlobalSettingsRow}};
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string chunk = OrvexTest::TestFolder() + "/lost.chunks";
+        const std::string said = OrvexTest::TestFolder() + "/lost.err";
+        std::filesystem::remove(chunk);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const pid_t tool = Spawn(
+            {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE, "--save-chunk", chunk}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(tool, 0);
+        bool placed = false;
+        if (WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }) &&
+            WaitForDrawn(window))
+        {
+            // A change the chunk must keep: one notch up on Gain, seen on its knob.
+            const CPicture before = Grab();
+            x.Wheel(window, gain.x, gain.y, 1);
+            placed = WaitFor([&] { return KnobPixelsChanged(before, Grab(), gain) > 20; });
+            if (c.row == -1)
+            {
+                x.Click(window, kMenuButtonX, kMenuButtonY);
+                placed = placed && WaitForOthers(1).size() == 1;
+            }
+            else if (c.row > 0)
+            {
+                placed = placed && OpenFromMainMenu(c.row) != 0;
+            }
+        }
+        EXPECT_TRUE(placed) << "the knob did not turn or the case's window did not open";
+        xcb_kill_client(x.Get(), window);
+        xcb_flush(x.Get());
+        EXPECT_EQ(WaitForExit(tool, kPatience), 1) << "the tool did not end as a failed run";
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("connection to the X display was lost"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        ASSERT_TRUE(std::filesystem::exists(chunk)) << "no chunk was saved";
+        EXPECT_GT(gainIn(chunk), initial) << "the chunk lost the turned knob";
         WaitFor([&] { return x.MappedWindows().empty(); });
     }
     window = 0;

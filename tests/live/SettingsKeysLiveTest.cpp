@@ -359,6 +359,59 @@ TEST_F(SettingsKeysLiveTest, WhileTheFineEditBoxIsOpenTheWheelAndClicksElsewhere
     EXPECT_LT(RunUntilMoved(gain.id, gainNow), gainNow) << "the wheel no longer reaches Gain";
 }
 
+// A click on another knob leaves the fine-edit box and presses nothing, but that knob, shown
+// hovered, has the keys then: one ring, and Up moves the knob that shows it. A right click on
+// the background while the box holds a refused text opens no menu, as a click on the menu
+// button opens none.
+TEST_F(SettingsKeysLiveTest, AClickThatLeavesTheFineEditBoxLeavesOneFocusAndOpensNoMenu)
+{
+    const CKnobPlace& gain = Knob("P1");
+    const CKnobPlace& stages = Knob("P5");
+    RunPast(0.6); // past the double-click interval
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == Others().front(); })) << "the box has no keys";
+    x.Click(window, stages.x, stages.y);
+    EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
+    RunPosted();
+    const double gainBefore = Normalized(gain.id);
+    const double stagesBefore = Normalized(stages.id);
+    x.Key(kSymUp);
+    EXPECT_GT(RunUntilMoved(stages.id, stagesBefore), stagesBefore) << "Up did not move Stages";
+    EXPECT_EQ(Normalized(gain.id), gainBefore) << "Up moved Gain";
+
+    RunPast(0.6);
+    x.DoubleClick(window, gain.x, gain.y);
+    ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
+    const xcb_window_t box = Others().front();
+    ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
+    // A menu runs a loop of its own: the user's steps go on their own thread.
+    std::vector<xcb_window_t> afterFirst, afterSecond;
+    bool closed = false, menuAgain = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            Type(x, "zz");
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            afterFirst = Others();
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            afterSecond = Others();
+            x.MoveTo(box, 5, 5);
+            x.Key(kSymEscape);
+            closed = WaitFor([&] { return Others().empty(); });
+            // The box gone, a right click opens the menu again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            x.Click(window, kBackgroundX, kBackgroundY, 3);
+            menuAgain = WaitForOthers(1).size() == 1;
+        }));
+    EXPECT_EQ(afterFirst, std::vector<xcb_window_t>{box}) << "a menu opened over the refused box";
+    EXPECT_EQ(afterSecond, std::vector<xcb_window_t>{box}) << "a second right click opened one";
+    EXPECT_TRUE(closed) << "Escape left the box open";
+    EXPECT_TRUE(menuAgain) << "the menu no longer opens";
+}
+
 // Whether the pixel is within the tolerance of the colour.
 bool Near(uint32_t pixel, uint32_t colour, int tolerance)
 {

@@ -232,6 +232,12 @@ TEST_F(LiveWindowManagerTest, FineEditBoxIsABorderlessPopUpOverTheKnobThatTakesT
     EXPECT_EQ(First(x.Property32(box, "_NET_WM_WINDOW_TYPE")),
               x.Atom("_NET_WM_WINDOW_TYPE_UTILITY"));
     EXPECT_EQ(First(x.Property32(box, "WM_TRANSIENT_FOR")), window);
+    // It has no close button and takes no close: it says so (the editor's window takes one).
+    const std::vector<uint32_t> protocols = x.Property32(box, "WM_PROTOCOLS");
+    EXPECT_EQ(std::count(protocols.begin(), protocols.end(), x.Atom("WM_DELETE_WINDOW")), 0);
+    const std::vector<uint32_t> editorProtocols = x.Property32(window, "WM_PROTOCOLS");
+    EXPECT_EQ(
+        std::count(editorProtocols.begin(), editorProtocols.end(), x.Atom("WM_DELETE_WINDOW")), 1);
     int ex = 0, ey = 0, ew = 0, eh = 0, bx = 0, by = 0, bw = 0, bh = 0;
     ASSERT_TRUE(x.Geometry(window, &ex, &ey, &ew, &eh));
     ASSERT_TRUE(x.Geometry(box, &bx, &by, &bw, &bh));

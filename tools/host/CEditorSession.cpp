@@ -55,10 +55,14 @@ double SliceFrom(CFAbsoluteTime now)
 std::atomic<bool> timeUp{false};
 CFAbsoluteTime deadline = 0; // main thread; 0: none
 const CFTimeInterval kQuitCheckSeconds = 0.05;
+// Set when the X server the editor showed on has gone: nobody can see or close the window any
+// more, so the run ends as if it had been closed, and fails.
+bool displayLost = false; // main thread
 
 bool Ending()
 {
-    return timeUp.load() || CSignalCleanup::GetSignal() != 0;
+    displayLost = displayLost || OrvexDisplayLost();
+    return timeUp.load() || CSignalCleanup::GetSignal() != 0 || displayLost;
 }
 
 // Runs in every common mode, so in modal runs and menu tracking too.
@@ -474,6 +478,7 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     // The time and the signals end modal runs from the start: the editor may show an alert while
     // it opens (a skin that did not load), and that alert must not outlast them either.
     timeUp.store(false);
+    displayLost = false;
     deadline = line.seconds > 0.0 ? CFAbsoluteTimeGetCurrent() + line.seconds : 0;
     CFRunLoopTimerRef quitCheck =
         CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
@@ -521,7 +526,16 @@ bool RunEditor(const CCommandLine& line, std::string& error)
         }
     }
     endChecks();
-    return editor.Close(error);
+    const bool closed = editor.Close(error);
+    if (displayLost)
+    {
+        // What the user changed is in the outputs: they were written as on a normal close.
+        error = closed ? "the connection to the X display was lost; the editor was closed and "
+                         "its outputs written"
+                       : "the connection to the X display was lost, and " + error;
+        return false;
+    }
+    return closed;
 }
 
 } // namespace PhaserHost

@@ -174,12 +174,14 @@ extern "C"
                 if (i < shown.size())
                     shown[i].x = x;
             }
-            // Never wider than measured (a label fitted to its text shows all of it): the
-            // fitted advances shrink evenly, on whole pixels.
+            // As wide as measured: a label fitted to its text shows all of it, and a caret
+            // placed by the measured widths stays on the text (fitted advances a fraction of a
+            // pixel short each left it behind, by pixels over a long line). The fitted advances
+            // shrink or grow evenly, each glyph on a whole pixel.
             const double start = shown[0].x;
             const double fitted = x - start;
             const double exact = line->width - line->glyphs[0].x;
-            if (fitted > exact && fitted > 0 && m.xx > 0)
+            if (fitted != exact && fitted > 0 && exact > 0 && m.xx > 0)
             {
                 for (size_t i = 1; i < shown.size(); ++i)
                 {

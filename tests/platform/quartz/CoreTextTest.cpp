@@ -259,3 +259,43 @@ TEST_F(CoreTextTest, TextIsDrawnOnWholePixelsWithHintedOutlines)
     EXPECT_GE(widest, 5u);
     CFRelease(line);
 }
+
+// Drawn, a line ends where it was measured to end, whether its hinted advances are wider or
+// narrower than the exact ones (a caret placed by measuring stays on the text): a short word, a
+// run of one letter whose hinted advance is short of the exact one, and a long mixed line, at
+// three sizes.
+TEST_F(CoreTextTest, ALineDrawnEndsWhereItWasMeasuredToEnd)
+{
+    std::string shortRun, longMixed;
+    for (int i = 0; i < 100; ++i)
+        shortRun += "\xd0\xb9"; // a letter whose exact advance has a fraction near a half
+    for (int i = 0; i < 120; ++i)
+        longMixed += "line" + std::to_string(100000 + i) + "-\xc3\xa9\xe2\x82\xac";
+    const CGFloat sizes[] = {11, 12, 13};
+    const std::string texts[] = {"Bypass", shortRun, longMixed};
+    for (size_t c = 0; c < 9; ++c)
+    {
+        const CGFloat size = sizes[c / 3];
+        const std::string& text = texts[c % 3];
+        SCOPED_TRACE(text.substr(0, 20) + " at " + std::to_string(size));
+        CTFontRef sized = CTFontCreateWithName(CFSTR("DejaVu Sans"), size, nullptr);
+        CTLineRef line = MakeLine(text.c_str(), sized);
+        CFRelease(sized);
+        ASSERT_NE(line, nullptr);
+        const double width = CTLineGetTypographicBounds(line, nullptr, nullptr, nullptr);
+        const size_t w = static_cast<size_t>(width) + 40;
+        TestBitmap b(w, 24);
+        CGContextSetTextMatrix(b.context, CGAffineTransformMake(1, 0, 0, -1, 0, 0));
+        CGContextSetRGBFillColor(b.context, 1, 1, 1, 1);
+        CGContextSetTextPosition(b.context, 4, 16);
+        CTLineDraw(line, b.context);
+        int right = -1;
+        for (size_t y = 0; y < b.height; ++y)
+            for (size_t x = 0; x < b.width; ++x)
+                if (b.Alpha(x, y) > 0x40)
+                    right = std::max(right, static_cast<int>(x));
+        // The last letter's ink ends a little inside its advance.
+        EXPECT_NEAR(right, 4 + width, 3.0) << "measured " << width;
+        CFRelease(line);
+    }
+}

@@ -49,6 +49,11 @@ extern "C"
     // call again until NSApp's modalWindow is nil. Main thread.
     void OrvexDisplayEndModalRuns(void);
 
+    // YES once the X server the windows showed on has gone (it ended, or dropped the connection:
+    // XKillClient) while one of them showed: they are offscreen since, and nobody sees them. NO
+    // on the offscreen back end, and again once a window shows on a server. Main thread.
+    BOOL OrvexDisplayLost(void);
+
     // The view's tool-tip rectangles: their count, copying up to capacity of them in the order
     // added.
     NSInteger OrvexViewGetToolTipRects(NSView* view, NSRect* rects, NSInteger capacity);

@@ -11,6 +11,7 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <CoreFoundation/CFString.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -149,6 +150,26 @@ NSInteger RunModalForWindow(id, SEL, id window)
     state.modalSessions.pop_back();
     if (owner != nullptr && owner->isVisible())
     {
+        // The keys go back to the window the user worked in, at once: waiting for the window
+        // manager's word (which some closes, such as its own Alt+F4, never bring) would leave
+        // the window without them, and what follows the pointer in it (a knob's keys and wheel)
+        // with nowhere to go.
+        // The modal window may still be open here (its code closes it once the run answers):
+        // the owner takes the keys after that, unless another window has them by then. Neither
+        // window is kept alive for it: the owner is looked for among the windows then.
+        CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                              [owner]
+                              {
+                                  const std::vector<NSWindow*> windows = OrvexCocoa::AllWindows();
+                                  if (OrvexCocoa::CurrentKeyWindow() == nullptr &&
+                                      std::find(windows.begin(), windows.end(), owner) !=
+                                          windows.end() &&
+                                      owner->isVisible() && owner->canBecomeKeyWindow())
+                                  {
+                                      owner->makeKeyWindow();
+                                  }
+                              });
+        CFRunLoopWakeUp(CFRunLoopGetMain());
         OrvexCocoa::X11FocusWindow(owner);
     }
     objc_release(owner);

@@ -234,8 +234,12 @@ void DrawRect(id self, SEL, NSRect)
         // box of a check box that is on, a dash when mixed; a dot in a radio button's.
         const CGFloat side = bounds.size.height < 14 ? bounds.size.height : 14;
         const NSRect box = NSMakeRect(2, (bounds.size.height - side) / 2, side, side);
-        FillRect(context, box, state.pressed ? CRGB{0.8, 0.8, 0.8} : CRGB{1, 1, 1});
-        FrameRect(context, box, CRGB{0.4, 0.4, 0.4});
+        // A disabled box is greyed whether on or off: its face and frame as well as its mark.
+        FillRect(context, box,
+                 !enabled        ? CRGB{0.9, 0.9, 0.9}
+                 : state.pressed ? CRGB{0.8, 0.8, 0.8}
+                                 : CRGB{1, 1, 1});
+        FrameRect(context, box, enabled ? CRGB{0.4, 0.4, 0.4} : CRGB{0.7, 0.7, 0.7});
         const CRGB mark = enabled ? CRGB{0.1, 0.1, 0.1} : CRGB{0.55, 0.55, 0.55};
         if (state.state == NSMixedState)
         {

@@ -6,6 +6,7 @@
 
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "MenusInternal.h"
 
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSMenu.h>
@@ -25,6 +26,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -173,6 +175,8 @@ struct OwnedSelection
 struct Display
 {
     bool tried = false;
+    // Set when the connection broke while a window showed on it; cleared by the next connection.
+    std::atomic<bool> lost{false};
     xcb_connection_t* connection = nullptr;
     xcb_screen_t* screen = nullptr;
     std::vector<std::unique_ptr<XWindow>> windows; // main thread
@@ -207,12 +211,15 @@ struct Display
     xcb_atom_t targetsAtom = XCB_NONE;
     xcb_atom_t incrAtom = XCB_NONE;
     xcb_atom_t textAtom = XCB_NONE;
+    xcb_atom_t compoundTextAtom = XCB_NONE;
     xcb_atom_t pasteAtom = XCB_NONE; // the property pasted text arrives in
     OwnedSelection selections[2];    // by OrvexCocoa::EX11Selection
     std::vector<SelectionTransfer> transfers;
     // The owner window of each selection that let a paste go unanswered: it is not asked again
-    // (each paste would hold the editor again) until another window owns the selection.
+    // for a while (each paste would hold the editor again), nor until another window owns the
+    // selection; an owner that was only busy is asked again after that.
     xcb_window_t muteOwners[2] = {XCB_NONE, XCB_NONE};
+    std::chrono::steady_clock::time_point mutedUntil[2];
     xcb_timestamp_t lastInputTime = XCB_CURRENT_TIME; // of the last key or button event
     Click lastClick;
     bool controlClick = false; // the left button is held down as a right one (Control-click)
@@ -393,6 +400,12 @@ void PerformEvents(void*)
 
 void Disconnect(Display& display)
 {
+    if (display.connection != nullptr && xcb_connection_has_error(display.connection) &&
+        std::any_of(display.windows.begin(), display.windows.end(),
+                    [](const std::unique_ptr<XWindow>& entry) { return entry->mapped; }))
+    {
+        display.lost.store(true);
+    }
     if (display.reader.joinable())
     {
         if (!xcb_connection_has_error(display.connection))
@@ -542,6 +555,7 @@ void SetUpSelections(Display& display)
     display.targetsAtom = InternAtom(connection, "TARGETS");
     display.incrAtom = InternAtom(connection, "INCR");
     display.textAtom = InternAtom(connection, "TEXT");
+    display.compoundTextAtom = InternAtom(connection, "COMPOUND_TEXT");
     display.pasteAtom = InternAtom(connection, "ORVEX_SELECTION");
     display.selectionWindow = xcb_generate_id(connection);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -578,6 +592,7 @@ bool Connect(Display& display)
     }
     display.connection = connection;
     display.screen = screens.data;
+    display.lost.store(false);
     display.protocolsAtom = InternAtom(connection, "WM_PROTOCOLS");
     display.deleteAtom = InternAtom(connection, "WM_DELETE_WINDOW");
     display.netNameAtom = InternAtom(connection, "_NET_WM_NAME");
@@ -922,10 +937,13 @@ XWindow* Create(Display& display, NSWindow* window)
     SetWindowType(display, *entry);
     SetSizeHints(display, *entry);
     // The window manager's close button asks, the window's own close box code answers; the
-    // manager offers the focus and the window takes it (or hands it to a modal window).
-    const xcb_atom_t protocols[] = {display.deleteAtom, display.takeFocusAtom};
+    // manager offers the focus and the window takes it (or hands it to a modal window). Pop-ups
+    // and menus, which no manager decorates and which have no close box, say they take no close
+    // (one sent anyway is ignored, as for any window without a close box).
+    const bool closable = entry->role != EWindowRole::PopUp && entry->role != EWindowRole::Menu;
+    const xcb_atom_t protocols[] = {display.takeFocusAtom, display.deleteAtom};
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, display.protocolsAtom,
-                        XCB_ATOM_ATOM, 32, 2, protocols);
+                        XCB_ATOM_ATOM, 32, closable ? 2 : 1, protocols);
     const uint32_t wmHints[9] = {1 | 2, 1, 1}; // input and state hints: takes input, normal
     xcb_change_property(display.connection, XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_HINTS,
                         XCB_ATOM_WM_HINTS, 32, 9, wmHints);
@@ -1750,6 +1768,27 @@ void TakeFocus(Display& display, const XWindow& entry, xcb_timestamp_t time)
     }
 }
 
+// Closes the window (retained, released here) in the loop's next pass after the menu tracking
+// has ended, in whichever mode the window's owner runs (a dialog its modal run's).
+void CloseOnceMenusEnded(NSWindow* window)
+{
+    CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                          [window]
+                          {
+                              if (OrvexCocoa::MenuTrackingActive())
+                              {
+                                  CloseOnceMenusEnded(window);
+                                  return;
+                              }
+                              if (window->isVisible() && TakesInput(window))
+                              {
+                                  window->performClose(nil);
+                              }
+                              window->release();
+                          });
+    CFRunLoopWakeUp(CFRunLoopGetMain());
+}
+
 void HandleClientMessage(Display& display, const xcb_client_message_event_t* event)
 {
     XWindow* entry = FindById(display, event->window);
@@ -1768,13 +1807,21 @@ void HandleClientMessage(Display& display, const xcb_client_message_event_t* eve
     }
     // The window manager's close button is the close box. A window that a modal window keeps
     // waiting is closed once the modal runs have ended (each as if cancelled), as when the
-    // program is told to quit with a dialog open.
-    if (TakesInput(entry->window))
+    // program is told to quit with a dialog open; so is one with a menu open (the menu's
+    // tracking, which would still act on what is chosen in it, ends first, nothing chosen).
+    NSWindow* window = entry->window;
+    if (TakesInput(window) && !OrvexCocoa::MenuTrackingActive())
     {
-        entry->window->performClose(nil);
+        window->performClose(nil);
         return;
     }
-    NSWindow* window = entry->window;
+    if (TakesInput(window))
+    {
+        OrvexCocoa::CancelMenuTracking();
+        window->retain();
+        CloseOnceMenusEnded(window);
+        return;
+    }
     window->retain();
     CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopDefaultMode,
                           [window]
@@ -1915,6 +1962,9 @@ const size_t kMostPasted = 8 * 1024 * 1024;
 const std::chrono::milliseconds kPasteWait(1500);
 const std::chrono::milliseconds kWholePasteWait(4000);
 const std::chrono::seconds kTransferKept(30);
+// How long an owner that let a paste go unanswered is not asked again: a silent one holds the
+// editor for a wait at most once in this time.
+const std::chrono::seconds kMuteTime(3);
 
 OwnedSelection* Owned(Display& display, xcb_atom_t selection)
 {
@@ -2130,7 +2180,7 @@ bool IsNewPastePiece(const Display& display, const xcb_generic_event_t* event)
 // that target (answered then says it did answer), does not answer in time or sends more than a
 // paste may be.
 bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::string* text,
-             bool* answered)
+             bool* answered, xcb_atom_t* textType)
 {
     xcb_connection_t* connection = display.connection;
     // Answers of an earlier paste that came too late mean nothing now.
@@ -2172,6 +2222,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
     {
         return false;
     }
+    *textType = type;
     if (type != display.incrAtom)
     {
         return true;
@@ -2199,6 +2250,7 @@ bool Convert(Display& display, xcb_atom_t selection, xcb_atom_t target, std::str
         {
             return true;
         }
+        *textType = type; // the pieces' type is the text's
         text->append(part, 0, std::min(part.size(), kMostPasted - text->size()));
     }
 }
@@ -2643,29 +2695,58 @@ bool X11SelectionText(EX11Selection which, std::string* text)
     }
     // UTF8_STRING first; STRING from an owner that has no UTF8_STRING (not one that is silent).
     const xcb_atom_t selection = SelectionAtom(display, which);
-    xcb_window_t& muteOwner = display.muteOwners[which == EX11Selection::Clipboard ? 0 : 1];
+    const int index = which == EX11Selection::Clipboard ? 0 : 1;
+    xcb_window_t& muteOwner = display.muteOwners[index];
+    auto& mutedUntil = display.mutedUntil[index];
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
         display.connection, xcb_get_selection_owner(display.connection, selection), nullptr);
     const xcb_window_t owner = reply != nullptr ? reply->owner : XCB_NONE;
     free(reply);
-    if (owner == XCB_NONE || owner == muteOwner)
+    const auto now = std::chrono::steady_clock::now();
+    if (owner == XCB_NONE || (owner == muteOwner && now < mutedUntil))
     {
         return false;
     }
-    bool answered = false;
-    const bool converted = Convert(display, selection, display.utf8Atom, text, &answered);
-    muteOwner = answered ? XCB_NONE : owner;
-    if (converted)
-    {
-        return true;
-    }
-    if (!answered || !Convert(display, selection, XCB_ATOM_STRING, text, &answered))
+    const auto heard = [&](bool answered)
     {
         muteOwner = answered ? XCB_NONE : owner;
-        return false;
+        mutedUntil = std::chrono::steady_clock::now() + kMuteTime;
+    };
+    bool answered = false;
+    xcb_atom_t type = XCB_NONE;
+    bool converted = Convert(display, selection, display.utf8Atom, text, &answered, &type);
+    heard(answered);
+    if (!converted)
+    {
+        if (!answered)
+        {
+            return false;
+        }
+        converted = Convert(display, selection, XCB_ATOM_STRING, text, &answered, &type);
+        heard(answered);
+        if (!converted)
+        {
+            return false;
+        }
     }
-    *text = Utf8FromLatin1(*text);
+    // The owner says what it sent, whatever was asked: STRING is Latin-1, and so is compound
+    // text that switches to no other set; UTF8_STRING, TEXT (which an owner should not answer
+    // with) and the rest are read as UTF-8.
+    if (type == XCB_ATOM_STRING ||
+        (type == display.compoundTextAtom && text->find('\x1b') == std::string::npos))
+    {
+        *text = Utf8FromLatin1(*text);
+    }
     return true;
+}
+
+bool X11DisplayLost()
+{
+    if (GetDisplay().tried)
+    {
+        X11DisplayActive(); // notices a broken connection before the reader's wake is sent
+    }
+    return GetDisplay().lost.load();
 }
 
 unsigned int X11WindowId(NSWindow* window)
@@ -2704,3 +2785,8 @@ void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count)
 }
 
 } // namespace OrvexCocoa
+
+BOOL OrvexDisplayLost(void)
+{
+    return OrvexCocoa::X11DisplayLost() ? YES : NO;
+}

@@ -76,6 +76,10 @@ bool X11OwnSelection(EX11Selection which, const std::string& text);
 // answered with text in time, or with more than a paste may be.
 bool X11SelectionText(EX11Selection which, std::string* text);
 
+// Whether the connection broke (the server ended, or dropped us: XKillClient) while a window
+// showed on it; the windows are offscreen since. Until the next connection.
+bool X11DisplayLost();
+
 // The X window of a window, 0 when it has none (for tests and diagnostics).
 unsigned int X11WindowId(NSWindow* window);
 
