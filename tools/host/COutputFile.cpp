@@ -731,7 +731,15 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
     {
         return Fail(errno, error);
     }
-    // A file made and removed at once: the folder takes new files.
+    // A file made and removed at once: the folder takes new files. Unnamed where the file
+    // system allows, so that a process killed meanwhile leaves nothing behind.
+    const int unnamedProbe = MakeUnnamedTemporary(folder);
+    if (unnamedProbe >= 0)
+    {
+        close(unnamedProbe);
+        checked = true;
+        return true;
+    }
     std::string probe;
     CSignalCleanup::CRegistration* probeRegistration = nullptr;
     const int made = MakeTemporary(folder, probe, probeRegistration);
