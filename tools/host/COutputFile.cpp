@@ -79,6 +79,81 @@ bool IsPlantedLink(const std::string& link, const struct stat& status, std::stri
     return true;
 }
 
+// The rule above for every link the kernel would follow on the way to path, in its folders as
+// well as its last name, reached through other links or not. Walked name by name: each link's
+// text is put in its place, so the folder a link lies in is always a path without links. Only a
+// refusal is false: what cannot be reached is left to the opens that follow to say.
+bool HasPlantedLinkOnTheWay(const std::string& path, std::string& refusal)
+{
+    std::vector<std::string> names;  // the names still to walk, the next one last
+    const auto push = [&names](const std::string& text) {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (start <= text.size())
+        {
+            const size_t slash = std::min(text.find('/', start), text.size());
+            if (slash > start)
+            {
+                parts.push_back(text.substr(start, slash - start));
+            }
+            start = slash + 1;
+        }
+        names.insert(names.end(), parts.rbegin(), parts.rend());
+    };
+    push(path);
+    std::string walked = path[0] == '/' ? "/" : "";
+    int links = 0;
+    while (!names.empty())
+    {
+        const std::string name = names.back();
+        names.pop_back();
+        if (name == ".")
+        {
+            continue;
+        }
+        const bool up = name == ".." && !walked.empty() && walked != "/" &&
+                        NameOf(walked) != ".." && NameOf(walked) != ".";
+        if (up)
+        {
+            // The walked path has no links: its parent is found by its text.
+            walked = FolderOf(walked);
+            walked = walked == "." ? "" : walked;
+            continue;
+        }
+        const std::string next =
+            walked.empty() ? name : walked == "/" ? "/" + name : walked + "/" + name;
+        struct stat status
+        {
+        };
+        if (lstat(next.c_str(), &status) != 0)
+        {
+            return false;
+        }
+        if (!S_ISLNK(status.st_mode))
+        {
+            walked = next;
+            continue;
+        }
+        if (IsPlantedLink(next, status, refusal))
+        {
+            return true;
+        }
+        std::vector<char> link(size_t(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(next.c_str(), link.data(), link.size());
+        if (++links > kMaxLinks || length <= 0 || size_t(length) >= link.size())
+        {
+            return false;
+        }
+        const std::string text(link.data(), size_t(length));
+        if (text[0] == '/')
+        {
+            walked = "/";
+        }
+        push(text);
+    }
+    return false;
+}
+
 // The file path names once its symbolic links are followed; it need not exist. False with errno
 // set for a loop of links or a link that cannot be read, and with refusal set for a link that
 // is not followed.
@@ -598,6 +673,12 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         return FailWith("it is a folder", error);
     }
     std::string refusal;
+    if (HasPlantedLinkOnTheWay(path, refusal))
+    {
+        target = path;
+        folderPath = FolderOf(path);
+        return FailWith(refusal, error);
+    }
     if (!FollowLinks(path, target, status, found, refusal))
     {
         folderPath = FolderOf(target);
@@ -650,7 +731,15 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
     {
         return Fail(errno, error);
     }
-    // A file made and removed at once: the folder takes new files.
+    // A file made and removed at once: the folder takes new files. Unnamed where the file
+    // system allows, so that a process killed meanwhile leaves nothing behind.
+    const int unnamedProbe = MakeUnnamedTemporary(folder);
+    if (unnamedProbe >= 0)
+    {
+        close(unnamedProbe);
+        checked = true;
+        return true;
+    }
     std::string probe;
     CSignalCleanup::CRegistration* probeRegistration = nullptr;
     const int made = MakeTemporary(folder, probe, probeRegistration);
@@ -704,10 +793,9 @@ bool COutputFile::CheckReplaceable(std::string& error)
                 (flags & FS_IMMUTABLE_FL) != 0 ? "it is immutable" : "it is append-only", error);
         }
     }
-    // In a sticky folder (/tmp) only the file's owner, the folder's owner or root may replace it.
-    const uid_t user = geteuid();
-    if ((folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && user != status.st_uid &&
-        user != folderStatus.st_uid)
+    // In a sticky folder (/tmp) only the file's owner replaces it: not root, nor the folder's
+    // owner, though the kernel would let them, since a file another user left there is theirs.
+    if ((folderStatus.st_mode & S_ISVTX) != 0 && geteuid() != status.st_uid)
     {
         return FailWith("it belongs to another user, and its folder " + folderPath +
                             " is sticky (only a file's owner may replace it)",

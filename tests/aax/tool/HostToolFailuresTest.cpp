@@ -495,7 +495,8 @@ TEST(HostToolFailures, RunsUnderAMemoryLimitCompleteOrEndInOneLine)
     const std::string chunks = folder + "/out.chunks";
     const std::string png = folder + "/ed.png";
     const std::vector<std::vector<std::string>> runs = {
-        {"render", bundle, in, out, "--save-chunk", chunks, "--block", "1048576"},
+        {"render", bundle, in, out, "--preset", "vibe", "--save-chunk", chunks, "--block",
+         "1048576"},
         {"editor", bundle, "--png", png, "--save-chunk", chunks},
     };
     const std::string fifo = folder + "/pause";
@@ -532,6 +533,7 @@ TEST(HostToolFailures, RunsUnderAMemoryLimitCompleteOrEndInOneLine)
         const CRun whole = Finish(child, errors);
         ASSERT_EQ(0, whole.status) << whole.err;
         ASSERT_GT(peakKilobytes, 0);
+        const std::string wholeChunks = ReadText(chunks);
 
         int outOfMemory = 0;
         const bool editor = arguments[0] == "editor";
@@ -558,6 +560,11 @@ TEST(HostToolFailures, RunsUnderAMemoryLimitCompleteOrEndInOneLine)
             EXPECT_EQ(replaced, run.status == 0) << run.status << ": " << run.err;
             EXPECT_EQ(replaced, ReadText(editor ? png : out) !=
                                     (editor ? "earlier picture" : "earlier sound"));
+            // A saved state is whole, the editor's part in it, or none is saved.
+            if (replaced)
+            {
+                EXPECT_EQ(wholeChunks, ReadText(chunks));
+            }
             // Below what loading the editor's library takes, the plug-in says so in a line of its
             // own and works without its editor (the editor has nothing to draw, and says so).
             if (run.err.find("The editor library does not load") != std::string::npos)

@@ -757,6 +757,66 @@ TEST(HostToolFiles, AFileTheUserCannotReplaceIsRefusedBeforeTheRender)
             EXPECT_EQ("earlier", ReadText(c.output));
         }
     }
+    // A folder link of another user's in the sticky folder is not followed on the way to an
+    // output either, named in the middle of its path or reached through a link of the user's
+    // own, by the user or by root, for every output. Nor does root replace another user's file
+    // in a sticky folder.
+    const std::string elsewhere = folder + "/elsewhere";
+    ASSERT_EQ(0, mkdir(elsewhere.c_str(), 0755));
+    ASSERT_EQ(0, chown(elsewhere.c_str(), kUser, kOtherGroup));
+    const std::string theirs = elsewhere + "/out.wav";
+    const std::string evil = sticky + "/evildir";
+    ASSERT_EQ(0, symlink(elsewhere.c_str(), evil.c_str()));
+    ASSERT_EQ(0, lchown(evil.c_str(), kOtherUser, kOtherGroup));
+    const std::string mine = folder + "/mylink";
+    ASSERT_EQ(0, symlink(evil.c_str(), mine.c_str()));
+    ASSERT_EQ(0, lchown(mine.c_str(), kUser, kOtherGroup));
+    const std::string plantedFolder = "it is a link of another user (uid " +
+                                      std::to_string(kOtherUser) + ") in the sticky folder " +
+                                      sticky + ", which everyone may write";
+    struct COnTheWay
+    {
+        std::string output;
+        std::string written;
+        std::string message;
+    };
+    const COnTheWay onTheWay[] = {
+        {evil + "/out.wav", theirs, plantedFolder},
+        {mine + "/out.wav", theirs, plantedFolder},
+        {evil + "/../elsewhere/out.wav", theirs, plantedFolder},
+        {sticky + "/theirs.wav", sticky + "/theirs.wav",
+         "it belongs to another user, and its folder " + sticky + " is sticky"},
+    };
+    for (const COnTheWay& c : onTheWay)
+    {
+        WriteText(c.written, "earlier");
+        ASSERT_EQ(0, chown(c.written.c_str(), c.written == theirs ? kUser : kOtherUser,
+                           kOtherGroup));
+        ASSERT_EQ(0, chmod(c.written.c_str(), 0666));
+        const std::string other = folder + "/o.wav";
+        const std::vector<std::string> runs[] = {
+            {"render", bundle, in, c.output},
+            {"render", bundle, in, other, "--save-chunk", c.output},
+            {"editor", bundle, "--png", c.output},
+            {"editor", bundle, "--png", folder + "/o.png", "--save-chunk", c.output},
+        };
+        for (const bool asUser : {true, false})
+        {
+            COptions who;
+            who.asUser = asUser;
+            for (const std::vector<std::string>& arguments : runs)
+            {
+                const CRun run = RunProgram(arguments, who);
+                SCOPED_TRACE(c.output + (asUser ? " as the user, " : " as root, ") +
+                             arguments[0] + " " + arguments.back());
+                EXPECT_EQ(1, run.status) << run.err;
+                EXPECT_NE(std::string::npos, run.err.find("cannot write " + c.output + ": " +
+                                                          c.message))
+                    << run.err;
+                EXPECT_EQ("earlier", ReadText(c.written));
+            }
+        }
+    }
     // A link in the sticky folder of the user's own, or of the folder's owner, is followed.
     for (const uid_t owner : {kUser, geteuid()})
     {
