@@ -30,13 +30,9 @@ CRecord& Record()
     return *record;
 }
 
-} // namespace
-
-extern "C" void OrvexNoteFileRead(int descriptor)
+// Keeps the file once, by device and inode.
+void Note(const struct stat& status)
 {
-    struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return;
     CRecord& record = Record();
     const std::pair<dev_t, ino_t> key(status.st_dev, status.st_ino);
     std::lock_guard<std::mutex> guard(record.lock);
@@ -59,6 +55,22 @@ extern "C" void OrvexNoteFileRead(int descriptor)
             record.order.pop_back();
         record.complete = false;
     }
+}
+
+} // namespace
+
+extern "C" void OrvexNoteFileRead(int descriptor)
+{
+    struct stat status;
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        Note(status);
+}
+
+extern "C" void OrvexNoteFileReadAt(const char* path)
+{
+    struct stat status;
+    if (path != nullptr && stat(path, &status) == 0 && S_ISREG(status.st_mode))
+        Note(status);
 }
 
 extern "C" size_t OrvexCopyFilesRead(OrvexFileIdentity* identities, size_t capacity, bool* complete)

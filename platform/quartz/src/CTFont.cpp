@@ -491,6 +491,12 @@ private:
             FcFontSet* fonts = FcConfigGetFonts(config, set);
             for (int i = 0; fonts && i < fonts->nfont; ++i)
             {
+                // Without a cache fontconfig read every file of its folders to list it: each
+                // one goes into the record of files read, which a host asks before it replaces
+                // a file.
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                    OrvexNoteFileReadAt(reinterpret_cast<const char*>(file));
                 OrvexCTFace face;
                 if (!ReadFace(fonts->fonts[i], face))
                     continue;

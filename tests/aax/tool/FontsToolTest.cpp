@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,4 +143,46 @@ TEST(FontsThroughTheEditor, UnknownFaceDrawsTextInTheBundlesFace)
         ink += (pixel & 0xFFFFFF) < 0x404040;
     ASSERT_GT(ink, 100u) << "the skin drew no text";
     EXPECT_EQ(DifferingPixels(named, ReadPicture(folder + "/unknown.png")), 0u);
+}
+
+// A skin naming a face the bundle lacks makes fontconfig list the system's and the user's fonts,
+// reading every file where no cache is there yet: none of them may be replaced by the run's
+// outputs, though only the face chosen stays open.
+TEST(FontsThroughTheEditor, AFontReadToListTheFontsIsNeverAnOutput)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string fonts = folder + "/home/.local/share/fonts";
+    ASSERT_EQ(system(("mkdir -p '" + fonts + "'").c_str()), 0);
+    const std::string font = fonts + "/users-own.ttf";
+    std::ifstream source(std::string(kSystemDejaVu) + "/DejaVuSerif.ttf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(source)), {});
+    ASSERT_GT(bytes.size(), 1000u);
+    WriteText(font, bytes);
+    WriteText(folder + "/skin.xml", "<SKIN><TEXT value=\"PHASER\" font_face=\"No Such Face 7\"/>"
+                                    "</SKIN>");
+    WriteText(folder + "/skin.preset",
+              "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset><version>2</version>"
+              "<GUI><useDefault>0</useDefault><skinFile>" +
+                  folder + "/skin.xml</skinFile><version>2</version></GUI>"
+                           "<progName>Fonts</progName></Preset>\n");
+    // The font as the picture, and as the state beside a picture elsewhere.
+    const std::vector<std::vector<std::string>> outputs = {
+        {"--png", font}, {"--png", folder + "/editor.png", "--save-chunk", font}};
+    for (const std::vector<std::string>& output : outputs)
+    {
+        std::vector<std::string> arguments = {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE,
+                                              "--preset-file", folder + "/skin.preset"};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        const int status = OrvexTest::RunWithFoldersHidden(
+            {}, arguments,
+            {"HOME=" + folder + "/home", "XDG_DATA_HOME=" + folder + "/home/.local/share",
+             "XDG_CONFIG_HOME=" + folder + "/config",
+             "XDG_CACHE_HOME=" + folder + "/cache-" + std::to_string(output.size())});
+        if (status == OrvexTest::kNoNamespace)
+            GTEST_SKIP() << "no mount namespace can be made here";
+        EXPECT_NE(status, 0) << output.back();
+        std::ifstream after(font, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes)
+            << output.back();
+    }
 }

@@ -17,6 +17,9 @@ extern "C"
 
     // Notes the file behind an open descriptor (a regular file; anything else is ignored).
     void OrvexNoteFileRead(int descriptor);
+    // Notes the file a path names (a regular file, links followed), for a file a library read
+    // by itself.
+    void OrvexNoteFileReadAt(const char* path);
     // Copies up to capacity identities, oldest first, and returns how many the record holds.
     // The record keeps each file once and at most a bounded number of files: *complete is false
     // once a file could not be noted, and then the record is not the whole truth.
