@@ -4,6 +4,7 @@
 #include "SkinEngine/CAxisParamInfo.h"
 #include "SkinEngine/CEventConnector.h"
 #include "SkinEngine/CSkinModelFactory.h"
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/Formula/CFormulaCompiler.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "SkinEngine/ISkinScriptHost.h"
@@ -232,6 +233,8 @@ bool CSkinModelFactory::CreateString(const Containers::IConstNamedAttributes& at
         static_cast<DataModel::Objects::CConstCaptureString*>(string)->GetInfo();
     const char* text = attributes.GetAttribute("default");
     info.SetDefault(text != nullptr ? text : "");
+    if (parser != nullptr)
+        parser->NoteStringDefault(id, text);
     ApplyNameAndComment(info, attributes, nullptr);
     string->SetValue(info.GetDefault());
     // A taken identifier has been reported by the dictionary; the element still succeeds.

@@ -1732,6 +1732,22 @@ long long CSkinParser::GetFormulaEvaluationCost(const char* id) const
     return found != formulaEvaluationCosts.end() ? found->second : 0;
 }
 
+void CSkinParser::NoteStringDefault(const char* id, const char* text)
+{
+    if (id == nullptr || id[0] == '\0' || text == nullptr)
+        return;
+    long long& length = stringDefaultLengths[id];
+    length = std::max(length, static_cast<long long>(std::strlen(text)));
+}
+
+long long CSkinParser::GetStringDefaultLength(const char* id) const
+{
+    if (id == nullptr)
+        return 0;
+    const auto found = stringDefaultLengths.find(id);
+    return found != stringDefaultLengths.end() ? found->second : 0;
+}
+
 bool CSkinParser::SpendSurface()
 {
     if (refused)

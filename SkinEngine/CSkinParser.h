@@ -240,6 +240,10 @@ public:
     // The tokens of the formula recorded for id by this parser (the pre-parse and the parse of
     // one skin): each is an operation evaluating it once; 0 for an id without one.
     long long GetFormulaEvaluationCost(const char* id) const;
+    // The longest default text given to a string of this id in this parse, for the texts
+    // showing it; 0 for an id without one.
+    void NoteStringDefault(const char* id, const char* text);
+    long long GetStringDefaultLength(const char* id) const;
     // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
     // compilation itself.
     static long long FormulaCost(const char* formula);
@@ -424,6 +428,8 @@ private:
     bool refusedAgain = false;
     // The tokens of each curve's or surface's formula, by id (SpendFormula).
     std::unordered_map<std::string, long long> formulaEvaluationCosts;
+    // The characters of each string's default text, by id (NoteStringDefault).
+    std::unordered_map<std::string, long long> stringDefaultLengths;
     long long formulaCharacters;
     // Entity text the files of this parse may produce.
     long long entityCharacters;

@@ -41,6 +41,10 @@ public:
     static constexpr int MaxSubdivCount = 1024;
     void SetXSubdivCount(int count);
     void SetYSubdivCount(int count);
+    bool IsXGridEnabled() const { return xGridEnabled; }
+    bool IsYGridEnabled() const { return yGridEnabled; }
+    int GetXSubdivCount() const { return xSubdivCount; }
+    int GetYSubdivCount() const { return ySubdivCount; }
 
     // (zoom - 1) x width of the x axis, (zoom - 1) x height of the y axis.
     float GetXExtraPixels() const;

@@ -178,6 +178,20 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
     const int color = GetColorAttribute(attributes, "color", handler.GetCurrentTextColor());
     curves->SetColor(Red(color), Green(color), Blue(color));
     curves->SetPositionsCount(GetIntAttribute(attributes, "positions_count", 1024));
+    // Each frame evaluates both curves at every position; an export may set the most.
+    Core::CCharString fullId;
+    const long long positions =
+        GetPropertyExposure(handler, attributes, nullptr, "positions_count", fullId) != 0
+            ? C3DXYZCurves::MaxPositionsCount
+            : std::max(0, curves->GetPositionsCount());
+    CSkinParser& parser = handler.GetParser();
+    result = parser.SpendDrawing(
+                 positions *
+                 (CSkinLoadBudget::DrawSampleCost +
+                  CSkinLoadBudget::FormulaTokenCost *
+                      (parser.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
+                       parser.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
+             result;
     result =
         PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(
             handler, attributes, "positions_count", curves, &C3DXYZCurves::GetPositionsCount,

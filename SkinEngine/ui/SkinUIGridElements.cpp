@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/SkinUIGridElements.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
@@ -20,6 +21,9 @@
 #include "guiwidgets/CGUIYCurveRuler.h"
 #include "guiwidgets/CGridGraphics.h"
 #include "guiwidgets/GraphCaptureValueWrapperInstances.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Orvex::SkinEngine
 {
@@ -69,6 +73,32 @@ bool ExportExtraPixels(CSkinUIElementsHandler& handler, CGridGraphics& graphics,
             PublishConstProperty(handler, fullId.GetString(), exposure, wrapper, info) && result;
     }
     return result;
+}
+
+// What a frame of a grid draws: each axis's lines (its positions, or one a pixel when it is
+// continuous, each with its subdivisions) times their length, the other side. A side that
+// follows the layout is counted at the largest surface.
+long long GridDrawing(const CGridGraphics& graphics,
+                      const DataModel::Controls::IParamViewerConfig& xConfig,
+                      const DataModel::Controls::IParamViewerConfig& yConfig, int width, int height)
+{
+    const long long w = width != -1 ? width : CSkinLoadBudget::MaxSurfaceSide;
+    const long long h = height != -1 ? height : CSkinLoadBudget::MaxSurfaceSide;
+    const auto lines = [](const DataModel::Controls::IParamViewerConfig& config, long long side,
+                          int subdivisions)
+    {
+        const float visible = config.GetVisiblePositionsCount();
+        const long long main =
+            visible == -1.0f ? side
+                             : static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f));
+        return main * (std::min<long long>(subdivisions, side) + 1);
+    };
+    long long total = 0;
+    if (graphics.IsXGridEnabled())
+        total += lines(xConfig, w, graphics.GetXSubdivCount()) * h;
+    if (graphics.IsYGridEnabled())
+        total += lines(yConfig, h, graphics.GetYSubdivCount()) * w;
+    return total;
 }
 
 // Sizes the content graphics by rule P and places the widget; answers the placement.
@@ -179,8 +209,10 @@ bool OnGridStart(CSkinUIElementsHandler& handler,
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, graphics, attributes);
+    const bool drawn = handler.GetParser().SpendDrawing(
+        GridDrawing(graphics, grid->GetXConfig(), grid->GetYConfig(), width, height));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
-    return exported && placed;
+    return exported && drawn && placed;
 }
 
 bool OnCurveGridStart(CSkinUIElementsHandler& handler,
@@ -197,8 +229,11 @@ bool OnCurveGridStart(CSkinUIElementsHandler& handler,
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, grid->GetGridGraphics(), attributes);
+    const bool drawn = handler.GetParser().SpendDrawing(
+        GridDrawing(grid->GetGridGraphics(), grid->GetCurveViewer().GetXViewerConfig(),
+                    grid->GetCurveViewer().GetYViewerConfig(), width, height));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
-    return axes && exported && placed;
+    return axes && exported && drawn && placed;
 }
 
 bool OnRulerStart(CSkinUIElementsHandler& handler,
@@ -229,9 +264,21 @@ bool OnRulerStart(CSkinUIElementsHandler& handler,
     const Core::C2DPoint current = graphics.GetSize();
     const Core::C2DSize size(width != -1 ? width : current.x, height != -1 ? height : current.y);
     graphics.SetSize(Core::C2DPoint(size.width, size.height));
+    // Each frame lays out a label at every position (one a pixel of the width when the scale is
+    // continuous), each as long as the label it shows at load.
+    const float visible = ruler->GetConfig().GetVisiblePositionsCount();
+    const long long labels =
+        visible != -1.0f ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
+        : width != -1    ? size.width
+                         : CSkinLoadBudget::MaxSurfaceSide;
+    const char* label = graphics.GetLabelTextViewer().GetValue();
+    const long long characters =
+        std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0, 1);
+    const bool drawn =
+        handler.GetParser().SpendDrawing(labels * characters * CSkinLoadBudget::DrawGlyphCost);
     const bool placed =
         handler.PlaceLightWidget(ruler, attributes, false, size, width == -1, false, true);
-    return scale && placed;
+    return scale && drawn && placed;
 }
 
 bool OnCurveXScaleStart(CSkinUIElementsHandler& handler,

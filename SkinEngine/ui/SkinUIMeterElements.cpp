@@ -376,7 +376,11 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
         std::min(GetIntAttribute(attributes, "positions_count", 1024), MaxGraphPointsCount));
     const SPlotSize size(attributes);
     // Its export may set as many points as the attribute may.
-    result = handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawSampleCost *
+    // Each point evaluates both curves once.
+    const long long pointCost =
+        SampleCost(handler, attributes, "x_curve_id") +
+        (SampleCost(handler, attributes, "y_curve_id") - CSkinLoadBudget::DrawSampleCost);
+    result = handler.GetParser().SpendDrawing(pointCost *
                                               (ExposesPointsCount(handler, attributes)
                                                    ? MaxGraphPointsCount
                                                    : std::max(0, graphics.GetPointsCount()))) &&

@@ -79,7 +79,8 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
     handler.PushElementStyle(attributes);
     GUI::ILightWidget* widget = nullptr;
     Graphics::CTextDrawer* drawer = nullptr;
-    if (HasAttribute(attributes, "string_id"))
+    const bool bound = HasAttribute(attributes, "string_id");
+    if (bound)
     {
         auto* viewer = new DataModel::GUIWidgets::CGUIStringViewer(
             handler.GetSkinUI().GetSkinModel().GetDefaultString(), true);
@@ -99,14 +100,16 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
     int width = -1;
     int height = -1;
     const Core::C2DSize size = SizeTextWidget(*drawer, attributes, true, width, height);
+    // Each frame lays out and measures every glyph of the text, shown or clipped away; a bound
+    // string is charged for its default text.
+    const char* value = attributes.GetAttribute("value");
+    const long long characters =
+        bound ? handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id"))
+        : value != nullptr ? static_cast<long long>(std::strlen(value))
+                           : 0;
     const bool placed =
         handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
-    // Each frame lays out and measures every glyph of the text, shown or clipped away.
-    const char* value = attributes.GetAttribute("value");
-    return handler.GetParser().SpendDrawing(
-               CSkinLoadBudget::DrawGlyphCost *
-               static_cast<long long>(value != nullptr ? std::strlen(value) : 0)) &&
-           placed;
+    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) && placed;
 }
 
 bool OnTextFieldStart(CSkinUIElementsHandler& handler,

@@ -991,6 +991,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     { return "<PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\" formula=\"" + formula + "\"/>"; };
     const std::string surface =
         "<FORMULA_SURFACE id=\"s\" formula=\"sin(x*y)" + Repeated("+sin(x*y)", 19) + "\"/>";
+    const std::string curve =
+        "<FORMULA_CURVE id=\"c\" formula=\"sin(x)" + Repeated("+sin(x)", 19) + "\"/>";
     const auto texts = [](int count, int length, int firstSize)
     {
         std::string glyphs;
@@ -1053,6 +1055,41 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         {"a 3D surface of 513 x 513 points of a 20-term formula",
          big(surface + "<VIEW_3D width=\"2048\" height=\"2048\"><COLOR_SURFACE_3D surface_id=\"s\" "
                        "x_positions_count=\"513\" y_positions_count=\"513\"/></VIEW_3D>"),
+         frame.c_str()},
+        {"eight 3D XY curves of 65,536 positions of a 20-term curve",
+         big(curve + "<VIEW_3D width=\"2048\" height=\"2048\">" +
+             Repeated("<XY_CURVES_3D x_curve_id=\"c\" y_curve_id=\"c\" "
+                      "positions_count=\"65536\"/>",
+                      8) +
+             "</VIEW_3D>"),
+         frame.c_str()},
+        {"eight XY graphs of 65,536 points of a 20-term curve",
+         big(curve + Repeated("<XY_CURVES_GRAPH x_curve_id=\"c\" y_curve_id=\"c\" "
+                              "positions_count=\"65536\" width=\"64\" height=\"64\"/>",
+                              8)),
+         frame.c_str()},
+        {"a 1,024 x 1,024 grid of 1,024 subdivisions each way",
+         big("<GRID x_param_info_id=\"dsp.input1.info\" y_param_info_id=\"dsp.input2.info\" "
+             "width=\"1024\" height=\"1024\" x_subdiv_count=\"1024\" "
+             "y_subdiv_count=\"1024\"/>"),
+         frame.c_str()},
+        {"a curve grid of 1,024 x 1,024 of 1,024 subdivisions each way",
+         big("<FORMULA_CURVE id=\"l\" formula=\"x\"/><CURVE_GRID curve_id=\"l\" "
+             "width=\"1024\" height=\"1024\" x_subdiv_count=\"1024\" "
+             "y_subdiv_count=\"1024\"/>"),
+         frame.c_str()},
+        {"a grid of a million positions", big("<GRID x_param_info_id=\"dsp.input1.info\" "
+                                              "x_positions_count=\"1000000\" width=\"16\" "
+                                              "height=\"2048\"/>"),
+         frame.c_str()},
+        {"a ruler of a million labels", big("<RULER param_info_id=\"dsp.input1.info\" "
+                                            "positions_count=\"1000000\" width=\"1024\" "
+                                            "height=\"40\"/>"),
+         frame.c_str()},
+        {"600 texts showing a string of 600 characters",
+         big("<STRING id=\"t\" default=\"" + std::string(600, 'a') + "\"/><LAYER_STACK>" +
+             Repeated("<TEXT string_id=\"t\" width=\"400\" height=\"3\"/>", 600) +
+             "</LAYER_STACK>"),
          frame.c_str()},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
