@@ -2469,15 +2469,34 @@ public:
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
         {
+            // The sets copied whole, the masks four values at a time (the ninth alone).
+            std::memcpy(courses.a, phaser.paramSets[0], sizeof courses.a);
+            std::memcpy(courses.b, phaser.paramSets[1], sizeof courses.b);
+            if (Quadratic)
+            {
+                std::memcpy(courses.c, phaser.paramSets[2], sizeof courses.c);
+            }
+#if defined(__SSE2__)
+            static_assert(ParamCount == 9, "eight values and one");
+            const __m128 zero = _mm_setzero_ps();
+            __m128 low = _mm_cmpneq_ps(_mm_loadu_ps(courses.b), zero);
+            __m128 high = _mm_cmpneq_ps(_mm_loadu_ps(courses.b + 4), zero);
+            bool last = courses.b[8] != 0.0f;
+            if (Quadratic)
+            {
+                low = _mm_or_ps(low, _mm_cmpneq_ps(_mm_loadu_ps(courses.c), zero));
+                high = _mm_or_ps(high, _mm_cmpneq_ps(_mm_loadu_ps(courses.c + 4), zero));
+                last = last || courses.c[8] != 0.0f;
+            }
+            moving = _mm_movemask_ps(low) | _mm_movemask_ps(high) << 4 | (last ? 1 << 8 : 0);
+#else
             int mask = 0;
             for (int i = 0; i < ParamCount; ++i)
             {
-                courses[i].a = phaser.paramSets[0][i];
-                courses[i].b = phaser.paramSets[1][i];
-                courses[i].c = Quadratic ? phaser.paramSets[2][i] : 0.0f;
                 mask |= courses[i].b != 0.0f || courses[i].c != 0.0f ? 1 << i : 0;
             }
             moving = mask;
+#endif
         }
         // Whether any of the parameters (a mask of their indices) moves.
         __attribute__((always_inline)) bool MovesAny(int params) const
@@ -2493,7 +2512,17 @@ public:
         CGainReader& gainOf;
         const double rate;
         const int entries;
-        TParamCourse<Quadratic> courses[ParamCount];
+        // Each parameter's course, by index.
+        struct SCourses
+        {
+            TParamCourse<Quadratic> operator[](int i) const
+            {
+                return {a[i], b[i], Quadratic ? c[i] : 0.0f};
+            }
+            float a[ParamCount];
+            float b[ParamCount];
+            float c[Quadratic ? ParamCount : 1];
+        } courses;
         // The parameters that move, a bit each (by index).
         int moving;
         // The output gain alone, read only where Dry or Wet moves without it (CMix).
