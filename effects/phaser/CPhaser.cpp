@@ -1732,11 +1732,55 @@ private:
 
 #endif
 
+inline bool CPhaser::RampsFractionAlone(int orders, int length) const
+{
+    const float* const steps = paramSets[1];
+    if (steps[ParamStages] == 0.0f || orders != 2 || length > (1 << 24))
+    {
+        return false;
+    }
+#if defined(__SSE2__)
+    // The four values before Stages and the four after it.
+    static_assert(ParamStages == 4 && ParamCount == 9, "the values around Stages");
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 moving = _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(steps), zero),
+                                    _mm_cmpneq_ps(_mm_loadu_ps(steps + ParamStages + 1), zero));
+    if (_mm_movemask_ps(moving) != 0)
+    {
+        return false;
+    }
+#else
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        if (i != ParamStages && steps[i] != 0.0f)
+        {
+            return false;
+        }
+    }
+#endif
+    // Along a straight course the values (and the whole stages of each) rise or fall with the
+    // sample count, so the whole stages at the start and at the end hold in between.
+    const float start = paramSets[0][ParamStages];
+    int first;
+    int last;
+    float fraction;
+    StagesFrom(start, first, fraction);
+    StagesFrom(start + static_cast<float>(length) * steps[ParamStages], last, fraction);
+    return first == stageCount && last == stageCount && stageCount < MaxStages;
+}
+
 inline void CPhaser::RunChannel(const SChannel& channel, int length, int orders)
 {
     if (orders > 1)
     {
-        RunMonoRamp(channel, length, orders);
+        if (RampsFractionAlone(orders, length))
+        {
+            RunMonoFractionRamp(channel, length);
+        }
+        else
+        {
+            RunMonoRamp(channel, length, orders);
+        }
     }
     else
     {
@@ -1827,8 +1871,10 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     const int loaded = stagesMove ? StagesReached(orders, length)
                                   : stageCount + (stageFraction != 0.0f ? 1 : 0);
     const double rightPosition =
-        orders > 1 ? RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders)
-                   : RunPairSteady(*right, leftChannel, rightChannel, loaded, length);
+        orders < 2 ? RunPairSteady(*right, leftChannel, rightChannel, loaded, length)
+        : RampsFractionAlone(orders, length)
+            ? RunPairFractionRamp(*right, leftChannel, rightChannel, stageCount + 1, length)
+            : RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders);
     if (orders > 1)
     {
         right->FollowParameters(*this, orders, rightPosition);
@@ -2267,6 +2313,34 @@ inline void StagesRun(const TParamCourse<Quadratic>& course, int begin, int n, i
 #endif
 }
 
+// The partial stage's weight along a straight course whose whole stages stay count (below
+// MaxStages), as StagesRun gives it.
+inline void FractionRun(const TParamCourse<false>& course, int count, int begin, int n,
+                        float* fractions)
+{
+#if defined(__SSE2__)
+    const __m128 whole = _mm_set1_ps(static_cast<float>(count));
+    const __m128 a = _mm_set1_ps(course.a);
+    const __m128 b = _mm_set1_ps(course.b);
+    // The sample counts as floats, exact below 2^24 as SampleCounts gives them.
+    __m128 k = SampleCounts(begin, 0);
+    for (int i = 0; i < n; i += 4)
+    {
+        __m128 stages = _mm_add_ps(a, _mm_mul_ps(k, b));
+        stages = _mm_and_ps(_mm_cmpge_ps(stages, _mm_setzero_ps()), stages);
+        _mm_storeu_ps(fractions + i, _mm_sub_ps(stages, whole));
+        k = _mm_add_ps(k, _mm_set1_ps(4.0f));
+    }
+#else
+    for (int i = 0; i < n; ++i)
+    {
+        int whole;
+        StagesFrom(course.At(static_cast<float>(begin + i + 1), 0.0f), whole, fractions[i]);
+    }
+    (void)count;
+#endif
+}
+
 // The dry and wet gains: the output gain (at each sample where gains are given, else gain) times
 // Dry and Wet.
 template <bool Quadratic>
@@ -2395,15 +2469,34 @@ public:
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
         {
+            // The sets copied whole, the masks four values at a time (the ninth alone).
+            std::memcpy(courses.a, phaser.paramSets[0], sizeof courses.a);
+            std::memcpy(courses.b, phaser.paramSets[1], sizeof courses.b);
+            if (Quadratic)
+            {
+                std::memcpy(courses.c, phaser.paramSets[2], sizeof courses.c);
+            }
+#if defined(__SSE2__)
+            static_assert(ParamCount == 9, "eight values and one");
+            const __m128 zero = _mm_setzero_ps();
+            __m128 low = _mm_cmpneq_ps(_mm_loadu_ps(courses.b), zero);
+            __m128 high = _mm_cmpneq_ps(_mm_loadu_ps(courses.b + 4), zero);
+            bool last = courses.b[8] != 0.0f;
+            if (Quadratic)
+            {
+                low = _mm_or_ps(low, _mm_cmpneq_ps(_mm_loadu_ps(courses.c), zero));
+                high = _mm_or_ps(high, _mm_cmpneq_ps(_mm_loadu_ps(courses.c + 4), zero));
+                last = last || courses.c[8] != 0.0f;
+            }
+            moving = _mm_movemask_ps(low) | _mm_movemask_ps(high) << 4 | (last ? 1 << 8 : 0);
+#else
             int mask = 0;
             for (int i = 0; i < ParamCount; ++i)
             {
-                courses[i].a = phaser.paramSets[0][i];
-                courses[i].b = phaser.paramSets[1][i];
-                courses[i].c = Quadratic ? phaser.paramSets[2][i] : 0.0f;
                 mask |= courses[i].b != 0.0f || courses[i].c != 0.0f ? 1 << i : 0;
             }
             moving = mask;
+#endif
         }
         // Whether any of the parameters (a mask of their indices) moves.
         __attribute__((always_inline)) bool MovesAny(int params) const
@@ -2419,7 +2512,17 @@ public:
         CGainReader& gainOf;
         const double rate;
         const int entries;
-        TParamCourse<Quadratic> courses[ParamCount];
+        // Each parameter's course, by index.
+        struct SCourses
+        {
+            TParamCourse<Quadratic> operator[](int i) const
+            {
+                return {a[i], b[i], Quadratic ? c[i] : 0.0f};
+            }
+            float a[ParamCount];
+            float b[ParamCount];
+            float c[Quadratic ? ParamCount : 1];
+        } courses;
         // The parameters that move, a bit each (by index).
         int moving;
         // The output gain alone, read only where Dry or Wet moves without it (CMix).
@@ -3173,6 +3276,83 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     cascade.Finish(state);
     values.lfo->SetPosition(values.position);
 }
+
+template <bool FedBack, class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunFractionRamp(TCascade& cascade, int length)
+{
+    // RunSteady's loop, the partial stage's weight computed a run ahead: RunRamp's values, sample
+    // for sample.
+    const float dry = dryGain;
+    const float wet = wetGain;
+    const float c0 = depth;
+    const float fb = feedback;
+    const int count = stageCount;
+    const TParamCourse<false> course = {paramSets[0][ParamStages], paramSets[1][ParamStages],
+                                        0.0f};
+    CLFO* const lfo = currentLfo;
+    const double step = lfo->GetStep();
+    const double offset = lfo->GetPhaseOffset();
+    double position = lfo->GetPosition();
+    // Entry 0 holds the weight at the run's first sample (the block's own, then the one the last
+    // run left), entry i + 1 the weight at the sample after entry i's.
+    alignas(16) float fractions[runLength + 4];
+    fractions[0] = stageFraction;
+    typename TCascade::State state = cascade.Start();
+    for (int begin = 0; begin < length; begin += runLength)
+    {
+        const int n = length - begin < runLength ? length - begin : runLength;
+        FractionRun(course, count, begin, n, fractions + 1);
+        for (int i = 0; i < n; ++i)
+        {
+            const double p = offset + position;
+            position += step;
+            const float c = lfo->ReadAt(p) * c0;
+            state = cascade.template Sample<FedBack>(state, c, *lfo, offset, step, c0, fb, count,
+                                                     fractions[i], dry, wet);
+        }
+        fractions[0] = fractions[n];
+    }
+    cascade.Finish(state);
+    lfo->SetPosition(position);
+    // Stages where the block leaves it, as RunRamp leaves a parameter that moved.
+    stageFraction = fractions[0];
+    staleParams |= 1u << ParamStages;
+    derivedFrom[ParamStages] = NAN;
+    paramSets[0][ParamStages] = course.At(static_cast<float>(length), 0.0f);
+    ++parameterChanges;
+}
+
+void CPhaser::RunMonoFractionRamp(const SChannel& channel, int length)
+{
+    CMonoCascade cascade(*this, channel);
+    if (feedback != 0.0f)
+    {
+        RunFractionRamp<true>(cascade, length);
+    }
+    else
+    {
+        RunFractionRamp<false>(cascade, length);
+    }
+}
+
+#if defined(__SSE2__)
+
+double CPhaser::RunPairFractionRamp(CPhaser& right, const SChannel& leftChannel,
+                                    const SChannel& rightChannel, int loaded, int length)
+{
+    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
+    if (feedback != 0.0f)
+    {
+        RunFractionRamp<true>(cascade, length);
+    }
+    else
+    {
+        RunFractionRamp<false>(cascade, length);
+    }
+    return cascade.RightPosition();
+}
+
+#endif
 
 template <class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade, int length,

@@ -147,12 +147,22 @@ private:
     int RunPipelined(const SChannel& channel, int length);
     template <int Vectors> int RunPipelinedWith(const SChannel& channel, int length);
     __attribute__((noinline)) void RunMonoRamp(const SChannel& channel, int length, int orders);
+    // A linear ramp of Stages alone that keeps the whole stages over the block (only the partial
+    // stage's weight moves): the steady loop with that weight read from a run at each sample.
+    __attribute__((noinline)) void RunMonoFractionRamp(const SChannel& channel, int length);
     __attribute__((noinline)) double RunPairSteady(CPhaser& right, const SChannel& leftChannel,
                                                    const SChannel& rightChannel, int loaded,
                                                    int length);
     __attribute__((noinline)) double RunPairRamp(CPhaser& right, const SChannel& leftChannel,
                                                  const SChannel& rightChannel, int loaded,
                                                  int length, int orders);
+    __attribute__((noinline)) double RunPairFractionRamp(CPhaser& right,
+                                                         const SChannel& leftChannel,
+                                                         const SChannel& rightChannel, int loaded,
+                                                         int length);
+    // Whether the block is a linear ramp of Stages alone (orders variation orders of length
+    // samples) whose whole stages stay those of its start at every sample and at its end.
+    bool RampsFractionAlone(int orders, int length) const;
     // Whether other runs the same parameters as this one at every sample of a block with orders
     // variation orders (equal bit for bit; the oscillators' positions may differ), so that the
     // two can share one pass.
@@ -171,6 +181,9 @@ private:
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
     template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
+    // The loop of RampsFractionAlone's ramps.
+    template <bool FedBack, class TCascade>
+    __attribute__((always_inline)) inline void RunFractionRamp(TCascade& cascade, int length);
     // RunRamp of the block's degree, with the fed-back term where the feedback is or moves off
     // a zero.
     template <class TCascade>

@@ -478,6 +478,50 @@ TEST(StereoPhaserPassTest, EachRampsOwnLoopGivesTheSamplesOfTheLoopForAnyRamp)
     }
 }
 
+// A straight ramp of Stages alone that keeps its whole stages over a block has a loop of its own;
+// the same course with a second order of zeros runs the loop that takes any ramp. Courses that
+// start blocks on whole stages, run below no stage and up into all of them give the same samples
+// both ways, with the loop fed back and without, alone and in one pass.
+TEST(StereoPhaserPassTest, RampsOfThePartialStageAloneGiveTheSamplesOfTheLoopForAnyRamp)
+{
+    // Stages at the start and its change per sample.
+    const std::pair<float, float> courses[] = {
+        {0.0f, 1.0f / 256.0f}, {2.0f, -1.0f / 1000.0f}, {30.2f, 1.0f / 2000.0f}};
+    const std::vector<float> left = Signal(ESignal::Chord, 0);
+    const std::vector<float> right = Signal(ESignal::Chord, 1);
+    for (const auto& [start, slope] : courses)
+    {
+        for (const float feedback : {39.0f, 0.0f})
+        {
+            for (const int blockLength : {32, 77})
+            {
+                SAutomation automation;
+                automation.base = WithStages(PresetParams(1), start);
+                automation.base[CPhaser::ParamFeedback] = feedback;
+                automation.slope[CPhaser::ParamStages] = slope;
+                std::vector<float> outputs[2][3];
+                for (int form = 0; form < 2; ++form)
+                {
+                    automation.orders = form == 0 ? 2 : 3;
+                    automation.flatSecond = form == 1;
+                    outputs[form][0] = RunMono(left, automation, blockLength);
+                    std::unique_ptr<CStereo> holder;
+                    CStereo& stereo = MakeStereo(holder, automation.base);
+                    RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation,
+                              blockLength);
+                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                }
+                for (int channel = 0; channel < 3; ++channel)
+                {
+                    EXPECT_TRUE(SameSamples(outputs[1][channel], outputs[0][channel]))
+                        << "from " << start << " by " << slope << ", feedback " << feedback
+                        << ", blocks of " << blockLength << ", channel " << channel;
+                }
+            }
+        }
+    }
+}
+
 // A ramp's values are computed a run of samples ahead, several at a time, except where Shape
 // moves: then they are computed sample by sample. A Shape that moves but stays on one side of
 // the switch between the oscillators sounds as one that stands still, so each ramp, alone and
