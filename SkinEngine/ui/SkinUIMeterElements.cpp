@@ -329,11 +329,14 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetSampleRate(BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
     const SPlotSize size(attributes);
     const bool vertical = graph->GetCurveViewer().IsVertical();
-    result = handler.GetParser().SpendDrawing(
-                 SampleCost(handler, attributes, "curve_id") *
-                 SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
-                              DrawnSide(vertical ? size.drawnHeight : size.drawnWidth),
-                              BoundedRate(attributes, "sample_rate", MaxGraphSampleRate))) &&
+    // What is charged is what any frame may draw: positions counts the model sets later through
+    // the exports are held to it.
+    const long long points =
+        SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
+                     DrawnSide(vertical ? size.drawnHeight : size.drawnWidth),
+                     BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
+    graphics.SetMaxPoints(std::max(points, 2LL));
+    result = handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
              result;
 
     using DataModel::GUIWidgets::CCurveGraphicsBoolCaptureValueWrapper;

@@ -1108,6 +1108,11 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
              "</IMAGE_GROUP_BOX><COLOR_SCALE param_info_id=\"dsp.input1.info\" "
              "width=\"100%\" height=\"2048\"/></LAYER_STACK>"),
          nullptr},
+        {"a curve graph whose positions a link raises to 100 million after the opening",
+         big("<FORMULA_CURVE id=\"l\" formula=\"x\"/><PARAM_LINK from=\"dsp.input7\" "
+             "to=\"g.x_positions_count\" formula=\"x*250000000\"/><CURVE_GRAPH id=\"g\" "
+             "curve_id=\"l\" x_positions_count=\"2\" width=\"2048\" height=\"200\"/>"),
+         nullptr},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
         {"1,000 texts of 1,880 letters in 1-pixel widgets",
