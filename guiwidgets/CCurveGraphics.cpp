@@ -122,12 +122,22 @@ void CCurveGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimp
     {
         const int length = viewer.IsVertical() ? size.y : size.x;
         n = ClampToInt(static_cast<float>(length) * sampleRate + 0.5f);
+        // Coarser steps over the same length where more samples than charged would be drawn.
+        if (maxPoints >= 2 && n > maxPoints)
+        {
+            stepX = stepY = static_cast<float>(n) / (sampleRate * static_cast<float>(maxPoints));
+            n = static_cast<int>(maxPoints);
+        }
     }
     else
     {
         if (n < 2)
         {
             return;
+        }
+        if (maxPoints >= 2 && n > maxPoints)
+        {
+            n = static_cast<int>(maxPoints);
         }
         stepX = static_cast<float>(size.x - 1) / static_cast<float>(n - 1);
         stepY = static_cast<float>(size.y - 1) / static_cast<float>(n - 1);

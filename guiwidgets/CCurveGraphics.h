@@ -37,6 +37,9 @@ public:
     bool GetAntiAlias() const;
     // Samples per pixel for a continuous x axis.
     void SetSampleRate(float rate);
+    // The most points a frame draws (below 2: no bound), whatever positions count the x axis is
+    // given later: what drawing the graph was charged for.
+    void SetMaxPoints(long long points) { maxPoints = points; }
 
     // The pixels by which a zoomed axis extends beyond the area: (zoom - 1) x width (or height).
     float GetXExtraPixels() const;
@@ -67,6 +70,7 @@ private:
     // Positions outside 0 to 1 are kept: the surface clips what falls outside the area.
     bool clip;
     float sampleRate;
+    long long maxPoints = -1;
     bool antiAlias;
     Core::TCommand<CCurveGraphics> extraPixelsCommand;
     Core::TCommand<CCurveGraphics> redrawCommand;

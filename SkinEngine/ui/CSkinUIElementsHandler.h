@@ -277,8 +277,9 @@ public:
                           bool mouseSensitiveDefault, const Core::C2DSize& size, bool fitWidth,
                           bool fitHeight, bool usePreferredSize);
     // Counts drawing an area of the given pixels (each side at most
-    // CSkinLoadBudget::MaxSurfaceSide) at a cost a pixel; false, with the skin refused, past the
-    // opening's bound.
+    // CSkinLoadBudget::MaxSurfaceSide; a side of -1 follows the layout and is counted as large
+    // as it may be laid out) at a cost a pixel; false, with the skin refused, past the opening's
+    // bound.
     bool SpendDrawnArea(long long width, long long height, long long costPerPixel = 1);
     bool PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapter,
                             const Containers::IConstNamedAttributes& attributes,

@@ -500,8 +500,8 @@ bool CSkinUIElementsHandler::SpendDrawnArea(long long width, long long height,
                                             long long costPerPixel)
 {
     constexpr long long side = CSkinLoadBudget::MaxSurfaceSide;
-    width = std::clamp(width, 0LL, side);
-    height = std::clamp(height, 0LL, side);
+    width = width == -1 ? side : std::clamp(width, 0LL, side);
+    height = height == -1 ? side : std::clamp(height, 0LL, side);
     return parser->SpendDrawing(width * height * costPerPixel);
 }
 

@@ -210,7 +210,9 @@ bool OnGridStart(CSkinUIElementsHandler& handler,
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, graphics, attributes);
     const bool drawn = handler.GetParser().SpendDrawing(
-        GridDrawing(graphics, grid->GetXConfig(), grid->GetYConfig(), width, height));
+        GridDrawing(graphics, grid->GetXConfig(), grid->GetYConfig(),
+                    GetDrawnSizeAttribute(attributes, "width"),
+                    GetDrawnSizeAttribute(attributes, "height")));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return exported && drawn && placed;
 }
@@ -231,7 +233,9 @@ bool OnCurveGridStart(CSkinUIElementsHandler& handler,
     const bool exported = ExportExtraPixels(handler, grid->GetGridGraphics(), attributes);
     const bool drawn = handler.GetParser().SpendDrawing(
         GridDrawing(grid->GetGridGraphics(), grid->GetCurveViewer().GetXViewerConfig(),
-                    grid->GetCurveViewer().GetYViewerConfig(), width, height));
+                    grid->GetCurveViewer().GetYViewerConfig(),
+                    GetDrawnSizeAttribute(attributes, "width"),
+                    GetDrawnSizeAttribute(attributes, "height")));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return axes && exported && drawn && placed;
 }
@@ -269,8 +273,8 @@ bool OnRulerStart(CSkinUIElementsHandler& handler,
     const float visible = ruler->GetConfig().GetVisiblePositionsCount();
     const long long labels =
         visible != -1.0f ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
-        : width != -1    ? size.width
-                         : CSkinLoadBudget::MaxSurfaceSide;
+        : GetDrawnSizeAttribute(attributes, "width") != -1 ? size.width
+                                                             : CSkinLoadBudget::MaxSurfaceSide;
     const char* label = graphics.GetLabelTextViewer().GetValue();
     const long long characters =
         std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0, 1);

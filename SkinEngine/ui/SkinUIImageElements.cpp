@@ -53,7 +53,8 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     {
         graphics.SetDrawMode(1);
     }
-    if (IsAttribute(attributes, "stretch", "true"))
+    const bool stretch = IsAttribute(attributes, "stretch", "true");
+    if (stretch)
     {
         graphics.SetDrawMode(2);
     }
@@ -68,11 +69,19 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     // large as the layout may make it.
     const bool placed = handler.PlaceLightWidget(
         widget, attributes, false, size, width == -1 && repeat, height == -1 && repeat, true);
-    if (repeat && (width == -1 || height == -1))
+    // A tiled or stretched picture fills a size given as a share of the layout (a percentage,
+    // a flexible cell) too.
+    const auto laidOut = [&](const char* name, int given)
     {
-        constexpr int side = CSkinLoadBudget::MaxSurfaceSide;
-        return handler.SpendDrawnArea(width == -1 ? side : size.width,
-                                      height == -1 ? side : size.height) &&
+        return (repeat && given == -1) ||
+               ((repeat || stretch) && given != -1 && GetDrawnSizeAttribute(attributes, name) == -1);
+    };
+    const bool laidOutWidth = laidOut("width", width);
+    const bool laidOutHeight = laidOut("height", height);
+    if (laidOutWidth || laidOutHeight)
+    {
+        return handler.SpendDrawnArea(laidOutWidth ? -1 : size.width,
+                                      laidOutHeight ? -1 : size.height) &&
                placed;
     }
     return placed;
@@ -110,6 +119,13 @@ bool OnImageGroupBoxStart(CSkinUIElementsHandler& handler,
     if (width != -1 && height != -1)
     {
         graphics.SetSize(Core::C2DPoint(size.width, size.height));
+    }
+    // Its parts fill whatever size the layout gives it, each frame.
+    const int drawnWidth = GetDrawnSizeAttribute(attributes, "width");
+    const int drawnHeight = GetDrawnSizeAttribute(attributes, "height");
+    if (drawnWidth == -1 || drawnHeight == -1)
+    {
+        return handler.SpendDrawnArea(drawnWidth, drawnHeight) && placed;
     }
     return placed;
 }

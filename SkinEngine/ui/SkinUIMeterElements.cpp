@@ -73,7 +73,9 @@ struct SPlotSize
         : width(GetSizeAttribute(attributes, "width", -1)),
           height(GetSizeAttribute(attributes, "height", -1)),
           size(width != -1 ? std::min(width, MaxPlotDimension) : 0,
-               height != -1 ? std::min(height, MaxPlotDimension) : 0)
+               height != -1 ? std::min(height, MaxPlotDimension) : 0),
+          drawnWidth(GetDrawnSizeAttribute(attributes, "width")),
+          drawnHeight(GetDrawnSizeAttribute(attributes, "height"))
     {
     }
 
@@ -90,6 +92,9 @@ struct SPlotSize
     int width;
     int height;
     Core::C2DSize size;
+    // The sides as a frame may draw them (-1: as the layout makes them).
+    int drawnWidth;
+    int drawnHeight;
 };
 
 // A plot's side as it may be drawn: given, or as large as the layout may make it.
@@ -324,11 +329,14 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetSampleRate(BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
     const SPlotSize size(attributes);
     const bool vertical = graph->GetCurveViewer().IsVertical();
-    result = handler.GetParser().SpendDrawing(
-                 SampleCost(handler, attributes, "curve_id") *
-                 SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
-                              DrawnSide(vertical ? size.height : size.width),
-                              BoundedRate(attributes, "sample_rate", MaxGraphSampleRate))) &&
+    // What is charged is what any frame may draw: positions counts the model sets later through
+    // the exports are held to it.
+    const long long points =
+        SamplesAlong(graph->GetCurveViewer().GetXViewerConfig(),
+                     DrawnSide(vertical ? size.drawnHeight : size.drawnWidth),
+                     BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
+    graphics.SetMaxPoints(std::max(points, 2LL));
+    result = handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
              result;
 
     using DataModel::GUIWidgets::CCurveGraphicsBoolCaptureValueWrapper;
@@ -425,8 +433,8 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     // What is charged is what any frame may compute: positions counts the model sets later
     // through the exports are held to it.
     const long long cells =
-        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.width), density) *
-        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.height), density);
+        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.drawnWidth), density) *
+        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.drawnHeight), density);
     drawer.SetMaxCells(std::max(cells, 4LL));
     result =
         handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
@@ -461,7 +469,14 @@ bool OnColorScaleStart(CSkinUIElementsHandler& handler,
     {
         graphics.SetVertical(true);
     }
-    return SPlotSize(attributes).Place(handler, scale, attributes) && result;
+    const SPlotSize size(attributes);
+    result = size.Place(handler, scale, attributes) && result;
+    // Its colours fill whatever size the layout gives it, each frame.
+    if (size.drawnWidth == -1 || size.drawnHeight == -1)
+    {
+        result = handler.SpendDrawnArea(size.drawnWidth, size.drawnHeight) && result;
+    }
+    return result;
 }
 
 void RegisterMeterElementHandlers(CSkinUIElementsHandler& handler)

@@ -29,6 +29,40 @@ protected:
     void DeleteViewContainer() override {}
 };
 
+// A stand-in's state: its real object's once that is made (made: the stand-in's GetReal, which
+// makes it), the state held until then otherwise.
+template <class TReal>
+bool WriteState(TReal* made, std::recursive_mutex& lock, const CHeldEditorState& held,
+                Serialization::IWriteDataStream& stream)
+{
+    if (made != nullptr)
+    {
+        return made->Serialize(stream);
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    held.Write(stream);
+    return true;
+}
+
+// Reading a state does not load the editor library: the state is held until the real object is
+// made (to be written, or for the editor), and reaches it then.
+template <class TReal>
+bool ReadState(TReal* const& real, std::recursive_mutex& lock, CHeldEditorState& held,
+               const Serialization::IReadDataStream& stream)
+{
+    TReal* made = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        made = real;
+        if (made == nullptr)
+        {
+            held.Hold(stream);
+            return true;
+        }
+    }
+    return made->DeSerialize(stream);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -138,30 +172,12 @@ void CPluginModelStandIn::SetGUIConnections(IPluginGUIConnections* connections)
 
 bool CPluginModelStandIn::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    if (IAudioPluginModel* model = GetReal())
-    {
-        return model->Serialize(stream);
-    }
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    held.Write(stream);
-    return true;
+    return WriteState(GetReal(), lock, held, stream);
 }
 
 bool CPluginModelStandIn::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    // Reading a state does not load the editor library: the state is held until the model is
-    // made (to be written, or for the editor), and reaches it then.
-    IAudioPluginModel* made = nullptr;
-    {
-        std::lock_guard<std::recursive_mutex> guard(lock);
-        made = real;
-        if (made == nullptr)
-        {
-            held.Hold(stream);
-            return true;
-        }
-    }
-    return made->DeSerialize(stream);
+    return ReadState(real, lock, held, stream);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,29 +338,12 @@ void CPluginGUIStandIn::OnIdle()
 
 bool CPluginGUIStandIn::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    if (IPluginGUI* editor = GetReal())
-    {
-        return editor->Serialize(stream);
-    }
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    held.Write(stream);
-    return true;
+    return WriteState(GetReal(), lock, held, stream);
 }
 
 bool CPluginGUIStandIn::DeSerialize(const Serialization::IReadDataStream& stream)
 {
-    // As the model's: held until the editor is made.
-    IPluginGUI* made = nullptr;
-    {
-        std::lock_guard<std::recursive_mutex> guard(lock);
-        made = real;
-        if (made == nullptr)
-        {
-            held.Hold(stream);
-            return true;
-        }
-    }
-    return made->DeSerialize(stream);
+    return ReadState(real, lock, held, stream);
 }
 
 } // namespace OrvexExt::AAXPlugin

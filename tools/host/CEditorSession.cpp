@@ -2,6 +2,7 @@
 
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
+#include "tools/host/EditorLibrary.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
@@ -17,7 +18,6 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <Foundation/NSAutoreleasePool.h>
 #include <ImageIO/ImageIO.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -113,37 +113,6 @@ void SayAlerts()
     {
         PrintMessage(stderr, line);
     }
-}
-
-// The editor lives in a library beside the module, <name>-editor.so for <name>.so, which the
-// module loads when its editor is first asked for; without it the instance has no editor, and
-// the window would open empty. Loaded here first, so that a bundle without it, or one whose
-// library does not load, is said in one line with the loader's reason. Never unloaded: the
-// module's own load takes the same handle.
-bool LoadEditorLibrary(const std::string& modulePath, std::string& error)
-{
-    std::string path = modulePath;
-    if (path.size() > 3 && path.compare(path.size() - 3, 3, ".so") == 0)
-    {
-        path.resize(path.size() - 3);
-    }
-    path += "-editor.so";
-    struct stat status
-    {
-    };
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT)
-    {
-        error = "the bundle has no editor library (" + path + " is missing): it has no editor";
-        return false;
-    }
-    if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr)
-    {
-        const char* reason = dlerror();
-        error = "the editor library does not load: " +
-                std::string(reason != nullptr ? reason : path.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Draws the window into path (the output's temporary file, in folder); error names shownPath.
@@ -303,8 +272,18 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
         session.reset();
         return false;
     }
-    if (!LoadEditorLibrary(session->GetModulePath(), error))
+    // Without its editor library the instance has no editor, and the window would open empty.
+    std::string libraryPath;
+    switch (LoadEditorLibrary(session->GetModulePath(), libraryPath, error))
     {
+    case EEditorLibrary::Loaded:
+        break;
+    case EEditorLibrary::Missing:
+        error = "the bundle has no editor library (" + libraryPath +
+                " is missing): it has no editor";
+        session.reset();
+        return false;
+    case EEditorLibrary::Failed:
         session.reset();
         return false;
     }

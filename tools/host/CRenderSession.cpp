@@ -8,6 +8,7 @@
 #include "tools/host/COutputFile.h"
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/CSoundFile.h"
+#include "tools/host/EditorLibrary.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
@@ -18,7 +19,6 @@
 #include <CoreFoundation/OrvexFilesRead.h>
 #include <ctype.h>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h>
@@ -38,47 +38,6 @@ namespace PhaserHost
 
 namespace
 {
-
-// A saved state holds the editor's part, which the plug-in gets from its editor library. Loaded
-// here before the plug-in asks for it, so that a library that does not load fails the save
-// instead of leaving a state without the editor's part. A bundle without the library has no
-// editor, and its state none to save. Never unloaded: the plug-in's own load takes this handle.
-bool LoadEditorLibraryForState(const std::string& modulePath, std::string& error)
-{
-    std::string path = modulePath;
-    if (path.size() > 3 && path.compare(path.size() - 3, 3, ".so") == 0)
-    {
-        path.resize(path.size() - 3);
-    }
-    path += "-editor.so";
-    struct stat status
-    {
-    };
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT)
-    {
-        return true;
-    }
-    errno = 0;
-    if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr)
-    {
-        return true;
-    }
-    const int code = errno;
-    const char* given = dlerror();
-    const std::string reason = given != nullptr ? given : path;
-    // The loader says a lack of memory in its own words: a segment it could not map.
-    if (code == ENOMEM || reason.find("failed to map segment") != std::string::npos ||
-        reason.find("annot allocate memory") != std::string::npos)
-    {
-        NoteAllocationFailed();
-        error = "out of memory";
-        return false;
-    }
-    error = "the state cannot be saved without its editor's part: the editor library does not "
-            "load: " +
-            reason;
-    return false;
-}
 
 const AAX_CTypeID kStateChunkID = AAX_FourCC('s', 'k', 'r', 'v');
 
@@ -1068,8 +1027,18 @@ bool CRenderSession::CheckOutputsAtCommit(const COutputFile* output, const COutp
 bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error)
 {
     CloseInstance();
-    if (!line.saveChunk.empty() && !LoadEditorLibraryForState(bundle.GetModulePath(), error))
+    // A saved state holds the editor's part, which the plug-in gets from its editor library:
+    // loaded before the plug-in asks for it, so that one that does not load fails the save
+    // instead of leaving a state without the editor's part. A bundle without it has no editor,
+    // and its state none to save.
+    std::string libraryPath;
+    if (!line.saveChunk.empty() &&
+        LoadEditorLibrary(bundle.GetModulePath(), libraryPath, error) == EEditorLibrary::Failed)
     {
+        if (error != "out of memory")
+        {
+            error = "the state cannot be saved without its editor's part: " + error;
+        }
         return false;
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);

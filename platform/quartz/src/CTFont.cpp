@@ -719,6 +719,14 @@ OrvexCTFont* OrvexCTFont::Create(const OrvexCTFace& found, CGFloat size)
 bool OrvexCTFont::Finish()
 {
     OrvexCTFont* font = this;
+    // FreeType makes no face larger than this many pixels, and cairo, asked for one, fails
+    // leaving what it had made allocated: refused before it is asked.
+    constexpr CGFloat largestPixels = 65535;
+    if (!(font->size <= largestPixels))
+    {
+        font->Release();
+        return false;
+    }
     cairo_matrix_t fontMatrix, identity;
     cairo_matrix_init_scale(&fontMatrix, font->size, font->size);
     cairo_matrix_init_identity(&identity);

@@ -1091,6 +1091,28 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
              Repeated("<TEXT string_id=\"t\" width=\"400\" height=\"3\"/>", 600) +
              "</LAYER_STACK>"),
          frame.c_str()},
+        {"20 group boxes as large as the layout makes them",
+         big("<LAYER_STACK>" +
+             Repeated("<IMAGE_GROUP_BOX width=\"100%\" height=\"100%\"></IMAGE_GROUP_BOX>", 20) +
+             "</LAYER_STACK>"),
+         frame.c_str()},
+        {"20 colour scales as large as the layout makes them",
+         big("<LAYER_STACK>" +
+             Repeated("<COLOR_SCALE param_info_id=\"dsp.input1.info\" width=\"100%\" "
+                      "height=\"100%\"/>",
+                      20) +
+             "</LAYER_STACK>"),
+         frame.c_str()},
+        {"a group box and a colour scale each following the layout one way",
+         big("<LAYER_STACK><IMAGE_GROUP_BOX width=\"2048\" height=\"100%\">"
+             "</IMAGE_GROUP_BOX><COLOR_SCALE param_info_id=\"dsp.input1.info\" "
+             "width=\"100%\" height=\"2048\"/></LAYER_STACK>"),
+         nullptr},
+        {"a curve graph whose positions a link raises to 100 million after the opening",
+         big("<FORMULA_CURVE id=\"l\" formula=\"x\"/><PARAM_LINK from=\"dsp.input7\" "
+             "to=\"g.x_positions_count\" formula=\"x*250000000\"/><CURVE_GRAPH id=\"g\" "
+             "curve_id=\"l\" x_positions_count=\"2\" width=\"2048\" height=\"200\"/>"),
+         nullptr},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
         {"1,000 texts of 1,880 letters in 1-pixel widgets",

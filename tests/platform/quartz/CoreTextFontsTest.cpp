@@ -156,6 +156,26 @@ TEST(CoreTextFonts, ManyUnknownNamesAreFoundWithoutAskingFontconfigForEach)
     EXPECT_LT(OrvexTest::ThreadCpuSeconds() - started, 1.0);
 }
 
+// Sizes past the largest FreeType makes give no font, and leave nothing allocated (the leak
+// checker of the sanitizer build sees what cairo would keep of a half-made font); the largest
+// it makes is still made.
+TEST(CoreTextFonts, SizesPastTheLargestFaceGiveNoFontAndKeepNothing)
+{
+    CFStringRef name = CFStringCreateWithCString(nullptr, "DejaVu Sans", kCFStringEncodingUTF8);
+    CTFontRef largest = CTFontCreateWithName(name, 65535, nullptr);
+    EXPECT_NE(largest, nullptr);
+    if (largest)
+        CFRelease(largest);
+    for (const CGFloat size : {65535.5f, 65536.0f, 1e6f, 2147483647.0f, 3e38f})
+    {
+        CTFontRef font = CTFontCreateWithName(name, size, nullptr);
+        EXPECT_EQ(font, nullptr) << size;
+        if (font)
+            CFRelease(font);
+    }
+    CFRelease(name);
+}
+
 // On a system without DejaVu (its folder and the system's font cache hidden), with nothing
 // registered and a cache that cannot be written: every name still finds a text face, none a
 // symbol face.
