@@ -137,7 +137,7 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     result = handler.GetParser().SpendDrawing(points *
                                               (CSkinLoadBudget::DrawSampleCost +
                                                CSkinLoadBudget::FormulaTokenCost *
-                                                   handler.GetParser().GetFormulaEvaluationCost(
+                                                   handler.GetFormulaEvaluationCost(
                                                        attributes.GetAttribute("surface_id")))) &&
              result;
     const int low = GetColorAttribute(attributes, "low_color", 0);
@@ -189,8 +189,8 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
                  positions *
                  (CSkinLoadBudget::DrawSampleCost +
                   CSkinLoadBudget::FormulaTokenCost *
-                      (parser.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
-                       parser.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
+                      (handler.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
+                       handler.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
              result;
     result =
         PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(

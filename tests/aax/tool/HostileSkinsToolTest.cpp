@@ -1003,6 +1003,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         std::string picture = {};
         // The skin draws in white on black: some of the picture is lit.
         bool lit = false;
+        // The bundle's model file, when given.
+        std::string model = {};
     };
     const auto big = [](const std::string& body)
     { return "<SKIN width=\"2048\" height=\"2048\">" + body + "</SKIN>"; };
@@ -1143,6 +1145,10 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                       600) +
              "</LAYER_STACK></SKIN>",
          nullptr, {}, true},
+        {"110 curve graphs of 2,048 x 64 of a 20-term curve of the model file",
+         repeated("<CURVE_GRAPH curve_id=\"c\" width=\"2048\" height=\"64\"/>", 110),
+         frame.c_str(), {}, false,
+         "<MODEL>" + curve + "<EXPOSED_OBJECTS object_ids=\"c\"/></MODEL>"},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
         {"1,000 texts of 1,880 letters in 1-pixel widgets",
@@ -1167,6 +1173,11 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
         if (!c.picture.empty())
             WriteText(bundle.data + "/Skins/one.png", c.picture);
+        if (!c.model.empty())
+        {
+            mkdir((bundle.data + "/Model").c_str(), 0700);
+            WriteText(bundle.data + "/Model/model.model", c.model);
+        }
         const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
