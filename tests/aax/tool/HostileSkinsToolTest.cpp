@@ -1267,7 +1267,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                                     config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
         EXPECT_LT(render.cpuSeconds, kMaxSeconds);
-        EXPECT_NE(std::string::npos, render.err.find("Model file \"")) << render.err;
+        EXPECT_NE(std::string::npos, render.err.find("phaser-host: Model file \"")) << render.err;
+        EXPECT_EQ("", ForeignLines(render.err).substr(0, 2000));
         EXPECT_NE(std::string::npos, render.err.find("model.model\" refused: ")) << render.err;
         EXPECT_NE(std::string::npos, render.err.find(m.bound)) << render.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, render.err.find("; the plug-in runs without it\n"))
