@@ -140,8 +140,7 @@ Core::C2DSize CTextDrawer::MeasureText(int maxWidth, IDrawSurface* surface) cons
     return MeasureTextWithFont(ShownText(), format, maxWidth, font, surface);
 }
 
-size_t CTextDrawer::CharactersPrefix(const char* utf8Text, long long characters,
-                                     long long* counted)
+size_t CTextDrawer::CharactersPrefix(const char* utf8Text, long long characters, long long* counted)
 {
     long long seen = 0;
     size_t bytes = 0;

@@ -134,11 +134,11 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     const long long points =
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetXViewerConfig(), "x_") *
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetYViewerConfig(), "y_");
-    result = handler.GetParser().SpendDrawing(points *
-                                              (CSkinLoadBudget::DrawSampleCost +
-                                               CSkinLoadBudget::FormulaTokenCost *
-                                                   handler.GetFormulaEvaluationCost(
-                                                       attributes.GetAttribute("surface_id")))) &&
+    result = handler.GetParser().SpendDrawing(
+                 points *
+                 (CSkinLoadBudget::DrawSampleCost +
+                  CSkinLoadBudget::FormulaTokenCost *
+                      handler.GetFormulaEvaluationCost(attributes.GetAttribute("surface_id")))) &&
              result;
     const int low = GetColorAttribute(attributes, "low_color", 0);
     const int high = GetColorAttribute(attributes, "high_color", 0xFFFFFF);

@@ -139,15 +139,15 @@ void ApplyLabelFormatAndColor(CSkinUIElementsHandler& handler, CGUIRulerGraphics
 bool ChargeLabels(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics, int width)
 {
     const float visible = graphics.GetConfig().GetVisiblePositionsCount();
-    const long long labels =
-        visible != -1.0f ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
-        : width != -1    ? width
-                         : CSkinLoadBudget::MaxSurfaceSide;
+    const long long labels = visible != -1.0f
+                                 ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
+                             : width != -1 ? width
+                                           : CSkinLoadBudget::MaxSurfaceSide;
     const char* label = graphics.GetLabelTextViewer().GetValue();
     const long long characters =
-        labels * std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label))
-                                                      : 0,
-                                     CSkinLoadBudget::MinLabelCharacters);
+        labels *
+        std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0,
+                            CSkinLoadBudget::MinLabelCharacters);
     graphics.SetMaxCharacters(characters);
     return handler.GetParser().SpendDrawing(characters * CSkinLoadBudget::DrawGlyphCost);
 }

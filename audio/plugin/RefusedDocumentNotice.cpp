@@ -31,8 +31,7 @@ void PrintPluginNotice(const char* line)
     // One call, so that lines of two threads do not interleave; one line whatever the text
     // holds.
     const char* program = program_invocation_short_name;
-    std::fprintf(stderr, "%s: %s\n",
-                 program != nullptr && program[0] != '\0' ? program : "plug-in",
+    std::fprintf(stderr, "%s: %s\n", program != nullptr && program[0] != '\0' ? program : "plug-in",
                  Core::PrintableText(line != nullptr ? line : "").c_str());
 }
 

@@ -1035,10 +1035,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     const std::string deep = std::string(65, '(') + "1" + std::string(65, ')');
     // Counts and texts the model sets once the skin has opened, far past what it opened with.
     const auto raised = [](const std::string& to, const char* value)
-    {
-        return "<PARAM_LINK from=\"dsp.input1\" to=\"" + to + "\" formula=\"" + value +
-               "\"/>";
-    };
+    { return "<PARAM_LINK from=\"dsp.input1\" to=\"" + to + "\" formula=\"" + value + "\"/>"; };
     std::string letters;
     for (int i = 0; i < 60000; ++i)
         letters += static_cast<char>('a' + i % 26);
@@ -1128,14 +1125,18 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
              "y_param_info_id=\"dsp.input2.info\" x_positions_count=\"2\" "
              "y_positions_count=\"2\" x_subdiv_count=\"1024\" y_subdiv_count=\"1024\" "
              "width=\"2048\" height=\"2048\" color=\"#ffffff\" subdiv_color=\"#ffffff\"/></SKIN>",
-         nullptr, {}, true},
+         nullptr,
+         {},
+         true},
         {"a ruler of 3 labels a link raises to a million, each of 250 characters",
          "<SKIN width=\"2048\" height=\"2048\" background_color=\"#000000\"><PARAM id=\"p\" "
          "max=\"100\" unit=\"" +
              letters.substr(0, 240) + "\"/>" + raised("r.positions_count", "1000000") +
              "<RULER id=\"r\" param_info_id=\"p.info\" positions_count=\"3\" width=\"2048\" "
              "font_size=\"40\" color=\"#ffffff\"/></SKIN>",
-         nullptr, {}, true},
+         nullptr,
+         {},
+         true},
         {"600 texts of a string a link sets to 60,000 characters",
          "<SKIN width=\"2048\" height=\"2048\" background_color=\"#000000\"><STRING id=\"s\" "
          "default=\"short\"/><STRING id=\"l\" default=\"" +
@@ -1144,10 +1145,14 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                       "text_color=\"#ffffff\"/>",
                       600) +
              "</LAYER_STACK></SKIN>",
-         nullptr, {}, true},
+         nullptr,
+         {},
+         true},
         {"110 curve graphs of 2,048 x 64 of a 20-term curve of the model file",
          repeated("<CURVE_GRAPH curve_id=\"c\" width=\"2048\" height=\"64\"/>", 110),
-         frame.c_str(), {}, false,
+         frame.c_str(),
+         {},
+         false,
          "<MODEL>" + curve + "<EXPOSED_OBJECTS object_ids=\"c\"/></MODEL>"},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},

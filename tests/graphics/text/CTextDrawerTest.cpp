@@ -420,7 +420,11 @@ TEST(CTextDrawerTest, AtMostTheCharactersAllowedAreMeasuredAndDrawn)
         {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
         {"\xE2\x82\xAC\xF0\x9F\x8E\xB5x", 2, "\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
         // A lead byte cut short and stray continuation bytes are a character each.
-        {"\xE2\x82" "a\x80\x80z", 3, "\xE2\x82" "a\x80"},
+        {"\xE2\x82"
+         "a\x80\x80z",
+         3,
+         "\xE2\x82"
+         "a\x80"},
         {"abc", 0, ""},
     };
     for (const Case& c : cases)
