@@ -108,6 +108,12 @@ struct CSkinLoadBudget
     // ... and each character of a text's value this many: laying out, hinting and measuring a
     // glyph at a large size takes some microseconds whether it is shown or clipped away.
     static constexpr long long DrawGlyphCost = 512;
+    // A text that shows what the skin is bound to (a model string, a parameter's text, a
+    // preset's name) is charged for at least this many characters, a scale's label for at
+    // least MinLabelCharacters, and each draws at most the characters it was charged: the text
+    // a model or a preset sets later may be far longer than the one the skin opened with.
+    static constexpr long long MinBoundTextCharacters = 128;
+    static constexpr long long MinLabelCharacters = 16;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.

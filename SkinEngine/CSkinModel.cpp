@@ -722,8 +722,29 @@ void CSkinModel::DisconnectAll()
     trackedProxies.clear();
 }
 
+void CSkinModel::SetFormulaEvaluationCost(const char* id, long long tokens)
+{
+    if (id == nullptr || id[0] == '\0')
+        return;
+    std::lock_guard<std::mutex> guard(formulaCostsLock);
+    formulaCosts[id] = tokens;
+}
+
+long long CSkinModel::GetFormulaEvaluationCost(const char* id) const
+{
+    if (id == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> guard(formulaCostsLock);
+    const auto found = formulaCosts.find(id);
+    return found != formulaCosts.end() ? found->second : 0;
+}
+
 void CSkinModel::Clear()
 {
+    {
+        std::lock_guard<std::mutex> guard(formulaCostsLock);
+        formulaCosts.clear();
+    }
     DisconnectAll();
     exposedObjects.Clear();
     persistentObjects.Clear();

@@ -17,6 +17,9 @@
 #include "math/IFunction.h"
 
 #include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvex
@@ -227,6 +230,9 @@ public:
                                     int exposure);
     bool AddParamSubObjects(const char* id, const TConstParamObject& param, int exposure);
 
+    void SetFormulaEvaluationCost(const char* id, long long tokens) override;
+    long long GetFormulaEvaluationCost(const char* id) const override;
+
 private:
     template <class O, class Build, class Describe>
     bool RegisterObject(const char* id, O* object, int exposure, int ownership, Build build,
@@ -262,6 +268,9 @@ private:
     Core::TCommand<CSkinModel> notifyingChangeCommand;
     bool enabled;
     CSkinModelExposure exposure;
+    // Read by the models that mirror this one's objects, on their own threads.
+    mutable std::mutex formulaCostsLock;
+    std::unordered_map<std::string, long long> formulaCosts;
 };
 
 } // namespace Orvex::SkinEngine

@@ -673,7 +673,14 @@ bool HasId(const Containers::IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::SpendFormula(const char* formula, const char* id) const
 {
-    return parser == nullptr || parser->SpendFormula(formula, id);
+    if (parser == nullptr)
+        return true;
+    if (!parser->SpendFormula(formula, id))
+        return false;
+    // Kept with the model, for the plots of other documents that show the object.
+    if (model != nullptr && id != nullptr && id[0] != '\0')
+        model->SetFormulaEvaluationCost(id, parser->GetFormulaEvaluationCost(id));
+    return true;
 }
 
 bool CSkinModelFactory::PreParseFormulaParam(const Containers::IConstNamedAttributes& attributes)

@@ -162,6 +162,12 @@ public:
     virtual void RemoveObject(const char* id) = 0;
     virtual Core::IEventProvider& GetPersistentChangedEventProvider() = 0;
     virtual Core::IEventProvider& GetNotifyingPersistentChangedEventProvider() = 0;
+
+    // The tokens of the formula of the curve or surface under id, as it was compiled (0 when
+    // unknown): what evaluating it once costs a plot of another document that shows it (a skin
+    // plotting a curve of the model file). Any thread.
+    virtual void SetFormulaEvaluationCost(const char* /*id*/, long long /*tokens*/) {}
+    virtual long long GetFormulaEvaluationCost(const char* /*id*/) const { return 0; }
 };
 
 } // namespace Orvex::SkinEngine

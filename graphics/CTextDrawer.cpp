@@ -37,7 +37,7 @@ void CTextDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion*)
         surface.SetFillColor(backgroundColor);
         surface.FillRectangle(area);
     }
-    surface.DrawText(text.GetValue(), area, format);
+    surface.DrawText(ShownText(), area, format);
     surface.RestoreState();
 }
 
@@ -137,7 +137,41 @@ void CTextDrawer::FitSizeToText()
 
 Core::C2DSize CTextDrawer::MeasureText(int maxWidth, IDrawSurface* surface) const
 {
-    return MeasureTextWithFont(text.GetValue(), format, maxWidth, font, surface);
+    return MeasureTextWithFont(ShownText(), format, maxWidth, font, surface);
+}
+
+size_t CTextDrawer::CharactersPrefix(const char* utf8Text, long long characters, long long* counted)
+{
+    long long seen = 0;
+    size_t bytes = 0;
+    for (; utf8Text != nullptr && utf8Text[bytes] != '\0' && seen != characters; ++seen)
+    {
+        // A lead byte takes the continuation bytes (10xxxxxx) its form announces, as many as
+        // follow; any other byte is a character of its own.
+        const unsigned char lead = static_cast<unsigned char>(utf8Text[bytes++]);
+        const int continuations = lead >= 0xF0 && lead < 0xF8   ? 3
+                                  : lead >= 0xE0 && lead < 0xF0 ? 2
+                                  : lead >= 0xC0 && lead < 0xE0 ? 1
+                                                                : 0;
+        for (int i = 0;
+             i < continuations && (static_cast<unsigned char>(utf8Text[bytes]) & 0xC0) == 0x80; ++i)
+            ++bytes;
+    }
+    if (counted != nullptr)
+        *counted = seen;
+    return bytes;
+}
+
+const char* CTextDrawer::ShownText() const
+{
+    const char* value = text.GetValue();
+    if (maxCharacters < 0 || value == nullptr)
+        return value;
+    const size_t kept = CharactersPrefix(value, maxCharacters);
+    if (value[kept] == '\0')
+        return value;
+    cut.assign(value, kept);
+    return cut.c_str();
 }
 
 void CTextDrawer::OnTextChanged()

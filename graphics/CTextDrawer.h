@@ -7,6 +7,9 @@
 #include "graphics/CColor.h"
 #include "graphics/CTextFormat.h"
 
+#include <cstddef>
+#include <string>
+
 namespace Orvex::Graphics
 {
 
@@ -53,9 +56,22 @@ public:
     // The size of the current text with the drawer's font and format, on the given surface or, for
     // null, on a temporary one.
     Core::C2DSize MeasureText(int maxWidth, IDrawSurface* surface) const;
+    // At most this many characters of the text are measured and drawn (-1: all of it, as
+    // given), the text cut after a whole character: a skin's widget is charged for the text
+    // it may show when the skin opens, and a text set later (a model string, a preset's name)
+    // may be far longer. Takes effect from the next measure or draw.
+    void SetMaxCharacters(long long characters) { maxCharacters = characters; }
+    long long GetMaxCharacters() const { return maxCharacters; }
+    // The bytes of the first characters of the UTF-8 text (its whole length when it has no
+    // more): a cut there leaves whole characters. counted, when given, takes how many
+    // characters they are.
+    static size_t CharactersPrefix(const char* utf8Text, long long characters,
+                                   long long* counted = nullptr);
 
 private:
     void OnTextChanged();
+    // The text to measure and draw: the value itself, or its first characters kept in cut.
+    const char* ShownText() const;
 
     Core::TIConstValue<const char*>& text;
     IFont* font;
@@ -65,6 +81,8 @@ private:
     bool transparent;
     bool fitWidth;
     bool fitHeight;
+    long long maxCharacters = -1;
+    mutable std::string cut;
     Core::TCommand<CTextDrawer> textChangedListener;
 };
 

@@ -1,5 +1,7 @@
 #include "guiwidgets/CGUIRulerGraphics.h"
 
+#include <algorithm>
+
 #include "datamodel/Controls/IParamViewerConfig.h"
 #include "graphics/IDrawSurface.h"
 #include "guiwidgets/RoundToPixel.h"
@@ -79,14 +81,22 @@ void CGUIRulerGraphics::FitHeightToLabel()
     }
 }
 
-void CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float position, bool first,
-                                  Core::C2DPoint& corner)
+bool CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float position, bool first,
+                                  Core::C2DPoint& corner, long long& characters)
 {
     const Core::C2DPoint size = GetSize();
+    // Set before the value: the label is measured as it changes.
+    labelDrawer.SetMaxCharacters(characters);
     labelParam.SetValue(config.PositionToValue(position));
     if (first)
     {
         labelTextViewer.Update();
+    }
+    if (characters >= 0)
+    {
+        long long shown = 0;
+        Graphics::CTextDrawer::CharactersPrefix(labelTextViewer.GetValue(), characters, &shown);
+        characters -= shown;
     }
     const Core::C2DPoint label = labelDrawer.GetSize();
     Core::C2DPoint next;
@@ -112,15 +122,22 @@ void CGUIRulerGraphics::DrawLabel(Graphics::IDrawSurface& surface, float positio
     surface.Translate(Core::C2DPoint(next.x - corner.x, next.y - corner.y));
     corner = next;
     labelDrawer.Draw(surface, nullptr);
+    return characters != 0;
 }
 
 void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
 {
     surface.SetTransparentBackground(true);
     float count = config.GetVisiblePositionsCount();
+    // More positions than pixels along the scale pile their labels up: one a pixel is drawn.
+    const float length = std::max(static_cast<float>(vertical ? GetSize().y : GetSize().x), 2.0f);
     if (count == -1.0f)
     {
         count = static_cast<float>(GetSize().x);
+    }
+    else if (count > length)
+    {
+        count = length;
     }
     if (!(count > 1.0f))
     {
@@ -130,11 +147,18 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     const float t = 1.0f / (count - 1.0f);
     const float origin = config.GetDefaultPosition(false);
     Core::C2DPoint corner(0, 0);
-    DrawLabel(surface, origin, true, corner);
+    long long characters = maxCharacters;
+    if (!DrawLabel(surface, origin, true, corner, characters))
+    {
+        return;
+    }
     // Positions that stop moving (a step lost in the float's precision) end the walk.
     for (float p = origin + t; p <= 1.0f + t / 2.0f; p += t)
     {
-        DrawLabel(surface, p, false, corner);
+        if (!DrawLabel(surface, p, false, corner, characters))
+        {
+            return;
+        }
         if (p + t == p)
         {
             break;
@@ -142,7 +166,10 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     }
     for (float p = origin - t; p >= -t / 2.0f; p -= t)
     {
-        DrawLabel(surface, p, false, corner);
+        if (!DrawLabel(surface, p, false, corner, characters))
+        {
+            return;
+        }
         if (p - t == p)
         {
             break;

@@ -48,9 +48,15 @@ public:
     // Sets the height to the current label's, when that is not 0.
     void FitHeightToLabel();
 
+    const Controls::IParamViewerConfig& GetConfig() const { return config; }
     // Through which the skin's value format is applied to the labels.
     Controls::CParamTextViewer& GetLabelTextViewer() { return labelTextViewer; }
     Graphics::CTextDrawer& GetLabelDrawer() { return labelDrawer; }
+
+    // The characters the labels of one frame may have in all (-1: no bound), as the skin was
+    // charged for them: a scale whose positions count or label text grows later stops labelling
+    // there, its last label cut after a whole character.
+    void SetMaxCharacters(long long characters) { maxCharacters = characters; }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
     bool HitTest(const Core::C2DPoint& point) const override;
@@ -60,8 +66,9 @@ public:
 
 private:
     // Moves the surface's origin to the label's corner, from the previous label's corner.
-    void DrawLabel(Graphics::IDrawSurface& surface, float position, bool first,
-                   Core::C2DPoint& corner);
+    // False once the frame's characters are spent: no label follows.
+    bool DrawLabel(Graphics::IDrawSurface& surface, float position, bool first,
+                   Core::C2DPoint& corner, long long& characters);
 
     int vertical;
     Controls::IParamViewerConfig& config;
@@ -70,6 +77,7 @@ private:
     bool centered;
     Controls::CParamTextViewer labelTextViewer;
     Graphics::CTextDrawer labelDrawer;
+    long long maxCharacters = -1;
     Core::TCommand<CGUIRulerGraphics> redrawCommand;
 };
 

@@ -153,6 +153,27 @@ void CGridGraphics::SelectPen(Graphics::IDrawSurface& surface, EPen pen) const
     }
 }
 
+template <class Sub, class Line, class Keep>
+void CGridGraphics::DrawSubdivisions(Graphics::IDrawSurface& surface, int count, int main,
+                                     int direction, const Sub& sub, const Line& line,
+                                     const Keep& keep) const
+{
+    SelectPen(surface, SubdivPen);
+    // Subdivisions closer than a pixel pile up on one line: each is drawn once.
+    bool drawn = false;
+    int last = 0;
+    for (int i = 1; i <= count; ++i)
+    {
+        const int at = main + direction * sub(i);
+        if (drawn && at == last)
+            continue;
+        drawn = true;
+        last = at;
+        if (keep(at))
+            line(at);
+    }
+}
+
 void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width, int height,
                                       float count)
 {
@@ -166,16 +187,15 @@ void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width
     { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * u); };
     const auto line = [&surface, height](int c)
     { surface.DrawLine(Core::C2DPoint(c, 0), Core::C2DPoint(c, height)); };
+    const auto subdivisions = [this, &surface, d, &sub, &line](int c, int direction, auto keep)
+    { DrawSubdivisions(surface, d, c, direction, sub, line, keep); };
+    const auto all = [](int) { return true; };
 
     float p = origin + t;
     int c = column(p);
     while (c < width)
     {
-        SelectPen(surface, SubdivPen);
-        for (int i = 1; i <= d; ++i)
-        {
-            line(c - sub(i));
-        }
+        subdivisions(c, -1, all);
         SelectPen(surface, MainPen);
         line(c);
         const float next = p + t;
@@ -186,24 +206,13 @@ void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width
         p = next;
         c = column(p);
     }
-    SelectPen(surface, SubdivPen);
-    for (int i = 1; i <= d; ++i)
-    {
-        if (c - sub(i) < width)
-        {
-            line(c - sub(i));
-        }
-    }
+    subdivisions(c, -1, [width](int at) { return at < width; });
 
     p = origin - t;
     c = column(p);
     while (c >= 0)
     {
-        SelectPen(surface, SubdivPen);
-        for (int i = 1; i <= d; ++i)
-        {
-            line(c + sub(i));
-        }
+        subdivisions(c, 1, all);
         SelectPen(surface, MainPen);
         line(c);
         const float next = p - t;
@@ -214,14 +223,7 @@ void CGridGraphics::DrawVerticalLines(Graphics::IDrawSurface& surface, int width
         p = next;
         c = column(p);
     }
-    SelectPen(surface, SubdivPen);
-    for (int i = 1; i <= d; ++i)
-    {
-        if (c + sub(i) >= 0)
-        {
-            line(c + sub(i));
-        }
-    }
+    subdivisions(c, 1, [](int at) { return at >= 0; });
 }
 
 void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int width, int height,
@@ -236,6 +238,9 @@ void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int wid
     { return RoundToPixel(static_cast<float>(i) * t / static_cast<float>(d + 1) * v); };
     const auto line = [&surface, width](int r)
     { surface.DrawLine(Core::C2DPoint(0, r), Core::C2DPoint(width, r)); };
+    const auto subdivisions = [this, &surface, d, &sub, &line](int r, int direction, auto keep)
+    { DrawSubdivisions(surface, d, r, direction, sub, line, keep); };
+    const auto all = [](int) { return true; };
 
     SelectPen(surface, OriginPen);
     line(row(origin));
@@ -244,11 +249,7 @@ void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int wid
     int r = row(p);
     while (r >= 0)
     {
-        SelectPen(surface, SubdivPen);
-        for (int i = 1; i <= d; ++i)
-        {
-            line(r + sub(i));
-        }
+        subdivisions(r, 1, all);
         SelectPen(surface, MainPen);
         line(r);
         const float next = p + t;
@@ -259,24 +260,13 @@ void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int wid
         p = next;
         r = row(p);
     }
-    SelectPen(surface, SubdivPen);
-    for (int i = 1; i <= d; ++i)
-    {
-        if (r + sub(i) >= 0)
-        {
-            line(r + sub(i));
-        }
-    }
+    subdivisions(r, 1, [](int at) { return at >= 0; });
 
     p = origin - t;
     r = row(p);
     while (r < height)
     {
-        SelectPen(surface, SubdivPen);
-        for (int i = 1; i <= d; ++i)
-        {
-            line(r - sub(i));
-        }
+        subdivisions(r, -1, all);
         SelectPen(surface, MainPen);
         line(r);
         const float next = p - t;
@@ -287,11 +277,7 @@ void CGridGraphics::DrawHorizontalLines(Graphics::IDrawSurface& surface, int wid
         p = next;
         r = row(p);
     }
-    SelectPen(surface, SubdivPen);
-    for (int i = 1; i <= d; ++i)
-    {
-        line(r - sub(i));
-    }
+    subdivisions(r, -1, all);
 }
 
 void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*)
@@ -303,10 +289,19 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
     }
     surface.SaveState();
     surface.SetTransparentBackground(true);
+    // More positions than pixels pile their lines up, a line on every pixel as for a
+    // continuous scale, however many they are: drawn as that, a count a model sets cannot make
+    // a frame draw more lines than the grid has pixels.
+    const auto piled = [](float count, int side)
+    { return std::max(static_cast<float>(side), 2.0f) < count; };
     float cx = xConfig.GetVisiblePositionsCount();
     if (cx == -1.0f)
     {
         cx = static_cast<float>(size.x);
+    }
+    else if (piled(cx, size.x))
+    {
+        cx = std::max(static_cast<float>(size.x), 2.0f);
     }
     if (cx > 1.0f && xGridEnabled)
     {
@@ -316,6 +311,10 @@ void CGridGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
     if (cy == -1.0f)
     {
         cy = static_cast<float>(size.y);
+    }
+    else if (piled(cy, size.y))
+    {
+        cy = std::max(static_cast<float>(size.y), 2.0f);
     }
     if (cy > 1.0f && yGridEnabled)
     {

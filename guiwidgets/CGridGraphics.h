@@ -71,6 +71,11 @@ private:
     template <typename T> void Store(T& stored, T value);
     void Store(unsigned char (&stored)[3], const unsigned char rgb[3]);
     void SelectPen(Graphics::IDrawSurface& surface, EPen pen) const;
+    // The count subdivisions next to the main line at main, towards direction (1 or -1), those
+    // that keep answers true for.
+    template <class Sub, class Line, class Keep>
+    void DrawSubdivisions(Graphics::IDrawSurface& surface, int count, int main, int direction,
+                          const Sub& sub, const Line& line, const Keep& keep) const;
     void DrawVerticalLines(Graphics::IDrawSurface& surface, int width, int height, float count);
     void DrawHorizontalLines(Graphics::IDrawSurface& surface, int width, int height, float count);
 

@@ -789,4 +789,10 @@ void CSkinUIElementsHandler::AddMessage(int type, const char* text) const
     }
 }
 
+long long CSkinUIElementsHandler::GetFormulaEvaluationCost(const char* id) const
+{
+    const long long own = parser != nullptr ? parser->GetFormulaEvaluationCost(id) : 0;
+    return own > 0 ? own : skinUI->GetSkinModel().GetFormulaEvaluationCost(id);
+}
+
 } // namespace Orvex::SkinEngine

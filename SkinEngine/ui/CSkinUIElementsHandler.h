@@ -219,6 +219,9 @@ public:
 
     CSkinModelFactory& GetModelFactory() { return modelFactory; }
     CSkinParser& GetParser() const { return *parser; }
+    // The tokens of the formula of the curve or surface id names, from this skin's parse or, for
+    // an object of another document (the model file), from the skin model; 0 when unknown.
+    long long GetFormulaEvaluationCost(const char* id) const;
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinUI& GetSkinUI() const { return *skinUI; }
     ISkinUI* GetParentSkinUI() const { return parentUI; }

@@ -134,11 +134,11 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     const long long points =
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetXViewerConfig(), "x_") *
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetYViewerConfig(), "y_");
-    result = handler.GetParser().SpendDrawing(points *
-                                              (CSkinLoadBudget::DrawSampleCost +
-                                               CSkinLoadBudget::FormulaTokenCost *
-                                                   handler.GetParser().GetFormulaEvaluationCost(
-                                                       attributes.GetAttribute("surface_id")))) &&
+    result = handler.GetParser().SpendDrawing(
+                 points *
+                 (CSkinLoadBudget::DrawSampleCost +
+                  CSkinLoadBudget::FormulaTokenCost *
+                      handler.GetFormulaEvaluationCost(attributes.GetAttribute("surface_id")))) &&
              result;
     const int low = GetColorAttribute(attributes, "low_color", 0);
     const int high = GetColorAttribute(attributes, "high_color", 0xFFFFFF);
@@ -189,8 +189,8 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
                  positions *
                  (CSkinLoadBudget::DrawSampleCost +
                   CSkinLoadBudget::FormulaTokenCost *
-                      (parser.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
-                       parser.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
+                      (handler.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
+                       handler.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
              result;
     result =
         PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(

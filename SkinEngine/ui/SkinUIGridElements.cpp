@@ -131,6 +131,27 @@ void ApplyLabelFormatAndColor(CSkinUIElementsHandler& handler, CGUIRulerGraphics
     graphics.SetColor(color.rgb);
 }
 
+// Charges a ruler for its labels: each frame lays out a label at every position (one a pixel of
+// the width when the scale is continuous, a side following the layout counted at the largest
+// surface), each as long as the label it shows at load or MinLabelCharacters, whichever is
+// more (the unit and the values arrive once the scale is bound). The labels of a frame draw at
+// most the characters charged.
+bool ChargeLabels(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics, int width)
+{
+    const float visible = graphics.GetConfig().GetVisiblePositionsCount();
+    const long long labels = visible != -1.0f
+                                 ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
+                             : width != -1 ? width
+                                           : CSkinLoadBudget::MaxSurfaceSide;
+    const char* label = graphics.GetLabelTextViewer().GetValue();
+    const long long characters =
+        labels *
+        std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0,
+                            CSkinLoadBudget::MinLabelCharacters);
+    graphics.SetMaxCharacters(characters);
+    return handler.GetParser().SpendDrawing(characters * CSkinLoadBudget::DrawGlyphCost);
+}
+
 // CURVE_XSCALE and CURVE_YSCALE: the curve's axes, the labels, then rule P.
 template <class Ruler>
 bool OnCurveScaleStart(CSkinUIElementsHandler& handler,
@@ -148,8 +169,10 @@ bool OnCurveScaleStart(CSkinUIElementsHandler& handler,
                          GetSizeAttribute(attributes, marginAttribute, 0), alignAttribute);
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
+    const bool drawn =
+        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(attributes, "width"));
     const bool placed = PlacePlot(handler, ruler, attributes, width, height);
-    return axes && placed;
+    return axes && drawn && placed;
 }
 
 } // namespace
@@ -268,18 +291,8 @@ bool OnRulerStart(CSkinUIElementsHandler& handler,
     const Core::C2DPoint current = graphics.GetSize();
     const Core::C2DSize size(width != -1 ? width : current.x, height != -1 ? height : current.y);
     graphics.SetSize(Core::C2DPoint(size.width, size.height));
-    // Each frame lays out a label at every position (one a pixel of the width when the scale is
-    // continuous), each as long as the label it shows at load.
-    const float visible = ruler->GetConfig().GetVisiblePositionsCount();
-    const long long labels =
-        visible != -1.0f ? static_cast<long long>(std::min(std::max(visible, 0.0f), 1.0e9f))
-        : GetDrawnSizeAttribute(attributes, "width") != -1 ? size.width
-                                                             : CSkinLoadBudget::MaxSurfaceSide;
-    const char* label = graphics.GetLabelTextViewer().GetValue();
-    const long long characters =
-        std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0, 1);
     const bool drawn =
-        handler.GetParser().SpendDrawing(labels * characters * CSkinLoadBudget::DrawGlyphCost);
+        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(attributes, "width"));
     const bool placed =
         handler.PlaceLightWidget(ruler, attributes, false, size, width == -1, false, true);
     return scale && drawn && placed;

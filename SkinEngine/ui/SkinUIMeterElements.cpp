@@ -121,7 +121,7 @@ long long SampleCost(CSkinUIElementsHandler& handler,
 {
     return CSkinLoadBudget::DrawSampleCost +
            CSkinLoadBudget::FormulaTokenCost *
-               handler.GetParser().GetFormulaEvaluationCost(attributes.GetAttribute(idName));
+               handler.GetFormulaEvaluationCost(attributes.GetAttribute(idName));
 }
 
 // Places a widget at its content's own size.

@@ -19,6 +19,7 @@
 #include "guiwidgets/CGUIStringEditableViewer.h"
 #include "guiwidgets/CGUIStringViewer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orvex::SkinEngine
@@ -43,6 +44,21 @@ void ApplyStateTextColors(CSkinUIElementsHandler& handler,
     graphics.SetStateTextColor(3, CRGB(hover).rgb);
     graphics.SetStateTextColor(2, CRGB(focus).rgb);
     graphics.SetStateTextColor(4, CRGB(pushed).rgb);
+}
+
+// A text showing what the skin is bound to (a model string, a parameter's text) is charged for
+// the characters it opens with or MinBoundTextCharacters, whichever is more, and draws at most
+// that many whatever text it is given later. Answers what it costs a frame.
+long long BoundTextCost(Graphics::CTextDrawer& drawer, long long characters)
+{
+    const long long charged = std::max(characters, CSkinLoadBudget::MinBoundTextCharacters);
+    drawer.SetMaxCharacters(charged);
+    return CSkinLoadBudget::DrawGlyphCost * charged;
+}
+
+long long TextLength(const char* text)
+{
+    return text != nullptr ? static_cast<long long>(std::strlen(text)) : 0;
 }
 
 } // namespace
@@ -97,19 +113,18 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
         drawer = &text->GetDrawer();
     }
     handler.ApplyTextAttributes(*drawer, attributes);
+    // Each frame lays out and measures every glyph of the text, shown or clipped away; a bound
+    // string is charged for its default text at least.
+    const long long cost =
+        bound ? BoundTextCost(*drawer, handler.GetParser().GetStringDefaultLength(
+                                           attributes.GetAttribute("string_id")))
+              : CSkinLoadBudget::DrawGlyphCost * TextLength(attributes.GetAttribute("value"));
     int width = -1;
     int height = -1;
     const Core::C2DSize size = SizeTextWidget(*drawer, attributes, true, width, height);
-    // Each frame lays out and measures every glyph of the text, shown or clipped away; a bound
-    // string is charged for its default text.
-    const char* value = attributes.GetAttribute("value");
-    const long long characters =
-        bound ? handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id"))
-        : value != nullptr ? static_cast<long long>(std::strlen(value))
-                           : 0;
     const bool placed =
         handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
-    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) && placed;
+    return handler.GetParser().SpendDrawing(cost) && placed;
 }
 
 bool OnTextFieldStart(CSkinUIElementsHandler& handler,
@@ -120,6 +135,9 @@ bool OnTextFieldStart(CSkinUIElementsHandler& handler,
         handler.GetSkinUI().GetSkinModel().GetDefaultString(), true);
     BindString(handler, field->GetStringControl(), attributes, nullptr);
     handler.ApplyTextAttributes(field->GetTextDrawer(), attributes);
+    const long long cost = BoundTextCost(
+        field->GetTextDrawer(),
+        handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id")));
     int width = -1;
     int height = -1;
     const Core::C2DSize size =
@@ -127,7 +145,7 @@ bool OnTextFieldStart(CSkinUIElementsHandler& handler,
     const bool placed = handler.PlaceLightWidget(field, attributes, true, size, false, false, true);
     // While the text is being edited the skin counts as captured.
     handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
-    return placed;
+    return handler.GetParser().SpendDrawing(cost) && placed;
 }
 
 bool OnParamTextStart(CSkinUIElementsHandler& handler,
@@ -139,11 +157,15 @@ bool OnParamTextStart(CSkinUIElementsHandler& handler,
     BindConstParam(handler, text->GetTextViewer(), attributes);
     handler.ApplyTextAttributes(text->GetTextDrawer(), attributes);
     handler.GetModelFactory().ApplyValueFormat(text->GetTextViewer().GetFormatter(), attributes);
+    const long long cost =
+        BoundTextCost(text->GetTextDrawer(), TextLength(text->GetTextViewer().GetValue()));
     int width = -1;
     int height = -1;
     const Core::C2DSize size =
         SizeTextWidget(text->GetTextDrawer(), attributes, false, width, height);
-    return handler.PlaceLightWidget(text, attributes, false, size, false, false, width != -1);
+    const bool placed =
+        handler.PlaceLightWidget(text, attributes, false, size, false, false, width != -1);
+    return handler.GetParser().SpendDrawing(cost) && placed;
 }
 
 bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
@@ -156,6 +178,8 @@ bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
     BindConstParam(handler, control->GetTextViewer(), attributes);
     handler.ApplyTextAttributes(control->GetTextDrawer(), attributes);
     handler.GetModelFactory().ApplyValueFormat(control->GetTextViewer().GetFormatter(), attributes);
+    const long long cost =
+        BoundTextCost(control->GetTextDrawer(), TextLength(control->GetTextViewer().GetValue()));
     int width = -1;
     int height = -1;
     const Core::C2DSize size =
@@ -171,7 +195,7 @@ bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
         ApplyParamControlAttributes(handler, control->GetParamControl(), attributes, nullptr);
     const bool placed =
         handler.PlaceLightWidget(control, attributes, true, size, false, false, width != -1);
-    return controlled && placed;
+    return handler.GetParser().SpendDrawing(cost) && controlled && placed;
 }
 
 void RegisterTextElementHandlers(CSkinUIElementsHandler& handler)

@@ -532,7 +532,7 @@ bool CAudioPluginDefaultSettings::Save(ESettingsSave request, Core::CCharString*
     {
         const std::string notice =
             "the global settings file that was not read is kept as \"" + kept + "\"";
-        std::fprintf(stderr, "%s\n", Core::PrintableText(notice).c_str());
+        PrintPluginNotice(notice.c_str());
         SetMessage(message, notice.c_str());
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/Core/PrintableText.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -22,8 +23,16 @@ void ReportRefusedDocument(const char* what, const char* path, const char* reaso
         line = line + " \"" + path + "\"";
     }
     line = line + " refused: " + (reason != nullptr ? reason : "") + "; " + consequence;
-    // One call, so that lines of two threads do not interleave; one line whatever the path holds.
-    std::fprintf(stderr, "%s\n", Core::PrintableText(line).c_str());
+    PrintPluginNotice(line.c_str());
+}
+
+void PrintPluginNotice(const char* line)
+{
+    // One call, so that lines of two threads do not interleave; one line whatever the text
+    // holds.
+    const char* program = program_invocation_short_name;
+    std::fprintf(stderr, "%s: %s\n", program != nullptr && program[0] != '\0' ? program : "plug-in",
+                 Core::PrintableText(line != nullptr ? line : "").c_str());
 }
 
 } // namespace Plugin

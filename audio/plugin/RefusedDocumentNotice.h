@@ -13,6 +13,11 @@ namespace Plugin
 void ReportRefusedDocument(const char* what, const char* path, const char* reason,
                            const char* consequence);
 
+// Writes one line of the plug-in's own on the standard error stream, escaped, after the name
+// of the program running it and a colon, as the program's own lines are (a host tool's
+// "phaser-host: "). Any thread.
+void PrintPluginNotice(const char* line);
+
 } // namespace Plugin
 } // namespace Audio
 } // namespace Orvex

@@ -66,6 +66,16 @@ Core::CCharString MirroredName(ISkinModel& source, const char* id)
     return name;
 }
 
+// What evaluating a mirrored curve's or surface's formula costs goes with it, for the plots of
+// target that show it.
+void MirrorFormulaCost(ISkinModel& target, const ISkinModel& source, const char* id,
+                       const char* name)
+{
+    const long long tokens = source.GetFormulaEvaluationCost(id);
+    if (tokens > 0)
+        target.SetFormulaEvaluationCost(name, tokens);
+}
+
 typedef int (ISkinModelExposure::*TQuery)(const char*);
 
 int Query(ISkinModelExposure* exposure, TQuery query, const char* name)
@@ -138,6 +148,7 @@ bool MirrorSharedObjects(ISkinModel& target, ISkinModel& shared, ISkinModelExpos
         if (exposure != nullptr && exposure->GetCurveExposure(name.GetString()) == 0)
             continue;
         result = objects.Add(name.GetString(), iterator->GetCurrent(), 0) && result;
+        MirrorFormulaCost(target, shared, ids->GetCurrent(), name.GetString());
     }
     return result;
 }
@@ -161,6 +172,7 @@ bool MirrorObjectsAcrossThreads(ISkinModel& target, ISkinModel& source,
         if (MirrorAcrossThreads(target, *iterator->GetCurrent(), name.GetString(), exposure,
                                 *targetInvoker, *sourceInvoker) == 0)
             result = false;
+        MirrorFormulaCost(target, source, ids->GetCurrent(), name.GetString());
     }
     return result;
 }

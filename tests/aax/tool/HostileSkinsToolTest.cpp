@@ -675,6 +675,23 @@ bool PngSize(const std::string& png, unsigned& width, unsigned& height)
     return true;
 }
 
+// The pixels of a PNG file whose red is past half, or -1 when it cannot be read.
+long LitPixels(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return -1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0)
+        return -1;
+    long lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        lit += pixels[i] > 128 ? 1 : 0;
+    return lit;
+}
+
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -984,6 +1001,10 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         const char* bound;
         // A picture the skin names as one.png, when given.
         std::string picture = {};
+        // The skin draws in white on black: some of the picture is lit.
+        bool lit = false;
+        // The bundle's model file, when given.
+        std::string model = {};
     };
     const auto big = [](const std::string& body)
     { return "<SKIN width=\"2048\" height=\"2048\">" + body + "</SKIN>"; };
@@ -1012,6 +1033,12 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     for (int i = 0; i < 4; ++i)
         lying[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
     const std::string deep = std::string(65, '(') + "1" + std::string(65, ')');
+    // Counts and texts the model sets once the skin has opened, far past what it opened with.
+    const auto raised = [](const std::string& to, const char* value)
+    { return "<PARAM_LINK from=\"dsp.input1\" to=\"" + to + "\" formula=\"" + value + "\"/>"; };
+    std::string letters;
+    for (int i = 0; i < 60000; ++i)
+        letters += static_cast<char>('a' + i % 26);
     std::string manyArguments = "max(1";
     for (int i = 0; i < 600; ++i)
         manyArguments += ",(1)";
@@ -1113,6 +1140,42 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
              "to=\"g.x_positions_count\" formula=\"x*250000000\"/><CURVE_GRAPH id=\"g\" "
              "curve_id=\"l\" x_positions_count=\"2\" width=\"2048\" height=\"200\"/>"),
          nullptr},
+        {"a grid of 2 positions a link raises to a million each way, 1,024 subdivisions",
+         "<SKIN width=\"2048\" height=\"2048\" background_color=\"#000000\">" +
+             raised("g.x_positions_count", "1000000") + raised("g.y_positions_count", "1000000") +
+             "<GRID id=\"g\" x_param_info_id=\"dsp.input1.info\" "
+             "y_param_info_id=\"dsp.input2.info\" x_positions_count=\"2\" "
+             "y_positions_count=\"2\" x_subdiv_count=\"1024\" y_subdiv_count=\"1024\" "
+             "width=\"2048\" height=\"2048\" color=\"#ffffff\" subdiv_color=\"#ffffff\"/></SKIN>",
+         nullptr,
+         {},
+         true},
+        {"a ruler of 3 labels a link raises to a million, each of 250 characters",
+         "<SKIN width=\"2048\" height=\"2048\" background_color=\"#000000\"><PARAM id=\"p\" "
+         "max=\"100\" unit=\"" +
+             letters.substr(0, 240) + "\"/>" + raised("r.positions_count", "1000000") +
+             "<RULER id=\"r\" param_info_id=\"p.info\" positions_count=\"3\" width=\"2048\" "
+             "font_size=\"40\" color=\"#ffffff\"/></SKIN>",
+         nullptr,
+         {},
+         true},
+        {"600 texts of a string a link sets to 60,000 characters",
+         "<SKIN width=\"2048\" height=\"2048\" background_color=\"#000000\"><STRING id=\"s\" "
+         "default=\"short\"/><STRING id=\"l\" default=\"" +
+             letters + "\"/><STRING_LINK from=\"l\" to=\"s\"/><LAYER_STACK>" +
+             Repeated("<TEXT string_id=\"s\" font_size=\"200\" width=\"100\" height=\"20\" "
+                      "text_color=\"#ffffff\"/>",
+                      600) +
+             "</LAYER_STACK></SKIN>",
+         nullptr,
+         {},
+         true},
+        {"110 curve graphs of 2,048 x 64 of a 20-term curve of the model file",
+         repeated("<CURVE_GRAPH curve_id=\"c\" width=\"2048\" height=\"64\"/>", 110),
+         frame.c_str(),
+         {},
+         false,
+         "<MODEL>" + curve + "<EXPOSED_OBJECTS object_ids=\"c\"/></MODEL>"},
         {"1,000 texts of 94 letters at 1,000 to 1,999 pixels in 1-pixel widgets",
          big("<LAYER_STACK>" + texts(1000, 94, 1000) + "</LAYER_STACK>"), nullptr},
         {"1,000 texts of 1,880 letters in 1-pixel widgets",
@@ -1137,6 +1200,11 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
         if (!c.picture.empty())
             WriteText(bundle.data + "/Skins/one.png", c.picture);
+        if (!c.model.empty())
+        {
+            mkdir((bundle.data + "/Model").c_str(), 0700);
+            WriteText(bundle.data + "/Model/model.model", c.model);
+        }
         const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
@@ -1159,6 +1227,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         ASSERT_TRUE(PngSize(ReadText(folder + "/e.png"), width, height));
         EXPECT_EQ(2048u, width);
         EXPECT_EQ(2048u, height);
+        if (c.lit)
+            EXPECT_LT(0, LitPixels(folder + "/e.png"));
     }
 
     // An invalid formula is reported in the tool's words alone.
@@ -1224,7 +1294,8 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                                     config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
         EXPECT_LT(render.cpuSeconds, kMaxSeconds);
-        EXPECT_NE(std::string::npos, render.err.find("Model file \"")) << render.err;
+        EXPECT_NE(std::string::npos, render.err.find("phaser-host: Model file \"")) << render.err;
+        EXPECT_EQ("", ForeignLines(render.err).substr(0, 2000));
         EXPECT_NE(std::string::npos, render.err.find("model.model\" refused: ")) << render.err;
         EXPECT_NE(std::string::npos, render.err.find(m.bound)) << render.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, render.err.find("; the plug-in runs without it\n"))

@@ -403,3 +403,41 @@ TEST(CTextDrawer, ATransparentDrawerLeavesTheBackgroundAlone)
     EXPECT_TRUE(ink);
     EXPECT_EQ(Pixel(bitmap, 0, 0), 0xFF00FF00u);
 }
+
+// A drawer held to a number of characters measures and draws that many, cut after a whole
+// UTF-8 character; -1 shows the text whole.
+TEST(CTextDrawerTest, AtMostTheCharactersAllowedAreMeasuredAndDrawn)
+{
+    struct Case
+    {
+        const char* text;
+        long long characters;
+        const char* kept;
+    } cases[] = {
+        {"abcdef", 3, "abc"},
+        {"abc", 5, "abc"},
+        {"abc", -1, "abc"},
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
+        {"\xE2\x82\xAC\xF0\x9F\x8E\xB5x", 2, "\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
+        // A lead byte cut short and stray continuation bytes are a character each.
+        {"\xE2\x82"
+         "a\x80\x80z",
+         3,
+         "\xE2\x82"
+         "a\x80"},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kept);
+        CText text(c.text);
+        CTextDrawer drawer(text);
+        drawer.SetMaxCharacters(c.characters);
+        CText kept(c.kept);
+        CTextDrawer whole(kept);
+        EXPECT_EQ(drawer.MeasureText(0, nullptr).width, whole.MeasureText(0, nullptr).width);
+        long long counted = -2;
+        EXPECT_EQ(std::strlen(c.kept),
+                  CTextDrawer::CharactersPrefix(c.text, c.characters, &counted));
+    }
+}

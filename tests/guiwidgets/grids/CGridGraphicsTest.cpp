@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace Orvex;
 using DataModel::Controls::CParamViewerConfig;
@@ -143,6 +146,29 @@ TEST(CGridGraphicsTest, ContinuousAxesPutAMainLineOnEveryPixel)
     GridFixture f(kTen, kTen, 5, 3);
     // One step below the origin rounds to -0.5 + 0.5, truncated to the origin's own pixel.
     EXPECT_EQ(f.Lines(), "m|1 m|2 m|3 m|4 m|0 o-2 m-1 m-0 m-2 o|0");
+}
+
+// A count or subdivisions a model sets after the skin opened cannot make a frame draw more lines
+// than the grid has pixels.
+TEST(CGridGraphicsTest, LinesThatWouldPileUpOnAPixelAreDrawnOnce)
+{
+    GridFixture f(kTen, kTen, 5, 3);
+    f.xConfig.SetPositionsCount(1000000);
+    f.yConfig.SetPositionsCount(1000000);
+    EXPECT_EQ(f.Lines(), "m|1 m|2 m|3 m|4 m|0 o-2 m-1 m-0 m-2 o|0");
+
+    GridFixture sub(kTen, kTen, 21, 3);
+    sub.xConfig.SetPositionsCount(3);
+    sub.grid.SetYGridEnabled(false);
+    sub.grid.SetXSubdivCount(CGridGraphics::MaxSubdivCount);
+    const std::string lines = sub.Lines();
+    std::istringstream words(lines);
+    std::vector<std::string> all{std::istream_iterator<std::string>(words), {}};
+    // Each pixel of the two intervals and of the remainders on either side once at most, with
+    // the two main lines and the origin.
+    EXPECT_LE(all.size(), 2u * 21u + 3u) << lines;
+    EXPECT_NE(std::string::npos, lines.find("s|15")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("m|20")) << lines;
 }
 
 TEST(CGridGraphicsTest, ALogarithmicAxisSpacesLinesEvenlyInPositions)

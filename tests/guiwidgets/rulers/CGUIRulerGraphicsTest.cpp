@@ -235,3 +235,29 @@ TEST(CGUIRulerGraphicsTest, TheWidgetsLabelADescriptionOrACurveAxis)
     yScale.GetCurveViewer().GetYConfig().SetPositionsCount(3);
     EXPECT_EQ(redraws.rects.size(), 1u);
 }
+
+// A skin is charged for its labels when it opens; a count or unit set later draws no more.
+TEST(CGUIRulerGraphicsTest, AFrameDrawsAtMostTheLabelsAndCharactersCharged)
+{
+    {
+        SCOPED_TRACE("more positions than pixels: one label a pixel");
+        RulerFixture f(kHundred, 5, 20);
+        f.config.SetPositionsCount(1000000);
+        EXPECT_EQ(f.Labels(), "0.00 @0,0 25.00 @1,0 50.00 @2,0 75.00 @3,0 100.00 @4,0");
+    }
+    {
+        SCOPED_TRACE("the characters charged run out, the last label cut");
+        RulerFixture f(kHundred, 101, 20);
+        f.config.SetPositionsCount(5);
+        f.ruler.SetMaxCharacters(14);
+        EXPECT_EQ(f.Labels(), "0.00 @0,0 25.00 @25,0 50.@50,0");
+    }
+    {
+        SCOPED_TRACE("a unit of many characters, cut on a whole character");
+        CParamInfo info(CParamInfo::TypeFloat, 0.0f, 1.0f, 0.0f, "Gain", "\xC3\xA9\xC3\xA9");
+        RulerFixture f(info, 11, 20);
+        f.config.SetPositionsCount(2);
+        f.ruler.SetMaxCharacters(6);
+        EXPECT_EQ(f.Labels(), "0.00 \xC3\xA9@0,0");
+    }
+}

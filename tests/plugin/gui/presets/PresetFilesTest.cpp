@@ -1,5 +1,6 @@
 #include "tests/plugin/gui/editor/EditorTestSupport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -275,7 +276,9 @@ TEST_F(PresetFiles, AFailedOpenThroughAPathThatIsNoFolderSaysWhy)
         ASSERT_EQ(EditorAlerts().size(), 1u) << entry.path;
         EXPECT_EQ(EditorAlerts()[0].caption, "Load Preset Error");
         EXPECT_EQ(EditorAlerts()[0].text, entry.alert) << entry.path;
-        EXPECT_EQ("preset file \"" + entry.path + "\" refused: " + entry.line, said);
+        EXPECT_EQ(std::string(program_invocation_short_name) + ": preset file \"" + entry.path +
+                      "\" refused: " + entry.line,
+                  said);
     }
 }
 
