@@ -73,8 +73,8 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     // a flexible cell) too.
     const auto laidOut = [&](const char* name, int given)
     {
-        return (repeat && given == -1) ||
-               ((repeat || stretch) && given != -1 && GetDrawnSizeAttribute(attributes, name) == -1);
+        return (repeat && given == -1) || ((repeat || stretch) && given != -1 &&
+                                           GetDrawnSizeAttribute(attributes, name) == -1);
     };
     const bool laidOutWidth = laidOut("width", width);
     const bool laidOutHeight = laidOut("height", height);

@@ -336,8 +336,9 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
                      DrawnSide(vertical ? size.drawnHeight : size.drawnWidth),
                      BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
     graphics.SetMaxPoints(std::max(points, 2LL));
-    result = handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
-             result;
+    result =
+        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
+        result;
 
     using DataModel::GUIWidgets::CCurveGraphicsBoolCaptureValueWrapper;
     using DataModel::GUIWidgets::CCurveGraphicsFloatCaptureValueWrapper;
@@ -433,8 +434,10 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     // What is charged is what any frame may compute: positions counts the model sets later
     // through the exports are held to it.
     const long long cells =
-        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.drawnWidth), density) *
-        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.drawnHeight), density);
+        SamplesAlong(map->GetSurfaceViewer().GetXViewerConfig(), DrawnSide(size.drawnWidth),
+                     density) *
+        SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.drawnHeight),
+                     density);
     drawer.SetMaxCells(std::max(cells, 4LL));
     result =
         handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
