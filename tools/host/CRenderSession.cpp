@@ -681,9 +681,10 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
     return true;
 }
 
-bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::string& error)
+bool CRenderSession::Prepare(const CCommandLine& line, double sampleRate, std::string& error,
+                             int64_t frames)
 {
-    return LoadBundle(line, error) && MakeInstance(line, sampleRate, error);
+    return LoadBundle(line, error) && MakeInstance(line, sampleRate, error, frames);
 }
 
 bool CRenderSession::LoadBundle(const CCommandLine& line, std::string& error)
@@ -1024,7 +1025,8 @@ bool CRenderSession::CheckOutputsAtCommit(const COutputFile* output, const COutp
     return CheckOutputsReadNothing(output, chunkOutput, error);
 }
 
-bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error)
+bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, std::string& error,
+                                  int64_t frames)
 {
     CloseInstance();
     // A saved state holds the editor's part, which the plug-in gets from its editor library:
@@ -1043,7 +1045,8 @@ bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, s
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
     instance->SetSampleRate(sampleRate);
-    instance->SetMaxBlockLength(int32_t(line.blockSize));
+    instance->SetMaxBlockLength(
+        int32_t(std::min<int64_t>(line.blockSize, std::max<int64_t>(frames, 1))));
     if (!instance->Create(error))
     {
         return false;
@@ -1160,7 +1163,8 @@ bool CRenderSession::Run(const CCommandLine& line, std::string& error, FILE* war
     ReportLockProblems(
         {&files.writer.GetOutput(), line.saveChunk.empty() ? nullptr : &files.chunkOutput},
         warnings);
-    if (!Prepare(line, double(files.reader.GetSampleRate()), error) ||
+    if (!Prepare(line, double(files.reader.GetSampleRate()), error,
+                 files.reader.GetFrameCount()) ||
         !CheckOutputsReadNothing(&files.writer.GetOutput(),
                                  line.saveChunk.empty() ? nullptr : &files.chunkOutput, error) ||
         !CheckChannelLayout(line, files, error) || !RenderFile(line, files, progress, error) ||
@@ -1256,14 +1260,22 @@ bool CRenderSession::RenderFile(const CCommandLine& line, CRenderFiles& files, C
     const size_t block = size_t(line.blockSize);
     // The files are read and written in large pieces, each a whole number of blocks: every
     // render call but the file's last (and those a stepped ramp splits at its steps) has the
-    // chosen size.
-    const size_t piece = block * std::max<size_t>(1, (kFileFrames + block - 1) / block);
+    // chosen size. Neither pieces nor blocks are larger than a file whose length is known
+    // needs: a large block on a short file would clear megabytes for a few frames.
+    const int64_t least = std::max<int64_t>(frames, 1);
+    const size_t callFrames = least < int64_t(block) ? size_t(least) : block;
+    size_t piece = block * std::max<size_t>(1, (kFileFrames + block - 1) / block);
+    if (least < int64_t(piece))
+    {
+        // One piece holds the whole file.
+        piece = size_t(least);
+    }
     std::vector<float> interleavedIn(piece * size_t(fileChannels));
     std::vector<float> interleavedOut(piece * size_t(outputs));
     std::vector<std::vector<float>> inBuffers(static_cast<size_t>(fileChannels),
-                                              std::vector<float>(block));
+                                              std::vector<float>(callFrames));
     std::vector<std::vector<float>> outBuffers(static_cast<size_t>(outputs),
-                                               std::vector<float>(block));
+                                               std::vector<float>(callFrames));
     std::vector<const float*> in(static_cast<size_t>(inputs));
     std::vector<float*> out(static_cast<size_t>(outputs));
     // A mono file feeds every input of a multichannel effect.

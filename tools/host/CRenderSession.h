@@ -68,13 +68,16 @@ public:
     bool Run(const CCommandLine& line, std::string& error, FILE* warnings = stderr);
 
     // The steps of a run, for other sessions over one instance: loads the bundle, creates the
-    // instance at the sample rate and applies the chunk, preset and parameter options.
-    bool Prepare(const CCommandLine& line, double sampleRate, std::string& error);
+    // instance at the sample rate and applies the chunk, preset and parameter options. The
+    // instance's largest call is the block, or frames where a file of that length is fewer.
+    bool Prepare(const CCommandLine& line, double sampleRate, std::string& error,
+                 int64_t frames = INT64_MAX);
     // Prepare in two steps, for a caller that runs many instances of one bundle: LoadBundle
     // loads the bundle line names; MakeInstance replaces the instance (if any) with a new one of
     // the loaded bundle, with line's options applied.
     bool LoadBundle(const CCommandLine& line, std::string& error);
-    bool MakeInstance(const CCommandLine& line, double sampleRate, std::string& error);
+    bool MakeInstance(const CCommandLine& line, double sampleRate, std::string& error,
+                      int64_t frames = INT64_MAX);
     AAXHost::CHostInstance& GetInstance() { return *instance; }
     const std::string& GetModulePath() const { return bundle.GetModulePath(); }
     // Every chunk the instance lists, packed as one chunk file (PackChunks).
