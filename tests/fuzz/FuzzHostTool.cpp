@@ -9,6 +9,7 @@
 
 #include "tools/host/CRenderSession.h"
 
+#include <AppKit/AppKit.h>
 #include <Foundation/NSAutoreleasePool.h>
 
 #include <cstdio>
@@ -135,13 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = FuzzTests::CScratchFolder::Get().Path("file");
     if (!FuzzTests::WriteFile(path, data, size))
         return 0;
-    // The bundles first: loading them loads the platform's class library, which this program
-    // itself may not record as needed (the pool below would be nil without it).
-    const auto& sessions = Sessions();
     // What the plug-in leaves to be released goes at the end of the input, as a host's event
-    // loop releases it.
+    // loop releases it. The classes are loaded first, as a host that is not itself built on
+    // them does: nothing else of this program may call into their library.
+    NSApplicationLoad();
     NSAutoreleasePool* pool = static_cast<NSAutoreleasePool*>(NSAutoreleasePool::alloc()->init());
-    for (const std::unique_ptr<CBundleSession>& bundle : sessions)
+    for (const std::unique_ptr<CBundleSession>& bundle : Sessions())
     {
         Run(*bundle, path, true);
         Run(*bundle, path, false);
