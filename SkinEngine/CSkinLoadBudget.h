@@ -178,6 +178,18 @@ struct CSkinOpeningBudget
     static constexpr double MaxProcessorSeconds = 30.0;
 #endif
 
+    // The processor time drawing one frame of a loaded skin may take (the skin window watches
+    // its paints, CPaintWatch): what the charges of the opening missed stops there. A frame
+    // takes a few milliseconds, one at the bound of pixels drawn well under a second; 2 s leaves
+    // room for a slow machine's first frame (pictures scaled, glyphs made) and still ends a stall
+    // before a user takes the editor for hung. Unoptimised builds draw about three times as
+    // slowly.
+#ifdef __OPTIMIZE__
+    static constexpr double MaxFrameProcessorSeconds = 2.0;
+#else
+    static constexpr double MaxFrameProcessorSeconds = 6.0;
+#endif
+
     // The memory the process may grow by while the opening decodes its pictures: checked
     // where the engine allocates them, whatever their headers declared.
     static constexpr long long MaxMemoryGrowth = 1024LL * 1024 * 1024;

@@ -1,0 +1,91 @@
+#include "gui/CPaintWatch.h"
+
+#include "core/Core/ICommand.h"
+
+#include <CoreFoundation/CFRunLoop.h>
+#include <pthread.h>
+
+namespace Orvex
+{
+namespace GUI
+{
+
+namespace
+{
+thread_local CPaintWatch* currentWatch = nullptr;
+} // namespace
+
+CPaintWatch::CPaintWatch(double boundSeconds)
+    : bound(boundSeconds), clock(CLOCK_THREAD_CPUTIME_ID), frame(std::make_shared<CFrame>())
+{
+}
+
+CPaintWatch::~CPaintWatch() = default;
+
+double CPaintWatch::ProcessorSeconds() const
+{
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0)
+    {
+        return frame->startSeconds;
+    }
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+bool CPaintWatch::Check()
+{
+    if (refused)
+    {
+        return false;
+    }
+    if (!frame->open)
+    {
+        // The clock of the thread that draws (the watch may have been made on another).
+        clockid_t own = CLOCK_THREAD_CPUTIME_ID;
+        clock = pthread_getcpuclockid(pthread_self(), &own) == 0 ? own : CLOCK_THREAD_CPUTIME_ID;
+        frame->open = true;
+        frame->startSeconds = ProcessorSeconds();
+        // Queued calls run once the pass's drawing is over: the next draw opens a new frame.
+        // The call holds the frame, not the watch, which may be gone by then.
+        std::shared_ptr<CFrame> closing = frame;
+        CFRunLoopPerformBlock(CFRunLoopGetCurrent(), kCFRunLoopCommonModes,
+                              [closing] { closing->open = false; });
+        return true;
+    }
+    if (ProcessorSeconds() - frame->startSeconds <= bound)
+    {
+        return true;
+    }
+    refused = true;
+    if (refusedCommand != nullptr)
+    {
+        refusedCommand->Execute();
+    }
+    return false;
+}
+
+void CPaintWatch::Rearm()
+{
+    refused = false;
+    frame->open = false;
+    // A call queued for the frame before still closes that one only.
+    frame = std::make_shared<CFrame>();
+}
+
+CPaintWatch* CPaintWatch::Current()
+{
+    return currentWatch;
+}
+
+CPaintWatch::CScope::CScope(CPaintWatch* watch) : previous(currentWatch)
+{
+    currentWatch = watch;
+}
+
+CPaintWatch::CScope::~CScope()
+{
+    currentWatch = previous;
+}
+
+} // namespace GUI
+} // namespace Orvex
