@@ -32,6 +32,12 @@ double CPaintWatch::ProcessorSeconds() const
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+bool CPaintWatch::CheckNow()
+{
+    checksSinceReading = ChecksPerReading;
+    return Check();
+}
+
 bool CPaintWatch::Check()
 {
     if (refused)
@@ -45,6 +51,7 @@ bool CPaintWatch::Check()
         clock = pthread_getcpuclockid(pthread_self(), &own) == 0 ? own : CLOCK_THREAD_CPUTIME_ID;
         frame->open = true;
         frame->startSeconds = ProcessorSeconds();
+        checksSinceReading = 0;
         // Queued calls run once the pass's drawing is over: the next draw opens a new frame.
         // The call holds the frame, not the watch, which may be gone by then.
         std::shared_ptr<CFrame> closing = frame;
@@ -52,6 +59,13 @@ bool CPaintWatch::Check()
                               [closing] { closing->open = false; });
         return true;
     }
+    // Reading the clock is a system call of about a microsecond, a widget's drawing often a few:
+    // every ChecksPerReading-th check reads it.
+    if (++checksSinceReading < ChecksPerReading)
+    {
+        return true;
+    }
+    checksSinceReading = 0;
     if (ProcessorSeconds() - frame->startSeconds <= bound)
     {
         return true;

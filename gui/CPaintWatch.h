@@ -1,12 +1,13 @@
 #pragma once
 
 // The processor time that drawing one frame of a widget tree may take. A widget whose tree it
-// watches (CWidget::SetPaintWatch) reads the drawing thread's processor clock before each view
-// and each light widget it draws; once a frame has taken more than the bound, the rest of the
-// frame is not drawn, nor is anything of the tree afterwards until the watch is rearmed, and the
-// refusal command runs once, inside the paint (it may only schedule what follows). A frame is
-// what the run loop's pass draws: it opens at the first check and closes when the thread's run
-// loop next runs its queued calls, after the pass's drawing. Main (GUI) thread.
+// watches (CWidget::SetPaintWatch) checks it before each view and each light widget it draws
+// (the drawing thread's processor clock is read every few checks); once a frame has taken more
+// than the bound, the rest of the frame is not drawn, nor is anything of the tree afterwards
+// until the watch is rearmed, and the refusal command runs once, inside the paint (it may only
+// schedule what follows). A frame is what the run loop's pass draws: it opens at the first check
+// and closes when the thread's run loop next runs its queued calls, after the pass's drawing.
+// Main (GUI) thread.
 
 #include <time.h>
 
@@ -35,9 +36,12 @@ public:
     // Run once when a frame passes the bound, inside the paint; borrowed, may be null.
     void SetRefusedCommand(Core::ICommand* command) { refusedCommand = command; }
 
-    // Whether the tree may go on drawing: false once a frame has passed the bound.
+    // Whether the tree may go on drawing: false once a frame has passed the bound. CheckNow
+    // reads the clock whatever the count of checks (after a view, which may have drawn much).
     bool Check();
+    bool CheckNow();
     bool IsRefused() const { return refused; }
+    static constexpr int ChecksPerReading = 4;
     // A new tree to watch (a skin loaded again): draws again, from a new frame.
     void Rearm();
 
@@ -72,6 +76,7 @@ private:
     clockid_t clock;
     std::shared_ptr<CFrame> frame;
     bool refused = false;
+    int checksSinceReading = 0;
     Core::ICommand* refusedCommand = nullptr;
 };
 

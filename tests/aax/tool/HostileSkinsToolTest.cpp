@@ -802,15 +802,19 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
         << "the factory skin was not drawn";
 
-    // The factory skin itself fails: it is read and reported once, not again for each fallback
-    // naming it nor when the editor moves into the host's view; with no skin the editor has
-    // nothing to draw.
+    // The factory skin itself fails: it is read and reported once, in the one alert that says
+    // it failed, not again for each fallback naming it nor when the editor moves into the host's
+    // view; with no skin the editor has nothing to draw.
     WriteText(bundle.data + "/Skins/default.xml", spending);
     const CRun failing =
         RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
     EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
-    EXPECT_EQ(1u, Occurrences(failing.err, "Skin Parsing Error")) << failing.err.substr(0, 4000);
+    EXPECT_EQ(1u, Occurrences(failing.err, "the editor showed an alert"))
+        << failing.err.substr(0, 4000);
+    EXPECT_NE(std::string::npos, failing.err.find("Could not load factory default skin. Please "
+                                                  "reinstall the software.  Cannot load font"))
+        << failing.err.substr(0, 4000);
     EXPECT_EQ(1, failing.status);
 }
 
