@@ -179,15 +179,17 @@ struct CSkinOpeningBudget
 #endif
 
     // The processor time drawing one frame of a loaded skin may take (the skin window watches
-    // its paints, CPaintWatch): what the charges of the opening missed stops there. A frame
-    // takes a few milliseconds, one at the bound of pixels drawn well under a second; 2 s leaves
-    // room for a slow machine's first frame (pictures scaled, glyphs made) and still ends a stall
-    // before a user takes the editor for hung. Unoptimised builds draw about three times as
-    // slowly.
+    // its paints, CPaintWatch): what the charges of the opening missed stops there. The default
+    // skin's frame takes some milliseconds; the heaviest the charges let through take under a
+    // second (measured: a 2,048 x 2,048 colour map under 0.25 s, 1,000 texts of 94 letters at
+    // 1,000 pixels and more 0.5 to 1 s). 3 s leaves those room on a machine slower than that
+    // and still ends a stall before a user takes the editor for hung. Unoptimised builds with
+    // the sanitizers draw about ten times as slowly (the colour map: over 3 s), as the opening's
+    // backstop allows for.
 #ifdef __OPTIMIZE__
-    static constexpr double MaxFrameProcessorSeconds = 2.0;
+    static constexpr double MaxFrameProcessorSeconds = 3.0;
 #else
-    static constexpr double MaxFrameProcessorSeconds = 6.0;
+    static constexpr double MaxFrameProcessorSeconds = 30.0;
 #endif
 
     // The memory the process may grow by while the opening decodes its pictures: checked

@@ -32,10 +32,11 @@ double CPaintWatch::ProcessorSeconds() const
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-bool CPaintWatch::CheckNow()
+double CPaintWatch::WallSeconds()
 {
-    checksSinceReading = ChecksPerReading;
-    return Check();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 bool CPaintWatch::Check()
@@ -51,7 +52,7 @@ bool CPaintWatch::Check()
         clock = pthread_getcpuclockid(pthread_self(), &own) == 0 ? own : CLOCK_THREAD_CPUTIME_ID;
         frame->open = true;
         frame->startSeconds = ProcessorSeconds();
-        checksSinceReading = 0;
+        frame->startWallSeconds = WallSeconds();
         // Queued calls run once the pass's drawing is over: the next draw opens a new frame.
         // The call holds the frame, not the watch, which may be gone by then.
         std::shared_ptr<CFrame> closing = frame;
@@ -59,14 +60,12 @@ bool CPaintWatch::Check()
                               [closing] { closing->open = false; });
         return true;
     }
-    // Reading the clock is a system call of about a microsecond, a widget's drawing often a few:
-    // every ChecksPerReading-th check reads it.
-    if (++checksSinceReading < ChecksPerReading)
-    {
-        return true;
-    }
-    checksSinceReading = 0;
-    if (ProcessorSeconds() - frame->startSeconds <= bound)
+    // The thread cannot have spent more processor time than has passed. Its processor clock is
+    // a system call (about a microsecond, as long as drawing a small widget), the monotonic
+    // clock a read in user space: the first is read only once the frame has lasted longer than
+    // the bound.
+    if (WallSeconds() - frame->startWallSeconds <= bound ||
+        ProcessorSeconds() - frame->startSeconds <= bound)
     {
         return true;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The processor time that drawing one frame of a widget tree may take. A widget whose tree it
-// watches (CWidget::SetPaintWatch) checks it before each view and each light widget it draws
-// (the drawing thread's processor clock is read every few checks); once a frame has taken more
-// than the bound, the rest of the frame is not drawn, nor is anything of the tree afterwards
+// watches (CWidget::SetPaintWatch) checks it before each view and each light widget it draws,
+// and after each view; once a frame has taken more of the drawing thread's processor time than
+// the bound, the rest of the frame is not drawn, nor is anything of the tree afterwards
 // until the watch is rearmed, and the refusal command runs once, inside the paint (it may only
 // schedule what follows). A frame is what the run loop's pass draws: it opens at the first check
 // and closes when the thread's run loop next runs its queued calls, after the pass's drawing.
@@ -36,12 +36,9 @@ public:
     // Run once when a frame passes the bound, inside the paint; borrowed, may be null.
     void SetRefusedCommand(Core::ICommand* command) { refusedCommand = command; }
 
-    // Whether the tree may go on drawing: false once a frame has passed the bound. CheckNow
-    // reads the clock whatever the count of checks (after a view, which may have drawn much).
+    // Whether the tree may go on drawing: false once a frame has passed the bound.
     bool Check();
-    bool CheckNow();
     bool IsRefused() const { return refused; }
-    static constexpr int ChecksPerReading = 4;
     // A new tree to watch (a skin loaded again): draws again, from a new frame.
     void Rearm();
 
@@ -67,16 +64,17 @@ public:
     {
         bool open = false;
         double startSeconds = 0;
+        double startWallSeconds = 0;
     };
 
 private:
     double ProcessorSeconds() const;
+    static double WallSeconds();
 
     double bound;
     clockid_t clock;
     std::shared_ptr<CFrame> frame;
     bool refused = false;
-    int checksSinceReading = 0;
     Core::ICommand* refusedCommand = nullptr;
 };
 

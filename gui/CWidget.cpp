@@ -385,7 +385,7 @@ void CWidget::OnDrawMessage(id receiver, SEL selector, NSRect rect)
     OnNativeDraw(event);
     if (watch != nullptr)
     {
-        watch->CheckNow();
+        watch->Check();
     }
 }
 

@@ -35,9 +35,10 @@ namespace
 
 // Drawn to a file without --seconds: the loop runs until a pass finds nothing to do, at most this.
 const double kDefaultDrawSeconds = 1.0;
-// ... and with the passes that took long, at most this (the editor's frame bound is 2 s of
-// processor time, and drawing the fallbacks of a skin refused for it takes more passes).
-const double kLongestDrawSeconds = 30.0;
+// ... and with the passes that took long, at most this (the editor's frame bound is 3 s of
+// processor time, 30 s unoptimised, and drawing the fallbacks of a skin refused for it takes
+// more passes).
+const double kLongestDrawSeconds = 90.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
 // What is left of a run's time when its last slice ended at a timer a moment early.

@@ -42,11 +42,7 @@ TEST(PaintWatch, AFramePastItsBoundIsRefusedOnceUntilRearmed)
     watch.SetRefusedCommand(&refused);
     EXPECT_TRUE(watch.Check());
     Spend(0.04);
-    // The clock is read every few checks.
-    int checks = 1;
-    while (watch.Check() && checks < CPaintWatch::ChecksPerReading)
-        ++checks;
-    EXPECT_TRUE(watch.IsRefused());
+    EXPECT_FALSE(watch.Check());
     EXPECT_FALSE(watch.Check());
     EXPECT_EQ(1, refused.runs);
     // Refused stays refused in the frames after, until a new tree is watched.
@@ -69,8 +65,7 @@ TEST(PaintWatch, EachPassOfTheRunLoopIsAFrameOfItsOwn)
     {
         EXPECT_TRUE(watch.Check());
         Spend(0.02);
-        for (int check = 0; check < CPaintWatch::ChecksPerReading; ++check)
-            EXPECT_TRUE(watch.Check()) << frame;
+        EXPECT_TRUE(watch.Check()) << frame;
         RunOnePass();
     }
     EXPECT_EQ(0, refused.runs);
