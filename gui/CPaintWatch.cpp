@@ -5,6 +5,9 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <pthread.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Orvex
 {
 namespace GUI
@@ -12,7 +15,11 @@ namespace GUI
 
 namespace
 {
-thread_local CPaintWatch* currentWatch = nullptr;
+// The view being drawn and the thread drawing it. Views draw on the main thread only; a
+// thread-local variable would do, but the library is loaded by hosts with dlopen, where the
+// leak checker's scan of dynamically allocated thread-local storage fails.
+std::atomic<CPaintWatch*> currentWatch{nullptr};
+std::atomic<std::thread::id> currentThread{};
 } // namespace
 
 CPaintWatch::CPaintWatch(double boundSeconds)
@@ -87,11 +94,12 @@ void CPaintWatch::Rearm()
 
 CPaintWatch* CPaintWatch::Current()
 {
-    return currentWatch;
+    return currentThread.load() == std::this_thread::get_id() ? currentWatch.load() : nullptr;
 }
 
-CPaintWatch::CScope::CScope(CPaintWatch* watch) : previous(currentWatch)
+CPaintWatch::CScope::CScope(CPaintWatch* watch) : previous(Current())
 {
+    currentThread = std::this_thread::get_id();
     currentWatch = watch;
 }
 
