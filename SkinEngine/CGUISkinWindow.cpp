@@ -14,6 +14,10 @@
 #include "gui/IMouseEvent.h"
 #include "gui/PlatformServices.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace Orvex::SkinEngine
 {
 
@@ -33,6 +37,26 @@ float WindowAlphaOf(float opacity)
         return 1.0f;
     }
     return alpha < 0.0f ? 0.0f : alpha;
+}
+
+// What drawing a frame may take: tests lower it (whole milliseconds, so that no locale reads
+// the number); the environment never raises it.
+double FrameProcessorBound()
+{
+    double bound = CSkinOpeningBudget::MaxFrameProcessorSeconds;
+    const char* text = std::getenv("ORVEX_SKIN_FRAME_CPU_MS");
+    if (text != nullptr && *text >= '0' && *text <= '9')
+    {
+        char* end = nullptr;
+        errno = 0;
+        const long long milliseconds = std::strtoll(text, &end, 10);
+        if (errno == 0 && end != nullptr && *end == '\0' &&
+            static_cast<double>(milliseconds) / 1000.0 < bound)
+        {
+            bound = static_cast<double>(milliseconds) / 1000.0;
+        }
+    }
+    return bound;
 }
 } // namespace
 
@@ -84,9 +108,14 @@ CGUISkinWindow::CGUISkinWindow()
       refreshCommand(this, &CGUISkinWindow::OnRefresh),
       changeMarkingCommand(this, &CGUISkinWindow::OnMarkChanged),
       editEndedCommand(this, &CGUISkinWindow::OnSkinEditEnded), historyManager(nullptr),
-      contextMenuCommand(nullptr), hasView(false), changeMarked(false)
+      contextMenuCommand(nullptr), paintWatch(CSkinOpeningBudget::MaxFrameProcessorSeconds),
+      paintRefusedCommand(this, &CGUISkinWindow::OnPaintRefused), hasView(false),
+      changeMarked(false)
 {
     skinData.GetEndCaptureEventProvider().AddListener(&editEndedCommand);
+    // The window watches what drawing its views and their widgets costs a frame.
+    SetPaintWatch(&paintWatch);
+    paintWatch.SetRefusedCommand(&paintRefusedCommand);
     if (ISkinUIBuilder* builder = GetSkinUIBuilder())
     {
         uiFactory.reset(
@@ -123,10 +152,7 @@ ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* skinFile)
     }
     const int errors = log.GetMessagesCountOfType(0);
     reportedErrors = showReport && errors > 0;
-    if (showReport && !parser.RefusedAgain())
-    {
-        ShowParseReport(log, this, showWarnings, showInformation);
-    }
+    ReportParse();
     log.Clear();
     return errors == 0 && ok ? &skinData.GetModel().GetExposure() : nullptr;
 }
@@ -322,9 +348,73 @@ Core::IEventProvider& CGUISkinWindow::GetSkinLoadedChangedEventProvider()
     return skinLoadedChanged;
 }
 
+void CGUISkinWindow::ReportParse()
+{
+    // A skin that failed earlier in the opening was reported then: not again for each fallback
+    // that names the same file.
+    if (!showReport || parser.RefusedAgain())
+    {
+        return;
+    }
+    if (holdErrorReport && log.GetMessagesCountOfType(0) > 0)
+    {
+        for (int i = 0; i < log.GetEntriesCount(); ++i)
+        {
+            const CoreUtilities::CMemMessageLog::CEntry* entry = log.GetEntry(i);
+            if (entry != nullptr && entry->type == 0)
+            {
+                heldErrors += (heldErrors.empty() ? "" : "\n") +
+                              BoundMessageText(entry->text.GetString());
+            }
+        }
+        return;
+    }
+    ShowParseReport(log, this, showWarnings, showInformation);
+}
+
+std::string CGUISkinWindow::TakeHeldErrors()
+{
+    std::string taken;
+    taken.swap(heldErrors);
+    return taken;
+}
+
+void CGUISkinWindow::OnPaintRefused()
+{
+    paintRefused.Notify();
+}
+
+void CGUISkinWindow::ReportPaintRefusal()
+{
+    const char* path = skinFilePath.GetString();
+    const char* slash = std::strrchr(path, '/');
+    Core::CCharString text;
+    text.Format("%s: skin refused, it took more than %g seconds of processor time to draw one "
+                "frame",
+                BoundMessageText(slash != nullptr ? slash + 1 : path).c_str(),
+                paintWatch.GetBound());
+    parser.MarkFailedInOpening(path);
+    parser.BeginLastFallback();
+    log.Clear();
+    log.AddMessage(0, text.GetString(), 0);
+    reportedErrors = showReport;
+    if (showReport && holdErrorReport)
+    {
+        heldErrors += (heldErrors.empty() ? "" : "\n") + std::string(text.GetString());
+    }
+    else if (showReport)
+    {
+        ShowParseReport(log, this, showWarnings, showInformation);
+    }
+    log.Clear();
+}
+
 bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
 {
     opacity = 1.0f;
+    // A new skin draws, within the bound as it stands now.
+    paintWatch.SetBound(FrameProcessorBound());
+    paintWatch.Rearm();
     hasView = true;
     bool result = GUI::CWidgetEventsTarget::OnCreate(event);
     SetFocusOnMouseOver(false);
@@ -347,12 +437,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
         }
         const int errors = log.GetMessagesCountOfType(0);
         reportedErrors = showReport && errors > 0;
-        // A skin that failed earlier in the opening was reported then: not again for each
-        // fallback that names the same file.
-        if (showReport && !parser.RefusedAgain())
-        {
-            ShowParseReport(log, this, showWarnings, showInformation);
-        }
+        ReportParse();
         const Core::C2DPoint size = GetSize();
         if (size.x == 0 || size.y == 0)
         {

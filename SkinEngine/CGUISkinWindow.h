@@ -14,10 +14,12 @@
 #include "core/System/CTimerSerializer.h"
 #include "gui/CCustomWidget.h"
 #include "gui/CMouseTarget.h"
+#include "gui/CPaintWatch.h"
 #include "gui/CWidgetEventsTarget.h"
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace Orvex
 {
@@ -99,6 +101,26 @@ public:
     // Whether the last parse (the pre-parse or the load) showed the user a report of its errors,
     // so that a caller does not report the same failure again.
     bool ReportedParseErrors() const { return reportedErrors; }
+    // While set, the errors of a parse are kept for the host instead of shown (the host tells
+    // them in an alert of its own: the factory skin's, the last of the fallbacks).
+    void SetHoldErrorReport(bool hold) { holdErrorReport = hold; }
+    // The errors kept since the last call, one line each ("" for none).
+    std::string TakeHeldErrors();
+
+    // Drawing a frame of the loaded skin may take this much of the drawing thread's processor
+    // time (CSkinOpeningBudget::MaxFrameProcessorSeconds; the environment variable
+    // ORVEX_SKIN_FRAME_CPU_MS, read at each load, may lower it for tests, never raise it). Past
+    // it the rest of the frame is not drawn, the skin draws nothing more, and the event is
+    // notified inside the paint: its listeners only schedule what follows.
+    double GetFrameProcessorBound() const { return paintWatch.GetBound(); }
+    bool IsPaintRefused() const { return paintWatch.IsRefused(); }
+    Core::IEventProvider& GetPaintRefusedEventProvider() { return paintRefused; }
+    // Tells the user (or keeps, while errors are held) that the loaded skin took too long to
+    // draw, as a skin refused at its opening is told, and enters its file among those that
+    // failed in the opening; what follows gets a budget of its own (the opening's processor time
+    // ran on while the skin was shown). Not inside the paint.
+    void ReportPaintRefusal();
+
     // A message of the window's host about what the skin depends on (type 1 a warning): the
     // report of the next parse (or pre-parse) shows it with the skin's own.
     void AddParseMessage(int type, const char* text) { log.AddMessage(type, text, 0); }
@@ -156,6 +178,10 @@ private:
     void NotifyExtra();
     void OnMarkChanged();
     void OnSkinEditEnded();
+    void OnPaintRefused();
+    // The parse report, as the flags say: shown, kept while errors are held, or not repeated
+    // for a file that failed earlier in the opening.
+    void ReportParse();
 
     CoreUtilities::CMemMessageLog log;
     bool reportedErrors = false;
@@ -194,6 +220,11 @@ private:
     // The press of the click came while the pointer's input was held (a fine-edit box with a
     // refused text is open): the click opens no menu, as it presses no widget.
     bool pressRefused = false;
+    bool holdErrorReport = false;
+    std::string heldErrors;
+    GUI::CPaintWatch paintWatch;
+    Core::TCommand<CGUISkinWindow> paintRefusedCommand;
+    Core::CEventProvider paintRefused;
     // Read by the two commands on other threads.
     std::atomic<bool> hasView;
     std::atomic<bool> changeMarked;

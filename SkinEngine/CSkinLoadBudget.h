@@ -184,6 +184,20 @@ struct CSkinOpeningBudget
     static constexpr double MaxProcessorSeconds = 30.0;
 #endif
 
+    // The processor time drawing one frame of a loaded skin may take (the skin window watches
+    // its paints, CPaintWatch): what the charges of the opening missed stops there. The default
+    // skin's frame takes some milliseconds; the heaviest the charges let through take under a
+    // second (measured: a 2,048 x 2,048 colour map under 0.25 s, 1,000 texts of 94 letters at
+    // 1,000 pixels and more 0.5 to 1 s). 3 s leaves those room on a machine slower than that
+    // and still ends a stall before a user takes the editor for hung. Unoptimised builds with
+    // the sanitizers draw about ten times as slowly (the colour map: over 3 s), as the opening's
+    // backstop allows for.
+#ifdef __OPTIMIZE__
+    static constexpr double MaxFrameProcessorSeconds = 3.0;
+#else
+    static constexpr double MaxFrameProcessorSeconds = 30.0;
+#endif
+
     // The memory the process may grow by while the opening decodes its pictures: checked
     // where the engine allocates them, whatever their headers declared.
     static constexpr long long MaxMemoryGrowth = 1024LL * 1024 * 1024;

@@ -482,6 +482,13 @@ bool CSkinParser::Parse(const char* file)
     return parsed;
 }
 
+void CSkinParser::MarkFailedInOpening(const char* file)
+{
+    const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
+    if (!identity.empty())
+        failedInOpening.insert(identity);
+}
+
 // Laying out the views a parse builds (at the end of the skin, and as collection items are
 // made) is work of the opening too: its layout steps are held to the opening's processor time,
 // and a refusal there names the layout (the element last read did not cost it).

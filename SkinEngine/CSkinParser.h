@@ -170,6 +170,9 @@ public:
     // own: the skins that failed before it cannot leave it nothing. The files that failed are
     // still not parsed again.
     void BeginLastFallback();
+    // A file refused after it was read (its drawing took too long): not parsed again in the
+    // opening, as one that failed to parse.
+    void MarkFailedInOpening(const char* file);
     bool GetSuccessFlag() const { return success; }
 
     // The element start most recently read from a file ('' before the first).

@@ -2,6 +2,8 @@
 
 #include "gui/CLightWidget.h"
 
+#include "gui/CPaintWatch.h"
+
 #include "graphics/CColor.h"
 #include "graphics/CDIBBitmap.h"
 #include "graphics/CSimple2DRegion.h"
@@ -161,6 +163,13 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
 void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
                                                 const Graphics::ISimple2DRegion& region)
 {
+    // The watch of the view that hosts the tree: each widget drawn is checked, and once a frame
+    // has taken too long nothing more of it is drawn.
+    CPaintWatch* const watch = CPaintWatch::Current();
+    if (watch != nullptr && !watch->Check())
+    {
+        return;
+    }
     Containers::I2WaysIterator<ILightWidget>* it = owner.CreateChildIterator();
     if (Graphics::I2DGraphics* content = owner.GetContentGraphics())
     {
@@ -172,6 +181,10 @@ void CLightWidget::CRecursiveGraphics::DrawTree(Graphics::IDrawSurface& surface,
         if (!child->IsVisible())
         {
             continue;
+        }
+        if (watch != nullptr && !watch->Check())
+        {
+            break;
         }
         Graphics::ISimple2DRegion* childRegion = region.Clone();
         if (childRegion == nullptr)

@@ -8,6 +8,7 @@
 #include "graphics/IBitmap.h"
 #include "graphics/IDrawSurface.h"
 #include "gui/CCursor.h"
+#include "gui/CPaintWatch.h"
 #include "gui/CWidgetAdapter.h"
 #include "gui/ILightWidget.h"
 #include "gui/IWindow.h"
@@ -357,10 +358,35 @@ CWidget* CWidget::FromViewMember(id handle)
     return owner != nullptr ? dynamic_cast<CWidget*>(static_cast<CWidgetRoot*>(owner)) : nullptr;
 }
 
+CPaintWatch* CWidget::FindPaintWatch() const
+{
+    for (NSView* level = view; level != nullptr; level = level->superview())
+    {
+        const CWidget* widget = level == view ? this : FromViewMember(level);
+        if (widget != nullptr && widget->paintWatch != nullptr)
+        {
+            return widget->paintWatch;
+        }
+    }
+    return nullptr;
+}
+
 void CWidget::OnDrawMessage(id receiver, SEL selector, NSRect rect)
 {
+    // A watched tree's views are each checked before they draw, and once drawn, so that the
+    // views after one that took too long are not drawn in the same frame.
+    CPaintWatch* watch = FindPaintWatch();
+    if (watch != nullptr && !watch->Check())
+    {
+        return;
+    }
+    CPaintWatch::CScope scope(watch);
     COSXNativeDrawEvent event(receiver, selector, rect);
     OnNativeDraw(event);
+    if (watch != nullptr)
+    {
+        watch->Check();
+    }
 }
 
 BOOL CWidget::OnIsOpaqueMessage()

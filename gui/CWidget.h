@@ -32,6 +32,7 @@ class IBitmap;
 namespace GUI
 {
 
+class CPaintWatch;
 class IEvent;
 class ILightWidget;
 class IWindow;
@@ -99,6 +100,10 @@ public:
     virtual IMouseTarget* GetMouseTarget();
     virtual IKeyboardTarget* GetKeyboardTarget();
 
+    // The watch of what drawing this widget's view and the views inside it may cost a frame
+    // (the nearest widget above with one watches those without); borrowed, may be null.
+    void SetPaintWatch(CPaintWatch* watch) { paintWatch = watch; }
+
     // Ours, for the view methods of the run-time classes.
     static CWidget* FromViewMember(id view);
     void OnDrawMessage(id receiver, SEL selector, NSRect rect);
@@ -132,6 +137,9 @@ protected:
 
 private:
     void OnFlagsChanged(const INativeEvent& event);
+    CPaintWatch* FindPaintWatch() const;
+
+    CPaintWatch* paintWatch = nullptr;
 };
 
 } // namespace GUI

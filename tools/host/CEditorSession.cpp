@@ -35,6 +35,10 @@ namespace
 
 // Drawn to a file without --seconds: the loop runs until a pass finds nothing to do, at most this.
 const double kDefaultDrawSeconds = 1.0;
+// ... and with the passes that took long, at most this (the editor's frame bound is 3 s of
+// processor time, 30 s unoptimised, and drawing the fallbacks of a skin refused for it takes
+// more passes).
+const double kLongestDrawSeconds = 90.0;
 // The loop runs in slices so that the editor's size requests and an interruption are seen.
 const double kSliceSeconds = 0.05;
 // What is left of a run's time when its last slice ended at a timer a moment early.
@@ -349,14 +353,30 @@ bool CEditorSession::RunUntilIdle(double seconds)
         return false;
     }
     AAXHost::CHostInstance& instance = session->GetInstance();
-    const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
+    const CFAbsoluteTime start = CFAbsoluteTimeGetCurrent();
+    CFAbsoluteTime end = start + std::max(seconds, 0.0);
+    // A pass draws as it ends, and what it draws may post work of its own (a skin refused for
+    // what its frame took falls back): idle is a pass that found nothing after another one did.
+    // A pass that took long (a frame slow to draw) does not count against the time, up to
+    // kLongestDrawSeconds in all, so that what its drawing posted still runs.
+    int idlePasses = 0;
     while (window->isVisible() && CFAbsoluteTimeGetCurrent() < end)
     {
         const size_t requests = sizeRequestsSeen;
+        const CFAbsoluteTime passStart = CFAbsoluteTimeGetCurrent();
         const CFRunLoopRunResult result = CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+        const double took = CFAbsoluteTimeGetCurrent() - passStart;
+        if (took > kSliceSeconds)
+        {
+            end = std::min(end + took, start + kLongestDrawSeconds);
+        }
         FollowSizeRequests(instance, window, sizeRequestsSeen);
         instance.DeliverAutomation();
-        if (result != kCFRunLoopRunHandledSource && requests == sizeRequestsSeen)
+        if (result == kCFRunLoopRunHandledSource || requests != sizeRequestsSeen)
+        {
+            idlePasses = 0;
+        }
+        else if (++idlePasses == 2)
         {
             break;
         }

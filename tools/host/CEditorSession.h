@@ -42,8 +42,9 @@ public:
     // size requests and delivering its automation to the instance. False once the window has
     // been closed (by its close box, say).
     bool Run(double seconds);
-    // Runs the loop's passes until one finds nothing to do (what the editor opened with is
-    // drawn), at most for the time. False once the window has been closed.
+    // Runs the loop's passes until two in a row find nothing to do (what the editor opened with
+    // is drawn, and what drawing it posted has run), at most for the time. False once the window
+    // has been closed.
     bool RunUntilIdle(double seconds);
     // Draws the window into the line's PNG file (when it names one), closes the editor, saves
     // the chunk when the line asks for it and lets the instance and the bundle go. The picture

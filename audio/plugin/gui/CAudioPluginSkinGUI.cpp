@@ -148,6 +148,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
       sizeNotify(this, &CAudioPluginSkinGUI::NotifySizeChanged),
       presetNameRefresh(this, &CAudioPluginSkinGUI::RefreshPresetName),
       stateSkinRecovery(this, &CAudioPluginSkinGUI::RecoverFromFailedStateSkin),
+      paintRefusedRelay(this, &CAudioPluginSkinGUI::OnSkinPaintRefused),
+      paintRefusalFallback(this, &CAudioPluginSkinGUI::FallBackFromRefusedPaint),
       stateRelay(&stateChanged, &Core::INotify::Notify), actions(nullptr),
       inputListener(this, &CAudioPluginSkinGUI::OnMIDIInputSettingChanged),
       outputListener(this, &CAudioPluginSkinGUI::OnMIDIOutputSettingChanged), undoAction(nullptr),
@@ -155,6 +157,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 {
     CreateActions();
     skinWindow.GetExtraEventProvider().AddListenerRef(&stateRelay);
+    skinWindow.GetPaintRefusedEventProvider().AddListener(&paintRefusedRelay);
     skinWindow.SetContextMenuCommand(GetOpenMenuCommand());
 }
 
@@ -162,6 +165,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     token.reset();
     skinWindow.GetExtraEventProvider().RemoveListener(&stateRelay);
+    skinWindow.GetPaintRefusedEventProvider().RemoveListener(&paintRefusedRelay);
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
     skinWindow.DestroySystemObject();
     isolation.DestroySystemObject();
@@ -421,6 +425,40 @@ void CAudioPluginSkinGUI::RecoverFromFailedStateSkin()
     }
     FallBackFromFailedLoad();
     isolation.SetSize(GetSize());
+}
+
+void CAudioPluginSkinGUI::OnSkinPaintRefused()
+{
+    // Not here, inside the paint: the skin's views are being drawn.
+    isolation.GetThreadInvoker().InvokeAsync(
+        new CPostedCall(token, &CAudioPluginSkinGUI::paintRefusalFallback), true);
+}
+
+void CAudioPluginSkinGUI::FallBackFromRefusedPaint()
+{
+    Core::CAutoLock guard(lock);
+    // Closed or replaced meanwhile: the skin that was refused is gone already.
+    if (!skinWindow.HasSystemObject() || !skinWindow.IsPaintRefused())
+    {
+        return;
+    }
+    const bool factory = IsFactorySkin();
+    skinWindow.SetHoldErrorReport(factory);
+    skinWindow.ReportPaintRefusal();
+    skinWindow.SetHoldErrorReport(false);
+    const std::string held = skinWindow.TakeHeldErrors();
+    if (factory)
+    {
+        chain.factoryFailed = true;
+        chain.factoryReported = false;
+        chain.factoryErrors = held;
+    }
+    // The refused skin's views and widgets go before anything else loads.
+    skinWindow.DestroySystemObject();
+    skinWindow.UnloadSkin();
+    FallBackFromFailedLoad();
+    isolation.SetSize(GetSize());
+    NotifySizeChanged();
 }
 
 void CAudioPluginSkinGUI::NotifyStateChanged()

@@ -16,6 +16,7 @@
 #include <objc/objc.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,18 @@ public:
     // What LoadSkinWithFallback does once a load failed: the report, the chooser, the global and
     // the factory default skin.
     bool FallBackFromFailedLoad();
+    // A load of the fallback chain: the factory skin's errors are kept for the one alert that
+    // says it failed (ReportFactorySkinFailure).
+    bool LoadChainSkin();
+    bool IsFactorySkin() const;
+    // Once the factory skin failed in the opening: its one alert, why and what to do (the first
+    // call only), and true; false while it has not failed.
+    bool ReportFactorySkinFailure(id owner);
+    // Inside the paint of a frame that took too long to draw: posts the fallback.
+    void OnSkinPaintRefused();
+    // The refused skin is told and torn down, and the chain falls back from it as from a skin
+    // that failed to load.
+    void FallBackFromRefusedPaint();
     void KeepGlobalSkin();
     // Posted after a state read while the editor is open named a skin that did not load: the
     // user gets the same report and choice as when the editor opens with that state.
@@ -211,6 +224,23 @@ private:
     DataModel::Objects::CCaptureString presetName;
     Core::TCommand<CAudioPluginSkinGUI> presetNameRefresh;
     Core::TCommand<CAudioPluginSkinGUI> stateSkinRecovery;
+    Core::TCommand<CAudioPluginSkinGUI> paintRefusedRelay;
+    Core::TCommand<CAudioPluginSkinGUI> paintRefusalFallback;
+    // What the fallback chain of the current opening came to.
+    struct CChainState
+    {
+        // The factory skin failed (it is not tried again), with the errors its alert gives, and
+        // that alert was shown.
+        bool factoryFailed = false;
+        bool factoryReported = false;
+        std::string factoryErrors;
+        // Every skin failed and the user was told: the opening going on in the host's view
+        // (with the same skin asked for) tries nothing again.
+        bool ended = false;
+        bool endedDefault = false;
+        Core::CCharString endedFile;
+    };
+    CChainState chain;
     Core::CEventProvider sizeChanged;
     Core::CEventProvider stateChanged;
     Core::TCommand<Core::INotify> stateRelay;

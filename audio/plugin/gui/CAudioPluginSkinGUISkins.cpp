@@ -7,6 +7,8 @@
 #include "gui/Dialogs/CFileOpenDialog.h"
 #include "gui/PlatformServices.h"
 
+#include <string>
+
 namespace Orvex::Audio::Plugin
 {
 
@@ -68,11 +70,19 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback(EOpening opening)
     if (opening == EOpening::New)
     {
         skinWindow.BeginOpening();
+        chain = CChainState();
+    }
+    else if (chain.ended && chain.endedDefault == useDefault &&
+             (useDefault || !skinFile.IsDifferent(chain.endedFile)))
+    {
+        // Every skin failed in this opening and the user was told why: the files are the same
+        // ones, and would fail the same way.
+        return false;
     }
     bool loaded = false;
     if (skinFile.GetLength() > 0 && !useDefault)
     {
-        loaded = LoadSkin();
+        loaded = LoadChainSkin();
     }
     else
     {
@@ -81,7 +91,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallback(EOpening opening)
             GlobalSkinFile(skinFile);
         }
         useDefault = true;
-        loaded = LoadSkin();
+        loaded = LoadChainSkin();
     }
     if (!loaded)
     {
@@ -101,23 +111,75 @@ void CAudioPluginSkinGUI::KeepGlobalSkin()
     }
 }
 
+bool CAudioPluginSkinGUI::LoadChainSkin()
+{
+    const bool factory = IsFactorySkin();
+    skinWindow.SetHoldErrorReport(factory);
+    const bool loaded = LoadSkin();
+    skinWindow.SetHoldErrorReport(false);
+    const std::string held = skinWindow.TakeHeldErrors();
+    if (factory && !loaded)
+    {
+        chain.factoryFailed = true;
+        chain.factoryErrors = held;
+    }
+    return loaded;
+}
+
+bool CAudioPluginSkinGUI::IsFactorySkin() const
+{
+    if (connections.defaultSettings == nullptr)
+    {
+        return false;
+    }
+    Core::CCharString factory;
+    FactoryDefaultSkinFile(factory);
+    return factory.GetLength() > 0 && !skinFile.IsDifferent(factory);
+}
+
+bool CAudioPluginSkinGUI::ReportFactorySkinFailure(id owner)
+{
+    if (!chain.factoryFailed)
+    {
+        return false;
+    }
+    if (!chain.factoryReported)
+    {
+        chain.factoryReported = true;
+        std::string text = kInvalidFactorySkin;
+        if (!chain.factoryErrors.empty())
+        {
+            text += "\n\n" + chain.factoryErrors;
+        }
+        GUI::ShowErrorMessage(owner, text.c_str(), kErrorCaption);
+    }
+    return true;
+}
+
 bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
 {
     const id owner = reinterpret_cast<id>(isolation.GetSystemHandle());
-    ReportSkinFailure(owner);
+    if (!ReportFactorySkinFailure(owner))
+    {
+        ReportSkinFailure(owner);
+    }
     bool loaded = ChooseSkinFile();
     if (!loaded && !useDefault)
     {
         useDefault = true;
-        GUI::ShowInformationMessage(owner, "Loading global skin.", "Information");
         if (connections.defaultSettings != nullptr)
         {
             GlobalSkinFile(skinFile);
         }
-        loaded = LoadSkin();
-        if (!loaded)
+        // A global skin that is the factory skin which failed already has nothing more to try.
+        if (!(chain.factoryFailed && IsFactorySkin()))
         {
-            GUI::ShowErrorMessage(owner, kInvalidGlobalSkin, kErrorCaption);
+            GUI::ShowInformationMessage(owner, "Loading global skin.", "Information");
+            loaded = LoadChainSkin();
+            if (!loaded && !ReportFactorySkinFailure(owner))
+            {
+                GUI::ShowErrorMessage(owner, kInvalidGlobalSkin, kErrorCaption);
+            }
         }
     }
     if (!loaded)
@@ -129,11 +191,20 @@ bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
             GlobalSkinFile(globalSkin);
         }
         useDefault = skinFile.IsDifferent(globalSkin);
-        skinWindow.BeginLastFallback();
-        loaded = LoadSkin();
+        if (!chain.factoryFailed)
+        {
+            skinWindow.BeginLastFallback();
+            loaded = LoadChainSkin();
+        }
         if (!loaded)
         {
-            GUI::ShowErrorMessage(owner, kInvalidFactorySkin, kErrorCaption);
+            if (!ReportFactorySkinFailure(owner))
+            {
+                GUI::ShowErrorMessage(owner, kInvalidFactorySkin, kErrorCaption);
+            }
+            chain.ended = true;
+            chain.endedDefault = useDefault;
+            chain.endedFile.Assign(skinFile);
             return false;
         }
         // A fallback holds for this run only: the global skin the user chose stays in the

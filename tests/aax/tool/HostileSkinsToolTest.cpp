@@ -819,15 +819,19 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_TRUE(ReadText(folder + "/hostile.png") == ReadText(folder + "/plain.png"))
         << "the factory skin was not drawn";
 
-    // The factory skin itself fails: it is read and reported once, not again for each fallback
-    // naming it nor when the editor moves into the host's view; with no skin the editor has
-    // nothing to draw.
+    // The factory skin itself fails: it is read and reported once, in the one alert that says
+    // it failed, not again for each fallback naming it nor when the editor moves into the host's
+    // view; with no skin the editor has nothing to draw.
     WriteText(bundle.data + "/Skins/default.xml", spending);
     const CRun failing =
         RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
     EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
-    EXPECT_EQ(1u, Occurrences(failing.err, "Skin Parsing Error")) << failing.err.substr(0, 4000);
+    EXPECT_EQ(1u, Occurrences(failing.err, "the editor showed an alert"))
+        << failing.err.substr(0, 4000);
+    EXPECT_NE(std::string::npos, failing.err.find("Could not load factory default skin. Please "
+                                                  "reinstall the software.  Cannot load font"))
+        << failing.err.substr(0, 4000);
     EXPECT_EQ(1, failing.status);
 }
 
@@ -1300,5 +1304,130 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_NE(std::string::npos, render.err.find(m.bound)) << render.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, render.err.find("; the plug-in runs without it\n"))
             << render.err;
+    }
+}
+
+namespace
+{
+
+// The frame bound lowered for the runs of a test (the environment of the tool's process).
+struct CLoweredFrameBound
+{
+    explicit CLoweredFrameBound(const char* milliseconds)
+    {
+        setenv("ORVEX_SKIN_FRAME_CPU_MS", milliseconds, 1);
+    }
+    ~CLoweredFrameBound() { unsetenv("ORVEX_SKIN_FRAME_CPU_MS"); }
+};
+
+// A colour map of a 20-term formula over the whole window: within what the opening charges for
+// a frame (some 46 of 64 Mi), and several hundred milliseconds to draw (over a second under
+// the sanitizers), where the factory skin's frame takes some milliseconds.
+std::string SlowToDraw(unsigned width, unsigned height)
+{
+    const std::string size =
+        " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    return "<SKIN" + size + "><FORMULA_SURFACE id=\"s\" formula=\"sin(x*y)" +
+           Repeated("+sin(x*y)", 19) + "\"/><SURFACE_COLORMAP_2DPLOT surface_id=\"s\"" + size +
+           "/></SKIN>";
+}
+
+} // namespace
+
+// A skin that loads within its charges and still takes too long to draw a frame is refused as it
+// draws, with one alert naming the bound, and the chain falls back from it as from a skin that
+// failed to load: to the factory skin, whose pixels the editor shows; a factory skin refused
+// ends the chain, with one alert saying why (so does one that fails to load), whatever was
+// refused before it.
+TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
+{
+    const CLoweredFrameBound bound("100");
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string drawnBound = "took more than 0.1 seconds of processor time to draw one frame";
+    // The factory skin's alert, its reason after it (on a line of its own, joined by the tool).
+    const std::string factoryFailed =
+        "Error: Could not load factory default skin. Please reinstall the software.  ";
+    const char* const kNoSkin = "the editor's window has nothing to draw (an empty size: no skin "
+                                "loaded)";
+    // The factory skin as it is drawn with the preset's values, and its size, which the slow
+    // skins take (the host's view keeps its place when the editor changes size).
+    std::string plainPng;
+    unsigned width = 0;
+    unsigned height = 0;
+    {
+        CBundleCopy bundle;
+        WriteFailingFallbacks(folder, "");
+        const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
+                                    "--png", folder + "/plain.png"},
+                                   folder + "/plain-config");
+        ASSERT_EQ(0, plain.status) << plain.err.substr(0, 2000);
+        ASSERT_EQ("", plain.err.substr(0, 2000));
+        plainPng = ReadText(folder + "/plain.png");
+        ASSERT_TRUE(PngSize(plainPng, width, height));
+    }
+    const std::string slow = SlowToDraw(width, height);
+    const struct
+    {
+        const char* name;
+        // The factory skin's text ('' as shipped) and whether the preset and global skins are
+        // the slow one.
+        std::string factory;
+        bool fallbacks;
+        // What the alerts name, each once, in order; whether the factory skin is drawn.
+        std::vector<std::string> told;
+        bool drawn;
+    } cases[] = {
+        {"a preset's and the global skin too slow to draw", "", true,
+         {"preset-skin.xml: skin refused, it " + drawnBound, "Loading global skin.",
+          "global-skin.xml: skin refused, it " + drawnBound},
+         true},
+        {"the factory skin too slow to draw", slow, false,
+         {factoryFailed + "default.xml: skin refused, it " + drawnBound}, false},
+        {"every skin of the chain too slow to draw", slow, true,
+         {"preset-skin.xml: skin refused, it " + drawnBound, "Loading global skin.",
+          "global-skin.xml: skin refused, it " + drawnBound,
+          factoryFailed + "default.xml: skin refused, it " + drawnBound},
+         false},
+        {"the factory skin failing to load", "<SKIN><VARIABLE id=\"a\" formula=\"1+\"/></SKIN>",
+         false, {factoryFailed + "a:'1+' is an invalid formula"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CBundleCopy bundle;
+        if (!c.factory.empty())
+            WriteText(bundle.data + "/Skins/default.xml", c.factory);
+        WriteFailingFallbacks(folder, slow);
+        const std::vector<std::string> arguments =
+            c.fallbacks ? std::vector<std::string>{"editor", bundle.root, "--preset-file",
+                                                   folder + "/skinned.preset", "--png",
+                                                   folder + "/e.png"}
+                        : std::vector<std::string>{"editor", bundle.root, "--png",
+                                                   folder + "/e.png"};
+        std::remove((folder + "/e.png").c_str());
+        const CRun run = RunTool(arguments, folder + (c.fallbacks ? "/hostile-config" : "/config"));
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
+        // One alert a step, each saying why: no generic one after the reason, none repeated.
+        EXPECT_EQ(c.told.size(), Occurrences(run.err, "the editor showed an alert"))
+            << run.err.substr(0, 2000);
+        std::size_t at = 0;
+        for (const std::string& said : c.told)
+        {
+            EXPECT_EQ(1u, Occurrences(run.err, said)) << said << "\n" << run.err.substr(0, 2000);
+            at = run.err.find(said, at);
+            EXPECT_NE(std::string::npos, at) << "out of order: " << said;
+        }
+        if (c.drawn)
+        {
+            EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+            EXPECT_TRUE(ReadText(folder + "/e.png") == plainPng) << "the factory skin was not drawn";
+        }
+        else
+        {
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
+        }
     }
 }

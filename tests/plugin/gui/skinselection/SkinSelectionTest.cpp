@@ -248,7 +248,15 @@ TEST_F(SkinSelection, WithoutAnyLoadableSkinTheEditorOpensEmpty)
             ChooseOwnSkin(WriteScratch("own.xml", BrokenSkin()));
         }
         ASSERT_TRUE(editor->Open(Host()));
-        EXPECT_EQ(AlertTexts(), entry.alerts);
+        // The factory skin's alert says why it failed, after a blank line: its one report.
+        std::vector<std::string> texts = AlertTexts();
+        ASSERT_FALSE(texts.empty());
+        const std::size_t reason = texts.back().find("\n\n");
+        ASSERT_NE(reason, std::string::npos) << texts.back();
+        EXPECT_NE(texts.back().find("default.xml", reason), std::string::npos) << texts.back();
+        texts.back().resize(reason);
+        EXPECT_EQ(texts, entry.alerts);
+        EXPECT_EQ(ParseErrorReports(), entry.ownSkin ? 2u : 1u);
         EXPECT_NE(editor->GetSystemHandle(), nullptr);
         EXPECT_FALSE(editor->GetSkinWindow().HasSystemObject());
         EXPECT_FALSE(GlobalSettingsSaved());
