@@ -1134,6 +1134,21 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                       20) +
              "</LAYER_STACK>"),
          frame.c_str()},
+        {"20 narrow colour scales whose flex links may raise later",
+         [&]
+         {
+             std::string skin = "<LAYER_STACK>";
+             for (int i = 0; i < 20; ++i)
+             {
+                 const std::string id = "s" + std::to_string(i);
+                 skin += "<PARAM_LINK from=\"dsp.input3\" to=\"" + id +
+                         ".flex\"/><ROW width=\"2048\" height=\"2048\"><COLOR_SCALE id=\"" +
+                         id + "\" param_info_id=\"dsp.input1.info\" width=\"10\" "
+                         "height=\"2048\"/></ROW>";
+             }
+             return big(skin + "</LAYER_STACK>");
+         }(),
+         frame.c_str()},
         {"a group box and a colour scale each following the layout one way",
          big("<LAYER_STACK><IMAGE_GROUP_BOX width=\"2048\" height=\"100%\">"
              "</IMAGE_GROUP_BOX><COLOR_SCALE param_info_id=\"dsp.input1.info\" "
