@@ -1336,8 +1336,8 @@ struct CLoweredFrameBound
 };
 
 // A colour map of a 20-term formula over the whole window: within what the opening charges for
-// a frame (some 46 of 64 Mi), and several hundred milliseconds to draw (over a second under
-// the sanitizers), where the factory skin's frame takes some milliseconds.
+// a frame (some 46 of 64 Mi), and 50 to 100 ms to draw in an optimised build (several hundred
+// under the sanitizers), where the factory skin's frame takes 3 to 4 ms (5 to 20 ms).
 std::string SlowToDraw(unsigned width, unsigned height)
 {
     const std::string size =
@@ -1356,9 +1356,15 @@ std::string SlowToDraw(unsigned width, unsigned height)
 // refused before it.
 TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
 {
+    // A bound between the two frames, several times from each.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+    const CLoweredFrameBound bound("15");
+    const std::string drawnBound = "took more than 0.015 seconds of processor time to draw one frame";
+#else
     const CLoweredFrameBound bound("100");
-    const std::string folder = OrvexTest::TestFolder();
     const std::string drawnBound = "took more than 0.1 seconds of processor time to draw one frame";
+#endif
+    const std::string folder = OrvexTest::TestFolder();
     // The factory skin's alert, its reason after it (on a line of its own, joined by the tool).
     const std::string factoryFailed =
         "Error: Could not load factory default skin. Please reinstall the software.  ";
