@@ -85,17 +85,6 @@ int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const 
                       -CSkinLoadBudget::MaxSurfaceSide, CSkinLoadBudget::MaxSurfaceSide);
 }
 
-int GetDrawnSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name)
-{
-    const char* text = attributes.GetAttribute(name);
-    if (text == nullptr || std::strchr(text, '%') != nullptr ||
-        GetFloatAttribute(attributes, "flex", 0.0f) > 0.0f)
-    {
-        return -1;
-    }
-    return GetSizeAttribute(attributes, name, -1);
-}
-
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                         float defaultValue)
 {

@@ -29,10 +29,6 @@ int GetIntAttribute(const Containers::IConstNamedAttributes& attributes, const c
 // +-CSkinLoadBudget::MaxSurfaceSide, before any arithmetic is done with it.
 int GetSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                      int defaultValue);
-// A side of a widget as a frame may draw it: its size attribute (as GetSizeAttribute), or -1
-// where the layout decides it (no size, a percentage of the parent, or a flexible cell), so that
-// what drawing costs is counted as large as the layout may make it.
-int GetDrawnSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name);
 float GetFloatAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                         float defaultValue);
 // The whole value equals text, case-sensitively (false when absent).

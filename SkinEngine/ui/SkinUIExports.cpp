@@ -12,6 +12,8 @@
 #include "layout/ILayoutOptions.h"
 #include "layout/LayoutCaptureValueWrapperInstances.h"
 
+#include <cstring>
+
 namespace Orvex::SkinEngine
 {
 
@@ -39,6 +41,20 @@ int GetPropertyExposure(CSkinUIElementsHandler& handler,
 int GetIdExposure(CSkinUIElementsHandler& handler, const char* fullId)
 {
     return handler.GetModelFactory().GetExposure().GetParamExposure(fullId);
+}
+
+int GetDrawnSizeAttribute(CSkinUIElementsHandler& handler,
+                          const Containers::IConstNamedAttributes& attributes, const char* name)
+{
+    const char* text = attributes.GetAttribute(name);
+    Core::CCharString flexId;
+    if (text == nullptr || std::strchr(text, '%') != nullptr ||
+        GetFloatAttribute(attributes, "flex", 0.0f) > 0.0f ||
+        GetPropertyExposure(handler, attributes, nullptr, "flex", flexId) != 0)
+    {
+        return -1;
+    }
+    return GetSizeAttribute(attributes, name, -1);
 }
 
 ISkinModel& GetHandlerSkinModel(CSkinUIElementsHandler& handler)

@@ -34,6 +34,12 @@ int GetPropertyExposure(CSkinUIElementsHandler& handler,
                         const Containers::IConstNamedAttributes& attributes, const char* prefix,
                         const char* suffix, Core::CCharString& fullId);
 int GetIdExposure(CSkinUIElementsHandler& handler, const char* fullId);
+// A side of a widget as a frame may draw it: its size attribute (as GetSizeAttribute), or -1
+// where the layout decides it (no size, a percentage of the parent, a flexible cell, or a flex
+// the skin may change later through its export), so that what drawing costs is counted as
+// large as the layout may make it.
+int GetDrawnSizeAttribute(CSkinUIElementsHandler& handler,
+                          const Containers::IConstNamedAttributes& attributes, const char* name);
 
 // A description: name, type, range, default; labels (value texts separated by ";", first value
 // 0) or, without labels, a value format in the template "{value}" (null: the type's default).

@@ -170,7 +170,7 @@ bool OnCurveScaleStart(CSkinUIElementsHandler& handler,
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool drawn =
-        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(attributes, "width"));
+        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(handler, attributes, "width"));
     const bool placed = PlacePlot(handler, ruler, attributes, width, height);
     return axes && drawn && placed;
 }
@@ -234,8 +234,8 @@ bool OnGridStart(CSkinUIElementsHandler& handler,
     const bool exported = ExportExtraPixels(handler, graphics, attributes);
     const bool drawn = handler.GetParser().SpendDrawing(
         GridDrawing(graphics, grid->GetXConfig(), grid->GetYConfig(),
-                    GetDrawnSizeAttribute(attributes, "width"),
-                    GetDrawnSizeAttribute(attributes, "height")));
+                    GetDrawnSizeAttribute(handler, attributes, "width"),
+                    GetDrawnSizeAttribute(handler, attributes, "height")));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return exported && drawn && placed;
 }
@@ -257,8 +257,8 @@ bool OnCurveGridStart(CSkinUIElementsHandler& handler,
     const bool drawn = handler.GetParser().SpendDrawing(
         GridDrawing(grid->GetGridGraphics(), grid->GetCurveViewer().GetXViewerConfig(),
                     grid->GetCurveViewer().GetYViewerConfig(),
-                    GetDrawnSizeAttribute(attributes, "width"),
-                    GetDrawnSizeAttribute(attributes, "height")));
+                    GetDrawnSizeAttribute(handler, attributes, "width"),
+                    GetDrawnSizeAttribute(handler, attributes, "height")));
     const bool placed = PlacePlot(handler, grid, attributes, width, height);
     return axes && exported && drawn && placed;
 }
@@ -292,7 +292,7 @@ bool OnRulerStart(CSkinUIElementsHandler& handler,
     const Core::C2DSize size(width != -1 ? width : current.x, height != -1 ? height : current.y);
     graphics.SetSize(Core::C2DPoint(size.width, size.height));
     const bool drawn =
-        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(attributes, "width"));
+        ChargeLabels(handler, graphics, GetDrawnSizeAttribute(handler, attributes, "width"));
     const bool placed =
         handler.PlaceLightWidget(ruler, attributes, false, size, width == -1, false, true);
     return scale && drawn && placed;

@@ -7,6 +7,7 @@
 #include "SkinEngine/ui/LoadSetImage.h"
 #include "SkinEngine/ui/SkinUIAttributes.h"
 #include "SkinEngine/ui/SkinUIConnectionBinders.h"
+#include "SkinEngine/ui/SkinUIExports.h"
 #include "SkinEngine/ui/SkinUIParamControlAttributes.h"
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/C2DPoint.h"
@@ -74,7 +75,7 @@ bool OnImageStart(CSkinUIElementsHandler& handler,
     const auto laidOut = [&](const char* name, int given)
     {
         return (repeat && given == -1) || ((repeat || stretch) && given != -1 &&
-                                           GetDrawnSizeAttribute(attributes, name) == -1);
+                                           GetDrawnSizeAttribute(handler, attributes, name) == -1);
     };
     const bool laidOutWidth = laidOut("width", width);
     const bool laidOutHeight = laidOut("height", height);
@@ -121,8 +122,8 @@ bool OnImageGroupBoxStart(CSkinUIElementsHandler& handler,
         graphics.SetSize(Core::C2DPoint(size.width, size.height));
     }
     // Its parts fill whatever size the layout gives it, each frame.
-    const int drawnWidth = GetDrawnSizeAttribute(attributes, "width");
-    const int drawnHeight = GetDrawnSizeAttribute(attributes, "height");
+    const int drawnWidth = GetDrawnSizeAttribute(handler, attributes, "width");
+    const int drawnHeight = GetDrawnSizeAttribute(handler, attributes, "height");
     if (drawnWidth == -1 || drawnHeight == -1)
     {
         return handler.SpendDrawnArea(drawnWidth, drawnHeight) && placed;

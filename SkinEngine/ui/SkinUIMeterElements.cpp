@@ -69,13 +69,13 @@ constexpr int White = 0xFFFFFF;
 // the layout.
 struct SPlotSize
 {
-    explicit SPlotSize(const Containers::IConstNamedAttributes& attributes)
+    SPlotSize(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes)
         : width(GetSizeAttribute(attributes, "width", -1)),
           height(GetSizeAttribute(attributes, "height", -1)),
           size(width != -1 ? std::min(width, MaxPlotDimension) : 0,
                height != -1 ? std::min(height, MaxPlotDimension) : 0),
-          drawnWidth(GetDrawnSizeAttribute(attributes, "width")),
-          drawnHeight(GetDrawnSizeAttribute(attributes, "height"))
+          drawnWidth(GetDrawnSizeAttribute(handler, attributes, "width")),
+          drawnHeight(GetDrawnSizeAttribute(handler, attributes, "height"))
     {
     }
 
@@ -327,7 +327,7 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetBarGraph(IsAttribute(attributes, "graph_style", "bargraph"));
     graphics.SetAntiAlias(!IsAttribute(attributes, "anti_alias", "false"));
     graphics.SetSampleRate(BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
-    const SPlotSize size(attributes);
+    const SPlotSize size(handler, attributes);
     const bool vertical = graph->GetCurveViewer().IsVertical();
     // What is charged is what any frame may draw: positions counts the model sets later through
     // the exports are held to it.
@@ -383,7 +383,7 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
     graphics.SetAntiAlias(!IsAttribute(attributes, "anti_alias", "false"));
     graphics.SetPointsCount(
         std::min(GetIntAttribute(attributes, "positions_count", 1024), MaxGraphPointsCount));
-    const SPlotSize size(attributes);
+    const SPlotSize size(handler, attributes);
     // Its export may set as many points as the attribute may.
     // Each point evaluates both curves once.
     const long long pointCost =
@@ -430,7 +430,7 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     drawer.SetAntiAlias(!IsAttribute(attributes, "anti_alias", "false"));
     const float density = BoundedRate(attributes, "sample_rate", MaxColorMapDensity);
     drawer.SetDensity(density);
-    const SPlotSize size(attributes);
+    const SPlotSize size(handler, attributes);
     // What is charged is what any frame may compute: positions counts the model sets later
     // through the exports are held to it.
     const long long cells =
@@ -472,7 +472,7 @@ bool OnColorScaleStart(CSkinUIElementsHandler& handler,
     {
         graphics.SetVertical(true);
     }
-    const SPlotSize size(attributes);
+    const SPlotSize size(handler, attributes);
     result = size.Place(handler, scale, attributes) && result;
     // Its colours fill whatever size the layout gives it, each frame.
     if (size.drawnWidth == -1 || size.drawnHeight == -1)

@@ -1134,6 +1134,21 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                       20) +
              "</LAYER_STACK>"),
          frame.c_str()},
+        {"20 narrow colour scales whose flex links may raise later",
+         [&]
+         {
+             std::string skin = "<LAYER_STACK>";
+             for (int i = 0; i < 20; ++i)
+             {
+                 const std::string id = "s" + std::to_string(i);
+                 skin += "<PARAM_LINK from=\"dsp.input3\" to=\"" + id +
+                         ".flex\"/><ROW width=\"2048\" height=\"2048\"><COLOR_SCALE id=\"" +
+                         id + "\" param_info_id=\"dsp.input1.info\" width=\"10\" "
+                         "height=\"2048\"/></ROW>";
+             }
+             return big(skin + "</LAYER_STACK>");
+         }(),
+         frame.c_str()},
         {"a group box and a colour scale each following the layout one way",
          big("<LAYER_STACK><IMAGE_GROUP_BOX width=\"2048\" height=\"100%\">"
              "</IMAGE_GROUP_BOX><COLOR_SCALE param_info_id=\"dsp.input1.info\" "
@@ -1321,8 +1336,8 @@ struct CLoweredFrameBound
 };
 
 // A colour map of a 20-term formula over the whole window: within what the opening charges for
-// a frame (some 46 of 64 Mi), and several hundred milliseconds to draw (over a second under
-// the sanitizers), where the factory skin's frame takes some milliseconds.
+// a frame (some 46 of 64 Mi), and 50 to 100 ms to draw in an optimised build (several hundred
+// under the sanitizers), where the factory skin's frame takes 3 to 4 ms (5 to 20 ms).
 std::string SlowToDraw(unsigned width, unsigned height)
 {
     const std::string size =
@@ -1341,9 +1356,15 @@ std::string SlowToDraw(unsigned width, unsigned height)
 // refused before it.
 TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
 {
+    // A bound between the two frames, several times from each.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+    const CLoweredFrameBound bound("15");
+    const std::string drawnBound = "took more than 0.015 seconds of processor time to draw one frame";
+#else
     const CLoweredFrameBound bound("100");
-    const std::string folder = OrvexTest::TestFolder();
     const std::string drawnBound = "took more than 0.1 seconds of processor time to draw one frame";
+#endif
+    const std::string folder = OrvexTest::TestFolder();
     // The factory skin's alert, its reason after it (on a line of its own, joined by the tool).
     const std::string factoryFailed =
         "Error: Could not load factory default skin. Please reinstall the software.  ";
