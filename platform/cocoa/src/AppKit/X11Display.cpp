@@ -2384,6 +2384,15 @@ void Dispatch(Display& display, QueuedEvent& queued)
         {
             entry->window->makeKeyWindow();
         }
+        // A manager that sets the focus itself may give it to the window a modal one keeps
+        // waiting (restoring both after they were made iconic): the keys would go nowhere, so
+        // the modal window takes them, as when the manager offers the focus.
+        else if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                 focus->mode == XCB_NOTIFY_MODE_NORMAL && !TakesInput(entry->window) &&
+                 InputFocus(display) == entry->id)
+        {
+            TakeFocus(display, *entry, XCB_CURRENT_TIME);
+        }
         break;
     }
     case XCB_FOCUS_OUT:
