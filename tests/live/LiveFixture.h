@@ -293,6 +293,16 @@ protected:
                 {
                     x.Key(kSymEscape);
                 }
+                // A window the keys do not reach is closed as its manager would: a modal run
+                // left going would keep the editor's loop, and the test, from ever coming back.
+                for (int i = 0; i < 3 && !Others().empty(); ++i)
+                {
+                    for (const xcb_window_t other : Others())
+                    {
+                        x.SendDelete(other);
+                    }
+                    WaitFor([&] { return Others().empty(); }, 2);
+                }
                 done = true;
             });
         const bool finished = RunUntil([&] { return done.load(); }, seconds);

@@ -433,6 +433,9 @@ bool CEditorSession::Close(std::string& error)
         pool->drain();
         pool = nullptr;
     }
+    // What the editor changed last (a knob turned in the pass that found the display gone) is
+    // still queued for the instance: delivered before its state is saved.
+    instance.DeliverAutomation();
     if (result && opened && !line.saveChunk.empty())
     {
         result = session->WriteChunkOption(chunkOutput, error);

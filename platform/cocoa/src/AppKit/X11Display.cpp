@@ -1902,6 +1902,35 @@ std::vector<uint32_t> Property32(const Display& display, xcb_window_t window, xc
     return values;
 }
 
+// A window we showed again after it was made iconic: the key window (the modal one while a
+// dialog runs) has the keys again, as before, once it is viewable. A reparenting manager maps
+// the window before its frame, and the server refuses the focus of a window not yet viewable:
+// until it is, the focus waits (for its first exposure).
+void RefocusWhenViewable(Display& display, XWindow* entry)
+{
+    if (entry == nullptr || !entry->refocusWhenShown)
+    {
+        return;
+    }
+    if (!entry->mapped || !TakesInput(entry->window) || !entry->window->isKeyWindow())
+    {
+        entry->refocusWhenShown = false;
+        return;
+    }
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        display.connection, xcb_get_window_attributes(display.connection, entry->id), nullptr);
+    const bool viewable =
+        attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (!viewable)
+    {
+        return;
+    }
+    entry->refocusWhenShown = false;
+    xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
+    xcb_flush(display.connection);
+}
+
 // What a manager that offers more than the hints allow did to a window is undone: a dialog (or
 // a window a dialog keeps waiting) made iconic is shown again, as nothing would bring it back;
 // a fixed-size window made full screen or maximised asks to be restored.
@@ -2319,17 +2348,7 @@ void Dispatch(Display& display, QueuedEvent& queued)
         // A window we showed again after it was made iconic: the key window (the modal one
         // while a dialog runs) has the keys again, as before.
         const xcb_map_notify_event_t* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-        XWindow* entry = FindById(display, map->window);
-        if (entry != nullptr && entry->refocusWhenShown)
-        {
-            entry->refocusWhenShown = false;
-            if (entry->mapped && TakesInput(entry->window) && entry->window->isKeyWindow())
-            {
-                xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id,
-                                    XCB_CURRENT_TIME);
-                xcb_flush(display.connection);
-            }
-        }
+        RefocusWhenViewable(display, FindById(display, map->window));
         break;
     }
     case XCB_MAPPING_NOTIFY:
@@ -2365,6 +2384,15 @@ void Dispatch(Display& display, QueuedEvent& queued)
         {
             entry->window->makeKeyWindow();
         }
+        // A manager that sets the focus itself may give it to the window a modal one keeps
+        // waiting (restoring both after they were made iconic): the keys would go nowhere, so
+        // the modal window takes them, as when the manager offers the focus.
+        else if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                 focus->mode == XCB_NOTIFY_MODE_NORMAL && !TakesInput(entry->window) &&
+                 InputFocus(display) == entry->id)
+        {
+            TakeFocus(display, *entry, XCB_CURRENT_TIME);
+        }
         break;
     }
     case XCB_FOCUS_OUT:
@@ -2391,6 +2419,8 @@ void Dispatch(Display& display, QueuedEvent& queued)
         // The server lost what it showed: the backing store still has it.
         const xcb_expose_event_t* expose = reinterpret_cast<xcb_expose_event_t*>(event);
         XWindow* entry = FindById(display, expose->window);
+        // Shown on the screen at last: a window still to take the keys back takes them now.
+        RefocusWhenViewable(display, entry);
         if (entry != nullptr && entry->mapped)
         {
             Put(display, *entry, expose->x, expose->y, expose->x + expose->width,
