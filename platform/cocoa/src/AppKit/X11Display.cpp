@@ -105,6 +105,9 @@ struct XWindow
     // Shown again by us after a manager made it iconic: it takes the keys back once it is
     // viewable, if it should have them (a manager gives no focus to a window it did not show).
     bool refocusWhenShown = false;
+    // ... and, until the user next presses a key or a button, takes them back once from a
+    // manager that, still restoring, leaves them with nobody.
+    bool retakeFocusOnce = false;
     uint16_t width = 0; // of the content
     uint16_t height = 0;
     uint16_t shownWidth = 0; // of the X window, which someone else may have resized
@@ -199,6 +202,7 @@ struct Display
     xcb_atom_t fullscreenAtom = XCB_NONE;
     xcb_atom_t maximizedVertAtom = XCB_NONE;
     xcb_atom_t maximizedHorzAtom = XCB_NONE;
+    xcb_atom_t supportingCheckAtom = XCB_NONE;
     // The keyboard (main thread), the device XKB calls it, and the code of XKB's events (0
     // without XKB). The compose table is the user's locale's, for dead keys and Compose.
     std::unique_ptr<Keyboard> keyboard;
@@ -610,6 +614,7 @@ bool Connect(Display& display)
     display.fullscreenAtom = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
     display.maximizedVertAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
     display.maximizedHorzAtom = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    display.supportingCheckAtom = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK");
     SetUpKeyboard(display);
     SetUpSelections(display);
     display.cursorFont = xcb_generate_id(connection);
@@ -1902,6 +1907,17 @@ std::vector<uint32_t> Property32(const Display& display, xcb_window_t window, xc
     return values;
 }
 
+// Whether the server shows the window (it and every ancestor mapped): it may have the focus.
+bool IsViewable(Display& display, xcb_window_t id)
+{
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        display.connection, xcb_get_window_attributes(display.connection, id), nullptr);
+    const bool viewable =
+        attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
 // A window we showed again after it was made iconic: the key window (the modal one while a
 // dialog runs) has the keys again, as before, once it is viewable. A reparenting manager maps
 // the window before its frame, and the server refuses the focus of a window not yet viewable:
@@ -1917,18 +1933,56 @@ void RefocusWhenViewable(Display& display, XWindow* entry)
         entry->refocusWhenShown = false;
         return;
     }
-    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-        display.connection, xcb_get_window_attributes(display.connection, entry->id), nullptr);
-    const bool viewable =
-        attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    free(attributes);
-    if (!viewable)
+    if (!IsViewable(display, entry->id))
     {
         return;
     }
     entry->refocusWhenShown = false;
     xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
     xcb_flush(display.connection);
+}
+
+// The user has pressed a key or a button since windows were shown again: where the keys go
+// from now on is theirs to say.
+void ForgetRetakes(Display& display)
+{
+    for (const std::unique_ptr<XWindow>& entry : display.windows)
+    {
+        entry->retakeFocusOnce = false;
+    }
+}
+
+// A window we showed again after it was made iconic lost the keys to nobody (no window, the
+// pointer's root, or the manager's own window, where a manager still at work on the window's
+// iconify parks them after it gave them back): the window takes them once more. Whether it did.
+bool RetakeFocusFromNobody(Display& display, XWindow* entry, const xcb_focus_out_event_t* focus)
+{
+    if (entry == nullptr || !entry->retakeFocusOnce || focus->mode != XCB_NOTIFY_MODE_NORMAL ||
+        focus->detail == XCB_NOTIFY_DETAIL_INFERIOR || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+    {
+        return false;
+    }
+    if (!entry->mapped || !TakesInput(entry->window) || !entry->window->isKeyWindow())
+    {
+        entry->retakeFocusOnce = false;
+        return false;
+    }
+    const xcb_window_t now = InputFocus(display);
+    const std::vector<uint32_t> check =
+        Property32(display, display.screen->root, display.supportingCheckAtom);
+    if (now != XCB_NONE && now != XCB_INPUT_FOCUS_POINTER_ROOT && now != display.screen->root &&
+        (check.empty() || now != check.front()))
+    {
+        return false;
+    }
+    if (!IsViewable(display, entry->id))
+    {
+        return false; // still going, or not yet back
+    }
+    entry->retakeFocusOnce = false;
+    xcb_set_input_focus(display.connection, XCB_INPUT_FOCUS_PARENT, entry->id, XCB_CURRENT_TIME);
+    xcb_flush(display.connection);
+    return true;
 }
 
 // What a manager that offers more than the hints allow did to a window is undone: a dialog (or
@@ -1948,6 +2002,7 @@ void HandleProperty(Display& display, const xcb_property_notify_event_t* event)
         if (iconic && (entry->role == EWindowRole::Dialog || !TakesInput(entry->window)))
         {
             entry->refocusWhenShown = true;
+            entry->retakeFocusOnce = true;
             xcb_map_window(display.connection, entry->id); // ICCCM: back to the normal state
             xcb_flush(display.connection);
         }
@@ -2305,6 +2360,7 @@ void Dispatch(Display& display, QueuedEvent& queued)
     switch (event->response_type & 0x7f)
     {
     case XCB_BUTTON_PRESS:
+        ForgetRetakes(display);
         HandleButton(display, reinterpret_cast<xcb_button_press_event_t*>(event), true);
         break;
     case XCB_BUTTON_RELEASE:
@@ -2320,6 +2376,7 @@ void Dispatch(Display& display, QueuedEvent& queued)
         HandleCrossing(display, reinterpret_cast<xcb_enter_notify_event_t*>(event), false);
         break;
     case XCB_KEY_PRESS:
+        ForgetRetakes(display);
         HandleKey(display, reinterpret_cast<xcb_key_press_event_t*>(event), true);
         break;
     case XCB_KEY_RELEASE:
@@ -2403,6 +2460,10 @@ void Dispatch(Display& display, QueuedEvent& queued)
         // windows, or held for a while by a grab (a menu's, the window manager's), change
         // nothing; the server is asked where they are now, past what is still queued.
         const xcb_focus_out_event_t* focus = reinterpret_cast<xcb_focus_out_event_t*>(event);
+        if (RetakeFocusFromNobody(display, FindById(display, focus->event), focus))
+        {
+            break;
+        }
         if (FindById(display, focus->event) != nullptr &&
             (focus->mode == XCB_NOTIFY_MODE_NORMAL ||
              focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED) &&
