@@ -501,7 +501,11 @@ def main():
         plan.append(("doc", name, make))
     for name, skin, extra in skins():
         plan.append(("skin", name, (skin, extra)))
-    model_cases = [(n, t) for n, t, _ in skins() if n.startswith(("2 NEL, 120", "3 "))]
+    # The model file through a render: the hidden subset and the encodings decided twice. A
+    # render reads the model only when it saves the state (the editor's part holds it).
+    model_cases = [(n, t) for n, t, _ in skins()
+                   if n.startswith(("a subset behind an XML 1.1 prolog: NEL, 120",
+                                    "encoding decided twice"))]
     for name, text in model_cases:
         plan.append(("model", name, text))
     if keep:
@@ -582,7 +586,8 @@ def main():
             write(model, what)
             index += 1
             run(name, "model, render", ["render", model_bundle, os.path.join(out, "in.wav"),
-                                        rendered], clean, index)
+                                        rendered, "--save-chunk",
+                                        os.path.join(out, "state.chunks")], clean, index)
             os.unlink(model)
 
     over = [r for r in rows if r[8]]
