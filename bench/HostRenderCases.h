@@ -11,6 +11,7 @@
 #include "platform/aax/host/CHostInstance.h"
 #include "platform/aax/host/CHostString.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,20 +176,38 @@ inline AAXHost::CHostBundle& MonoBundle()
     return *bundle;
 }
 
-// The settings of a renderer at a stage count.
-inline std::vector<float> RendererSettings(float stages)
+// The settings a renderer starts from (Stages aside, which each case sets): the bench's own, the
+// defaults (Wet 0 %: the steady block passes the input through), and a mix without feedback or
+// sweep. A loop that skips what stands at a zero in the steady block shows in the last two.
+struct SBaseSettings
 {
-    return {-3.0f, 50.0f, 67.0f, 50.0f, stages, 50.0f, 1.0f, 0.0f, 0.0f};
+    const char* name;
+    float values[ParamCount];
+};
+const SBaseSettings BaseSettings[] = {
+    {"bench", {-3.0f, 50.0f, 67.0f, 50.0f, 0.0f, 50.0f, 1.0f, 0.0f, 0.0f}},
+    {"defaults", {0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 70.0f, 0.4f, 0.0f, 0.0f}},
+    {"still", {0.0f, 100.0f, 67.0f, 0.0f, 0.0f, 70.0f, 0.0f, 0.0f, 0.0f}},
+};
+constexpr int BaseCount = static_cast<int>(sizeof BaseSettings / sizeof BaseSettings[0]);
+
+// The settings of a renderer at a stage count, from base settings (an index of BaseSettings).
+inline std::vector<float> RendererSettings(float stages, int base = 0)
+{
+    std::vector<float> settings(BaseSettings[base].values, BaseSettings[base].values + ParamCount);
+    settings[4] = stages;
+    return settings;
 }
 
 // An instance of its own (stereo or mono) at a stage count, rendered through the host stand-in:
-// Depth 50 %, Rate 1 Hz, Feedback 50 %, Gain -3 dB, Dry 50 %, Wet 67 %; a second of pink noise.
+// by default the bench's settings, Depth 50 %, Rate 1 Hz, Feedback 50 %, Gain -3 dB, Dry 50 %,
+// Wet 67 %; a second of pink noise.
 class CHostRenderer
 {
 public:
     static constexpr int NoiseLength = 48 * 1024;
 
-    CHostRenderer(float stages, bool mono)
+    CHostRenderer(float stages, bool mono, int base = 0)
         : instance(mono ? MonoBundle() : Plugin().bundle), left(PinkNoise(NoiseLength, 1)),
           right(PinkNoise(NoiseLength, 2)), outLeft(NoiseLength), outRight(NoiseLength)
     {
@@ -198,7 +217,7 @@ public:
         {
             Plugin().Fail(error);
         }
-        const std::vector<float> settings = RendererSettings(stages);
+        const std::vector<float> settings = RendererSettings(stages, base);
         AAX_IEffectParameters& parameters = *instance.GetParameters();
         for (int i = 0; i < ParamCount; ++i)
         {
@@ -252,9 +271,9 @@ inline float CaseStages(int stages, int moved)
 }
 
 // A value of parameter param moved up (0 .. 1) from the renderer's setting at its stage count.
-inline float RampValue(int param, int stages, float up)
+inline float RampValue(int param, int stages, float up, int baseSettings = 0)
 {
-    const float base = RendererSettings(stages)[param];
+    const float base = RendererSettings(static_cast<float>(stages), baseSettings)[param];
     switch (param)
     {
     case 0:
@@ -266,7 +285,8 @@ inline float RampValue(int param, int stages, float up)
     case 8:
         return 50.0f * up; // 0 .. 50 %
     default:
-        return base - 20.0f + 40.0f * up; // the percentages, 40 points around the setting
+        // The percentages, 40 points around the setting, within 100 % (Dry at its default).
+        return std::min(base - 20.0f, 60.0f) + 40.0f * up;
     }
 }
 
@@ -275,7 +295,7 @@ inline float RampValue(int param, int stages, float up)
 class CHostRamp
 {
 public:
-    CHostRamp(CHostRenderer& renderer, int stages, int moved) : renderer(renderer)
+    CHostRamp(CHostRenderer& renderer, int stages, int moved, int base = 0) : renderer(renderer)
     {
         for (int param : RampedParams)
         {
@@ -289,7 +309,7 @@ public:
                 const int up = step < 32 ? step : 64 - step;
                 change.values.push_back(
                     Normalized(renderer.Parameters(), change.id.c_str(),
-                               RampValue(param, stages, static_cast<float>(up) / 32.0f)));
+                               RampValue(param, stages, static_cast<float>(up) / 32.0f, base)));
             }
             changes.push_back(change);
         }
