@@ -4,6 +4,7 @@
 #include "core/Serialization/CTypeSerializer.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/ReadTypedMember.h"
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
@@ -62,6 +63,12 @@ float CBinaryFunctionComposition::Evaluate(float x, float y) const
 IBinaryFunction* CBinaryFunctionComposition::Clone() const
 {
     return new CBinaryFunctionComposition(*this);
+}
+
+long long CBinaryFunctionComposition::CountFunctions(long long limit) const
+{
+    return FunctionCount::Add(FunctionCount::Add(1LL, function.Get(), limit), binaryFunction.Get(),
+                              limit);
 }
 
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)

@@ -33,6 +33,7 @@ public:
     const char* GetClassId() const override;
     float Evaluate(float x, float y) const override;
     IBinaryFunction* Clone() const override;
+    long long CountFunctions(long long limit) const override;
     // A member that cannot be read, or is stored as null, falls back to its shared default,
     // borrowed, and the answer is false; members read are owned.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

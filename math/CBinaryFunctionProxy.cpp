@@ -5,6 +5,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/ReadTypedMember.h"
 #include "math/TBinaryFunction.h"
 
@@ -54,6 +55,11 @@ float CBinaryFunctionProxy::Evaluate(float x, float y) const
 IBinaryFunction* CBinaryFunctionProxy::Clone() const
 {
     return new CBinaryFunctionProxy(*this);
+}
+
+long long CBinaryFunctionProxy::CountFunctions(long long limit) const
+{
+    return FunctionCount::Add(1LL, m_target.Get(), limit);
 }
 
 bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)

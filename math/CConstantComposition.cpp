@@ -5,6 +5,7 @@
 #include "core/Serialization/IWriteDataStream.h"
 #include "math/CConstant.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/ReadTypedMember.h"
 #include "math/TFunction.h"
 
@@ -55,6 +56,12 @@ float CConstantComposition::GetValue() const
 IConstant* CConstantComposition::Clone() const
 {
     return new CConstantComposition(*this);
+}
+
+long long CConstantComposition::CountFunctions(long long limit) const
+{
+    return FunctionCount::Add(FunctionCount::Add(1LL, function.Get(), limit), constFunction.Get(),
+                              limit);
 }
 
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)

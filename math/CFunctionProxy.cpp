@@ -5,6 +5,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/ReadTypedMember.h"
 #include "math/TFunction.h"
 
@@ -53,6 +54,11 @@ float CFunctionProxy::Evaluate(float x) const
 IFunction* CFunctionProxy::Clone() const
 {
     return new CFunctionProxy(*this);
+}
+
+long long CFunctionProxy::CountFunctions(long long limit) const
+{
+    return FunctionCount::Add(1LL, m_target.Get(), limit);
 }
 
 bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)

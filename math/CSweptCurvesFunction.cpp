@@ -8,6 +8,7 @@
 #include "core/Serialization/TVectorSerializer.h"
 #include "math/CConstantFunction.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/ReadTypedMember.h"
 #include "math/SweptRing.h"
 
@@ -95,6 +96,14 @@ float CSweptCurvesFunction::Evaluate(float x, float y) const
 IBinaryFunction* CSweptCurvesFunction::Clone() const
 {
     return new CSweptCurvesFunction(*this);
+}
+
+long long CSweptCurvesFunction::CountFunctions(long long limit) const
+{
+    long long count = FunctionCount::Add(1LL, defaultCurve, limit);
+    for (int i = 0; i < curves.count && count <= limit; ++i)
+        count = FunctionCount::Add(count, curves.data[i], limit);
+    return count;
 }
 
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)

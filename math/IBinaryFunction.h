@@ -18,6 +18,12 @@ public:
 
     virtual float Evaluate(float x, float y) const = 0;
     virtual IBinaryFunction* Clone() const = 0;
+    // The function objects it evaluates and holds, as IFunction::CountFunctions counts them.
+    virtual long long CountFunctions(long long limit) const
+    {
+        static_cast<void>(limit);
+        return 1;
+    }
 };
 
 } // namespace Orvex::Math

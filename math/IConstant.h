@@ -17,6 +17,12 @@ public:
 
     virtual float GetValue() const = 0;
     virtual IConstant* Clone() const = 0;
+    // The function objects it evaluates and holds, as IFunction::CountFunctions counts them.
+    virtual long long CountFunctions(long long limit) const
+    {
+        static_cast<void>(limit);
+        return 1;
+    }
 };
 
 } // namespace Orvex::Math

@@ -18,6 +18,16 @@ public:
 
     virtual float Evaluate(float x) const = 0;
     virtual IFunction* Clone() const = 0;
+    // How many function objects one evaluation runs and one clone copies: this one and every
+    // curve, surface or constant it holds, each held object once for each place that holds it.
+    // Counted afresh (a proxy's target may change after the tree is built) but never past limit
+    // (>= 0): an answer above limit only says that the count is, and is found in at most about
+    // limit steps, however large the tree.
+    virtual long long CountFunctions(long long limit) const
+    {
+        static_cast<void>(limit);
+        return 1;
+    }
 };
 
 } // namespace Orvex::Math

@@ -8,6 +8,7 @@
 #include "core/Serialization/TRuntimeDeSerializer.h"
 #include "core/Serialization/TVectorSerializer.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 
 namespace Orvex::Math
 {
@@ -53,6 +54,14 @@ public:
     TNFunctionsAggregate* Clone() const override = 0;
 
     int GetCount() const override { return functions.count; }
+
+    long long CountFunctions(long long limit) const override
+    {
+        long long count = 1;
+        for (int i = 0; i < functions.count && count <= limit; ++i)
+            count = FunctionCount::Add(count, functions.data[i], limit);
+        return count;
+    }
 
     // Entries from count on are deleted (when owned) and dropped; new entries are null. A
     // negative count counts as 0.

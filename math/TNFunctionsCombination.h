@@ -4,6 +4,7 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/FunctionsLibrary.h"
 #include "math/IBinaryFunction.h"
 #include "math/ReadTypedMember.h"
@@ -84,6 +85,13 @@ public:
 
         owned = 1;
         return result;
+    }
+
+    long long CountFunctions(long long limit) const override
+    {
+        long long count = FunctionCount::Add(1LL, func1, limit);
+        count = FunctionCount::Add(count, func2, limit);
+        return FunctionCount::Add(count, combineFunction, limit);
     }
 
     // A new operand that stands for one that cannot be read; the caller owns it.

@@ -1,5 +1,7 @@
 #include "SkinEngine/Formula/TParametrizedFunction.h"
 
+#include "math/FunctionCount.h"
+
 namespace Orvex::SkinEngine::Formula
 {
 
@@ -158,6 +160,18 @@ bool TParametrizedFunction<I>::SetTargets(TPlaceholderMap<P>& map, const char* n
     TPlaceholders<P>* placeholders = Find(map, name);
     if (placeholders == nullptr)
         return false;
+    // A function past the bound of what a combination may hold is not copied in: the name reads
+    // its default (formulas that each take the one before twice would double at every step).
+    if (function.CountFunctions(Math::FunctionCount::MaxCombined) >
+        Math::FunctionCount::MaxCombined)
+    {
+        for (P* placeholder : *placeholders)
+        {
+            if (placeholder != nullptr)
+                placeholder->SetTarget(nullptr, 0);
+        }
+        return true;
+    }
     const F* copy = nullptr;
     for (P* placeholder : *placeholders)
     {

@@ -7,7 +7,8 @@ namespace Orvex::DataModel::Objects
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(
     TSource* curve, System::ITimerProvider* timerProvider)
-    : THistoryOverTime(timerProvider, 100.0f), source(nullptr)
+    : THistoryOverTime(timerProvider, 100.0f), source(nullptr), functionsEach(1),
+      lastSampleSeconds(-1.0e30)
 {
     SetCurve(curve);
     SetRefreshTime(100);
@@ -64,10 +65,39 @@ void CCaptureSurfaceFromCurveOverTime::OnTimer()
     {
         return;
     }
+    const Math::IFunction& curve = source->GetValue();
+    const long long functions = curve.CountFunctions(HistorySizing::MaxSampleFunctions);
+    if (functions > HistorySizing::MaxSampleFunctions)
+    {
+        return;
+    }
+    if (functions > functionsEach.load())
+    {
+        // A heavier curve than the ring was sized for: past its room the history starts again,
+        // smaller.
+        functionsEach.store(functions);
+        if (HistorySizing::SamplesWithin(functions) < history.GetCapacity())
+        {
+            ResizeHistory();
+        }
+    }
+    // A heavy curve is copied less often than the timer ticks.
+    const double now = GetElapsedSeconds();
+    if (now - lastSampleSeconds <
+        static_cast<double>(functions) / HistorySizing::MaxCopiedFunctionsPerSecond)
+    {
+        return;
+    }
+    lastSampleSeconds = now;
     const float time = NextSampleTime();
     // Refused when the time does not increase; listeners hear of the tick all the same.
-    history.AddCurve(time, source->GetValue());
+    history.AddCurve(time, curve);
     valueChanged.Notify();
+}
+
+int CCaptureSurfaceFromCurveOverTime::GetMaxSamples() const
+{
+    return HistorySizing::SamplesWithin(functionsEach.load());
 }
 
 } // namespace Orvex::DataModel::Objects

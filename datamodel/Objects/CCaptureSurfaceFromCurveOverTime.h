@@ -7,13 +7,18 @@
 #include "math/CSweptCurvesFunction.h"
 #include "math/IFunction.h"
 
+#include <atomic>
+
 namespace Orvex::DataModel::Objects
 {
 
 // A surface that records the recent history of a curve: on each tick of its timer it keeps a
 // clone of the curve (polled, not listened to), stamped with the time since construction. x is
 // the time in seconds back from the newest sample (-duration to 0), y the curve's x and z the
-// curve's value. The tick runs on the timer provider's thread; nothing here is locked.
+// curve's value. The curve may hold many functions (a skin's links combine curves): the history
+// keeps fewer samples of a heavy curve, skips ticks to copy it, and does not sample a curve of
+// more than HistorySizing::MaxSampleFunctions (see HistorySizing). The tick runs on the timer
+// provider's thread; nothing here is locked but the functions the ring is sized for.
 class CCaptureSurfaceFromCurveOverTime
     : public THistoryOverTime<
           TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>,
@@ -43,9 +48,15 @@ public:
 
 protected:
     void OnTimer() override;
+    int GetMaxSamples() const override;
 
 private:
     TSource* source;
+    // The functions each sample's curve holds, as the ring is sized for: the most a sample has
+    // held so far (read by resizes on the owner's thread).
+    std::atomic<long long> functionsEach;
+    // The time stamp of the last sample taken (timer provider's thread).
+    double lastSampleSeconds;
 };
 
 } // namespace Orvex::DataModel::Objects

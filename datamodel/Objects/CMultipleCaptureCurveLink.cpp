@@ -1,5 +1,7 @@
 #include "datamodel/Objects/CMultipleCaptureCurveLink.h"
 
+#include "math/CConstantFunction.h"
+#include "math/FunctionCount.h"
 #include "math/FunctionsLibrary.h"
 #include "math/TFunctionsOperation.h"
 
@@ -7,7 +9,7 @@ namespace Orvex::DataModel::Objects
 {
 
 CMultipleCaptureCurveLink::CMultipleCaptureCurveLink()
-    : operation(new Math::TFunctionsOperation<&Math::FunctionsLibrary::Sum>(0, 1))
+    : operation(new Math::TFunctionsOperation<&Math::FunctionsLibrary::Sum>(0, 1)), pastBound(false)
 {
 }
 
@@ -32,8 +34,37 @@ void CMultipleCaptureCurveLink::SetCombineOperation(
     Refresh();
 }
 
+long long CMultipleCaptureCurveLink::CountCombinedFunctions() const
+{
+    long long count = items.size() == 1 ? 0 : operation->CountFunctions(MaxFunctions);
+    for (const CItem& item : items)
+    {
+        count = Math::FunctionCount::Add(count, &item.source->GetValue(), MaxFunctions);
+    }
+    return count;
+}
+
 void CMultipleCaptureCurveLink::UpdateTargets(const TSource* changed)
 {
+    if (targets.empty())
+    {
+        return;
+    }
+    const bool withinBound = CountCombinedFunctions() <= MaxFunctions;
+    if (!withinBound || items.size() == 1)
+    {
+        pastBound = pastBound || !withinBound;
+        const Math::CConstantFunction flat(0.0f);
+        const Math::IFunction& value = withinBound ? items.front().source->GetValue() : flat;
+        for (TTarget* target : targets)
+        {
+            if (!IsSameObject(target, changed))
+            {
+                target->SetValue(value);
+            }
+        }
+        return;
+    }
     operation->SetCount(static_cast<int>(items.size()));
     int index = 0;
     for (const CItem& item : items)

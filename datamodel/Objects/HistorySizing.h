@@ -8,6 +8,15 @@ namespace Orvex::DataModel::Objects::HistorySizing
 
 // The most samples a history keeps (a ring of that many values, or curve clones).
 const int MaxSamples = 65536;
+// What a history of curves holds: the samples it keeps times the function objects each sample's
+// curve holds (Math::IFunction::CountFunctions) stay within MaxHeldFunctions, as many as
+// MaxSamples curves of one function each. A curve of more than MaxSampleFunctions is not
+// sampled, and one history copies at most MaxCopiedFunctionsPerSecond functions a second, so
+// that a tick costs little whatever the curve.
+const long long MaxHeldFunctions = 65536;
+const long long MaxSampleFunctions = 4096;
+const long long MaxCopiedFunctionsPerSecond = 262144;
+
 // The longest refresh period, one day; it converts exactly between int and float.
 const int MaxRefreshPeriodMs = 86400000;
 
@@ -34,6 +43,19 @@ inline int SampleCount(float milliseconds, float periodMs)
         return MaxSamples;
     }
     return static_cast<int>(samples);
+}
+
+// The most samples a history of curves of functionsEach functions (>= 1) may keep: a power of two
+// (the ring's capacities are), at least 2 (its smallest), at most MaxSamples.
+inline int SamplesWithin(long long functionsEach)
+{
+    const long long room = MaxHeldFunctions / (functionsEach > 1 ? functionsEach : 1);
+    int samples = 2;
+    while (samples < MaxSamples && 2LL * samples <= room)
+    {
+        samples *= 2;
+    }
+    return samples;
 }
 
 // The histories keep their time stamps as float seconds, whose resolution shrinks as the clock

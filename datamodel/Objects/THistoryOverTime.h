@@ -73,6 +73,9 @@ protected:
     // Timer provider's thread: takes a sample.
     virtual void OnTimer() = 0;
 
+    // The most samples the ring may keep (the history of a heavy curve keeps fewer).
+    virtual int GetMaxSamples() const { return HistorySizing::MaxSamples; }
+
     // The object's destructor: no tick runs after it returns.
     void StopTimer()
     {
@@ -90,7 +93,7 @@ protected:
     {
         const float seconds = static_cast<float>(durationMs) * 0.001f;
         history.SetDuration(seconds);
-        history.SetCapacity(HistorySizing::SampleCount(seconds * 1000.0f, refreshPeriod));
+        history.SetCapacity(BoundedSampleCount(seconds * 1000.0f));
         timeOrigin = GetElapsedSeconds();
         const CParamInfo time(IConstParamInfo::TypeFloat, static_cast<float>(durationMs) * -0.001f,
                               0.0f, 0.0f, "time", "s");
@@ -123,14 +126,20 @@ protected:
     // Seconds since construction at which the history's time stamps start (see HistorySizing).
     double timeOrigin;
 
-private:
     // Sizes the ring for the duration and period; the history starts again empty, its time
     // stamps from now on.
     void ResizeHistory()
     {
-        history.SetCapacity(
-            HistorySizing::SampleCount(std::trunc(history.GetDuration() * 1000.0f), refreshPeriod));
+        history.SetCapacity(BoundedSampleCount(std::trunc(history.GetDuration() * 1000.0f)));
         timeOrigin = GetElapsedSeconds();
+    }
+
+private:
+    int BoundedSampleCount(float milliseconds) const
+    {
+        const int samples = HistorySizing::SampleCount(milliseconds, refreshPeriod);
+        const int bound = GetMaxSamples();
+        return samples < bound ? samples : bound;
     }
 };
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 using Orvex::DataModel::Objects::CCaptureCurve;
 using Orvex::DataModel::Objects::CCaptureString;
@@ -115,4 +117,59 @@ TEST(CMultipleCaptureStringLinkTest, ASourceThatIsATargetGetsTheJoinedTextToo)
     EXPECT_EQ(std::string(first.GetValue()), "a+b");
     second.SetValue("c");
     EXPECT_EQ(std::string(first.GetValue()), "a+b+c");
+}
+
+TEST(CMultipleCaptureCurveLinkTest, LinksThatDoubleACurveStopAtTheBoundWithAFlatZero)
+{
+    // Each curve the sum of two copies of the one before: 2^i - 1 functions in curve i, until
+    // a combination would pass the bound; from there the targets are flat 0 and grow again.
+    const int n = 30;
+    std::vector<std::unique_ptr<CCaptureCurve>> curves;
+    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
+    curves.emplace_back(new CCaptureCurve);
+    curves[0]->SetValue(CScaledCurve(1));
+    for (int i = 1; i < n; ++i)
+    {
+        curves.emplace_back(new CCaptureCurve);
+        links.emplace_back(new CMultipleCaptureCurveLink);
+        links.back()->AddSource(curves[i - 1].get());
+        links.back()->AddSource(curves[i - 1].get());
+        links.back()->AddTarget(curves[i].get());
+        links.back()->SetEnabled(true);
+    }
+    const long long bound = CMultipleCaptureCurveLink::MaxFunctions;
+    for (int i = 0; i < n; ++i)
+    {
+        const long long count = curves[i]->GetValue().CountFunctions(bound);
+        EXPECT_LE(count, bound) << "curve " << i;
+    }
+    // 4095 functions in curve 11, which still sums 2048 copies of x.
+    EXPECT_EQ(curves[11]->GetValue().CountFunctions(bound), 4095);
+    EXPECT_FLOAT_EQ(curves[11]->GetValue().Evaluate(1), 2048);
+    EXPECT_FALSE(links[10]->IsPastBound());
+    EXPECT_TRUE(links[11]->IsPastBound());
+    EXPECT_FLOAT_EQ(curves[12]->GetValue().Evaluate(1), 0);
+    EXPECT_FLOAT_EQ(curves[14]->GetValue().Evaluate(1), 0);
+    EXPECT_EQ(curves[14]->GetValue().CountFunctions(bound), 7);
+}
+
+TEST(CMultipleCaptureCurveLinkTest, AChainOfSingleSourceLinksCopiesTheCurveWithoutNesting)
+{
+    // Thousands of links, each curve the sum of the one before: each holds what the first does
+    // (a nested operation a link would make the last one 9,000 deep).
+    const int n = 9000;
+    std::vector<std::unique_ptr<CCaptureCurve>> curves;
+    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
+    curves.emplace_back(new CCaptureCurve);
+    for (int i = 1; i < n; ++i)
+    {
+        curves.emplace_back(new CCaptureCurve);
+        links.emplace_back(new CMultipleCaptureCurveLink);
+        links.back()->AddSource(curves[i - 1].get());
+        links.back()->AddTarget(curves[i].get());
+        links.back()->SetEnabled(true);
+    }
+    curves[0]->SetValue(CScaledCurve(3));
+    EXPECT_FLOAT_EQ(curves[n - 1]->GetValue().Evaluate(2), 6);
+    EXPECT_EQ(curves[n - 1]->GetValue().CountFunctions(10), 1);
 }

@@ -1,5 +1,8 @@
 #include "datamodel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "datamodel/Objects/CCaptureCurve.h"
+#include "datamodel/Objects/HistorySizing.h"
+#include "math/FunctionsLibrary.h"
+#include "math/TFunctionsOperation.h"
 #include "tests/datamodel/CScaledCurve.h"
 #include "tests/datamodel/CountingListener.h"
 #include "tests/datamodel/overtime/CManualTimerProvider.h"
@@ -105,4 +108,56 @@ TEST(CCaptureSurfaceFromCurveOverTimeTest, DestructionRemovesAndDeletesItsTimer)
         EXPECT_EQ(timer.timers.size(), 1u);
     }
     EXPECT_TRUE(timer.timers.empty());
+}
+
+TEST(CCaptureSurfaceFromCurveOverTimeTest, AHeavyCurveIsKeptInFewerSamplesAndCopiedLessOften)
+{
+    using Orvex::DataModel::Objects::HistorySizing::MaxHeldFunctions;
+    using Orvex::DataModel::Objects::HistorySizing::MaxSampleFunctions;
+    using Sum = Orvex::Math::TFunctionsOperation<&Orvex::Math::FunctionsLibrary::Sum>;
+    // A sum of the given number of curves: that many functions and one more.
+    const auto sumOf = [](int curves)
+    {
+        Sum sum(curves, 1);
+        for (int i = 0; i < curves; ++i)
+            sum.SetFunctionAt(i, new CScaledCurve(1.0f));
+        return std::unique_ptr<Sum>(sum.Clone());
+    };
+    CCaptureCurve curve;
+    CManualTimerProvider timer;
+    CTestSurfaceFromCurveOverTime history(&curve, &timer);
+    history.SetRefreshTime(1);
+    history.SetDuration(100000000);
+    // Itself and its default curve.
+    ASSERT_EQ(history.GetValue().CountFunctions(MaxHeldFunctions), 2);
+
+    // Light curves keep the whole ring; a heavier one starts it again, smaller, within the bound.
+    curve.SetValue(*sumOf(1));
+    history.now = 1.0;
+    timer.Tick();
+    curve.SetValue(*sumOf(999));
+    const int ticks = 3000;
+    int changes = 0;
+    {
+        CScopedListener changed(history.GetValueChangedEventProvider());
+        for (int i = 1; i <= ticks; ++i)
+        {
+            history.now = 1.0 + 0.001 * i;
+            timer.Tick();
+        }
+        changes = changed.count;
+    }
+    const long long held = history.GetValue().CountFunctions(2 * MaxHeldFunctions);
+    EXPECT_LE(held, MaxHeldFunctions + 2);
+    EXPECT_GE(held, MaxHeldFunctions / 4);
+    // 1,000 functions a sample at most 262,144 a second: about 262 samples a second.
+    EXPECT_GE(changes, 700);
+    EXPECT_LE(changes, 800);
+    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f, 1.0f), 999.0f);
+
+    // A curve past the bound of one sample is not sampled: the newest sample stays.
+    curve.SetValue(*sumOf(static_cast<int>(MaxSampleFunctions)));
+    history.now += 1.0;
+    timer.Tick();
+    EXPECT_FLOAT_EQ(history.GetValue().Evaluate(0.0f, 1.0f), 999.0f);
 }

@@ -1,7 +1,14 @@
 #include "core/Serialization/CMemDataObject.h"
 #include "core/Serialization/CTypeSerializer.h"
+#include "math/CBinaryFunctionComposition.h"
+#include "math/CConstant.h"
+#include "math/CConstantComposition.h"
 #include "math/CConstantFunction.h"
+#include "math/CFunctionProxy.h"
+#include "math/CFunctionsCombination.h"
 #include "math/CFunctionsComposition.h"
+#include "math/CSweptCurvesFunction.h"
+#include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
 #include "math/TFunctionsOperation.h"
 #include "tests/math/FunctionClassRoundTrip.h"
@@ -12,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -234,3 +242,98 @@ TEST(Aggregates, ClonesOfABorrowingAggregateOwnCopiesOfItsEntries)
 }
 
 } // namespace
+
+TEST(FunctionCount, EachHolderCountsItselfAndWhatItHoldsOncePerPlace)
+{
+    const Identity identity;
+    Sum sumOfThree(3, 0);
+    sumOfThree.SetFunctionAt(0, &identity);
+    sumOfThree.SetFunctionAt(2, &identity); // entry 1 null: counts nothing
+    const CFunctionProxy proxyOfSum(&sumOfThree, 0);
+    const CFunctionsCombination combination(
+        &identity, &proxyOfSum, TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance(), 0);
+    const CConstant five(5.0f);
+    const CConstantComposition constant(&combination, &five, 0);
+    const CBinaryFunctionComposition surface(
+        &combination, TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance(), 0);
+    CSweptCurvesFunction history;
+    history.SetCapacity(4);
+    history.AddCurve(1.0f, sumOfThree);
+    history.AddCurve(2.0f, identity);
+
+    const struct
+    {
+        const char* name;
+        long long counted;
+        long long expected;
+    } cases[] = {
+        {"leaf", identity.CountFunctions(100), 1},
+        {"operation", sumOfThree.CountFunctions(100), 3},
+        {"proxy", proxyOfSum.CountFunctions(100), 4},
+        {"combination", combination.CountFunctions(100), 7},
+        {"constant composition", constant.CountFunctions(100), 9},
+        {"surface composition", surface.CountFunctions(100), 9},
+        // Itself, its default curve and both samples.
+        {"history", history.CountFunctions(100), 6},
+        // Clones hold what the originals held.
+        {"clone", std::unique_ptr<IFunction>(combination.Clone())->CountFunctions(100), 7},
+        {"limit met exactly", combination.CountFunctions(7), 7},
+        {"past the limit", combination.CountFunctions(6) > 6 ? 1 : 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.counted, c.expected) << c.name;
+}
+
+TEST(FunctionCount, AProxyCountsItsCurrentTarget)
+{
+    Sum sum(2, 1);
+    sum.SetFunctionAt(0, new Identity);
+    sum.SetFunctionAt(1, new Identity);
+    CFunctionProxy proxy;
+    EXPECT_EQ(proxy.CountFunctions(100), 2); // the borrowed identity
+    proxy.SetTarget(&sum, 0);
+    EXPECT_EQ(proxy.CountFunctions(100), 4);
+}
+
+TEST(FunctionCount, AHugeTreeIsCountedOnlyAsFarAsTheLimit)
+{
+    // A chain 200,000 deep, and a tree of 2^20 leaves made of shared halves: counting either in
+    // full would overflow the stack or take long; counted to a limit, both stop at once.
+    std::unique_ptr<Sum> chain(new Sum(0, 1));
+    Sum* innermost = chain.get();
+    for (int i = 0; i < 200000; ++i)
+    {
+        innermost->SetCount(1);
+        Sum* next = new Sum(0, 1);
+        innermost->SetFunctionAt(0, next);
+        innermost = next;
+    }
+    const long long chainCount = chain->CountFunctions(1000);
+    EXPECT_GT(chainCount, 1000);
+    EXPECT_LE(chainCount, 1002);
+
+    std::vector<std::unique_ptr<Sum>> levels;
+    const Identity leaf;
+    const IFunction* half = &leaf;
+    for (int i = 0; i < 20; ++i)
+    {
+        levels.emplace_back(new Sum(2, 0));
+        levels.back()->SetFunctionAt(0, half);
+        levels.back()->SetFunctionAt(1, half);
+        half = levels.back().get();
+    }
+    EXPECT_EQ(levels[3]->CountFunctions(1000), 31);
+    const long long treeCount = half->CountFunctions(4096);
+    EXPECT_GT(treeCount, 4096);
+    EXPECT_LE(treeCount, 4096 + 21);
+
+    // Destroyed from the inside out: the chain's own destructor would recurse as deep.
+    while (chain->GetCount() == 1)
+    {
+        std::unique_ptr<Sum> rest(
+            const_cast<Sum*>(dynamic_cast<const Sum*>(chain->GetFunctionAt(0))));
+        chain->SetOwned(0);
+        chain->SetCount(0);
+        chain = std::move(rest);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Orvex::Math::FunctionCount
+{
+
+// The most function objects a curve or surface built from others (by a link combining curves, by
+// a formula taking another object's curve) may hold: each copy of it is whole, so curves that
+// each take the one before twice would otherwise double what they hold at every step. Far above
+// what any skin combines; a plot of such a curve still draws in milliseconds.
+constexpr long long MaxCombined = 4096;
+
+// count (of a holder, its own 1 included) with what member holds added, for the holders'
+// CountFunctions: a null member adds nothing, and once count is past limit nothing further is
+// looked at, so that a count never takes much more than limit steps.
+template <class F> long long Add(long long count, const F* member, long long limit)
+{
+    if (member == nullptr || count > limit)
+        return count;
+    return count + member->CountFunctions(limit - count);
+}
+
+} // namespace Orvex::Math::FunctionCount

@@ -1,0 +1,138 @@
+// Skins whose curve links combine curves into ever larger ones, and histories of such curves,
+// through the editor of a bundle of the test's own (its default skin replaced) drawn with
+// `phaser-host editor --png`: each loads or is refused within the processor time and memory a
+// skin may take, and a history stays within its memory while the editor runs.
+
+#include "tests/aax/tool/HostToolProcess.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+constexpr long kGigabyteInKilobytes = 1024L * 1024L;
+// As the hostile skin tests allow: 10 s in an optimised build, doubled without optimisation.
+#if defined(__OPTIMIZE__)
+constexpr double kMaxSeconds = 10.0;
+#else
+constexpr double kMaxSeconds = 20.0;
+#endif
+// What a run with a history may hold at most: the factory skin alone holds some tens of MB (some
+// hundreds in the sanitizer build, which keeps freed memory in quarantine); an unbounded history
+// grows by hundreds of MB a second.
+constexpr long kMaxHistoryKilobytes = 640L * 1024L;
+
+using HostToolProcess::CRun;
+using HostToolProcess::RunTool;
+
+// The stereo bundle copied into the test's folder, with skin as its default skin.
+std::string BundleWithSkin(const std::string& skin)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string root = folder + "/phaser-stereo.aaxplugin";
+    const std::string command = "rm -rf '" + root + "' && cp -r '" +
+                                std::string(ORVEX_STEREO_BUNDLE) + "' '" + folder + "/'";
+    EXPECT_EQ(0, system(command.c_str()));
+    std::ofstream(root + "/Contents/x86_64-linux/phaser-stereo data/Skins/default.xml",
+                  std::ios::binary | std::ios::trunc)
+        << "<SKIN>" << skin << "</SKIN>";
+    return root;
+}
+
+// Curves c1 .. c<n-1>, each the sum of `copies` copies of the one before, from c0 = x.
+std::string LinkedCurves(int n, int copies)
+{
+    std::string skin = "<FORMULA_CURVE id=\"c0\" formula=\"x\"/>";
+    for (int i = 1; i < n; ++i)
+    {
+        const std::string before = "c" + std::to_string(i - 1);
+        std::string from = before;
+        for (int k = 1; k < copies; ++k)
+            from += ";" + before;
+        skin += "<CURVE id=\"c" + std::to_string(i) + "\"/><CURVE_MULTI_LINK from=\"" + from +
+                "\" to=\"c" + std::to_string(i) + "\" mux_function=\"+\"/>";
+    }
+    return skin;
+}
+
+// Formula curves f1 .. f<n-1>, each adding the one before to itself, from f0 = x.
+std::string DoubledFormulas(int n)
+{
+    std::string skin = "<FORMULA_CURVE id=\"c0\" formula=\"x\"/>";
+    for (int i = 1; i < n; ++i)
+    {
+        const std::string before = "c" + std::to_string(i - 1);
+        skin += "<FORMULA_CURVE id=\"c" + std::to_string(i) + "\" formula=\"" + before +
+                "(x)+" + before + "(x)\"/>";
+    }
+    return skin;
+}
+
+std::string Graph(int n)
+{
+    return "<CURVE_GRAPH curve_id=\"c" + std::to_string(n - 1) +
+           "\" width=\"200\" height=\"100\"/>";
+}
+
+std::string History(int n)
+{
+    return "<SURFACE_FROM_CURVE_OVER_TIME id=\"h\" curve_id=\"c" + std::to_string(n - 1) +
+           "\" refresh_time_ms=\"1\" duration_ms=\"100000000\"/>"
+           "<EXPOSED_OBJECTS object_ids=\"h\"/>";
+}
+
+} // namespace
+
+TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBounded)
+{
+    const struct
+    {
+        const char* name;
+        std::string skin;
+        const char* seconds;
+        // What the run may hold at most.
+        long maxKilobytes;
+    } cases[] = {
+        // 2^25 functions in the last curve if every link built its sum.
+        {"doubling 26 times", LinkedCurves(26, 2) + "<TEXT value=\"c\"/>", "1",
+         kGigabyteInKilobytes},
+        // Each sample of the graph would evaluate 2^19 functions.
+        {"doubling 20 times, drawn", LinkedCurves(20, 2) + Graph(20), "1", kGigabyteInKilobytes},
+        // Eight copies a link: the bound is passed within one link of it.
+        {"eight copies a link, drawn", LinkedCurves(8, 8) + Graph(8), "1", kGigabyteInKilobytes},
+        // A chain 9,000 deep if each link nested the one before.
+        {"9,000 single links, drawn", LinkedCurves(9000, 1) + Graph(9000), "1",
+         kGigabyteInKilobytes},
+        // Formulas that each take the one before twice: 2^23 functions in the last.
+        {"formulas doubling 24 times, drawn", DoubledFormulas(24) + Graph(24), "1",
+         kGigabyteInKilobytes},
+        // A history sampling every millisecond for days: at most its bound of functions held,
+        // some MB, however heavy the curve (curve 11 holds 4,095 functions, curve 16 less).
+        {"history of a doubled curve", LinkedCurves(17, 2) + History(17), "3",
+         kMaxHistoryKilobytes},
+        {"history of a curve at the bound", LinkedCurves(12, 2) + History(12), "3",
+         kMaxHistoryKilobytes},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string bundle = BundleWithSkin(c.skin + "<TEXT value=\"curves\"/>");
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run = RunTool(
+            {"editor", bundle, "--seconds", c.seconds, "--png", OrvexTest::TestFolder() + "/e.png"},
+            config);
+        EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, c.maxKilobytes);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
+    }
+}
