@@ -1,5 +1,6 @@
 #include "SkinEngine/CSkinModelFactory.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/Formula/CFormulaCompiler.h"
 #include "SkinEngine/ISkinDynamicObjectsDictionary.h"
@@ -11,7 +12,9 @@
 #include "core/Runtime/IDynamicObject.h"
 #include "datamodel/CaptureValueWrapperInstances.h"
 #include "datamodel/Objects/CEnumToText.h"
+#include "datamodel/Objects/CMultipleCaptureStringLink.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,6 +22,11 @@
 
 namespace Orvex::SkinEngine
 {
+
+// A string a skin links holds no more than one it writes.
+static_assert(DataModel::Objects::CMultipleCaptureStringLink::MaxJoinedBytes ==
+                  static_cast<std::size_t>(CSkinLoadBudget::MaxTextValue),
+              "the joined text of a string multi-link is bounded as a skin's value is");
 
 namespace
 {
@@ -266,6 +274,38 @@ bool CSkinModelFactory::ApplyModelAttributes(const Containers::IConstNamedAttrib
     return true;
 }
 
+bool CSkinModelFactory::LinkStepAllowed()
+{
+    if (parser == nullptr)
+    {
+        return true;
+    }
+    if (parser->IsRefused())
+    {
+        return false;
+    }
+    // Reading the thread's processor time is a system call, longer than many a command: it is
+    // read at most once a millisecond of the steady clock (read without a system call), and the
+    // thread cannot take more processor time than that in between; the process's memory (a file
+    // to read) at most once in ten milliseconds.
+    static const char* const kLinkStep = "model links";
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTimeCheck >= std::chrono::milliseconds(1))
+    {
+        lastTimeCheck = now;
+        if (!parser->CheckProcessorTime(kLinkStep))
+        {
+            return false;
+        }
+    }
+    if (now - lastMemoryCheck >= std::chrono::milliseconds(10))
+    {
+        lastMemoryCheck = now;
+        return parser->CheckMemory(kLinkStep);
+    }
+    return true;
+}
+
 bool CSkinModelFactory::RunCommands(std::vector<TConnectionCommand*>& commands)
 {
     bool result = true;
@@ -274,6 +314,13 @@ bool CSkinModelFactory::RunCommands(std::vector<TConnectionCommand*>& commands)
     {
         TConnectionCommand* command = commands[i];
         commands[i] = nullptr;
+        if (!LinkStepAllowed())
+        {
+            // The opening is refused (said once, by the parser): nothing more is linked.
+            delete command;
+            result = false;
+            continue;
+        }
         if (!command->Execute())
         {
             result = false;
@@ -329,7 +376,14 @@ bool CSkinModelFactory::LinkModel()
     {
         Core::ICommand* command = collectionCountCommands[i];
         collectionCountCommands[i] = nullptr;
-        command->Execute();
+        if (LinkStepAllowed())
+        {
+            command->Execute();
+        }
+        else
+        {
+            result = false;
+        }
         delete command;
     }
     collectionCountCommands.clear();

@@ -10,6 +10,7 @@
 #include "core/Core/TReturnCommand.h"
 #include "datamodel/Objects/CParamInfo.h"
 
+#include <chrono>
 #include <vector>
 
 namespace Orvex
@@ -59,7 +60,10 @@ class ISkinScriptHost;
 // and queues every reference to another object as a connect command (TConnectCommand.h). When
 // the section ends, LinkModel shares the new objects with the shared model, runs the queued
 // commands (FOREACH sources first, then collection counts, then every other connection), makes
-// the listed objects persistent and exposed, clears the lists and enables the model.
+// the listed objects persistent and exposed, clears the lists and enables the model. The link
+// step runs inside the parse (at the end of MODEL or SKIN) and is held to the opening's
+// processor time and memory as the parse is: past either, the parse is refused naming the
+// bound ("model links: skin refused, ...") and the commands left are not run.
 //
 // The log, the parser, the models and the script host are borrowed; the factory owns only its
 // queued commands. One thread at a time (the one loading the skin or the model); no lock.
@@ -300,7 +304,14 @@ protected:
     // The exposure of "id" for PreParseObject and the source pre-parses.
     void PreParseObjectId(const Containers::IConstNamedAttributes& attributes);
     // Runs every command of the list in order, deleting each; false when one answered false.
-    static bool RunCommands(std::vector<TConnectionCommand*>& commands);
+    // Linking is work of the opening as reading is: between commands the parser's backstops
+    // are checked (LinkStepAllowed), and once the parse is refused the commands left are
+    // deleted unexecuted.
+    bool RunCommands(std::vector<TConnectionCommand*>& commands);
+    // False once the parse is refused, or refused now for the opening's processor time or
+    // memory (read at most once a millisecond and every ten): a command may join or copy strings
+    // of 64 KiB into many targets, and commands are as many as the identifiers a skin lists.
+    bool LinkStepAllowed();
     static void DeleteCommands(std::vector<TConnectionCommand*>& commands);
     static void AppendIdentifier(Core::CCharString& list, const char* id);
     // Registers the formula object's variables as pending connections.
@@ -320,6 +331,9 @@ protected:
     ISkinDynamicObjectsDictionary* objects;
     ISkinModelExposure* exposure;
     bool preParsed;
+    // When the link step last read the opening's processor time and the process's memory.
+    std::chrono::steady_clock::time_point lastTimeCheck;
+    std::chrono::steady_clock::time_point lastMemoryCheck;
     CForEachSkinCollection* pendingForEach;
     CSkinCollection* pendingCollection;
     Containers::CNamedAttributes variables;

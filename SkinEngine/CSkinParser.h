@@ -257,6 +257,16 @@ public:
     CItemSpending GetItemSpending() const;
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
+    // False, the parse refused naming the bound (name is what was being done: an element, the
+    // layout, the model's links), once the thread building the opening has taken more
+    // processor time than the opening may; false too once the parse is refused. Checked at
+    // every element, and by the work a parse does besides its elements (the layout, the link
+    // step of a model).
+    bool CheckProcessorTime(const char* name);
+    // Likewise once the process has grown by more memory than the opening may (at pictures,
+    // and in the link step of a model). Reads the process's memory from /proc: some
+    // microseconds.
+    bool CheckMemory(const char* name);
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.
@@ -319,14 +329,9 @@ private:
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
-    // False, the parse refused naming the bound, once the thread building the opening has
-    // taken more processor time than the opening may.
-    bool CheckProcessorTime(const char* name);
     // Installed for the layout while a parse of an opening runs: CheckProcessorTime at every
     // layout step.
     class CLayoutTimeCheck;
-    // Likewise once the process has grown by more memory than the opening may (at pictures).
-    bool CheckMemory(const char* name);
     // Adds amount to what the parse (or, for an item's parser, the items) spent of one
     // quantity, and to the opening's while a parse of it runs (unless inOpening is false: spent
     // there already); CheckSpent refuses the parse, naming the bound, once a bound of it is

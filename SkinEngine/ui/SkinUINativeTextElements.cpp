@@ -1,5 +1,7 @@
 #include "SkinEngine/ui/SkinUINativeTextElements.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinUI.h"
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
@@ -8,12 +10,19 @@
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/C2DSize.h"
 #include "core/Core/ICommand.h"
+#include "graphics/CTextDrawer.h"
+#include "gui/Private/COSXNativeEvent.h"
+#include "gui/Private/NativeControls.h"
 #include "gui/Widgets/CTextEditBoxBase.h"
 #include "gui/Widgets/CTooltip.h"
 #include "guiwidgets/CGUISysParamTextEditBox.h"
 #include "guiwidgets/CGUISysParamTooltip.h"
 #include "guiwidgets/CGUISysStringEditBox.h"
 #include "guiwidgets/CGUISysStringTooltip.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace Orvex::SkinEngine
 {
@@ -38,6 +47,105 @@ void OpenTooltip(CSkinUIElementsHandler& handler, GUI::Widgets::CTooltipBase& to
 {
     handler.GetSkinUI().AddEventConnection(new CDetachTooltip(tooltip));
     handler.OpenWindow(&tooltip);
+}
+
+// A skin's edit box, held to the charge of a text showing what the skin is bound to (as
+// TEXT_FIELD is, CSkinLoadBudget::MinBoundTextCharacters): the characters it opens with or that
+// bound, whichever is more, charged as the skin opens. The native field draws every character it
+// holds each frame (its platform lays out the whole text, shown or scrolled away): unfocused it
+// holds at most the charged characters of the model's text, cut after a whole character; the
+// whole text only while it has the keys (one field at a time), so that what the user edits, and
+// what editing gives back to the model, is the whole text.
+template <class Box> class TChargedEditBox : public Box
+{
+public:
+    template <class Source>
+    TChargedEditBox(Source& source, long long characters) : Box(source), characters(characters)
+    {
+    }
+
+    void InvalidateAll() override
+    {
+        GUI::CWidgetBase::InvalidateAll();
+        ShowModelText();
+    }
+    // Before the field is made.
+    void SetCharacters(long long charged) { characters = charged; }
+
+protected:
+    bool CreateNativeInWidget(GUI::IWidget* parent) override
+    {
+        // The field is made empty, then given its part of the text: made with the whole text, a
+        // thousand fields of a linked 64 KiB string held a quarter of a gigabyte until the
+        // texts they were made with were released.
+        auto* const model = this->textModel;
+        this->textModel = nullptr;
+        const bool created = Box::CreateNativeInWidget(parent);
+        this->textModel = model;
+        ShowModelText();
+        return created;
+    }
+    // The whole text before the field takes the keys (it selects what it holds then), the
+    // charged part once it has given them up (and its editing has reached the model).
+    void OnNativeBecomeFirstResponder(GUI::Private::COSXNativeBoolReturnEvent& event) override
+    {
+        whole = true;
+        ShowModelText();
+        Box::OnNativeBecomeFirstResponder(event);
+        if (event.GetResult() == NO)
+        {
+            whole = false;
+            ShowModelText();
+        }
+    }
+    void OnNativeResignFirstResponder(GUI::Private::COSXNativeBoolReturnEvent& event) override
+    {
+        Box::OnNativeResignFirstResponder(event);
+        if (event.GetResult() != NO)
+        {
+            whole = false;
+            ShowModelText();
+        }
+    }
+
+private:
+    // The model's text in the field (as the box shows it, unless it does already): whole while
+    // the field has the keys, else its charged characters.
+    void ShowModelText()
+    {
+        NSTextField* field = GUI::Private::AsNSTextField(this->view);
+        if (this->updating || field == nullptr || this->textModel == nullptr)
+        {
+            return;
+        }
+        const char* value = this->textModel->GetValue();
+        if (value == nullptr)
+        {
+            value = "";
+        }
+        const std::size_t length =
+            whole ? std::strlen(value) : Graphics::CTextDrawer::CharactersPrefix(value, characters);
+        NSString* current = field->stringValue();
+        const char* shown = current != nullptr ? current->UTF8String() : nullptr;
+        if (shown != nullptr && std::strlen(shown) == length &&
+            std::memcmp(shown, value, length) == 0)
+        {
+            return;
+        }
+        this->updating = true;
+        field->setStringValue(NSString::stringWithUTF8String(std::string(value, length).c_str()));
+        this->updating = false;
+    }
+
+    long long characters;
+    bool whole = false;
+};
+
+// What a frame of an edit box showing a text of this many characters costs: it is charged that
+// many characters or MinBoundTextCharacters, whichever is more, and shows at most that many.
+long long ChargedCharacters(long long characters)
+{
+    return std::max(characters, CSkinLoadBudget::MinBoundTextCharacters);
 }
 
 } // namespace
@@ -67,27 +175,38 @@ bool OnTextEditBoxStart(CSkinUIElementsHandler& handler,
                         const Containers::IConstNamedAttributes& attributes)
 {
     handler.PushElementStyle(attributes);
-    auto* field = new DataModel::GUIWidgets::CGUISysStringEditBox(
-        handler.GetSkinUI().GetSkinModel().GetDefaultString());
+    // Charged for its string's longest default, as a TEXT_FIELD is: the model's text may be far
+    // longer once the skin has linked it.
+    const long long characters = ChargedCharacters(
+        handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id")));
+    auto* field = new TChargedEditBox<DataModel::GUIWidgets::CGUISysStringEditBox>(
+        handler.GetSkinUI().GetSkinModel().GetDefaultString(), characters);
     BindString(handler, field->GetStringControl(), attributes, nullptr);
     const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
     // An edit in progress counts as a capture of the skin.
     handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
-    return ok;
+    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) && ok;
 }
 
 bool OnParamTextEditBoxStart(CSkinUIElementsHandler& handler,
                              const Containers::IConstNamedAttributes& attributes)
 {
     handler.PushElementStyle(attributes);
-    auto* field = new DataModel::GUIWidgets::CGUISysParamTextEditBox(
-        handler.GetSkinUI().GetSkinModel().GetDefaultParam());
+    // Charged for the value text it opens with, as a PARAM_TEXT is.
+    auto* field = new TChargedEditBox<DataModel::GUIWidgets::CGUISysParamTextEditBox>(
+        handler.GetSkinUI().GetSkinModel().GetDefaultParam(),
+        CSkinLoadBudget::MinBoundTextCharacters);
     BindParam(handler, field->GetTextControl(), attributes, nullptr);
     const bool formatted = handler.GetModelFactory().ApplyValueFormat(
         field->GetTextControl().GetFormatter(), attributes);
+    const char* text = field->GetTextControl().GetValue();
+    const long long characters =
+        ChargedCharacters(text != nullptr ? static_cast<long long>(std::strlen(text)) : 0);
+    field->SetCharacters(characters);
     const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
     handler.GetSkinUI().AddCaptureSource(&field->GetTextControl());
-    return formatted && ok;
+    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) &&
+           formatted && ok;
 }
 
 bool OnTooltipStart(CSkinUIElementsHandler& handler,

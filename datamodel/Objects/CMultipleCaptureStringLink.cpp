@@ -1,7 +1,48 @@
 #include "datamodel/Objects/CMultipleCaptureStringLink.h"
 
+#include <cstring>
+#include <string>
+
 namespace Orvex::DataModel::Objects
 {
+
+namespace
+{
+
+// Appends what of piece fits in the bytes the joined text has left; false when not all of it
+// did (the text is then full): what is appended ends after a whole UTF-8 character. piece is
+// read no further than the room left and a character, however long it is.
+bool AppendBounded(std::string& text, const char* piece)
+{
+    if (piece == nullptr || *piece == '\0')
+    {
+        return true;
+    }
+    const std::size_t room = CMultipleCaptureStringLink::MaxJoinedBytes - text.size();
+    const std::size_t length = strnlen(piece, room + 1);
+    if (length <= room)
+    {
+        text.append(piece, length);
+        return true;
+    }
+    // piece[room] is the first byte that does not fit: when it continues a character, that
+    // character is left out whole (at most three bytes of it before; text that is no UTF-8 is
+    // cut at the bound).
+    std::size_t cut = room;
+    for (int back = 0;
+         back < 3 && cut > 0 && (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80; ++back)
+    {
+        --cut;
+    }
+    if ((static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80)
+    {
+        cut = room;
+    }
+    text.append(piece, cut);
+    return false;
+}
+
+} // namespace
 
 CMultipleCaptureStringLink::CMultipleCaptureStringLink() {}
 
@@ -24,21 +65,24 @@ const char* CMultipleCaptureStringLink::GetSeparator() const
 
 void CMultipleCaptureStringLink::UpdateTargets(const TSource* /*changed*/)
 {
-    Core::CCharString text("");
+    // Built anew at each change, within the bound: once it is full no further source is read,
+    // so that a join costs at most the bound whatever its sources hold and however many there
+    // are.
+    std::string text;
     bool first = true;
     for (const CItem& item : items)
     {
-        if (!first)
+        if ((!first && !AppendBounded(text, separator.GetString())) ||
+            !AppendBounded(text, item.source->GetValue()) || text.size() >= MaxJoinedBytes)
         {
-            text.AppendString(separator);
+            break;
         }
-        text.Append(item.source->GetValue());
         first = false;
     }
     // Every target is written, also one that is the source that changed.
     for (TTarget* target : targets)
     {
-        target->SetValue(text.GetString());
+        target->SetValue(text.c_str());
     }
 }
 

@@ -1047,6 +1047,33 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     for (int i = 0; i < 600; ++i)
         manyArguments += ",(1)";
     manyArguments += ")";
+    // Strings a multi-link joins: the 60,000 letters as s0, joined count times into s1 (each
+    // join built anew as a source is added: 600 took 33 s, 21,000 did not end); strings that
+    // each join the one before twice (the 40th would be 4 TB: 3 GB, out of memory, no
+    // fallback); edit boxes showing s1 (200 took over 3 s a frame, 180 took 8 s to open).
+    const auto joined = [&letters](int count)
+    {
+        return "<STRING id=\"s0\" default=\"" + letters +
+               "\"/><STRING id=\"s1\" default=\"\"/><STRING_MULTI_LINK from=\"s0" +
+               Repeated(";s0", count - 1) + "\" to=\"s1\"/>";
+    };
+    std::string doubled = "<STRING id=\"t0\" default=\"abcdefgh\"/>";
+    for (int i = 1; i < 40; ++i)
+    {
+        const std::string before = "t" + std::to_string(i - 1);
+        const std::string string = "t" + std::to_string(i);
+        doubled += "<STRING id=\"" + string + "\" default=\"\"/><STRING_MULTI_LINK from=\"" +
+                   before + ";" + before + "\" to=\"" + string + "\"/>";
+    }
+    const std::string shown = "<TEXT string_id=\"s1\" width=\"100\"/>";
+    const auto editBoxes = [](const char* string, int count)
+    {
+        return "<LAYER_STACK>" +
+               Repeated("<TEXT_EDIT_BOX string_id=\"" + std::string(string) +
+                            "\" width=\"100\" height=\"20\"/>",
+                        count) +
+               "</LAYER_STACK>";
+    };
     const std::vector<Case> cases = {
         {"four 2,048 x 2,048 colour maps, four cells a pixel", repeated(bigMap, 4), frame.c_str()},
         {"a colour map following the layout, two cells a pixel",
@@ -1189,6 +1216,28 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
          nullptr,
          {},
          true},
+        {"a string joined from 600 copies of a 60,000-letter string", big(joined(600) + shown),
+         nullptr},
+        {"a string joined from 21,000 copies of a 60,000-letter string",
+         big(joined(21000) + shown), nullptr},
+        {"40 strings, each joining the one before twice",
+         big(doubled + "<TEXT string_id=\"t39\" width=\"100\"/>"), nullptr},
+        {"900 edit boxes of a string a link sets to 64 KiB",
+         big(joined(2) + editBoxes("s1", 900)), nullptr},
+        {"1,100 edit boxes of a short string",
+         big("<STRING id=\"s1\" default=\"short\"/>" + editBoxes("s1", 1100)), frame.c_str()},
+        {"3 edit boxes of a string of 60,000 letters", big(joined(1) + editBoxes("s0", 3)),
+         frame.c_str()},
+        {"1,100 parameter edit boxes",
+         big("<LAYER_STACK>" +
+             Repeated("<PARAM_TEXT_EDIT_BOX param_id=\"dsp.input1\" width=\"100\" "
+                      "height=\"20\"/>",
+                      1100) +
+             "</LAYER_STACK>"),
+         frame.c_str()},
+        {"a text of a string the model file joins from 21,000 copies of 60,000 letters",
+         big(shown), nullptr, {}, false,
+         "<MODEL>" + joined(21000) + "<EXPOSED_OBJECTS object_ids=\"s0;s1\"/></MODEL>"},
         {"110 curve graphs of 2,048 x 64 of a 20-term curve of the model file",
          repeated("<CURVE_GRAPH curve_id=\"c\" width=\"2048\" height=\"64\"/>", 110),
          frame.c_str(),
@@ -1264,6 +1313,28 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_NE(std::string::npos, run.err.find(kNoSkin)) << run.err.substr(0, 2000);
     }
 
+    // Joined strings as a preset's skin and as the global skin: each loads, within its bounds.
+    for (const bool preset : {true, false})
+    {
+        SCOPED_TRACE(preset ? "joined strings as a preset's skin"
+                            : "joined strings as the global skin");
+        CBundleCopy bundle;
+        WriteFailingFallbacks(folder, big(doubled + editBoxes("t39", 10) + joined(600) + shown));
+        std::vector<std::string> arguments = {"editor", bundle.root, "--png", folder + "/e.png"};
+        if (preset)
+            arguments.insert(arguments.begin() + 2, {"--preset-file", folder + "/skinned.preset"});
+        const CRun run =
+            RunTool(arguments, folder + (preset ? "/plain-config" : "/hostile-config"));
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+        EXPECT_EQ("", run.err.substr(0, 2000));
+        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
+        unsigned width = 0;
+        unsigned height = 0;
+        ASSERT_TRUE(PngSize(ReadText(folder + "/e.png"), width, height));
+        EXPECT_EQ(2048u, width);
+    }
+
     // As a preset's skin and the global skin: both refused naming the bound, the factory skin
     // draws the editor.
     {
@@ -1287,7 +1358,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     }
 
     // The model file, read by a render that saves the instance's state: refused, saying why,
-    // and the render goes on.
+    // and the render goes on; or loaded (no bound named), within the bounds of the run.
     WriteShortWav(folder + "/in.wav");
     const struct
     {
@@ -1295,6 +1366,12 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         std::string model;
         const char* bound;
     } models[] = {
+        {"a string joined from 600 copies of 60,000 letters",
+         "<MODEL>" + joined(600) + "<EXPOSED_OBJECTS object_ids=\"s0;s1\"/></MODEL>", nullptr},
+        {"a string joined from 21,000 copies of 60,000 letters",
+         "<MODEL>" + joined(21000) + "<EXPOSED_OBJECTS object_ids=\"s0;s1\"/></MODEL>", nullptr},
+        {"40 strings, each joining the one before twice",
+         "<MODEL>" + doubled + "<EXPOSED_OBJECTS object_ids=\"t39\"/></MODEL>", nullptr},
         {"a formula nesting 65 parentheses",
          "<MODEL><VARIABLE id=\"a\" formula=\"" + deep + "\"/></MODEL>",
          "a formula nesting parentheses more than 64 deep) (model.model)"},
@@ -1313,6 +1390,12 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                                     config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
         EXPECT_LT(render.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(render.maxResidentKilobytes, kGigabyteInKilobytes);
+        if (m.bound == nullptr)
+        {
+            EXPECT_EQ("", render.err.substr(0, 2000));
+            continue;
+        }
         EXPECT_NE(std::string::npos, render.err.find("phaser-host: Model file \"")) << render.err;
         EXPECT_EQ("", ForeignLines(render.err).substr(0, 2000));
         EXPECT_NE(std::string::npos, render.err.find("model.model\" refused: ")) << render.err;
