@@ -12,6 +12,7 @@
 #include "core/Runtime/IDynamicObject.h"
 #include "datamodel/CaptureValueWrapperInstances.h"
 #include "datamodel/Objects/CEnumToText.h"
+#include "datamodel/Objects/CMultipleCaptureCurveLink.h"
 #include "datamodel/Objects/CMultipleCaptureStringLink.h"
 
 #include <chrono>
@@ -393,6 +394,21 @@ bool CSkinModelFactory::LinkModel()
     {
         result = false;
     }
+    // A combination past the bound is left flat by its link: the skin is refused for it, as
+    // for any other bound.
+    for (const DataModel::Objects::CMultipleCaptureCurveLink* link : curveMultiLinks)
+    {
+        if (link->IsPastBound() && parser != nullptr)
+        {
+            Core::CCharString phrase;
+            phrase.Format("curves combining more than %lld functions",
+                          DataModel::Objects::CMultipleCaptureCurveLink::MaxFunctions);
+            parser->RefuseForBound("model links", phrase.GetString());
+            result = false;
+            break;
+        }
+    }
+    curveMultiLinks.clear();
 
     AddMessage(2, "Storing objects information...");
     {
@@ -452,6 +468,7 @@ void CSkinModelFactory::Clear()
         delete command;
     }
     DeleteCommands(pendingConnections);
+    curveMultiLinks.clear();
 }
 
 void CSkinModelFactory::DefineParserVariables()

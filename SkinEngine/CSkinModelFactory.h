@@ -31,6 +31,7 @@ class IObjectInfo;
 class IReverse;
 namespace Objects
 {
+class CMultipleCaptureCurveLink;
 class CParamValueToText;
 class IParamInfo;
 } // namespace Objects
@@ -321,6 +322,9 @@ protected:
     std::vector<TConnectionCommand*> preLinkCommands;
     std::vector<Core::ICommand*> collectionCountCommands;
     std::vector<TConnectionCommand*> pendingConnections;
+    // The curve multi-links of the section (the model owns them), asked once linked whether one
+    // found its combination past the bound of functions.
+    std::vector<DataModel::Objects::CMultipleCaptureCurveLink*> curveMultiLinks;
     Core::CCharString persistentIds;
     Core::CCharString exposedIds;
     CoreUtilities::CMemMessageLog* log;

@@ -254,6 +254,7 @@ bool CSkinModelFactory::CreateCurveMultiLink(const IConstNamedAttributes& attrib
 {
     CMultipleCaptureCurveLink* link = new CMultipleCaptureCurveLink();
     model->AddConnection(link, 1);
+    curveMultiLinks.push_back(link);
     const bool setUp = SetupMultipleLink(attributes, link);
     Math::TNFunctionsAggregate<Math::IFunction>* operation =
         CreateCurveCombineOperation(attributes);

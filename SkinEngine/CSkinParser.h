@@ -267,6 +267,9 @@ public:
     // and in the link step of a model). Reads the process's memory from /proc: some
     // microseconds.
     bool CheckMemory(const char* name);
+    // Refuses the parse for a bound the work besides its elements found passed (what: "curves
+    // combining more than ..."), named as the budget's bounds are; false.
+    bool RefuseForBound(const char* name, const char* what) { return Refuse(name, what, -1); }
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.

@@ -239,13 +239,41 @@ void CParamValueToText::FormatNumber(float value, Core::CCharString& out) const
     }
 }
 
+namespace
+{
+
+// Whether the text expanded after start has passed MaxExpandedBytes: it is then cut there, after
+// a whole UTF-8 character.
+bool CutWhenFull(Core::CCharString& out, int start)
+{
+    if (out.GetLength() - start <= CParamValueToText::MaxExpandedBytes)
+    {
+        return false;
+    }
+    const char* bytes = out.GetString();
+    int end = start + CParamValueToText::MaxExpandedBytes;
+    while (end > start && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+    {
+        --end;
+    }
+    out.Truncate(end);
+    return true;
+}
+
+} // namespace
+
 void CParamValueToText::ExpandTemplate(float value, Core::CCharString& out)
 {
     const char* text = textTemplate.GetString();
     const int length = static_cast<int>(std::strlen(text));
+    const int start = out.GetLength();
     int position = 0;
     while (position < length)
     {
+        if (CutWhenFull(out, start))
+        {
+            return;
+        }
         const char* open = std::strchr(text + position, '{');
         if (open == nullptr)
         {
@@ -277,6 +305,7 @@ void CParamValueToText::ExpandTemplate(float value, Core::CCharString& out)
     {
         out.Append(text + position);
     }
+    CutWhenFull(out, start);
 }
 
 bool CParamValueToText::AppendKey(const char* key, int keyLength, float value,

@@ -39,6 +39,11 @@ public:
 
     Core::IEventProvider& GetChangedEventProvider();
 
+    // The most bytes a value's text may have: the template's keys may each bring a long text
+    // (a parameter's comment), as often as the template names them; past it the text is cut
+    // after a whole UTF-8 character.
+    static constexpr int MaxExpandedBytes = 64 * 1024;
+
     // True for a format that printf can safely give one double: any text with "%%" escapes and
     // at most one conversion made of flags (-+ #0'), a width and a precision of at most three
     // digits each, an optional 'l', and one of f F e E g G a A. Null counts as "".

@@ -175,6 +175,12 @@ bool CAudioPluginSkinGUI::FallBackFromFailedLoad()
         if (!(chain.factoryFailed && IsFactorySkin()))
         {
             GUI::ShowInformationMessage(owner, "Loading global skin.", "Information");
+            // A global skin that is the factory skin is the last of the chain: it has a budget
+            // of its own, whatever the skins before it spent.
+            if (IsFactorySkin())
+            {
+                skinWindow.BeginLastFallback();
+            }
             loaded = LoadChainSkin();
             if (!loaded && !ReportFactorySkinFailure(owner))
             {

@@ -99,26 +99,30 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
         const char* seconds;
         // What the run may hold at most.
         long maxKilobytes;
+        // Refused as it opens, a combination past the bound of functions.
+        bool refused;
     } cases[] = {
         // 2^25 functions in the last curve if every link built its sum.
         {"doubling 26 times", LinkedCurves(26, 2) + "<TEXT value=\"c\"/>", "1",
-         kGigabyteInKilobytes},
+         kGigabyteInKilobytes, true},
         // Each sample of the graph would evaluate 2^19 functions.
-        {"doubling 20 times, drawn", LinkedCurves(20, 2) + Graph(20), "1", kGigabyteInKilobytes},
+        {"doubling 20 times, drawn", LinkedCurves(20, 2) + Graph(20), "1", kGigabyteInKilobytes,
+         true},
         // Eight copies a link: the bound is passed within one link of it.
-        {"eight copies a link, drawn", LinkedCurves(8, 8) + Graph(8), "1", kGigabyteInKilobytes},
+        {"eight copies a link, drawn", LinkedCurves(8, 8) + Graph(8), "1", kGigabyteInKilobytes,
+         true},
         // A chain 9,000 deep if each link nested the one before.
         {"9,000 single links, drawn", LinkedCurves(9000, 1) + Graph(9000), "1",
-         kGigabyteInKilobytes},
+         kGigabyteInKilobytes, false},
         // Formulas that each take the one before twice: 2^23 functions in the last.
         {"formulas doubling 24 times, drawn", DoubledFormulas(24) + Graph(24), "1",
-         kGigabyteInKilobytes},
+         kGigabyteInKilobytes, false},
         // A history sampling every millisecond for days: at most its bound of functions held,
-        // some MB, however heavy the curve (curve 11 holds 4,095 functions, curve 16 less).
+        // some MB (curve 11 holds 4,095 functions; a skin with curve 16 is refused as it opens).
         {"history of a doubled curve", LinkedCurves(17, 2) + History(17), "3",
-         kMaxHistoryKilobytes},
+         kMaxHistoryKilobytes, true},
         {"history of a curve at the bound", LinkedCurves(12, 2) + History(12), "3",
-         kMaxHistoryKilobytes},
+         kMaxHistoryKilobytes, false},
     };
     for (const auto& c : cases)
     {
@@ -129,7 +133,18 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
         const CRun run = RunTool(
             {"editor", bundle, "--seconds", c.seconds, "--png", OrvexTest::TestFolder() + "/e.png"},
             config);
-        EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        const bool named =
+            run.err.find("curves combining more than 4096 functions") != std::string::npos;
+        if (c.refused)
+        {
+            // The bundle's own skin refused: no skin is left to fall back to.
+            EXPECT_TRUE(named) << run.err.substr(0, 2000);
+        }
+        else
+        {
+            EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
+            EXPECT_FALSE(named) << run.err.substr(0, 2000);
+        }
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, c.maxKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);

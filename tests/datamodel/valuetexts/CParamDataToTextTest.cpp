@@ -87,3 +87,33 @@ TEST(CParamDataToTextTest, CloneHasTheSettingsButABlankDescription)
     EXPECT_EQ(TextOf(converter, 2.0f), "Gain=2.0");
     EXPECT_EQ(TextOf(*clone, 2.0f), "=2.0");
 }
+
+// A template naming a long field many times (a skin's own texts) gives at most the bound, cut
+// after a whole character, however many times it names it.
+TEST(CParamDataToTextTest, ATemplateThatRepeatsALongFieldIsCutAtTheBound)
+{
+    const std::string comment = "\xC3\xA9" + std::string(60000, 'c'); // 60,002 bytes
+    std::string repeated;
+    for (int i = 0; i < 7000; ++i)
+    {
+        repeated += "{comment}";
+    }
+    CParamDataToText converter("%.1f", false, ("x" + repeated).c_str());
+    converter.SetParamInfo(CParamInfo(2, 0.0f, 1.0f, 0.0f, "Gain", "dB", comment.c_str(),
+                                      new CParamValueToText("%.1f", false, "{value}"), 1));
+    const std::string text = TextOf(converter, 0.5f);
+    // "x", one comment, then the second comment's first bytes: its "é" whole.
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(CParamValueToText::MaxExpandedBytes));
+    EXPECT_EQ(text.compare(0, 1 + comment.size(), "x" + comment), 0);
+    EXPECT_EQ(text.substr(1 + comment.size(), 2), "\xC3\xA9");
+
+    // A cut that would split a character leaves the character out.
+    CParamDataToText odd("%.1f", false, ("xx" + repeated).c_str());
+    odd.SetParamInfo(CParamInfo(2, 0.0f, 1.0f, 0.0f, "Gain", "dB",
+                                (std::string(CParamValueToText::MaxExpandedBytes - 3, 'c') +
+                                 "\xE2\x82\xAC").c_str(),
+                                new CParamValueToText("%.1f", false, "{value}"), 1));
+    const std::string cut = TextOf(odd, 0.5f);
+    EXPECT_EQ(cut.size(), static_cast<std::size_t>(CParamValueToText::MaxExpandedBytes - 1));
+    EXPECT_EQ(cut.back(), 'c');
+}
