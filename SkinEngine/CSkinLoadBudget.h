@@ -27,6 +27,7 @@ enum class ESkinCost
     Surfaces,
     Fonts,
     DrawnPixels,
+    HistorySamples,
     Count
 };
 constexpr int SkinCostCount = static_cast<int>(ESkinCost::Count);
@@ -114,6 +115,11 @@ struct CSkinLoadBudget
     // a model or a preset sets later may be far longer than the one the skin opened with.
     static constexpr long long MinBoundTextCharacters = 128;
     static constexpr long long MinLabelCharacters = 16;
+    // What the skin's histories may hold, their rings made as they are built: a parameter's
+    // history a value for each sample its duration and period ask for (up to 65,536), a curve's
+    // history its bound of function copies (HistorySizing::MaxHeldFunctions, 65,536, some MB).
+    // A skin shows a few; at the bound they hold some 200 MB.
+    static constexpr long long MaxHistorySamples = 4LL * 1024 * 1024;
 
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.
@@ -174,6 +180,7 @@ struct CSkinOpeningBudget
     static constexpr long long MaxSurfaces = CSkinLoadBudget::MaxSurfaces;
     static constexpr long long MaxFonts = CSkinLoadBudget::MaxFonts;
     static constexpr long long MaxDrawnPixels = CSkinLoadBudget::MaxDrawnPixels;
+    static constexpr long long MaxHistorySamples = CSkinLoadBudget::MaxHistorySamples;
     // The processor time the thread that builds the opening may take, whatever the other
     // bounds let through: the backstop no skin can dodge. Checked at every element, picture,
     // font, formula and layout step; an unoptimised build takes about three times as long for
@@ -287,6 +294,9 @@ inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
     {"more than %lld pixels drawn a frame (each pixel of a widget's size 1, each sample of a "
      "plot or graph 8 and 3 more a token of its formula, each character of a text 512)",
      CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0, true},
+    {"more than %lld samples of histories (each sample of a parameter's history 1, each "
+     "history of a curve 65536)",
+     CSkinLoadBudget::MaxHistorySamples, 0, CSkinOpeningBudget::MaxHistorySamples, 0, true},
 };
 
 inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* bound) const

@@ -4,6 +4,8 @@
 // section is linked, it reads the model's placeholder objects.
 
 #include "SkinEngine/CSkinModelFactory.h"
+
+#include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModelExposure.h"
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/System/ITimerProvider.h"
@@ -13,6 +15,7 @@
 #include "datamodel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "datamodel/Objects/CCaptureSurfaceValueParam.h"
 #include "datamodel/Objects/CCurveFromParamOverTime.h"
+#include "datamodel/Objects/HistorySizing.h"
 
 namespace Orvex::SkinEngine
 {
@@ -25,6 +28,7 @@ using DataModel::Objects::CCaptureSurfaceValueParam;
 using DataModel::Objects::CCurveFromParamOverTime;
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
+namespace HistorySizing = DataModel::Objects::HistorySizing;
 
 namespace
 {
@@ -113,9 +117,19 @@ bool CSkinModelFactory::CreateCurveFromParamOverTime(const IConstNamedAttributes
     {
         return true;
     }
+    // Charged what its ring holds before it is made (at the history's own period, 50 ms, when
+    // none is given): a skin's histories are as many as its elements.
+    const int durationMs = GetIntAttribute(attributes, "duration_ms", 5000);
+    if (parser != nullptr &&
+        !parser->SpendHistory(HistorySizing::SampleCount(
+            static_cast<float>(durationMs),
+            HistorySizing::RefreshPeriod(GetIntAttribute(attributes, "refresh_time_ms", 50)))))
+    {
+        return false;
+    }
     CCurveFromParamOverTime* curve =
         new CCurveFromParamOverTime(&model->GetDefaultParam(), model->GetTimerProvider());
-    curve->SetDuration(GetIntAttribute(attributes, "duration_ms", 5000));
+    curve->SetDuration(durationMs);
     const bool refreshTime = ApplyRefreshTimeAttribute(*curve, attributes, nullptr);
     curve->GetInfoForWrite().SetComment(attributes.GetAttribute("comment"));
     curve->GetInfoForWrite().SetName(attributes.GetAttribute("name"));
@@ -150,6 +164,10 @@ bool CSkinModelFactory::CreateSurfaceFromCurveOverTime(const IConstNamedAttribut
     if (mask == 0)
     {
         return true;
+    }
+    if (parser != nullptr && !parser->SpendHistory(HistorySizing::MaxHeldFunctions))
+    {
+        return false;
     }
     CCaptureSurfaceFromCurveOverTime* surface =
         new CCaptureSurfaceFromCurveOverTime(&model->GetDefaultCurve(), model->GetTimerProvider());

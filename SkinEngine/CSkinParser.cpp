@@ -1755,6 +1755,13 @@ long long CSkinParser::GetStringDefaultLength(const char* id) const
     return found != stringDefaultLengths.end() ? found->second : 0;
 }
 
+bool CSkinParser::SpendHistory(long long samples)
+{
+    if (refused)
+        return false;
+    return Spend(ESkinCost::HistorySamples, samples, GetCurrentElementName());
+}
+
 bool CSkinParser::SpendSurface()
 {
     if (refused)

@@ -225,6 +225,8 @@ public:
     // read as a picture's is not counted, and readable says not to decode it (no reader would).
     bool SpendPictureFile(const char* path, bool& readable);
     bool SpendSurface();
+    // A history of the model (a parameter's or a curve's over time) that holds samples.
+    bool SpendHistory(long long samples);
     // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
     // one key), once a skin and once an opening; false, with the skin refused, past the bound.
     bool SpendFont(const std::string& font);

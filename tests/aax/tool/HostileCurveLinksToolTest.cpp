@@ -29,6 +29,9 @@ constexpr double kMaxSeconds = 20.0;
 // grows by hundreds of MB a second.
 constexpr long kMaxHistoryKilobytes = 640L * 1024L;
 
+constexpr const char* kCombined = "curves combining more than 4096 functions";
+constexpr const char* kHistories = "samples of histories";
+
 using HostToolProcess::CRun;
 using HostToolProcess::RunTool;
 
@@ -81,6 +84,34 @@ std::string Graph(int n)
            "\" width=\"200\" height=\"100\"/>";
 }
 
+// Each a parameter's history of 65,536 samples.
+std::string ParamHistories(int count)
+{
+    std::string skin;
+    std::string ids;
+    for (int i = 0; i < count; ++i)
+    {
+        skin += "<CURVE_FROM_PARAM_OVER_TIME id=\"p" + std::to_string(i) +
+                "\" param_id=\"dsp.input1\" refresh_time_ms=\"1\" duration_ms=\"2000000000\"/>";
+        ids += (i == 0 ? "p" : ";p") + std::to_string(i);
+    }
+    return skin + "<EXPOSED_OBJECTS object_ids=\"" + ids + "\"/>";
+}
+
+// Histories of curve c<n-1>, each sampling it every millisecond for days.
+std::string CurveHistories(int count, int n)
+{
+    std::string skin;
+    std::string ids;
+    for (int i = 0; i < count; ++i)
+    {
+        skin += "<SURFACE_FROM_CURVE_OVER_TIME id=\"h" + std::to_string(i) + "\" curve_id=\"c" +
+                std::to_string(n - 1) + "\" refresh_time_ms=\"1\" duration_ms=\"100000000\"/>";
+        ids += (i == 0 ? "h" : ";h") + std::to_string(i);
+    }
+    return skin + "<EXPOSED_OBJECTS object_ids=\"" + ids + "\"/>";
+}
+
 std::string History(int n)
 {
     return "<SURFACE_FROM_CURVE_OVER_TIME id=\"h\" curve_id=\"c" + std::to_string(n - 1) +
@@ -99,30 +130,38 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
         const char* seconds;
         // What the run may hold at most.
         long maxKilobytes;
-        // Refused as it opens, a combination past the bound of functions.
-        bool refused;
+        // The bound it is refused for as it opens, or null when it loads.
+        const char* refusal;
     } cases[] = {
         // 2^25 functions in the last curve if every link built its sum.
         {"doubling 26 times", LinkedCurves(26, 2) + "<TEXT value=\"c\"/>", "1",
-         kGigabyteInKilobytes, true},
+         kGigabyteInKilobytes, kCombined},
         // Each sample of the graph would evaluate 2^19 functions.
         {"doubling 20 times, drawn", LinkedCurves(20, 2) + Graph(20), "1", kGigabyteInKilobytes,
-         true},
+         kCombined},
         // Eight copies a link: the bound is passed within one link of it.
         {"eight copies a link, drawn", LinkedCurves(8, 8) + Graph(8), "1", kGigabyteInKilobytes,
-         true},
+         kCombined},
         // A chain 9,000 deep if each link nested the one before.
         {"9,000 single links, drawn", LinkedCurves(9000, 1) + Graph(9000), "1",
-         kGigabyteInKilobytes, false},
+         kGigabyteInKilobytes, nullptr},
         // Formulas that each take the one before twice: 2^23 functions in the last.
         {"formulas doubling 24 times, drawn", DoubledFormulas(24) + Graph(24), "1",
-         kGigabyteInKilobytes, false},
+         kGigabyteInKilobytes, nullptr},
         // A history sampling every millisecond for days: at most its bound of functions held,
         // some MB (curve 11 holds 4,095 functions; a skin with curve 16 is refused as it opens).
         {"history of a doubled curve", LinkedCurves(17, 2) + History(17), "3",
-         kMaxHistoryKilobytes, true},
+         kMaxHistoryKilobytes, kCombined},
         {"history of a curve at the bound", LinkedCurves(12, 2) + History(12), "3",
-         kMaxHistoryKilobytes, false},
+         kMaxHistoryKilobytes, nullptr},
+        // Histories whose rings the skin asks for all at once: parameters' of 65,536 samples
+        // each, curves' of their bound of copies each; 20 of the heaviest curves stay within it.
+        {"9,000 long histories of a parameter", ParamHistories(9000), "1", kGigabyteInKilobytes,
+         kHistories},
+        {"1,000 histories of a curve at the bound", DoubledFormulas(12) + CurveHistories(1000, 12),
+         "1", kGigabyteInKilobytes, kHistories},
+        {"20 histories of a curve at the bound", DoubledFormulas(12) + CurveHistories(20, 12), "3",
+         kMaxHistoryKilobytes, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -133,17 +172,15 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
         const CRun run = RunTool(
             {"editor", bundle, "--seconds", c.seconds, "--png", OrvexTest::TestFolder() + "/e.png"},
             config);
-        const bool named =
-            run.err.find("curves combining more than 4096 functions") != std::string::npos;
-        if (c.refused)
+        if (c.refusal != nullptr)
         {
             // The bundle's own skin refused: no skin is left to fall back to.
-            EXPECT_TRUE(named) << run.err.substr(0, 2000);
+            EXPECT_NE(std::string::npos, run.err.find(c.refusal)) << run.err.substr(0, 2000);
         }
         else
         {
             EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
-            EXPECT_FALSE(named) << run.err.substr(0, 2000);
+            EXPECT_EQ(std::string::npos, run.err.find("skin refused")) << run.err.substr(0, 2000);
         }
         EXPECT_LT(run.cpuSeconds, kMaxSeconds);
         EXPECT_LT(run.maxResidentKilobytes, c.maxKilobytes);
