@@ -408,7 +408,6 @@ bool CSkinModelFactory::LinkModel()
             break;
         }
     }
-    curveMultiLinks.clear();
 
     AddMessage(2, "Storing objects information...");
     {

@@ -226,5 +226,17 @@ bool HasWildcard(const char* pattern)
     return pattern && std::strchr(pattern, '*') != nullptr;
 }
 
+int Utf8CutWithin(const char* text, int bound)
+{
+    const auto continues = [text](int at)
+    { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    int cut = bound;
+    for (int back = 0; back < 3 && cut > 0 && continues(cut); ++back)
+    {
+        --cut;
+    }
+    return continues(cut) ? bound : cut;
+}
+
 } // namespace Core
 } // namespace Orvex

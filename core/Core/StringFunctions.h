@@ -42,5 +42,10 @@ bool MatchWildcard(const char* text, const char* pattern, bool caseSensitive, ch
 // pattern is non-null and contains '*'.
 bool HasWildcard(const char* pattern);
 
+// Where to cut UTF-8 text of which at least bound + 1 bytes are readable so that what is kept,
+// bound bytes at most, ends after a whole character: bound, or as many as three bytes before it
+// when text[bound] continues a character (bound itself where text is no UTF-8 there).
+int Utf8CutWithin(const char* text, int bound);
+
 } // namespace Core
 } // namespace Orvex

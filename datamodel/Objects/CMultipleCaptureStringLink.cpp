@@ -1,5 +1,7 @@
 #include "datamodel/Objects/CMultipleCaptureStringLink.h"
 
+#include "core/Core/StringFunctions.h"
+
 #include <cstring>
 #include <string>
 
@@ -25,19 +27,10 @@ bool AppendBounded(std::string& text, const char* piece)
         text.append(piece, length);
         return true;
     }
-    // piece[room] is the first byte that does not fit: when it continues a character, that
-    // character is left out whole (at most three bytes of it before; text that is no UTF-8 is
-    // cut at the bound).
-    std::size_t cut = room;
-    for (int back = 0;
-         back < 3 && cut > 0 && (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80; ++back)
-    {
-        --cut;
-    }
-    if ((static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80)
-    {
-        cut = room;
-    }
+    // piece[room] is the first byte that does not fit: a character it continues is left out
+    // whole.
+    const std::size_t cut = static_cast<std::size_t>(
+        Core::Utf8CutWithin(piece, static_cast<int>(room)));
     text.append(piece, cut);
     return false;
 }

@@ -1,5 +1,7 @@
 #include "datamodel/Objects/CParamValueToText.h"
 
+#include "core/Core/StringFunctions.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -250,13 +252,8 @@ bool CutWhenFull(Core::CCharString& out, int start)
     {
         return false;
     }
-    const char* bytes = out.GetString();
-    int end = start + CParamValueToText::MaxExpandedBytes;
-    while (end > start && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-    {
-        --end;
-    }
-    out.Truncate(end);
+    out.Truncate(start +
+                 Core::Utf8CutWithin(out.GetString() + start, CParamValueToText::MaxExpandedBytes));
     return true;
 }
 

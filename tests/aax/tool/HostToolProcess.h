@@ -17,6 +17,18 @@
 namespace HostToolProcess
 {
 
+constexpr long kGigabyteInKilobytes = 1024L * 1024L;
+// The processor time a hostile skin may cost the editor: 10 s in an optimised build. Without
+// optimisation, as in the sanitizer build the tests run in, the same work takes about three times
+// as long (6,000 knobs: 6 to 7.5 s on a quiet machine, over 13 s on one loaded three times over),
+// so the bound is doubled there; what the bounds catch (a cost that grows with the square of the
+// skin, a reading repeated per name) costs several times more.
+#if defined(__OPTIMIZE__)
+constexpr double kMaxSkinSeconds = 10.0;
+#else
+constexpr double kMaxSkinSeconds = 20.0;
+#endif
+
 struct CRun
 {
     int status = -1;

@@ -17,13 +17,6 @@
 namespace
 {
 
-constexpr long kGigabyteInKilobytes = 1024L * 1024L;
-// As the hostile skin tests allow: 10 s in an optimised build, doubled without optimisation.
-#if defined(__OPTIMIZE__)
-constexpr double kMaxSeconds = 10.0;
-#else
-constexpr double kMaxSeconds = 20.0;
-#endif
 // What a run with a history may hold at most: the factory skin alone holds some tens of MB (some
 // hundreds in the sanitizer build, which keeps freed memory in quarantine); an unbounded history
 // grows by hundreds of MB a second.
@@ -33,6 +26,8 @@ constexpr const char* kCombined = "curves combining more than 4096 functions";
 constexpr const char* kHistories = "samples of histories";
 
 using HostToolProcess::CRun;
+using HostToolProcess::kGigabyteInKilobytes;
+using HostToolProcess::kMaxSkinSeconds;
 using HostToolProcess::RunTool;
 
 // The stereo bundle copied into the test's folder, with skin as its default skin.
@@ -182,7 +177,7 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
             EXPECT_EQ(run.status, 0) << run.err.substr(0, 2000);
             EXPECT_EQ(std::string::npos, run.err.find("skin refused")) << run.err.substr(0, 2000);
         }
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, c.maxKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);

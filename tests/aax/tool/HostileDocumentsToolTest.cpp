@@ -77,7 +77,7 @@ std::string Folder(const std::string& name)
     return folder;
 }
 
-constexpr long kGigabyteInKilobytes = 1024L * 1024L;
+using HostToolProcess::kGigabyteInKilobytes;
 
 } // namespace
 

@@ -29,18 +29,8 @@
 namespace
 {
 
-constexpr long kGigabyteInKilobytes = 1024L * 1024L;
-// The processor time a hostile skin may cost the editor: 10 s in an optimised build. Without
-// optimisation, as in the sanitizer build the tests run in, the same work takes about three times
-// as long (6,000 knobs: 6 to 7.5 s on a quiet machine, over 13 s on one loaded three times over),
-// so the bound is doubled there; what the bounds catch (a cost that grows with the square of the
-// skin, a reading repeated per name) costs several times more.
-#if defined(__OPTIMIZE__)
-constexpr double kMaxSeconds = 10.0;
-#else
-constexpr double kMaxSeconds = 20.0;
-#endif
-
+using HostToolProcess::kGigabyteInKilobytes;
+using HostToolProcess::kMaxSkinSeconds;
 using HostToolProcess::CRun;
 using HostToolProcess::RunTool;
 using HostToolTest::ReadText;
@@ -257,7 +247,7 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
         mkdir(config.c_str(), 0700);
         const CRun run =
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
@@ -285,7 +275,7 @@ TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
     const CRun run =
         RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
     EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
-    EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+    EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
     // The editor alone takes about 260 MB here; 1,100 decodes of the picture took 931 MB more.
     EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes / 2);
     EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
@@ -328,7 +318,7 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         // About 630 MB here (the editor alone takes about 215 MB), against 960 and 1,030 MB
         // with the colour copy.
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 3 / 4);
@@ -360,7 +350,7 @@ TEST(HostileSkinsThroughTheEditor, MaskedPicturesAreChargedForEachPair)
         const CRun run =
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(everyPair,
                   run.err.find("more than 50331648 pixels of pictures") != std::string::npos)
@@ -405,7 +395,7 @@ TEST(HostileSkinsThroughTheEditor, PicturesPastThePixelBoundAreRefusedBeforeThey
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
         EXPECT_NE(std::string::npos, run.err.find("pixels of pictures")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         // The editor alone takes about 260 MB here.
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes * 2 / 5);
     }
@@ -434,7 +424,7 @@ TEST(HostileSkinsThroughTheEditor, ThousandsOfWidgetsOnOneParameterCostInProport
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("load budget")) << run.err.substr(0, 2000);
         // 6 to 7.5 s here without optimisation; the walks made it about eight times as long.
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
     }
 }
@@ -470,7 +460,7 @@ TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
             RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
         // The render goes on without the model (its messages are the editor's to show).
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
     }
 }
@@ -582,7 +572,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
         CBundleCopy bundle;
         WriteText(bundle.data + "/Skins/default.xml", c.text);
         const CRun editor = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
-        EXPECT_LT(editor.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(editor.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(editor.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(std::string::npos, editor.err.find("Sanitizer")) << editor.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, editor.err.find(c.bound)) << editor.err.substr(0, 2000);
@@ -592,7 +582,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
         const CRun render =
             RunTool({"render", modelBundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
-        EXPECT_LT(render.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(render.cpuSeconds, kMaxSkinSeconds);
         EXPECT_EQ(std::string::npos, render.err.find("Sanitizer")) << render.err.substr(0, 2000);
     }
 
@@ -603,7 +593,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
                                  "--png", folder + "/fallen.png"},
                                 folder + "/hostile-config");
     EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
-    EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
+    EXPECT_LT(fallen.cpuSeconds, kMaxSkinSeconds);
     EXPECT_NE(std::string::npos, fallen.err.find("attributes in one start tag"))
         << fallen.err.substr(0, 2000);
     EXPECT_NE(std::string::npos, fallen.err.find("Could not load global skin"))
@@ -640,7 +630,7 @@ TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinI
                                   folder + "/skinned.preset", "--png", folder + "/hostile.png"},
                                  hostileConfig);
     EXPECT_EQ(0, hostile.status) << hostile.err.substr(0, 2000);
-    EXPECT_LT(hostile.cpuSeconds, kMaxSeconds);
+    EXPECT_LT(hostile.cpuSeconds, kMaxSkinSeconds);
     // Both skins were read and failed, then the factory skin loaded.
     EXPECT_NE(std::string::npos, hostile.err.find("Could not load global skin"))
         << hostile.err.substr(0, 2000);
@@ -763,7 +753,7 @@ TEST(HostileSkinsThroughTheEditor, NelAndLsepInsideStartTagsAreReadAsTheReaderRe
         const std::string png = OrvexTest::TestFolder() + "/e.png";
         unlink(png.c_str());
         const CRun run = RunTool({"editor", bundle.root, "--png", png}, config);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
@@ -806,7 +796,7 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
                                   folder + "/skinned.preset", "--png", folder + "/hostile.png"},
                                  hostileConfig);
     EXPECT_EQ(0, hostile.status) << hostile.err.substr(0, 2000);
-    EXPECT_LT(hostile.cpuSeconds, kMaxSeconds);
+    EXPECT_LT(hostile.cpuSeconds, kMaxSkinSeconds);
     EXPECT_NE(std::string::npos, hostile.err.find("more than 40000 elements in one opening) "
                                                   "(global-skin.xml)"))
         << hostile.err.substr(0, 4000);
@@ -825,7 +815,7 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     WriteText(bundle.data + "/Skins/default.xml", spending);
     const CRun failing =
         RunTool({"editor", bundle.root, "--png", folder + "/failing.png"}, plainConfig);
-    EXPECT_LT(failing.cpuSeconds, kMaxSeconds);
+    EXPECT_LT(failing.cpuSeconds, kMaxSkinSeconds);
     EXPECT_EQ(1u, Occurrences(failing.err, "Cannot load font")) << failing.err.substr(0, 4000);
     EXPECT_EQ(1u, Occurrences(failing.err, "the editor showed an alert"))
         << failing.err.substr(0, 4000);
@@ -930,7 +920,7 @@ TEST(HostileSkinsThroughTheEditor, CollectionItemsSpendFromTheSkinsBudget)
                       std::to_string(count) + "\">" + c.content + "</COLLECTION></COLUMN></SKIN>");
         const CRun run =
             RunTool({"editor", bundle.root, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, run.err.find(c.bound)) << run.err.substr(0, 2000);
@@ -1274,7 +1264,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
             WriteText(bundle.data + "/Model/model.model", c.model);
         }
         const CRun run = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
@@ -1327,7 +1317,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
             RunTool(arguments, folder + (preset ? "/plain-config" : "/hostile-config"));
         EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
         EXPECT_EQ("", run.err.substr(0, 2000));
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(run.maxResidentKilobytes, kGigabyteInKilobytes);
         unsigned width = 0;
         unsigned height = 0;
@@ -1344,7 +1334,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                                      folder + "/skinned.preset", "--png", folder + "/fallen.png"},
                                     folder + "/hostile-config");
         EXPECT_EQ(0, fallen.status) << fallen.err.substr(0, 2000);
-        EXPECT_LT(fallen.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(fallen.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(fallen.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_NE(std::string::npos,
                   fallen.err.find(frame + " (each pixel of a widget's size 1, each sample of a "
@@ -1389,7 +1379,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
                                      "--save-chunk", folder + "/c.chunk"},
                                     config);
         EXPECT_EQ(0, render.status) << render.err.substr(0, 2000);
-        EXPECT_LT(render.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(render.cpuSeconds, kMaxSkinSeconds);
         EXPECT_LT(render.maxResidentKilobytes, kGigabyteInKilobytes);
         if (m.bound == nullptr)
         {
@@ -1510,7 +1500,7 @@ TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
                                                    folder + "/e.png"};
         std::remove((folder + "/e.png").c_str());
         const CRun run = RunTool(arguments, folder + (c.fallbacks ? "/hostile-config" : "/config"));
-        EXPECT_LT(run.cpuSeconds, kMaxSeconds);
+        EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ("", ForeignLines(run.err).substr(0, 2000));
         // One alert a step, each saying why: no generic one after the reason, none repeated.
