@@ -59,6 +59,7 @@ void CGUISurfaceColorMapDrawer::SetLowColor(const unsigned char rgb[3])
     {
         std::memcpy(lowColor, rgb, sizeof(lowColor));
         colorRange.SetLowColor(lowColor);
+        stale = true;
     }
 }
 
@@ -68,6 +69,7 @@ void CGUISurfaceColorMapDrawer::SetHighColor(const unsigned char rgb[3])
     {
         std::memcpy(highColor, rgb, sizeof(highColor));
         colorRange.SetHighColor(highColor);
+        stale = true;
     }
 }
 
@@ -102,12 +104,12 @@ Core::IEventProvider& CGUISurfaceColorMapDrawer::GetExtraPixelsChangedEventProvi
     return extraPixelsChanged;
 }
 
-void CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
+bool CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
 {
     uint32_t* pixels = reinterpret_cast<uint32_t*>(map.GetData());
     if (!pixels)
     {
-        return;
+        return false;
     }
     const size_t rowWords = static_cast<size_t>(map.GetSize().width);
     const float xStep = 1.0f / static_cast<float>(nx - 1);
@@ -126,6 +128,7 @@ void CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
         }
         x += xStep;
     }
+    return true;
 }
 
 void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
@@ -147,10 +150,13 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
     if (mapSize.width < needed.width || mapSize.height < needed.height)
     {
         map.Resize(needed);
+        stale = true;
     }
-    if (nx > 1 && ny > 1)
+    if (nx > 1 && ny > 1 && (stale || nx != filledX || ny != filledY) && FillMap(nx, ny))
     {
-        FillMap(nx, ny);
+        filledX = nx;
+        filledY = ny;
+        stale = false;
     }
     surface.DrawBitmapStretched(map, Core::C2DRectangle(0, 0, nx, ny),
                                 Core::C2DRectangle(0, 0, size.x, size.y));
@@ -168,6 +174,7 @@ bool CGUISurfaceColorMapDrawer::IsTransparent() const
 
 void CGUISurfaceColorMapDrawer::RequestRedraw()
 {
+    stale = true;
     C2DGraphicsBase::RequestRedraw();
 }
 

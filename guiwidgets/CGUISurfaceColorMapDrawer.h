@@ -21,9 +21,11 @@ namespace GUIWidgets
 // Draws a surface z = f(x, y) as a colour map: one cell per position of each axis (or per
 // pixel times the density for a continuous axis), coloured by the z display position through
 // the colour range, painted into a bitmap of its own and stretched over the area; y position 0
-// is at the bottom. The colour, density and anti-alias setters do not redraw: the new setting
-// shows at the next draw. The viewer is borrowed and must outlive this object. Main (GUI)
-// thread.
+// is at the bottom. The bitmap is computed again only when the surface or its display changed
+// (the viewer's surface event, a redraw this object asks for), a colour changed or the cells
+// did: a window repainting the area over it, or a frame saved as a picture, copies it. The colour,
+// density and anti-alias setters do not redraw: the new setting shows at the next draw. The viewer
+// is borrowed and must outlive this object. Main (GUI) thread.
 class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase
 {
 public:
@@ -54,11 +56,13 @@ public:
     bool HitTest(const Core::C2DPoint& point) const override;
     bool IsTransparent() const override;
 
+    // Asks for a redraw that computes the map again.
     void RequestRedraw();
     void NotifyExtraPixelsChanged();
 
 private:
-    void FillMap(int nx, int ny);
+    // False when the bitmap has no pixels to fill.
+    bool FillMap(int nx, int ny);
 
     Controls::ISurfaceViewer& viewer;
     unsigned char lowColor[3];
@@ -68,6 +72,10 @@ private:
     long long maxCells = -1;
     bool antiAlias;
     Graphics::CDIBBitmap map;
+    // The cells the map holds now, valid while stale is false.
+    int filledX = 0;
+    int filledY = 0;
+    bool stale = true;
     Core::TCommand<CGUISurfaceColorMapDrawer> extraPixelsCommand;
     Core::TCommand<CGUISurfaceColorMapDrawer> redrawCommand;
     CHSVColorRange colorRange;

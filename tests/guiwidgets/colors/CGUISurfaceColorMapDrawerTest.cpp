@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Orvex;
@@ -120,6 +121,52 @@ TEST(CGUISurfaceColorMapDrawerTest, AColourChangeWaitsForTheNextDraw)
     f.surface.SetValue(
         DataModel::GUIWidgets::Tests::CLambdaSurface([](float, float) { return 0.0f; }));
     EXPECT_EQ(redraws.rects, std::vector<std::string>{"(0,0,3,3)"});
+}
+
+// A 2,048 x 2,048 map costs seconds to compute: a repaint that changes nothing copies it.
+TEST(CGUISurfaceColorMapDrawerTest, TheMapIsComputedAgainOnlyWhenWhatItShowsChanged)
+{
+    MapFixture f;
+    f.drawer.SetSize(Core::C2DPoint(4, 5));
+    CPixelCanvas canvas(4, 6);
+    const unsigned char red[3] = {255, 0, 0};
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+        int evaluations;
+    } steps[] = {
+        {"the first draw", [] {}, 20},
+        {"nothing", [] {}, 0},
+        {"the low colour", [&] { f.drawer.SetLowColor(red); }, 20},
+        {"the same low colour again", [&] { f.drawer.SetLowColor(red); }, 0},
+        {"the surface",
+         [&]
+         {
+             f.surface.SetValue(DataModel::GUIWidgets::Tests::CLambdaSurface(
+                 [count = f.evaluations](float, float)
+                 {
+                     ++*count;
+                     return 1.0f;
+                 }));
+         },
+         20},
+        {"the zoom of an axis", [&] { f.viewer.GetYConfig().SetZoom(2.0f); }, 20},
+        {"the size", [&] { f.drawer.SetSize(Core::C2DPoint(4, 6)); }, 24},
+        {"the density", [&] { f.drawer.SetDensity(0.5f); }, 6},
+        {"a redraw asked for", [&] { f.drawer.RequestRedraw(); }, 6},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.change);
+        step.make();
+        *f.evaluations = 0;
+        f.drawer.Draw(canvas.Surface(), nullptr);
+        EXPECT_EQ(*f.evaluations, step.evaluations);
+    }
+    // What the last computation gave is what a repaint shows: after the surface became 1
+    // everywhere, the low colour (red) is nowhere.
+    EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu);
 }
 
 TEST(CGUISurfaceColorMapDrawerTest, ExtraPixelsFollowTheZoomsAndTheSize)
