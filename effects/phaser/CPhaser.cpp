@@ -1850,7 +1850,7 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
         // Alike before the block and given the same values, the right half would prepare what
         // the left one did: it takes that, with its oscillator at its own position and its own
         // release (which also follows whether its loop was pumped).
-        right->FollowParameters(*this, orders, right->currentLfo->GetPosition());
+        right->FollowParameters(*this, right->currentLfo->GetPosition());
         right->UpdateEnvelopeRelease();
     }
     else if (!wereAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
@@ -1877,7 +1877,7 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
             : RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders);
     if (orders > 1)
     {
-        right->FollowParameters(*this, orders, rightPosition);
+        right->FollowParameters(*this, rightPosition);
     }
     else
     {
@@ -1973,12 +1973,14 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
                                        sizeof paramSets[0] * static_cast<size_t>(orders)) == 0));
 }
 
-void CPhaser::FollowParameters(const CPhaser& leader, int orders, double position)
+void CPhaser::FollowParameters(const CPhaser& leader, double position)
 {
     ++parameterChanges;
     // Its own sets now hold the leader's, not what it last read.
     readBlock = 0;
-    std::memcpy(paramSets, leader.paramSets, sizeof paramSets[0] * static_cast<size_t>(orders));
+    // Every set, whatever the block's orders: a copy of fixed size is a few moves, one of the
+    // orders' size a call. The sets past a block's orders are written before they are read.
+    std::memcpy(paramSets, leader.paramSets, sizeof paramSets);
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
     dryGain = leader.dryGain;
     wetGain = leader.wetGain;

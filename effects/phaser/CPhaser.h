@@ -171,7 +171,7 @@ private:
     int StagesReached(int orders, int length) const;
     // After a shared ramp: takes the parameters and the oscillator from the phaser that ran it,
     // the oscillator at its own position.
-    void FollowParameters(const CPhaser& leader, int orders, double position);
+    void FollowParameters(const CPhaser& leader, double position);
     // The sample loops (audio thread), over one cascade or two: parameters constant over the
     // block, or moving along their polynomials (of the first or second degree) after every
     // sample. Inlined into their callers (declared so here, as the callers come first), where the

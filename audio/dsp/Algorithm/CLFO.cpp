@@ -68,10 +68,4 @@ void CLFO::SkipSamples(int count)
     Wrap();
 }
 
-void CLFO::CopySettingsFrom(const CLFO& other)
-{
-    step = other.step;
-    phaseOffset = other.phaseOffset;
-}
-
 } // namespace Orvex::Audio::DSP::Algorithm

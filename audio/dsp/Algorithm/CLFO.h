@@ -113,7 +113,7 @@ public:
         phaseOffset = newPhaseOffset;
     }
     // Takes the other's step and phase offset (not its table or position).
-    void CopySettingsFrom(const CLFO& other);
+    void CopySettingsFrom(const CLFO& other) { SetSettings(other.step, other.phaseOffset); }
 
 private:
     double step;

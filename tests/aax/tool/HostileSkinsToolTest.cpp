@@ -1286,7 +1286,9 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_EQ(2048u, width);
         EXPECT_EQ(2048u, height);
         if (c.lit)
+        {
             EXPECT_LT(0, LitPixels(folder + "/e.png"));
+        }
     }
 
     // An invalid formula is reported in the tool's words alone.
