@@ -112,8 +112,9 @@ bool CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
         return false;
     }
     const size_t rowWords = static_cast<size_t>(map.GetSize().width);
-    const float xStep = 1.0f / static_cast<float>(nx - 1);
-    const float yStep = 1.0f / static_cast<float>(ny - 1);
+    // One cell along an axis stands at its position 0.
+    const float xStep = nx > 1 ? 1.0f / static_cast<float>(nx - 1) : 0.0f;
+    const float yStep = ny > 1 ? 1.0f / static_cast<float>(ny - 1) : 0.0f;
     float x = 0.0f;
     for (int i = 0; i < nx; ++i)
     {
@@ -137,13 +138,16 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
     const Core::C2DPoint size = GetSize();
     int nx = CellCount(viewer.GetXViewerConfig(), size.x, density);
     int ny = CellCount(viewer.GetYViewerConfig(), size.y, density);
-    if (maxCells >= 4 && nx > 1 && ny > 1 &&
+    if (maxCells >= 4 && nx > 0 && ny > 0 &&
         static_cast<long long>(nx) * static_cast<long long>(ny) > maxCells)
     {
         const double scale =
             std::sqrt(static_cast<double>(maxCells) / (static_cast<double>(nx) * ny));
-        nx = std::max(2, static_cast<int>(nx * scale));
-        ny = std::max(2, static_cast<int>(ny * scale));
+        nx = std::max(std::min(nx, 2), static_cast<int>(nx * scale));
+        ny = std::max(std::min(ny, 2), static_cast<int>(ny * scale));
+        // An axis held at its least leaves the other what remains of the bound.
+        nx = static_cast<int>(std::min<long long>(nx, maxCells / ny));
+        ny = static_cast<int>(std::min<long long>(ny, maxCells / nx));
     }
     const Core::C2DSize needed(std::max(nx, size.x), std::max(ny, size.y));
     const Core::C2DSize mapSize = map.GetSize();
@@ -152,7 +156,7 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
         map.Resize(needed);
         stale = true;
     }
-    if (nx > 1 && ny > 1 && (stale || nx != filledX || ny != filledY) && FillMap(nx, ny))
+    if (nx > 0 && ny > 0 && (stale || nx != filledX || ny != filledY) && FillMap(nx, ny))
     {
         filledX = nx;
         filledY = ny;

@@ -64,8 +64,11 @@ TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
         {0.5f, 0, 40, 500, "DrawBitmapStretched(50x40 (0,0,25,20) (0,0,50,40))"},
         {1.0f, 500, 200, 25000, "DrawBitmapStretched(50x500 (0,0,50,500) (0,0,50,200))"},
         {0.0f, 0, 40, 0, "DrawBitmapStretched(50x40 (0,0,0,0) (0,0,50,40))"},
+        {1.0f, 1, 40, 50, "DrawBitmapStretched(50x40 (0,0,50,1) (0,0,50,40))"},
         // Positions set past the bound (through an export) shrink both axes in proportion.
         {1.0f, 8000, 200, 24000, "DrawBitmapStretched(50x2000 (0,0,12,2000) (0,0,50,200))", 25000},
+        // ... and an axis of one cell leaves the other no more than the bound.
+        {1.0f, 1, 40, 20, "DrawBitmapStretched(50x40 (0,0,20,1) (0,0,50,40))", 20},
     };
     for (const Case& c : cases)
     {
@@ -167,6 +170,27 @@ TEST(CGUISurfaceColorMapDrawerTest, TheMapIsComputedAgainOnlyWhenWhatItShowsChan
     // What the last computation gave is what a repaint shows: after the surface became 1
     // everywhere, the low colour (red) is nowhere.
     EXPECT_EQ(canvas.At(0, 0), 0xFFFFFFu);
+}
+
+// One cell along an axis (a positions count of 1) is still a map, which follows its surface.
+TEST(CGUISurfaceColorMapDrawerTest, AnAxisOfOneCellIsFilledAndFollowsTheSurface)
+{
+    MapFixture f;
+    f.viewer.GetYConfig().SetPositionsCount(1);
+    f.drawer.SetSize(Core::C2DPoint(3, 3));
+    const unsigned char red[3] = {255, 0, 0};
+    f.drawer.SetLowColor(red);
+    CPixelCanvas canvas(3, 3);
+    f.drawer.Draw(canvas.Surface(), nullptr);
+    EXPECT_EQ(canvas.At(1, 1), 0xFF0000u);
+    f.surface.SetValue(
+        DataModel::GUIWidgets::Tests::CLambdaSurface([](float, float) { return 1.0f; }));
+    f.drawer.Draw(canvas.Surface(), nullptr);
+    for (int y = 0; y < 3; ++y)
+    {
+        EXPECT_EQ(canvas.At(0, y), 0xFFFFFFu);
+        EXPECT_EQ(canvas.At(2, y), 0xFFFFFFu);
+    }
 }
 
 TEST(CGUISurfaceColorMapDrawerTest, ExtraPixelsFollowTheZoomsAndTheSize)
