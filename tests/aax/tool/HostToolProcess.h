@@ -68,4 +68,21 @@ inline CRun RunTool(const std::vector<std::string>& arguments, const std::string
     return run;
 }
 
+// A bundle (its path) copied afresh into the test's folder, whatever an earlier copy there held:
+// root the copy, data its data folder (Skins/, Model/), for a test to write its own skin into.
+struct CBundleCopy
+{
+    explicit CBundleCopy(const std::string& bundle)
+    {
+        const std::string name = bundle.substr(bundle.find_last_of('/') + 1);
+        root = OrvexTest::TestFolder() + "/" + name;
+        data = root + "/Contents/x86_64-linux/" + name.substr(0, name.find_last_of('.')) + " data";
+        const std::string command =
+            "rm -rf '" + root + "' && cp -r '" + bundle + "' '" + root + "'";
+        EXPECT_EQ(0, system(command.c_str()));
+    }
+    std::string root;
+    std::string data;
+};
+
 } // namespace HostToolProcess

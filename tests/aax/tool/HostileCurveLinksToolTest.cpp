@@ -33,15 +33,10 @@ using HostToolProcess::RunTool;
 // The stereo bundle copied into the test's folder, with skin as its default skin.
 std::string BundleWithSkin(const std::string& skin)
 {
-    const std::string folder = OrvexTest::TestFolder();
-    const std::string root = folder + "/phaser-stereo.aaxplugin";
-    const std::string command = "rm -rf '" + root + "' && cp -r '" +
-                                std::string(ORVEX_STEREO_BUNDLE) + "' '" + folder + "/'";
-    EXPECT_EQ(0, system(command.c_str()));
-    std::ofstream(root + "/Contents/x86_64-linux/phaser-stereo data/Skins/default.xml",
-                  std::ios::binary | std::ios::trunc)
+    const HostToolProcess::CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    std::ofstream(bundle.data + "/Skins/default.xml", std::ios::binary | std::ios::trunc)
         << "<SKIN>" << skin << "</SKIN>";
-    return root;
+    return bundle.root;
 }
 
 // Curves c1 .. c<n-1>, each the sum of `copies` copies of the one before, from c0 = x.
@@ -145,8 +140,8 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
          kGigabyteInKilobytes, nullptr},
         // A history sampling every millisecond for days: at most its bound of functions held,
         // some MB (curve 11 holds 4,095 functions; a skin with curve 16 is refused as it opens).
-        {"history of a doubled curve", LinkedCurves(17, 2) + History(17), "3",
-         kMaxHistoryKilobytes, kCombined},
+        {"history of a doubled curve", LinkedCurves(17, 2) + History(17), "3", kMaxHistoryKilobytes,
+         kCombined},
         {"history of a curve at the bound", LinkedCurves(12, 2) + History(12), "3",
          kMaxHistoryKilobytes, nullptr},
         // Histories whose rings the skin asks for all at once: parameters' of 65,536 samples

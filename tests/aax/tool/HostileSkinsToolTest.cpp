@@ -31,6 +31,7 @@ namespace
 
 using HostToolProcess::kGigabyteInKilobytes;
 using HostToolProcess::kMaxSkinSeconds;
+using HostToolProcess::CBundleCopy;
 using HostToolProcess::CRun;
 using HostToolProcess::RunTool;
 using HostToolTest::ReadText;
@@ -39,22 +40,6 @@ void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
-
-// A copy of the stereo bundle of the test's own, whose files the cases replace.
-struct CBundleCopy
-{
-    std::string root;
-    std::string data;
-    CBundleCopy()
-    {
-        const std::string folder = OrvexTest::TestFolder();
-        root = folder + "/phaser-stereo.aaxplugin";
-        const std::string command =
-            "cp -r '" + std::string(ORVEX_STEREO_BUNDLE) + "' '" + folder + "/'";
-        EXPECT_EQ(0, system(command.c_str()));
-        data = root + "/Contents/x86_64-linux/phaser-stereo data";
-    }
-};
 
 std::string Utf16FromUtf8(const std::string& text)
 {
@@ -241,7 +226,7 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
         const std::string config = OrvexTest::TestFolder() + "/config";
         mkdir(config.c_str(), 0700);
@@ -261,7 +246,7 @@ TEST(HostileSkinsThroughTheEditor, AreRefusedWithinTheirBoundsAndNameThem)
 // of the strip, so that what drawing them costs stays within its bound.
 TEST(HostileSkinsThroughTheEditor, OnePictureNamedManyWaysIsDecodedOnce)
 {
-    CBundleCopy bundle;
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
     std::string body;
     std::string prefix;
     for (int i = 0; i < 1100; ++i)
@@ -299,7 +284,7 @@ TEST(HostileSkinsThroughTheEditor, PicturesAtThePixelBoundLoadWithinTheirMemory)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         std::string body;
         for (int i = 0; i < c.count; ++i)
         {
@@ -333,7 +318,7 @@ TEST(HostileSkinsThroughTheEditor, MaskedPicturesAreChargedForEachPair)
     for (bool everyPair : {true, false})
     {
         SCOPED_TRACE(everyPair ? "8 pictures in all 64 pairs" : "8 pictures sharing one mask");
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         const std::string skins = bundle.data + "/Skins/";
         std::string body;
         for (int i = 0; i < 8; ++i)
@@ -380,7 +365,7 @@ TEST(HostileSkinsThroughTheEditor, PicturesPastThePixelBoundAreRefusedBeforeThey
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         const std::string skins = bundle.data + "/Skins/";
         WritePicture(skins + "small.png", 16, 16, false);
         if (c.alone)
@@ -412,7 +397,7 @@ TEST(HostileSkinsThroughTheEditor, ThousandsOfWidgetsOnOneParameterCostInProport
     for (const bool spread : {false, true})
     {
         SCOPED_TRACE(spread ? "spread over the parameters" : "all on one parameter");
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         std::string body;
         for (int i = 0; i < 6000; ++i)
             body += knob + "param_id=\"dsp.input" + std::to_string(spread ? i % 10 : 1) + "\"/>";
@@ -454,7 +439,7 @@ TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
     for (const std::string& model :
          {Bindings(20000, true), Utf16FromUtf8(Bindings(20000, true)), Bindings(20000, false)})
     {
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Model/model.model", model);
         const CRun run =
             RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
@@ -569,7 +554,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Skins/default.xml", c.text);
         const CRun editor = RunTool({"editor", bundle.root, "--png", folder + "/e.png"}, config);
         EXPECT_LT(editor.cpuSeconds, kMaxSkinSeconds);
@@ -577,7 +562,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
         EXPECT_EQ(std::string::npos, editor.err.find("Sanitizer")) << editor.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, editor.err.find(c.bound)) << editor.err.substr(0, 2000);
 
-        CBundleCopy modelBundle;
+        const CBundleCopy modelBundle(ORVEX_STEREO_BUNDLE);
         WriteText(modelBundle.data + "/Model/model.model", c.text);
         const CRun render =
             RunTool({"render", modelBundle.root, folder + "/in.wav", folder + "/out.wav"}, config);
@@ -587,7 +572,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
     }
 
     // As a preset's skin and the global skin: both fail, the factory skin draws the editor.
-    CBundleCopy bundle;
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
     WriteFailingFallbacks(folder, padded);
     const CRun fallen = RunTool({"editor", bundle.root, "--preset-file", folder + "/skinned.preset",
                                  "--png", folder + "/fallen.png"},
@@ -608,7 +593,7 @@ TEST(HostileSkinsThroughTheEditor, EveryEncodingIsCheckedAsTheReaderReadsIt)
 TEST(HostileSkinsThroughTheEditor, SkinsThatSpentTheirBudgetLeaveTheFactorySkinItsOwn)
 {
     const std::string folder = OrvexTest::TestFolder();
-    CBundleCopy bundle;
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
     const std::string literal = "0." + std::string(40 * 1024, '0');
     const std::string factory = bundle.data + "/Skins/default.xml";
     std::string factoryText = ReadText(factory);
@@ -746,7 +731,7 @@ TEST(HostileSkinsThroughTheEditor, NelAndLsepInsideStartTagsAreReadAsTheReaderRe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
         const std::string config = OrvexTest::TestFolder() + "/config";
         mkdir(config.c_str(), 0700);
@@ -781,7 +766,7 @@ TEST(HostileSkinsThroughTheEditor, NelAndLsepInsideStartTagsAreReadAsTheReaderRe
 TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
 {
     const std::string folder = OrvexTest::TestFolder();
-    CBundleCopy bundle;
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
     // About 12,000 elements a reading (each repeat pass counts), within a parse's 20,000 and
     // more than a quarter of an opening's 40,000; the font fails in the parse only (the
     // pre-parse has no handler for it).
@@ -899,7 +884,7 @@ TEST(HostileSkinsThroughTheEditor, CollectionItemsSpendFromTheSkinsBudget)
          "<INCLUDE file=\"part.xml\"/><INCLUDE file=\"part.xml\"/>",
          "more than 16777216 bytes of skin files in collection items"},
     };
-    CBundleCopy bundle;
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
     const std::string skins = bundle.data + "/Skins/";
     WriteText(skins + "big.png", SolidPng(4096));
     for (int i = 0; i < 30; ++i)
@@ -1254,7 +1239,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Skins/default.xml", c.skin);
         if (!c.picture.empty())
             WriteText(bundle.data + "/Skins/one.png", c.picture);
@@ -1293,7 +1278,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
 
     // An invalid formula is reported in the tool's words alone.
     {
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Skins/default.xml",
                   "<SKIN><VARIABLE id=\"a\" formula=\"1+)\"/><VARIABLE id=\"b\" "
                   "formula=\"(1\"/></SKIN>");
@@ -1310,7 +1295,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     {
         SCOPED_TRACE(preset ? "joined strings as a preset's skin"
                             : "joined strings as the global skin");
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteFailingFallbacks(folder, big(doubled + editBoxes("t39", 10) + joined(600) + shown));
         std::vector<std::string> arguments = {"editor", bundle.root, "--png", folder + "/e.png"};
         if (preset)
@@ -1330,7 +1315,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     // As a preset's skin and the global skin: both refused naming the bound, the factory skin
     // draws the editor.
     {
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteFailingFallbacks(folder, repeated(bigMap, 4));
         const CRun fallen = RunTool({"editor", bundle.root, "--preset-file",
                                      folder + "/skinned.preset", "--png", folder + "/fallen.png"},
@@ -1375,7 +1360,7 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
     for (const auto& m : models)
     {
         SCOPED_TRACE(m.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteText(bundle.data + "/Model/model.model", m.model);
         const CRun render = RunTool({"render", bundle.root, folder + "/in.wav", folder + "/out.wav",
                                      "--save-chunk", folder + "/c.chunk"},
@@ -1451,7 +1436,7 @@ TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
     unsigned width = 0;
     unsigned height = 0;
     {
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         WriteFailingFallbacks(folder, "");
         const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
                                     "--png", folder + "/plain.png"},
@@ -1490,7 +1475,7 @@ TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CBundleCopy bundle;
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
         if (!c.factory.empty())
             WriteText(bundle.data + "/Skins/default.xml", c.factory);
         WriteFailingFallbacks(folder, slow);
