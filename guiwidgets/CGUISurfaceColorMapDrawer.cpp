@@ -20,15 +20,14 @@ namespace GUIWidgets
 namespace
 {
 
-// Cells along an axis: its visible positions, or the pixels times the density when continuous.
+// Cells along an axis: its visible positions, or the pixels times the density when continuous;
+// at most MaxAxisCells, so the map stays a bitmap the graphics can make.
 int CellCount(const Controls::IParamViewerConfig& config, int pixels, float density)
 {
     const float visible = config.GetVisiblePositionsCount();
-    if (visible != -1.0f)
-    {
-        return ClampToInt(visible + 0.5f);
-    }
-    return ClampToInt(static_cast<float>(pixels) * density);
+    const int cells = visible != -1.0f ? ClampToInt(visible + 0.5f)
+                                       : ClampToInt(static_cast<float>(pixels) * density);
+    return std::min(cells, CGUISurfaceColorMapDrawer::MaxAxisCells);
 }
 
 } // namespace
@@ -145,9 +144,19 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
             std::sqrt(static_cast<double>(maxCells) / (static_cast<double>(nx) * ny));
         nx = std::max(std::min(nx, 2), static_cast<int>(nx * scale));
         ny = std::max(std::min(ny, 2), static_cast<int>(ny * scale));
-        // An axis held at its least leaves the other what remains of the bound.
-        nx = static_cast<int>(std::min<long long>(nx, maxCells / ny));
-        ny = static_cast<int>(std::min<long long>(ny, maxCells / nx));
+        // An axis held at its least leaves the other what remains of the bound; the smaller
+        // axis is at least 1 and at most half the bound, so neither becomes 0.
+        if (static_cast<long long>(nx) * ny > maxCells)
+        {
+            if (nx <= ny)
+            {
+                ny = static_cast<int>(maxCells / nx);
+            }
+            else
+            {
+                nx = static_cast<int>(maxCells / ny);
+            }
+        }
     }
     const Core::C2DSize needed(std::max(nx, size.x), std::max(ny, size.y));
     const Core::C2DSize mapSize = map.GetSize();

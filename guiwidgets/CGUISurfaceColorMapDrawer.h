@@ -29,6 +29,10 @@ namespace GUIWidgets
 class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase
 {
 public:
+    // Cells along an axis at most, whatever its positions count or density asks: far more than a
+    // widget has pixels, and a map bitmap side the graphics can make.
+    static constexpr int MaxAxisCells = 8192;
+
     explicit CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer);
     // Leaves the viewer's events and its own size event.
     ~CGUISurfaceColorMapDrawer() override;

@@ -69,6 +69,11 @@ TEST(CGUISurfaceColorMapDrawerTest, CellsFollowTheDensityOrThePositionsCounts)
         {1.0f, 8000, 200, 24000, "DrawBitmapStretched(50x2000 (0,0,12,2000) (0,0,50,200))", 25000},
         // ... and an axis of one cell leaves the other no more than the bound.
         {1.0f, 1, 40, 20, "DrawBitmapStretched(50x40 (0,0,20,1) (0,0,50,40))", 20},
+        // An axis held at one or two cells never leaves the other none.
+        {0.02f, 13, 40, 6, "DrawBitmapStretched(50x40 (0,0,1,6) (0,0,50,40))", 6},
+        {0.04f, 13, 40, 6, "DrawBitmapStretched(50x40 (0,0,2,3) (0,0,50,40))", 6},
+        // Far more positions than a bitmap side may hold are cut to the most cells of an axis.
+        {1.0f, 40000, 40, 50 * 8192, "DrawBitmapStretched(50x8192 (0,0,50,8192) (0,0,50,40))"},
     };
     for (const Case& c : cases)
     {
