@@ -1551,36 +1551,45 @@ public:
         __m128 x;
         const State next =
             Cascade<FedBack>(state, c, lfo, offset, step, c0, fb, count, fraction, x);
-        inputs[i] = x;
-        outputs[i] = next.fedBack;
+        _mm_storel_pi(reinterpret_cast<__m64*>(inputs + 2 * i), x);
+        _mm_storel_pi(reinterpret_cast<__m64*>(outputs + 2 * i), next.fedBack);
         return next;
     }
 
     // The first n samples of the run mixed at their dry and wet gains (entry i for sample i), each
-    // channel as Mix mixes it: the lanes of four samples are parted into one channel's four.
+    // channel as Mix mixes it. Two samples' pairs fill a vector, mixed at their samples' gains
+    // (each taken twice), and four samples' vectors are parted into each channel's four.
     __attribute__((always_inline)) void MixRun(State& state, int n, const float* dry,
                                                const float* wet)
     {
-        alignas(16) float x[2][runLength];
-        alignas(16) float t[2][runLength];
         int i = 0;
-        for (; i + 4 <= n; i += 4)
+        if (state.left.outStride == 1 && state.right.outStride == 1)
         {
-            Part(inputs + i, x[0] + i, x[1] + i);
-            Part(outputs + i, t[0] + i, t[1] + i);
+            for (; i + 4 <= n; i += 4)
+            {
+                const __m128 d = _mm_loadu_ps(dry + i);
+                const __m128 w = _mm_loadu_ps(wet + i);
+                const __m128 low =
+                    MixLanes(_mm_load_ps(inputs + 2 * i), _mm_load_ps(outputs + 2 * i),
+                             _mm_unpacklo_ps(d, d), _mm_unpacklo_ps(w, w));
+                const __m128 high =
+                    MixLanes(_mm_load_ps(inputs + 2 * i + 4), _mm_load_ps(outputs + 2 * i + 4),
+                             _mm_unpackhi_ps(d, d), _mm_unpackhi_ps(w, w));
+                _mm_storeu_ps(state.left.out + i,
+                              _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+                _mm_storeu_ps(state.right.out + i,
+                              _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            }
+            state.left.out += i;
+            state.right.out += i;
         }
         for (; i < n; ++i)
         {
-            alignas(16) float lanes[4];
-            _mm_store_ps(lanes, inputs[i]);
-            x[0][i] = lanes[0];
-            x[1][i] = lanes[1];
-            _mm_store_ps(lanes, outputs[i]);
-            t[0][i] = lanes[0];
-            t[1][i] = lanes[1];
+            *state.left.out = Mix(inputs[2 * i], outputs[2 * i], dry[i], wet[i]);
+            *state.right.out = Mix(inputs[2 * i + 1], outputs[2 * i + 1], dry[i], wet[i]);
+            state.left.out += state.left.outStride;
+            state.right.out += state.right.outStride;
         }
-        MixChannel(x[0], t[0], n, dry, wet, state.left);
-        MixChannel(x[1], t[1], n, dry, wet, state.right);
     }
 
     // Whether the samples of a block may be mixed a run after they were read: no output
@@ -1660,16 +1669,6 @@ private:
         return {t, envelope, state.left, state.right, state.rightPosition};
     }
 
-    // Four samples' pairs (left in lane 0, right in lane 1) parted into four left values and
-    // four right ones.
-    static void Part(const __m128* pairs, float* left, float* right)
-    {
-        const __m128 low = _mm_unpacklo_ps(pairs[0], pairs[1]);
-        const __m128 high = _mm_unpacklo_ps(pairs[2], pairs[3]);
-        _mm_store_ps(left, _mm_movelh_ps(low, high));
-        _mm_store_ps(right, _mm_movehl_ps(high, low));
-    }
-
     // HoldLoop on each lane beyond its bound: the same scale on the same values.
     __m128 HoldLanes(__m128 t, __m128 bound, __m128 beyond, int used)
     {
@@ -1725,9 +1724,10 @@ private:
     double rightPosition;
     const int loaded;
     const __m128 release;
-    // A run's inputs and cascade outputs, until it is mixed.
-    __m128 inputs[runLength];
-    __m128 outputs[runLength];
+    // A run's inputs and cascade outputs, until it is mixed: sample i's pair (left, right) at
+    // entries 2 i and 2 i + 1.
+    alignas(16) float inputs[2 * runLength];
+    alignas(16) float outputs[2 * runLength];
 };
 
 #endif
@@ -2383,6 +2383,21 @@ inline void GainRun(CGainReader& gainOf, const TParamCourse<Quadratic>& gainCour
     {
         CGainReader::SLanes lanes = gainOf.StartLanes();
         const TCourseLanes<Quadratic> gainLanes(gainCourse);
+        if (!Quadratic && dryCourse.b == 0.0f && wetCourse.b == 0.0f)
+        {
+            // Dry and Wet stand still (the usual ramp of the gain alone): a + k b is a + b at
+            // every sample count k of a block (k b is b, a zero of b's sign), computed once.
+            const __m128 dryAt = _mm_add_ps(_mm_set1_ps(dryCourse.a), _mm_set1_ps(dryCourse.b));
+            const __m128 wetAt = _mm_add_ps(_mm_set1_ps(wetCourse.a), _mm_set1_ps(wetCourse.b));
+            for (int i = 0; i < n; i += 4)
+            {
+                const __m128 g = gainOf.Four(lanes, gainLanes.At(SampleCounts(begin, i)));
+                _mm_storeu_ps(dry + i, _mm_mul_ps(g, dryAt));
+                _mm_storeu_ps(wet + i, _mm_mul_ps(g, wetAt));
+            }
+            gainOf.EndLanes(lanes);
+            return;
+        }
         const TCourseLanes<Quadratic> dryLanes(dryCourse);
         const TCourseLanes<Quadratic> wetLanes(wetCourse);
         for (int i = 0; i < n; i += 4)
