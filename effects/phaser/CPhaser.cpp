@@ -536,13 +536,15 @@ void CPhaser::OnSampleRateChanged(bool&)
     UpdateEnvelopeRelease();
 }
 
-void CPhaser::UpdateEnvelopeRelease()
+void CPhaser::UpdateEnvelopeReleaseAs(const CPhaser& of)
 {
-    const float sweeping = currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
+    const float sweeping = of.currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
     const float pumped = loopPumped ? 1.0f : 0.0f;
     // The stages a round of the loop passes: the partial one counts whole, whatever its weight
     // (a ramp of Stages within one stage leaves the release as it is).
-    const int passed = stageCount + (stageFraction != 0.0f ? 1 : 0);
+    const int passed = of.stageCount + (of.stageFraction != 0.0f ? 1 : 0);
+    const float feedback = of.feedback;
+    const float depth = of.depth;
     const float settings[releaseSettingCount] = {feedback, depth, static_cast<float>(passed),
                                                  sweeping, pumped};
     uint32_t difference = 0;
@@ -662,7 +664,7 @@ void CPhaser::MarkPumped()
     if (!loopPumped)
     {
         loopPumped = true;
-        UpdateEnvelopeRelease();
+        UpdateEnvelopeReleaseAs(leader != nullptr ? *leader : *this);
     }
 }
 
@@ -1849,9 +1851,19 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     {
         // Alike before the block and given the same values, the right half would prepare what
         // the left one did: it takes that, with its oscillator at its own position and its own
-        // release (which also follows whether its loop was pumped).
-        right->FollowParameters(*this, right->currentLfo->GetPosition());
-        right->UpdateEnvelopeRelease();
+        // release (which also follows whether its loop was pumped). A ramp's pass reads of the
+        // right half only its state and its release, and the follow after the pass takes every
+        // parameter: where the release already stands as it would, the parameters are taken
+        // once, then, and a hold in the pass computes the release from the left half's.
+        if (orders > 1 && right->ReleaseTakenFrom(*this))
+        {
+            right->leader = this;
+        }
+        else
+        {
+            right->FollowParameters(*this, right->currentLfo->GetPosition());
+            right->UpdateEnvelopeRelease();
+        }
     }
     else if (!wereAlike && ((valuesGiven && right->PrepareBlock(variations) != orders) ||
                             !SharesParametersWith(*right, orders)))
@@ -1975,6 +1987,7 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 
 void CPhaser::FollowParameters(const CPhaser& leader, double position)
 {
+    this->leader = nullptr;
     ++parameterChanges;
     // Its own sets now hold the leader's, not what it last read.
     readBlock = 0;
@@ -1993,6 +2006,19 @@ void CPhaser::FollowParameters(const CPhaser& leader, double position)
     // The release stays this half's own: both computed it at the block's start from the same
     // settings, and it also follows whether this half's loop was pumped.
     currentLfo->SetPosition(position);
+}
+
+bool CPhaser::ReleaseTakenFrom(const CPhaser& leader) const
+{
+    // The leader's release settings are its settings once it has prepared the block (every
+    // change of them updates it then): the same settings here give the release it would compute
+    // from them, with this half's own pumping.
+    static_assert(releaseSettingCount == 5, "feedback, depth, stages passed, sweeping, pumped");
+    uint64_t own[2];
+    uint64_t led[2];
+    std::memcpy(own, releaseSettings, sizeof own);
+    std::memcpy(led, leader.releaseSettings, sizeof led);
+    return ((own[0] ^ led[0]) | (own[1] ^ led[1])) == 0 && sampleRate > 0.0;
 }
 
 // Inlined into their callers, where the cascade's fields can live in registers.
@@ -2373,10 +2399,9 @@ inline void MixGainsRun(const float* gains, float gain, const TParamCourse<Quadr
 // The dry and wet gains where the output gain moves: the gain at each sample read from the
 // decibel table, four at a time where the reader can (else as MixGainsRun after the reader).
 template <bool Quadratic>
-inline void GainRun(CGainReader& gainOf, const TParamCourse<Quadratic>& gainCourse,
-                    const TParamCourse<Quadratic>& dryCourse,
-                    const TParamCourse<Quadratic>& wetCourse, int begin, int n, float* dry,
-                    float* wet)
+inline void GainRun(CGainReader& gainOf, TParamCourse<Quadratic> gainCourse,
+                    TParamCourse<Quadratic> dryCourse, TParamCourse<Quadratic> wetCourse,
+                    int begin, int n, float* dry, float* wet)
 {
 #if defined(__SSE2__)
     if (gainOf.ReadsFourAtATime())

@@ -117,7 +117,10 @@ private:
     // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
     // decay at these settings, so that a loop that rings out on its own never meets the bound;
     // the fixed release once a sweep has pumped the loop onto the bound.
-    void UpdateEnvelopeRelease();
+    void UpdateEnvelopeRelease() { UpdateEnvelopeReleaseAs(*this); }
+    // The same from another phaser's settings (those this one is about to take), and whether
+    // this one's loop was pumped.
+    void UpdateEnvelopeReleaseAs(const CPhaser& settings);
     // The bound held the loop (audio thread, inside a block: the release takes effect from the
     // next block).
     void MarkPumped();
@@ -172,6 +175,9 @@ private:
     // After a shared ramp: takes the parameters and the oscillator from the phaser that ran it,
     // the oscillator at its own position.
     void FollowParameters(const CPhaser& leader, double position);
+    // Whether this half's envelope release stands as it would after taking the parameters of a
+    // leader that has prepared its block.
+    bool ReleaseTakenFrom(const CPhaser& leader) const;
     // The sample loops (audio thread), over one cascade or two: parameters constant over the
     // block, or moving along their polynomials (of the first or second degree) after every
     // sample. Inlined into their callers (declared so here, as the callers come first), where the
@@ -220,6 +226,9 @@ private:
     static constexpr int releaseStagesSetting = 2;
     static constexpr int releaseSweepingSetting = 3;
     float releaseSettings[releaseSettingCount];
+    // The half whose parameters this one runs in a pass before it takes them (after it), else
+    // none: its release is computed from them meanwhile.
+    const CPhaser* leader = nullptr;
     // The last loop gain and release (dB per sample) the release was computed from, with the
     // logarithm and the power taken of them.
     double releaseLoopGain;

@@ -1094,3 +1094,90 @@ TEST(StereoPhaserPassTest, ValuesReadInPartGiveTheSamplesOfValuesReadWhole)
         }
     }
 }
+
+// A ramp of the gain alone after a ramp of everything else, whose values jumped back to where that
+// ramp started, finds the right half where the other ramp ended: it takes the block's parameters
+// only after the pass, and its release must still be the one its own phaser computes from them.
+// Interleaved channels (outputs at a stride of two) give the same samples as channels apart.
+TEST(StereoPhaserPassTest, ARampOfTheGainAfterAJumpBackGivesEachChannelItsOwnSamples)
+{
+    SAutomation automation;
+    automation.base = {-3.0f, 50.0f, 67.0f, 39.0f, 32.0f, 72.0f, 0.48f, 0.0f, 0.0f};
+    automation.amplitude = {6.0f, 30.0f, 40.0f, 60.0f, 10.0f, 30.0f, 4.0f, 0.5f, 40.0f};
+    automation.rate = 0.002f;
+    automation.orders = 2;
+    constexpr int block = 64;
+    std::vector<float> input[2] = {Signal(ESignal::Mixed, 0), Signal(ESignal::Mixed, 1)};
+    const auto fill = [&](CDynamicParamsVariations& variations, int b)
+    {
+        // Every other block: the last block's start, the gain alone moving.
+        automation.Fill(variations, (b - b % 2) * block);
+        if (b % 2 == 1)
+        {
+            for (int i = 0; i < 9; ++i)
+            {
+                variations.GetMutableVariation(1).SetValueAt(i, 0.0f);
+            }
+            variations.GetMutableVariation(1).SetValueAt(CPhaser::ParamGain,
+                                                         b % 4 == 1 ? 0.05f : -0.05f);
+        }
+    };
+    std::vector<float> expected[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        SPhaserRig rig;
+        rig.Set(automation.base);
+        expected[c].assign(Length, 0.0f);
+        CDynamicParamsVariations variations(3, 9);
+        for (int start = 0, b = 0; start < Length; start += block, ++b)
+        {
+            const int length = std::min(block, Length - start);
+            fill(variations, b);
+            CAudioStream in(input[c].data() + start, length);
+            CAudioStream out(expected[c].data() + start, length);
+            ProcessBlockOf(rig.phaser, &in, &out, 1, length, &variations, EKinds::Render);
+        }
+    }
+    for (const int stride : {1, 2})
+    {
+        SCOPED_TRACE(testing::Message() << "outputs at a stride of " << stride);
+        std::unique_ptr<CStereo> holder;
+        CStereo& stereo = MakeStereo(holder, automation.base);
+        std::vector<float> interleaved(size_t(2 * Length), 0.0f);
+        std::vector<float> apart[2] = {std::vector<float>(Length), std::vector<float>(Length)};
+        CDynamicParamsVariations variations(3, 9);
+        for (int start = 0, b = 0; start < Length; start += block, ++b)
+        {
+            const int length = std::min(block, Length - start);
+            fill(variations, b);
+            CAudioStream in[2];
+            CAudioStream out[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                in[c].Set(input[c].data() + start, length);
+                if (stride == 1)
+                {
+                    out[c].Set(apart[c].data() + start, length);
+                }
+                else
+                {
+                    out[c].Set(interleaved.data() + 2 * start + c, length, 2);
+                }
+            }
+            ProcessBlockOf(stereo, in, out, 2, length, &variations, EKinds::Render);
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            std::vector<float> channel = apart[c];
+            if (stride == 2)
+            {
+                for (int k = 0; k < Length; ++k)
+                {
+                    channel[size_t(k)] = interleaved[size_t(2 * k + c)];
+                }
+            }
+            EXPECT_TRUE(SameSamples(expected[c], channel)) << (c == 0 ? "left" : "right");
+        }
+        EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+    }
+}
