@@ -651,11 +651,16 @@ void CPhaser::ClearState()
         allpassInputs[j] = 0.0f;
         allpassOutputs[j] = 0.0f;
     }
+    ClearPumped();
+}
+
+void CPhaser::ClearPumped()
+{
     // A loop starting afresh has not been pumped.
     if (loopPumped)
     {
         loopPumped = false;
-        UpdateEnvelopeRelease();
+        UpdateEnvelopeReleaseAs(leader != nullptr ? *leader : *this);
     }
 }
 
@@ -1698,8 +1703,9 @@ private:
             }
             if (((audioLanes >> lane) & 1) == 0)
             {
-                // As ClearState: the stages beyond the loaded ones are cleared as well, and so
-                // are the loaded ones beyond this sample's stages.
+                // As ClearState: the loop is no longer pumped, the stages beyond the loaded ones
+                // are cleared as well, and so are the loaded ones beyond this sample's stages.
+                phasers[lane]->ClearPumped();
                 const __m128 keep = _mm_castsi128_ps(
                     _mm_setr_epi32(lane == 0 ? 0 : -1, lane == 1 ? 0 : -1, -1, -1));
                 for (int j = used; j < loaded; ++j)
@@ -1855,11 +1861,7 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
         // right half only its state and its release, and the follow after the pass takes every
         // parameter: where the release already stands as it would, the parameters are taken
         // once, then, and a hold in the pass computes the release from the left half's.
-        if (orders > 1 && right->ReleaseTakenFrom(*this))
-        {
-            right->leader = this;
-        }
-        else
+        if (orders < 2 || !right->ReleaseTakenFrom(*this))
         {
             right->FollowParameters(*this, right->currentLfo->GetPosition());
             right->UpdateEnvelopeRelease();
@@ -1882,11 +1884,16 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
                                            (orders > 2 && paramSets[2][ParamStages] != 0.0f));
     const int loaded = stagesMove ? StagesReached(orders, length)
                                   : stageCount + (stageFraction != 0.0f ? 1 : 0);
+    // A hold or a clear in the pass computes the right half's release from the parameters the
+    // left half runs (a change of shape moves its oscillator at every sample), as the right
+    // half's own would.
+    right->leader = this;
     const double rightPosition =
         orders < 2 ? RunPairSteady(*right, leftChannel, rightChannel, loaded, length)
         : RampsFractionAlone(orders, length)
             ? RunPairFractionRamp(*right, leftChannel, rightChannel, stageCount + 1, length)
             : RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders);
+    right->leader = nullptr;
     if (orders > 1)
     {
         right->FollowParameters(*this, rightPosition);
@@ -1987,7 +1994,6 @@ bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 
 void CPhaser::FollowParameters(const CPhaser& leader, double position)
 {
-    this->leader = nullptr;
     ++parameterChanges;
     // Its own sets now hold the leader's, not what it last read.
     readBlock = 0;

@@ -127,6 +127,8 @@ private:
     // Shape from 0.5 up selects the triangle; a new oscillator takes over the position.
     void SelectOscillator(float shape, double position);
     void ClearState();
+    // The loop starts afresh: no longer pumped (its release then follows).
+    void ClearPumped();
     // The loop beyond its bound at this sample (t, the cascade's output): the stages in use
     // (used) and t are scaled back onto the bound; a t beyond any audio, or no number, clears
     // the state. Answers the new t.
@@ -226,8 +228,8 @@ private:
     static constexpr int releaseStagesSetting = 2;
     static constexpr int releaseSweepingSetting = 3;
     float releaseSettings[releaseSettingCount];
-    // The half whose parameters this one runs in a pass before it takes them (after it), else
-    // none: its release is computed from them meanwhile.
+    // Inside a pass of both halves, the left half, whose parameters this one runs (and takes
+    // only after a ramp's pass): a hold or a clear computes the release from them. Else none.
     const CPhaser* leader = nullptr;
     // The last loop gain and release (dB per sample) the release was computed from, with the
     // logarithm and the power taken of them.

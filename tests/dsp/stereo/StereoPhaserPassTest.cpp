@@ -1181,3 +1181,144 @@ TEST(StereoPhaserPassTest, ARampOfTheGainAfterAJumpBackGivesEachChannelItsOwnSam
         EXPECT_EQ(0, stereo.GetLeftFilter().apart);
     }
 }
+
+namespace
+{
+
+// One block of a scripted run: its length, its orders (0: no variations) and the values of its
+// first two orders.
+struct SScriptBlock
+{
+    int length;
+    int orders;
+    Params a;
+    Params b;
+};
+
+// The blocks given to a mono phaser of each channel and to the stereo phaser, from the same
+// settings: every sample agrees, and the halves share every pass.
+void ExpectScriptAgrees(const Params& start, const std::vector<SScriptBlock>& blocks,
+                        const std::vector<float> (&input)[2])
+{
+    const auto fill = [](CDynamicParamsVariations& variations, const SScriptBlock& block)
+    {
+        variations.SetVariationCount(block.orders);
+        for (int i = 0; i < 9; ++i)
+        {
+            for (int d = 0; d < block.orders; ++d)
+            {
+                variations.GetMutableVariation(d).SetValueAt(i, d == 0 ? block.a[i] : block.b[i]);
+            }
+        }
+    };
+    size_t total = 0;
+    for (const SScriptBlock& block : blocks)
+    {
+        total += size_t(block.length);
+    }
+    std::vector<float> expected[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        SPhaserRig rig;
+        rig.Set(start);
+        expected[c].assign(total, 0.0f);
+        CDynamicParamsVariations variations(3, 9);
+        int at = 0;
+        for (const SScriptBlock& block : blocks)
+        {
+            fill(variations, block);
+            CAudioStream in(const_cast<float*>(input[c].data()) + at, block.length);
+            CAudioStream out(expected[c].data() + at, block.length);
+            ProcessBlockOf(rig.phaser, &in, &out, 1, block.length,
+                           block.orders > 0 ? &variations : nullptr, EKinds::Render);
+            at += block.length;
+        }
+    }
+    std::unique_ptr<CStereo> holder;
+    CStereo& stereo = MakeStereo(holder, start);
+    std::vector<float> got[2] = {std::vector<float>(total), std::vector<float>(total)};
+    CDynamicParamsVariations variations(3, 9);
+    int at = 0;
+    for (const SScriptBlock& block : blocks)
+    {
+        fill(variations, block);
+        CAudioStream in[2];
+        CAudioStream out[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            in[c].Set(const_cast<float*>(input[c].data()) + at, block.length);
+            out[c].Set(got[c].data() + at, block.length);
+        }
+        ProcessBlockOf(stereo, in, out, 2, block.length, block.orders > 0 ? &variations : nullptr,
+                       EKinds::Render);
+        at += block.length;
+    }
+    EXPECT_TRUE(SameSamples(expected[0], got[0])) << "left";
+    EXPECT_TRUE(SameSamples(expected[1], got[1])) << "right";
+    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+}
+
+} // namespace
+
+// A hold marks a loop pumped and a clear (a loop beyond any audio) starts it afresh, each with the
+// release computed again: inside the pass of both halves each half's pumping and release follow
+// as its own phaser's do, also where the oscillator changes shape along the block (the right half
+// takes the block's parameters after the pass) and where the halves' releases were computed from
+// other settings before.
+TEST(StereoPhaserPassTest, HoldsAndClearsLeaveEachHalfsReleaseAsItsOwnPhaser)
+{
+    // Gain, Dry, Wet, Feedback, Stages, Depth, Rate, Shape, Phase (the oscillator at its peak).
+    const Params swept = {0.0f, 50.0f, 67.0f, 99.0f, 32.0f, 90.0f, 0.48f, 0.0f, 25.0f};
+    Params still = swept;
+    still[CPhaser::ParamRate] = 0.0f;
+    const Params none{};
+    const std::vector<float> input[2] = {Signal(ESignal::Chord, 0), Signal(ESignal::Chord, 1)};
+    // Depth rising past 1 along a block (a course is not held within its range): the loop grows
+    // onto its bound and is held.
+    Params pump = none;
+    pump[CPhaser::ParamDepth] = 0.2f;
+    // A Depth slope that takes the loop beyond any audio in one block: a clear.
+    Params blowUp = none;
+    blowUp[CPhaser::ParamDepth] = 1e20f;
+    // The same hold while Shape crosses to the triangle and Rate rises from 0: the oscillator
+    // sweeps from the change of shape on.
+    Params pumpAndSweep = pump;
+    pumpAndSweep[CPhaser::ParamShape] = 0.01f;
+    pumpAndSweep[CPhaser::ParamRate] = 0.001f;
+    Params rampFrom = still;
+    rampFrom[CPhaser::ParamFeedback] = 98.0f;
+    Params feedbackUp = none;
+    feedbackUp[CPhaser::ParamFeedback] = 0.001f;
+    const auto then = [&](std::vector<SScriptBlock> blocks, int steady)
+    {
+        blocks.insert(blocks.end(), size_t(steady), SScriptBlock{512, 0, none, none});
+        return blocks;
+    };
+    std::vector<SScriptBlock> cleared(4, SScriptBlock{512, 2, swept, pump});
+    cleared.push_back({512, 2, swept, blowUp});
+    cleared.push_back({512, 1, swept, none});
+    cleared.insert(cleared.end(), 2, SScriptBlock{512, 2, swept, pump});
+    struct SCase
+    {
+        const char* name;
+        Params start;
+        std::vector<SScriptBlock> blocks;
+    };
+    const SCase cases[] = {
+        {"a clear after the loop was pumped", swept, cleared},
+        {"a hold as the sweep starts, in the first block", still,
+         then({{512, 2, still, pumpAndSweep}}, 9)},
+        {"a hold as the sweep starts, the halves alike", still,
+         then({{512, 1, still, none}, {512, 2, still, pumpAndSweep}}, 9)},
+        {"a hold as the sweep starts, the halves alike with releases of other settings", rampFrom,
+         then({{512, 1, rampFrom, none},
+               {512, 2, rampFrom, feedbackUp},
+               {512, 2, still, pumpAndSweep}},
+              8)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectScriptAgrees(c.start, c.blocks, input);
+    }
+}
