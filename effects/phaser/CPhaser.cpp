@@ -851,6 +851,11 @@ inline bool SameBits(float a, float b)
 
 void CPhaser::UpdateDerivedValues()
 {
+    UpdateDerivedValuesHere();
+}
+
+inline __attribute__((always_inline)) void CPhaser::UpdateDerivedValuesHere()
+{
     ++parameterChanges;
     const float* set = paramSets[0];
     // What derives from values that have not moved (bit for bit) is as it was computed.
@@ -958,7 +963,7 @@ int CPhaser::PrepareBlock(Orvex::Audio::DSP::IParamsVariations* variations)
                 staleParams = read;
             }
             ++parameterChanges;
-            UpdateDerivedValues();
+            UpdateDerivedValuesHere();
             return orders;
         }
         readOrders = orders;

@@ -112,6 +112,7 @@ private:
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    void UpdateDerivedValuesHere();
     // The next update computes every derived value afresh.
     void ForgetDerivedValues();
     // The fall of the input's peak envelope per sample: no faster than the loop's own slowest
