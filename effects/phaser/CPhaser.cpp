@@ -1113,7 +1113,17 @@ public:
 
     // Whether the samples of a block may be mixed a run after they were read: the output does not
     // overwrite input the run has still to read.
-    bool MixesRunsApart(int length) const { return WritesApart(channel, channel, length); }
+    bool MixesRunsApart(int length) const { return MixesRunsApart(channel, length); }
+    static bool MixesRunsApart(const SChannel& channel, int length)
+    {
+        return WritesApart(channel, channel, length);
+    }
+
+    // What a ramp's block gives its caller: nothing.
+    struct SNothing
+    {
+    };
+    SNothing Result() const { return {}; }
 
     void Finish(State state)
     {
@@ -1608,6 +1618,11 @@ public:
     // overwrites input the run has still to read.
     bool MixesRunsApart(int length) const
     {
+        return MixesRunsApart(leftChannel, rightChannel, length);
+    }
+    static bool MixesRunsApart(const SChannel& leftChannel, const SChannel& rightChannel,
+                               int length)
+    {
         return WritesApart(leftChannel, leftChannel, length) &&
                WritesApart(leftChannel, rightChannel, length) &&
                WritesApart(rightChannel, leftChannel, length) &&
@@ -1615,6 +1630,8 @@ public:
     }
 
     double RightPosition() const { return rightPosition; }
+    // What a ramp's block gives its caller: where the right channel's oscillator stands.
+    double Result() const { return rightPosition; }
 
     void Finish(State state)
     {
@@ -1828,12 +1845,6 @@ void CPhaser::RunMonoSteady(const SChannel& channel, int length)
 #endif
 }
 
-void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
-{
-    CMonoCascade cascade(*this, channel);
-    RunRampOf(cascade, length, orders);
-}
-
 bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
                                const Orvex::Audio::DSP::IAudioStream& input,
                                Orvex::Audio::DSP::IAudioStream& output,
@@ -1951,14 +1962,6 @@ double CPhaser::RunPairSteady(CPhaser& right, const SChannel& leftChannel,
     {
         RunSteady<false>(cascade, length);
     }
-    return cascade.RightPosition();
-}
-
-double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
-                            const SChannel& rightChannel, int loaded, int length, int orders)
-{
-    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    RunRampOf(cascade, length, orders);
     return cascade.RightPosition();
 }
 
@@ -2518,6 +2521,7 @@ public:
     // read besides.
     template <bool Quadratic> struct TRamp
     {
+        static constexpr bool IsQuadratic = Quadratic;
         TRamp(CPhaser& phaser, CGainReader& gainOf)
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
@@ -3079,6 +3083,11 @@ public:
         {
             (f(TTag<TValue>()), ...);
         }
+        // The values that move along a ramp, a bit each.
+        template <class TRamp> __attribute__((always_inline)) static int MovingOf(const TRamp& ramp)
+        {
+            return ((TValue::Moves(ramp) ? BitOf<TValue>() : 0) | ...);
+        }
         template <class T> static constexpr int BitOf()
         {
             constexpr bool same[] = {std::is_same<T, TValue>::value...};
@@ -3169,12 +3178,32 @@ public:
     };
 
     using Values = TList<CMix, CFeedback, CDepth, CStages, CStep, COffset, COscillator>;
+
+    // The loop a block of a ramp takes: the one made for what moves (its mask, or -1 for the
+    // shared ones), and whether its values run ahead.
+    struct SLoop
+    {
+        int made;
+        bool runAhead;
+    };
+    template <bool Quadratic, class TCascade, class F>
+    __attribute__((always_inline)) static SLoop LoopFor(int moving, int length,
+                                                        const F& mixesRunsApart)
+    {
+        const int made =
+            Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
+        const bool mixesAtOnce =
+            made != -1 && (made & Values::Mixed()) == 0 && Values::HasMadeLoop(made);
+        // Only the loops that mix a run after its cascade need the output apart from the input.
+        const bool runAhead = (moving & ~Values::RunAhead()) == 0 && length <= (1 << 24) &&
+                              (mixesAtOnce || mixesRunsApart());
+        return {made, runAhead};
+    }
 };
 
 template <bool Quadratic, bool FedBack, class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, int length)
 {
-    using Values = CRampValues::Values;
     // Each moving parameter's value is computed afresh at every sample from the block's start:
     // added up sample by sample, the rounding of each step would build up over a long block and
     // leave the ramp away from where the host's ramp ends, to jump there at the next block. The
@@ -3182,14 +3211,22 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // moving parameters are recomputed: the rest keep their values.
     CGainReader gainOf(DecibelTable());
     CRampValues::TRamp<Quadratic> ramp(*this, gainOf);
+    RunRampFrom<FedBack, -1>(ramp, cascade, length);
+}
+
+template <bool FedBack, int Only, class TRamp, class TCascade>
+inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCascade& cascade,
+                                                                int length)
+{
+    using Values = CRampValues::Values;
+    constexpr bool Quadratic = TRamp::IsQuadratic;
     typename Values::SValues values;
     values.position = currentLfo->GetPosition();
-    int moving = 0;
     Values::ForEach([&](auto value) __attribute__((always_inline)) {
-        using T = typename decltype(value)::Type;
-        T::Load(ramp, values);
-        moving |= T::Moves(ramp) ? Values::template BitOf<T>() : 0;
+        decltype(value)::Type::Load(ramp, values);
     });
+    // A block in the loop made for what moves runs ahead: nothing else moves.
+    const int moving = Only != -1 ? Only : Values::MovingOf(ramp);
 
     // Where the block ends, in sample counts.
     const float end = static_cast<float>(length);
@@ -3203,12 +3240,13 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // within 2^24). A ramp of one value (or of the oscillator's two) has a loop made for what
     // moves: only those values are computed a run ahead and read from their runs, the others keep
     // their values (in registers). The rest share the loop that reads every value from its run.
-    // Only the loops that mix a run after its cascade need the output apart from the input.
-    const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
-    const bool mixesAtOnce =
-        made != -1 && (made & Values::Mixed()) == 0 && Values::HasMadeLoop(made);
-    const bool runAhead = (moving & ~Values::RunAhead()) == 0 && length <= (1 << 24) &&
-                          (mixesAtOnce || cascade.MixesRunsApart(length));
+    // A caller that has chosen the loop made for this block (Only) runs it alone.
+    const CRampValues::SLoop chosen =
+        Only != -1 ? CRampValues::SLoop{Only, true}
+                   : CRampValues::LoopFor<Quadratic, TCascade>(
+                         moving, length, [&] { return cascade.MixesRunsApart(length); });
+    const int made = chosen.made;
+    const bool runAhead = chosen.runAhead;
     constexpr int run = runLength;
     typename Values::SRuns runs;
     const auto runAheadWith = [&](auto madeFor) __attribute__((always_inline))
@@ -3269,7 +3307,11 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
                  __attribute__((always_inline)) { decltype(value)::Type::EndLoop(loop, runs); });
         values = loop;
     };
-    if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
+    if constexpr (Only != -1)
+    {
+        runAheadWith(std::integral_constant<int, Only>());
+    }
+    else if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
     {
         // No run is read beyond the block's length (nor the mix's entries beyond its end).
         const int held = length < run ? length : run;
@@ -3281,7 +3323,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // A value that does not run ahead (or a block too long for float sample counts) takes the
     // values sample by sample. The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
-    for (int k = runAhead ? length : 0; k < length; ++k)
+    for (int k = Only != -1 || runAhead ? length : 0; k < length; ++k)
     {
         const double p = values.offset + values.position;
         values.position += values.step;
@@ -3407,14 +3449,18 @@ double CPhaser::RunPairFractionRamp(CPhaser& right, const SChannel& leftChannel,
 
 #endif
 
+inline bool CPhaser::FeedsBack(int orders) const
+{
+    return feedback != 0.0f || paramSets[1][ParamFeedback] != 0.0f ||
+           (orders > 2 && paramSets[2][ParamFeedback] != 0.0f);
+}
+
 template <class TCascade>
 inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade, int length,
                                                               int orders)
 {
-    // The fed-back term is left out while the feedback stays a zero over the whole block.
     const bool quadratic = orders > 2;
-    const bool fedBack = feedback != 0.0f || paramSets[1][ParamFeedback] != 0.0f ||
-                         (quadratic && paramSets[2][ParamFeedback] != 0.0f);
+    const bool fedBack = FeedsBack(orders);
     if (quadratic)
     {
         fedBack ? RunRamp<true, true>(cascade, length) : RunRamp<true, false>(cascade, length);
@@ -3424,5 +3470,73 @@ inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade,
         fedBack ? RunRamp<false, true>(cascade, length) : RunRamp<false, false>(cascade, length);
     }
 }
+
+template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
+__attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, int length, TArgs&... args)
+{
+    TCascade cascade(*this, args...);
+    RunRampFrom<FedBack, Only>(ramp, cascade, length);
+    return cascade.Result();
+}
+
+// A linear ramp of what has a loop made for it runs in a function of that loop alone, so that
+// the loop's values stay in registers whatever the other loops hold (GCC lays out one function
+// as a whole); every other block runs in the function of the shared loops.
+template <class TCascade, class F, class... TArgs>
+inline __attribute__((always_inline)) auto CPhaser::RunLinearRamp(int length,
+                                                                  const F& mixesRunsApart,
+                                                                  TArgs&... args)
+{
+    using Values = CRampValues::Values;
+    CGainReader gainOf(Table());
+    CRampValues::TRamp<false> ramp(*this, gainOf);
+    const bool fedBack = FeedsBack(2);
+    const CRampValues::SLoop chosen =
+        CRampValues::LoopFor<false, TCascade>(Values::MovingOf(ramp), length, mixesRunsApart);
+    decltype(RunRampIn<TCascade, true, -1>(ramp, length, args...)) result{};
+    const auto runMade = [&](auto made) __attribute__((always_inline))
+    {
+        constexpr int Made = decltype(made)::value;
+        result = fedBack ? RunRampIn<TCascade, true, Made>(ramp, length, args...)
+                         : RunRampIn<TCascade, false, Made>(ramp, length, args...);
+    };
+    if (chosen.runAhead && chosen.made != -1 && Values::RunMadeLoop(chosen.made, runMade))
+    {
+        return result;
+    }
+    return fedBack ? RunRampIn<TCascade, true, -1>(ramp, length, args...)
+                   : RunRampIn<TCascade, false, -1>(ramp, length, args...);
+}
+
+void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
+{
+    if (orders == 2)
+    {
+        RunLinearRamp<CMonoCascade>(
+            length, [&] { return CMonoCascade::MixesRunsApart(channel, length); }, channel);
+        return;
+    }
+    CMonoCascade cascade(*this, channel);
+    RunRampOf(cascade, length, orders);
+}
+
+#if defined(__SSE2__)
+
+double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
+                            const SChannel& rightChannel, int loaded, int length, int orders)
+{
+    if (orders == 2)
+    {
+        return RunLinearRamp<CPairCascade>(
+            length,
+            [&] { return CPairCascade::MixesRunsApart(leftChannel, rightChannel, length); },
+            leftChannel, right, rightChannel, loaded);
+    }
+    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
+    RunRampOf(cascade, length, orders);
+    return cascade.RightPosition();
+}
+
+#endif
 
 } // namespace PluginsFilters

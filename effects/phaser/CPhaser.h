@@ -190,9 +190,24 @@ private:
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
     template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
+    // RunRamp after its courses are read (ramp), in the loop made for what moves (Only) or in
+    // the one the block takes (Only -1).
+    template <bool FedBack, int Only, class TRamp, class TCascade>
+    __attribute__((always_inline)) inline void RunRampFrom(TRamp& ramp, TCascade& cascade,
+                                                           int length);
+    // RunRampFrom on a cascade of its own (made of args), in a function of its own.
+    template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
+    __attribute__((noinline)) auto RunRampIn(TRamp& ramp, int length, TArgs&... args);
+    // A linear ramp's block (RunRamp), its loop chosen before the cascade is made.
+    template <class TCascade, class F, class... TArgs>
+    __attribute__((always_inline)) inline auto RunLinearRamp(int length, const F& mixesRunsApart,
+                                                             TArgs&... args);
     // The loop of RampsFractionAlone's ramps.
     template <bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunFractionRamp(TCascade& cascade, int length);
+    // Whether a ramp of orders variation orders has the fed-back term: the term is left out
+    // while the feedback stays a zero over the whole block.
+    bool FeedsBack(int orders) const;
     // RunRamp of the block's degree, with the fed-back term where the feedback is or moves off
     // a zero.
     template <class TCascade>
