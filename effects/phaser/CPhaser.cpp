@@ -3179,6 +3179,10 @@ public:
 
     using Values = TList<CMix, CFeedback, CDepth, CStages, CStep, COffset, COscillator>;
 
+    // What a caller of RunRampFrom has chosen for the block, when not a loop made for what moves
+    // (a mask of what moves): nothing (the block chooses), or the shared loops.
+    static constexpr int AnyLoop = -1;
+    static constexpr int SharedLoops = -2;
     // The loop a block of a ramp takes: the one made for what moves (its mask, or -1 for the
     // shared ones), and whether its values run ahead.
     struct SLoop
@@ -3211,7 +3215,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // moving parameters are recomputed: the rest keep their values.
     CGainReader gainOf(DecibelTable());
     CRampValues::TRamp<Quadratic> ramp(*this, gainOf);
-    RunRampFrom<FedBack, -1>(ramp, cascade, length);
+    RunRampFrom<FedBack, CRampValues::AnyLoop>(ramp, cascade, length);
 }
 
 template <bool FedBack, int Only, class TRamp, class TCascade>
@@ -3226,7 +3230,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
         decltype(value)::Type::Load(ramp, values);
     });
     // A block in the loop made for what moves runs ahead: nothing else moves.
-    const int moving = Only != -1 ? Only : Values::MovingOf(ramp);
+    constexpr bool Made = Only >= 0;
+    const int moving = Made ? Only : Values::MovingOf(ramp);
 
     // Where the block ends, in sample counts.
     const float end = static_cast<float>(length);
@@ -3242,8 +3247,8 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     // their values (in registers). The rest share the loop that reads every value from its run.
     // A caller that has chosen the loop made for this block (Only) runs it alone.
     const CRampValues::SLoop chosen =
-        Only != -1 ? CRampValues::SLoop{Only, true}
-                   : CRampValues::LoopFor<Quadratic, TCascade>(
+        Made ? CRampValues::SLoop{Only, true}
+             : CRampValues::LoopFor<Quadratic, TCascade>(
                          moving, length, [&] { return cascade.MixesRunsApart(length); });
     const int made = chosen.made;
     const bool runAhead = chosen.runAhead;
@@ -3307,11 +3312,12 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
                  __attribute__((always_inline)) { decltype(value)::Type::EndLoop(loop, runs); });
         values = loop;
     };
-    if constexpr (Only != -1)
+    if constexpr (Made)
     {
         runAheadWith(std::integral_constant<int, Only>());
     }
-    else if (runAhead && !Values::RunMadeLoop(made, runAheadWith))
+    else if (runAhead &&
+             (Only == CRampValues::SharedLoops || !Values::RunMadeLoop(made, runAheadWith)))
     {
         // No run is read beyond the block's length (nor the mix's entries beyond its end).
         const int held = length < run ? length : run;
@@ -3323,7 +3329,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     // A value that does not run ahead (or a block too long for float sample counts) takes the
     // values sample by sample. The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
-    for (int k = Only != -1 || runAhead ? length : 0; k < length; ++k)
+    for (int k = Made || runAhead ? length : 0; k < length; ++k)
     {
         const double p = values.offset + values.position;
         values.position += values.step;
@@ -3493,7 +3499,8 @@ inline __attribute__((always_inline)) auto CPhaser::RunLinearRamp(int length,
     const bool fedBack = FeedsBack(2);
     const CRampValues::SLoop chosen =
         CRampValues::LoopFor<false, TCascade>(Values::MovingOf(ramp), length, mixesRunsApart);
-    decltype(RunRampIn<TCascade, true, -1>(ramp, length, args...)) result{};
+    constexpr int Shared = CRampValues::SharedLoops;
+    decltype(RunRampIn<TCascade, true, Shared>(ramp, length, args...)) result{};
     const auto runMade = [&](auto made) __attribute__((always_inline))
     {
         constexpr int Made = decltype(made)::value;
@@ -3504,8 +3511,8 @@ inline __attribute__((always_inline)) auto CPhaser::RunLinearRamp(int length,
     {
         return result;
     }
-    return fedBack ? RunRampIn<TCascade, true, -1>(ramp, length, args...)
-                   : RunRampIn<TCascade, false, -1>(ramp, length, args...);
+    return fedBack ? RunRampIn<TCascade, true, Shared>(ramp, length, args...)
+                   : RunRampIn<TCascade, false, Shared>(ramp, length, args...);
 }
 
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)

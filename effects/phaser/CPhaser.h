@@ -190,8 +190,9 @@ private:
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
     template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
-    // RunRamp after its courses are read (ramp), in the loop made for what moves (Only) or in
-    // the one the block takes (Only -1).
+    // RunRamp after its courses are read (ramp), in the loop made for what moves (Only, its
+    // mask), in the one the block takes (CRampValues::AnyLoop) or in the shared ones
+    // (CRampValues::SharedLoops).
     template <bool FedBack, int Only, class TRamp, class TCascade>
     __attribute__((always_inline)) inline void RunRampFrom(TRamp& ramp, TCascade& cascade,
                                                            int length);
