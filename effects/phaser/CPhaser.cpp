@@ -3179,29 +3179,19 @@ public:
 
     using Values = TList<CMix, CFeedback, CDepth, CStages, CStep, COffset, COscillator>;
 
-    // What a caller of RunRampFrom has chosen for the block, when not a loop made for what moves
-    // (a mask of what moves): nothing (the block chooses), or the shared loops.
-    static constexpr int AnyLoop = -1;
-    static constexpr int SharedLoops = -2;
-    // The loop a block of a ramp takes: the one made for what moves (its mask, or -1 for the
-    // shared ones), and whether its values run ahead.
-    struct SLoop
+    // The loop a block of a ramp takes.
+    template <bool Quadratic, class TCascade, class TRamp, class F>
+    __attribute__((always_inline)) static SRampLoop LoopFor(const TRamp& ramp, int length,
+                                                            const F& mixesRunsApart)
     {
-        int made;
-        bool runAhead;
-    };
-    template <bool Quadratic, class TCascade, class F>
-    __attribute__((always_inline)) static SLoop LoopFor(int moving, int length,
-                                                        const F& mixesRunsApart)
-    {
-        const int made =
-            Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
+        const int moving = Values::MovingOf(ramp);
+        const int made = Quadratic || !TCascade::MadeForEachRamp ? -1 : moving & Values::RunAhead();
         const bool mixesAtOnce =
             made != -1 && (made & Values::Mixed()) == 0 && Values::HasMadeLoop(made);
         // Only the loops that mix a run after its cascade need the output apart from the input.
         const bool runAhead = (moving & ~Values::RunAhead()) == 0 && length <= (1 << 24) &&
                               (mixesAtOnce || mixesRunsApart());
-        return {made, runAhead};
+        return {moving, made, runAhead};
     }
 };
 
@@ -3213,14 +3203,16 @@ inline __attribute__((always_inline)) void CPhaser::RunRamp(TCascade& cascade, i
     // leave the ramp away from where the host's ramp ends, to jump there at the next block. The
     // courses live in locals (the cascade's stores could alias members), and only the values of
     // moving parameters are recomputed: the rest keep their values.
-    CGainReader gainOf(DecibelTable());
+    CGainReader gainOf(Table());
     CRampValues::TRamp<Quadratic> ramp(*this, gainOf);
-    RunRampFrom<FedBack, CRampValues::AnyLoop>(ramp, cascade, length);
+    const SRampLoop chosen = CRampValues::LoopFor<Quadratic, TCascade>(
+        ramp, length, [&] { return cascade.MixesRunsApart(length); });
+    RunRampFrom<FedBack, RampLoopChosen>(ramp, chosen, cascade, length);
 }
 
 template <bool FedBack, int Only, class TRamp, class TCascade>
-inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCascade& cascade,
-                                                                int length)
+inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, SRampLoop chosen,
+                                                                TCascade& cascade, int length)
 {
     using Values = CRampValues::Values;
     constexpr bool Quadratic = TRamp::IsQuadratic;
@@ -3231,7 +3223,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     });
     // A block in the loop made for what moves runs ahead: nothing else moves.
     constexpr bool Made = Only >= 0;
-    const int moving = Made ? Only : Values::MovingOf(ramp);
+    const int moving = Made ? Only : chosen.moving;
 
     // Where the block ends, in sample counts.
     const float end = static_cast<float>(length);
@@ -3245,13 +3237,9 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     // within 2^24). A ramp of one value (or of the oscillator's two) has a loop made for what
     // moves: only those values are computed a run ahead and read from their runs, the others keep
     // their values (in registers). The rest share the loop that reads every value from its run.
-    // A caller that has chosen the loop made for this block (Only) runs it alone.
-    const CRampValues::SLoop chosen =
-        Made ? CRampValues::SLoop{Only, true}
-             : CRampValues::LoopFor<Quadratic, TCascade>(
-                         moving, length, [&] { return cascade.MixesRunsApart(length); });
+    // A caller that has found the loop made for this block (Only) runs it alone.
     const int made = chosen.made;
-    const bool runAhead = chosen.runAhead;
+    const bool runAhead = Made || chosen.runAhead;
     constexpr int run = runLength;
     typename Values::SRuns runs;
     const auto runAheadWith = [&](auto madeFor) __attribute__((always_inline))
@@ -3316,8 +3304,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     {
         runAheadWith(std::integral_constant<int, Only>());
     }
-    else if (runAhead &&
-             (Only == CRampValues::SharedLoops || !Values::RunMadeLoop(made, runAheadWith)))
+    else if (runAhead && (Only == RampSharedLoops || !Values::RunMadeLoop(made, runAheadWith)))
     {
         // No run is read beyond the block's length (nor the mix's entries beyond its end).
         const int held = length < run ? length : run;
@@ -3329,7 +3316,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, TCa
     // A value that does not run ahead (or a block too long for float sample counts) takes the
     // values sample by sample. The sample count as a float is exact up to 2^24 samples.
     float next = 0.0f;
-    for (int k = Made || runAhead ? length : 0; k < length; ++k)
+    for (int k = runAhead ? length : 0; k < length; ++k)
     {
         const double p = values.offset + values.position;
         values.position += values.step;
@@ -3478,10 +3465,19 @@ inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade,
 }
 
 template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
-__attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, int length, TArgs&... args)
+__attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, SRampLoop chosen, int length,
+                                                  TArgs&... args)
 {
     TCascade cascade(*this, args...);
-    RunRampFrom<FedBack, Only>(ramp, cascade, length);
+    RunRampFrom<FedBack, Only>(ramp, chosen, cascade, length);
+    return cascade.Result();
+}
+
+template <class TCascade, class... TArgs>
+__attribute__((noinline)) auto CPhaser::RunRampOfIn(int length, int orders, TArgs&... args)
+{
+    TCascade cascade(*this, args...);
+    RunRampOf(cascade, length, orders);
     return cascade.Result();
 }
 
@@ -3489,30 +3485,28 @@ __attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, int length, TArgs
 // the loop's values stay in registers whatever the other loops hold (GCC lays out one function
 // as a whole); every other block runs in the function of the shared loops.
 template <class TCascade, class F, class... TArgs>
-inline __attribute__((always_inline)) auto CPhaser::RunLinearRamp(int length,
-                                                                  const F& mixesRunsApart,
-                                                                  TArgs&... args)
+inline __attribute__((always_inline)) auto
+CPhaser::RunLinearRamp(int length, const F& mixesRunsApart, TArgs&... args)
 {
     using Values = CRampValues::Values;
     CGainReader gainOf(Table());
     CRampValues::TRamp<false> ramp(*this, gainOf);
     const bool fedBack = FeedsBack(2);
-    const CRampValues::SLoop chosen =
-        CRampValues::LoopFor<false, TCascade>(Values::MovingOf(ramp), length, mixesRunsApart);
-    constexpr int Shared = CRampValues::SharedLoops;
-    decltype(RunRampIn<TCascade, true, Shared>(ramp, length, args...)) result{};
+    const SRampLoop chosen = CRampValues::LoopFor<false, TCascade>(ramp, length, mixesRunsApart);
+    constexpr int Shared = RampSharedLoops;
+    decltype(RunRampIn<TCascade, true, Shared>(ramp, chosen, length, args...)) result{};
     const auto runMade = [&](auto made) __attribute__((always_inline))
     {
         constexpr int Made = decltype(made)::value;
-        result = fedBack ? RunRampIn<TCascade, true, Made>(ramp, length, args...)
-                         : RunRampIn<TCascade, false, Made>(ramp, length, args...);
+        result = fedBack ? RunRampIn<TCascade, true, Made>(ramp, chosen, length, args...)
+                         : RunRampIn<TCascade, false, Made>(ramp, chosen, length, args...);
     };
     if (chosen.runAhead && chosen.made != -1 && Values::RunMadeLoop(chosen.made, runMade))
     {
         return result;
     }
-    return fedBack ? RunRampIn<TCascade, true, Shared>(ramp, length, args...)
-                   : RunRampIn<TCascade, false, Shared>(ramp, length, args...);
+    return fedBack ? RunRampIn<TCascade, true, Shared>(ramp, chosen, length, args...)
+                   : RunRampIn<TCascade, false, Shared>(ramp, chosen, length, args...);
 }
 
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
@@ -3523,8 +3517,7 @@ void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
             length, [&] { return CMonoCascade::MixesRunsApart(channel, length); }, channel);
         return;
     }
-    CMonoCascade cascade(*this, channel);
-    RunRampOf(cascade, length, orders);
+    RunRampOfIn<CMonoCascade>(length, orders, channel);
 }
 
 #if defined(__SSE2__)
@@ -3535,13 +3528,10 @@ double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
     if (orders == 2)
     {
         return RunLinearRamp<CPairCascade>(
-            length,
-            [&] { return CPairCascade::MixesRunsApart(leftChannel, rightChannel, length); },
+            length, [&] { return CPairCascade::MixesRunsApart(leftChannel, rightChannel, length); },
             leftChannel, right, rightChannel, loaded);
     }
-    CPairCascade cascade(*this, leftChannel, right, rightChannel, loaded);
-    RunRampOf(cascade, length, orders);
-    return cascade.RightPosition();
+    return RunRampOfIn<CPairCascade>(length, orders, leftChannel, right, rightChannel, loaded);
 }
 
 #endif

@@ -112,6 +112,7 @@ private:
 
     void StoreParamSet(const Orvex::Containers::IConstValueVector<float>& values, int order);
     void UpdateDerivedValues();
+    // The same, inlined where a render's block is read (the path of every ramp's block).
     void UpdateDerivedValuesHere();
     // The next update computes every derived value afresh.
     void ForgetDerivedValues();
@@ -190,15 +191,29 @@ private:
     __attribute__((always_inline)) inline void RunSteady(TCascade& cascade, int length);
     template <bool Quadratic, bool FedBack, class TCascade>
     __attribute__((always_inline)) inline void RunRamp(TCascade& cascade, int length);
-    // RunRamp after its courses are read (ramp), in the loop made for what moves (Only, its
-    // mask), in the one the block takes (CRampValues::AnyLoop) or in the shared ones
-    // (CRampValues::SharedLoops).
+    // The loop a ramp's block takes: what moves (a bit each value), the loop made for it (its
+    // mask, or -1 for the shared ones), and whether the values run ahead.
+    struct SRampLoop
+    {
+        int moving;
+        int made;
+        bool runAhead;
+    };
+    // RunRamp after its courses are read (ramp) and its loop chosen (chosen): Only is the loop
+    // made for what moves (its mask), to run alone, RampLoopChosen the one chosen, or
+    // RampSharedLoops the shared ones (chosen has found no loop made for the block).
+    static constexpr int RampLoopChosen = -1;
+    static constexpr int RampSharedLoops = -2;
     template <bool FedBack, int Only, class TRamp, class TCascade>
-    __attribute__((always_inline)) inline void RunRampFrom(TRamp& ramp, TCascade& cascade,
-                                                           int length);
+    __attribute__((always_inline)) inline void RunRampFrom(TRamp& ramp, SRampLoop chosen,
+                                                           TCascade& cascade, int length);
     // RunRampFrom on a cascade of its own (made of args), in a function of its own.
     template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
-    __attribute__((noinline)) auto RunRampIn(TRamp& ramp, int length, TArgs&... args);
+    __attribute__((noinline)) auto RunRampIn(TRamp& ramp, SRampLoop chosen, int length,
+                                             TArgs&... args);
+    // RunRampOf on a cascade of its own (made of args), in a function of its own.
+    template <class TCascade, class... TArgs>
+    __attribute__((noinline)) auto RunRampOfIn(int length, int orders, TArgs&... args);
     // A linear ramp's block (RunRamp), its loop chosen before the cascade is made.
     template <class TCascade, class F, class... TArgs>
     __attribute__((always_inline)) inline auto RunLinearRamp(int length, const F& mixesRunsApart,
