@@ -2,14 +2,16 @@
 
 #include "tools/host/FileAccess.h"
 
+#include <acl/libacl.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <stdint.h>
 #include <string.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace PhaserHost
@@ -20,34 +22,87 @@ namespace
 
 // Extended attributes are at most 64 KB each on Linux.
 const size_t kMaxAttributeBytes = 65536;
+// Copied through the ACL library, which checks it: never as bytes.
 const char kAccessAclName[] = "system.posix_acl_access";
-const char kDefaultAclName[] = "system.posix_acl_default";
 
-// The access the owning group has under a POSIX access ACL (its xattr form: a 4-byte version,
-// then 8-byte entries of tag, permissions and id): the group entry limited by the mask.
-mode_t EffectiveGroupBits(const std::vector<char>& acl, mode_t fallback)
+// An ACL, freed with it.
+class CAcl
 {
-    const uint16_t kGroupObject = 0x04;
-    const uint16_t kMask = 0x10;
-    int group = -1;
-    int mask = 7;
-    for (size_t at = 4; at + 8 <= acl.size(); at += 8)
+public:
+    explicit CAcl(acl_t given) : acl(given) {}
+    ~CAcl()
     {
-        uint16_t tag = 0;
-        uint16_t permissions = 0;
-        memcpy(&tag, acl.data() + at, 2);
-        memcpy(&permissions, acl.data() + at + 2, 2);
-        if (tag == kGroupObject)
+        if (acl != nullptr)
         {
-            group = permissions & 7;
-        }
-        else if (tag == kMask)
-        {
-            mask = permissions & 7;
+            acl_free(acl);
         }
     }
-    return group < 0 ? fallback : mode_t(group & mask);
-}
+    CAcl(const CAcl&) = delete;
+    CAcl& operator=(const CAcl&) = delete;
+    acl_t& Get() { return acl; }
+    // The permissions (0-7) of the entry of this tag (-1: no such entry).
+    int Permissions(acl_tag_t wanted) const
+    {
+        acl_entry_t entry = nullptr;
+        for (int which = ACL_FIRST_ENTRY; acl != nullptr && acl_get_entry(acl, which, &entry) == 1;
+             which = ACL_NEXT_ENTRY)
+        {
+            acl_tag_t tag = ACL_UNDEFINED_TAG;
+            if (acl_get_tag_type(entry, &tag) == 0 && tag == wanted)
+            {
+                return EntryPermissions(entry);
+            }
+        }
+        return -1;
+    }
+    // Limits the entry of this tag to bits; false when there is none.
+    bool Limit(acl_tag_t wanted, int bits)
+    {
+        acl_entry_t entry = nullptr;
+        for (int which = ACL_FIRST_ENTRY; acl != nullptr && acl_get_entry(acl, which, &entry) == 1;
+             which = ACL_NEXT_ENTRY)
+        {
+            acl_tag_t tag = ACL_UNDEFINED_TAG;
+            if (acl_get_tag_type(entry, &tag) == 0 && tag == wanted)
+            {
+                return SetEntryPermissions(entry, EntryPermissions(entry) & bits);
+            }
+        }
+        return false;
+    }
+
+private:
+    static int EntryPermissions(acl_entry_t entry)
+    {
+        acl_permset_t set = nullptr;
+        if (acl_get_permset(entry, &set) != 0)
+        {
+            return 0;
+        }
+        return (acl_get_perm(set, ACL_READ) == 1 ? 4 : 0) |
+               (acl_get_perm(set, ACL_WRITE) == 1 ? 2 : 0) |
+               (acl_get_perm(set, ACL_EXECUTE) == 1 ? 1 : 0);
+    }
+    static bool SetEntryPermissions(acl_entry_t entry, int bits)
+    {
+        acl_permset_t set = nullptr;
+        if (acl_get_permset(entry, &set) != 0 || acl_clear_perms(set) != 0)
+        {
+            return false;
+        }
+        for (const auto& perm : {std::make_pair(4, ACL_READ), std::make_pair(2, ACL_WRITE),
+                                 std::make_pair(1, ACL_EXECUTE)})
+        {
+            if ((bits & perm.first) != 0 && acl_add_perm(set, perm.second) != 0)
+            {
+                return false;
+            }
+        }
+        return acl_set_permset(entry, set) == 0;
+    }
+
+    acl_t acl;
+};
 
 // The mode a file made with 0666 in the folder gets, as a shell's ">" makes it: 0666 less the
 // creation mask, or, in a folder with a default ACL (which the file inherits and the mask does
@@ -57,34 +112,51 @@ mode_t EffectiveGroupBits(const std::vector<char>& acl, mode_t fallback)
 mode_t NewFileMode(int folder)
 {
     const mode_t plain = 0666 & ~GetFileCreationMask();
+    // A folder's default ACL is read by a path: the one through its descriptor.
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(folder);
-    std::vector<char> acl(kMaxAttributeBytes);
-    const ssize_t length = getxattr(byDescriptor.c_str(), kDefaultAclName, acl.data(), acl.size());
-    if (length < 4 + 8)
-    {
-        return plain;
-    }
-    int owner = -1;
-    int group = -1;
-    int mask = -1;
-    int other = -1;
-    for (size_t at = 4; at + 8 <= size_t(length); at += 8)
-    {
-        uint16_t tag = 0;
-        uint16_t permissions = 0;
-        memcpy(&tag, acl.data() + at, 2);
-        memcpy(&permissions, acl.data() + at + 2, 2);
-        const int bits = permissions & 7;
-        owner = tag == 0x01 ? bits : owner;
-        group = tag == 0x04 ? bits : group;
-        mask = tag == 0x10 ? bits : mask;
-        other = tag == 0x20 ? bits : other;
-    }
+    CAcl acl(acl_get_file(byDescriptor.c_str(), ACL_TYPE_DEFAULT));
+    const int owner = acl.Permissions(ACL_USER_OBJ);
+    const int group = acl.Permissions(ACL_GROUP_OBJ);
+    const int mask = acl.Permissions(ACL_MASK);
+    const int other = acl.Permissions(ACL_OTHER);
     if (owner < 0 || group < 0 || other < 0)
     {
         return plain;
     }
     return mode_t(0666) & mode_t(owner << 6 | (mask >= 0 ? mask : group) << 3 | other);
+}
+
+// Copies the extended attributes but the access ACL, read through the file when it could be
+// opened (source), else by its name.
+void CopyAttributes(int source, const std::string& byName, int descriptor)
+{
+    auto list = [&](char* names, size_t size) {
+        return source >= 0 ? flistxattr(source, names, size)
+                           : llistxattr(byName.c_str(), names, size);
+    };
+    auto get = [&](const char* attribute, void* value, size_t size)
+    {
+        return source >= 0 ? fgetxattr(source, attribute, value, size)
+                           : lgetxattr(byName.c_str(), attribute, value, size);
+    };
+    const ssize_t listed = list(nullptr, 0);
+    std::vector<char> names(listed > 0 ? size_t(listed) : 0);
+    const ssize_t got = names.empty() ? 0 : list(names.data(), names.size());
+    for (size_t at = 0; got > 0 && at < size_t(got);)
+    {
+        const char* attribute = names.data() + at;
+        at += strlen(attribute) + 1;
+        if (strcmp(attribute, kAccessAclName) == 0)
+        {
+            continue;
+        }
+        std::vector<char> value(kMaxAttributeBytes);
+        const ssize_t length = get(attribute, value.data(), value.size());
+        if (length >= 0)
+        {
+            fsetxattr(descriptor, attribute, value.data(), size_t(length), 0);
+        }
+    }
 }
 
 } // namespace
@@ -107,52 +179,51 @@ void CopyAccess(int folder, const std::string& name, int descriptor)
     {
         errno = 0;
     }
+    struct stat made
+    {
+    };
+    const bool groupKept = fstat(descriptor, &made) == 0 && made.st_gid == old.st_gid;
     mode_t mode = old.st_mode & 0777;
+    const int other = int(mode & 07);
 
-    // The extended attributes, the access ACL among them, read through the file when it can be
-    // opened, else by its name in the folder.
     const int source =
         openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     const std::string byName = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
-    auto list = [&](char* names, size_t size) {
-        return source >= 0 ? flistxattr(source, names, size)
-                           : llistxattr(byName.c_str(), names, size);
-    };
-    auto get = [&](const char* attribute, void* value, size_t size)
-    {
-        return source >= 0 ? fgetxattr(source, attribute, value, size)
-                           : lgetxattr(byName.c_str(), attribute, value, size);
-    };
-    const ssize_t listed = list(nullptr, 0);
-    std::vector<char> names(listed > 0 ? size_t(listed) : 0);
-    const ssize_t got = names.empty() ? 0 : list(names.data(), names.size());
-    for (size_t at = 0; got > 0 && at < size_t(got);)
-    {
-        const char* attribute = names.data() + at;
-        at += strlen(attribute) + 1;
-        std::vector<char> value(kMaxAttributeBytes);
-        const ssize_t length = get(attribute, value.data(), value.size());
-        const bool copied =
-            length >= 0 && fsetxattr(descriptor, attribute, value.data(), size_t(length), 0) == 0;
-        if (strcmp(attribute, kAccessAclName) == 0 && !copied)
-        {
-            // The mode's group bits are the ACL's mask; without the ACL they would open the file
-            // to its whole group: the group keeps only what its own entry gave.
-            value.resize(length > 0 ? size_t(length) : 0);
-            const mode_t group = EffectiveGroupBits(value, (mode >> 3) & mode & 7);
-            mode = (mode & ~mode_t(070)) | (group << 3);
-        }
-    }
+    CopyAttributes(source, byName, descriptor);
+    CAcl acl(source >= 0 ? acl_get_fd(source) : acl_get_file(byName.c_str(), ACL_TYPE_ACCESS));
     if (source >= 0)
     {
         close(source);
     }
+    // An ACL beyond the mode's three entries: its mask stands in the mode's group bits.
+    if (acl.Get() != nullptr && acl_equiv_mode(acl.Get(), nullptr) == 1)
+    {
+        const int group = acl.Permissions(ACL_GROUP_OBJ);
+        const int mask = acl.Permissions(ACL_MASK);
+        // The owning group's entry now speaks for a group that could not be given back: it gets
+        // what everyone else had, and the mask is what the remaining entries need, never more
+        // than it was. The named users and groups keep theirs.
+        bool ready = true;
+        if (!groupKept)
+        {
+            ready = acl.Limit(ACL_GROUP_OBJ, other) && acl_calc_mask(&acl.Get()) == 0 &&
+                    acl.Limit(ACL_MASK, mask < 0 ? 7 : mask);
+        }
+        if (ready && acl_valid(acl.Get()) == 0 && acl_set_fd(descriptor, acl.Get()) == 0)
+        {
+            const int kept = acl.Permissions(ACL_MASK);
+            mode = (mode & ~mode_t(070)) | mode_t((kept < 0 ? 0 : kept) << 3);
+            fchmod(descriptor, mode);
+            return;
+        }
+        // Without the ACL the mode's group bits (its mask) would open the file to its whole
+        // group: the group keeps only what its own entry gave.
+        const int effective = group < 0 ? ((int(mode) >> 3) & other) : group & (mask < 0 ? 7 : mask);
+        mode = (mode & ~mode_t(070)) | mode_t(effective << 3);
+    }
     // A group that could not be given back is not given the old group's access: it gets what
     // everyone else had.
-    struct stat made
-    {
-    };
-    if (fstat(descriptor, &made) == 0 && made.st_gid != old.st_gid)
+    if (!groupKept)
     {
         mode = (mode & ~mode_t(070)) | (mode & 070 & ((mode & 07) << 3));
     }
