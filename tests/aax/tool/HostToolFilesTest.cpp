@@ -14,6 +14,9 @@
 
 #include <CoreFoundation/OrvexFilesRead.h>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -898,6 +901,33 @@ TEST(HostToolFiles, AReplacedFileKeepsItsGroupAndNeverWidensAccess)
         EXPECT_EQ(c.keptMode, status.st_mode & 0777) << c.name;
         EXPECT_EQ(1000, FramesOf(out));
     }
+    // A file with an ACL whose group cannot be given back: the owning group's entry gets what
+    // everyone had, and a user the ACL names keeps what the mask let them have.
+    const std::string shared = folder + "/shared.wav";
+    WriteText(shared, "earlier");
+    ASSERT_EQ(0, chown(shared.c_str(), 0, kTeam + 5));
+    ASSERT_EQ(0, chmod(shared.c_str(), 0666));
+    acl_t given = acl_from_text(
+        ("u::rw,u:" + std::to_string(kUser) + ":rw,u:" + std::to_string(kOtherUser) +
+         ":rw,g::rw,m::rw,o::r")
+            .c_str());
+    ASSERT_NE(nullptr, given);
+    const int set = acl_set_file(shared.c_str(), ACL_TYPE_ACCESS, given);
+    acl_free(given);
+    if (set != 0)
+    {
+        GTEST_SKIP() << "the file system keeps no ACL: " << strerror(errno);
+    }
+    const CRun run = RunProgram({"render", bundle, in, shared}, member);
+    ASSERT_EQ(0, run.status) << run.err;
+    acl_t kept = acl_get_file(shared.c_str(), ACL_TYPE_ACCESS);
+    ASSERT_NE(nullptr, kept);
+    char* text = acl_to_any_text(kept, nullptr, ',', TEXT_NUMERIC_IDS);
+    EXPECT_EQ("user::rw-,user:" + std::to_string(kUser) + ":rw-,user:" +
+                  std::to_string(kOtherUser) + ":rw-,group::r--,mask::rw-,other::r--",
+              std::string(text != nullptr ? text : ""));
+    acl_free(text);
+    acl_free(kept);
 }
 
 namespace
