@@ -3,6 +3,11 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Of the sanitizer's run-time: memory freed since becomes free for reuse at once.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 #include <string>
 #include <vector>
 
@@ -286,21 +291,89 @@ void StopModal(id, SEL)
     NSApp->stopModalWithCode(7);
 }
 
+NSWindow* MakeTitledWindow()
+{
+    NSWindow* made = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(100, 300, 200, 100), NSTitledWindowMask, NSBackingStoreBuffered, YES);
+    made->setReleasedWhenClosed(NO);
+    return made;
+}
+
+// Ends a modal run as soon as it starts (a call aimed at the main thread runs in it).
+NSInteger RunModalThatEndsAtOnce(NSWindow* modal)
+{
+    static Class stopper = []()
+    {
+        Class made = objc_allocateClassPair(NSObject::classObject(), "AppKitTest_Stopper", 0);
+        class_addMethod(made, OBJC_SEL("stop"), objc_imp(&StopModal), "v@:");
+        objc_registerClassPair(made);
+        return made;
+    }();
+    NSObject* object = static_cast<NSObject*>(class_createInstance(stopper, 0));
+    object->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("stop"),
+                                                              NSThread::mainThread(), nil, NO);
+    const NSInteger response = NSApp->runModalForWindow(modal);
+    object->release();
+    return response;
+}
+
+void RunOnePass()
+{
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, true);
+}
+
 } // namespace
 
 // Calls aimed at the main thread run during a modal run; the call that ends it ends it.
 TEST_F(AppKitTest, ModalRunEndsWithTheCodeOfStopModal)
 {
-    Class stopper = objc_allocateClassPair(NSObject::classObject(), "AppKitTest_Stopper", 0);
-    class_addMethod(stopper, OBJC_SEL("stop"), objc_imp(&StopModal), "v@:");
-    objc_registerClassPair(stopper);
-    NSObject* object = static_cast<NSObject*>(class_createInstance(stopper, 0));
-    object->performSelector_onThread_withObject_waitUntilDone(OBJC_SEL("stop"),
-                                                              NSThread::mainThread(), nil, NO);
-    EXPECT_EQ(NSApp->runModalForWindow(window), 7);
+    EXPECT_EQ(RunModalThatEndsAtOnce(window), 7);
     EXPECT_EQ(NSApp->modalWindow(), nullptr);
-    object->release();
-    objc_disposeClassPair(stopper);
+}
+
+// After a modal run the window the user worked in gets the keys back, once the modal window has
+// gone; a window made later where that one was freed is another window and gets nothing.
+TEST_F(AppKitTest, KeysGoBackAfterAModalRunOnlyToTheWindowThatRanIt)
+{
+    NSWindow* owner = MakeTitledWindow();
+    owner->makeKeyAndOrderFront(nil);
+    ASSERT_EQ(RunModalThatEndsAtOnce(window), 7);
+    window->orderOut(nil);
+    RunOnePass();
+    EXPECT_TRUE(owner->isKeyWindow()) << "the keys go back to the window that had them";
+
+    ASSERT_EQ(RunModalThatEndsAtOnce(window), 7);
+    window->orderOut(nil);
+    const void* freed = owner;
+    owner->close();
+    owner->release();
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator(); // freed memory is held back from reuse otherwise
+#endif
+    // The allocator hands the freed memory to one of the next windows of its size.
+    std::vector<NSWindow*> made;
+    NSWindow* reused = nullptr;
+    for (int i = 0; i < 64 && reused == nullptr; ++i)
+    {
+        made.push_back(MakeTitledWindow());
+        made.back()->orderFront(nil);
+        reused = static_cast<const void*>(made.back()) == freed ? made.back() : nullptr;
+    }
+    if (reused != nullptr)
+    {
+        RunOnePass();
+        EXPECT_FALSE(reused->isKeyWindow()) << "a new window where the owner was";
+        EXPECT_EQ(NSApp->keyWindow(), nullptr);
+    }
+    for (NSWindow* other : made)
+    {
+        other->close();
+        other->release();
+    }
+    if (reused == nullptr)
+    {
+        GTEST_SKIP() << "no window was made where the freed one was";
+    }
 }
 
 TEST(CocoaColors, ConversionsFollowTheColourSpace)

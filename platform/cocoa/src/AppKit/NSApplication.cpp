@@ -11,7 +11,6 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <CoreFoundation/CFString.h>
 
-#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -156,17 +155,18 @@ NSInteger RunModalForWindow(id, SEL, id window)
         // with nowhere to go.
         // The modal window may still be open here (its code closes it once the run answers):
         // the owner takes the keys after that, unless another window has them by then. Neither
-        // window is kept alive for it: the owner is looked for among the windows then.
+        // window is kept alive for it: the owner is looked for by its number then, which no
+        // later window takes (a window made where a freed one was is another window).
+        const NSInteger ownerNumber = owner->windowNumber();
         CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
-                              [owner]
+                              [ownerNumber]
                               {
-                                  const std::vector<NSWindow*> windows = OrvexCocoa::AllWindows();
+                                  NSWindow* window = OrvexCocoa::WindowWithNumber(ownerNumber);
                                   if (OrvexCocoa::CurrentKeyWindow() == nullptr &&
-                                      std::find(windows.begin(), windows.end(), owner) !=
-                                          windows.end() &&
-                                      owner->isVisible() && owner->canBecomeKeyWindow())
+                                      window != nullptr && window->isVisible() &&
+                                      window->canBecomeKeyWindow())
                                   {
-                                      owner->makeKeyWindow();
+                                      window->makeKeyWindow();
                                   }
                               });
         CFRunLoopWakeUp(CFRunLoopGetMain());
