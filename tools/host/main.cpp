@@ -386,6 +386,13 @@ void InstallTestHooks()
     {
         PhaserHost::SetBetweenRenamesHookForTests(&PauseBetweenRenames);
     }
+    // PHASER_HOST_TEST_PLACE_FAILURE="INDEX:ERRNO": placing that output (from 0) fails so;
+    // PHASER_HOST_TEST_NO_EXCHANGE: the file systems swap no names.
+    const char* place = getenv("PHASER_HOST_TEST_PLACE_FAILURE");
+    const char* colon = place != nullptr ? strchr(place, ':') : nullptr;
+    PhaserHost::SetPlaceFailureForTests(colon != nullptr ? atoi(place) : -1,
+                                        colon != nullptr ? atoi(colon + 1) : 0,
+                                        getenv("PHASER_HOST_TEST_NO_EXCHANGE") != nullptr);
 }
 #else
 void SetHooksForTests() {}

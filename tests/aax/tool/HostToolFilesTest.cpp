@@ -2058,3 +2058,180 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
         }
     }
 }
+
+namespace
+{
+
+// Sets or clears the immutable flag of a file; false where the file system has none.
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool done = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+    {
+        close(descriptor);
+    }
+    return done;
+}
+
+// Runs the held program and, while it waits between its two renames, calls between.
+CRun RunHeldBetweenRenames(const std::vector<std::string>& arguments, COptions options,
+                           const std::function<void()>& between)
+{
+    const std::string fifo = Folder() + "/between.fifo";
+    unlink(fifo.c_str());
+    EXPECT_EQ(0, mkfifo(fifo.c_str(), 0666));
+    chmod(fifo.c_str(), 0666);
+    options.paused = true;
+    options.environment.push_back({"PHASER_HOST_TEST_RENAME_FIFO", fifo});
+    const CStarted started = Start(arguments, options);
+    int held = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            held = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return held >= 0 || HasEnded(started.child);
+        }));
+    if (held >= 0)
+    {
+        between();
+        close(held);
+    }
+    return Finish(started);
+}
+
+} // namespace
+
+// A run whose second output cannot take its name once the first is in place (the name made a
+// folder, the file made immutable, another user's file in a sticky folder, a rename the file
+// system refuses, with names swapped or linked) puts the first back as it was and says so: both
+// old files are as they were, and no hidden file is left. Every temporary file has its name
+// before the first rename.
+TEST(HostToolFiles, AFailureAtTheSecondRenamePutsTheFirstOutputBack)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    OpenFolderToUsers();
+    chmod(in.c_str(), 0644);
+    const std::string sound = Folder() + "/sound";
+    const std::string state = Folder() + "/state";
+    mkdir(sound.c_str(), 0777);
+    mkdir(state.c_str(), 0777);
+    // Sticky, as /tmp is.
+    chmod(state.c_str(), 01777);
+    const std::string out = sound + "/o.wav";
+    const std::string chunks = state + "/o.chunks";
+    const bool root = geteuid() == 0;
+    struct CCase
+    {
+        const char* name;
+        // Done while the run waits between its renames; false: the case cannot be made here.
+        std::function<bool()> between;
+        std::vector<std::pair<std::string, std::string>> environment;
+        const char* says;
+        const char* chunksAfter;
+        bool asUser = false;
+        bool newSound = false;
+    };
+    const std::vector<CCase> cases = {
+        {"a folder",
+         [&] { return unlink(chunks.c_str()) == 0 && mkdir(chunks.c_str(), 0755) == 0; },
+         {},
+         "it is a folder",
+         nullptr},
+        {"immutable", [&] { return SetImmutable(chunks, true); }, {}, "it is immutable",
+         "old chunks"},
+        {"another user's",
+         [&]
+         {
+             return root && unlink(chunks.c_str()) == 0 &&
+                    (WriteText(chunks, "their chunks"), chown(chunks.c_str(), kOtherUser, 0)) == 0 &&
+                    chmod(chunks.c_str(), 0666) == 0;
+         },
+         {},
+         "it belongs to another user",
+         "their chunks",
+         true},
+        {"refused", [] { return true; }, {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
+         "input/output error", "old chunks"},
+        {"refused, no swap", [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}, {"PHASER_HOST_TEST_NO_EXCHANGE", "1"}},
+         "input/output error", "old chunks"},
+        {"refused, new sound file", [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}}, "input/output error", "old chunks", false,
+         true},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        rmdir(chunks.c_str());
+        unlink(chunks.c_str());
+        unlink(out.c_str());
+        if (!c.newSound)
+        {
+            WriteText(out, "old sound");
+        }
+        WriteText(chunks, "old chunks");
+        if (c.asUser && !root)
+        {
+            continue;
+        }
+        if (c.asUser)
+        {
+            chown(out.c_str(), kUser, kOtherGroup);
+            chown(chunks.c_str(), kUser, kOtherGroup);
+            chown(sound.c_str(), kUser, kOtherGroup);
+        }
+        struct stat before
+        {
+        };
+        stat(out.c_str(), &before);
+        COptions options;
+        options.asUser = c.asUser;
+        options.environment = c.environment;
+        bool made = true;
+        bool namedFirst = false;
+        const CRun run = RunHeldBetweenRenames(
+            {"render", bundle, in, out, "--set", "Wet=50", "--save-chunk", chunks}, options,
+            [&]
+            {
+                // The second output's temporary file has its name by now.
+                namedFirst = HiddenFiles(state).size() == 1;
+                made = c.between();
+            });
+        SetImmutable(chunks, false);
+        if (!made)
+        {
+            continue; // no immutable files here
+        }
+        EXPECT_TRUE(namedFirst);
+        EXPECT_EQ(1, run.status);
+        EXPECT_TRUE(IsOneLineSaying(run.err, "cannot write " + chunks + ": " + c.says)) << run.err;
+        EXPECT_NE(std::string::npos,
+                  run.err.find("(nothing is replaced: " + out + " put back as it was)"))
+            << run.err;
+        if (c.newSound)
+        {
+            EXPECT_FALSE(HostToolTest::Exists(out));
+        }
+        else
+        {
+            struct stat after
+            {
+            };
+            stat(out.c_str(), &after);
+            EXPECT_EQ("old sound", ReadText(out));
+            EXPECT_EQ(before.st_ino, after.st_ino);
+        }
+        if (c.chunksAfter != nullptr)
+        {
+            EXPECT_EQ(c.chunksAfter, ReadText(chunks));
+        }
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(sound));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(state));
+    }
+}
