@@ -149,6 +149,8 @@ struct COptions
     // test's).
     off_t fileSizeLimit = 0;
     int creationMask = -1;
+    // Standard descriptors the program is started without (`2>&-`).
+    std::vector<int> closed;
 };
 
 struct CStarted
@@ -232,6 +234,10 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // A hang fails within the test runner's limit instead of waiting.
         alarm(240);
+        for (const int descriptor : options.closed)
+        {
+            close(descriptor);
+        }
         const char* program = !options.program.empty() ? options.program.c_str()
                               : options.paused         ? ORVEX_HOST_TOOL_PAUSED
                                                        : ORVEX_HOST_TOOL;
@@ -2234,4 +2240,30 @@ TEST(HostToolFiles, AFailureAtTheSecondRenamePutsTheFirstOutputBack)
         EXPECT_EQ(std::vector<std::string>(), HiddenFiles(sound));
         EXPECT_EQ(std::vector<std::string>(), HiddenFiles(state));
     }
+}
+
+// Started with standard input, output or error closed (`2>&-`, as some cron and service set-ups
+// run), a render and a chunk file come out as they do with all three open.
+TEST(HostToolFiles, ARunWithAStandardDescriptorClosedWritesTheSameBytes)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 3000);
+    const auto render = [&](const std::string& name, const std::vector<int>& closed)
+    {
+        COptions options;
+        options.closed = closed;
+        const std::string out = Folder() + "/" + name + ".wav";
+        const std::string chunks = Folder() + "/" + name + ".chunks";
+        const CRun run = RunProgram(
+            {"render", bundle, in, out, "--preset", "Deep Phase", "--save-chunk", chunks}, options);
+        EXPECT_EQ(0, run.status) << name << ": " << run.err;
+        return ReadText(out) + ReadText(chunks);
+    };
+    const std::string open = render("open", {});
+    ASSERT_FALSE(open.empty());
+    EXPECT_TRUE(open == render("no-input", {0}));
+    EXPECT_TRUE(open == render("no-output", {1}));
+    EXPECT_TRUE(open == render("no-error", {2}));
+    EXPECT_TRUE(open == render("none", {0, 1, 2}));
 }
