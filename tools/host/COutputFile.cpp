@@ -2,6 +2,7 @@
 
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/FolderLock.h"
 #include "tools/host/OutputAccess.h"
 #include "tools/host/OutputNames.h"
 
@@ -111,6 +112,15 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         return Fail(errno, error);
     }
     OpenLock();
+    // The lock file and its folder are the tool's own: an output there would undo the lock.
+    dev_t lockDevice = 0;
+    ino_t lockInode = 0;
+    std::string lockFolder;
+    if (GetLockFolder(lockDevice, lockInode, lockFolder) && IsInsideAny({{lockDevice, lockInode}}))
+    {
+        return FailWith("it is in " + lockFolder + ", the folder of the tool's own lock file",
+                        error);
+    }
     const std::string nameRefusal = NameRefusal(status, exists);
     if (!nameRefusal.empty())
     {

@@ -125,7 +125,7 @@ private:
     std::string replaced;
     dev_t placedDevice = 0; // the temporary file's device and inode
     ino_t placedInode = 0;
-    // The lock file of the folder (-1 when locks cannot be had: lockProblem says why).
+    // The user's lock file (-1 when locks cannot be had: lockProblem says why).
     int lock = -1;
     std::string lockProblem;
     CSignalCleanup::CRegistration* registration = nullptr;
@@ -135,14 +135,16 @@ private:
     ino_t inode = 0;
 };
 
-// Renames every output's temporary file onto its target, all or nothing as far as the system
-// allows: the outputs' folders are locked against other runs doing the same (a lock file of the
-// tool's own for each folder, in the user's runtime folder; a run that finds one taken says so
-// and waits until it is free), and the signals are held from the first rename to the end of the
-// run (CSignalCleanup::HoldSignals). beforeRenames, when given, is asked once the locks are
-// held, before the first rename: false (with the reason in error) renames nothing. A run asked
-// to end before the first rename (CSignalCleanup::GetSignal) renames nothing. False with the
-// reason in error; a failure after the first rename says which outputs were already replaced.
+// Puts every output's temporary file in its target's place, all or nothing: the outputs'
+// folders are locked against other runs doing the same (a byte of the user's one lock file for
+// each folder, in the runtime or cache folder; a run that finds one taken says so and waits
+// until it is free), every name is looked at again and every temporary file named, and the
+// signals are held from the first rename to the end of the run (CSignalCleanup::HoldSignals).
+// Each output is swapped with the file it replaces, which is kept until the last is in place:
+// a failure at any rename puts the earlier ones back. beforeRenames, when given, is asked once
+// the locks are held, before the first rename: false (with the reason in error) renames
+// nothing. A run asked to end before the first rename (CSignalCleanup::GetSignal) renames
+// nothing. False with the reason in error, which says what was put back.
 bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
                    const std::function<bool(std::string&)>& beforeRenames = nullptr);
 
@@ -153,10 +155,6 @@ void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to
 // For tests: every lock of an output's folder fails with this errno, as on a file system that
 // refuses locks (0: locks as the system gives them).
 void SetLockFailureForTests(int code);
-
-// For tests: the folder that stands for /tmp where the lock folder is kept without a runtime
-// folder (null: /tmp). Called before the first output is checked.
-void SetTemporaryFolderForTests(const char* folder);
 
 // For tests: called between two renames of CommitOutputs (null: nothing).
 void SetBetweenRenamesHookForTests(void (*hook)());

@@ -401,7 +401,6 @@ void PauseBetweenRenames()
 
 void InstallTestHooks()
 {
-    PhaserHost::SetTemporaryFolderForTests(getenv("PHASER_HOST_TEST_TMP"));
     if (getenv("PHASER_HOST_TEST_RENAME_FIFO") != nullptr)
     {
         PhaserHost::SetBetweenRenamesHookForTests(&PauseBetweenRenames);

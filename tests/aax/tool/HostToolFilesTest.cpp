@@ -1985,20 +1985,23 @@ TEST(HostToolFiles, PastTheBoundOfAWalkNoFileInTheWalkedTreeIsReplaced)
 // there already that is a link, another user's or open to others is not used (and nothing is made
 // where a link leads), and the run says so. A folder of the test's own stands for /tmp (the tool's
 // test hook), so that the build may lie under /tmp.
-TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
+// Without a runtime folder the lock is kept in the user's cache folder, where no other user can
+// make its name first; a folder there that is not the user's alone is not used, and the run says
+// so. The user has one lock file however many folders are written into, and no output is written
+// beside it.
+TEST(HostToolFiles, WithoutARuntimeFolderTheLockIsKeptInTheUsersCacheFolder)
 {
     if (geteuid() != 0)
     {
         GTEST_SKIP() << "needs root: a folder is given to another user";
     }
-    const std::string temporary = Folder() + "/tmp";
-    mkdir(temporary.c_str(), 0700);
-    chmod(temporary.c_str(), 01777);
-    WriteTone(temporary + "/in.wav", 1000);
+    const std::string cache = Folder() + "/cache";
+    mkdir(cache.c_str(), 0700);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
     const std::string elsewhere = Folder() + "/elsewhere";
     mkdir(elsewhere.c_str(), 0700);
-    const std::string name = "phaser-host-" + std::to_string(geteuid());
-    const std::string locks = temporary + "/" + name;
+    const std::string locks = cache + "/phaser-host";
     const std::string notOwn = locks + " belongs to another user or is open to others";
     struct CCase
     {
@@ -2021,12 +2024,11 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
              chmod(locks.c_str(), 0777);
          },
          notOwn},
+        {[&] { chmod(cache.c_str(), 0777); },
+         cache + ", where the lock is kept, belongs to another user or may be written by others"},
     };
-    for (const CCase& c : cases)
+    const auto run = [&](const std::vector<std::string>& arguments)
     {
-        SCOPED_TRACE(c.problem);
-        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
-        c.make();
         const std::string err = Folder() + "/locks.err";
         const pid_t child = fork();
         if (child == 0)
@@ -2034,34 +2036,69 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
             const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(to, 2);
             unsetenv("XDG_RUNTIME_DIR");
-            setenv("PHASER_HOST_TEST_TMP", temporary.c_str(), 1);
+            setenv("XDG_CACHE_HOME", cache.c_str(), 1);
             alarm(120);
-            ExecProgram(ORVEX_HOST_TOOL_PAUSED, {"render", AAXTest::BundlePath(false),
-                                                 temporary + "/in.wav", temporary + "/out.wav"});
+            ExecProgram(ORVEX_HOST_TOOL, arguments);
         }
         int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(err);
+        waitpid(child, &status, 0);
+        CRun result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = ReadText(err);
+        return result;
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
+        chmod(cache.c_str(), 0700);
+        c.make();
+        const std::string out = Folder() + "/out.wav";
+        const CRun done = run({"render", bundle, in, out});
+        EXPECT_EQ(0, done.status) << done.err;
         EXPECT_EQ(c.problem.empty()
                       ? ""
-                      : "phaser-host: warning: runs writing into " + temporary +
+                      : "phaser-host: warning: runs writing into " + Folder() +
                             " at the same time are not kept apart: " + c.problem + "\n",
-                  ReadText(err));
-        EXPECT_EQ(1000, FramesOf(temporary + "/out.wav"));
+                  done.err);
+        EXPECT_EQ(1000, FramesOf(out));
         // Nothing is made where a link leads.
         EXPECT_EQ(0, system(("test -z \"$(ls -A '" + elsewhere + "')\"").c_str()));
-        unlink((temporary + "/out.wav").c_str());
-        if (c.problem.empty())
+        if (!c.problem.empty())
         {
-            // The folder made is the user's alone.
-            struct stat made
-            {
-            };
-            ASSERT_EQ(0, lstat(locks.c_str(), &made));
-            EXPECT_TRUE(S_ISDIR(made.st_mode));
-            EXPECT_EQ(0700u, made.st_mode & 07777);
-            EXPECT_EQ(geteuid(), made.st_uid);
+            continue;
         }
+        // The folder made is the user's alone, and holds one lock file whatever was written.
+        struct stat made
+        {
+        };
+        ASSERT_EQ(0, lstat(locks.c_str(), &made));
+        EXPECT_TRUE(S_ISDIR(made.st_mode));
+        EXPECT_EQ(0700u, made.st_mode & 07777);
+        EXPECT_EQ(geteuid(), made.st_uid);
+        for (const char* name : {"a", "b", "c"})
+        {
+            const std::string folder = Folder() + "/" + name;
+            mkdir(folder.c_str(), 0700);
+            EXPECT_EQ(0, run({"render", bundle, in, folder + "/o.wav", "--save-chunk",
+                              Folder() + "/" + name + ".chunks"})
+                             .status);
+        }
+        EXPECT_EQ(0, system(("test \"$(ls -A '" + locks + "')\" = locks").c_str()));
+        // The lock file and its folder take no output.
+        const std::string lockFile = locks + "/locks";
+        for (const std::string& into : {lockFile, locks + "/new.chunks"})
+        {
+            const CRun refused =
+                run({"render", bundle, in, Folder() + "/kept.wav", "--save-chunk", into});
+            EXPECT_EQ(1, refused.status);
+            EXPECT_EQ("phaser-host: cannot write " + into + ": it is in " + locks +
+                          ", the folder of the tool's own lock file\n",
+                      refused.err);
+        }
+        EXPECT_EQ(0, system(("test \"$(ls -A '" + locks + "')\" = locks").c_str()));
+        EXPECT_FALSE(HostToolTest::Exists(Folder() + "/kept.wav"));
     }
 }
 
