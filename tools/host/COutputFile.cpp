@@ -94,6 +94,15 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         folderPath = FolderOf(target);
         return FailWith(FileTypeText(reached.st_mode), error);
     }
+    // As cp, no file is made through a link to nothing: the name it holds may be a mistake or
+    // a trap, and the user named the link.
+    if (!found && target != path)
+    {
+        folderPath = FolderOf(target);
+        return FailWith("it is a symbolic link to " + target +
+                            ", which does not exist (a link to nothing is not written through)",
+                        error);
+    }
     folderPath = FolderOf(target);
     name = NameOf(target);
     if (name == "." || name == "..")
@@ -258,9 +267,20 @@ bool COutputFile::NamesSameFile(const COutputFile& other) const
     struct stat theirs
     {
     };
-    return folder >= 0 && other.folder >= 0 && name == other.name && fstat(folder, &mine) == 0 &&
-           fstat(other.folder, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-           mine.st_ino == theirs.st_ino;
+    if (folder < 0 || other.folder < 0)
+    {
+        return false;
+    }
+    if (name == other.name && fstat(folder, &mine) == 0 && fstat(other.folder, &theirs) == 0 &&
+        mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino)
+    {
+        return true;
+    }
+    // Two hard links of one file: one output would be written over by the other, as through a
+    // symbolic link.
+    return fstatat(folder, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(other.folder, other.name.c_str(), &theirs, AT_SYMLINK_NOFOLLOW) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const
