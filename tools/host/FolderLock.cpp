@@ -112,8 +112,9 @@ std::string CacheFolder(std::string& problem)
     }
     const char* home = getenv("HOME");
     const passwd* account = home == nullptr || home[0] != '/' ? getpwuid(geteuid()) : nullptr;
-    const std::string homePath =
-        home != nullptr && home[0] == '/' ? home : account != nullptr ? account->pw_dir : "";
+    const std::string homePath = home != nullptr && home[0] == '/' ? home
+                                 : account != nullptr              ? account->pw_dir
+                                                                   : "";
     if (homePath.empty() || homePath[0] != '/')
     {
         problem = "there is neither a runtime folder ($XDG_RUNTIME_DIR) nor a home folder to keep "
@@ -191,8 +192,8 @@ int OpenLockFile(std::string& shown, std::string& problem)
     if (!opened && folder >= 0)
     {
         opened = true;
-        file = openat(folder, kLockFileName,
-                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        file = openat(folder, kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      0600);
         if (file < 0)
         {
             fileProblem = "cannot make a lock file in " + shown + ": " + SystemText(errno);

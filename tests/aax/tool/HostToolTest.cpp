@@ -471,6 +471,11 @@ TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
         {"Rate=inf", "P7", -1},        {"Rate=nan", "P7", -1},           {"Rate=Hz", "P7", -1},
         {"Dry=5 dB", "P2", -1},        {"Stages=4 %", "P5", -1},         {"Shape=Saw", "P8", -1},
         {"Rate=25", "P7", -1},
+        // A parameter with steps takes a step's whole index, never a fraction between two.
+        {"Shape=1", "P8", 1.0},        {"Shape=0", "P8", 0.0},           {"Shape=0.5", "P8", -1},
+        {"Shape=2", "P8", -1},         {"Shape=-1", "P8", -1},
+        {"Bypass=1", "MasterBypassID", 1.0},
+        {"Bypass=0.9", "MasterBypassID", -1},
     };
     for (const CCase& c : cases)
     {

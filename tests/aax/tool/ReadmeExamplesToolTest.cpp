@@ -107,8 +107,8 @@ CShell RunShell(const std::string& folder, const std::string& script)
 {
     const std::string out = folder + "/sh.out";
     const std::string err = folder + "/sh.err";
-    const std::string command = "cd '" + folder + "' && { " + script + "\n} >'" + out + "' 2>'" +
-                                err + "' </dev/null";
+    const std::string command =
+        "cd '" + folder + "' && { " + script + "\n} >'" + out + "' 2>'" + err + "' </dev/null";
     const int status = system(command.c_str());
     CShell shell;
     shell.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -215,8 +215,8 @@ TEST(HostToolReadme, EveryExampleOfTheHostToolDoesWhatTheTextSays)
             if (save != std::string::npos)
             {
                 const std::string chunks = Words(written.substr(save))[1];
-                EXPECT_EQ(0, HostToolTest::ReadText(folder + "/" + chunks).compare(0, 8,
-                                                                                   "PHCHUNKS"));
+                EXPECT_EQ(0,
+                          HostToolTest::ReadText(folder + "/" + chunks).compare(0, 8, "PHCHUNKS"));
             }
         }
         else if (words[1] == "editor")
