@@ -159,8 +159,8 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         // A single dash and a letter is an option to every other program (cp -r): no file.
         if (!optionsEnded && argument.size() >= 2 && argument[0] == '-' && argument[1] != '-')
         {
-            error = "unknown option " + QuotedText(argument) + " (try --help; write ./" +
-                    argument + " for a file of that name)";
+            error = "unknown option " + QuotedText(argument) + " (try --help; write ./" + argument +
+                    " for a file of that name)";
             return false;
         }
         if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0)

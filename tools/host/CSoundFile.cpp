@@ -502,9 +502,9 @@ bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::strin
         const int code = buffered->GetError() != 0 ? buffered->GetError() : errno;
         const int library = sf_error(file);
         error = "cannot write " + destination + ": " +
-                (code != 0                      ? SystemText(code)
+                (code != 0                    ? SystemText(code)
                  : library != SF_ERR_NO_ERROR ? WriterReason(library, file)
-                                                : std::string("the disk refused the data"));
+                                              : std::string("the disk refused the data"));
         Discard();
         return false;
     }

@@ -529,8 +529,9 @@ TEST(HostToolRender, AWritersOwnFailureIsSaidWithItsReason)
     ASSERT_TRUE(writer.Open(output, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 96001, error)) << error;
     const std::vector<float> samples(2000, 0.25f);
     EXPECT_FALSE(writer.Write(samples.data(), 1000, error));
-    EXPECT_EQ("cannot write " + output + ": libsndfile: problem with initialization of the flac "
-              "decoder",
+    EXPECT_EQ("cannot write " + output +
+                  ": libsndfile: problem with initialization of the flac "
+                  "decoder",
               error);
     EXPECT_FALSE(Exists(output));
 }

@@ -2186,26 +2186,39 @@ TEST(HostToolFiles, AFailureAtTheSecondRenamePutsTheFirstOutputBack)
          {},
          "it is a folder",
          nullptr},
-        {"immutable", [&] { return SetImmutable(chunks, true); }, {}, "it is immutable",
+        {"immutable",
+         [&] { return SetImmutable(chunks, true); },
+         {},
+         "it is immutable",
          "old chunks"},
         {"another user's",
          [&]
          {
              return root && unlink(chunks.c_str()) == 0 &&
-                    (WriteText(chunks, "their chunks"), chown(chunks.c_str(), kOtherUser, 0)) == 0 &&
+                    (WriteText(chunks, "their chunks"), chown(chunks.c_str(), kOtherUser, 0)) ==
+                        0 &&
                     chmod(chunks.c_str(), 0666) == 0;
          },
          {},
          "it belongs to another user",
          "their chunks",
          true},
-        {"refused", [] { return true; }, {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
-         "input/output error", "old chunks"},
-        {"refused, no swap", [] { return true; },
+        {"refused",
+         [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
+         "input/output error",
+         "old chunks"},
+        {"refused, no swap",
+         [] { return true; },
          {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}, {"PHASER_HOST_TEST_NO_EXCHANGE", "1"}},
-         "input/output error", "old chunks"},
-        {"refused, new sound file", [] { return true; },
-         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}}, "input/output error", "old chunks", false,
+         "input/output error",
+         "old chunks"},
+        {"refused, new sound file",
+         [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
+         "input/output error",
+         "old chunks",
+         false,
          true},
     };
     for (const CCase& c : cases)
