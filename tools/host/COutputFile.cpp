@@ -2,6 +2,7 @@
 
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/FileAccess.h"
+#include "tools/host/FolderLock.h"
 #include "tools/host/OutputAccess.h"
 #include "tools/host/OutputNames.h"
 
@@ -93,6 +94,15 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         folderPath = FolderOf(target);
         return FailWith(FileTypeText(reached.st_mode), error);
     }
+    // As cp, no file is made through a link to nothing: the name it holds may be a mistake or
+    // a trap, and the user named the link.
+    if (!found && target != path)
+    {
+        folderPath = FolderOf(target);
+        return FailWith("it is a symbolic link to " + target +
+                            ", which does not exist (a link to nothing is not written through)",
+                        error);
+    }
     folderPath = FolderOf(target);
     name = NameOf(target);
     if (name == "." || name == "..")
@@ -111,23 +121,24 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
         return Fail(errno, error);
     }
     OpenLock();
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    // The lock file and its folder are the tool's own: an output there would undo the lock.
+    dev_t lockDevice = 0;
+    ino_t lockInode = 0;
+    std::string lockFolder;
+    if (GetLockFolder(lockDevice, lockInode, lockFolder) && IsInsideAny({{lockDevice, lockInode}}))
     {
-        if (!S_ISREG(status.st_mode))
-        {
-            return FailWith(FileTypeText(status.st_mode), error);
-        }
-        exists = true;
+        return FailWith("it is in " + lockFolder + ", the folder of the tool's own lock file",
+                        error);
+    }
+    const std::string nameRefusal = NameRefusal(status, exists);
+    if (!nameRefusal.empty())
+    {
+        return FailWith(nameRefusal, error);
+    }
+    if (exists)
+    {
         device = status.st_dev;
         inode = status.st_ino;
-        if (!CheckReplaceable(error))
-        {
-            return false;
-        }
-    }
-    else if (errno != ENOENT)
-    {
-        return Fail(errno, error);
     }
     // A file made and removed at once: the folder takes new files. Unnamed where the file
     // system allows, so that a process killed meanwhile leaves nothing behind.
@@ -151,18 +162,26 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
     return true;
 }
 
-bool COutputFile::CheckReplaceable(std::string& error)
+std::string COutputFile::NameRefusal(struct stat& status, bool& found) const
 {
-    struct stat status
+    found = false;
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
-    };
+        return errno == ENOENT   ? ""
+               : errno == EACCES ? DeniedText(target.empty() ? path : target, true)
+                                 : SystemText(errno);
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        return FileTypeText(status.st_mode);
+    }
+    found = true;
     struct stat folderStatus
     {
     };
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-        fstat(folder, &folderStatus) != 0)
+    if (fstat(folder, &folderStatus) != 0)
     {
-        return Fail(errno, error);
+        return SystemText(errno);
     }
     // As a shell's ">" or cp would, a file the user may not write is not replaced, though the
     // folder would allow it.
@@ -170,11 +189,10 @@ bool COutputFile::CheckReplaceable(std::string& error)
     {
         char mode[16];
         snprintf(mode, sizeof mode, "%04o", unsigned(status.st_mode & 07777));
-        return FailWith(errno == EACCES  ? "it is write-protected (mode " + std::string(mode) + ")"
-                        : errno == EPERM ? std::string("it is immutable")
-                        : errno == EROFS ? std::string("it is on a read-only file system")
-                                         : SystemText(errno),
-                        error);
+        return errno == EACCES  ? "it is write-protected (mode " + std::string(mode) + ")"
+               : errno == EPERM ? std::string("it is immutable")
+               : errno == EROFS ? std::string("it is on a read-only file system")
+                                : SystemText(errno);
     }
     // Neither an immutable nor an append-only file can be renamed over, whoever runs the tool.
     const int file =
@@ -187,19 +205,17 @@ bool COutputFile::CheckReplaceable(std::string& error)
         close(file);
         if (fixed)
         {
-            return FailWith(
-                (flags & FS_IMMUTABLE_FL) != 0 ? "it is immutable" : "it is append-only", error);
+            return (flags & FS_IMMUTABLE_FL) != 0 ? "it is immutable" : "it is append-only";
         }
     }
     // In a sticky folder (/tmp) only the file's owner replaces it: not root, nor the folder's
     // owner, though the kernel would let them, since a file another user left there is theirs.
     if ((folderStatus.st_mode & S_ISVTX) != 0 && geteuid() != status.st_uid)
     {
-        return FailWith("it belongs to another user, and its folder " + folderPath +
-                            " is sticky (only a file's owner may replace it)",
-                        error);
+        return "it belongs to another user, and its folder " + folderPath +
+               " is sticky (only a file's owner may replace it)";
     }
-    return true;
+    return "";
 }
 
 bool COutputFile::Create(const std::string& givenPath, std::string& error)
@@ -251,9 +267,20 @@ bool COutputFile::NamesSameFile(const COutputFile& other) const
     struct stat theirs
     {
     };
-    return folder >= 0 && other.folder >= 0 && name == other.name && fstat(folder, &mine) == 0 &&
-           fstat(other.folder, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-           mine.st_ino == theirs.st_ino;
+    if (folder < 0 || other.folder < 0)
+    {
+        return false;
+    }
+    if (name == other.name && fstat(folder, &mine) == 0 && fstat(other.folder, &theirs) == 0 &&
+        mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino)
+    {
+        return true;
+    }
+    // Two hard links of one file: one output would be written over by the other, as through a
+    // symbolic link.
+    return fstatat(folder, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(other.folder, other.name.c_str(), &theirs, AT_SYMLINK_NOFOLLOW) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 bool COutputFile::Replaces(dev_t otherDevice, ino_t otherInode) const

@@ -471,6 +471,20 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
                                    ", from " + low + " to " + high);
         return false;
     }
+    // A parameter with steps takes a step's index, a whole number: a fraction between two steps
+    // would be rounded to one without a word.
+    if (!labels.empty())
+    {
+        if (!rest.empty() || number != std::floor(number) || number < 0.0 ||
+            number > double(steps - 1))
+        {
+            error = "cannot set " + entry.name + " to '" + given + "': give " + labels +
+                    ", or a step's index from 0 to " + std::to_string(steps - 1);
+            return false;
+        }
+        normalized = number / double(steps - 1);
+        return true;
+    }
     AAXHost::CHostString value(text.substr(0, length).c_str());
     if (parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
     {

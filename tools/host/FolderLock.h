@@ -3,7 +3,10 @@
 // The lock of phaser-host's own that runs writing into one folder take turns at their renames
 // through. Main thread.
 
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PhaserHost
@@ -26,7 +29,12 @@ public:
     bool Lock(const std::vector<COutputFile*>& outputs, std::string& error);
 
 private:
-    std::vector<int> locked;
+    // The lock file's descriptor and the byte of each folder locked.
+    std::vector<std::pair<int, off_t>> locked;
 };
+
+// The folder of the lock file (its device and inode, and its path as shown); false when the
+// run has none. No output is written there.
+bool GetLockFolder(dev_t& device, ino_t& inode, std::string& shown);
 
 } // namespace PhaserHost

@@ -218,7 +218,8 @@ void CopyAccess(int folder, const std::string& name, int descriptor)
         }
         // Without the ACL the mode's group bits (its mask) would open the file to its whole
         // group: the group keeps only what its own entry gave.
-        const int effective = group < 0 ? ((int(mode) >> 3) & other) : group & (mask < 0 ? 7 : mask);
+        const int effective =
+            group < 0 ? ((int(mode) >> 3) & other) : group & (mask < 0 ? 7 : mask);
         mode = (mode & ~mode_t(070)) | mode_t(effective << 3);
     }
     // A group that could not be given back is not given the old group's access: it gets what

@@ -66,8 +66,9 @@ std::string NameOf(const std::string& path)
 // refusal is false: what cannot be reached is left to the opens that follow to say.
 bool HasPlantedLinkOnTheWay(const std::string& path, std::string& refusal)
 {
-    std::vector<std::string> names;  // the names still to walk, the next one last
-    const auto push = [&names](const std::string& text) {
+    std::vector<std::string> names; // the names still to walk, the next one last
+    const auto push = [&names](const std::string& text)
+    {
         std::vector<std::string> parts;
         size_t start = 0;
         while (start <= text.size())
@@ -101,8 +102,9 @@ bool HasPlantedLinkOnTheWay(const std::string& path, std::string& refusal)
             walked = walked == "." ? "" : walked;
             continue;
         }
-        const std::string next =
-            walked.empty() ? name : walked == "/" ? "/" + name : walked + "/" + name;
+        const std::string next = walked.empty()  ? name
+                                 : walked == "/" ? "/" + name
+                                                 : walked + "/" + name;
         struct stat status
         {
         };
