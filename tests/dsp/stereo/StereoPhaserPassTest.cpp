@@ -191,7 +191,8 @@ enum class EKinds
     Other,
 };
 
-// One block over count streams in and out, of the kinds asked for.
+// One block over count streams in and out, of the kinds asked for. A mono phaser's silent block
+// goes to its tail processing, as the mono render gives it.
 template <class TFilter>
 void ProcessBlockOf(TFilter& filter, CAudioStream* in, CAudioStream* out, int count, int length,
                     CDynamicParamsVariations* variations, EKinds kinds)
@@ -200,14 +201,26 @@ void ProcessBlockOf(TFilter& filter, CAudioStream* in, CAudioStream* out, int co
     {
         CAudioStreams inputs(count, in, false);
         CAudioStreams outputs(count, out, false);
-        filter.Process(CProcessBlock{&inputs, &outputs, length, variations, 0});
+        const CProcessBlock block{&inputs, &outputs, length, variations, 0};
+        if (count == 1 && RenderedAsSilence(in->GetConstBuffer(), length))
+        {
+            filter.ProcessTail(block);
+            return;
+        }
+        filter.Process(block);
         return;
     }
     CStreamList inputs(count, in);
     CStreamList outputs(count, out);
     CForwardedVariations forwarded(variations);
-    filter.Process(
-        CProcessBlock{&inputs, &outputs, length, variations != nullptr ? &forwarded : nullptr, 0});
+    const CProcessBlock block{&inputs, &outputs, length,
+                              variations != nullptr ? &forwarded : nullptr, 0};
+    if (count == 1 && RenderedAsSilence(in->GetConstBuffer(), length))
+    {
+        filter.ProcessTail(block);
+        return;
+    }
+    filter.Process(block);
 }
 
 // The phaser's output for one channel, on its own (a phaser that goes on from where it is).
@@ -369,7 +382,11 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                 EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength), rightOut))
                     << what << ", right";
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
-                EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
+                // Silent channels (below the silence threshold) go to the halves' tails.
+                if (kind == ESignal::Chord || kind == ESignal::Mixed)
+                {
+                    EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
+                }
             }
         }
     }
@@ -790,9 +807,17 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
             }
             else
             {
+                // The right channel's silent blocks go to the tail, as the mono render's do.
                 stereo.Process(block);
                 leftRig.phaser.Process(leftBlock);
-                rightRig.phaser.Process(rightBlock);
+                if (RenderedAsSilence(right.data() + start, 500))
+                {
+                    rightRig.phaser.ProcessTail(rightBlock);
+                }
+                else
+                {
+                    rightRig.phaser.Process(rightBlock);
+                }
             }
         }
         ASSERT_TRUE(SameSamples(leftExpected, leftOut)) << "round " << round;
