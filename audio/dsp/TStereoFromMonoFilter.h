@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CAudioStreamToStreams.h"
 #include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CConstParamsValuesMux.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <typeinfo>
 
 namespace Orvex::Audio::DSP
 {
@@ -299,12 +301,20 @@ private:
     // first one.
     static bool IsSilent(const IAudioStream* stream, int length)
     {
-        const float* samples = stream != nullptr ? stream->GetConstBuffer() : nullptr;
+        if (stream == nullptr)
+        {
+            return false;
+        }
+        // A render's own streams are plain streams, read without a virtual call.
+        const bool plain = &typeid(*stream) == &typeid(CAudioStream);
+        const float* samples = plain ? static_cast<const CAudioStream*>(stream)->GetConstBuffer()
+                                     : stream->GetConstBuffer();
         if (samples == nullptr)
         {
             return false;
         }
-        const int stride = stream->GetStride();
+        const int stride =
+            plain ? static_cast<const CAudioStream*>(stream)->GetStride() : stream->GetStride();
         const int count = stride == 0 && length > 0 ? 1 : length;
         for (int k = 0; k < count; ++k)
         {

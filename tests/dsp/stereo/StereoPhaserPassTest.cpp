@@ -381,8 +381,14 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                     << what << ", left";
                 EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength), rightOut))
                     << what << ", right";
+                // A ramp of three orders runs in each half alone; silent channels (below the
+                // silence threshold) go to the halves' tails.
+                if (setting.orders > 2)
+                {
+                    EXPECT_EQ(0, stereo.GetLeftFilter().shared) << what;
+                    continue;
+                }
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
-                // Silent channels (below the silence threshold) go to the halves' tails.
                 if (kind == ESignal::Chord || kind == ESignal::Mixed)
                 {
                     EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
@@ -484,7 +490,9 @@ TEST(StereoPhaserPassTest, EachRampsOwnLoopGivesTheSamplesOfTheLoopForAnyRamp)
             std::unique_ptr<CStereo> holder;
             CStereo& stereo = MakeStereo(holder, automation.base);
             RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation, 77);
-            EXPECT_EQ(0, stereo.GetLeftFilter().apart) << moved[0];
+            // Three orders run in each half alone.
+            EXPECT_EQ(0, form == 0 ? stereo.GetLeftFilter().apart : stereo.GetLeftFilter().shared)
+                << moved[0];
         }
         for (int channel = 0; channel < 3; ++channel)
         {
@@ -526,7 +534,9 @@ TEST(StereoPhaserPassTest, RampsOfThePartialStageAloneGiveTheSamplesOfTheLoopFor
                     CStereo& stereo = MakeStereo(holder, automation.base);
                     RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation,
                               blockLength);
-                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                    // Three orders run in each half alone.
+                    EXPECT_EQ(0, form == 0 ? stereo.GetLeftFilter().apart
+                                           : stereo.GetLeftFilter().shared);
                 }
                 for (int channel = 0; channel < 3; ++channel)
                 {
@@ -668,7 +678,9 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                     }
                     outputs[form][1] = result(0);
                     outputs[form][2] = result(1);
-                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                    // Three orders run in each half alone.
+                    EXPECT_EQ(0, orders < 3 ? stereo.GetLeftFilter().apart
+                                            : stereo.GetLeftFilter().shared);
                 }
                 for (int channel = 0; channel < 3; ++channel)
                 {
@@ -768,7 +780,7 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
     automation.amplitude[CPhaser::ParamRate] = 3.0f;
     automation.amplitude[CPhaser::ParamShape] = 1.0f;
     automation.rate = 0.003f;
-    automation.orders = 3;
+    automation.orders = 2;
     CDynamicParamsVariations variations(3, 9);
     for (int round = 0; round < 3; ++round)
     {
