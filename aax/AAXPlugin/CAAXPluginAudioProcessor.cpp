@@ -212,13 +212,10 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
         }
     };
     const uint32_t all = bitEach ? (count == 32 ? ~0u : (1u << count) - 1u) : ~0u;
-    if (changed == 0 || length == 0)
+    if (changed == 0)
     {
         // Once after a ramp the filter settles on the values it ended on; after that it gets
-        // none, and nothing is rewritten. A block without frames ramps nothing: a value changed
-        // for it stays a change, ramped by the next block from where the last one ended, so
-        // what it gives the filter is the previous values, not the new ones (which the next
-        // block would ramp away from, and a step be taken twice).
+        // none, and nothing is rewritten.
         const bool valuesSent = rampInLastBlock;
         if (valuesSent)
         {
@@ -234,14 +231,9 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
             variations.SetVariationCount(0);
         }
         rampInLastBlock = false;
-        // A change left for the next block is read again there.
-        if (changed != 0)
-        {
-            unconsumedBits = touched;
-        }
         // The filter runs on every value and gets none this block: until one changes, every
         // block is like this one.
-        valuesSettled = changed == 0 && !valuesSent;
+        valuesSettled = !valuesSent;
         settledChangeCount = changeCount;
         return;
     }
@@ -317,7 +309,7 @@ void CAAXPluginAudioProcessor::PassThrough(float* const* hostInputs, float* cons
 void CAAXPluginAudioProcessor::Process(void* const* fields)
 {
     DSP::IFilter& filter = *core->GetFilter();
-    // A negative length from the host is taken as an empty block: nothing is read or written.
+    // A negative length from the host is taken as an empty call.
     const int32_t hostLength = *static_cast<const int32_t*>(fields[eFieldBufferLength]);
     const int32_t length = hostLength > 0 ? hostLength : 0;
     float* const* hostInputs = static_cast<float* const*>(fields[eFieldAudioIn]);
@@ -329,6 +321,13 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     if (midiStream != nullptr && midiStream->packets != nullptr && midiStream->count != 0)
     {
         ApplyMIDIInput(*midiStream);
+    }
+
+    // A call without frames renders nothing and leaves everything as it was: a value changed
+    // before it is taken by the next call that has frames, as if this one had not been made.
+    if (length == 0)
+    {
+        return;
     }
 
     processing.store(true);
@@ -352,12 +351,8 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     const float bypass = inputParams->GetElement(0).GetValue();
     core->GetBypassManager().SetBypass(
         Orvex::DataModel::Objects::ParamSteps::StepAt(bypassHeld ? heldBypass : bypass, 2) == 1);
-    // A call without frames takes no step: the next call holds the value it started with.
-    if (length > 0 || !bypassHeld)
-    {
-        heldBypass = bypass;
-        bypassHeld = true;
-    }
+    heldBypass = bypass;
+    bypassHeld = true;
 
     // Streams over the host's buffers; filter channels the host lacks read silence and write
     // into a scratch sample.
