@@ -24,10 +24,7 @@ class CRandom
 {
 public:
     // Seeds next to each other start far apart in the sequence.
-    explicit CRandom(uint64_t seed) : state(seed)
-    {
-        state = Next() ^ 0x2545F4914F6CDD1Dull;
-    }
+    explicit CRandom(uint64_t seed) : state(seed) { state = Next() ^ 0x2545F4914F6CDD1Dull; }
     uint64_t Next()
     {
         // splitmix64
@@ -44,8 +41,8 @@ private:
     uint64_t state;
 };
 
-const char* const kParameterIDs[] = {"MasterBypassID", "P1", "P2", "P3", "P4",
-                                     "P5",             "P6", "P7", "P8", "P9"};
+const char* const kParameterIDs[] = {
+    "MasterBypassID", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"};
 constexpr int kParameterCount = 10;
 constexpr int kLengths[] = {0, 1, 2, 3, 7, 31, 32, 33, 64, 77, 128, 512, 4096};
 constexpr double kRates[] = {22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
@@ -244,8 +241,8 @@ std::string Describe(const SSession& session, uint64_t seed, int frame,
         }
         for (const SChange& change : call.changes)
         {
-            calls += std::string(kParameterIDs[change.parameter]) + "=" +
-                     Number(change.value) + " ";
+            calls +=
+                std::string(kParameterIDs[change.parameter]) + "=" + Number(change.value) + " ";
         }
         calls += "[" + std::to_string(call.length) + "] ";
         at += call.length;
@@ -257,9 +254,8 @@ std::string Describe(const SSession& session, uint64_t seed, int frame,
     }
     return "seed " + std::to_string(seed) + " at " + Number(session.rate) + " Hz: frame " +
            std::to_string(frame) + " of " + std::to_string(session.frames) + " is " +
-           Number(actual[size_t(frame)]) + ", expected " +
-           Number(expected[size_t(frame)]) + " (differences up to " +
-           Number(largest) + "); calls up to there: " + calls;
+           Number(actual[size_t(frame)]) + ", expected " + Number(expected[size_t(frame)]) +
+           " (differences up to " + Number(largest) + "); calls up to there: " + calls;
 }
 
 constexpr uint64_t kSessions = 64;
@@ -319,8 +315,7 @@ TEST(HostSessions, EachStereoChannelIsTheMonoBundleOnIt)
             {
                 ++differing;
                 ADD_FAILURE() << (c == 0 ? "left, " : "right, ")
-                              << Describe(session, seed, frame, mono.outputs[0],
-                                          stereo.outputs[c]);
+                              << Describe(session, seed, frame, mono.outputs[0], stereo.outputs[c]);
                 break;
             }
         }
