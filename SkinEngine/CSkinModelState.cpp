@@ -12,9 +12,11 @@
 #include "datamodel/IDisconnectAndPause.h"
 #include "datamodel/IProxyValueUpdate.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "math/TFunctionsOperation.h"
 
 #include <cfloat>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 namespace Orvex::SkinEngine
@@ -63,6 +65,90 @@ template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::v
         to.emplace_back(entry.GetName(),
                         entry.GetValue() != nullptr ? entry.GetValue()->Clone() : nullptr);
     }
+}
+// Whether a function is within what a state stores: its functions, added to those the state
+// already holds (spent), within MaxFunctions, and its levels within MaxDepth. The count comes
+// first: it takes at most about its bound in steps, and bounds the steps of the depth.
+template <class F> bool IsStorable(const F& function, long long& spent, std::string& why)
+{
+    const long long room = CSkinModel::CState::MaxFunctions - spent;
+    const long long functions = function.CountFunctions(room);
+    if (functions > room)
+    {
+        why = "holds more than " + std::to_string(room) + " functions (a state holds " +
+              std::to_string(CSkinModel::CState::MaxFunctions) + " in all)";
+        return false;
+    }
+    if (function.CountDepth(CSkinModel::CState::MaxDepth) > CSkinModel::CState::MaxDepth)
+    {
+        why = "nests more than " + std::to_string(CSkinModel::CState::MaxDepth) +
+              " levels of functions";
+        return false;
+    }
+    spent += functions;
+    return true;
+}
+
+// The left fold f0 Op f1 Op ... whose first operand is itself a fold of the same operation with
+// operands, as one fold over all the operands, in order: the same values, bit for bit. Walked
+// without recursion, however deep the chain; null when function is no such operation or when an
+// operand other than the chain is too deep to be copied here.
+template <float (*Op)(float, float)> Math::IFunction* FlattenFold(const Math::IFunction& function)
+{
+    typedef Math::TFunctionsOperation<Op> TFold;
+    const auto* fold = dynamic_cast<const TFold*>(&function);
+    if (fold == nullptr)
+        return nullptr;
+    // From the outermost fold inwards; the innermost first operand heads the flat fold.
+    std::vector<const TFold*> chain;
+    const Math::IFunction* head = fold;
+    while (const auto* inner = dynamic_cast<const TFold*>(head))
+    {
+        if (inner->GetCount() == 0)
+            break;
+        chain.push_back(inner);
+        head = inner->GetFunctionAt(0);
+    }
+    if (chain.size() < 2)
+        return nullptr;
+    std::vector<const Math::IFunction*> operands(1, head);
+    for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+    {
+        for (int i = 1; i < (*level)->GetCount(); ++i)
+            operands.push_back((*level)->GetFunctionAt(i));
+    }
+    for (const Math::IFunction* operand : operands)
+    {
+        if (operand != nullptr &&
+            operand->CountDepth(CSkinModel::CState::MaxDepth) >= CSkinModel::CState::MaxDepth)
+            return nullptr;
+    }
+    auto* flat = new TFold(static_cast<int>(operands.size()), 1);
+    for (std::size_t i = 0; i < operands.size(); ++i)
+    {
+        flat->SetFunctionAt(static_cast<int>(i),
+                            operands[i] != nullptr ? operands[i]->Clone() : nullptr);
+    }
+    return flat;
+}
+
+// A flat form of the curve with the same values, or null when it has none.
+Math::IFunction* Flatten(const Math::IFunction& curve)
+{
+    using Math::FunctionsLibrary;
+    Math::IFunction* flat = FlattenFold<&FunctionsLibrary::Sum>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Difference>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Product>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Division>(curve);
+    return flat;
+}
+
+std::string LeftOutLine(const char* kind, const char* id, const std::string& why)
+{
+    return std::string("the ") + kind + " '" + (id != nullptr ? id : "") + "' " + why;
 }
 } // namespace
 
@@ -137,10 +223,44 @@ void CSkinModel::CState::AddCollectionCountState(const char* id, int count)
 
 bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
 {
+    leftOut.clear();
+    // The entries as they are stored: flat copies (owned here) in place of curves past the
+    // bounds that have one, and none for those left out.
+    long long spent = 0;
+    std::vector<CCurveState> curves;
+    std::vector<std::unique_ptr<Math::IFunction>> flatCurves;
+    for (const CCurveState& entry : curveStates)
+    {
+        std::string why;
+        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
+        {
+            curves.push_back(entry);
+            continue;
+        }
+        std::unique_ptr<Math::IFunction> flat(Flatten(*entry.GetValue()));
+        std::string flatWhy;
+        if (flat != nullptr && IsStorable(*flat, spent, flatWhy))
+        {
+            curves.emplace_back(entry.GetName(), flat.get());
+            flatCurves.push_back(std::move(flat));
+            continue;
+        }
+        leftOut.push_back(LeftOutLine("curve", entry.GetName(), why));
+    }
+    std::vector<CSurfaceState> surfaces;
+    for (const CSurfaceState& entry : surfaceStates)
+    {
+        std::string why;
+        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
+            surfaces.push_back(entry);
+        else
+            leftOut.push_back(LeftOutLine("surface", entry.GetName(), why));
+    }
+
     bool result = stream.WriteInt("version", StateVersion);
     result = WriteList(stream, "paramStates", paramStates, "param") && result;
-    result = WriteList(stream, "curveStates", curveStates, "curve") && result;
-    result = WriteList(stream, "surfaceStates", surfaceStates, "surface") && result;
+    result = WriteList(stream, "curveStates", curves, "curve") && result;
+    result = WriteList(stream, "surfaceStates", surfaces, "surface") && result;
     result = WriteList(stream, "stringStates", stringStates, "string") && result;
     result =
         WriteList(stream, "collectionCountStates", collectionCountStates, "collection") && result;
@@ -165,7 +285,32 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
     {
         Clear();
     }
+    LeaveOutPastBounds();
     return result;
+}
+
+void CSkinModel::CState::LeaveOutPastBounds()
+{
+    leftOut.clear();
+    long long spent = 0;
+    const auto leaveOut = [this, &spent](auto& entries, const char* kind)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            std::string why;
+            if (entries[i].GetValue() == nullptr || IsStorable(*entries[i].GetValue(), spent, why))
+            {
+                entries[kept++] = entries[i];
+                continue;
+            }
+            leftOut.push_back(LeftOutLine(kind, entries[i].GetName(), why));
+            delete entries[i].GetValue();
+        }
+        entries.resize(kept);
+    };
+    leaveOut(curveStates, "curve");
+    leaveOut(surfaceStates, "surface");
 }
 
 // The model's state
@@ -174,13 +319,16 @@ bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
 {
     CState state;
     GetState(state);
-    return stream.WriteObject("state", state);
+    const bool written = stream.WriteObject("state", state);
+    stateLeftOut = state.GetLeftOut();
+    return written;
 }
 
 bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CState state;
     const bool read = stream.ReadObject("state", state);
+    stateLeftOut = state.GetLeftOut();
     if (read)
     {
         SetState(state);

@@ -19,4 +19,16 @@ template <class F> long long Add(long long count, const F* member, long long lim
     return count + member->CountFunctions(limit - count);
 }
 
+// depth (of a holder, its own level 1 included) with the levels member nests below it, for the
+// holders' CountDepth: a null member adds nothing, and no member is looked at deeper than limit
+// levels below the holder, so that a measure recurses at most limit levels however deep the
+// tree.
+template <class F> long long Deeper(long long depth, const F* member, long long limit)
+{
+    if (member == nullptr || limit <= 0 || depth > limit)
+        return depth;
+    const long long below = 1 + member->CountDepth(limit - 1);
+    return below > depth ? below : depth;
+}
+
 } // namespace Orvex::Math::FunctionCount
