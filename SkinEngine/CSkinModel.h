@@ -6,6 +6,7 @@
 #include "core/Core/CCharString.h"
 #include "core/Core/CEventProvider.h"
 #include "core/Core/TCommand.h"
+#include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/CXmlTextBudget.h"
 #include "core/Serialization/TSerializableNamedTypedPointer.h"
 #include "core/Serialization/TSerializableNamedValue.h"
@@ -92,6 +93,13 @@ public:
         // hold, so that what a skin may build a state can store (a chunk holds two states, each
         // under 1 MB at this bound, within the 4 MB a document may have).
         static constexpr long long MaxFunctions = Math::FunctionCount::MaxCombined;
+        // Bytes of the strings' identifiers and texts together: a byte may be written as six
+        // (a character reference), so that two states at this bound and at MaxFunctions (some
+        // 160 bytes each, written) stay within the 4 MB a document may have.
+        static constexpr std::size_t MaxText = 128 * 1024;
+        static_assert(2 * (6 * MaxText + 160 * MaxFunctions) + 64 * 1024 <=
+                          Serialization::CXmlDataObject::MaxFileSize,
+                      "a chunk of two states at the bounds is read back");
         // Levels of function objects nested in one curve or surface. A level takes at most three
         // nested elements of the document (an operation's list, its item, the item's content),
         // and the deepest place a state is stored at (a bank's preset, the plug-in's model, the
@@ -108,12 +116,13 @@ public:
 
         // Writes the lists. A curve or surface past the bounds is written flattened where that
         // gives the same values (an operation nested as the first operand of the same operation
-        // is one operation over all the operands), else left out, and named in GetLeftOut.
+        // is one operation over all the operands), else left out, and named in GetLeftOut; so
+        // is a string past MaxText.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // The stored lists are outside input: a list, an entry, a stored null curve or a class
-        // that cannot be created fails the whole read, which then leaves the state empty. A curve
-        // or surface past the bounds is left out of what was read, as the writer would have left
-        // it out, and named in GetLeftOut.
+        // that cannot be created fails the whole read, which then leaves the state empty. A curve,
+        // surface or string past the bounds is left out of what was read, as the writer would
+        // have left it out, and named in GetLeftOut.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
         // Why each curve or surface was left out by the last Serialize or DeSerialize, one line

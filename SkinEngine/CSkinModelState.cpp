@@ -15,6 +15,7 @@
 #include "math/TFunctionsOperation.h"
 
 #include <cfloat>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -146,6 +147,21 @@ Math::IFunction* Flatten(const Math::IFunction& curve)
     return flat;
 }
 
+// Whether a string entry is within the text a state stores, with what it already holds (spent).
+template <class TEntry>
+bool IsStorableText(const TEntry& entry, std::size_t& spent, std::string& why)
+{
+    const std::size_t text = std::strlen(entry.GetName()) + std::strlen(entry.GetValue());
+    if (text > CSkinModel::CState::MaxText - spent)
+    {
+        why = "would pass the " + std::to_string(CSkinModel::CState::MaxText) +
+              " bytes of text a state holds";
+        return false;
+    }
+    spent += text;
+    return true;
+}
+
 std::string LeftOutLine(const char* kind, const char* id, const std::string& why)
 {
     return std::string("the ") + kind + " '" + (id != nullptr ? id : "") + "' " + why;
@@ -257,11 +273,22 @@ bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) cons
             leftOut.push_back(LeftOutLine("surface", entry.GetName(), why));
     }
 
+    std::size_t text = 0;
+    std::vector<CStringState> strings;
+    for (const CStringState& entry : stringStates)
+    {
+        std::string why;
+        if (IsStorableText(entry, text, why))
+            strings.push_back(entry);
+        else
+            leftOut.push_back(LeftOutLine("string", entry.GetName(), why));
+    }
+
     bool result = stream.WriteInt("version", StateVersion);
     result = WriteList(stream, "paramStates", paramStates, "param") && result;
     result = WriteList(stream, "curveStates", curves, "curve") && result;
     result = WriteList(stream, "surfaceStates", surfaces, "surface") && result;
-    result = WriteList(stream, "stringStates", stringStates, "string") && result;
+    result = WriteList(stream, "stringStates", strings, "string") && result;
     result =
         WriteList(stream, "collectionCountStates", collectionCountStates, "collection") && result;
     return result;
@@ -311,6 +338,18 @@ void CSkinModel::CState::LeaveOutPastBounds()
     };
     leaveOut(curveStates, "curve");
     leaveOut(surfaceStates, "surface");
+
+    std::size_t text = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < stringStates.size(); ++i)
+    {
+        std::string why;
+        if (IsStorableText(stringStates[i], text, why))
+            stringStates[kept++] = stringStates[i];
+        else
+            leftOut.push_back(LeftOutLine("string", stringStates[i].GetName(), why));
+    }
+    stringStates.resize(kept);
 }
 
 // The model's state
