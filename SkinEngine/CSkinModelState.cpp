@@ -72,12 +72,16 @@ template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::v
 // first: it takes at most about its bound in steps, and bounds the steps of the depth.
 template <class F> bool IsStorable(const F& function, long long& spent, std::string& why)
 {
-    const long long room = CSkinModel::CState::MaxFunctions - spent;
-    const long long functions = function.CountFunctions(room);
-    if (functions > room)
+    const long long bound = CSkinModel::CState::MaxFunctions;
+    const long long functions = function.CountFunctions(bound);
+    if (functions > bound)
     {
-        why = "holds more than " + std::to_string(room) + " functions (a state holds " +
-              std::to_string(CSkinModel::CState::MaxFunctions) + " in all)";
+        why = "holds more than " + std::to_string(bound) + " functions";
+        return false;
+    }
+    if (functions > bound - spent)
+    {
+        why = "would pass the " + std::to_string(bound) + " functions a state holds in all";
         return false;
     }
     if (function.CountDepth(CSkinModel::CState::MaxDepth) > CSkinModel::CState::MaxDepth)
