@@ -4,6 +4,7 @@
 // deepest curves the bounds accept built, drawn, saved and restored with every thread of the
 // program on a 512 KB stack.
 
+#include "tests/aax/AAXTestSupport.h"
 #include "tests/aax/tool/HostToolProcess.h"
 #include "tests/support/TestFolder.h"
 
@@ -237,4 +238,44 @@ TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
         << run.err.substr(0, 2000);
     EXPECT_EQ(std::string::npos, run.err.find("SIGSEGV")) << run.err.substr(0, 2000);
     EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+}
+
+// Through the host library: the state chunk of a bundle whose model file holds such curves, saved
+// and restored by the instance that saved it and by a new one.
+TEST(StateBoundsThroughTheBundle, SavedStateChunksAreRestored)
+{
+    for (const bool inFirst : {true, false})
+    {
+        SCOPED_TRACE(inFirst ? "through first curves" : "through last curves");
+        const CBundleCopy copy(ORVEX_STEREO_BUNDLE);
+        mkdir((copy.data + "/Model").c_str(), 0700);
+        WriteText(copy.data + "/Model/model.model",
+                  "<MODEL>" + ChainedCurves(100, inFirst) + "</MODEL>");
+        AAXHost::CHostBundle bundle;
+        std::string error;
+        ASSERT_TRUE(bundle.Load(copy.root, error)) << error;
+        std::vector<unsigned char> saved;
+        std::vector<unsigned char> again;
+        {
+            AAXHost::CHostInstance instance(bundle);
+            instance.SetSampleRate(48000.0);
+            ASSERT_TRUE(instance.Create(error)) << error;
+            testing::internal::CaptureStderr();
+            ASSERT_EQ(AAX_SUCCESS, instance.SaveChunk(AAXTest::kStateChunk, saved));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(inFirst ? 0u : 1u, Occurrences(said, kLeftOut)) << said;
+            const std::string text(saved.begin(), saved.end());
+            EXPECT_EQ(inFirst, text.find("<name>c100</name>") != std::string::npos);
+            EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(saved));
+        }
+        AAXHost::CHostInstance instance(bundle);
+        instance.SetSampleRate(48000.0);
+        ASSERT_TRUE(instance.Create(error)) << error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(saved));
+        ASSERT_EQ(AAX_SUCCESS, instance.SaveChunk(AAXTest::kStateChunk, again));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string::npos, said.find("refused")) << said;
+        EXPECT_EQ(saved, again);
+    }
 }
