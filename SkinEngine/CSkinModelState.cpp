@@ -12,6 +12,8 @@
 #include "datamodel/IDisconnectAndPause.h"
 #include "datamodel/IProxyValueUpdate.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "math/CFunctionsCombination.h"
+#include "math/TBinaryFunction.h"
 #include "math/TFunctionsOperation.h"
 
 #include <cfloat>
@@ -94,45 +96,58 @@ template <class F> bool IsStorable(const F& function, long long& spent, std::str
     return true;
 }
 
-// The left fold f0 Op f1 Op ... whose first operand is itself a fold of the same operation with
-// operands, as one fold over all the operands, in order: the same values, bit for bit. Walked
-// without recursion, however deep the chain; null when function is no such operation or when an
-// operand other than the chain is too deep to be copied here.
+// One link of a left fold f0 Op f1 Op ...: a functions operation of Op with operands, or a
+// combination of two curves by the surface of Op (as a formula's operators are built). head is
+// its first operand, the rest are appended to tail; false for anything else.
+template <float (*Op)(float, float)>
+bool UnfoldLink(const Math::IFunction& link, const Math::IFunction*& head,
+                std::vector<const Math::IFunction*>& tail)
+{
+    if (const auto* fold = dynamic_cast<const Math::TFunctionsOperation<Op>*>(&link))
+    {
+        if (fold->GetCount() == 0)
+            return false;
+        head = fold->GetFunctionAt(0);
+        for (int i = fold->GetCount() - 1; i >= 1; --i)
+            tail.push_back(fold->GetFunctionAt(i));
+        return true;
+    }
+    const auto* pair = dynamic_cast<const Math::CFunctionsCombination*>(&link);
+    if (pair == nullptr ||
+        dynamic_cast<const Math::TBinaryFunction<Op>*>(&pair->GetCombineFunction()) == nullptr)
+        return false;
+    head = &pair->GetFunc1();
+    tail.push_back(&pair->GetFunc2());
+    return true;
+}
+
+// The left fold f0 Op f1 Op ... whose first operand is itself such a fold, as one operation of
+// Op over all the operands, in order: the same values, bit for bit. Walked without recursion,
+// however deep the chain; null when function is no such chain or when an operand other than the
+// chain is too deep to be copied here.
 template <float (*Op)(float, float)> Math::IFunction* FlattenFold(const Math::IFunction& function)
 {
-    typedef Math::TFunctionsOperation<Op> TFold;
-    const auto* fold = dynamic_cast<const TFold*>(&function);
-    if (fold == nullptr)
+    // The operands from the outermost link's last inwards; the innermost head ends it.
+    std::vector<const Math::IFunction*> operands;
+    const Math::IFunction* head = &function;
+    int links = 0;
+    while (head != nullptr && UnfoldLink<Op>(*head, head, operands))
+        ++links;
+    if (links < 2)
         return nullptr;
-    // From the outermost fold inwards; the innermost first operand heads the flat fold.
-    std::vector<const TFold*> chain;
-    const Math::IFunction* head = fold;
-    while (const auto* inner = dynamic_cast<const TFold*>(head))
-    {
-        if (inner->GetCount() == 0)
-            break;
-        chain.push_back(inner);
-        head = inner->GetFunctionAt(0);
-    }
-    if (chain.size() < 2)
-        return nullptr;
-    std::vector<const Math::IFunction*> operands(1, head);
-    for (auto level = chain.rbegin(); level != chain.rend(); ++level)
-    {
-        for (int i = 1; i < (*level)->GetCount(); ++i)
-            operands.push_back((*level)->GetFunctionAt(i));
-    }
+    operands.push_back(head);
     for (const Math::IFunction* operand : operands)
     {
         if (operand != nullptr &&
             operand->CountDepth(CSkinModel::CState::MaxDepth) >= CSkinModel::CState::MaxDepth)
             return nullptr;
     }
-    auto* flat = new TFold(static_cast<int>(operands.size()), 1);
-    for (std::size_t i = 0; i < operands.size(); ++i)
+    const int count = static_cast<int>(operands.size());
+    auto* flat = new Math::TFunctionsOperation<Op>(count, 1);
+    for (int i = 0; i < count; ++i)
     {
-        flat->SetFunctionAt(static_cast<int>(i),
-                            operands[i] != nullptr ? operands[i]->Clone() : nullptr);
+        const Math::IFunction* operand = operands[count - 1 - i];
+        flat->SetFunctionAt(i, operand != nullptr ? operand->Clone() : nullptr);
     }
     return flat;
 }

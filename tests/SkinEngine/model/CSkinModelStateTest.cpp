@@ -13,6 +13,8 @@
 #include "datamodel/Objects/CConstCaptureString.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "math/CFunctionsCombination.h"
+#include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
 #include "math/TFunctionsOperation.h"
 #include "tests/SkinEngine/model/ModelFakes.h"
@@ -622,6 +624,19 @@ std::unique_ptr<IFunction> NestedSum(int levels, bool inFirst)
     return std::unique_ptr<IFunction>(curve);
 }
 
+// x + 2x + 3x ... as a formula builds it: sums of two curves nested through their first one.
+std::unique_ptr<IFunction> CombinedSum(int levels)
+{
+    IFunction* curve = new Identity();
+    for (int i = 1; i < levels; ++i)
+    {
+        curve = new Orvex::Math::CFunctionsCombination(
+            curve, new CConstantFunction(static_cast<float>(i) * 0.37f),
+            Orvex::Math::TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance()->Clone(), 1);
+    }
+    return std::unique_ptr<IFunction>(curve);
+}
+
 // One sum of x functions - 1 times: functions function objects.
 std::unique_ptr<IFunction> FlatSum(int functions)
 {
@@ -696,6 +711,7 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         {"a curve at the levels' bound", NestedSum(64, false), 8, nullptr},
         {"a curve a level past it", NestedSum(65, false), 8, "curve 'curve' nests more than 64"},
         {"a chain through first operands, stored flat", NestedSum(2047, true), 8, nullptr},
+        {"a formula's chain of sums, stored flat", CombinedSum(191), 8, nullptr},
         // With the surface's one function, the state's bound in all.
         {"a curve at the functions' bound", FlatSum(4095), 8, nullptr},
         {"a curve past it", FlatSum(4097), 8, "curve 'curve' holds more than 4096 functions"},

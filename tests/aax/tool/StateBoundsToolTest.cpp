@@ -47,6 +47,17 @@ std::string ChainedCurves(int links, bool inFirst)
     return text + "<PERSISTENT_OBJECTS object_ids=\"c" + std::to_string(links) + "\"/>";
 }
 
+// A persistent curve p copied by a link from a formula of count sums (x + 0.5 + ...).
+std::string FormulaSums(int count)
+{
+    std::string formula = "x";
+    for (int i = 0; i < count; ++i)
+        formula += "+0.5";
+    return "<FORMULA_CURVE id=\"f\" formula=\"" + formula +
+           "\"/><CURVE id=\"p\"/><CURVE_LINK from=\"f\" to=\"p\"/>"
+           "<PERSISTENT_OBJECTS object_ids=\"p\"/>";
+}
+
 // A persistent curve summing count copies of x in one link: count + 1 functions.
 std::string WideCurve(int count)
 {
@@ -189,6 +200,9 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
          "the curve 'c100' nests more than 64 levels of functions"},
         {"100 links through last curves, in the skin", ChainedCurves(100, false), false, nullptr,
          "the curve 'c100' nests more than 64 levels of functions"},
+        // A formula's operators, a level each: stored as one sum.
+        {"a formula of 120 sums, linked to a persistent curve", FormulaSums(120), true, "p",
+         nullptr},
         // The levels' bound: c63 nests 64.
         {"63 links through last curves", ChainedCurves(63, false), true, "c63", nullptr},
         // The functions' bound: 4,095 copies of x and their sum.
