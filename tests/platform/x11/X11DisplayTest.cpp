@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -266,6 +269,52 @@ TEST_F(X11DisplayTest, ShownWindowPutsItsBackingStoreToAnXWindowOfItsContentSize
     pool->drain();
     pool = NSAutoreleasePool::alloc()->init();
     EXPECT_TRUE(RunUntil([&] { return !x.Exists(xid); })) << "destroyed with its window";
+}
+
+// What xprop says of a property of the window ("" when it cannot be run or says nothing).
+std::string Xprop(xcb_window_t id, const char* property)
+{
+    const std::string command = "xprop -display " + server.GetDisplay() + " -id " +
+                                std::to_string(id) + " " + property + " 2>/dev/null";
+    std::string said;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+        {
+            said += line;
+        }
+        pclose(pipe);
+    }
+    return said;
+}
+
+// A window manager can tell which process on which machine shows the window (and offer to end
+// one that hangs).
+TEST_F(X11DisplayTest, EveryWindowSaysItsProcessAndMachine)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(x.Property32(xid, "_NET_WM_PID"),
+              std::vector<uint32_t>{static_cast<uint32_t>(getpid())});
+    xcb_get_property_reply_t* machine = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xid, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 0, 64),
+        nullptr);
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(machine)),
+                          xcb_get_property_value_length(machine)),
+              host);
+    free(machine);
+    if (system("command -v xprop >/dev/null 2>&1") == 0)
+    {
+        EXPECT_EQ(Xprop(xid, "_NET_WM_PID"),
+                  "_NET_WM_PID(CARDINAL) = " + std::to_string(getpid()) + "\n");
+        EXPECT_EQ(Xprop(xid, "WM_CLIENT_MACHINE"),
+                  "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n");
+    }
 }
 
 TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordinates)
