@@ -140,7 +140,8 @@ private:
         notify.selection = request.selection;
         notify.target = request.target;
         notify.property = XCB_NONE;
-        if (answer == EAnswer::AsLatin1 && (request.target == utf8 || request.target == XCB_ATOM_STRING))
+        if (answer == EAnswer::AsLatin1 &&
+            (request.target == utf8 || request.target == XCB_ATOM_STRING))
         {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, XCB_ATOM_STRING, 8,
@@ -209,26 +210,6 @@ protected:
         x.KeyDown(kSymControl);
         x.Key(key);
         x.KeyUp(kSymControl);
-    }
-
-    // Types text of letters, digits and / . - _ under the US layout (Shift held for capitals
-    // and _).
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
-            const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
-            if (shifted)
-            {
-                x.KeyDown(kSymShift);
-            }
-            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
-            if (shifted)
-            {
-                x.KeyUp(kSymShift);
-            }
-        }
     }
 
     xcb_window_t SelectionOwner(const char* selection)
@@ -310,7 +291,7 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
     ASSERT_TRUE(openBox());
     x.Key(kSymEnd); // the caret at the end: nothing selected
     Control('a');
-    Type("4");
+    x.Type("4");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilValue(gain.id, (4.0 + 20) / 40, 1e-4)) << ValueText(gain.id);
     ASSERT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
@@ -337,7 +318,7 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
             const int fieldY = height - kNameFieldFromBottom + kNameFieldHeight / 2;
             Control('a');
             Control('v');
-            Type("x");
+            x.Type("x");
             Control('a');
             // The cut has been made once the field shows it (the editor owns the clipboard
             // already, since the box's copy).
@@ -362,7 +343,7 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
             WaitFor([&] { return SelectionOwner("PRIMARY") != before; });
             primary = Run({"xclip", "-o", "-selection", "primary"});
             x.Key(kSymHome);
-            Type(folder + "/");
+            x.Type(folder + "/");
             x.Key(kSymReturn);
             WaitForNoOthers();
         }));

@@ -96,29 +96,13 @@ const int kLearnX = 334; // Bypass's Learn button on the MIDI Input page
 const int kLearnY = 151;
 const int kResponseX = 429; // Gain's response list, on the Learn button's row
 
-class ClosingLiveTest : public LiveEditorTest
+class ClosingLiveTest : public LiveSettingsEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        // The settings folder exists, as a user's does (Return saves the global settings).
-        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
-        {
-            std::error_code error;
-            std::filesystem::create_directories(home, error);
-        }
-        LiveEditorTest::SetUp();
-    }
-
-    bool UnderWindowManager()
-    {
-        return !x.Property32(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty();
-    }
-
     // The ways that apply here: Alt+F4 only under a window manager.
     std::vector<EWay> Ways(std::vector<EWay> ways)
     {
-        if (!UnderWindowManager())
+        if (!x.UnderWindowManager())
         {
             ways.erase(std::remove(ways.begin(), ways.end(), EWay::kAltF4), ways.end());
         }

@@ -218,14 +218,6 @@ protected:
         WaitFor([&] { return (other = LastOther()) != 0; }, seconds);
         return other;
     }
-
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
-        }
-    }
     void SetNormalized(const char* id, double value)
     {
         editor.GetInstance().SetParameterNormalized(id, value);
@@ -307,7 +299,7 @@ TEST_F(GalleryLiveTest, SliderKeepsItsPicturesUnderThePointerAndFollowsDragClick
     RunFor(0.6);
     x.DoubleClick(window, kSliderTrack.left + 60, kSliderTrack.top + 4);
     ASSERT_NE(RunUntilKeys(), 0u) << "no fine-edit window with the keyboard";
-    Type("25");
+    x.Type("25");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers()) << "Return left the fine-edit window open";
     EXPECT_TRUE(RunUntil([&] { return ValueText(kDepth).find("25") != std::string::npos; }))
@@ -422,7 +414,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     RunFor(0.6);
     x.DoubleClick(window, kRateText.x, kRateText.y);
     ASSERT_NE(RunUntilKeys(), 0u) << "no fine-edit window with the keyboard";
-    Type("2");
+    x.Type("2");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers());
     EXPECT_TRUE(RunUntil([&] { return ValueText(kRate).find("2.0") == 0; })) << ValueText(kRate);
@@ -434,7 +426,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     x.Click(window, kDryEditBox.x, kDryEditBox.y);
     ASSERT_TRUE(RunUntil([&] { return Changed(unselected, kDryEditBoxArea) > 20; }))
         << "the click did not select the text";
-    Type("25");
+    x.Type("25");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return ValueText(kDry).find("25") == 0; })) << ValueText(kDry);
 
@@ -444,7 +436,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     x.Click(window, kTitleEditBox.x, kTitleEditBox.y);
     ASSERT_TRUE(RunUntil([&] { return Changed(shown, kTitleEditBoxArea) > 20; }))
         << "the click did not select the text";
-    Type("live");
+    x.Type("live");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return Changed(shown, kTitleText) > 20; }))
         << "the text did not follow its string";
@@ -454,7 +446,7 @@ TEST_F(GalleryLiveTest, TextControlsEditTheirParametersAndTheStringTheTextShows)
     RunFor(0.6);
     x.Click(window, kTitleField.x, kTitleField.y);
     ASSERT_NE(RunUntilKeys(), 0u) << "no string fine-edit window with the keyboard";
-    Type("other title");
+    x.Type("other title");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilNoOthers());
     EXPECT_TRUE(RunUntil([&] { return Changed(edited, kTitleText) > 20; }))

@@ -19,20 +19,8 @@ namespace
 const xcb_keysym_t kSymKeypadEnter = 0xff8d;
 
 // The user's steps through the main menu and its dialogs.
-class KeyboardLiveTest : public LiveEditorTest
+class KeyboardLiveTest : public LiveSettingsEditorTest
 {
-protected:
-    void SetUp() override
-    {
-        // The settings folder exists, as a user's does: the plug-in saves its global settings
-        // in a folder it makes there.
-        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
-        {
-            std::error_code error;
-            std::filesystem::create_directories(home, error);
-        }
-        LiveEditorTest::SetUp();
-    }
 };
 
 // The fine-edit box of a knob, opened by a double click or by E over the knob, left with Tab or

@@ -130,41 +130,6 @@ protected:
         }
     }
 
-    // Types text of letters, digits and / . - _ under the US layout (Shift held for capitals
-    // and _).
-    void TypeUs(const std::string& text)
-    {
-        for (char c : text)
-        {
-            const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
-            const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
-            if (shifted)
-            {
-                x.KeyDown(kSymShift);
-            }
-            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
-            if (shifted)
-            {
-                x.KeyUp(kSymShift);
-            }
-        }
-    }
-
-    // In the test's folder, kept for a look when the test fails (PPM: no library needed).
-    void SaveShot(xcb_window_t shown, const std::string& name)
-    {
-        const CPicture picture = x.Grab(shown);
-        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-        for (uint32_t pixel : picture.pixels)
-        {
-            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
-                                static_cast<char>((pixel >> 8) & 0xff),
-                                static_cast<char>(pixel & 0xff)};
-            out.write(rgb, 3);
-        }
-    }
-
     std::map<xcb_keysym_t, xcb_keycode_t> codes;
 };
 
@@ -265,7 +230,7 @@ TEST_F(KeyboardLayoutsLiveTest, EachLayoutTypesWhatItsKeysShowIntoThePresetName)
                 {
                     return;
                 }
-                TypeUs(folder + "/");
+                x.Type(folder + "/");
                 EXPECT_TRUE(SetLayout(c.layout));
                 Press(c.strokes);
                 x.Key(kSymReturn);

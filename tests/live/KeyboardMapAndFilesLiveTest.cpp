@@ -40,44 +40,6 @@ const int kPathFieldHeight = 22;
 class KeyMapAndFilesLiveTest : public LiveEditorTest
 {
 protected:
-    void SaveShot(xcb_window_t shown, const char* name)
-    {
-        // In the test's folder, kept for a look when the test fails (PPM: no library needed).
-        const CPicture picture = x.Grab(shown);
-        if (picture.pixels.empty())
-        {
-            return;
-        }
-        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-        for (uint32_t pixel : picture.pixels)
-        {
-            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
-                                static_cast<char>((pixel >> 8) & 0xff),
-                                static_cast<char>(pixel & 0xff)};
-            out.write(rgb, 3);
-        }
-    }
-
-    // Types text of letters, digits and / . - _ (the keys of a US keyboard, Shift held for
-    // capitals and _).
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
-            const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
-            if (shifted)
-            {
-                x.KeyDown(kSymShift);
-            }
-            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
-            if (shifted)
-            {
-                x.KeyUp(kSymShift);
-            }
-        }
-    }
 };
 
 // The server's keyboard map, changed as xdotool changes it: every column of a key code set to
@@ -232,7 +194,7 @@ TEST_F(KeyMapAndFilesLiveTest, KeysRemappedWhileTheEditorRunsTypeTheirNewCharact
             SaveShot(panel, "save-panel-remapped");
             // The folder in front of the name: the panel saves where the name field says.
             x.Key(kSymHome);
-            Type(folder + "/");
+            x.Type(folder + "/");
             x.Key(kSymReturn);
             WaitForNoOthers();
         }));
@@ -333,7 +295,7 @@ TEST_F(KeyMapAndFilesLiveTest, ASkinPastItsElementBoundIsReportedByItsBoundAndFi
                 {
                     return;
                 }
-                Type(preset);
+                x.Type(preset);
                 x.Key(kSymReturn);
                 // The report, then the skin chooser (cancelled), then the notice.
                 const struct
@@ -468,7 +430,7 @@ TEST_F(KeyMapAndFilesLiveTest, ASaveThatFailsSaysWhy)
                 {
                     return;
                 }
-                Type(c.typed);
+                x.Type(c.typed);
                 x.Key(kSymReturn);
                 // The file is saved, or an alert says why not (and is answered).
                 const std::string saved = c.typed + ".preset";
@@ -667,7 +629,7 @@ TEST_F(KeyMapAndFilesLiveTest, AFileNamedOutsideUtf8IsListedEscapedAndOpens)
                 // To the folder: the folder's label changes as its one entry is listed and the
                 // name field is emptied; Down selects the entry and names it.
                 CPicture shown = x.Grab(panel);
-                Type(sub);
+                x.Type(sub);
                 x.Key(kSymReturn);
                 WaitFor([&]
                         { return x.Grab(panel).CountChanged(shown, 20, 18, width - 130, 22) > 5; });
@@ -765,7 +727,7 @@ TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNear
                     x.KeyDown(kSymShift);
                     x.Key(kSymEnd);
                     x.KeyUp(kSymShift);
-                    Type(text);
+                    x.Type(text);
                 };
                 const auto labelChanged = [&](const CPicture& from)
                 { return x.Grab(panel).CountChanged(from, 20, 18, width - 130, 22) > 5; };
@@ -811,7 +773,7 @@ TEST_F(KeyMapAndFilesLiveTest, AFolderRemovedWhileAPanelShowsItGivesWayToTheNear
                 SaveShot(panel, (std::string("folder-removed-") + std::to_string(number)).c_str());
                 if (c.then != nullptr)
                 {
-                    Type(c.then);
+                    x.Type(c.then);
                 }
                 x.Key(kSymReturn);
                 WaitForNoOthers(10);
@@ -944,7 +906,7 @@ TEST_F(KeyMapAndFilesLiveTest, AnOpenThroughAMissingFolderOrAFileSaysWhy)
                 {
                     return;
                 }
-                Type(c.typed);
+                x.Type(c.typed);
                 x.Key(kSymReturn);
                 xcb_window_t alert = 0;
                 if (!WaitFor([&] { return (alert = FindTitled("Load Preset Error")) != 0; }))
@@ -1001,7 +963,7 @@ TEST_F(KeyMapAndFilesLiveTest, ANameOfTheByteFFAndOneWrittenAsItsEscapeEachOpenT
                 int left = 0, top = 0, width = 0, height = 0;
                 x.Geometry(panel, &left, &top, &width, &height);
                 const CPicture shown = x.Grab(panel);
-                Type(typed);
+                x.Type(typed);
                 if (downs > 0)
                 {
                     x.Key(kSymReturn);

@@ -157,13 +157,6 @@ protected:
     {
         return RunUntil([&] { return x.MappedWindows().size() == 1; });
     }
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c)));
-        }
-    }
 };
 
 const xcb_keysym_t kSymBackSpace = 0xff08;
@@ -176,7 +169,7 @@ TEST_F(LiveFineEditTest, ReturnSetsTheTypedValueAndEscapeLeavesTheParameter)
     const CKnobPlace& gain = Knob("P1");
     const double start = Normalized(gain.id);
     ASSERT_TRUE(Open(gain)) << "no fine-edit window stayed open";
-    Type("6");
+    x.Type("6");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilClosed()) << "Return left the window open";
     const double six = RunUntilMoved(gain.id, start);
@@ -184,7 +177,7 @@ TEST_F(LiveFineEditTest, ReturnSetsTheTypedValueAndEscapeLeavesTheParameter)
     EXPECT_EQ(ValueText(gain.id), "+6.0");
 
     ASSERT_TRUE(Open(gain));
-    Type("12");
+    x.Type("12");
     x.Key(kSymEscape);
     EXPECT_TRUE(RunUntilClosed()) << "Escape left the window open";
     EXPECT_EQ(Normalized(gain.id), six) << "Escape set the typed value";
@@ -201,16 +194,16 @@ TEST_F(LiveFineEditTest, BackSpaceDeleteAndASelectionEditTheTypedText)
     ASSERT_TRUE(Open(gain));
     // "135", BackSpace: "13"; Home, Delete: "3"; "-" before it: "-3"; End, Shift+Left selects
     // the "3" and "7" replaces it: "-7".
-    Type("135");
+    x.Type("135");
     x.Key(kSymBackSpace);
     x.Key(kSymHome);
     x.Key(kSymDelete);
-    Type("-");
+    x.Type("-");
     x.Key(kSymEnd);
     x.KeyDown(kSymShift);
     x.Key(kSymLeft);
     x.KeyUp(kSymShift);
-    Type("7");
+    x.Type("7");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntilClosed());
     EXPECT_TRUE(RunUntil([&] { return std::abs(Normalized(gain.id) - 13.0 / 40.0) < 1e-3; }))

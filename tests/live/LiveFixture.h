@@ -8,6 +8,7 @@
 #include "platform/aax/host/CHostInstance.h"
 #include "platform/aax/host/CHostString.h"
 #include "tests/live/XServerClient.h"
+#include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CEditorSession.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -152,6 +154,26 @@ protected:
     {
         windowManager.Stop();
         x.Disconnect();
+    }
+
+    // The window's picture in the test's folder, for a look at what was tested (PPM: no
+    // library needed).
+    void SaveShot(xcb_window_t shown, const std::string& name)
+    {
+        const CPicture picture = x.Grab(shown);
+        if (picture.pixels.empty())
+        {
+            return;
+        }
+        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+        for (uint32_t pixel : picture.pixels)
+        {
+            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
+                                static_cast<char>((pixel >> 8) & 0xff),
+                                static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
     }
 
     CXvfb server;
@@ -447,6 +469,22 @@ protected:
 
     PhaserHost::CEditorSession editor;
     xcb_window_t window = 0;
+};
+
+// The editor of a user whose settings folder exists (the test's XDG_CONFIG_HOME), as a user's
+// does: the plug-in saves its global settings in a folder it makes there.
+class LiveSettingsEditorTest : public LiveEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
+        {
+            std::error_code error;
+            std::filesystem::create_directories(home, error);
+        }
+        LiveEditorTest::SetUp();
+    }
 };
 
 } // namespace LiveTest

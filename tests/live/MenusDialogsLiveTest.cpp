@@ -54,25 +54,6 @@ protected:
         }
         return values;
     }
-
-    void SaveShot(xcb_window_t shown, const char* name)
-    {
-        // In the test's folder, kept for a look when the test fails (PPM: no library needed).
-        const CPicture picture = x.Grab(shown);
-        if (picture.pixels.empty())
-        {
-            return;
-        }
-        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-        for (uint32_t pixel : picture.pixels)
-        {
-            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
-                                static_cast<char>((pixel >> 8) & 0xff),
-                                static_cast<char>(pixel & 0xff)};
-            out.write(rgb, 3);
-        }
-    }
 };
 
 } // namespace
@@ -227,26 +208,6 @@ TEST_F(LiveMenusTest, AboutBoxChosenWithTheMouseOpensAsADialogAndItsButtonCloses
 namespace
 {
 
-// Types text of letters, digits and / . - _ (the keys of a US keyboard, Shift held for capitals
-// and _).
-void Type(CXClient& x, const std::string& text)
-{
-    for (char c : text)
-    {
-        const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
-        const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
-        if (shifted)
-        {
-            x.KeyDown(kSymShift);
-        }
-        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
-        if (shifted)
-        {
-            x.KeyUp(kSymShift);
-        }
-    }
-}
-
 } // namespace
 
 TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanelRestoresTheKnobs)
@@ -267,7 +228,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
             {
                 return;
             }
-            Type(x, folder + "/mine"); // the panel adds the extension
+            x.Type(folder + "/mine"); // the panel adds the extension
             SaveShot(panel, "save-panel");
             x.Key(kSymReturn);
             WaitForNoOthers();
@@ -292,7 +253,7 @@ TEST_F(LiveMenusTest, PresetSavedThroughTheSavePanelAndLoadedThroughTheOpenPanel
             int left = 0, top = 0, width = 0, height = 0;
             x.Geometry(panel, &left, &top, &width, &height);
             const CPicture empty = x.Grab(panel);
-            Type(x, path);
+            x.Type(path);
             EXPECT_TRUE(WaitFor(
                 [&] { return x.Grab(panel).CountChanged(empty, 90, height - 84, 300, 24) > 20; }))
                 << "the typed path did not show";
@@ -335,7 +296,7 @@ TEST_F(LiveMenusTest, APresetNamingABrokenSkinLoadedWhileOpenFallsBackToTheGloba
             {
                 return;
             }
-            Type(x, path);
+            x.Type(path);
             x.Key(kSymReturn);
             // Each step answered once it has the keyboard: the report, the chooser, the notice.
             const struct

@@ -45,11 +45,6 @@ protected:
         return about;
     }
 
-    bool UnderWindowManager()
-    {
-        return !x.Property32(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty();
-    }
-
     bool Has(const std::vector<uint32_t>& atoms, const char* name)
     {
         return std::find(atoms.begin(), atoms.end(), x.Atom(name)) != atoms.end();
@@ -102,7 +97,7 @@ TEST_F(DesktopLiveTest, DialogsAreModalAndFixedSizeWindowsAllowNoMaximiseOrFullS
     EXPECT_NE(editorFunctions & kMinimize, 0u);
     EXPECT_NE(editorFunctions & kClose, 0u);
     EXPECT_FALSE(Has(x.Property32(window, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
-    const bool managed = UnderWindowManager();
+    const bool managed = x.UnderWindowManager();
     if (managed)
     {
         std::vector<uint32_t> actions;
@@ -248,7 +243,7 @@ TEST_F(DesktopLiveTest, EditorOpensCentredOrWhereTheWindowManagerPlacesIt)
     EXPECT_LE(left + width, screenWidth);
     EXPECT_GE(top, 0);
     EXPECT_LE(top + height, screenHeight);
-    if (!UnderWindowManager())
+    if (!x.UnderWindowManager())
     {
         EXPECT_NEAR(left + width / 2, screenWidth / 2, 1) << "not centred";
         EXPECT_LE(top, (screenHeight - height) / 2 + 1) << "placed low on the screen";
@@ -324,25 +319,6 @@ TEST_F(DesktopLiveTest, AMenuOpenedByAClickHighlightsOnlyTheRowUnderThePointer)
     }
 }
 
-// Types text of letters, digits and / . - _ and space (a US keyboard, Shift for capitals and _).
-void Type(CXClient& x, const std::string& text)
-{
-    for (char c : text)
-    {
-        const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
-        const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
-        if (shifted)
-        {
-            x.KeyDown(kSymShift);
-        }
-        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
-        if (shifted)
-        {
-            x.KeyUp(kSymShift);
-        }
-    }
-}
-
 const xcb_keysym_t kSymHome = 0xff50;
 const xcb_keysym_t kSymEnd = 0xff57;
 
@@ -394,7 +370,7 @@ TEST_F(DesktopLiveTest, FilePanelListsAFolderOf60000PresetsInOrderAndScrollsToIt
     ASSERT_TRUE(load(
         [&](xcb_window_t)
         {
-            Type(x, folder);
+            x.Type(folder);
             x.Key(kSymReturn);
             x.Key(kSymEnd);
         }));

@@ -27,38 +27,8 @@ const int kTabWidth = 80;
 const int kTabHeight = 20;
 const uint32_t kSelectedTab = 0x668cd9;
 
-class SettingsKeysLiveTest : public LiveEditorTest
+class SettingsKeysLiveTest : public LiveSettingsEditorTest
 {
-protected:
-    void SetUp() override
-    {
-        // The settings folder exists, as a user's does.
-        if (const char* home = std::getenv("XDG_CONFIG_HOME"))
-        {
-            std::error_code error;
-            std::filesystem::create_directories(home, error);
-        }
-        LiveEditorTest::SetUp();
-    }
-
-    // In the test's folder, for a look at what was tested (PPM: no library needed).
-    void SaveShot(xcb_window_t shown, const std::string& name)
-    {
-        const CPicture picture = x.Grab(shown);
-        if (picture.pixels.empty())
-        {
-            return;
-        }
-        std::ofstream out(OrvexTest::TestFolder() + "/" + name + ".ppm", std::ios::binary);
-        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
-        for (uint32_t pixel : picture.pixels)
-        {
-            const char rgb[] = {static_cast<char>((pixel >> 16) & 0xff),
-                                static_cast<char>((pixel >> 8) & 0xff),
-                                static_cast<char>(pixel & 0xff)};
-            out.write(rgb, 3);
-        }
-    }
 };
 
 // Pixels of the rectangle that are the refused text's red (anti-aliased on white included).
@@ -71,15 +41,6 @@ int RedPixels(const CPicture& picture)
         count += red > 150 && green < 90 && blue < 90 ? 1 : 0;
     }
     return count;
-}
-
-// Types the text into the field that has the keys (only keys that type without Shift).
-void Type(CXClient& x, const char* text)
-{
-    for (const char* t = text; *t != '\0'; ++t)
-    {
-        x.Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(*t)));
-    }
 }
 
 // Gain's fine-edit box takes only a finite decimal number, as the host tool's --set, presets and
@@ -131,7 +92,7 @@ TEST_F(SettingsKeysLiveTest, TheFineEditBoxTakesOnlyAFiniteDecimalNumber)
         }
         const double before = Normalized(gain.id);
         ASSERT_EQ(RedPixels(x.Grab(box)), 0) << "red before anything was refused";
-        Type(x, c.typed);
+        x.Type(c.typed);
         x.Key(kSymReturn);
         if (c.decibels == kRefused)
         {
@@ -188,7 +149,7 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxTakesOrRefusesTheTextAsReturnD
         const xcb_window_t box = Others().front();
         ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
         const double before = Normalized(gain.id);
-        Type(x, c.typed);
+        x.Type(c.typed);
         if (std::strcmp(c.leave, "tab") == 0)
             x.Key(kSymTab);
         else if (std::strcmp(c.leave, "click") == 0)
@@ -204,7 +165,7 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxTakesOrRefusesTheTextAsReturnD
             EXPECT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box lost the keys";
             EXPECT_EQ(Normalized(gain.id), before) << "set Gain to " << ValueText(gain.id);
             // The keys are the box's: a valid text typed over the refused one is taken.
-            Type(x, "2");
+            x.Type("2");
             x.Key(kSymReturn);
             EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
             EXPECT_TRUE(RunUntilValue(gain.id, 22.0 / 40, 1e-4)) << ValueText(gain.id);
@@ -232,8 +193,8 @@ public:
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         const char title[] = "other program";
-        xcb_change_property(x.Get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME,
-                            XCB_ATOM_STRING, 8, sizeof(title) - 1, title);
+        xcb_change_property(x.Get(), XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, sizeof(title) - 1, title);
         xcb_map_window(x.Get(), id);
         xcb_flush(x.Get());
     }
@@ -282,7 +243,7 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxForAnotherProgramTakesOrRefuse
         const xcb_window_t box = boxes().front();
         ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
         const double before = Normalized(gain.id);
-        Type(x, typed);
+        x.Type(typed);
         RunFor(0.1);
         other.Click();
         if (std::strcmp(typed, "6") == 0)
@@ -308,7 +269,7 @@ TEST_F(SettingsKeysLiveTest, LeavingTheFineEditBoxForAnotherProgramTakesOrRefuse
         ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the click gave no keys";
         for (int i = 0; i < 8; ++i)
             x.Key(kSymBackspace);
-        Type(x, "2");
+        x.Type("2");
         x.Key(kSymReturn);
         EXPECT_TRUE(RunUntil([&] { return boxes().empty(); })) << "the box stayed open";
         EXPECT_TRUE(RunUntilValue(gain.id, 22.0 / 40, 1e-4)) << ValueText(gain.id);
@@ -329,7 +290,7 @@ TEST_F(SettingsKeysLiveTest, WhileTheFineEditBoxIsOpenTheWheelAndClicksElsewhere
     ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box has no keys";
     const double gainBefore = Normalized(gain.id);
     const double dryBefore = Normalized(dry.id);
-    Type(x, "5");
+    x.Type("5");
     x.Wheel(window, dry.x, dry.y, 3);
     RunPosted();
     RunFor(0.3);
@@ -347,7 +308,7 @@ TEST_F(SettingsKeysLiveTest, WhileTheFineEditBoxIsOpenTheWheelAndClicksElsewhere
     x.DoubleClick(window, gain.x, gain.y);
     ASSERT_TRUE(RunUntil([&] { return Others().size() == 1; })) << "no fine-edit box";
     ASSERT_TRUE(RunUntil([&] { return x.Focus() == Others().front(); })) << "the box has no keys";
-    Type(x, "4");
+    x.Type("4");
     x.Drag(window, dry.x, dry.y, 0, -5, 4);
     EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "the box stayed open";
     EXPECT_TRUE(RunUntilValue(gain.id, 24.0 / 40, 1e-4)) << ValueText(gain.id);
@@ -391,7 +352,7 @@ TEST_F(SettingsKeysLiveTest, AClickThatLeavesTheFineEditBoxLeavesOneFocusAndOpen
     ASSERT_TRUE(RunUser(
         [&]
         {
-            Type(x, "zz");
+            x.Type("zz");
             x.Click(window, kBackgroundX, kBackgroundY, 3);
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             afterFirst = Others();

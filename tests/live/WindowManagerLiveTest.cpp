@@ -49,24 +49,6 @@ CSizeHints SizeHints(CXClient& x, xcb_window_t window)
     return read;
 }
 
-// Types plain text (unshifted keys of a US keyboard), and shifted letters with Shift held.
-void Type(CXClient& x, const std::string& text)
-{
-    for (char c : text)
-    {
-        const bool upper = c >= 'A' && c <= 'Z';
-        if (upper)
-        {
-            x.KeyDown(kSymShift);
-        }
-        x.Key(static_cast<xcb_keysym_t>(upper ? c - 'A' + 'a' : static_cast<unsigned char>(c)));
-        if (upper)
-        {
-            x.KeyUp(kSymShift);
-        }
-    }
-}
-
 class LiveWindowManagerTest : public LiveEditorTest
 {
 protected:
@@ -245,7 +227,7 @@ TEST_F(LiveWindowManagerTest, FineEditBoxIsABorderlessPopUpOverTheKnobThatTakesT
     EXPECT_NEAR(by, ey + rate.y + 22, 8);
     // The keys reach it (a window manager gives it no focus: it takes it).
     ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; })) << "the box never took the keyboard";
-    Type(x, "7");
+    x.Type("7");
     x.Key(kSymReturn);
     EXPECT_TRUE(RunUntil([&] { return Others().empty(); })) << "Return left the box open";
     EXPECT_EQ(ValueText(rate.id), "7.00");
@@ -270,7 +252,7 @@ TEST_F(LiveWindowManagerTest, FineEditBoxReadsTheUnitAndKeepsWhatItRefusesOpen)
         const xcb_window_t box = Others().front();
         ASSERT_TRUE(RunUntil([&] { return x.Focus() == box; }))
             << "the box never took the keyboard";
-        Type(x, c.typed);
+        x.Type(c.typed);
         x.Key(kSymReturn);
         if (c.shown != nullptr)
         {
@@ -356,7 +338,7 @@ TEST_F(LiveWindowManagerTest, SavePanelProposesThePresetsNameInTheLastFolderUsed
             ASSERT_NE(panel, 0u) << "no save panel";
             ExpectDialogOfTheEditor(panel);
             ASSERT_TRUE(WaitForKeys(panel)) << "the panel never took the keyboard";
-            Type(x, folder + "/mine");
+            x.Type(folder + "/mine");
             x.Key(kSymReturn);
             WaitFor([&] { return Others().empty(); });
         }));
@@ -404,7 +386,7 @@ TEST_F(LiveWindowManagerTest, APresetTakesTheNameOfTheFileItIsSavedAsOrLoadedFro
                 const xcb_window_t panel = Choose(row, 3);
                 ASSERT_NE(panel, 0u) << "no file panel";
                 ASSERT_TRUE(WaitForKeys(panel)) << "the panel never took the keyboard";
-                Type(x, path);
+                x.Type(path);
                 x.Key(kSymReturn);
                 WaitFor([&] { return Others().empty(); });
             });

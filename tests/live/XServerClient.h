@@ -13,6 +13,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -665,6 +666,25 @@ public:
         KeyDown(sym);
         KeyUp(sym);
     }
+    // Types text of letters, digits, space and / . - _ on a US keyboard, Shift held for capitals
+    // and _.
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            const bool shifted = std::isupper(static_cast<unsigned char>(c)) || c == '_';
+            const char key = c == '_' ? '-' : static_cast<char>(std::tolower(c));
+            if (shifted)
+            {
+                KeyDown(kSymShift);
+            }
+            Key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(key)));
+            if (shifted)
+            {
+                KeyUp(kSymShift);
+            }
+        }
+    }
 
     // What a window manager sends when the user clicks the window's close button.
     void SendDelete(xcb_window_t window)
@@ -706,6 +726,9 @@ public:
         xcb_destroy_window(connection, cover);
         xcb_flush(connection);
     }
+
+    // Whether a window manager runs on the server.
+    bool UnderWindowManager() { return !Property32(root, "_NET_SUPPORTING_WM_CHECK").empty(); }
 
     xcb_atom_t Atom(const char* name)
     {

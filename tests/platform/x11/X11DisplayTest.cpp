@@ -7,8 +7,14 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -265,6 +271,52 @@ TEST_F(X11DisplayTest, ShownWindowPutsItsBackingStoreToAnXWindowOfItsContentSize
     EXPECT_TRUE(RunUntil([&] { return !x.Exists(xid); })) << "destroyed with its window";
 }
 
+// What xprop says of a property of the window ("" when it cannot be run or says nothing).
+std::string Xprop(xcb_window_t id, const char* property)
+{
+    const std::string command = "xprop -display " + server.GetDisplay() + " -id " +
+                                std::to_string(id) + " " + property + " 2>/dev/null";
+    std::string said;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr)
+        {
+            said += line;
+        }
+        pclose(pipe);
+    }
+    return said;
+}
+
+// A window manager can tell which process on which machine shows the window (and offer to end
+// one that hangs).
+TEST_F(X11DisplayTest, EveryWindowSaysItsProcessAndMachine)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(x.Property32(xid, "_NET_WM_PID"),
+              std::vector<uint32_t>{static_cast<uint32_t>(getpid())});
+    xcb_get_property_reply_t* machine = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xid, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 0, 64),
+        nullptr);
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(machine)),
+                          xcb_get_property_value_length(machine)),
+              host);
+    free(machine);
+    if (system("command -v xprop >/dev/null 2>&1") == 0)
+    {
+        EXPECT_EQ(Xprop(xid, "_NET_WM_PID"),
+                  "_NET_WM_PID(CARDINAL) = " + std::to_string(getpid()) + "\n");
+        EXPECT_EQ(Xprop(xid, "WM_CLIENT_MACHINE"),
+                  "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n");
+    }
+}
+
 TEST_F(X11DisplayTest, PointerClickAndKeyFromTheServerReachTheViewInBaseCoordinates)
 {
     const xcb_window_t xid = Shown();
@@ -377,4 +429,171 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     xcb_destroy_window(connection, xid);
     xcb_flush(connection);
     EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
+}
+
+namespace
+{
+
+// Another client asking for our selection on a connection of its own: each conversion goes to
+// a property of one window of its, and a large one is read in pieces (INCR) as it comes.
+class CRequestor
+{
+public:
+    explicit CRequestor(const std::string& display)
+    {
+        connection = xcb_connect(display.c_str(), nullptr);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        window = xcb_generate_id(connection);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &mask);
+        xcb_flush(connection);
+    }
+    ~CRequestor() { xcb_disconnect(connection); }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    void Convert(xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property)
+    {
+        xcb_convert_selection(connection, window, selection, target, property, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+    }
+
+    // Takes what the server has sent: answers, and new values of the window's properties.
+    void Poll()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_SELECTION_NOTIFY)
+            {
+                answered.push_back(
+                    reinterpret_cast<xcb_selection_notify_event_t*>(event)->property);
+            }
+            else if (type == XCB_PROPERTY_NOTIFY)
+            {
+                const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                newValues[change->atom] += change->state == XCB_PROPERTY_NEW_VALUE ? 1 : 0;
+            }
+            free(event);
+        }
+    }
+
+    bool Answered(xcb_atom_t property)
+    {
+        Poll();
+        return std::find(answered.begin(), answered.end(), property) != answered.end();
+    }
+
+    // Reads the property and deletes it, which asks the owner of a transfer for the next piece.
+    std::string Take(xcb_atom_t property, xcb_atom_t* type)
+    {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 1, window, property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                                   nullptr);
+        std::string value;
+        if (reply != nullptr)
+        {
+            const char* data = static_cast<const char*>(xcb_get_property_value(reply));
+            value.assign(data, data + xcb_get_property_value_length(reply));
+            *type = reply->type;
+        }
+        free(reply);
+        xcb_flush(connection);
+        return value;
+    }
+
+    // Waits (running the main loop, where the owner answers) for the next piece of a transfer.
+    bool NextPiece(xcb_atom_t property, std::string* piece)
+    {
+        if (!RunUntil(
+                [&]
+                {
+                    Poll();
+                    return newValues[property] > 0;
+                }))
+        {
+            return false;
+        }
+        --newValues[property];
+        xcb_atom_t type = XCB_NONE;
+        *piece = Take(property, &type);
+        return true;
+    }
+
+    void ForgetNewValues(xcb_atom_t property)
+    {
+        Poll();
+        newValues[property] = 0;
+    }
+
+private:
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = 0;
+    std::vector<xcb_atom_t> answered;
+    std::map<xcb_atom_t, int> newValues;
+};
+
+} // namespace
+
+// Two large transfers of our selection to one window run at once: the end of one leaves the
+// other going (each piece after it still asked for by the requestor's deletes).
+TEST_F(X11DisplayTest, TwoTransfersInPiecesToOneWindowBothEnd)
+{
+    ASSERT_TRUE(OrvexCocoa::X11DisplayActive());
+    std::string text;
+    for (int line = 0; text.size() < 64 * 1024; ++line)
+    {
+        text += "line " + std::to_string(line) + " of a copy in pieces\n";
+    }
+    ASSERT_TRUE(OrvexCocoa::X11OwnSelection(OrvexCocoa::EX11Selection::Clipboard, text));
+    CRequestor requestor(server.GetDisplay());
+    const xcb_atom_t clipboard = requestor.Atom("CLIPBOARD");
+    const xcb_atom_t utf8 = requestor.Atom("UTF8_STRING");
+    const xcb_atom_t incr = requestor.Atom("INCR");
+    const xcb_atom_t first = requestor.Atom("TEST_FIRST");
+    const xcb_atom_t second = requestor.Atom("TEST_SECOND");
+    requestor.Convert(clipboard, utf8, first);
+    requestor.Convert(clipboard, utf8, second);
+    ASSERT_TRUE(RunUntil([&] { return requestor.Answered(first) && requestor.Answered(second); }));
+    requestor.ForgetNewValues(first);
+    requestor.ForgetNewValues(second);
+    xcb_atom_t type = XCB_NONE;
+    requestor.Take(first, &type);
+    ASSERT_EQ(type, incr) << "the first copy did not come in pieces";
+    requestor.Take(second, &type);
+    ASSERT_EQ(type, incr) << "the second copy did not come in pieces";
+
+    // One piece of the first, then the whole second, then the rest of the first.
+    std::string firstRead, secondRead, piece;
+    ASSERT_TRUE(requestor.NextPiece(first, &piece)) << "no first piece of the first copy";
+    firstRead += piece;
+    bool secondEnded = false;
+    while (!secondEnded && requestor.NextPiece(second, &piece))
+    {
+        secondRead += piece;
+        secondEnded = piece.empty();
+    }
+    EXPECT_TRUE(secondEnded) << "the second copy stalled after " << secondRead.size();
+    bool firstEnded = false;
+    while (!firstEnded && requestor.NextPiece(first, &piece))
+    {
+        firstRead += piece;
+        firstEnded = piece.empty();
+    }
+    EXPECT_TRUE(firstEnded) << "the first copy stalled after " << firstRead.size();
+    EXPECT_TRUE(firstRead == text) << firstRead.size();
+    EXPECT_TRUE(secondRead == text) << secondRead.size();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,6 +254,44 @@ bool Convert(SelectionsState& clip, xcb_atom_t selection, xcb_atom_t target, std
     }
 }
 
+// We hear of the requestor's property changes (its deletes ask for the next piece) while a
+// transfer to it runs: our event mask on its window is one for all the transfers to it, set by
+// the first and cleared after the last. One of our own windows (named by a client that means
+// harm) keeps its mask, which hears property changes already.
+void WatchRequestor(const SelectionsState& clip, xcb_window_t requestor, bool watch)
+{
+    const bool others = std::any_of(clip.transfers.begin(), clip.transfers.end(),
+                                    [requestor](const SelectionTransfer& transfer)
+                                    { return transfer.requestor == requestor; });
+    if (others || requestor == clip.selectionWindow || FindById(requestor) != nullptr)
+    {
+        return;
+    }
+    const uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(Link(), requestor, XCB_CW_EVENT_MASK, &mask);
+}
+
+// The transfers that match end; a requestor left with none is no longer watched.
+void EndTransfers(SelectionsState& clip,
+                  const std::function<bool(const SelectionTransfer&)>& matches)
+{
+    std::vector<xcb_window_t> requestors;
+    for (auto it = clip.transfers.begin(); it != clip.transfers.end();)
+    {
+        if (!matches(*it))
+        {
+            ++it;
+            continue;
+        }
+        requestors.push_back(it->requestor);
+        it = clip.transfers.erase(it);
+    }
+    for (xcb_window_t requestor : requestors)
+    {
+        WatchRequestor(clip, requestor, false);
+    }
+}
+
 } // namespace
 
 // Another client asks for a selection we own: it gets our text as UTF8_STRING, STRING or TEXT,
@@ -296,12 +335,9 @@ void AnswerSelectionRequest(const xcb_selection_request_event_t* request)
     }
     // Transfers whose requestor went quiet (or away) are given up.
     const auto now = std::chrono::steady_clock::now();
-    clip.transfers.erase(std::remove_if(clip.transfers.begin(), clip.transfers.end(),
-                                        [now](const SelectionTransfer& transfer)
-                                        { return now - transfer.started > kTransferKept; }),
-                         clip.transfers.end());
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, &mask);
+    EndTransfers(clip, [now](const SelectionTransfer& transfer)
+                 { return now - transfer.started > kTransferKept; });
+    WatchRequestor(clip, request->requestor, true);
     const uint32_t size = static_cast<uint32_t>(data.size());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
                         clip.incrAtom, 32, 1, &size);
@@ -340,9 +376,9 @@ bool ContinueTransfer(const xcb_property_notify_event_t* event)
     it->started = std::chrono::steady_clock::now();
     if (length == 0)
     {
-        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-        xcb_change_window_attributes(Link(), it->requestor, XCB_CW_EVENT_MASK, &none);
-        clip.transfers.erase(it);
+        const SelectionTransfer* ended = &*it;
+        EndTransfers(clip,
+                     [ended](const SelectionTransfer& transfer) { return &transfer == ended; });
     }
     xcb_flush(Link());
     return true;
