@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,6 +42,24 @@ inline bool Exists(const std::string& path)
 {
     struct stat status;
     return lstat(path.c_str(), &status) == 0;
+}
+
+// A 16-bit stereo WAV file of frames frames of silence at 44.1 kHz, as its bytes.
+inline std::string SilentWav(uint32_t frames)
+{
+    std::string wav = "RIFF";
+    const auto put = [&wav](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(36 + frames * 4, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    wav += "data";
+    put(frames * 4, 4);
+    wav += std::string(frames * 4, '\0');
+    return wav;
 }
 
 inline std::string ReadText(const std::string& path)

@@ -419,21 +419,7 @@ TEST(HostileSkinsThroughTheEditor, ThousandsOfWidgetsOnOneParameterCostInProport
 TEST(HostileSkinsThroughTheEditor, TheModelFileIsBoundedForARender)
 {
     const std::string folder = OrvexTest::TestFolder();
-    // A short 16-bit stereo WAV file.
-    std::string wav = "RIFF";
-    const auto put = [&wav](uint32_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const uint32_t frames = 2000;
-    put(36 + frames * 4, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-    wav += "data";
-    put(frames * 4, 4);
-    wav += std::string(frames * 4, '\0');
-    WriteText(folder + "/in.wav", wav);
+    WriteText(folder + "/in.wav", HostToolTest::SilentWav(2000));
     const std::string config = folder + "/config";
     mkdir(config.c_str(), 0700);
     for (const std::string& model :

@@ -78,25 +78,6 @@ std::string SecondWideCurve(int count)
            "\" to=\"v\"/><PERSISTENT_OBJECTS object_ids=\"v\"/>";
 }
 
-// A short 16-bit stereo WAV file of silence.
-void WriteWav(const std::string& path)
-{
-    std::string wav = "RIFF";
-    const auto put = [&wav](uint32_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const uint32_t frames = 2000;
-    put(36 + frames * 4, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-    wav += "data";
-    put(frames * 4, 4);
-    wav += std::string(frames * 4, '\0');
-    WriteText(path, wav);
-}
-
 // The stack every thread of a program started meanwhile gets (the soft limit), put back after.
 class CStackLimit
 {
@@ -189,7 +170,7 @@ void SaveAndLoad(const CCase& c, const std::string& folder)
 TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
 {
     const std::string folder = OrvexTest::TestFolder();
-    WriteWav(folder + "/in.wav");
+    WriteText(folder + "/in.wav", HostToolTest::SilentWav(2000));
     const CCase cases[] = {
         // 100 nested links: 300 nested elements if stored as built.
         {"100 links through first curves, in the model", ChainedCurves(100, true), true, "c100",
@@ -218,7 +199,7 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
 TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
 {
     const std::string folder = OrvexTest::TestFolder();
-    WriteWav(folder + "/in.wav");
+    WriteText(folder + "/in.wav", HostToolTest::SilentWav(2000));
     // The deepest chain of links the bounds accept: c511 nests 512 levels. Read by a parameter in
     // the model while a render runs, drawn by a graph in the editor; saved and loaded again.
     const std::string value = "<CURVE_VALUE_PARAM id=\"v\" curve_id=\"c511\" "

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,24 +121,39 @@ TEST(CMultipleCaptureStringLinkTest, ASourceThatIsATargetGetsTheJoinedTextToo)
     EXPECT_EQ(std::string(first.GetValue()), "a+b+c");
 }
 
+namespace
+{
+// Curves 0 .. n - 1 from curve 0 = x, each made by a link of its own from the curves sourcesOf
+// names (by index) for it.
+struct CLinkChain
+{
+    CLinkChain(int n, const std::function<std::vector<int>(int)>& sourcesOf)
+    {
+        curves.emplace_back(new CCaptureCurve);
+        curves[0]->SetValue(CScaledCurve(1));
+        for (int i = 1; i < n; ++i)
+        {
+            curves.emplace_back(new CCaptureCurve);
+            links.emplace_back(new CMultipleCaptureCurveLink);
+            for (const int source : sourcesOf(i))
+                links.back()->AddSource(curves[source].get());
+            links.back()->AddTarget(curves[i].get());
+            links.back()->SetEnabled(true);
+        }
+    }
+    std::vector<std::unique_ptr<CCaptureCurve>> curves;
+    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
+};
+} // namespace
+
 TEST(CMultipleCaptureCurveLinkTest, LinksThatDoubleACurveStopAtTheBoundWithAFlatZero)
 {
     // Each curve the sum of two copies of the one before: 2^i - 1 functions in curve i, until
     // a combination would pass the bound; from there the targets are flat 0 and grow again.
     const int n = 30;
-    std::vector<std::unique_ptr<CCaptureCurve>> curves;
-    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
-    curves.emplace_back(new CCaptureCurve);
-    curves[0]->SetValue(CScaledCurve(1));
-    for (int i = 1; i < n; ++i)
-    {
-        curves.emplace_back(new CCaptureCurve);
-        links.emplace_back(new CMultipleCaptureCurveLink);
-        links.back()->AddSource(curves[i - 1].get());
-        links.back()->AddSource(curves[i - 1].get());
-        links.back()->AddTarget(curves[i].get());
-        links.back()->SetEnabled(true);
-    }
+    const CLinkChain chain(n, [](int i) { return std::vector<int>{i - 1, i - 1}; });
+    const auto& curves = chain.curves;
+    const auto& links = chain.links;
     const long long bound = CMultipleCaptureCurveLink::MaxFunctions;
     for (int i = 0; i < n; ++i)
     {
@@ -160,19 +176,9 @@ TEST(CMultipleCaptureCurveLinkTest, LinksThatNestACurveStopAtTheDepthBoundWithAF
     // far within the functions' bound when the levels' is passed.
     const long long bound = CMultipleCaptureCurveLink::MaxDepth;
     const int n = static_cast<int>(bound) + 2;
-    std::vector<std::unique_ptr<CCaptureCurve>> curves;
-    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
-    curves.emplace_back(new CCaptureCurve);
-    curves[0]->SetValue(CScaledCurve(1));
-    for (int i = 1; i < n; ++i)
-    {
-        curves.emplace_back(new CCaptureCurve);
-        links.emplace_back(new CMultipleCaptureCurveLink);
-        links.back()->AddSource(curves[0].get());
-        links.back()->AddSource(curves[i - 1].get());
-        links.back()->AddTarget(curves[i].get());
-        links.back()->SetEnabled(true);
-    }
+    const CLinkChain chain(n, [](int i) { return std::vector<int>{0, i - 1}; });
+    const auto& curves = chain.curves;
+    const auto& links = chain.links;
     // Curve bound - 1 nests bound levels and sums bound copies of x; the next link would nest
     // one more.
     const IFunction& deepest = curves[bound - 1]->GetValue();
