@@ -88,18 +88,24 @@ public:
             return collectionCountStates;
         }
 
-        // What a stored state holds at most, the same for the writer and the reader. Function
-        // objects in all its curves and surfaces together: the bound of what a combination may
-        // hold, so that what a skin may build a state can store (a chunk holds two states, each
-        // under 1 MB at this bound, within the 4 MB a document may have).
+        // What a stored state holds at most, the same for the writer and the reader, so that a
+        // chunk of two states (the editor's and the model's) at every bound stays within the
+        // 4 MB, the nodes and the nesting a document may have. Function objects in all its
+        // curves and surfaces together: the bound of what a combination may hold (some 160
+        // bytes and 10 nodes each, written).
         static constexpr long long MaxFunctions = Math::FunctionCount::MaxCombined;
-        // Bytes of the strings' identifiers and texts together: a byte may be written as six
-        // (a character reference), so that two states at this bound and at MaxFunctions (some
-        // 160 bytes each, written) stay within the 4 MB a document may have.
-        static constexpr std::size_t MaxText = 128 * 1024;
-        static_assert(2 * (6 * MaxText + 160 * MaxFunctions) + 64 * 1024 <=
+        // Entries (parameters, curves, surfaces, strings and collection counts), some 80 bytes
+        // and 5 nodes each beside their texts: far above the dozens a skin makes persistent.
+        static constexpr std::size_t MaxEntries = 4096;
+        // Bytes of the entries' identifiers and the strings' texts as written, each character
+        // that the document writes as a reference ("&lt;", "&#x1;") counted at its length.
+        static constexpr std::size_t MaxText = 512 * 1024;
+        static_assert(2 * (MaxText + 160 * MaxFunctions + 80 * MaxEntries) + 64 * 1024 <=
                           Serialization::CXmlDataObject::MaxFileSize,
                       "a chunk of two states at the bounds is read back");
+        static_assert(2 * (10 * MaxFunctions + 5 * MaxEntries) + 1024 <=
+                          Serialization::CXmlTextBudget::MaxNodes,
+                      "a chunk of two states at the bounds has the nodes a document may have");
         // Levels of function objects nested in one curve or surface. A level takes at most three
         // nested elements of the document (an operation's list, its item, the item's content),
         // and the deepest place a state is stored at (a bank's preset, the plug-in's model, the
@@ -114,19 +120,20 @@ public:
         static_assert(MaxDepth <= Math::CReadDepthGuard::MaxDepth,
                       "a curve a state stores is read back whole");
 
-        // Writes the lists. A curve or surface past the bounds is written flattened where that
-        // gives the same values (an operation nested as the first operand of the same operation
-        // is one operation over all the operands), else left out, and named in GetLeftOut; so
-        // is a string past MaxText.
+        // Writes the lists, spending the bounds entry by entry in the order they are stored. A
+        // curve past them is written flattened where that gives the same values (an operation
+        // nested as the first operand of the same operation is one operation over all the
+        // operands); an entry still past them is left out and named in GetLeftOut.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // The stored lists are outside input: a list, an entry, a stored null curve or a class
-        // that cannot be created fails the whole read, which then leaves the state empty. A curve,
-        // surface or string past the bounds is left out of what was read, as the writer would
-        // have left it out, and named in GetLeftOut.
+        // that cannot be created fails the whole read, which then leaves the state empty. An
+        // entry past the bounds is left out of what was read, as the writer would have left it
+        // out, and named in GetLeftOut.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
-        // Why each curve or surface was left out by the last Serialize or DeSerialize, one line
-        // each ("the curve 'c' nests 100 levels of functions"), for the owner to tell once.
+        // Why entries were left out by the last Serialize or DeSerialize, one line each ("the
+        // curve 'c' nests more than 64 levels of functions"; those past MaxEntries in one
+        // line), for the owner to tell once.
         const std::vector<std::string>& GetLeftOut() const { return leftOut; }
 
     private:

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 namespace Orvex::SkinEngine
@@ -69,13 +70,14 @@ template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::v
                         entry.GetValue() != nullptr ? entry.GetValue()->Clone() : nullptr);
     }
 }
-// Whether a function is within what a state stores: its functions, added to those the state
+// Whether a function is within what a state stores: its functions (set), added to those the state
 // already holds (spent), within MaxFunctions, and its levels within MaxDepth. The count comes
 // first: it takes at most about its bound in steps, and bounds the steps of the depth.
-template <class F> bool IsStorable(const F& function, long long& spent, std::string& why)
+template <class F>
+bool IsStorable(const F& function, long long spent, long long& functions, std::string& why)
 {
     const long long bound = CSkinModel::CState::MaxFunctions;
-    const long long functions = function.CountFunctions(bound);
+    functions = function.CountFunctions(bound);
     if (functions > bound)
     {
         why = "holds more than " + std::to_string(bound) + " functions";
@@ -92,8 +94,95 @@ template <class F> bool IsStorable(const F& function, long long& spent, std::str
               " levels of functions";
         return false;
     }
-    spent += functions;
     return true;
+}
+
+// The length of a text as the document writes it: the characters it writes as references
+// ("&amp;", "&lt;", "&#x01;") counted at their length.
+std::size_t WrittenLength(const char* text)
+{
+    std::size_t length = 0;
+    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c)
+    {
+        switch (*c)
+        {
+        case '&':
+            length += 5;
+            break;
+        case '<':
+        case '>':
+            length += 4;
+            break;
+        case '"':
+        case '\'':
+            length += 6;
+            break;
+        default:
+            length += static_cast<unsigned char>(*c) < 32 ? 6 : 1;
+        }
+    }
+    return length;
+}
+
+// What a state has spent of its bounds, entry by entry in the order the entries are stored.
+struct CSpending
+{
+    std::size_t entries = 0;
+    std::size_t text = 0;
+    long long functions = 0;
+    // Entries left out for MaxEntries alone, told in one line.
+    std::size_t pastEntries = 0;
+};
+
+// Whether an entry of that name, text (or null) and function (or null) fits what is left of the
+// bounds, spending them when it does; otherwise why says why ("" when the entry is past
+// MaxEntries).
+template <class F>
+bool Spend(CSpending& spent, const char* name, const char* text, const F* function,
+           std::string& why)
+{
+    why.clear();
+    if (spent.entries >= CSkinModel::CState::MaxEntries)
+    {
+        ++spent.pastEntries;
+        return false;
+    }
+    const std::size_t length = WrittenLength(name) + WrittenLength(text);
+    if (length > CSkinModel::CState::MaxText - spent.text)
+    {
+        why = "would pass the " + std::to_string(CSkinModel::CState::MaxText) +
+              " bytes of text a state holds";
+        return false;
+    }
+    long long functions = 0;
+    if (function != nullptr && !IsStorable(*function, spent.functions, functions, why))
+        return false;
+    ++spent.entries;
+    spent.text += length;
+    spent.functions += functions;
+    return true;
+}
+
+template <class T>
+bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<T>& entry,
+           std::string& why)
+{
+    return Spend(spent, entry.GetName(), nullptr, static_cast<const Math::IFunction*>(nullptr),
+                 why);
+}
+
+bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<char*>& entry,
+           std::string& why)
+{
+    return Spend(spent, entry.GetName(), entry.GetValue(),
+                 static_cast<const Math::IFunction*>(nullptr), why);
+}
+
+template <class F>
+bool Spend(CSpending& spent, const Serialization::TSerializableNamedTypedPointer<F>& entry,
+           std::string& why)
+{
+    return Spend(spent, entry.GetName(), nullptr, entry.GetValue(), why);
 }
 
 // One link of a left fold f0 Op f1 Op ...: a functions operation of Op with operands, or a
@@ -166,24 +255,56 @@ Math::IFunction* Flatten(const Math::IFunction& curve)
     return flat;
 }
 
-// Whether a string entry is within the text a state stores, with what it already holds (spent).
-template <class TEntry>
-bool IsStorableText(const TEntry& entry, std::size_t& spent, std::string& why)
-{
-    const std::size_t text = std::strlen(entry.GetName()) + std::strlen(entry.GetValue());
-    if (text > CSkinModel::CState::MaxText - spent)
-    {
-        why = "would pass the " + std::to_string(CSkinModel::CState::MaxText) +
-              " bytes of text a state holds";
-        return false;
-    }
-    spent += text;
-    return true;
-}
-
 std::string LeftOutLine(const char* kind, const char* id, const std::string& why)
 {
     return std::string("the ") + kind + " '" + (id != nullptr ? id : "") + "' " + why;
+}
+
+// The entries of list that fit the bounds, in order; each other one is told in leftOut (unless
+// it is past MaxEntries alone) and handed to dropped. A curve entry past the bounds that has a
+// flat form is kept with it instead, the flat copy owned by flatCopies.
+template <class TEntry, class TDropped>
+std::vector<TEntry> Kept(const std::vector<TEntry>& list, const char* kind, CSpending& spent,
+                         std::vector<std::string>& leftOut, TDropped dropped,
+                         std::vector<std::unique_ptr<Math::IFunction>>* flatCopies = nullptr)
+{
+    std::vector<TEntry> kept;
+    for (const TEntry& entry : list)
+    {
+        std::string why;
+        if (Spend(spent, entry, why))
+        {
+            kept.push_back(entry);
+            continue;
+        }
+        if constexpr (std::is_same<TEntry, CSkinModel::CState::CCurveState>::value)
+        {
+            std::unique_ptr<Math::IFunction> flat(flatCopies != nullptr && !why.empty() &&
+                                                          entry.GetValue() != nullptr
+                                                      ? Flatten(*entry.GetValue())
+                                                      : nullptr);
+            std::string flatWhy;
+            if (flat != nullptr && Spend(spent, entry.GetName(), nullptr, flat.get(), flatWhy))
+            {
+                kept.emplace_back(entry.GetName(), flat.get());
+                flatCopies->push_back(std::move(flat));
+                continue;
+            }
+        }
+        if (!why.empty())
+            leftOut.push_back(LeftOutLine(kind, entry.GetName(), why));
+        dropped(entry);
+    }
+    return kept;
+}
+
+void TellPastEntries(const CSpending& spent, std::vector<std::string>& leftOut)
+{
+    if (spent.pastEntries > 0)
+    {
+        leftOut.push_back(std::to_string(spent.pastEntries) + " persistent objects past the " +
+                          std::to_string(CSkinModel::CState::MaxEntries) + " a state holds");
+    }
 }
 } // namespace
 
@@ -259,57 +380,26 @@ void CSkinModel::CState::AddCollectionCountState(const char* id, int count)
 bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
 {
     leftOut.clear();
-    // The entries as they are stored: flat copies (owned here) in place of curves past the
-    // bounds that have one, and none for those left out.
-    long long spent = 0;
-    std::vector<CCurveState> curves;
-    std::vector<std::unique_ptr<Math::IFunction>> flatCurves;
-    for (const CCurveState& entry : curveStates)
-    {
-        std::string why;
-        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
-        {
-            curves.push_back(entry);
-            continue;
-        }
-        std::unique_ptr<Math::IFunction> flat(Flatten(*entry.GetValue()));
-        std::string flatWhy;
-        if (flat != nullptr && IsStorable(*flat, spent, flatWhy))
-        {
-            curves.emplace_back(entry.GetName(), flat.get());
-            flatCurves.push_back(std::move(flat));
-            continue;
-        }
-        leftOut.push_back(LeftOutLine("curve", entry.GetName(), why));
-    }
-    std::vector<CSurfaceState> surfaces;
-    for (const CSurfaceState& entry : surfaceStates)
-    {
-        std::string why;
-        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
-            surfaces.push_back(entry);
-        else
-            leftOut.push_back(LeftOutLine("surface", entry.GetName(), why));
-    }
-
-    std::size_t text = 0;
-    std::vector<CStringState> strings;
-    for (const CStringState& entry : stringStates)
-    {
-        std::string why;
-        if (IsStorableText(entry, text, why))
-            strings.push_back(entry);
-        else
-            leftOut.push_back(LeftOutLine("string", entry.GetName(), why));
-    }
+    // The entries as they are stored, in the order they are written.
+    CSpending spent;
+    const auto keep = [](const auto&) {};
+    std::vector<std::unique_ptr<Math::IFunction>> flatCopies;
+    const std::vector<CParamState> params = Kept(paramStates, "parameter", spent, leftOut, keep);
+    const std::vector<CCurveState> curves =
+        Kept(curveStates, "curve", spent, leftOut, keep, &flatCopies);
+    const std::vector<CSurfaceState> surfaces =
+        Kept(surfaceStates, "surface", spent, leftOut, keep);
+    const std::vector<CStringState> strings = Kept(stringStates, "string", spent, leftOut, keep);
+    const std::vector<CCollectionCountState> counts =
+        Kept(collectionCountStates, "collection count", spent, leftOut, keep);
+    TellPastEntries(spent, leftOut);
 
     bool result = stream.WriteInt("version", StateVersion);
-    result = WriteList(stream, "paramStates", paramStates, "param") && result;
+    result = WriteList(stream, "paramStates", params, "param") && result;
     result = WriteList(stream, "curveStates", curves, "curve") && result;
     result = WriteList(stream, "surfaceStates", surfaces, "surface") && result;
     result = WriteList(stream, "stringStates", strings, "string") && result;
-    result =
-        WriteList(stream, "collectionCountStates", collectionCountStates, "collection") && result;
+    result = WriteList(stream, "collectionCountStates", counts, "collection") && result;
     return result;
 }
 
@@ -338,37 +428,15 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
 void CSkinModel::CState::LeaveOutPastBounds()
 {
     leftOut.clear();
-    long long spent = 0;
-    const auto leaveOut = [this, &spent](auto& entries, const char* kind)
-    {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-        {
-            std::string why;
-            if (entries[i].GetValue() == nullptr || IsStorable(*entries[i].GetValue(), spent, why))
-            {
-                entries[kept++] = entries[i];
-                continue;
-            }
-            leftOut.push_back(LeftOutLine(kind, entries[i].GetName(), why));
-            delete entries[i].GetValue();
-        }
-        entries.resize(kept);
-    };
-    leaveOut(curveStates, "curve");
-    leaveOut(surfaceStates, "surface");
-
-    std::size_t text = 0;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < stringStates.size(); ++i)
-    {
-        std::string why;
-        if (IsStorableText(stringStates[i], text, why))
-            stringStates[kept++] = stringStates[i];
-        else
-            leftOut.push_back(LeftOutLine("string", stringStates[i].GetName(), why));
-    }
-    stringStates.resize(kept);
+    CSpending spent;
+    const auto forget = [](const auto&) {};
+    const auto destroy = [](const auto& entry) { delete entry.GetValue(); };
+    paramStates = Kept(paramStates, "parameter", spent, leftOut, forget);
+    curveStates = Kept(curveStates, "curve", spent, leftOut, destroy);
+    surfaceStates = Kept(surfaceStates, "surface", spent, leftOut, destroy);
+    stringStates = Kept(stringStates, "string", spent, leftOut, forget);
+    collectionCountStates = Kept(collectionCountStates, "collection count", spent, leftOut, forget);
+    TellPastEntries(spent, leftOut);
 }
 
 // The model's state

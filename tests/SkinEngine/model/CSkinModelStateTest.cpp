@@ -698,8 +698,12 @@ std::string Joined(const std::vector<std::string>& lines)
 
 TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
 {
-    const std::size_t ownText = std::strlen("text") + 2 * std::strlen("fixed");
-    const std::size_t fullText = CSkinModel::CState::MaxText - ownText;
+    // The identifiers of every entry stored, and the read-only string's text; the rest of the
+    // text's bound in characters the document writes as six ("&#x01;").
+    std::size_t names = 0;
+    for (const char* name : {"gain", "curve", "surface", "text", "fixed", "fixed", "knobs.count"})
+        names += std::strlen(name);
+    const std::size_t fullText = (CSkinModel::CState::MaxText - names) / 6;
     const struct
     {
         const char* name;
@@ -717,7 +721,6 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         {"a curve past it", FlatSum(4097), 8, "curve 'curve' holds more than 4096 functions"},
         {"a curve that leaves no room for the surface", FlatSum(4096), 8,
          "surface 'surface' would pass the 4096 functions"},
-        // Every byte a character reference, six times as long written.
         {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
         {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
     };
@@ -787,4 +790,68 @@ TEST_F(CSkinModelStateTest, StateReadPastItsBoundsLeavesThoseObjectsOut)
         EXPECT_EQ("the curve 'curve' holds more than 4096 functions\n",
                   Joined(model.GetStateLeftOut()));
     }
+}
+
+TEST(CSkinModelStateBounds, EntriesPastTheBoundAreLeftOutInOneLineOnBothSides)
+{
+    const int count = static_cast<int>(CSkinModel::CState::MaxEntries) + 4;
+    std::vector<std::unique_ptr<CCaptureParam>> params;
+    CSkinModel model(nullptr, nullptr, nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        params.emplace_back(new CCaptureParam);
+        params.back()->GetInfo().SetMax(10.0f);
+        params.back()->SetValue(1.0f);
+        const std::string id = "p" + std::to_string(i);
+        ASSERT_TRUE(model.AddParam(id.c_str(), params.back().get(), 1, 0));
+        ASSERT_TRUE(model.MakePersistent(id.c_str(), false));
+    }
+    const std::string expected = "4 persistent objects past the " +
+                                 std::to_string(CSkinModel::CState::MaxEntries) +
+                                 " a state holds\n";
+    CXmlDataObject written("Preset", 0);
+    ASSERT_TRUE(model.Serialize(written));
+    EXPECT_EQ(expected, Joined(model.GetStateLeftOut()));
+    ASSERT_TRUE(model.DeSerialize(written));
+    EXPECT_TRUE(model.GetStateLeftOut().empty()) << Joined(model.GetStateLeftOut());
+
+    // A document holding every one of them: the reader keeps as many as the writer would.
+    CXmlDataObject document("Preset", 0);
+    document.WriteObject(
+        "state",
+        CFields(
+            [count](IWriteDataStream& state)
+            {
+                state.WriteInt("version", 2);
+                state.WriteObject(
+                    "paramStates",
+                    CFields(
+                        [count](IWriteDataStream& list)
+                        {
+                            list.WriteInt("paramCount", count);
+                            for (int i = 0; i < count; ++i)
+                            {
+                                const std::string id = "p" + std::to_string(i);
+                                Orvex::Serialization::TSerializableNamedValue<float> entry(
+                                    id.c_str(), 3.0f);
+                                list.WriteObject(("param" + std::to_string(i)).c_str(), entry);
+                            }
+                        }));
+                for (const auto& list :
+                     {std::make_pair("curveStates", "curveCount"),
+                      std::make_pair("surfaceStates", "surfaceCount"),
+                      std::make_pair("stringStates", "stringCount"),
+                      std::make_pair("collectionCountStates", "collectionCount")})
+                {
+                    const std::string key = list.second;
+                    state.WriteObject(list.first, CFields([key](IWriteDataStream& empty)
+                                                          { empty.WriteInt(key.c_str(), 0); }));
+                }
+            }));
+    ASSERT_TRUE(model.DeSerialize(document));
+    EXPECT_EQ(expected, Joined(model.GetStateLeftOut()));
+    int restored = 0;
+    for (const auto& param : params)
+        restored += param->GetValue() == 3.0f ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(CSkinModel::CState::MaxEntries), restored);
 }
