@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace
@@ -56,6 +58,23 @@ std::string FormulaSums(int count)
     return "<FORMULA_CURVE id=\"f\" formula=\"" + formula +
            "\"/><CURVE id=\"p\"/><CURVE_LINK from=\"f\" to=\"p\"/>"
            "<PERSISTENT_OBJECTS object_ids=\"p\"/>";
+}
+
+// Persistent strings s0 .. s<count - 1>, each of length '<' characters.
+std::string LongStrings(int count, int length)
+{
+    std::string text;
+    std::string value;
+    for (int i = 0; i < length; ++i)
+        value += "&lt;";
+    std::string ids;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string id = "s" + std::to_string(i);
+        text += "<STRING id=\"" + id + "\" default=\"" + value + "\"/>";
+        ids += (i == 0 ? "" : ";") + id;
+    }
+    return text + "<PERSISTENT_OBJECTS object_ids=\"" + ids + "\"/>";
 }
 
 // A persistent curve summing count copies of x in one link: count + 1 functions.
@@ -147,7 +166,15 @@ void SaveAndLoad(const CCase& c, const std::string& folder)
     EXPECT_EQ(0, saved.status) << saved.err.substr(0, 2000);
     if (c.leftOut != nullptr)
     {
-        EXPECT_EQ(1u, Occurrences(saved.err, c.leftOut)) << saved.err.substr(0, 2000);
+        // Each object said once.
+        std::set<std::string> lines;
+        std::istringstream said(saved.err);
+        for (std::string line; std::getline(said, line);)
+        {
+            if (line.find("state: ") != std::string::npos)
+                EXPECT_TRUE(lines.insert(line).second) << line;
+        }
+        EXPECT_LE(1u, Occurrences(saved.err, c.leftOut)) << saved.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, saved.err.find(kLeftOut)) << saved.err.substr(0, 2000);
     }
     else
@@ -188,6 +215,10 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
         {"63 links through last curves", ChainedCurves(63, false), true, "c63", nullptr},
         // The functions' bound: 4,095 copies of x and their sum.
         {"a curve at the functions' bound", WideCurve(4095), true, "w", nullptr},
+        // 20 texts of 60,000 characters written as four each, 4.8 MB: those past the 512 KB a
+        // state holds are left out, whichever are stored first.
+        {"texts past the text's bound", LongStrings(20, 60000), true, nullptr,
+         "bytes of text a state holds"},
         // 4,001 and 97 functions: the one stored second is left out, whichever it is.
         {"two curves past the functions' bound together", WideCurve(4000) + SecondWideCurve(96),
          true, nullptr, "the 4096 functions a state holds in all"},
@@ -205,6 +236,7 @@ TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
     const std::string value = "<CURVE_VALUE_PARAM id=\"v\" curve_id=\"c511\" "
                               "x_param_id=\"dsp.input1\"/><EXPOSED_OBJECTS object_ids=\"v\"/>";
     const std::string graph = "<CURVE_GRAPH curve_id=\"c511\" width=\"200\" height=\"100\"/>";
+    const std::string wideGraph = "<CURVE_GRAPH curve_id=\"w\" width=\"200\" height=\"100\"/>";
     const CStackLimit stack(512 * 1024);
     for (const CCase& c : {
              CCase{"read in the model", ChainedCurves(511, false) + value, true, nullptr,
@@ -215,6 +247,9 @@ TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
                    nullptr},
              CCase{"drawn in the skin, stored flat", ChainedCurves(511, true) + graph, false,
                    "c511", nullptr},
+             // The functions' bound instead: 4,095 curves in one link.
+             CCase{"a curve of 4,096 functions drawn", WideCurve(4095) + wideGraph, false, "w",
+                   nullptr},
          })
     {
         SaveAndLoad(c, folder);
