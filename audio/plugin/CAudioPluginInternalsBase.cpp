@@ -871,7 +871,15 @@ bool CAudioPluginInternalsBase::SaveState(char*& text) const
     Serialization::CXmlDataObject document(StateRootName,
                                            Serialization::CXmlDataObject::eElementMode);
     Serialize(document);
-    return document.SaveToString(text);
+    if (document.SaveToString(text))
+    {
+        return true;
+    }
+    if (document.GetRefusal()[0] != '\0')
+    {
+        ReportRefusedDocument("state", nullptr, document.GetRefusal(), "it was not saved");
+    }
+    return false;
 }
 
 bool CAudioPluginInternalsBase::LoadState(const char* text, int length)

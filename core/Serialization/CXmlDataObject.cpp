@@ -338,7 +338,7 @@ bool CXmlDataObject::SaveFile(const char* path) const
     if (path == nullptr || *path == '\0')
         return false;
     TiXmlPrinter printer;
-    if (!GetDocument().Accept(&printer))
+    if (!GetDocument().Accept(&printer) || !IsReadable(printer.CStr(), printer.Size()))
         return false;
 
     // A link is followed only to a regular file, whose place the new file then takes: a device,
@@ -459,9 +459,10 @@ bool CXmlDataObject::LoadFile(const char* path)
 
 bool CXmlDataObject::SaveToString(char*& text) const
 {
+    refusal.clear();
     TiXmlPrinter printer;
     printer.SetStreamPrinting();
-    if (!GetDocument().Accept(&printer))
+    if (!GetDocument().Accept(&printer) || !IsReadable(printer.CStr(), printer.Size()))
         return false;
     const std::size_t size = printer.Size();
     char* copy = new char[size + 1];
@@ -503,6 +504,26 @@ void CXmlDataObject::Forget()
     GetDocument().Clear();
     GetDocument().ClearError();
     SetElement(nullptr);
+}
+
+bool CXmlDataObject::IsReadable(const char* text, std::size_t size) const
+{
+    // What a load would refuse is not written: the same bounds, read the same way.
+    bool legacy = false;
+    CXmlTextBudget budget;
+    if (size > MaxFileSize)
+        refusal = "it would have more than " + std::to_string(MaxFileSize) + " bytes";
+    else if (!CXmlTextBudget::ChooseEncoding(text, size, legacy))
+        refusal = "it would not be UTF-8";
+    else if (!budget.Check(text, size, legacy))
+        refusal = "it would have more than " + std::to_string(budget.GetBound()) + " " +
+                  budget.GetExceeded();
+    else if (CountElementStarts(text, size) > MaxElementStarts)
+        refusal = "it would have more than " + std::to_string(MaxElementStarts) +
+                  " places where an element starts";
+    else
+        return true;
+    return false;
 }
 
 bool CXmlDataObject::RefuseSize()

@@ -53,11 +53,12 @@ public:
     ~CXmlDataObject() override;
 
     // Writes the printed document to path. The text goes to a new file beside it that then
-    // replaces path, so a failed save leaves any earlier file whole. An existing file keeps its
-    // permissions. A symbolic link is followed only to a regular file, and what is no regular
-    // file (a device, FIFO, socket or folder) is never replaced. False when the file cannot be
-    // written; GetRefusal then says why (what the file is, or the system's reason: "no space
-    // left on device").
+    // replaces path, so a failed save leaves any earlier file whole. A document that a load
+    // would refuse (past MaxFileSize or the bounds of CXmlTextBudget) is not written. An existing
+    // file keeps its permissions. A symbolic link is followed only to a regular file, and what is
+    // no regular file (a device, FIFO, socket or folder) is never replaced. False when the file
+    // cannot be written; GetRefusal then says why (what the file is, or the system's reason: "no
+    // space left on device").
     bool SaveFile(const char* path) const;
     // Whether path is a regular file that holds exactly the text SaveFile would write.
     bool IsSavedIn(const char* path) const;
@@ -66,7 +67,8 @@ public:
     // the file is, or the system's reason); when no file has that name it is "".
     bool LoadFile(const char* path);
     // The document in the stream form (no indentation or line breaks) as a new NUL-terminated
-    // array the caller frees with delete[].
+    // array the caller frees with delete[]. False, with GetRefusal saying why, for a document a
+    // load would refuse.
     bool SaveToString(char*& text) const;
     // Parses the first length characters of text; true when they parsed and hold a root element.
     bool LoadFromString(const char* text, int length);
@@ -83,6 +85,8 @@ protected:
     void SetNestingBackstop(int levels) { nestingBackstop = levels; }
 
 private:
+    // Whether a load would take the printed text whole; otherwise the refusal says why.
+    bool IsReadable(const char* text, std::size_t size) const;
     // text holds length characters and then at least TextPadding NULs.
     bool LoadText(const char* text, std::size_t length);
     struct SParse;

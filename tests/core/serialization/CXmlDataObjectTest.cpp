@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <string>
 #include <sys/stat.h>
@@ -797,4 +798,59 @@ TEST(CXmlDataObjectTest, DevicesAreNotRead)
     const std::string fifo = OrvexTest::TestFolder() + "/fifo.preset";
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     EXPECT_FALSE(document.LoadFile(fifo.c_str()));
+}
+
+namespace
+{
+// Objects nested levels deep below the stream, the innermost holding one value.
+struct CNested : ISerialize
+{
+    explicit CNested(int levels) : levels(levels) {}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        if (levels == 0)
+            return stream.WriteInt("value", 1);
+        return stream.WriteObject("level", CNested(levels - 1));
+    }
+    int levels;
+};
+} // namespace
+
+TEST_F(CXmlFileTest, DocumentsALoadWouldRefuseAreNotWritten)
+{
+    const std::string path = folder + "/kept.xml";
+    std::ofstream(path) << "<Root/>";
+    // The root and the value's element count as levels too.
+    for (const int levels : {CXmlTextBudget::MaxNesting - 2, CXmlTextBudget::MaxNesting - 1})
+    {
+        SCOPED_TRACE(levels);
+        const bool readable = levels <= CXmlTextBudget::MaxNesting - 2;
+        CXmlDataObject xml("Root", 0);
+        xml.WriteObject("level", CNested(levels - 1));
+        char* text = nullptr;
+        EXPECT_EQ(readable, xml.SaveToString(text));
+        if (readable)
+        {
+            const std::string printed = TakeText(text);
+            CXmlDataObject loaded("Root", 0);
+            EXPECT_TRUE(Load(loaded, printed)) << loaded.GetRefusal();
+            EXPECT_STREQ("", xml.GetRefusal());
+        }
+        else
+        {
+            EXPECT_STREQ("it would have more than 256 nested elements", xml.GetRefusal());
+            EXPECT_FALSE(xml.SaveFile(path.c_str()));
+            EXPECT_STREQ("it would have more than 256 nested elements", xml.GetRefusal());
+            std::ifstream kept(path);
+            EXPECT_EQ("<Root/>", std::string(std::istreambuf_iterator<char>(kept), {}));
+            EXPECT_EQ(std::vector<std::string>{"kept.xml"}, Entries());
+        }
+    }
+
+    // Past the size a load takes.
+    CXmlDataObject large("Root", 0);
+    large.WriteString("text", std::string(CXmlDataObject::MaxFileSize, 'a').c_str());
+    char* text = nullptr;
+    EXPECT_FALSE(large.SaveToString(text));
+    EXPECT_STREQ("it would have more than 4194304 bytes", large.GetRefusal());
 }
