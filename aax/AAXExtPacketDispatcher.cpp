@@ -106,7 +106,7 @@ bool AAXExtPacketDispatcher::Carries(AAX_CParamID id)
 
 AAX_Result AAXExtPacketDispatcher::Dispatch()
 {
-    if (!anyDirty.exchange(false))
+    if (!anyDirty.load() || !anyDirty.exchange(false))
     {
         return AAX_SUCCESS;
     }

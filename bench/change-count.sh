@@ -3,7 +3,7 @@
 # renders at blocks of 32 with Depth ramped (a change before every block) and with Depth set
 # (no change), in both bundles; each count is a 10 s render less a 1 s one, so that start-up
 # and the files' set-up drop out. Counts come from callgrind, so they repeat exactly on a busy
-# machine. The ramp's count should stay within 1.3 times the steady one's.
+# machine (the input is the same noise on every run). The ramp's count should stay within 1.3 times the steady one's.
 #
 #   bench/change-count.sh [BUILD_DIR]     (BUILD_DIR: a Release build, default build/release)
 set -euo pipefail
@@ -18,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for channels in 1 2; do
     for seconds in 1 10; do
-        sox -n -r 44100 -c "$channels" -b 16 "$work/in-$channels-$seconds.wav" \
+        sox -R -n -r 44100 -c "$channels" -b 16 "$work/in-$channels-$seconds.wav" \
             synth "$seconds" pinknoise vol 0.5
     done
 done

@@ -17,20 +17,6 @@ CAAXPluginParamAdapter::CAAXPluginParamAdapter()
 {
 }
 
-CAAXPluginParamAdapter::CHostParameterUse::CHostParameterUse(const CAAXPluginParamAdapter& adapter)
-    : adapter(adapter)
-{
-    // Counted before the pointer is read: SetHostParameter clears the pointer before it looks
-    // at the count, so either this use sees null or the clearing waits for it.
-    adapter.hostParameterUses.fetch_add(1);
-    parameter = adapter.hostParameter.load();
-}
-
-CAAXPluginParamAdapter::CHostParameterUse::~CHostParameterUse()
-{
-    adapter.hostParameterUses.fetch_sub(1);
-}
-
 void CAAXPluginParamAdapter::SetHostParameter(CAAXPluginParameter* parameter)
 {
     hostParameter.store(parameter);

@@ -75,8 +75,14 @@ private:
     class CHostParameterUse
     {
     public:
-        explicit CHostParameterUse(const CAAXPluginParamAdapter& adapter);
-        ~CHostParameterUse();
+        // Counted before the pointer is read: SetHostParameter clears the pointer before it
+        // looks at the count, so either this use sees null or the clearing waits for it.
+        explicit CHostParameterUse(const CAAXPluginParamAdapter& adapter) : adapter(adapter)
+        {
+            adapter.hostParameterUses.fetch_add(1);
+            parameter = adapter.hostParameter.load();
+        }
+        ~CHostParameterUse() { adapter.hostParameterUses.fetch_sub(1); }
         CHostParameterUse(const CHostParameterUse&) = delete;
         CHostParameterUse& operator=(const CHostParameterUse&) = delete;
         CAAXPluginParameter* Get() const { return parameter; }

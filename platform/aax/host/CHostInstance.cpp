@@ -183,6 +183,21 @@ public:
     }
     AAX_Result PostCurrentValue(AAX_CParamID id, double value) const override
     {
+        // The plug-in answers each of the host's changes with its value: the parameter changed
+        // last, on the main thread, is recorded at once.
+        if (id != nullptr && !tInRenderCall)
+        {
+            std::lock_guard<CShortLock> hold(lock);
+            if (queuedCount == 0 && lastFound < entryCount.load(std::memory_order_relaxed) &&
+                entries[size_t(lastFound)].registeredAs.load(std::memory_order_relaxed) == id &&
+                events.size() < kMaxEvents)
+            {
+                events.push_back({CAutomationEvent::CurrentValue, lastFound, value});
+                entries[size_t(lastFound)].posted = true;
+                entries[size_t(lastFound)].postedValue = value;
+                return AAX_SUCCESS;
+            }
+        }
         return Record(CAutomationEvent::CurrentValue, id, value);
     }
     AAX_Result PostTouchRequest(AAX_CParamID id) override
@@ -256,10 +271,16 @@ public:
     // earlier one, so every request is answered. The entries the requests name.
     std::vector<std::pair<int32_t, double>> TakeRequests()
     {
+        std::vector<std::pair<int32_t, double>> taken;
+        // Most looks find none: they take no lock.
+        if (!requestsPending.load(std::memory_order_acquire))
+        {
+            return taken;
+        }
         std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        std::vector<std::pair<int32_t, double>> taken;
         taken.swap(requests);
+        requestsPending.store(false, std::memory_order_relaxed);
         return taken;
     }
     std::vector<CAutomationEvent> GetEvents() const
@@ -413,6 +434,10 @@ private:
                 memcpy(event.id, id, length + 1);
             }
             ++queuedCount;
+            if (kind == CAutomationEvent::SetRequest)
+            {
+                requestsPending.store(true, std::memory_order_release);
+            }
             return AAX_SUCCESS;
         }
         TakeQueued();
@@ -475,6 +500,7 @@ private:
             break;
         case CAutomationEvent::SetRequest:
             requests.emplace_back(entry, value);
+            requestsPending.store(true, std::memory_order_release);
             break;
         case CAutomationEvent::CurrentValue:
             held.posted = true;
@@ -496,6 +522,8 @@ private:
     mutable int32_t lastFound = 0;
     mutable std::vector<CLoggedEvent> events;
     mutable std::vector<std::pair<int32_t, double>> requests;
+    // Set with a request recorded or queued, cleared when the requests are taken.
+    mutable std::atomic<bool> requestsPending{false};
     mutable std::vector<CQueuedEvent> queued;
     mutable size_t queuedCount;
     uint32_t references = 1;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <memory>
 #include <thread>
 
 using Orvex::DataModel::Objects::CParamInfo;
@@ -18,19 +19,46 @@ using Orvex::DataModel::Objects::IConstParamInfo;
 using OrvexExt::AAXPlugin::CAAXPluginParamAdapter;
 using OrvexExt::AAXPlugin::CAAXPluginParameter;
 
+namespace
+{
+
+using TInfos = Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo>;
+
+// The description of one parameter from 0 to max.
+std::unique_ptr<TInfos> OneParameter(float max)
+{
+    auto infos = std::make_unique<TInfos>();
+    infos->SetSize(1, false);
+    infos->GetElement(0).SetMin(0.0f);
+    infos->GetElement(0).SetMax(max);
+    return infos;
+}
+
+// One parameter from 0 to max, with its adapter and host parameter.
+struct COneParameter
+{
+    explicit COneParameter(float max) : infos(OneParameter(max))
+    {
+        adapter.Init(infos.get(), 0, "P10");
+        parameter = std::make_unique<CAAXPluginParameter>(adapter, "");
+    }
+    std::unique_ptr<TInfos> infos;
+    CAAXPluginParamAdapter adapter;
+    std::unique_ptr<CAAXPluginParameter> parameter;
+};
+
+} // namespace
+
 // The audio thread publishes an output through its adapter while the host's main thread
 // deletes the host parameter (as Uninitialize does): the deletion waits for a use in progress,
 // and no use reaches the parameter once it is gone.
 TEST(HostParameterUse, AnOutputPublishedWhileItsHostParameterIsDeleted)
 {
-    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
-    infos.SetSize(1, false);
-    infos.GetElement(0).SetMin(0.0f);
-    infos.GetElement(0).SetMax(1.0f);
+    const auto infos = OneParameter(1.0f);
     for (int round = 0; round < 20; ++round)
     {
         CAAXPluginParamAdapter adapter;
-        adapter.Init(&infos, 0, "P10");
+        adapter.Init(infos.get(), 0, "P10");
         auto* parameter = new CAAXPluginParameter(adapter, "OUT:");
         std::atomic<bool> stop{false};
         std::atomic<int> published{0};
@@ -68,13 +96,8 @@ TEST(HostParameterUse, AnOutputPublishedWhileItsHostParameterIsDeleted)
 // adapter keeps showing what the host parameter, which refuses it, still holds.
 TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
 {
-    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
-    infos.SetSize(1, false);
-    infos.GetElement(0).SetMin(0.0f);
-    infos.GetElement(0).SetMax(1.0f);
-    CAAXPluginParamAdapter adapter;
-    adapter.Init(&infos, 0, "P10");
-    CAAXPluginParameter parameter(adapter, "IN:");
+    COneParameter one(1.0f);
+    CAAXPluginParamAdapter& adapter = one.adapter;
     adapter.SetValue(0.25f);
     ASSERT_EQ(0.25f, adapter.GetValue());
     for (const float bad :
@@ -83,7 +106,7 @@ TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
     {
         adapter.SetValue(bad);
         EXPECT_EQ(0.25f, adapter.GetValue()) << bad;
-        EXPECT_NEAR(0.25, parameter.GetNormalizedValue(), 1e-6) << bad;
+        EXPECT_NEAR(0.25, one.parameter->GetNormalizedValue(), 1e-6) << bad;
     }
 }
 
@@ -91,13 +114,9 @@ TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
 // one it reaches the adapter all the same.
 TEST(HostParameterUse, HostChangesAreAnnouncedOnceSomeoneListens)
 {
-    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
-    infos.SetSize(1, false);
-    infos.GetElement(0).SetMin(0.0f);
-    infos.GetElement(0).SetMax(10.0f);
-    CAAXPluginParamAdapter adapter;
-    adapter.Init(&infos, 0, "P10");
-    CAAXPluginParameter parameter(adapter, "");
+    COneParameter one(10.0f);
+    CAAXPluginParamAdapter& adapter = one.adapter;
+    CAAXPluginParameter& parameter = *one.parameter;
     parameter.UpdateNormalizedValue(0.5);
     EXPECT_EQ(5.0f, adapter.GetValue());
 

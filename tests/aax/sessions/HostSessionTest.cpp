@@ -258,7 +258,7 @@ std::string Describe(const SSession& session, uint64_t seed, int frame,
            " (differences up to " + Number(largest) + "); calls up to there: " + calls;
 }
 
-constexpr uint64_t kSessions = 64;
+constexpr uint64_t kSessions = 150;
 
 // A call without frames renders nothing and changes nothing a later call hears: a change made
 // before it is taken by the next call that has frames, once.
