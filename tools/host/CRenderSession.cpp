@@ -336,7 +336,8 @@ bool CheckBundlePath(const std::string& path, std::string& error)
     return true;
 }
 
-std::vector<std::string> ListFactoryPresets(const std::string& module, std::string& folder)
+std::vector<std::string> ListFactoryPresets(const std::string& module, std::string& folder,
+                                            std::string* problem)
 {
     const size_t slash = module.find_last_of('/');
     std::string stem = module.substr(slash + 1);
@@ -357,6 +358,11 @@ std::vector<std::string> ListFactoryPresets(const std::string& module, std::stri
             }
         }
         closedir(directory);
+    }
+    else if (errno != ENOENT && problem != nullptr)
+    {
+        // A folder there that cannot be read is no bundle without presets.
+        *problem = "cannot read the factory presets in " + folder + ": " + SystemText(errno);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -519,7 +525,14 @@ bool CRenderSession::FindFactoryPreset(const std::string& name, std::string& pat
                                        std::string& error) const
 {
     std::string folder;
-    const std::vector<std::string> names = ListFactoryPresets(bundle.GetModulePath(), folder);
+    std::string problem;
+    const std::vector<std::string> names =
+        ListFactoryPresets(bundle.GetModulePath(), folder, &problem);
+    if (!problem.empty())
+    {
+        error = problem;
+        return false;
+    }
     for (const std::string& candidate : names)
     {
         if (SameIgnoringCase(candidate, name))

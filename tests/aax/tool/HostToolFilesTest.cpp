@@ -2317,3 +2317,33 @@ TEST(HostToolFiles, ARunWithAStandardDescriptorClosedWritesTheSameBytes)
     EXPECT_TRUE(open == render("no-error", {2}));
     EXPECT_TRUE(open == render("none", {0, 1, 2}));
 }
+
+// A factory presets' folder the user cannot read is said with its reason, by describe and by a
+// render asking for a preset, never taken for a bundle without presets.
+TEST(HostToolFiles, AFactoryPresetsFolderThatCannotBeReadIsSaidWithItsReason)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as a user made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string bundle = CopyOfBundle();
+    const std::string presets = FactoryPreset(bundle, "Vibe").substr(
+        0, FactoryPreset(bundle, "Vibe").rfind('/'));
+    ASSERT_EQ(0, chmod(presets.c_str(), 0700));
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    COptions options;
+    options.asUser = true;
+    const std::string reason =
+        "phaser-host: cannot read the factory presets in " + presets + ": permission denied\n";
+    const CRun described = RunProgram({"describe", bundle}, options);
+    EXPECT_EQ(1, described.status);
+    EXPECT_EQ(reason, described.err);
+    const CRun rendered = RunProgram(
+        {"render", bundle, in, Folder() + "/out.wav", "--preset", "Vibe"}, options);
+    EXPECT_EQ(1, rendered.status);
+    EXPECT_EQ(reason, rendered.err);
+    chmod(presets.c_str(), 0755);
+}
