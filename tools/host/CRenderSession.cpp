@@ -842,6 +842,33 @@ void CRenderSession::NoteProcessFiles()
             {identity.device, identity.inode, "a file the plug-in or its editor read", false});
     }
     filesReadComplete = complete;
+    // The font caches fontconfig reads for the editor's text and lets go of again (so that
+    // neither the maps nor the open files show them): the system's and the user's cache
+    // folders, as fontconfig's configuration on Debian names them.
+    const char* cacheHome = getenv("XDG_CACHE_HOME");
+    const char* home = getenv("HOME");
+    std::vector<std::string> fontCaches = {"/var/cache/fontconfig"};
+    if (cacheHome != nullptr && cacheHome[0] == '/')
+    {
+        fontCaches.push_back(std::string(cacheHome) + "/fontconfig");
+    }
+    else if (home != nullptr && home[0] == '/')
+    {
+        fontCaches.push_back(std::string(home) + "/.cache/fontconfig");
+    }
+    if (home != nullptr && home[0] == '/')
+    {
+        fontCaches.push_back(std::string(home) + "/.fontconfig");
+    }
+    for (const std::string& caches : fontCaches)
+    {
+        const int descriptor = open(caches.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        CWalk walk{"a font cache, in " + caches, kMaxBundleFiles, {}, &processFiles};
+        if (descriptor >= 0)
+        {
+            NoteFolderFiles(descriptor, walk, 0);
+        }
+    }
     // The settings the plug-ins and their editors read: the user's Preferences folder.
     char library[PATH_MAX];
     const sysdir_search_path_enumeration_state state =

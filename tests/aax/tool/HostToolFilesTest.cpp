@@ -2347,3 +2347,25 @@ TEST(HostToolFiles, AFactoryPresetsFolderThatCannotBeReadIsSaidWithItsReason)
     EXPECT_EQ(reason, rendered.err);
     chmod(presets.c_str(), 0755);
 }
+
+// The font caches fontconfig reads and lets go of are files the run read: no output replaces
+// one, though neither the maps nor the open files show it any longer.
+TEST(HostToolFiles, AFontCacheIsNeverReplacedByAnOutput)
+{
+    const std::string caches = Folder() + "/cache/fontconfig";
+    ASSERT_EQ(0, system(("mkdir -p '" + caches + "'").c_str()));
+    const std::string cache = caches + "/0123456789abcdef-le64.cache-9";
+    WriteText(cache, "cache bytes");
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    COptions options;
+    options.environment = {{"XDG_CACHE_HOME", Folder() + "/cache"}};
+    const CRun run = RunProgram(
+        {"render", AAXTest::BundlePath(false), in, Folder() + "/out.wav", "--save-chunk", cache},
+        options);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + cache + ": it is a font cache, in " + caches + "\n",
+              run.err);
+    EXPECT_EQ("cache bytes", ReadText(cache));
+    EXPECT_FALSE(HostToolTest::Exists(Folder() + "/out.wav"));
+}
