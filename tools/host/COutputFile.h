@@ -2,16 +2,17 @@
 
 // One output of phaser-host (a sound file, a chunk file, a picture), written all or nothing. It
 // is checked before the work starts, written to a temporary file in the folder of the file it
-// replaces, flushed to the disk and renamed onto that file at the end; until then the file is as
-// it was. Where the file system allows, the temporary file has no name until the commit (made
-// with O_TMPFILE, named just before its rename), so that even a process killed by SIGKILL
-// leaves none behind. The folder is opened once, when the output is checked, and every step works through
-// that descriptor: a folder moved or renamed meanwhile takes the output and its temporary file
-// along. A symbolic link is followed: the file it names is replaced and the link stays. A
-// replaced file keeps its mode, extended attributes and access control list, and its owner and
-// group where the user may give them back; access is never widened (a new file gets 0666 less
-// the creation mask). The temporary file is removed when the output is abandoned, and when a
-// signal ends the process while a CSignalCleanup exists. Main thread.
+// replaces, flushed to the disk and swapped into that file's place at the end (CommitOutputs);
+// until then the file is as it was. Where the file system allows, the temporary file has no name
+// until the commit (made with O_TMPFILE, named just before the first rename), so that even a
+// process killed by SIGKILL leaves none behind. The folder is opened once, when the output is
+// checked, and every step works through that descriptor: a folder moved or renamed meanwhile
+// takes the output and its temporary file along. A symbolic link is followed: the file it names
+// is replaced and the link stays (a link to nothing is refused). A replaced file keeps its mode,
+// extended attributes and access control list, and its owner and group where the user may give
+// them back; access is never widened (a new file gets 0666 less the creation mask). The
+// temporary file is removed when the output is abandoned, and when a signal ends the process
+// while a CSignalCleanup exists. Main thread.
 
 #include "tools/host/CSignalCleanup.h"
 

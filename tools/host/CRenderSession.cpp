@@ -336,7 +336,8 @@ bool CheckBundlePath(const std::string& path, std::string& error)
     return true;
 }
 
-std::vector<std::string> ListFactoryPresets(const std::string& module, std::string& folder)
+std::vector<std::string> ListFactoryPresets(const std::string& module, std::string& folder,
+                                            std::string* problem)
 {
     const size_t slash = module.find_last_of('/');
     std::string stem = module.substr(slash + 1);
@@ -357,6 +358,11 @@ std::vector<std::string> ListFactoryPresets(const std::string& module, std::stri
             }
         }
         closedir(directory);
+    }
+    else if (errno != ENOENT && problem != nullptr)
+    {
+        // A folder there that cannot be read is no bundle without presets.
+        *problem = "cannot read the factory presets in " + folder + ": " + SystemText(errno);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -519,7 +525,14 @@ bool CRenderSession::FindFactoryPreset(const std::string& name, std::string& pat
                                        std::string& error) const
 {
     std::string folder;
-    const std::vector<std::string> names = ListFactoryPresets(bundle.GetModulePath(), folder);
+    std::string problem;
+    const std::vector<std::string> names =
+        ListFactoryPresets(bundle.GetModulePath(), folder, &problem);
+    if (!problem.empty())
+    {
+        error = problem;
+        return false;
+    }
     for (const std::string& candidate : names)
     {
         if (SameIgnoringCase(candidate, name))
@@ -829,6 +842,33 @@ void CRenderSession::NoteProcessFiles()
             {identity.device, identity.inode, "a file the plug-in or its editor read", false});
     }
     filesReadComplete = complete;
+    // The font caches fontconfig reads for the editor's text and lets go of again (so that
+    // neither the maps nor the open files show them): the system's and the user's cache
+    // folders, as fontconfig's configuration on Debian names them.
+    const char* cacheHome = getenv("XDG_CACHE_HOME");
+    const char* home = getenv("HOME");
+    std::vector<std::string> fontCaches = {"/var/cache/fontconfig"};
+    if (cacheHome != nullptr && cacheHome[0] == '/')
+    {
+        fontCaches.push_back(std::string(cacheHome) + "/fontconfig");
+    }
+    else if (home != nullptr && home[0] == '/')
+    {
+        fontCaches.push_back(std::string(home) + "/.cache/fontconfig");
+    }
+    if (home != nullptr && home[0] == '/')
+    {
+        fontCaches.push_back(std::string(home) + "/.fontconfig");
+    }
+    for (const std::string& caches : fontCaches)
+    {
+        const int descriptor = open(caches.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        CWalk walk{"a font cache, in " + caches, kMaxBundleFiles, {}, &processFiles};
+        if (descriptor >= 0)
+        {
+            NoteFolderFiles(descriptor, walk, 0);
+        }
+    }
     // The settings the plug-ins and their editors read: the user's Preferences folder.
     char library[PATH_MAX];
     const sysdir_search_path_enumeration_state state =

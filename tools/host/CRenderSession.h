@@ -211,8 +211,10 @@ void SetRampSpanForTests(int64_t frames, int64_t first);
 // naming what it is instead.
 bool CheckBundlePath(const std::string& path, std::string& error);
 
-// The names of the factory presets in the data folder of a loaded bundle's module, sorted.
-std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::string& folder);
+// The names of the factory presets in the data folder of a loaded bundle's module, sorted; a
+// folder there that cannot be read is said in problem, when given.
+std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::string& folder,
+                                            std::string* problem = nullptr);
 
 // The bytes of a regular file of at most a few megabytes (chunks, presets); false, with a
 // one-line reason in the second form, for a folder, a missing or unreadable file or a larger one.

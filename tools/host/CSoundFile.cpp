@@ -125,6 +125,33 @@ bool IsHeaderAlone(int descriptor)
     return false;
 }
 
+// Whether an MPEG audio file's first frame counts the stream's frames (the Xing or Info header
+// of LAME and others, the VBRI header of Fraunhofer's encoder), after an ID3v2 tag if any.
+bool HasMpegFrameCount(int descriptor)
+{
+    unsigned char head[10];
+    off_t start = 0;
+    if (pread(descriptor, head, sizeof head, 0) == ssize_t(sizeof head) &&
+        memcmp(head, "ID3", 3) == 0)
+    {
+        // A syncsafe size: seven bits a byte.
+        start = 10 + (off_t(head[6] & 0x7F) << 21 | off_t(head[7] & 0x7F) << 14 |
+                      off_t(head[8] & 0x7F) << 7 | off_t(head[9] & 0x7F));
+    }
+    // The header lies within the first frame, after its side information: 36 bytes in at most.
+    unsigned char frame[64];
+    const ssize_t got = pread(descriptor, frame, sizeof frame, start);
+    for (ssize_t at = 4; at + 4 <= got; ++at)
+    {
+        if (memcmp(frame + at, "Xing", 4) == 0 || memcmp(frame + at, "Info", 4) == 0 ||
+            memcmp(frame + at, "VBRI", 4) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // libsndfile's virtual I/O over a CBufferedFile.
 sf_count_t VirtualGetLength(void* user)
 {
@@ -340,6 +367,8 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
     {
         promisedFrames = info.frames;
     }
+    mpegFramesCounted = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG &&
+                        HasMpegFrameCount(descriptor);
     cutStream = IsCutOggStream(descriptor);
     chainedStreams = IsChainedOggFile(descriptor);
     return true;
@@ -347,6 +376,21 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
 
 std::string CSoundFileReader::DescribeShortfall(const std::string& path, int64_t held) const
 {
+    const bool mpeg = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    // A decoder that stopped with the file going on past it met damage: the file is not cut.
+    if ((!decodeError.empty() || (mpeg && promisedFrames > held)) && endedBeforeFile)
+    {
+        return path + " stopped at an error after " + std::to_string(held) +
+               " frames: the decoder gave up on damage, and the file goes on past it" +
+               (decodeError.empty() ? std::string() : " (libsndfile: " + decodeError + ")") +
+               "; rendered the " + std::to_string(held) + " frames before it";
+    }
+    // An MPEG stream that counts no frames has only the decoder's estimate from the file's size
+    // to fall short of: read to its end, it is whole.
+    if (mpeg && !mpegFramesCounted && decodeError.empty())
+    {
+        return "";
+    }
     if (promisedFrames > held)
     {
         return path + " is cut short: its header promises " + std::to_string(promisedFrames) +
@@ -376,6 +420,12 @@ int64_t CSoundFileReader::Read(float* interleaved, int64_t count)
     libraryLines->Begin();
     const sf_count_t got = sf_readf_float(file, interleaved, sf_count_t(count));
     libraryLines->End();
+    // Where the stream ends, whether bytes of the file were left: a decoder that gave up there.
+    if (got < sf_count_t(count) && !ended)
+    {
+        ended = true;
+        endedBeforeFile = buffered->Tell() < buffered->GetLength();
+    }
     // A clean end reads short with no error; a decoder that lost its way says so.
     if (got < sf_count_t(count) && decodeError.empty() && sf_error(file) != SF_ERR_NO_ERROR)
     {

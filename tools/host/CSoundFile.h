@@ -67,6 +67,13 @@ private:
     bool chainedStreams = false;
     // libsndfile's error where a read ended at one; empty while none did.
     std::string decodeError;
+    // Whether the stream ended before the file did (a decoder that gave up on damage), known
+    // once a read comes back short.
+    bool endedBeforeFile = false;
+    bool ended = false;
+    // An MPEG stream whose first frame counts its frames (a Xing, Info or VBRI header): without
+    // one, libsndfile's count is the decoder's estimate from the file's size.
+    bool mpegFramesCounted = false;
     int format = 0;
 };
 

@@ -143,7 +143,14 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
                 PrintableText(table.GetValueText(entry, 1.0)).c_str(), steps.c_str());
     }
     std::string folder;
-    const std::vector<std::string> presets = ListFactoryPresets(bundle.GetModulePath(), folder);
+    std::string problem;
+    const std::vector<std::string> presets =
+        ListFactoryPresets(bundle.GetModulePath(), folder, &problem);
+    if (!problem.empty())
+    {
+        error = problem;
+        return false;
+    }
     fprintf(out, "factory presets:%s\n", presets.empty() ? " none" : "");
     for (const std::string& preset : presets)
     {

@@ -582,6 +582,119 @@ TEST(HostToolProgram, ADecodersOwnLinesCarryTheToolsPrefix)
     }
 }
 
+namespace
+{
+
+// A variable-rate MP3 of silence and then a sweep (so that its size says little of its length),
+// written to a file or, as to a pipe, where the encoder cannot go back to count its frames.
+void WriteVariableMp3(const std::string& path, bool throughAPipe)
+{
+    const int frames = 300000;
+    std::vector<float> samples(size_t(frames) * 2);
+    for (size_t i = size_t(frames); i < samples.size(); ++i)
+    {
+        samples[i] = 0.3f * sinf(float(i) * 0.01f * (1.0f + float(i) / 200000.0f));
+    }
+    int ends[2] = {-1, -1};
+    ASSERT_TRUE(!throughAPipe || pipe(ends) == 0);
+    const pid_t child = throughAPipe ? fork() : 0;
+    if (child == 0)
+    {
+        SF_INFO info{};
+        info.channels = 2;
+        info.samplerate = 44100;
+        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+        if (throughAPipe)
+        {
+            close(ends[0]);
+        }
+        SNDFILE* file = throughAPipe ? sf_open_fd(ends[1], SFM_WRITE, &info, SF_TRUE)
+                                     : sf_open(path.c_str(), SFM_WRITE, &info);
+        int mode = SF_BITRATE_MODE_VARIABLE;
+        sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        sf_writef_float(file, samples.data(), frames);
+        sf_close(file);
+        if (throughAPipe)
+        {
+            _exit(0);
+        }
+        return;
+    }
+    close(ends[1]);
+    std::ofstream out(path, std::ios::binary);
+    char bytes[4096];
+    ssize_t got;
+    while ((got = read(ends[0], bytes, sizeof bytes)) > 0)
+    {
+        out.write(bytes, got);
+    }
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+}
+
+} // namespace
+
+// An MP3 whose first frame counts its frames and that ends early is cut short; one that counts
+// none (written to a pipe) has only the decoder's estimate to fall short of, and read to its end
+// is whole; one whose decoder gives up on damage, the file going on past it, stopped at an error.
+TEST(HostToolRender, AnMp3IsCutShortOnlyWhereItCountsItsFramesAndDamageStopsItAtAnError)
+{
+    const std::string folder = Folder("mp3");
+    const std::string counted = folder + "/counted.mp3";
+    const std::string piped = folder + "/piped.mp3";
+    WriteVariableMp3(counted, false);
+    WriteVariableMp3(piped, true);
+    const std::string cut = folder + "/cut.mp3";
+    const std::string damaged = folder + "/damaged.mp3";
+    std::string bytes = ReadText(counted);
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 3 / 4);
+    // Noise over a stretch well inside the sweep, which the decoder cannot find its way through.
+    uint32_t noise = 12345;
+    for (size_t i = bytes.size() * 2 / 3; i < bytes.size() * 2 / 3 + 4000; ++i)
+    {
+        noise = noise * 1103515245u + 12345u;
+        bytes[i] = char(noise >> 24);
+    }
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    struct CCase
+    {
+        std::string input;
+        std::string says; // empty: no warning
+    };
+    const CCase cases[] = {
+        {counted, ""},
+        {piped, ""},
+        {cut, cut + " is cut short: its header promises"},
+        {damaged, damaged + " stopped at an error after "},
+    };
+    for (const CCase& c : cases)
+    {
+        const CRun run =
+            RunProgram({"render", AAXTest::BundlePath(false), c.input, folder + "/out.wav"});
+        EXPECT_EQ(0, run.status) << run.err;
+        std::string warnings;
+        std::istringstream lines(run.err);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            // The decoder's own lines are its, not the tool's verdict.
+            if (line.find("the decoder of") == std::string::npos)
+            {
+                warnings += line + "\n";
+            }
+        }
+        if (c.says.empty())
+        {
+            EXPECT_EQ("", warnings) << c.input;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, warnings.find("phaser-host: warning: " + c.says))
+                << warnings;
+        }
+    }
+}
+
 TEST(HostToolRender, AnInputCutShortIsReportedForEveryTypeWhoseHeaderGivesALength)
 {
     const std::string bundle = AAXTest::BundlePath(false);

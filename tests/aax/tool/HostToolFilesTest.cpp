@@ -2317,3 +2317,55 @@ TEST(HostToolFiles, ARunWithAStandardDescriptorClosedWritesTheSameBytes)
     EXPECT_TRUE(open == render("no-error", {2}));
     EXPECT_TRUE(open == render("none", {0, 1, 2}));
 }
+
+// A factory presets' folder the user cannot read is said with its reason, by describe and by a
+// render asking for a preset, never taken for a bundle without presets.
+TEST(HostToolFiles, AFactoryPresetsFolderThatCannotBeReadIsSaidWithItsReason)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "needs root: the tool runs as a user made up for the test";
+    }
+    OpenFolderToUsers();
+    const std::string bundle = CopyOfBundle();
+    const std::string presets = FactoryPreset(bundle, "Vibe").substr(
+        0, FactoryPreset(bundle, "Vibe").rfind('/'));
+    ASSERT_EQ(0, chmod(presets.c_str(), 0700));
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    chmod(in.c_str(), 0644);
+    COptions options;
+    options.asUser = true;
+    const std::string reason =
+        "phaser-host: cannot read the factory presets in " + presets + ": permission denied\n";
+    const CRun described = RunProgram({"describe", bundle}, options);
+    EXPECT_EQ(1, described.status);
+    EXPECT_EQ(reason, described.err);
+    const CRun rendered = RunProgram(
+        {"render", bundle, in, Folder() + "/out.wav", "--preset", "Vibe"}, options);
+    EXPECT_EQ(1, rendered.status);
+    EXPECT_EQ(reason, rendered.err);
+    chmod(presets.c_str(), 0755);
+}
+
+// The font caches fontconfig reads and lets go of are files the run read: no output replaces
+// one, though neither the maps nor the open files show it any longer.
+TEST(HostToolFiles, AFontCacheIsNeverReplacedByAnOutput)
+{
+    const std::string caches = Folder() + "/cache/fontconfig";
+    ASSERT_EQ(0, system(("mkdir -p '" + caches + "'").c_str()));
+    const std::string cache = caches + "/0123456789abcdef-le64.cache-9";
+    WriteText(cache, "cache bytes");
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    COptions options;
+    options.environment = {{"XDG_CACHE_HOME", Folder() + "/cache"}};
+    const CRun run = RunProgram(
+        {"render", AAXTest::BundlePath(false), in, Folder() + "/out.wav", "--save-chunk", cache},
+        options);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + cache + ": it is a font cache, in " + caches + "\n",
+              run.err);
+    EXPECT_EQ("cache bytes", ReadText(cache));
+    EXPECT_FALSE(HostToolTest::Exists(Folder() + "/out.wav"));
+}
