@@ -82,6 +82,9 @@ public:
     // State: "version" (2) and the object "state" (the skin model state).
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // What the last Serialize or DeSerialize left out of the skin's state
+    // (CSkinModel::CState::GetLeftOut).
+    const std::vector<std::string>& GetStateLeftOut() const { return windowState.GetLeftOut(); }
 
     void SetSkinAuthor(const char* text) override;
     void SetSkinComment(const char* text) override;

@@ -6,6 +6,8 @@
 #include "core/Core/CCharString.h"
 #include "core/Core/CEventProvider.h"
 #include "core/Core/TCommand.h"
+#include "core/Serialization/CXmlDataObject.h"
+#include "core/Serialization/CXmlTextBudget.h"
 #include "core/Serialization/TSerializableNamedTypedPointer.h"
 #include "core/Serialization/TSerializableNamedValue.h"
 #include "datamodel/Objects/CAction.h"
@@ -13,6 +15,8 @@
 #include "datamodel/Objects/CCaptureParam.h"
 #include "datamodel/Objects/CCaptureString.h"
 #include "datamodel/Objects/CCaptureSurface.h"
+#include "math/CReadDepthGuard.h"
+#include "math/FunctionCount.h"
 #include "math/IBinaryFunction.h"
 #include "math/IFunction.h"
 
@@ -84,19 +88,57 @@ public:
             return collectionCountStates;
         }
 
+        // What a stored state holds at most, the same for the writer and the reader. Function
+        // objects in all its curves and surfaces together: the bound of what a combination may
+        // hold, so that what a skin may build a state can store (a chunk holds two states, each
+        // under 1 MB at this bound, within the 4 MB a document may have).
+        static constexpr long long MaxFunctions = Math::FunctionCount::MaxCombined;
+        // Bytes of the strings' identifiers and texts together: a byte may be written as six
+        // (a character reference), so that two states at this bound and at MaxFunctions (some
+        // 160 bytes each, written) stay within the 4 MB a document may have.
+        static constexpr std::size_t MaxText = 128 * 1024;
+        static_assert(2 * (6 * MaxText + 160 * MaxFunctions) + 64 * 1024 <=
+                          Serialization::CXmlDataObject::MaxFileSize,
+                      "a chunk of two states at the bounds is read back");
+        // Levels of function objects nested in one curve or surface. A level takes at most three
+        // nested elements of the document (an operation's list, its item, the item's content),
+        // and the deepest place a state is stored at (a bank's preset, the plug-in's model, the
+        // state's lists) is under HolderNesting elements, so a curve at the bound stays within
+        // the nesting a document may have and within what a function object reads.
+        static constexpr int HolderNesting = 16;
+        static constexpr int NestingPerLevel = 3;
+        static constexpr long long MaxDepth = 64;
+        static_assert(HolderNesting + NestingPerLevel * MaxDepth + NestingPerLevel <=
+                          Serialization::CXmlTextBudget::MaxNesting,
+                      "a curve a state stores fits the nesting a document may have");
+        static_assert(MaxDepth <= Math::CReadDepthGuard::MaxDepth,
+                      "a curve a state stores is read back whole");
+
+        // Writes the lists. A curve or surface past the bounds is written flattened where that
+        // gives the same values (an operation nested as the first operand of the same operation
+        // is one operation over all the operands), else left out, and named in GetLeftOut; so
+        // is a string past MaxText.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // The stored lists are outside input: a list, an entry, a stored null curve or a class
-        // that cannot be created fails the whole read, which then leaves the state empty.
+        // that cannot be created fails the whole read, which then leaves the state empty. A curve,
+        // surface or string past the bounds is left out of what was read, as the writer would
+        // have left it out, and named in GetLeftOut.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+        // Why each curve or surface was left out by the last Serialize or DeSerialize, one line
+        // each ("the curve 'c' nests 100 levels of functions"), for the owner to tell once.
+        const std::vector<std::string>& GetLeftOut() const { return leftOut; }
 
     private:
         void CopyFrom(const CState& other);
+        void LeaveOutPastBounds();
 
         std::vector<CParamState> paramStates;
         std::vector<CCurveState> curveStates;
         std::vector<CSurfaceState> surfaceStates;
         std::vector<CStringState> stringStates;
         std::vector<CCollectionCountState> collectionCountStates;
+        mutable std::vector<std::string> leftOut;
     };
 
     // The timer provider and the invoker are borrowed; log (may be null) receives the errors of
@@ -113,6 +155,8 @@ public:
     // it was read whole.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // What the last Serialize or DeSerialize left out of the state (CState::GetLeftOut).
+    const std::vector<std::string>& GetStateLeftOut() const { return stateLeftOut; }
 
     bool IsEnabled() const override;
     Core::IEventProvider& GetEnableChangedEventProvider() override;
@@ -258,6 +302,7 @@ private:
     System::ITimerProvider* timerProvider;
     System::IThreadInvoker* threadInvoker;
     CDynamicObjectsDictionary persistentObjects;
+    mutable std::vector<std::string> stateLeftOut;
     CDynamicObjectsDictionary exposedObjects;
     CDynamicObjectsDictionary allObjects;
     Core::CCharString name;

@@ -401,8 +401,10 @@ bool CSkinModelFactory::LinkModel()
         if (link->IsPastBound() && parser != nullptr)
         {
             Core::CCharString phrase;
-            phrase.Format("curves combining more than %lld functions",
-                          DataModel::Objects::CMultipleCaptureCurveLink::MaxFunctions);
+            phrase.Format("curves combining more than %lld functions or nesting more than %lld "
+                          "levels",
+                          DataModel::Objects::CMultipleCaptureCurveLink::MaxFunctions,
+                          DataModel::Objects::CMultipleCaptureCurveLink::MaxDepth);
             parser->RefuseForBound("model links", phrase.GetString());
             result = false;
             break;

@@ -12,9 +12,14 @@
 #include "datamodel/IDisconnectAndPause.h"
 #include "datamodel/IProxyValueUpdate.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "math/CFunctionsCombination.h"
+#include "math/TBinaryFunction.h"
+#include "math/TFunctionsOperation.h"
 
 #include <cfloat>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 namespace Orvex::SkinEngine
@@ -63,6 +68,122 @@ template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::v
         to.emplace_back(entry.GetName(),
                         entry.GetValue() != nullptr ? entry.GetValue()->Clone() : nullptr);
     }
+}
+// Whether a function is within what a state stores: its functions, added to those the state
+// already holds (spent), within MaxFunctions, and its levels within MaxDepth. The count comes
+// first: it takes at most about its bound in steps, and bounds the steps of the depth.
+template <class F> bool IsStorable(const F& function, long long& spent, std::string& why)
+{
+    const long long bound = CSkinModel::CState::MaxFunctions;
+    const long long functions = function.CountFunctions(bound);
+    if (functions > bound)
+    {
+        why = "holds more than " + std::to_string(bound) + " functions";
+        return false;
+    }
+    if (functions > bound - spent)
+    {
+        why = "would pass the " + std::to_string(bound) + " functions a state holds in all";
+        return false;
+    }
+    if (function.CountDepth(CSkinModel::CState::MaxDepth) > CSkinModel::CState::MaxDepth)
+    {
+        why = "nests more than " + std::to_string(CSkinModel::CState::MaxDepth) +
+              " levels of functions";
+        return false;
+    }
+    spent += functions;
+    return true;
+}
+
+// One link of a left fold f0 Op f1 Op ...: a functions operation of Op with operands, or a
+// combination of two curves by the surface of Op (as a formula's operators are built). head is
+// its first operand, the rest are appended to tail; false for anything else.
+template <float (*Op)(float, float)>
+bool UnfoldLink(const Math::IFunction& link, const Math::IFunction*& head,
+                std::vector<const Math::IFunction*>& tail)
+{
+    if (const auto* fold = dynamic_cast<const Math::TFunctionsOperation<Op>*>(&link))
+    {
+        if (fold->GetCount() == 0)
+            return false;
+        head = fold->GetFunctionAt(0);
+        for (int i = fold->GetCount() - 1; i >= 1; --i)
+            tail.push_back(fold->GetFunctionAt(i));
+        return true;
+    }
+    const auto* pair = dynamic_cast<const Math::CFunctionsCombination*>(&link);
+    if (pair == nullptr ||
+        dynamic_cast<const Math::TBinaryFunction<Op>*>(&pair->GetCombineFunction()) == nullptr)
+        return false;
+    head = &pair->GetFunc1();
+    tail.push_back(&pair->GetFunc2());
+    return true;
+}
+
+// The left fold f0 Op f1 Op ... whose first operand is itself such a fold, as one operation of
+// Op over all the operands, in order: the same values, bit for bit. Walked without recursion,
+// however deep the chain; null when function is no such chain or when an operand other than the
+// chain is too deep to be copied here.
+template <float (*Op)(float, float)> Math::IFunction* FlattenFold(const Math::IFunction& function)
+{
+    // The operands from the outermost link's last inwards; the innermost head ends it.
+    std::vector<const Math::IFunction*> operands;
+    const Math::IFunction* head = &function;
+    int links = 0;
+    while (head != nullptr && UnfoldLink<Op>(*head, head, operands))
+        ++links;
+    if (links < 2)
+        return nullptr;
+    operands.push_back(head);
+    for (const Math::IFunction* operand : operands)
+    {
+        if (operand != nullptr &&
+            operand->CountDepth(CSkinModel::CState::MaxDepth) >= CSkinModel::CState::MaxDepth)
+            return nullptr;
+    }
+    const int count = static_cast<int>(operands.size());
+    auto* flat = new Math::TFunctionsOperation<Op>(count, 1);
+    for (int i = 0; i < count; ++i)
+    {
+        const Math::IFunction* operand = operands[count - 1 - i];
+        flat->SetFunctionAt(i, operand != nullptr ? operand->Clone() : nullptr);
+    }
+    return flat;
+}
+
+// A flat form of the curve with the same values, or null when it has none.
+Math::IFunction* Flatten(const Math::IFunction& curve)
+{
+    using Math::FunctionsLibrary;
+    Math::IFunction* flat = FlattenFold<&FunctionsLibrary::Sum>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Difference>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Product>(curve);
+    if (flat == nullptr)
+        flat = FlattenFold<&FunctionsLibrary::Division>(curve);
+    return flat;
+}
+
+// Whether a string entry is within the text a state stores, with what it already holds (spent).
+template <class TEntry>
+bool IsStorableText(const TEntry& entry, std::size_t& spent, std::string& why)
+{
+    const std::size_t text = std::strlen(entry.GetName()) + std::strlen(entry.GetValue());
+    if (text > CSkinModel::CState::MaxText - spent)
+    {
+        why = "would pass the " + std::to_string(CSkinModel::CState::MaxText) +
+              " bytes of text a state holds";
+        return false;
+    }
+    spent += text;
+    return true;
+}
+
+std::string LeftOutLine(const char* kind, const char* id, const std::string& why)
+{
+    return std::string("the ") + kind + " '" + (id != nullptr ? id : "") + "' " + why;
 }
 } // namespace
 
@@ -137,11 +258,56 @@ void CSkinModel::CState::AddCollectionCountState(const char* id, int count)
 
 bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) const
 {
+    leftOut.clear();
+    // The entries as they are stored: flat copies (owned here) in place of curves past the
+    // bounds that have one, and none for those left out.
+    long long spent = 0;
+    std::vector<CCurveState> curves;
+    std::vector<std::unique_ptr<Math::IFunction>> flatCurves;
+    for (const CCurveState& entry : curveStates)
+    {
+        std::string why;
+        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
+        {
+            curves.push_back(entry);
+            continue;
+        }
+        std::unique_ptr<Math::IFunction> flat(Flatten(*entry.GetValue()));
+        std::string flatWhy;
+        if (flat != nullptr && IsStorable(*flat, spent, flatWhy))
+        {
+            curves.emplace_back(entry.GetName(), flat.get());
+            flatCurves.push_back(std::move(flat));
+            continue;
+        }
+        leftOut.push_back(LeftOutLine("curve", entry.GetName(), why));
+    }
+    std::vector<CSurfaceState> surfaces;
+    for (const CSurfaceState& entry : surfaceStates)
+    {
+        std::string why;
+        if (entry.GetValue() == nullptr || IsStorable(*entry.GetValue(), spent, why))
+            surfaces.push_back(entry);
+        else
+            leftOut.push_back(LeftOutLine("surface", entry.GetName(), why));
+    }
+
+    std::size_t text = 0;
+    std::vector<CStringState> strings;
+    for (const CStringState& entry : stringStates)
+    {
+        std::string why;
+        if (IsStorableText(entry, text, why))
+            strings.push_back(entry);
+        else
+            leftOut.push_back(LeftOutLine("string", entry.GetName(), why));
+    }
+
     bool result = stream.WriteInt("version", StateVersion);
     result = WriteList(stream, "paramStates", paramStates, "param") && result;
-    result = WriteList(stream, "curveStates", curveStates, "curve") && result;
-    result = WriteList(stream, "surfaceStates", surfaceStates, "surface") && result;
-    result = WriteList(stream, "stringStates", stringStates, "string") && result;
+    result = WriteList(stream, "curveStates", curves, "curve") && result;
+    result = WriteList(stream, "surfaceStates", surfaces, "surface") && result;
+    result = WriteList(stream, "stringStates", strings, "string") && result;
     result =
         WriteList(stream, "collectionCountStates", collectionCountStates, "collection") && result;
     return result;
@@ -165,7 +331,44 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
     {
         Clear();
     }
+    LeaveOutPastBounds();
     return result;
+}
+
+void CSkinModel::CState::LeaveOutPastBounds()
+{
+    leftOut.clear();
+    long long spent = 0;
+    const auto leaveOut = [this, &spent](auto& entries, const char* kind)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            std::string why;
+            if (entries[i].GetValue() == nullptr || IsStorable(*entries[i].GetValue(), spent, why))
+            {
+                entries[kept++] = entries[i];
+                continue;
+            }
+            leftOut.push_back(LeftOutLine(kind, entries[i].GetName(), why));
+            delete entries[i].GetValue();
+        }
+        entries.resize(kept);
+    };
+    leaveOut(curveStates, "curve");
+    leaveOut(surfaceStates, "surface");
+
+    std::size_t text = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < stringStates.size(); ++i)
+    {
+        std::string why;
+        if (IsStorableText(stringStates[i], text, why))
+            stringStates[kept++] = stringStates[i];
+        else
+            leftOut.push_back(LeftOutLine("string", stringStates[i].GetName(), why));
+    }
+    stringStates.resize(kept);
 }
 
 // The model's state
@@ -174,13 +377,16 @@ bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
 {
     CState state;
     GetState(state);
-    return stream.WriteObject("state", state);
+    const bool written = stream.WriteObject("state", state);
+    stateLeftOut = state.GetLeftOut();
+    return written;
 }
 
 bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CState state;
     const bool read = stream.ReadObject("state", state);
+    stateLeftOut = state.GetLeftOut();
     if (read)
     {
         SetState(state);

@@ -287,6 +287,10 @@ private:
     using TFileCache = std::unordered_map<Core::CCharString, bool, CoreUtilities::CCharStringHash,
                                           CoreUtilities::CCharStringEquals>;
     using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
+
+    // Entity expansions one skin file may make inside its own DTD before the reader stops (see
+    // LimitEntityExpansions).
+    static constexpr XMLSize_t EntityExpansionLimit = 4000;
     using TDirectiveEnd = bool (CSkinParser::*)();
 
     bool ParseOnce(const char* file);

@@ -10,6 +10,7 @@
 #include "aax/AAXExtString.h"
 
 #include <float.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <cmath>
@@ -64,9 +65,21 @@ template <class P, class Action> AAX_Result WithParameter(P* parameter, Action a
 } // namespace
 
 AAXExtEffectParameters::AAXExtEffectParameters()
-    : changeCount(0), controller(nullptr), automationDelegate(nullptr), parameters(),
-      packetDispatcher(), chunkParser(), chunkSize(0), filteredParameters()
+    : changeCount(0), carriedByPacket(), carriedAtRegistrations(SIZE_MAX), controller(nullptr),
+      automationDelegate(nullptr), parameters(), packetDispatcher(), chunkParser(), chunkSize(0),
+      filteredParameters()
 {
+}
+
+void AAXExtEffectParameters::FindCarriedParameters()
+{
+    carriedAtRegistrations = packetDispatcher.GetRegistrationCount();
+    carriedByPacket.assign(size_t(parameters.GetCount()), 0);
+    for (int32_t i = 0; i < parameters.GetCount(); ++i)
+    {
+        carriedByPacket[size_t(i)] =
+            packetDispatcher.Carries(parameters.GetParameter(i)->Identifier()) ? 1 : 0;
+    }
 }
 
 AAXExtEffectParameters::~AAXExtEffectParameters()
@@ -90,6 +103,7 @@ AAX_Result AAXExtEffectParameters::Initialize(AAX_IUnknown* hostObject)
     packetDispatcher.Initialize(controller, this);
 
     EffectInit();
+    FindCarriedParameters();
 
     AAXExtString bypassID;
     GetMasterBypassParameter(&bypassID);
@@ -100,6 +114,8 @@ AAX_Result AAXExtEffectParameters::Initialize(AAX_IUnknown* hostObject)
 AAX_Result AAXExtEffectParameters::Uninitialize()
 {
     parameters.RemoveAll();
+    carriedByPacket.clear();
+    carriedAtRegistrations = SIZE_MAX;
     parameters.SetAutomationDelegate(nullptr);
     // The dispatcher must not post through the controller deleted below.
     packetDispatcher.Initialize(nullptr, this);
@@ -369,13 +385,19 @@ AAX_Result AAXExtEffectParameters::UpdateParameterTouch(AAX_CParamID, AAX_CBoole
 AAX_Result AAXExtEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
                                                                   AAX_EUpdateSource)
 {
-    AAX_IParameter* parameter = parameters.GetParameter(id);
+    const int32_t index = parameters.GetParameterIndex(id);
+    AAX_IParameter* parameter = parameters.GetParameter(index);
     if (parameter == nullptr)
     {
         return AAX_ERROR_INVALID_PARAMETER_ID;
     }
     parameter->UpdateNormalizedValue(value);
-    const AAX_Result result = packetDispatcher.SetDirty(id, true);
+    // Most parameters have no packet: theirs are not looked for.
+    const bool found = carriedAtRegistrations == packetDispatcher.GetRegistrationCount() &&
+                       size_t(index) < carriedByPacket.size();
+    const AAX_Result result = !found || carriedByPacket[size_t(index)] != 0
+                                  ? packetDispatcher.SetDirty(id, true)
+                                  : AAX_SUCCESS;
     ++changeCount;
     return result;
 }

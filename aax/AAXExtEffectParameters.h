@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class AAX_IController;
 class AAXExtAutomationDelegate;
@@ -102,7 +103,13 @@ private:
     // Whether a record the chunk parser holds is a float or double that is no finite number.
     bool HoldsNonFiniteValue() const;
 
+    // Which packets' parameters are, found once: a parameter's packets are looked up by
+    // identifier only when carriedByPacket says it has some (or was made at another registration
+    // count than the dispatcher's).
+    void FindCarriedParameters();
     int32_t changeCount;
+    std::vector<uint8_t> carriedByPacket;
+    size_t carriedAtRegistrations;
     AAX_IController* controller;
     AAXExtAutomationDelegate* automationDelegate;
     AAXExtParameterList parameters;

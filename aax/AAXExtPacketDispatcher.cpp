@@ -70,6 +70,8 @@ AAX_Result AAXExtPacketDispatcher::RegisterPacket(AAX_CParamID id, AAX_CFieldInd
         packet = new AAX_CPacket(field);
     }
     registrations.emplace(std::string(id), std::make_pair(packet, handler.Clone()));
+    registrationCount.fetch_add(1);
+    anyDirty.store(true);
     return AAX_SUCCESS;
 }
 
@@ -80,16 +82,34 @@ AAX_Result AAXExtPacketDispatcher::SetDirty(AAX_CParamID id, bool dirty)
         return AAX_SUCCESS;
     }
     CHold hold(lock);
-    auto range = registrations.equal_range(std::string(id));
+    auto range = registrations.equal_range(id);
     for (auto entry = range.first; entry != range.second; ++entry)
     {
         entry->second.first->SetDirty(dirty);
+        if (dirty)
+        {
+            anyDirty.store(true);
+        }
     }
     return AAX_SUCCESS;
 }
 
+bool AAXExtPacketDispatcher::Carries(AAX_CParamID id)
+{
+    if (id == nullptr)
+    {
+        return false;
+    }
+    CHold hold(lock);
+    return registrations.find(id) != registrations.end();
+}
+
 AAX_Result AAXExtPacketDispatcher::Dispatch()
 {
+    if (!anyDirty.exchange(false))
+    {
+        return AAX_SUCCESS;
+    }
     CHold hold(lock);
     AAX_Result result = AAX_SUCCESS;
     for (auto& entry : registrations)

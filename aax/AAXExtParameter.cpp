@@ -136,7 +136,11 @@ void AAXExtParameter<float>::UpdateNormalizedValue(double normalizedValue)
     {
         return;
     }
-    const float real = taperDelegate->NormalizedToReal(normalizedValue);
+    UpdateNormalizedValueTo(normalizedValue, taperDelegate->NormalizedToReal(normalizedValue));
+}
+
+void AAXExtParameter<float>::UpdateNormalizedValueTo(double normalizedValue, float real)
+{
     if (forceUpdate.load() || real != value.load())
     {
         value.store(real);

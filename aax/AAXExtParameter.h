@@ -89,6 +89,9 @@ public:
 
 protected:
     AAX_IAutomationDelegate* GetAutomationDelegate() const { return automationDelegate; }
+    // UpdateNormalizedValue with the taper's real value for normalizedValue (a finite number)
+    // already at hand.
+    void UpdateNormalizedValueTo(double normalizedValue, float real);
 
 private:
     static constexpr int kIdentifierSize = 32;

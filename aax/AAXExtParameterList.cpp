@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-AAXExtParameterList::AAXExtParameterList() : automationDelegate(nullptr) {}
+AAXExtParameterList::AAXExtParameterList() : automationDelegate(nullptr), slots{} {}
 
 AAXExtParameterList::~AAXExtParameterList()
 {
@@ -24,6 +24,12 @@ bool AAXExtParameterList::AddParameter(AAX_IParameter* parameter)
     }
     parameter->SetAutomationDelegate(automationDelegate);
     parameters.push_back(parameter);
+    identifiers.push_back(parameter->Identifier());
+    uint16_t& slot = slots[SlotOf(identifiers.back())];
+    if (slot == 0 && identifiers.size() < 0xFFFFu)
+    {
+        slot = uint16_t(identifiers.size());
+    }
     return true;
 }
 
@@ -34,6 +40,11 @@ void AAXExtParameterList::RemoveAll()
         delete parameter;
     }
     parameters.clear();
+    identifiers.clear();
+    for (uint16_t& slot : slots)
+    {
+        slot = 0;
+    }
 }
 
 int32_t AAXExtParameterList::GetCount() const
@@ -41,29 +52,28 @@ int32_t AAXExtParameterList::GetCount() const
     return int32_t(parameters.size());
 }
 
-AAX_IParameter* AAXExtParameterList::GetParameter(int32_t index) const
-{
-    if (index < 0 || index >= GetCount())
-    {
-        return nullptr;
-    }
-    return parameters[size_t(index)];
-}
-
 AAX_IParameter* AAXExtParameterList::GetParameter(AAX_CParamID id) const
 {
     return GetParameter(GetParameterIndex(id));
 }
 
-int32_t AAXExtParameterList::GetParameterIndex(AAX_CParamID id) const
+int32_t AAXExtParameterList::FindIndex(AAX_CParamID id) const
 {
     if (id == nullptr)
     {
         return -1;
     }
-    for (size_t i = 0; i < parameters.size(); ++i)
+    const size_t count = identifiers.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        if (strcmp(parameters[i]->Identifier(), id) == 0)
+        if (identifiers[i] == id)
+        {
+            return int32_t(i);
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (strcmp(identifiers[i], id) == 0)
         {
             return int32_t(i);
         }

@@ -71,6 +71,12 @@ long long CBinaryFunctionComposition::CountFunctions(long long limit) const
                               limit);
 }
 
+long long CBinaryFunctionComposition::CountDepth(long long limit) const
+{
+    return FunctionCount::Deeper(FunctionCount::Deeper(1LL, function.Get(), limit),
+                                 binaryFunction.Get(), limit);
+}
+
 bool CBinaryFunctionComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CReadDepthGuard depth;

@@ -34,6 +34,7 @@ public:
     float Evaluate(float x, float y) const override;
     IBinaryFunction* Clone() const override;
     long long CountFunctions(long long limit) const override;
+    long long CountDepth(long long limit) const override;
     // A member that cannot be read, or is stored as null, falls back to its shared default,
     // borrowed, and the answer is false; members read are owned.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

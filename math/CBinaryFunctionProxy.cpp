@@ -62,6 +62,11 @@ long long CBinaryFunctionProxy::CountFunctions(long long limit) const
     return FunctionCount::Add(1LL, m_target.Get(), limit);
 }
 
+long long CBinaryFunctionProxy::CountDepth(long long limit) const
+{
+    return FunctionCount::Deeper(1LL, m_target.Get(), limit);
+}
+
 bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CReadDepthGuard depth;

@@ -28,6 +28,7 @@ public:
     float Evaluate(float x, float y) const override;
     IBinaryFunction* Clone() const override;
     long long CountFunctions(long long limit) const override;
+    long long CountDepth(long long limit) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // Deletes the previous target first when it was owned; null selects the borrowed default.

@@ -64,6 +64,12 @@ long long CConstantComposition::CountFunctions(long long limit) const
                               limit);
 }
 
+long long CConstantComposition::CountDepth(long long limit) const
+{
+    return FunctionCount::Deeper(FunctionCount::Deeper(1LL, function.Get(), limit),
+                                 constFunction.Get(), limit);
+}
+
 bool CConstantComposition::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CReadDepthGuard depth;

@@ -33,6 +33,7 @@ public:
     float GetValue() const override;
     IConstant* Clone() const override;
     long long CountFunctions(long long limit) const override;
+    long long CountDepth(long long limit) const override;
     // A curve that cannot be read, or is stored as null, falls back to the shared identity,
     // borrowed; such a constant to a new constant 0, owned; the answer is then false.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;

@@ -61,6 +61,11 @@ long long CFunctionProxy::CountFunctions(long long limit) const
     return FunctionCount::Add(1LL, m_target.Get(), limit);
 }
 
+long long CFunctionProxy::CountDepth(long long limit) const
+{
+    return FunctionCount::Deeper(1LL, m_target.Get(), limit);
+}
+
 bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CReadDepthGuard depth;

@@ -106,6 +106,14 @@ long long CSweptCurvesFunction::CountFunctions(long long limit) const
     return count;
 }
 
+long long CSweptCurvesFunction::CountDepth(long long limit) const
+{
+    long long depth = FunctionCount::Deeper(1LL, defaultCurve, limit);
+    for (int i = 0; i < curves.count && depth <= limit; ++i)
+        depth = FunctionCount::Deeper(depth, curves.data[i], limit);
+    return depth;
+}
+
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     using Serialization::TDynamicVectorDeSerializer;

@@ -41,6 +41,7 @@ public:
     IBinaryFunction* Clone() const override;
     // Itself, the default curve and every stored curve.
     long long CountFunctions(long long limit) const override;
+    long long CountDepth(long long limit) const override;
     // A stored ring that does not hold together (a slot of a valid sample without a curve
     // included) leaves an empty history without a ring and a default curve that is constant 0,
     // and answers false.

@@ -23,6 +23,14 @@ public:
         static_cast<void>(limit);
         return 1;
     }
+    // The levels of function objects nested in one another below and with this one (1 for an
+    // object that holds none), as one clone or evaluation recurses through them; never looked
+    // past limit levels (an answer above limit only says that the depth is).
+    virtual long long CountDepth(long long limit) const
+    {
+        static_cast<void>(limit);
+        return 1;
+    }
 };
 
 } // namespace Orvex::Math

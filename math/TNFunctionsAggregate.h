@@ -63,6 +63,14 @@ public:
         return count;
     }
 
+    long long CountDepth(long long limit) const override
+    {
+        long long depth = 1;
+        for (int i = 0; i < functions.count && depth <= limit; ++i)
+            depth = FunctionCount::Deeper(depth, functions.data[i], limit);
+        return depth;
+    }
+
     // Entries from count on are deleted (when owned) and dropped; new entries are null. A
     // negative count counts as 0.
     void SetCount(int count) override

@@ -94,6 +94,13 @@ public:
         return FunctionCount::Add(count, combineFunction, limit);
     }
 
+    long long CountDepth(long long limit) const override
+    {
+        long long depth = FunctionCount::Deeper(1LL, func1, limit);
+        depth = FunctionCount::Deeper(depth, func2, limit);
+        return FunctionCount::Deeper(depth, combineFunction, limit);
+    }
+
     // A new operand that stands for one that cannot be read; the caller owns it.
     virtual I* CreateDefaultOperand() const = 0;
 

@@ -65,14 +65,14 @@ template <class I>
 bool TParametrizedFunction<I>::SetFunctionParameter(const char* name,
                                                     const Math::IFunction& function)
 {
-    return SetTargets(functionParameters, name, function);
+    return SetTargets(functionParameters, name, function, GetTargetMaxDepth());
 }
 
 template <class I>
 bool TParametrizedFunction<I>::SetBinaryFunctionParameter(const char* name,
                                                           const Math::IBinaryFunction& function)
 {
-    return SetTargets(binaryFunctionParameters, name, function);
+    return SetTargets(binaryFunctionParameters, name, function, GetTargetMaxDepth());
 }
 
 template <class I>
@@ -100,6 +100,12 @@ template <class I> void TParametrizedFunction<I>::SetFunction(I* newFunction)
         return;
     delete function;
     function = newFunction;
+    ownDepth = function != nullptr ? function->CountDepth(Math::FunctionCount::MaxDepth) : 1;
+}
+
+template <class I> long long TParametrizedFunction<I>::GetTargetMaxDepth() const
+{
+    return ownDepth < Math::FunctionCount::MaxDepth ? Math::FunctionCount::MaxDepth - ownDepth : 0;
 }
 
 template <class I>
@@ -155,15 +161,16 @@ TParametrizedFunction<I>::Find(TPlaceholderMap<P>& map, const char* name)
 template <class I>
 template <class P, class F>
 bool TParametrizedFunction<I>::SetTargets(TPlaceholderMap<P>& map, const char* name,
-                                          const F& function)
+                                          const F& function, long long maxDepth)
 {
     TPlaceholders<P>* placeholders = Find(map, name);
     if (placeholders == nullptr)
         return false;
-    // A function past the bound of what a combination may hold is not copied in: the name reads
-    // its default (formulas that each take the one before twice would double at every step).
-    if (function.CountFunctions(Math::FunctionCount::MaxCombined) >
-        Math::FunctionCount::MaxCombined)
+    // A function past the bound of what a combination may hold, or one that would nest the
+    // formula past the levels a curve may have, is not copied in: the name reads its default
+    // (formulas that each take the one before twice would double at every step; formulas that
+    // each take the one before once would nest a level deeper at every step).
+    if (!Math::FunctionCount::IsWithinBounds(function, maxDepth))
     {
         for (P* placeholder : *placeholders)
         {

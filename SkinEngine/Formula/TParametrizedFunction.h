@@ -61,13 +61,18 @@ private:
     template <class P> static bool Add(TPlaceholderMap<P>& map, const char* name, P* placeholder);
     template <class P> static TPlaceholders<P>* Find(TPlaceholderMap<P>& map, const char* name);
     template <class P, class F>
-    static bool SetTargets(TPlaceholderMap<P>& map, const char* name, const F& function);
+    static bool SetTargets(TPlaceholderMap<P>& map, const char* name, const F& function,
+                           long long maxDepth);
+    // The levels a placeholder's target may nest: the bound less the formula's own tree.
+    long long GetTargetMaxDepth() const;
     template <class P> static void DeleteLists(TPlaceholderMap<P>& map);
 
     TPlaceholderMap<CNumber> parameters;
     TPlaceholderMap<Math::CFunctionProxy> functionParameters;
     TPlaceholderMap<Math::CBinaryFunctionProxy> binaryFunctionParameters;
     I* function = nullptr;
+    // The levels of the formula's own tree, its placeholders at their defaults.
+    long long ownDepth = 1;
 };
 
 extern template class TParametrizedFunction<Math::IConstant>;

@@ -221,6 +221,23 @@ int ParseDrawStyle(const Containers::IConstNamedAttributes& attributes, const ch
     return IsAttribute(attributes, name.c_str(), "wireframe") ? 1 : 2;
 }
 
+namespace
+{
+
+// A font's size from the description's and the attribute's number, both ints: their sum or
+// product is taken in 64 bits, where neither overflows, and held to what an int holds.
+int HeldFontSize(long long size)
+{
+    return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
+}
+
+long long Percent(int size, int percent)
+{
+    return static_cast<long long>(size) * percent / 100;
+}
+
+} // namespace
+
 void ApplyFontAttributes(Graphics::IFontDescription& description,
                          const Containers::IConstNamedAttributes& attributes)
 {
@@ -232,51 +249,47 @@ void ApplyFontAttributes(Graphics::IFontDescription& description,
     const char* size = attributes.GetAttribute("font_size");
     if (ParseIntText(size, n))
     {
-        int height = n;
-        int width = 0;
+        long long height = n;
+        long long width = 0;
         if (std::strpbrk(size, "+-") != nullptr)
         {
-            height = description.GetHeight() + n;
-            if (height <= 0)
-            {
-                height = 0;
-            }
+            height = std::max(0LL, static_cast<long long>(description.GetHeight()) + n);
         }
         else if (std::strchr(size, '%') != nullptr)
         {
-            height = description.GetHeight() * n / 100;
-            width = description.GetWidth() * n / 100;
+            height = Percent(description.GetHeight(), n);
+            width = Percent(description.GetWidth(), n);
         }
-        description.SetHeight(height);
-        description.SetWidth(width);
+        description.SetHeight(HeldFontSize(height));
+        description.SetWidth(HeldFontSize(width));
     }
     const char* height = attributes.GetAttribute("font_height");
     if (ParseIntText(height, n))
     {
-        int h = n;
+        long long h = n;
         if (std::strchr(height, '%') != nullptr)
         {
-            h = description.GetHeight() * n / 100;
+            h = Percent(description.GetHeight(), n);
         }
         if (std::strpbrk(height, "+-") != nullptr)
         {
-            h = description.GetHeight() + h;
+            h += description.GetHeight();
         }
-        description.SetHeight(h);
+        description.SetHeight(HeldFontSize(h));
     }
     const char* width = attributes.GetAttribute("font_width");
     if (ParseIntText(width, n))
     {
-        int w = n;
+        long long w = n;
         if (std::strchr(width, '%') != nullptr)
         {
-            w = description.GetWidth() * n / 100;
+            w = Percent(description.GetWidth(), n);
         }
         if (std::strpbrk(width, "+-") != nullptr)
         {
-            w = description.GetWidth() + w;
+            w += description.GetWidth();
         }
-        description.SetWidth(w);
+        description.SetWidth(HeldFontSize(w));
     }
     if (IsAttribute(attributes, "font_weight", "bold"))
     {

@@ -1,10 +1,10 @@
 #include "aax/AAXEditor/CEditorLibrary.h"
 
 #include "aax/AAXEditor/AAXEditorLibrary.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 
 #include <dlfcn.h>
 #include <mutex>
-#include <stdio.h>
 #include <string>
 
 namespace OrvexExt::AAXPlugin
@@ -38,18 +38,22 @@ SEditorLibrary* Open()
     const std::string path = EditorLibraryPath();
     if (path.empty())
     {
-        fprintf(stderr, "The editor library cannot be found: the module's path is unknown. The "
-                        "plug-in works without its editor.\n");
+        Orvex::Audio::Plugin::PrintPluginNotice(
+            "The editor library cannot be found: the module's path is unknown. The plug-in works "
+            "without its editor.");
         return nullptr;
     }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
         const char* reason = dlerror();
-        fprintf(stderr,
-                "The editor library does not load (%s). The plug-in works without its "
-                "editor.\n",
-                reason != nullptr ? reason : path.c_str());
+        // The loader's reason holds the module's path, which may hold any byte: said escaped,
+        // after the program's name, as the plug-in's other lines are.
+        Orvex::Audio::Plugin::PrintPluginNotice(
+            ("The editor library does not load (" +
+             std::string(reason != nullptr ? reason : path.c_str()) +
+             "). The plug-in works without its editor.")
+                .c_str());
         return nullptr;
     }
     static SEditorLibrary library;
@@ -63,10 +67,10 @@ SEditorLibrary* Open()
         library.createEffectGUI == nullptr)
     {
         // Kept open: closing a library whose initialisers have run is not safe either.
-        fprintf(stderr,
-                "The editor library %s lacks its creation functions. The plug-in works "
-                "without its editor.\n",
-                path.c_str());
+        Orvex::Audio::Plugin::PrintPluginNotice(
+            ("The editor library " + path +
+             " lacks its creation functions. The plug-in works without its editor.")
+                .c_str());
         return nullptr;
     }
     return &library;

@@ -33,11 +33,6 @@ float ResponseCurveValue(int type, float x)
     return positionToValue != nullptr ? positionToValue->Evaluate(x) : x;
 }
 
-int FilterParamCount(DSP::IFilter& filter)
-{
-    return filter.GetParamInfos().GetCount();
-}
-
 } // namespace
 
 CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals* core,
@@ -46,25 +41,11 @@ CAAXPluginAudioProcessor::CAAXPluginAudioProcessor(Plugin::CAudioPluginInternals
     : core(core), inputParams(inputParams), outputParams(outputParams), hostInputChannels(0),
       hostOutputChannels(0), inputStreams(nullptr), outputStreams(nullptr), inputStreamCount(0),
       outputStreamCount(0), inputSet(nullptr), outputSet(nullptr),
-      variations(2, FilterParamCount(*core->GetFilter())),
-      filterParamCount(FilterParamCount(*core->GetFilter())), previousValues(nullptr),
-      currentValues(nullptr), steppedParams(nullptr), rampInLastBlock(true), valuesSettled(false),
-      settledChangeCount(0), usedParamCount(-1), startsApart(~0u), incrementsSet(~0u), unconsumedBits(~0ull),
-      heldBypass(0.0f),
-      bypassHeld(false), processing(false),
+      filler(core->GetFilter()->GetParamInfos()), valuesSettled(false), settledChangeCount(0),
+      unreadBits(~0ull), heldBypass(0.0f), bypassHeld(false), processing(false),
       reconfiguring(false), zeroSample(0.0f), scratchSample(0.0f)
 {
-    if (filterParamCount > 0)
-    {
-        previousValues = new float[size_t(filterParamCount)]();
-        currentValues = new float[size_t(filterParamCount)]();
-        steppedParams = new bool[size_t(filterParamCount)]();
-        auto& infos = core->GetFilter()->GetParamInfos();
-        for (int i = 0; i < filterParamCount; ++i)
-        {
-            steppedParams[i] = Orvex::DataModel::Objects::ParamSteps::HasSteps(infos.GetAt(i));
-        }
-    }
+    filler.Restart(UsedParamCount());
     DSP::IProcessInfo& info = core->GetFilter()->GetProcessInfo();
     inputStreamCount = info.GetInputs().GetCount();
     outputStreamCount = info.GetOutputs().GetCount();
@@ -86,9 +67,6 @@ CAAXPluginAudioProcessor::~CAAXPluginAudioProcessor()
     delete outputSet;
     delete[] inputStreams;
     delete[] outputStreams;
-    delete[] previousValues;
-    delete[] currentValues;
-    delete[] steppedParams;
 }
 
 CAAXPluginAudioProcessor::CReconfiguration::CReconfiguration(CAAXPluginAudioProcessor& processor)
@@ -112,7 +90,8 @@ int CAAXPluginAudioProcessor::UsedParamCount() const
 {
     // The adapters hold Bypass first, then the filter's parameters.
     const int adapters = inputParams->GetCount() - 1;
-    const int count = filterParamCount < adapters ? filterParamCount : adapters;
+    const int filterParams = core->GetFilter()->GetParamInfos().GetCount();
+    const int count = filterParams < adapters ? filterParams : adapters;
     return count > 0 ? count : 0;
 }
 
@@ -127,21 +106,18 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
     const CReconfiguration reconfiguration(*this);
     bool applyDefaults = true;
     core->SetSampleRate(sampleRate, applyDefaults);
-    const int count = UsedParamCount();
     // The adapters are sized once, when the instance is made (before its sample rate is set).
-    usedParamCount = count;
+    const int count = UsedParamCount();
     // Every value is as read here: a change from now on sets its bit again.
     inputParams->TakeChangedBits();
-    unconsumedBits = 0;
+    unreadBits = 0;
     for (int i = 0; i < count; ++i)
     {
-        previousValues[i] = inputParams->GetAt(i + 1).GetValue();
-        currentValues[i] = previousValues[i];
+        filler.Read(i, inputParams->GetAt(i + 1).GetValue());
     }
+    filler.Restart(count);
     // The next block looks at the values again, Bypass included, and writes every entry.
     valuesSettled = false;
-    startsApart = ~0u;
-    incrementsSet = ~0u;
     bypassHeld = false;
 }
 
@@ -153,33 +129,21 @@ void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
 
 void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t changeCount)
 {
-    valuesSettled = false;
-    // Each value is read once: the main thread may change it meanwhile. The lists are held in
-    // locals, which the stores to the values cannot change.
-    const int count = usedParamCount >= 0 ? usedParamCount : UsedParamCount();
+    // Each value is read once: the main thread may change it meanwhile. Only the adapters that
+    // changed since the last block are read: the others hold the values last read.
+    const int count = filler.GetCount();
     CAAXPluginParamsAdapter& params = *inputParams;
-    float* const current = currentValues;
-    float* const previous = previousValues;
-    // The parameters that changed, a bit each (every bit where they have more than the bits).
-    // Only the adapters that changed since the last block are read (and those whose change the
-    // last one left for this one): the others hold the values last read.
-    const bool bitEach = count <= 32;
-    const uint64_t touched = params.TakeChangedBits() | unconsumedBits;
-    unconsumedBits = 0;
+    const uint64_t touched = params.TakeChangedBits() | unreadBits;
+    unreadBits = 0;
     uint32_t changed = 0;
-    const auto readValue = [&](int i) __attribute__((always_inline))
-    {
-        const float value = params.GetElement(i + 1).GetValue();
-        current[i] = value;
-        changed |= value != previous[i] ? (bitEach ? 1u << i : ~0u) : 0u;
-    };
     if (count < 63)
     {
         // Filter parameter i is adapter i + 1.
         for (uint64_t left = (touched >> 1) & ((uint64_t(1) << count) - 1); left != 0;
              left &= left - 1)
         {
-            readValue(__builtin_ctzll(left));
+            const int i = __builtin_ctzll(left);
+            changed |= filler.Read(i, params.GetElement(i + 1).GetValue());
         }
     }
     else
@@ -188,114 +152,14 @@ void CAAXPluginAudioProcessor::PrepareVariations(int32_t length, uint64_t change
         {
             if (((touched >> (i + 1 < 63 ? i + 1 : 63)) & 1u) != 0)
             {
-                readValue(i);
+                changed |= filler.Read(i, params.GetElement(i + 1).GetValue());
             }
         }
     }
-    // The entries kept from the last blocks stay: only those that may differ from a value held
-    // (a start or an increment written for a change) and those of the parameters that changed
-    // are written, and the filter is told which (MarkWritten).
-    DSP::CDynamicParamsValues& start = variations.GetMutableVariation(0);
-    const auto forEach = [bitEach, count](uint32_t mask, auto&& f) __attribute__((always_inline))
-    {
-        if (!bitEach)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                f(i);
-            }
-            return;
-        }
-        for (; mask != 0; mask &= mask - 1)
-        {
-            f(__builtin_ctz(mask));
-        }
-    };
-    const uint32_t all = bitEach ? (count == 32 ? ~0u : (1u << count) - 1u) : ~0u;
-    if (changed == 0 || length == 0)
-    {
-        // Once after a ramp the filter settles on the values it ended on; after that it gets
-        // none, and nothing is rewritten. A block without frames ramps nothing: a value changed
-        // for it stays a change, ramped by the next block from where the last one ended, so
-        // what it gives the filter is the previous values, not the new ones (which the next
-        // block would ramp away from, and a step be taken twice).
-        const bool valuesSent = rampInLastBlock;
-        if (valuesSent)
-        {
-            variations.SetVariationCount(1);
-            // Unchanged, the current values are the previous ones.
-            const uint32_t written = startsApart & all;
-            forEach(written, [&](int i) { start.SetValueAt(i, previous[i]); });
-            startsApart = 0;
-            variations.MarkWritten(written);
-        }
-        else if (variations.GetVariationCount() != 0)
-        {
-            variations.SetVariationCount(0);
-        }
-        rampInLastBlock = false;
-        // A change left for the next block is read again there.
-        if (changed != 0)
-        {
-            unconsumedBits = touched;
-        }
-        // The filter runs on every value and gets none this block: until one changes, every
-        // block is like this one.
-        valuesSettled = changed == 0 && !valuesSent;
-        settledChangeCount = changeCount;
-        return;
-    }
-
-    // Ramps: a changed parameter runs from its previous value to the new one across the block.
-    // One with steps has no values between them: it holds its previous step through the block
-    // and takes the new one where the block ends, where a ramp reaches its new value (a host
-    // that ends a block on the frame of a step has it taken on that frame).
-    // The orders keep their storage and size from block to block (made with two, they never
-    // reallocate): only their count moves, and an entry holds what was last written to it.
-    if (variations.GetVariationCount() != 2)
-    {
-        variations.SetVariationCount(2);
-    }
-    DSP::CDynamicParamsValues& increment = variations.GetMutableVariation(1);
-    bool stepTaken = false;
-    // Whether an increment is not zero (else the ramp's order is left out, as trimmed).
-    bool ramped = false;
-    const uint32_t written = (changed | startsApart | incrementsSet) & all;
-    forEach(written,
-            [&](int i)
-            {
-                const float newValue = current[i];
-                const float oldValue = previous[i];
-                start.SetValueAt(i, newValue);
-                increment.SetValueAt(i, 0.0f);
-                if (newValue != oldValue)
-                {
-                    start.SetValueAt(i, oldValue);
-                    previous[i] = newValue;
-                    if (steppedParams[i])
-                    {
-                        stepTaken = true;
-                        return;
-                    }
-                    const float difference = newValue - oldValue;
-                    const float perSample = float(double(difference) / double(length));
-                    increment.SetValueAt(i, perSample);
-                    ramped |= perSample != 0.0f;
-                }
-            });
-    // A changed parameter's start is its old value, apart from the new one it now holds.
-    startsApart = changed;
-    incrementsSet = changed;
-    variations.MarkWritten(written);
-    if (!ramped)
-    {
-        variations.SetVariationCount(rampInLastBlock ? 1 : 0);
-        rampInLastBlock = stepTaken;
-    }
-    else
-    {
-        rampInLastBlock = true;
-    }
+    // The filter runs on every value and gets none this block: until one changes, every block
+    // is like this one.
+    valuesSettled = filler.Fill(changed, length);
+    settledChangeCount = changeCount;
 }
 
 void CAAXPluginAudioProcessor::PassThrough(float* const* hostInputs, float* const* hostOutputs,
@@ -317,7 +181,7 @@ void CAAXPluginAudioProcessor::PassThrough(float* const* hostInputs, float* cons
 void CAAXPluginAudioProcessor::Process(void* const* fields)
 {
     DSP::IFilter& filter = *core->GetFilter();
-    // A negative length from the host is taken as an empty block: nothing is read or written.
+    // A negative length from the host is taken as an empty call.
     const int32_t hostLength = *static_cast<const int32_t*>(fields[eFieldBufferLength]);
     const int32_t length = hostLength > 0 ? hostLength : 0;
     float* const* hostInputs = static_cast<float* const*>(fields[eFieldAudioIn]);
@@ -329,6 +193,13 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     if (midiStream != nullptr && midiStream->packets != nullptr && midiStream->count != 0)
     {
         ApplyMIDIInput(*midiStream);
+    }
+
+    // A call without frames renders nothing and leaves everything as it was: a value changed
+    // before it is taken by the next call that has frames, as if this one had not been made.
+    if (length == 0)
+    {
+        return;
     }
 
     processing.store(true);
@@ -352,12 +223,8 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
     const float bypass = inputParams->GetElement(0).GetValue();
     core->GetBypassManager().SetBypass(
         Orvex::DataModel::Objects::ParamSteps::StepAt(bypassHeld ? heldBypass : bypass, 2) == 1);
-    // A call without frames takes no step: the next call holds the value it started with.
-    if (length > 0 || !bypassHeld)
-    {
-        heldBypass = bypass;
-        bypassHeld = true;
-    }
+    heldBypass = bypass;
+    bypassHeld = true;
 
     // Streams over the host's buffers; filter channels the host lacks read silence and write
     // into a scratch sample.
@@ -404,7 +271,7 @@ void CAAXPluginAudioProcessor::Process(void* const* fields)
         }
     }
 
-    const DSP::CProcessBlock block = {inputSet, outputSet, length, &variations, 0};
+    const DSP::CProcessBlock block = {inputSet, outputSet, length, &filler.GetVariations(), 0};
     if (silent && inputs != 0)
     {
         core->GetBypassManager().ProcessTail(filter, block);

@@ -14,7 +14,7 @@
 
 #include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CAudioStreams.h"
-#include "audio/dsp/CDynamicParamsVariations.h"
+#include "aax/AAXPlugin/CAAXPluginVariationsFiller.h"
 
 #include <atomic>
 #include <cstdint>
@@ -108,31 +108,15 @@ private:
     // The channel sets over the streams, made once: a block only re-points the streams.
     Orvex::Audio::DSP::CAudioStreams* inputSet;
     Orvex::Audio::DSP::CAudioStreams* outputSet;
-    Orvex::Audio::DSP::CDynamicParamsVariations variations;
-    // The filter's parameter count, and per parameter the value the last block ended on and the
-    // one read for this block.
-    const int filterParamCount;
-    float* previousValues;
-    float* currentValues;
-    // Per parameter: whether it holds steps (a change is a step, not a ramp).
-    bool* steppedParams;
-    // The last block ramped a value or took a step at its end: the next one gives the filter
-    // the values it ends on.
-    bool rampInLastBlock;
+    // What each block gives the filter of its parameters.
+    CAAXPluginVariationsFiller filler;
     // The last block found every value as the one before it and gave the filter none, at the
     // adapters' change count settledChangeCount: until the count moves, blocks need no values.
     bool valuesSettled;
     uint64_t settledChangeCount;
-    // UsedParamCount as of the last sample rate (-1 before one).
-    int usedParamCount;
-    // The parameters (a bit each; every bit for a filter of more than 32) whose entry in the
-    // variations' start may not be the value they hold, and whose increment may not be 0: the
-    // entries of the others are as they should be, and are not written again.
-    uint32_t startsApart;
-    uint32_t incrementsSet;
-    // The adapters (as TakeChangedBits gives them) whose change a block without frames left for
-    // the next one.
-    uint64_t unconsumedBits;
+    // Adapters (as TakeChangedBits gives them) the next block reads whether they changed or not:
+    // all of them until the first sample rate has been set.
+    uint64_t unreadBits;
     // Bypass, a parameter with steps, takes a new step where a call ends, as the filter's own
     // steps do: a call runs on the value the last one ended on (heldBypass), or on the value it
     // reads when no call has run since the sample rate was set.

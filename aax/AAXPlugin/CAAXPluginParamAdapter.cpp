@@ -12,8 +12,8 @@ namespace OrvexExt::AAXPlugin
 {
 
 CAAXPluginParamAdapter::CAAXPluginParamAdapter()
-    : index(0), changes(nullptr), changedBits(nullptr), hostParameter(nullptr), hostParameterUses(0),
-      descriptions(nullptr), captured(false), value(0.0f)
+    : index(0), changes(nullptr), changedBits(nullptr), hostParameter(nullptr),
+      hostParameterUses(0), descriptions(nullptr), captured(false), value(0.0f)
 {
 }
 
@@ -157,7 +157,7 @@ Orvex::Core::IEventProvider& CAAXPluginParamAdapter::GetEndCaptureEventProvider(
     return captureEnded;
 }
 
-void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
+void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue, float real)
 {
     const CHostParameterUse use(*this);
     CAAXPluginParameter* hostParameter = use.Get();
@@ -165,14 +165,11 @@ void CAAXPluginParamAdapter::UpdateFromHost(double normalizedValue)
     {
         return;
     }
-    const AAX_ITaperDelegate<float>& taper = hostParameter->GetTaperDelegate();
+    // The host sending back the normalised form of the value held changes nothing, though the
+    // taper's way back may land a rounding away from it.
     const float cached = value.load();
-    if (normalizedValue == taper.RealToNormalized(cached))
-    {
-        return;
-    }
-    const float real = taper.NormalizedToReal(normalizedValue);
-    if (real == cached)
+    if (real == cached ||
+        normalizedValue == hostParameter->GetTaperDelegate().RealToNormalized(cached))
     {
         return;
     }

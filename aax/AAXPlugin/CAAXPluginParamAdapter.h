@@ -62,8 +62,9 @@ public:
     Orvex::Core::IEventProvider& GetBeginCaptureEventProvider() override;
     Orvex::Core::IEventProvider& GetEndCaptureEventProvider() override;
 
-    // The host's new normalised value: cached and announced when it really changes the value.
-    void UpdateFromHost(double normalizedValue);
+    // The host's new normalised value, and the host parameter's real value for it: cached and
+    // announced when it really changes the value.
+    void UpdateFromHost(double normalizedValue, float real);
     // Audio thread, for outputs published without automation: cached, given to the host
     // parameter as its current value (no automation request) and announced.
     void UpdateFromProcessor(float value);
@@ -88,13 +89,41 @@ private:
     // Caches a value and counts the change.
     void Store(float newValue);
 
+    // The value's announcements: the host changes a value far more often than anyone listens
+    // (an editor, while it is open), and a value that nothing has ever listened to is announced
+    // to no one without the provider's lock. A listener added meanwhile comes after the change.
+    class CValueChangedProvider final : public Orvex::System::CMTEventProvider
+    {
+    public:
+        void AddListener(Orvex::Core::ICommand* listener) override
+        {
+            listened.store(true);
+            CMTEventProvider::AddListener(listener);
+        }
+        void AddListenerRef(Orvex::Core::ICommand* listener) override
+        {
+            listened.store(true);
+            CMTEventProvider::AddListenerRef(listener);
+        }
+        void Notify() override
+        {
+            if (listened.load())
+            {
+                CMTEventProvider::Notify();
+            }
+        }
+
+    private:
+        std::atomic<bool> listened{false};
+    };
+
     int32_t index;
     std::atomic<uint64_t>* changes;
     std::atomic<uint64_t>* changedBits;
     std::atomic<CAAXPluginParameter*> hostParameter;
     mutable std::atomic<int> hostParameterUses;
     TParamInfos* descriptions;
-    Orvex::System::CMTEventProvider valueChanged;
+    CValueChangedProvider valueChanged;
     Orvex::System::CMTEventProvider captureBegun;
     Orvex::System::CMTEventProvider captureEnded;
     std::atomic<bool> captured;

@@ -79,7 +79,7 @@ CAAXPluginParameter::CAAXPluginParameter(CAAXPluginParamAdapter& owner, const ch
           owner.GetIdentifier(), AAXExtString(""), owner.GetInfo().GetDefault(),
           AAX_CLinearTaperDelegate<float, -1>(owner.GetInfo().GetMin(), owner.GetInfo().GetMax()),
           CAAXPluginDisplayDelegate(owner.GetInfo().GetValueToText()), true),
-      adapter(&owner)
+      adapter(&owner), stepped(Orvex::DataModel::Objects::ParamSteps::HasSteps(owner.GetInfo()))
 {
     const IConstParamInfo& info = owner.GetInfo();
     adapter->SetHostParameter(this);
@@ -110,14 +110,15 @@ void CAAXPluginParameter::UpdateNormalizedValue(double normalizedValue)
     }
     // A parameter with steps holds one of them, whatever the host sends (automation, a set
     // request answered, a stored session); the host is told of the step.
-    const IConstParamInfo& info = adapter->GetInfo();
-    if (Orvex::DataModel::Objects::ParamSteps::HasSteps(info))
+    const AAX_ITaperDelegate<float>& taper = GetTaperDelegate();
+    if (stepped)
     {
-        const AAX_ITaperDelegate<float>& taper = GetTaperDelegate();
-        normalizedValue = taper.RealToNormalized(StepOfNormalized(info, taper, normalizedValue));
+        normalizedValue =
+            taper.RealToNormalized(StepOfNormalized(adapter->GetInfo(), taper, normalizedValue));
     }
-    AAXExtParameter<float>::UpdateNormalizedValue(normalizedValue);
-    adapter->UpdateFromHost(normalizedValue);
+    const float real = taper.NormalizedToReal(normalizedValue);
+    UpdateNormalizedValueTo(normalizedValue, real);
+    adapter->UpdateFromHost(normalizedValue, real);
 }
 
 } // namespace OrvexExt::AAXPlugin

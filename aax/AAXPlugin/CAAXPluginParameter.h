@@ -23,6 +23,8 @@ public:
 
 private:
     CAAXPluginParamAdapter* adapter;
+    // Whether the description has steps (it does not change).
+    bool stepped;
 };
 
 } // namespace OrvexExt::AAXPlugin

@@ -24,6 +24,38 @@ float* WritableBuffer(const IAudioStream& stream)
     return stream.GetStride() != 0 ? stream.GetBuffer() : nullptr;
 }
 
+// One sample of a cross-fade at mix m. At its ends the fade gives a or b themselves (the
+// formula would turn a -0 into +0); a zero or denormal result becomes a zero of the sign of the
+// sample it stands for (a, or b at the processed end), so that no denormal reaches the host's
+// next effect and silence keeps its sign.
+inline float FadedSample(float a, float b, float m)
+{
+    float faded;
+    if (m == 0.0f)
+    {
+        faded = a;
+    }
+    else if (m == 1.0f)
+    {
+        faded = b;
+    }
+    else
+    {
+        faded = (b - a) * m + a;
+        if (__builtin_expect(!(std::fabs(faded) <= FLT_MAX), 0))
+        {
+            // Two finite samples far apart overflow their difference; their weighted sum does
+            // not.
+            faded = a * (1.0f - m) + b * m;
+        }
+    }
+    if (__builtin_expect(std::fabs(faded) < FLT_MIN, 0))
+    {
+        faded = std::copysign(0.0f, m == 1.0f ? b : a);
+    }
+    return faded;
+}
+
 } // namespace
 
 void CopyAudioStream(const IAudioStream& source, IAudioStream& destination, int count)
@@ -103,14 +135,7 @@ bool CrossFadeAudioStreams(const Containers::IConstVector<IAudioStream>& a,
         {
             const float valueA = *inA;
             const float valueB = *inB;
-            float faded = (valueB - valueA) * m + valueA;
-            if (__builtin_expect(!(std::fabs(faded) <= FLT_MAX), 0))
-            {
-                // Two finite samples far apart overflow their difference; their weighted sum
-                // does not.
-                faded = valueA * (1.0f - m) + valueB * m;
-            }
-            *out = faded;
+            *out = FadedSample(valueA, valueB, m);
             m = m + step;
             if (m > 1.0f)
             {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CAudioStreamToStreams.h"
 #include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CConstParamsValuesMux.h"
@@ -16,6 +17,10 @@
 #include "datamodel/Objects/CSurfaceInfo.h"
 #include "math/CConstFunctionValuesMux.h"
 #include "math/IBinaryFunction.h"
+
+#include <cmath>
+#include <cstddef>
+#include <typeinfo>
 
 namespace Orvex::Audio::DSP
 {
@@ -131,7 +136,10 @@ public:
     // Audio thread: the one-stream views and derived blocks live on the stack. When the halves
     // can process their channels in one pass (the mono filter says so), they do, given the
     // streams themselves; otherwise the left half runs, then the right one, each on its views.
-    // The output is the same either way.
+    // The output is the same either way. A half whose channel is silent over the block runs its
+    // tail processing, as a render gives the mono filter's silent blocks: each channel comes out
+    // as the mono filter's render gives it, also where one channel falls silent and the other
+    // plays on.
     void Process(const CProcessBlock& block) override
     {
         // The views only read the input streams; they are handed on as read-only sets. Each set's
@@ -146,18 +154,15 @@ public:
             inputsGiven > 1 ? const_cast<IAudioStream*>(&StreamAt(*block.inputs, 1)) : nullptr;
         IAudioStream* const rightOut =
             outputsGiven > 1 ? &MutableStreamAt(*block.outputs, 1) : nullptr;
-        if (ProcessInOnePass(leftFilter, rightFilter, leftIn, leftOut, rightIn, rightOut, block, 0))
+        const bool leftSilent = IsSilent(leftIn, block.length);
+        const bool rightSilent = IsSilent(rightIn, block.length);
+        if (!leftSilent && !rightSilent &&
+            ProcessInOnePass(leftFilter, rightFilter, leftIn, leftOut, rightIn, rightOut, block, 0))
         {
             return;
         }
-        CAudioStreamToStreams leftInput(leftIn, false);
-        CAudioStreamToStreams leftOutput(leftOut, false);
-        CAudioStreamToStreams rightInput(rightIn, false);
-        CAudioStreamToStreams rightOutput(rightOut, false);
-        leftFilter.Process(
-            {&leftInput, &leftOutput, block.length, block.variations, block.reserved});
-        rightFilter.Process(
-            {&rightInput, &rightOutput, block.length, block.variations, block.reserved});
+        ProcessHalf(leftFilter, leftIn, leftOut, leftSilent, block);
+        ProcessHalf(rightFilter, rightIn, rightOut, rightSilent, block);
     }
 
     // Both halves always run; true while either still produces a tail.
@@ -287,6 +292,56 @@ private:
                                  const CProcessBlock&, long)
     {
         return false;
+    }
+
+    // Whether every sample of a channel's block lies within the render's silence threshold
+    // (1e-10) of zero, as the render tests a block before it chooses tail processing (a sample
+    // that is no number counts as silent there too). A missing stream is not tested: its half
+    // gets an empty set, as before. Stops at the first sample above the threshold, mostly the
+    // first one.
+    static bool IsSilent(const IAudioStream* stream, int length)
+    {
+        if (stream == nullptr)
+        {
+            return false;
+        }
+        // A render's own streams are plain streams, read without a virtual call.
+        const bool plain = &typeid(*stream) == &typeid(CAudioStream);
+        const float* samples = plain ? static_cast<const CAudioStream*>(stream)->GetConstBuffer()
+                                     : stream->GetConstBuffer();
+        if (samples == nullptr)
+        {
+            return false;
+        }
+        const int stride =
+            plain ? static_cast<const CAudioStream*>(stream)->GetStride() : stream->GetStride();
+        const int count = stride == 0 && length > 0 ? 1 : length;
+        for (int k = 0; k < count; ++k)
+        {
+            if (std::fabs(static_cast<double>(samples[static_cast<ptrdiff_t>(k) * stride])) > 1e-10)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // One half's block over its channel: its tail processing when the channel is silent.
+    static void ProcessHalf(F& half, IAudioStream* in, IAudioStream* out, bool silent,
+                            const CProcessBlock& block)
+    {
+        CAudioStreamToStreams input(in, false);
+        CAudioStreamToStreams output(out, false);
+        const CProcessBlock halfBlock = {&input, &output, block.length, block.variations,
+                                         block.reserved};
+        if (silent)
+        {
+            half.ProcessTail(halfBlock);
+        }
+        else
+        {
+            half.Process(halfBlock);
+        }
     }
 
     bool ProcessHalfTail(F& half, const CProcessBlock& block, int channel)

@@ -26,6 +26,23 @@ void ReportRefusedDocument(const char* what, const char* path, const char* reaso
     PrintPluginNotice(line.c_str());
 }
 
+void TellStateLeftOut(const std::vector<std::string>& lines, std::unordered_set<std::string>& told,
+                      bool saving)
+{
+    for (const std::string& line : lines)
+    {
+        if (!told.insert(line).second)
+        {
+            continue;
+        }
+        const std::string notice =
+            "state: " + line +
+            (saving ? "; it is left out of the saved state"
+                    : "; it is left out of the state read and keeps its default");
+        PrintPluginNotice(notice.c_str());
+    }
+}
+
 void PrintPluginNotice(const char* line)
 {
     // One call, so that lines of two threads do not interleave; one line whatever the text

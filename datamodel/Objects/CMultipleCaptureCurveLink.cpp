@@ -44,13 +44,27 @@ long long CMultipleCaptureCurveLink::CountCombinedFunctions() const
     return count;
 }
 
+long long CMultipleCaptureCurveLink::CountCombinedDepth() const
+{
+    // A single source is copied as it is; several are operands one level below the operation.
+    const long long own = items.size() == 1 ? 0 : 1;
+    long long depth = own;
+    for (const CItem& item : items)
+    {
+        const long long below = own + item.source->GetValue().CountDepth(MaxDepth);
+        depth = below > depth ? below : depth;
+    }
+    return depth;
+}
+
 void CMultipleCaptureCurveLink::UpdateTargets(const TSource* changed)
 {
     if (targets.empty())
     {
         return;
     }
-    const bool withinBound = CountCombinedFunctions() <= MaxFunctions;
+    const bool withinBound =
+        CountCombinedFunctions() <= MaxFunctions && CountCombinedDepth() <= MaxDepth;
     if (!withinBound || items.size() == 1)
     {
         pastBound = pastBound || !withinBound;

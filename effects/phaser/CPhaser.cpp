@@ -1860,6 +1860,12 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
     }
     CPhaser* const right = static_cast<CPhaser*>(&other);
 #if defined(__SSE2__)
+    // A ramp of three orders (only a direct caller gives one) runs in each half alone.
+    if (VariationCountOf(variations) > 2)
+    {
+        sharedWith = nullptr;
+        return false;
+    }
     // Taking the block's values twice (here, then in ProcessAudio when the pass is not shared)
     // gives the same values as taking them once.
     // A block without values (the steady case) has nothing to prepare in either half; after a
@@ -1908,7 +1914,7 @@ bool CPhaser::ProcessAudioPair(Orvex::Audio::DSP::CBaseCoreDSPFilter& other,
         orders < 2 ? RunPairSteady(*right, leftChannel, rightChannel, loaded, length)
         : RampsFractionAlone(orders, length)
             ? RunPairFractionRamp(*right, leftChannel, rightChannel, stageCount + 1, length)
-            : RunPairRamp(*right, leftChannel, rightChannel, loaded, length, orders);
+            : RunPairRamp(*right, leftChannel, rightChannel, loaded, length);
     right->leader = nullptr;
     if (orders > 1)
     {
@@ -3448,22 +3454,6 @@ inline bool CPhaser::FeedsBack(int orders) const
            (orders > 2 && paramSets[2][ParamFeedback] != 0.0f);
 }
 
-template <class TCascade>
-inline __attribute__((always_inline)) void CPhaser::RunRampOf(TCascade& cascade, int length,
-                                                              int orders)
-{
-    const bool quadratic = orders > 2;
-    const bool fedBack = FeedsBack(orders);
-    if (quadratic)
-    {
-        fedBack ? RunRamp<true, true>(cascade, length) : RunRamp<true, false>(cascade, length);
-    }
-    else
-    {
-        fedBack ? RunRamp<false, true>(cascade, length) : RunRamp<false, false>(cascade, length);
-    }
-}
-
 template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
 __attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, SRampLoop chosen, int length,
                                                   TArgs&... args)
@@ -3473,12 +3463,12 @@ __attribute__((noinline)) auto CPhaser::RunRampIn(TRamp& ramp, SRampLoop chosen,
     return cascade.Result();
 }
 
-template <class TCascade, class... TArgs>
-__attribute__((noinline)) auto CPhaser::RunRampOfIn(int length, int orders, TArgs&... args)
+void CPhaser::RunQuadraticRamp(const SChannel& channel, int length)
 {
-    TCascade cascade(*this, args...);
-    RunRampOf(cascade, length, orders);
-    return cascade.Result();
+    // Only a direct caller gives a ramp of three orders (a host's render gives two at most): one
+    // loop serves it, with the fed-back term, which changes no bit where the feedback is a zero.
+    CMonoCascade cascade(*this, channel);
+    RunRamp<true, true>(cascade, length);
 }
 
 // A linear ramp of what has a loop made for it runs in a function of that loop alone, so that
@@ -3517,21 +3507,17 @@ void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
             length, [&] { return CMonoCascade::MixesRunsApart(channel, length); }, channel);
         return;
     }
-    RunRampOfIn<CMonoCascade>(length, orders, channel);
+    RunQuadraticRamp(channel, length);
 }
 
 #if defined(__SSE2__)
 
 double CPhaser::RunPairRamp(CPhaser& right, const SChannel& leftChannel,
-                            const SChannel& rightChannel, int loaded, int length, int orders)
+                            const SChannel& rightChannel, int loaded, int length)
 {
-    if (orders == 2)
-    {
-        return RunLinearRamp<CPairCascade>(
-            length, [&] { return CPairCascade::MixesRunsApart(leftChannel, rightChannel, length); },
-            leftChannel, right, rightChannel, loaded);
-    }
-    return RunRampOfIn<CPairCascade>(length, orders, leftChannel, right, rightChannel, loaded);
+    return RunLinearRamp<CPairCascade>(
+        length, [&] { return CPairCascade::MixesRunsApart(leftChannel, rightChannel, length); },
+        leftChannel, right, rightChannel, loaded);
 }
 
 #endif

@@ -162,7 +162,7 @@ private:
                                                    int length);
     __attribute__((noinline)) double RunPairRamp(CPhaser& right, const SChannel& leftChannel,
                                                  const SChannel& rightChannel, int loaded,
-                                                 int length, int orders);
+                                                 int length);
     __attribute__((noinline)) double RunPairFractionRamp(CPhaser& right,
                                                          const SChannel& leftChannel,
                                                          const SChannel& rightChannel, int loaded,
@@ -211,9 +211,8 @@ private:
     template <class TCascade, bool FedBack, int Only, class TRamp, class... TArgs>
     __attribute__((noinline)) auto RunRampIn(TRamp& ramp, SRampLoop chosen, int length,
                                              TArgs&... args);
-    // RunRampOf on a cascade of its own (made of args), in a function of its own.
-    template <class TCascade, class... TArgs>
-    __attribute__((noinline)) auto RunRampOfIn(int length, int orders, TArgs&... args);
+    // A ramp of three orders (RunRamp's quadratic loop) over this phaser's channel.
+    __attribute__((noinline)) void RunQuadraticRamp(const SChannel& channel, int length);
     // A linear ramp's block (RunRamp), its loop chosen before the cascade is made.
     template <class TCascade, class F, class... TArgs>
     __attribute__((always_inline)) inline auto RunLinearRamp(int length, const F& mixesRunsApart,
@@ -224,10 +223,6 @@ private:
     // Whether a ramp of orders variation orders has the fed-back term: the term is left out
     // while the feedback stays a zero over the whole block.
     bool FeedsBack(int orders) const;
-    // RunRamp of the block's degree, with the fed-back term where the feedback is or moves off
-    // a zero.
-    template <class TCascade>
-    __attribute__((always_inline)) inline void RunRampOf(TCascade& cascade, int length, int orders);
 
     float dryGain;
     float wetGain;

@@ -129,6 +129,11 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
     }
     if (verb == "--version")
     {
+        if (arguments.size() > 1)
+        {
+            error = "--version takes nothing more, not " + QuotedText(arguments[1]);
+            return false;
+        }
         command = Version;
         return true;
     }
@@ -150,6 +155,13 @@ bool CCommandLine::Parse(const std::vector<std::string>& arguments, std::string&
         {
             command = Help;
             return true;
+        }
+        // A single dash and a letter is an option to every other program (cp -r): no file.
+        if (!optionsEnded && argument.size() >= 2 && argument[0] == '-' && argument[1] != '-')
+        {
+            error = "unknown option " + QuotedText(argument) + " (try --help; write ./" + argument +
+                    " for a file of that name)";
+            return false;
         }
         if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0)
         {

@@ -381,7 +381,27 @@ bool CEditorSession::RunUntilIdle(double seconds)
             break;
         }
     }
+    // Stopped by the cap with work still to do: what is on screen is not what the editor draws.
+    drawingCapped = drawingCapped ||
+                    (idlePasses < 2 && window->isVisible() && end >= start + kLongestDrawSeconds);
     return window->isVisible();
+}
+
+bool CEditorSession::DrawSettled(std::string& error)
+{
+    window->display();
+    // What the drawing queued runs before the picture is taken (a skin refused for what its frame
+    // took falls back to the next one), and what that changes is drawn as the passes end.
+    RunUntilIdle(kDefaultDrawSeconds);
+    if (drawingCapped)
+    {
+        error = "the editor was still drawing when the " +
+                std::to_string(static_cast<int>(kLongestDrawSeconds)) +
+                " s cap of drawing for --png ran out (a frame, or the skins it fell back to, took "
+                "that long): no picture written";
+        return false;
+    }
+    return true;
 }
 
 AAXHost::CHostInstance& CEditorSession::GetInstance()
@@ -404,8 +424,7 @@ bool CEditorSession::Close(std::string& error)
     }
     if (window != nullptr && viewAttached && opened && !line.png.empty())
     {
-        window->display();
-        result = pngOutput.Create(line.png, error) &&
+        result = DrawSettled(error) && pngOutput.Create(line.png, error) &&
                  WritePng(window, pngOutput.GetTemporaryPath(),
                           pngOutput.GetTarget().substr(
                               0, pngOutput.GetTarget().find_last_of('/') + 1),

@@ -56,6 +56,11 @@ public:
     AAXHost::CHostInstance& GetInstance();
 
 private:
+    // Draws the window and runs the loop until idle, so that what the drawing queued has run
+    // and the picture shows what the editor settled on. False, naming the cap, when the drawing
+    // ran past kLongestDrawSeconds (here or in an earlier RunUntilIdle).
+    bool DrawSettled(std::string& error);
+
     CCommandLine line;
     COutputFile pngOutput;
     COutputFile chunkOutput;
@@ -66,6 +71,8 @@ private:
     bool guiOpen = false;
     bool viewAttached = false;
     size_t sizeRequestsSeen = 0;
+    // RunUntilIdle stopped at the cap of drawing with work left.
+    bool drawingCapped = false;
 };
 
 // False with a one-line reason in error.

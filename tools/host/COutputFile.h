@@ -17,6 +17,7 @@
 
 #include <stddef.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -80,12 +81,22 @@ private:
     friend class CFolderLocks;
     bool Fail(int code, std::string& error);
     bool FailWith(const std::string& reason, std::string& error);
-    bool CheckReplaceable(std::string& error);
+    // Why the file the output's name holds now cannot be replaced (a folder, a file the user may
+    // not write, immutable or append-only, another user's in a sticky folder); empty when it
+    // can, with found telling whether there is one and status what it is.
+    std::string NameRefusal(struct stat& status, bool& found) const;
     void CopyAccess();
     void CloseFolder();
     void OpenLock();
     // Names an unnamed temporary file in the folder (closing it), ready for its rename.
     bool GiveName(std::string& error);
+    // Puts the temporary file in the target's place, keeping the file it replaces under a
+    // hidden name until every output is in place (PutBack undoes it, DropReplaced ends it).
+    bool Place(std::string& error);
+    // What was done to the target's name, undone: the file it held is back, or a new one gone.
+    // False with the reason when it cannot be.
+    bool PutBack(std::string& reason);
+    void DropReplaced();
 
     std::string path;
     std::string target;
@@ -98,7 +109,23 @@ private:
     // The temporary file has no name until the commit (O_TMPFILE), and stays open until then.
     bool unnamed = false;
     bool finished = false; // flushed to the disk (an unnamed one is still open)
-    // The lock file of the folder (-1 when locks cannot be had: lockProblem says why).
+    // How the commit put the output in place, and the hidden name that keeps the file it
+    // replaced until the last output is in place.
+    enum class EPlaced
+    {
+        Not,
+        New,       // the name held no file
+        Exchanged, // swapped with the file the name held, which is now at temporary
+        Linked,    // the file the name held is kept by a hard link, replaced
+        Replaced   // renamed over it: the file system could neither swap nor link it
+    };
+    EPlaced placed = EPlaced::Not;
+    // The hidden name that holds the file replaced (Exchanged, Linked). Not removed by a
+    // signal or a fault: a run ended between two renames loses no file.
+    std::string replaced;
+    dev_t placedDevice = 0; // the temporary file's device and inode
+    ino_t placedInode = 0;
+    // The user's lock file (-1 when locks cannot be had: lockProblem says why).
     int lock = -1;
     std::string lockProblem;
     CSignalCleanup::CRegistration* registration = nullptr;
@@ -108,14 +135,16 @@ private:
     ino_t inode = 0;
 };
 
-// Renames every output's temporary file onto its target, all or nothing as far as the system
-// allows: the outputs' folders are locked against other runs doing the same (a lock file of the
-// tool's own for each folder, in the user's runtime folder; a run that finds one taken says so
-// and waits until it is free), and the signals are held from the first rename to the end of the
-// run (CSignalCleanup::HoldSignals). beforeRenames, when given, is asked once the locks are
-// held, before the first rename: false (with the reason in error) renames nothing. A run asked
-// to end before the first rename (CSignalCleanup::GetSignal) renames nothing. False with the
-// reason in error; a failure after the first rename says which outputs were already replaced.
+// Puts every output's temporary file in its target's place, all or nothing: the outputs'
+// folders are locked against other runs doing the same (a byte of the user's one lock file for
+// each folder, in the runtime or cache folder; a run that finds one taken says so and waits
+// until it is free), every name is looked at again and every temporary file named, and the
+// signals are held from the first rename to the end of the run (CSignalCleanup::HoldSignals).
+// Each output is swapped with the file it replaces, which is kept until the last is in place:
+// a failure at any rename puts the earlier ones back. beforeRenames, when given, is asked once
+// the locks are held, before the first rename: false (with the reason in error) renames
+// nothing. A run asked to end before the first rename (CSignalCleanup::GetSignal) renames
+// nothing. False with the reason in error, which says what was put back.
 bool CommitOutputs(const std::vector<COutputFile*>& outputs, std::string& error,
                    const std::function<bool(std::string&)>& beforeRenames = nullptr);
 
@@ -127,12 +156,12 @@ void ReportLockProblems(const std::vector<const COutputFile*>& outputs, FILE* to
 // refuses locks (0: locks as the system gives them).
 void SetLockFailureForTests(int code);
 
-// For tests: the folder that stands for /tmp where the lock folder is kept without a runtime
-// folder (null: /tmp). Called before the first output is checked.
-void SetTemporaryFolderForTests(const char* folder);
-
 // For tests: called between two renames of CommitOutputs (null: nothing).
 void SetBetweenRenamesHookForTests(void (*hook)());
+
+// For tests: placing output index (counted from 0) in CommitOutputs fails with errno code (-1:
+// none), and the file systems are taken to swap no names when noExchange is set.
+void SetPlaceFailureForTests(int index, int code, bool noExchange);
 
 // Creates, writes, finishes and commits bytes as one output.
 bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& error);

@@ -471,6 +471,20 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
                                    ", from " + low + " to " + high);
         return false;
     }
+    // A parameter with steps takes a step's index, a whole number: a fraction between two steps
+    // would be rounded to one without a word.
+    if (!labels.empty())
+    {
+        if (!rest.empty() || number != std::floor(number) || number < 0.0 ||
+            number > double(steps - 1))
+        {
+            error = "cannot set " + entry.name + " to '" + given + "': give " + labels +
+                    ", or a step's index from 0 to " + std::to_string(steps - 1);
+            return false;
+        }
+        normalized = number / double(steps - 1);
+        return true;
+    }
     AAXHost::CHostString value(text.substr(0, length).c_str());
     if (parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
     {
@@ -662,7 +676,8 @@ bool CRenderSession::ApplyOptions(const CCommandLine& line, std::string& error)
         {
             return false;
         }
-        CRamp parsed{entry->id, 0.0, 0.0, entry->steps, 0, 0};
+        CRamp parsed{entry->id, instance->FindParameter(entry->id.c_str()), 0.0, 0.0,
+                     entry->steps, 0, 0};
         if (!table->ReadValue(*entry, ramp.from, parsed.from, error) ||
             !table->ReadValue(*entry, ramp.to, parsed.to, error))
         {
@@ -1386,7 +1401,15 @@ void CRenderSession::MoveRamps(int64_t end, int64_t frames)
     {
         // Each block ends on the ramp's value at the block's end; the plug-in ramps within the
         // block from where the last one ended (and takes a step where the block ends).
-        instance->SetParameterNormalized(ramp.id.c_str(), ramp.ValueAt(end, frames));
+        const double value = ramp.ValueAt(end, frames);
+        if (ramp.parameter >= 0)
+        {
+            instance->SetParameterNormalized(ramp.parameter, value);
+        }
+        else
+        {
+            instance->SetParameterNormalized(ramp.id.c_str(), value);
+        }
     }
     instance->DeliverAutomation();
 }

@@ -163,6 +163,8 @@ private:
     struct CRamp
     {
         std::string id;
+        // The host's handle of the parameter, found once (-1 when it has none: id is used).
+        int32_t parameter;
         double from;
         double to;
         // The parameter's number of steps; below 2 for a continuous one.

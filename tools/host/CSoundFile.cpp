@@ -41,6 +41,22 @@ std::string LibraryReason()
     return "libsndfile: " + reason;
 }
 
+// libsndfile's reason for a failed write or close (code from sf_error or sf_close): its own
+// words, without the "Error : " it puts before some of them.
+std::string WriterReason(int code, SNDFILE* file)
+{
+    std::string reason = file != nullptr ? sf_strerror(file) : sf_error_number(code);
+    if (reason.compare(0, 8, "Error : ") == 0)
+    {
+        reason.erase(0, 8);
+    }
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+    {
+        reason.pop_back();
+    }
+    return "libsndfile: " + reason;
+}
+
 // Why libsndfile refused to open a file, in the tool's words and its own.
 std::string OpenFailureText(int code)
 {
@@ -481,9 +497,14 @@ bool CSoundFileWriter::Write(const float* interleaved, int64_t count, std::strin
     errno = 0;
     if (sf_writef_float(file, interleaved, sf_count_t(count)) != sf_count_t(count))
     {
+        // A system's error is the disk's; else the writer says why (a rate its encoder takes
+        // no stream of, say).
         const int code = buffered->GetError() != 0 ? buffered->GetError() : errno;
+        const int library = sf_error(file);
         error = "cannot write " + destination + ": " +
-                (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
+                (code != 0                    ? SystemText(code)
+                 : library != SF_ERR_NO_ERROR ? WriterReason(library, file)
+                                              : std::string("the disk refused the data"));
         Discard();
         return false;
     }
@@ -499,7 +520,9 @@ bool CSoundFileWriter::Finish(std::string& error)
     {
         const int code = buffered->GetError() != 0 ? buffered->GetError() : errno;
         error = "cannot write " + destination + ": " +
-                (code != 0 ? SystemText(code) : std::string("the disk refused the data"));
+                (code != 0     ? SystemText(code)
+                 : closed != 0 ? WriterReason(closed, nullptr)
+                               : std::string("the disk refused the data"));
         Discard();
         return false;
     }

@@ -11,9 +11,11 @@ namespace PhaserHost
 namespace
 {
 
-// The highest rate a FLAC stream header states (in steps of 10 Hz); libsndfile's writer
-// refuses more only once the file is opened, which is too late to say why.
+// The highest rate a FLAC stream header states, and the highest its encoder takes in steps of
+// 1 Hz: above it, libsndfile's writer takes only multiples of 10 Hz. It refuses the others only
+// once it writes, which is too late to say why.
 const int kMaxFlacRate = 655350;
+const int kMaxFlacRateInHertz = 65535;
 
 // Whether the file name in path (after its last '/') is longer than suffix and ends in it:
 // ".wav" alone names no sound file, in a folder or not.
@@ -194,6 +196,13 @@ bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int
         error = "cannot write " + path + ": FLAC holds sample rates up to " +
                 Grouped(kMaxFlacRate) + " Hz, and the input's is " + Grouped(sampleRate) +
                 " Hz (write .wav or .aiff)";
+        return false;
+    }
+    if (type == SF_FORMAT_FLAC && sampleRate > kMaxFlacRateInHertz && sampleRate % 10 != 0)
+    {
+        error = "cannot write " + path + ": FLAC holds sample rates above " +
+                Grouped(kMaxFlacRateInHertz) + " Hz only in steps of 10 Hz, and the input's is " +
+                Grouped(sampleRate) + " Hz (write .wav or .aiff)";
         return false;
     }
     const int source = sourceFormat & SF_FORMAT_SUBMASK;

@@ -91,6 +91,26 @@ void* StartWithSignalStack(void* given)
     return start.start(start.argument);
 }
 
+// Standard input, output and error, where the tool was started with one closed (`2>&-`, some
+// cron and service set-ups), are opened on /dev/null before anything else is opened: a file the
+// run opens would otherwise become one of them, and a message or a library's line would be
+// written into it. Run before main and the constructors of the program's own objects.
+__attribute__((constructor(101))) void OpenClosedStandardDescriptors()
+{
+    for (int descriptor = 0; descriptor <= 2; ++descriptor)
+    {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
+        {
+            // The lowest free descriptor: this one, since those below it are open.
+            const int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != descriptor)
+            {
+                close(opened);
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
@@ -381,11 +401,17 @@ void PauseBetweenRenames()
 
 void InstallTestHooks()
 {
-    PhaserHost::SetTemporaryFolderForTests(getenv("PHASER_HOST_TEST_TMP"));
     if (getenv("PHASER_HOST_TEST_RENAME_FIFO") != nullptr)
     {
         PhaserHost::SetBetweenRenamesHookForTests(&PauseBetweenRenames);
     }
+    // PHASER_HOST_TEST_PLACE_FAILURE="INDEX:ERRNO": placing that output (from 0) fails so;
+    // PHASER_HOST_TEST_NO_EXCHANGE: the file systems swap no names.
+    const char* place = getenv("PHASER_HOST_TEST_PLACE_FAILURE");
+    const char* colon = place != nullptr ? strchr(place, ':') : nullptr;
+    PhaserHost::SetPlaceFailureForTests(colon != nullptr ? atoi(place) : -1,
+                                        colon != nullptr ? atoi(colon + 1) : 0,
+                                        getenv("PHASER_HOST_TEST_NO_EXCHANGE") != nullptr);
 }
 #else
 void SetHooksForTests() {}

@@ -2,6 +2,7 @@
 
 #include "SkinEngine/CSkinModel.h"
 #include "audio/plugin/IAudioPluginDataPath.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "audio/plugin/gui/PluginSkinLoading.h"
 #include "core/Core/CFilePath.h"
 #include "core/Core/TArgCommandWrapper.h"
@@ -317,8 +318,10 @@ void CAudioPluginModel::ReleaseSharedModel()
 
 void CAudioPluginModel::WriteModelState(Serialization::IWriteDataStream& stream) const
 {
-    if (model != nullptr)
-        stream.WriteObject(StateItemName(*model), *model);
+    if (model == nullptr)
+        return;
+    stream.WriteObject(StateItemName(*model), *model);
+    TellStateLeftOut(model->GetStateLeftOut(), toldLeftOut, true);
 }
 
 void CAudioPluginModel::ReadModelState(const Serialization::IReadDataStream& stream)
@@ -330,6 +333,7 @@ void CAudioPluginModel::ReadModelState(const Serialization::IReadDataStream& str
         Serialization::CMemDataObject empty;
         model->DeSerialize(empty);
     }
+    TellStateLeftOut(model->GetStateLeftOut(), toldLeftOut, false);
 }
 
 void CAudioPluginModel::NotifyPersistentChanged()

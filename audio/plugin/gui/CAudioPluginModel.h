@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Orvex
 {
@@ -116,6 +117,8 @@ private:
     SkinEngine::CSkinModel* sharedModel;
     CGUIConnections connections;
     mutable TMessageLoop messageLoop;
+    // What was told of curves and surfaces left out of the model's state, each once.
+    mutable std::unordered_set<std::string> toldLeftOut;
     Core::CCharString modelPath;
     Core::CCharString sharedModelPath;
     System::CMTEventProvider persistentChanged;

@@ -4,6 +4,7 @@
 #include "audio/plugin/CProgramNameDeSerializer.h"
 #include "audio/plugin/IAudioPluginDefaultSettings.h"
 #include "audio/plugin/PluginFolders.h"
+#include "audio/plugin/RefusedDocumentNotice.h"
 #include "audio/plugin/gui/CAudioPluginModel.h"
 #include "audio/plugin/gui/PluginFonts.h"
 #include "audio/plugin/gui/PluginSkinLoading.h"
@@ -351,6 +352,7 @@ void CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) co
         stream.WriteString("skinFile", path.GetString());
     }
     skinWindow.Serialize(stream);
+    TellStateLeftOut(skinWindow.GetStateLeftOut(), toldLeftOut, true);
 }
 
 void CAudioPluginSkinGUI::RefreshPresetName()
@@ -414,6 +416,7 @@ void CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream
             new CPostedCall(token, &CAudioPluginSkinGUI::stateSkinRecovery), true);
     }
     skinWindow.DeSerialize(stream);
+    TellStateLeftOut(skinWindow.GetStateLeftOut(), toldLeftOut, false);
 }
 
 void CAudioPluginSkinGUI::RecoverFromFailedStateSkin()

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -245,6 +246,8 @@ private:
     Core::CEventProvider stateChanged;
     Core::TCommand<Core::INotify> stateRelay;
     SkinEngine::CGUISkinWindow skinWindow;
+    // What was told of curves and surfaces left out of the skin's state, each once.
+    mutable std::unordered_set<std::string> toldLeftOut;
     GUI::CIsolationWidget isolation;
     CGUIConnections connections;
     CAudioPluginSkinGUIActions* actions; // owned

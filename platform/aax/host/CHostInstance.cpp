@@ -10,6 +10,8 @@
 
 #include <string.h>
 
+#include <thread>
+
 namespace AAXHost
 {
 
@@ -50,6 +52,27 @@ public:
 
 private:
     const bool outer;
+};
+
+// A lock for short sections that another thread holds only rarely: taken and given back without
+// a call into the system while no other thread holds it.
+class CShortLock
+{
+public:
+    void lock()
+    {
+        while (held.exchange(true, std::memory_order_acquire))
+        {
+            while (held.load(std::memory_order_relaxed))
+            {
+                std::this_thread::yield();
+            }
+        }
+    }
+    void unlock() { held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held{false};
 };
 
 } // namespace
@@ -131,6 +154,11 @@ private:
     uint32_t references = 1;
 };
 
+// The host's record of the plug-in's parameters, one entry per identifier the plug-in has named,
+// kept in storage made beforehand: an entry is never moved or removed, so its index names the
+// parameter for good. A parameter registers with its identifier's own storage, which lives as
+// long as it is registered: a call that passes that same address is the parameter's without a
+// look at the text.
 class CHostInstance::CAutomation : public AAX_IHostAutomationDelegate
 {
 public:
@@ -171,16 +199,17 @@ public:
         {
             return AAX_ERROR_NULL_OBJECT;
         }
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
+        const int32_t entry = Find(id);
         if (tInRenderCall)
         {
             // The latest queued change of the parameter's touch, else the recorded state.
             for (size_t i = queuedCount; i-- > 0;)
             {
                 const CQueuedEvent& event = queued[i];
-                if (strcmp(event.id, id) == 0 && (event.kind == CAutomationEvent::Touch ||
-                                                  event.kind == CAutomationEvent::ReleaseRequest ||
-                                                  event.kind == CAutomationEvent::Unregister))
+                if (Names(event, entry, id) && (event.kind == CAutomationEvent::Touch ||
+                                                event.kind == CAutomationEvent::ReleaseRequest ||
+                                                event.kind == CAutomationEvent::Unregister))
                 {
                     *touched = event.kind == CAutomationEvent::Touch ? 1 : 0;
                     return AAX_SUCCESS;
@@ -191,67 +220,168 @@ public:
         {
             TakeQueued();
         }
-        *touched = touchedIDs.count(id) != 0 ? 1 : 0;
+        *touched = entry >= 0 && entries[size_t(entry)].touched ? 1 : 0;
         return AAX_SUCCESS;
     }
-    CAutomation() : queued(kMaxQueued), queuedCount(0) {}
+    CAutomation() : entries(kMaxEntries), queued(kMaxQueued), queuedCount(0) {}
     ~CAutomation() override = default;
 
-    // Set requests are kept in order; a later request for the same parameter does not replace an
-    // earlier one, so every request is answered.
-    std::vector<std::pair<std::string, double>> TakeRequests()
+    // The entry of a parameter the plug-in named (made for one it has not named yet, while there
+    // is room); -1 when there is none. Main thread.
+    int32_t Resolve(const char* id)
     {
-        std::lock_guard<std::mutex> hold(lock);
+        if (id == nullptr)
+        {
+            return -1;
+        }
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        std::vector<std::pair<std::string, double>> taken;
+        const int32_t found = Find(id);
+        return found >= 0 ? found : Add(id);
+    }
+    // What a call to the plug-in names the entry's parameter by: the address it registered
+    // with while it is registered, else the identifier's text. Null for no entry.
+    const char* IdentifierOf(int32_t entry) const
+    {
+        if (entry < 0 || entry >= entryCount.load(std::memory_order_acquire))
+        {
+            return nullptr;
+        }
+        const CEntry& held = entries[size_t(entry)];
+        const char* registered = held.registeredAs.load(std::memory_order_acquire);
+        return registered != nullptr ? registered : held.id.c_str();
+    }
+
+    // Set requests are kept in order; a later request for the same parameter does not replace an
+    // earlier one, so every request is answered. The entries the requests name.
+    std::vector<std::pair<int32_t, double>> TakeRequests()
+    {
+        std::lock_guard<CShortLock> hold(lock);
+        TakeQueued();
+        std::vector<std::pair<int32_t, double>> taken;
         taken.swap(requests);
         return taken;
     }
     std::vector<CAutomationEvent> GetEvents() const
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        return events;
+        std::vector<CAutomationEvent> listed;
+        listed.reserve(events.size());
+        for (const CLoggedEvent& event : events)
+        {
+            listed.push_back({event.kind, entries[size_t(event.entry)].id, event.value});
+        }
+        return listed;
     }
     void ClearEvents()
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
         events.clear();
     }
     bool IsRegistered(const char* id) const
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        return registered.count(id) != 0;
+        const int32_t entry = Find(id);
+        return entry >= 0 && entries[size_t(entry)].registered;
     }
     bool IsTouched(const char* id) const
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        return touchedIDs.count(id) != 0;
+        const int32_t entry = Find(id);
+        return entry >= 0 && entries[size_t(entry)].touched;
     }
     bool GetPosted(const char* id, double& value) const
     {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         TakeQueued();
-        auto found = posted.find(id);
-        if (found == posted.end())
+        const int32_t entry = Find(id);
+        if (entry < 0 || !entries[size_t(entry)].posted)
         {
             return false;
         }
-        value = found->second;
+        value = entries[size_t(entry)].postedValue;
         return true;
     }
 
 private:
-    // An event recorded inside a render call, kept in storage made beforehand.
+    struct CEntry
+    {
+        std::string id;
+        // The address the parameter registered with, while it is registered.
+        std::atomic<const char*> registeredAs{nullptr};
+        bool registered = false;
+        bool touched = false;
+        bool posted = false;
+        double postedValue = 0.0;
+    };
+    struct CLoggedEvent
+    {
+        CAutomationEvent::EKind kind;
+        int32_t entry;
+        double value;
+    };
+    // An event recorded inside a render call, kept in storage made beforehand: the entry of its
+    // parameter, or (for one the host has no entry of yet) its identifier.
     struct CQueuedEvent
     {
         CAutomationEvent::EKind kind;
+        int32_t entry;
         char id[64];
         double value;
     };
+
+    // The entry named by id (under the lock): first by the address a parameter registered with,
+    // then by the text.
+    int32_t Find(const char* id) const
+    {
+        if (id == nullptr)
+        {
+            return -1;
+        }
+        const int32_t count = entryCount.load(std::memory_order_relaxed);
+        // A parameter that changes often is usually the one named last.
+        if (lastFound < count &&
+            entries[size_t(lastFound)].registeredAs.load(std::memory_order_relaxed) == id)
+        {
+            return lastFound;
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (entries[size_t(i)].registeredAs.load(std::memory_order_relaxed) == id)
+            {
+                lastFound = i;
+                return i;
+            }
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (strcmp(entries[size_t(i)].id.c_str(), id) == 0)
+            {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // A new entry (under the lock, outside render calls); -1 without room.
+    int32_t Add(const char* id) const
+    {
+        const int32_t count = entryCount.load(std::memory_order_relaxed);
+        if (size_t(count) == entries.size())
+        {
+            return -1;
+        }
+        entries[size_t(count)].id = id;
+        entryCount.store(count + 1, std::memory_order_release);
+        return count;
+    }
+    static bool Names(const CQueuedEvent& event, int32_t entry, const char* id)
+    {
+        return event.entry >= 0 ? event.entry == entry : strcmp(event.id, id) == 0;
+    }
 
     AAX_Result Record(CAutomationEvent::EKind kind, AAX_CParamID id, double value) const
     {
@@ -259,25 +389,35 @@ private:
         {
             return AAX_ERROR_NULL_OBJECT;
         }
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<CShortLock> hold(lock);
         if (tInRenderCall)
         {
             // Recorded on the main thread's next look. Beyond the queue's room (or with an
             // identifier longer than any of a plug-in's), the event is lost, as a full host
             // queue loses it.
-            const size_t length = strlen(id);
-            if (queuedCount == queued.size() || length >= sizeof queued[0].id)
+            if (queuedCount == queued.size())
             {
                 return AAX_ERROR_NULL_OBJECT;
             }
-            CQueuedEvent& event = queued[queuedCount++];
+            CQueuedEvent& event = queued[queuedCount];
             event.kind = kind;
-            memcpy(event.id, id, length + 1);
+            event.entry = Find(id);
             event.value = value;
+            if (event.entry < 0)
+            {
+                const size_t length = strlen(id);
+                if (length >= sizeof event.id)
+                {
+                    return AAX_ERROR_NULL_OBJECT;
+                }
+                memcpy(event.id, id, length + 1);
+            }
+            ++queuedCount;
             return AAX_SUCCESS;
         }
         TakeQueued();
-        Apply(kind, id, value);
+        const int32_t entry = Find(id);
+        Apply(kind, entry >= 0 ? entry : Add(id), id, value);
         return AAX_SUCCESS;
     }
 
@@ -286,40 +426,59 @@ private:
     {
         for (size_t i = 0; i < queuedCount; ++i)
         {
-            Apply(queued[i].kind, queued[i].id, queued[i].value);
+            const CQueuedEvent& event = queued[i];
+            Apply(event.kind, event.entry >= 0 ? event.entry : Add(event.id), event.id,
+                  event.value);
         }
         queuedCount = 0;
     }
 
-    void Apply(CAutomationEvent::EKind kind, const char* id, double value) const
+    void Apply(CAutomationEvent::EKind kind, int32_t entry, const char* id, double value) const
     {
+        // Without room for another parameter the event is lost.
+        if (entry < 0)
+        {
+            return;
+        }
         // A long render with automation output would grow the log without bound: keep the
         // latest events only.
         if (events.size() >= kMaxEvents)
         {
             events.erase(events.begin(), events.begin() + kMaxEvents / 2);
         }
-        events.push_back({kind, id, value});
+        events.push_back({kind, entry, value});
+        CEntry& held = entries[size_t(entry)];
         switch (kind)
         {
         case CAutomationEvent::Register:
-            registered.insert(id);
+            held.registered = true;
+            // No other entry keeps the address: it is this parameter's now.
+            for (int32_t i = 0; i < entryCount.load(std::memory_order_relaxed); ++i)
+            {
+                if (entries[size_t(i)].registeredAs.load(std::memory_order_relaxed) == id)
+                {
+                    entries[size_t(i)].registeredAs.store(nullptr, std::memory_order_relaxed);
+                }
+            }
+            held.registeredAs.store(id, std::memory_order_release);
             break;
         case CAutomationEvent::Unregister:
-            registered.erase(id);
-            touchedIDs.erase(id);
+            held.registered = false;
+            held.touched = false;
+            held.registeredAs.store(nullptr, std::memory_order_release);
             break;
         case CAutomationEvent::Touch:
-            touchedIDs.insert(id);
+            held.touched = true;
             break;
         case CAutomationEvent::ReleaseRequest:
-            touchedIDs.erase(id);
+            held.touched = false;
             break;
         case CAutomationEvent::SetRequest:
-            requests.emplace_back(id, value);
+            requests.emplace_back(entry, value);
             break;
         case CAutomationEvent::CurrentValue:
-            posted[id] = value;
+            held.posted = true;
+            held.postedValue = value;
             break;
         }
     }
@@ -328,12 +487,15 @@ private:
     // Room for the events of render calls between two looks of the main thread: a mapped
     // control change posts three per parameter it moves.
     static constexpr size_t kMaxQueued = 4096;
-    mutable std::mutex lock;
-    mutable std::vector<CAutomationEvent> events;
-    mutable std::set<std::string> registered;
-    mutable std::set<std::string> touchedIDs;
-    mutable std::vector<std::pair<std::string, double>> requests;
-    mutable std::map<std::string, double> posted;
+    // Room for the identifiers a plug-in names, many more than a plug-in has parameters.
+    static constexpr size_t kMaxEntries = 1024;
+    mutable CShortLock lock;
+    mutable std::vector<CEntry> entries;
+    mutable std::atomic<int32_t> entryCount{0};
+    // The entry Find found last by its address (under the lock).
+    mutable int32_t lastFound = 0;
+    mutable std::vector<CLoggedEvent> events;
+    mutable std::vector<std::pair<int32_t, double>> requests;
     mutable std::vector<CQueuedEvent> queued;
     mutable size_t queuedCount;
     uint32_t references = 1;
@@ -676,6 +838,31 @@ AAX_Result CHostInstance::SetParameterNormalized(const char* id, double normaliz
     return parameters->GenerateCoefficients();
 }
 
+int32_t CHostInstance::FindParameter(const char* id)
+{
+    return automation->Resolve(id);
+}
+
+AAX_Result CHostInstance::SetParameterNormalized(int32_t parameter, double normalizedValue)
+{
+    const char* id = automation->IdentifierOf(parameter);
+    if (parameters == nullptr)
+    {
+        return AAX_ERROR_NULL_OBJECT;
+    }
+    if (id == nullptr)
+    {
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    }
+    const AAX_Result result = parameters->UpdateParameterNormalizedValue(
+        id, normalizedValue, AAX_eUpdateSource_Unspecified);
+    if (result != AAX_SUCCESS)
+    {
+        return result;
+    }
+    return parameters->GenerateCoefficients();
+}
+
 int CHostInstance::DeliverAutomation()
 {
     if (parameters == nullptr)
@@ -694,7 +881,8 @@ int CHostInstance::DeliverAutomation()
         }
         for (const auto& request : requests)
         {
-            parameters->UpdateParameterNormalizedValue(request.first.c_str(), request.second,
+            parameters->UpdateParameterNormalizedValue(automation->IdentifierOf(request.first),
+                                                       request.second,
                                                        AAX_eUpdateSource_Unspecified);
             ++delivered;
         }

@@ -19,10 +19,8 @@
 #include "platform/aax/host/CHostCollection.h"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +85,10 @@ public:
 
     // A change made on the host's side (automation playback, the host's own controls).
     AAX_Result SetParameterNormalized(const char* id, double normalizedValue);
+    // The same for a parameter found once: what a host keeps with its parameter, so that a change
+    // neither builds nor compares a text. -1 when the host can keep no more parameters.
+    int32_t FindParameter(const char* id);
+    AAX_Result SetParameterNormalized(int32_t parameter, double normalizedValue);
     // Answers the plug-in's pending set requests; the number delivered.
     int DeliverAutomation();
     std::vector<CAutomationEvent> GetAutomationEvents() const;

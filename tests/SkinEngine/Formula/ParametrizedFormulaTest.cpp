@@ -1,6 +1,7 @@
 #include "SkinEngine/Formula/CFormulaCompiler.h"
 #include "SkinEngine/Formula/TParametrizedFunction.h"
 #include "math/CConstantFunction.h"
+#include "math/FunctionCount.h"
 #include "math/FunctionsLibrary.h"
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
@@ -150,6 +151,35 @@ TEST(ParametrizedFormula, FunctionParameterMayBeTheFormulaItself)
     // g becomes a copy of 2x + 1, taken before the old target is deleted.
     ASSERT_TRUE(formula->SetFunctionParameter("g", *formula->GetFunction()));
     EXPECT_FLOAT_EQ(2.0f * 3.0f + 1.0f + 1.0f, formula->GetFunction()->Evaluate(3.0f));
+}
+
+TEST(ParametrizedFormula, FunctionParameterThatWouldNestTooDeepReadsItsDefault)
+{
+    // g(x) + 1 taking itself, again and again: each copy nests the last a few levels deeper,
+    // until one would pass the levels a curve may have; that one is not taken in.
+    Formula<IFunction> formula = CurveFormula("g(x) + 1");
+    ASSERT_NE(nullptr, formula);
+    const long long bound = Orvex::Math::FunctionCount::MaxDepth;
+    int resets = 0;
+    float previous = formula->GetFunction()->Evaluate(0.0f);
+    for (int i = 0; i < 400; ++i)
+    {
+        formula->SetFunctionParameter("g", *formula->GetFunction());
+        EXPECT_LE(formula->GetFunction()->CountDepth(bound), bound) << i;
+        const float value = formula->GetFunction()->Evaluate(0.0f);
+        if (value < previous)
+        {
+            // The default, x: the formula reads x + 1 again.
+            EXPECT_FLOAT_EQ(1.0f, value) << i;
+            ++resets;
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(previous + 1.0f, value) << i;
+        }
+        previous = value;
+    }
+    EXPECT_GT(resets, 0);
 }
 
 TEST(ParametrizedFormula, BinaryFunctionParameterStartsAsTheAverage)

@@ -13,10 +13,15 @@
 #include "datamodel/Objects/CConstCaptureString.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "math/CFunctionsCombination.h"
+#include "math/TBinaryFunction.h"
+#include "math/TFunction.h"
+#include "math/TFunctionsOperation.h"
 #include "tests/SkinEngine/model/ModelFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +38,8 @@ using Orvex::DataModel::Objects::CCaptureSurface;
 using Orvex::DataModel::Objects::CConstCaptureString;
 using Orvex::Math::CConstantBinaryFunction;
 using Orvex::Math::CConstantFunction;
+using Orvex::Math::FunctionsLibrary;
+using Orvex::Math::IFunction;
 using Orvex::Serialization::CMemDataObject;
 using Orvex::Serialization::CXmlDataObject;
 using Orvex::Serialization::IReadDataStream;
@@ -595,3 +602,189 @@ TEST_F(CSkinModelStateTest, StateCopiesOwnTheirOwnCurves)
 }
 
 } // namespace
+
+namespace
+{
+typedef Orvex::Math::TFunction<&FunctionsLibrary::Identity> Identity;
+typedef Orvex::Math::TFunctionsOperation<&FunctionsLibrary::Sum> Sum;
+
+// x added to itself through levels levels of sums (2 * levels - 1 functions), each sum holding
+// the one below as its first operand (a chain that has a flat form) or as its last (one that
+// has none).
+std::unique_ptr<IFunction> NestedSum(int levels, bool inFirst)
+{
+    IFunction* curve = new Identity();
+    for (int i = 1; i < levels; ++i)
+    {
+        Sum* sum = new Sum(2, 1);
+        sum->SetFunctionAt(inFirst ? 0 : 1, curve);
+        sum->SetFunctionAt(inFirst ? 1 : 0, new Identity());
+        curve = sum;
+    }
+    return std::unique_ptr<IFunction>(curve);
+}
+
+// x + 2x + 3x ... as a formula builds it: sums of two curves nested through their first one.
+std::unique_ptr<IFunction> CombinedSum(int levels)
+{
+    IFunction* curve = new Identity();
+    for (int i = 1; i < levels; ++i)
+    {
+        curve = new Orvex::Math::CFunctionsCombination(
+            curve, new CConstantFunction(static_cast<float>(i) * 0.37f),
+            Orvex::Math::TBinaryFunction<&FunctionsLibrary::Sum>::GetInstance()->Clone(), 1);
+    }
+    return std::unique_ptr<IFunction>(curve);
+}
+
+// One sum of x functions - 1 times: functions function objects.
+std::unique_ptr<IFunction> FlatSum(int functions)
+{
+    std::unique_ptr<Sum> sum(new Sum(functions - 1, 1));
+    for (int i = 0; i < functions - 1; ++i)
+        sum->SetFunctionAt(i, new Identity());
+    return sum;
+}
+
+// The model's state written as the plug-in writes it, under as many holders as the deepest
+// place it is stored at, printed, and read back by the document reader with its bounds.
+std::string PrintedState(const CSkinModel& model)
+{
+    CXmlDataObject written("Bank", 0);
+    std::function<void(IWriteDataStream&)> holder = [&model](IWriteDataStream& stream)
+    { model.Serialize(stream); };
+    for (int i = 0; i < CSkinModel::CState::HolderNesting - 2; ++i)
+    {
+        holder = [holder](IWriteDataStream& stream)
+        { stream.WriteObject("holder", CFields(holder)); };
+    }
+    holder(written);
+    char* printed = nullptr;
+    EXPECT_TRUE(written.SaveToString(printed));
+    const std::string text(printed != nullptr ? printed : "");
+    delete[] printed;
+    return text;
+}
+
+bool ReadPrintedState(CSkinModel& model, const std::string& text)
+{
+    CXmlDataObject document("Bank", 0);
+    if (!document.LoadFromString(text.c_str(), static_cast<int>(text.size())))
+    {
+        ADD_FAILURE() << "refused: " << document.GetRefusal();
+        return false;
+    }
+    std::function<bool(const IReadDataStream&)> holder = [&model](const IReadDataStream& stream)
+    { return model.DeSerialize(stream); };
+    for (int i = 0; i < CSkinModel::CState::HolderNesting - 2; ++i)
+    {
+        holder = [holder](const IReadDataStream& stream)
+        {
+            CReadFields fields(holder);
+            return stream.ReadObject("holder", fields);
+        };
+    }
+    return holder(document);
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line + "\n";
+    return joined;
+}
+} // namespace
+
+TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
+{
+    const std::size_t ownText = std::strlen("text") + 2 * std::strlen("fixed");
+    const std::size_t fullText = CSkinModel::CState::MaxText - ownText;
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<IFunction> curve;
+        std::size_t textLength;
+        // Left out of the state, or null when everything is stored.
+        const char* leftOut;
+    } cases[] = {
+        {"a curve at the levels' bound", NestedSum(64, false), 8, nullptr},
+        {"a curve a level past it", NestedSum(65, false), 8, "curve 'curve' nests more than 64"},
+        {"a chain through first operands, stored flat", NestedSum(2047, true), 8, nullptr},
+        {"a formula's chain of sums, stored flat", CombinedSum(191), 8, nullptr},
+        // With the surface's one function, the state's bound in all.
+        {"a curve at the functions' bound", FlatSum(4095), 8, nullptr},
+        {"a curve past it", FlatSum(4097), 8, "curve 'curve' holds more than 4096 functions"},
+        {"a curve that leaves no room for the surface", FlatSum(4096), 8,
+         "surface 'surface' would pass the 4096 functions"},
+        // Every byte a character reference, six times as long written.
+        {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
+        {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        curve.SetValue(*c.curve);
+        surface.SetValue(CConstantBinaryFunction(6.0f));
+        const std::string typed(c.textLength, '\x01');
+        text.SetValue(typed.c_str());
+        const std::string printed = PrintedState(model);
+        EXPECT_EQ(c.leftOut == nullptr, model.GetStateLeftOut().empty())
+            << Joined(model.GetStateLeftOut());
+        if (c.leftOut != nullptr)
+        {
+            EXPECT_NE(std::string::npos, Joined(model.GetStateLeftOut()).find(c.leftOut))
+                << Joined(model.GetStateLeftOut());
+        }
+
+        curve.SetValue(CConstantFunction(-1.0f));
+        surface.SetValue(CConstantBinaryFunction(-1.0f));
+        text.SetValue("changed");
+        ASSERT_TRUE(ReadPrintedState(model, printed));
+        EXPECT_TRUE(model.GetStateLeftOut().empty()) << Joined(model.GetStateLeftOut());
+        // What was stored is restored; a curve left out takes its default, a surface keeps
+        // its value (as for any persistent object a state does not mention).
+        const std::string leftOut = c.leftOut != nullptr ? c.leftOut : "";
+        const IFunction& expected = leftOut.find("curve") != std::string::npos
+                                        ? curve.GetInfo().GetDefaultFunction()
+                                        : *c.curve;
+        for (const float x : {0.37f, -2.5f, 1e6f})
+            EXPECT_EQ(expected.Evaluate(x), curve.GetValue().Evaluate(x)) << x;
+        EXPECT_EQ(leftOut.find("surface") != std::string::npos ? -1.0f : 6.0f,
+                  surface.GetValue().Evaluate(0.2f, 0.7f));
+        if (leftOut.find("text") == std::string::npos)
+            EXPECT_EQ(typed, text.GetValue());
+    }
+}
+
+TEST_F(CSkinModelStateTest, StateReadPastItsBoundsLeavesThoseObjectsOut)
+{
+    // A hand-edited preset: 9,000 functions in one curve, the rest as the writer would write it.
+    CDocument document;
+    document.curves = [](IWriteDataStream& list)
+    {
+        list.WriteInt("curveCount", 1);
+        std::unique_ptr<IFunction> stored = FlatSum(9000);
+        Orvex::Serialization::TSerializableNamedTypedPointer<IFunction> named("curve",
+                                                                              stored.get());
+        list.WriteObject("curve0", named);
+    };
+    for (const bool xml : {true, false})
+    {
+        SCOPED_TRACE(xml ? "xml" : "memory");
+        curve.SetValue(CConstantFunction(-1.0f));
+        CXmlDataObject xmlDocument("Preset", 0);
+        CMemDataObject memory;
+        IWriteDataStream& written = xml ? static_cast<IWriteDataStream&>(xmlDocument)
+                                        : static_cast<IWriteDataStream&>(memory);
+        document.WriteInto(written);
+        const IReadDataStream& stream =
+            xml ? static_cast<const IReadDataStream&>(xmlDocument) : memory;
+        ASSERT_TRUE(model.DeSerialize(stream));
+        EXPECT_EQ(9.0f, gain.GetValue());
+        EXPECT_EQ(curve.GetInfo().GetDefaultFunction().Evaluate(0.37f),
+                  curve.GetValue().Evaluate(0.37f));
+        EXPECT_EQ("the curve 'curve' holds more than 4096 functions\n",
+                  Joined(model.GetStateLeftOut()));
+    }
+}

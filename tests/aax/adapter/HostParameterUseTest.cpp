@@ -1,5 +1,6 @@
 #include "aax/AAXPlugin/CAAXPluginParamAdapter.h"
 #include "aax/AAXPlugin/CAAXPluginParameter.h"
+#include "core/Core/ICommand.h"
 #include "core/CoreUtilities/TDynamicCollection.h"
 #include "datamodel/Objects/CParamInfo.h"
 #include "tests/support/TestThread.h"
@@ -84,4 +85,36 @@ TEST(HostParameterUse, AValueWithoutANumberChangesNeitherSide)
         EXPECT_EQ(0.25f, adapter.GetValue()) << bad;
         EXPECT_NEAR(0.25, parameter.GetNormalizedValue(), 1e-6) << bad;
     }
+}
+
+// A host change is announced to whoever listens, from the first listener on; before there is
+// one it reaches the adapter all the same.
+TEST(HostParameterUse, HostChangesAreAnnouncedOnceSomeoneListens)
+{
+    Orvex::CoreUtilities::TDynamicCollection<CParamInfo, IConstParamInfo> infos;
+    infos.SetSize(1, false);
+    infos.GetElement(0).SetMin(0.0f);
+    infos.GetElement(0).SetMax(10.0f);
+    CAAXPluginParamAdapter adapter;
+    adapter.Init(&infos, 0, "P10");
+    CAAXPluginParameter parameter(adapter, "");
+    parameter.UpdateNormalizedValue(0.5);
+    EXPECT_EQ(5.0f, adapter.GetValue());
+
+    struct CCounter : Orvex::Core::ICommand
+    {
+        void Execute() override { ++runs; }
+        int runs = 0;
+    } counter;
+    adapter.GetValueChangedEventProvider().AddListener(&counter);
+    parameter.UpdateNormalizedValue(0.25);
+    EXPECT_EQ(2.5f, adapter.GetValue());
+    EXPECT_EQ(1, counter.runs);
+    // The host sending the value held is no change.
+    parameter.UpdateNormalizedValue(0.25);
+    EXPECT_EQ(1, counter.runs);
+    adapter.GetValueChangedEventProvider().RemoveListener(&counter);
+    parameter.UpdateNormalizedValue(1.0);
+    EXPECT_EQ(1, counter.runs);
+    EXPECT_EQ(10.0f, adapter.GetValue());
 }

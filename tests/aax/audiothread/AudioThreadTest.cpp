@@ -537,9 +537,9 @@ TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
     {
         plugInLocks += gLocks[i].fromHost ? 0 : 1;
     }
-    // Besides the output lock once per period (every 8th block of 128 samples), each parameter
-    // a change moves announces it through its adapter's locked event provider, on this thread.
-    EXPECT_EQ(blocks / 8 + 2 * blocks, plugInLocks);
+    // Only the output lock once per period (every 8th block of 128 samples): a parameter a
+    // change moves announces it to no one (no editor listens), which takes no lock.
+    EXPECT_EQ(blocks / 8, plugInLocks);
     EXPECT_NEAR(double((199 * 5) % 128) / 127.0, AAXTest::Normalized(*instance, kGain), 1e-6);
 }
 

@@ -232,6 +232,39 @@ TEST_F(HostParameters, TheEditorObjectIsHandedOverAsPointerSizedCustomData)
     pool->drain();
 }
 
+// A host keeps what it found of a parameter once and changes it by that: the plug-in and the
+// host's own record see the change as if it were named by its identifier, also after the
+// instance was made again (its parameters registered anew, elsewhere in memory).
+TEST(HostParameterLifetime, AParameterFoundOnceIsChangedByWhatWasFound)
+{
+    auto instance = AAXTest::MakeInstance();
+    const int32_t depth = instance->FindParameter("P6");
+    ASSERT_GE(depth, 0);
+    EXPECT_EQ(depth, instance->FindParameter("P6"));
+    EXPECT_NE(depth, instance->FindParameter("P7"));
+    for (const double value : {0.25, 0.75})
+    {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(depth, value));
+        EXPECT_EQ(value, AAXTest::Normalized(*instance, "P6"));
+        double posted = -1.0;
+        EXPECT_TRUE(instance->GetPostedValue("P6", posted));
+        EXPECT_EQ(value, posted);
+        const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(CAutomationEvent::CurrentValue, events.back().kind);
+        EXPECT_EQ("P6", events.back().id);
+        std::string error;
+        ASSERT_TRUE(instance->Create(error)) << error;
+    }
+    // What names no parameter of the plug-in is refused, as its identifier is.
+    const int32_t none = instance->FindParameter("P66");
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, instance->SetParameterNormalized(none, 0.5));
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, instance->SetParameterNormalized(-1, 0.5));
+    EXPECT_EQ(AAX_ERROR_INVALID_PARAMETER_ID, instance->SetParameterNormalized(100000, 0.5));
+    EXPECT_EQ(-1, instance->FindParameter(nullptr));
+}
+
 TEST(HostParameterLifetime, DestroyedParametersUnregister)
 {
     auto instance = AAXTest::MakeInstance();

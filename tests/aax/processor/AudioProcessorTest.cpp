@@ -248,45 +248,41 @@ TEST_F(AudioProcessor, EveryWayAValueChangesIsSeenAfterSteadyBlocks)
     EXPECT_TRUE(filter->blocks[2].empty());
 }
 
-TEST_F(AudioProcessor, ABlockWithoutSamplesRampsNothing)
-{
-    Render(100);
-    inputs.GetMutableAt(2).SetValue(-1.0f);
-    // An empty block counts as silent: the filter's tail processing runs, not its processing.
-    Render(0);
-    Render(50);
-    ASSERT_EQ(2u, filter->blocks.size());
-    const CRecordingFilter::TBlock ramp = {{1.0f, 0.0f}, {0.0f, -1.0f / 50.0f}};
-    EXPECT_EQ(ramp, filter->blocks[1]);
-}
-
-// After a ramp, a block without samples that finds a value changed gives the filter the values
-// the ramp ended on, and the next block ramps from there: what was given and what the next ramp
-// starts from stay in step (the filter never jumps ahead and back, nor takes a step twice).
-TEST_F(AudioProcessor, ABlockWithoutSamplesAfterARampGivesTheValuesItEndedOn)
+// A call without samples gives the filter nothing, tail processing included: whatever changed
+// before it is ramped by the next call with samples, once, from where the last one ended. In
+// particular it is no silent block (whose tail processing would clear the filter's state).
+TEST_F(AudioProcessor, ABlockWithoutSamplesGivesTheFilterNothing)
 {
     Render(100);
     inputs.GetMutableAt(1).SetValue(3.0f);
     Render(100);
     inputs.GetMutableAt(1).SetValue(5.0f);
-    Render(0);
+    const size_t blocks = filter->blocks.size();
+    for (int i = 0; i < 3; ++i)
+    {
+        Render(0);
+    }
+    inputs.GetMutableAt(2).SetValue(-1.0f);
+    Render(8, -5);
+    EXPECT_EQ(std::vector<float>(8, 0.0f), out) << "a negative length is an empty call";
+    EXPECT_EQ(blocks, filter->blocks.size());
+    EXPECT_TRUE(filter->skippedBlocks.empty());
     Render(100);
     Render(100);
-    const std::vector<CRecordingFilter::TBlock> skipped = {{{3.0f, 0.0f}}};
-    EXPECT_EQ(skipped, filter->skippedBlocks);
     const std::vector<CRecordingFilter::TBlock> processed = {
         {{1.0f, 0.0f}},
         {{1.0f, 0.0f}, {0.02f, 0.0f}},
-        {{3.0f, 0.0f}, {0.02f, 0.0f}},
-        {{5.0f, 0.0f}},
+        {{3.0f, 0.0f}, {0.02f, -0.01f}},
+        {{5.0f, -1.0f}},
     };
     EXPECT_EQ(processed, filter->blocks);
+    EXPECT_TRUE(filter->skippedBlocks.empty());
 }
 
 // Each block whose values are written is numbered and marks the parameters whose entries may
 // differ from the block before's: a filter that read that block may read only those. Every entry
 // it leaves unmarked, of either order, holds what it held, through ramps of one parameter and of
-// both, values given once, steady blocks, a block without samples whose change waits for the
+// both, values given once, steady blocks, a call without samples whose change waits for the
 // next, a change set and set back, and a new sample rate.
 TEST_F(AudioProcessor, ABlockMarksEveryParameterWhoseEntriesMayHaveChanged)
 {
@@ -352,18 +348,6 @@ TEST_F(AudioProcessor, ABlockMarksEveryParameterWhoseEntriesMayHaveChanged)
     EXPECT_EQ(0.25f, ramp.entries[0][1]);
     EXPECT_EQ(float(double(-1.25f) / 32.0), ramp.entries[1][1]);
     EXPECT_EQ(-1.0f, filter->marks.back().entries[0][1]);
-}
-
-TEST_F(AudioProcessor, ANegativeBlockLengthIsAnEmptyBlock)
-{
-    Render(100);
-    inputs.GetMutableAt(2).SetValue(-1.0f);
-    Render(8, -5);
-    EXPECT_EQ(std::vector<float>(8, 0.0f), out) << "nothing is written";
-    Render(50);
-    ASSERT_EQ(2u, filter->blocks.size());
-    const CRecordingFilter::TBlock ramp = {{1.0f, 0.0f}, {0.0f, -1.0f / 50.0f}};
-    EXPECT_EQ(ramp, filter->blocks[1]);
 }
 
 TEST_F(AudioProcessor, ANewSampleRateStartsFromTheCurrentValues)

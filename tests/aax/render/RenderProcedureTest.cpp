@@ -79,16 +79,18 @@ TEST_F(RenderProcedure, InputWithin1e10OfZeroIsSilent)
             std::fill(channel.begin(), channel.end(), 7.0f);
         }
         AAXTest::Render(*instance, buffers, kLength);
-        // Tail processing writes silence; processing passes the dry input through.
+        // Tail processing writes silence; processing passes the dry input through. Channel 0
+        // is silent on its own either way: its half writes silence, as the mono render of it
+        // does.
+        EXPECT_EQ(0.0f, buffers.out[0][0]) << "loudest " << c.loudest;
         if (c.silent)
         {
-            EXPECT_EQ(0.0f, buffers.out[0][0]) << "loudest " << c.loudest;
             EXPECT_EQ(0.0f, buffers.out[1][300]) << "loudest " << c.loudest;
         }
         else
         {
-            EXPECT_NEAR(withinLimit, buffers.out[0][0], 1e-13f) << "loudest " << c.loudest;
             EXPECT_NEAR(c.loudest, buffers.out[1][300], 1e-13f) << "loudest " << c.loudest;
+            EXPECT_NEAR(withinLimit, buffers.out[1][0], 1e-13f) << "loudest " << c.loudest;
         }
     }
 }

@@ -277,10 +277,10 @@ TEST(HostToolEditorLibrary, WithoutTheLibraryAnInstanceHasNoEditorAndKeepsItsSta
     run = RunWithLoaderLog({"render", bundle, in, out, "--load-chunk", full, "--save-chunk", kept},
                            "files");
     EXPECT_EQ(0, run.status) << run.err;
-    const size_t said = run.err.find("The editor library does not load (");
+    const size_t said = run.err.find("phaser-host: The editor library does not load (");
     ASSERT_NE(std::string::npos, said) << run.err;
     EXPECT_NE(std::string::npos, run.err.find("No such file", said)) << run.err;
-    EXPECT_EQ(std::string::npos, run.err.find("The editor library", said + 1)) << "said once";
+    EXPECT_EQ(std::string::npos, run.err.find("The editor library", said + 14)) << "said once";
     EXPECT_EQ(fullText, HostToolTest::ReadText(kept));
 
     // Nothing read: the editor's items are written empty.
@@ -319,4 +319,27 @@ TEST(HostToolEditorLibrary, WithoutTheLibraryAnInstanceHasNoEditorAndKeepsItsSta
         << run.err;
     EXPECT_EQ(freshText, HostToolTest::ReadText(fresh));
     EXPECT_EQ("earlier", HostToolTest::ReadText(out));
+}
+
+// The plug-in's line of an editor library that does not load holds the loader's reason, and so
+// the bundle's path: shown escaped on one line after the program's name, as the tool's own.
+TEST(HostToolEditorLibrary, ALibraryThatDoesNotLoadIsSaidEscapedAsTheToolsOwnLine)
+{
+    const std::string folder = OrvexTest::TestFolder() + "/odd\x1B[31m\nname";
+    std::filesystem::create_directories(folder);
+    const std::string bundle = folder + "/phaser-stereo.aaxplugin";
+    std::filesystem::copy(AAXTest::BundlePath(false), bundle,
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(EditorLibrary(bundle)));
+    const std::string in = OrvexTest::TestFolder() + "/in.wav";
+    ASSERT_EQ(0, system(("sox -n -r 44100 -c 2 -b 16 '" + in + "' trim 0 64s").c_str()));
+    const std::string chunks = OrvexTest::TestFolder() + "/kept.chunk";
+    const CLoaderRun run = RunWithLoaderLog(
+        {"render", bundle, in, OrvexTest::TestFolder() + "/out.wav", "--save-chunk", chunks},
+        "files");
+    EXPECT_EQ(0u, run.err.find("phaser-host: The editor library does not load (")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("/odd\\x1B[31m\\nname/phaser-stereo.aaxplugin/"))
+        << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find('\x1B')) << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
 }

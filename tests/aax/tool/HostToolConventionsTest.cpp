@@ -7,6 +7,7 @@
 #include "tests/support/TestFolder.h"
 #include "tools/host/CCommandLine.h"
 #include "tools/host/CRenderSession.h"
+#include "tools/host/CSoundFile.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/SoundFileHeader.h"
 
@@ -477,6 +478,18 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
          SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
         {"655k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 655350, false, "655k.flac",
          SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ""},
+        // Above 65,535 Hz libsndfile's FLAC writer takes multiples of 10 Hz alone.
+        {"65535", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 65535, false, "65535.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_16, ""},
+        {"65536", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 65536, false, "65536.flac", 0,
+         "FLAC holds sample rates above 65,535 Hz only in steps of 10 Hz, and the input's is "
+         "65,536 Hz"},
+        {"96001", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96001, false, "96001.flac", 0,
+         "only in steps of 10 Hz, and the input's is 96,001 Hz"},
+        {"96001", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96001, false, "96001.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
+        {"384010", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 384010, false, "384010.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
     };
     for (const CCase& c : cases)
     {
@@ -503,6 +516,24 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
             EXPECT_TRUE(SoxOpens(output)) << c.output;
         }
     }
+}
+
+// A writer that fails without a system error says libsndfile's reason, not the disk's: the FLAC
+// writer asked for a rate its encoder takes no stream of.
+TEST(HostToolRender, AWritersOwnFailureIsSaidWithItsReason)
+{
+    const std::string output = Folder("writer") + "/odd.flac";
+    PhaserHost::CSoundFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Check(output, error)) << error;
+    ASSERT_TRUE(writer.Open(output, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 96001, error)) << error;
+    const std::vector<float> samples(2000, 0.25f);
+    EXPECT_FALSE(writer.Write(samples.data(), 1000, error));
+    EXPECT_EQ("cannot write " + output +
+                  ": libsndfile: problem with initialization of the flac "
+                  "decoder",
+              error);
+    EXPECT_FALSE(Exists(output));
 }
 
 namespace

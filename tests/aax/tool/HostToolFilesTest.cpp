@@ -14,6 +14,9 @@
 
 #include <CoreFoundation/OrvexFilesRead.h>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -146,6 +149,8 @@ struct COptions
     // test's).
     off_t fileSizeLimit = 0;
     int creationMask = -1;
+    // Standard descriptors the program is started without (`2>&-`).
+    std::vector<int> closed;
 };
 
 struct CStarted
@@ -229,6 +234,10 @@ CStarted Start(const std::vector<std::string>& arguments, const COptions& option
         sigprocmask(SIG_SETMASK, &none, nullptr);
         // A hang fails within the test runner's limit instead of waiting.
         alarm(240);
+        for (const int descriptor : options.closed)
+        {
+            close(descriptor);
+        }
         const char* program = !options.program.empty() ? options.program.c_str()
                               : options.paused         ? ORVEX_HOST_TOOL_PAUSED
                                                        : ORVEX_HOST_TOOL;
@@ -898,6 +907,33 @@ TEST(HostToolFiles, AReplacedFileKeepsItsGroupAndNeverWidensAccess)
         EXPECT_EQ(c.keptMode, status.st_mode & 0777) << c.name;
         EXPECT_EQ(1000, FramesOf(out));
     }
+    // A file with an ACL whose group cannot be given back: the owning group's entry gets what
+    // everyone had, and a user the ACL names keeps what the mask let them have.
+    const std::string shared = folder + "/shared.wav";
+    WriteText(shared, "earlier");
+    ASSERT_EQ(0, chown(shared.c_str(), 0, kTeam + 5));
+    ASSERT_EQ(0, chmod(shared.c_str(), 0666));
+    acl_t given = acl_from_text(
+        ("u::rw,u:" + std::to_string(kUser) + ":rw,u:" + std::to_string(kOtherUser) +
+         ":rw,g::rw,m::rw,o::r")
+            .c_str());
+    ASSERT_NE(nullptr, given);
+    const int set = acl_set_file(shared.c_str(), ACL_TYPE_ACCESS, given);
+    acl_free(given);
+    if (set != 0)
+    {
+        GTEST_SKIP() << "the file system keeps no ACL: " << strerror(errno);
+    }
+    const CRun run = RunProgram({"render", bundle, in, shared}, member);
+    ASSERT_EQ(0, run.status) << run.err;
+    acl_t kept = acl_get_file(shared.c_str(), ACL_TYPE_ACCESS);
+    ASSERT_NE(nullptr, kept);
+    char* text = acl_to_any_text(kept, nullptr, ',', TEXT_NUMERIC_IDS);
+    EXPECT_EQ("user::rw-,user:" + std::to_string(kUser) + ":rw-,user:" +
+                  std::to_string(kOtherUser) + ":rw-,group::r--,mask::rw-,other::r--",
+              std::string(text != nullptr ? text : ""));
+    acl_free(text);
+    acl_free(kept);
 }
 
 namespace
@@ -1949,20 +1985,23 @@ TEST(HostToolFiles, PastTheBoundOfAWalkNoFileInTheWalkedTreeIsReplaced)
 // there already that is a link, another user's or open to others is not used (and nothing is made
 // where a link leads), and the run says so. A folder of the test's own stands for /tmp (the tool's
 // test hook), so that the build may lie under /tmp.
-TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
+// Without a runtime folder the lock is kept in the user's cache folder, where no other user can
+// make its name first; a folder there that is not the user's alone is not used, and the run says
+// so. The user has one lock file however many folders are written into, and no output is written
+// beside it.
+TEST(HostToolFiles, WithoutARuntimeFolderTheLockIsKeptInTheUsersCacheFolder)
 {
     if (geteuid() != 0)
     {
         GTEST_SKIP() << "needs root: a folder is given to another user";
     }
-    const std::string temporary = Folder() + "/tmp";
-    mkdir(temporary.c_str(), 0700);
-    chmod(temporary.c_str(), 01777);
-    WriteTone(temporary + "/in.wav", 1000);
+    const std::string cache = Folder() + "/cache";
+    mkdir(cache.c_str(), 0700);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
     const std::string elsewhere = Folder() + "/elsewhere";
     mkdir(elsewhere.c_str(), 0700);
-    const std::string name = "phaser-host-" + std::to_string(geteuid());
-    const std::string locks = temporary + "/" + name;
+    const std::string locks = cache + "/phaser-host";
     const std::string notOwn = locks + " belongs to another user or is open to others";
     struct CCase
     {
@@ -1985,12 +2024,11 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
              chmod(locks.c_str(), 0777);
          },
          notOwn},
+        {[&] { chmod(cache.c_str(), 0777); },
+         cache + ", where the lock is kept, belongs to another user or may be written by others"},
     };
-    for (const CCase& c : cases)
+    const auto run = [&](const std::vector<std::string>& arguments)
     {
-        SCOPED_TRACE(c.problem);
-        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
-        c.make();
         const std::string err = Folder() + "/locks.err";
         const pid_t child = fork();
         if (child == 0)
@@ -1998,33 +2036,284 @@ TEST(HostToolFiles, ALockFolderUnderTmpThatIsNotTheUsersOwnIsNotUsed)
             const int to = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(to, 2);
             unsetenv("XDG_RUNTIME_DIR");
-            setenv("PHASER_HOST_TEST_TMP", temporary.c_str(), 1);
+            setenv("XDG_CACHE_HOME", cache.c_str(), 1);
             alarm(120);
-            ExecProgram(ORVEX_HOST_TOOL_PAUSED, {"render", AAXTest::BundlePath(false),
-                                                 temporary + "/in.wav", temporary + "/out.wav"});
+            ExecProgram(ORVEX_HOST_TOOL, arguments);
         }
         int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(err);
+        waitpid(child, &status, 0);
+        CRun result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = ReadText(err);
+        return result;
+    };
+    const std::string bundle = AAXTest::BundlePath(false);
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        ASSERT_EQ(0, system(("rm -rf '" + locks + "'").c_str()));
+        chmod(cache.c_str(), 0700);
+        c.make();
+        const std::string out = Folder() + "/out.wav";
+        const CRun done = run({"render", bundle, in, out});
+        EXPECT_EQ(0, done.status) << done.err;
         EXPECT_EQ(c.problem.empty()
                       ? ""
-                      : "phaser-host: warning: runs writing into " + temporary +
+                      : "phaser-host: warning: runs writing into " + Folder() +
                             " at the same time are not kept apart: " + c.problem + "\n",
-                  ReadText(err));
-        EXPECT_EQ(1000, FramesOf(temporary + "/out.wav"));
+                  done.err);
+        EXPECT_EQ(1000, FramesOf(out));
         // Nothing is made where a link leads.
         EXPECT_EQ(0, system(("test -z \"$(ls -A '" + elsewhere + "')\"").c_str()));
-        unlink((temporary + "/out.wav").c_str());
-        if (c.problem.empty())
+        if (!c.problem.empty())
         {
-            // The folder made is the user's alone.
-            struct stat made
+            continue;
+        }
+        // The folder made is the user's alone, and holds one lock file whatever was written.
+        struct stat made
+        {
+        };
+        ASSERT_EQ(0, lstat(locks.c_str(), &made));
+        EXPECT_TRUE(S_ISDIR(made.st_mode));
+        EXPECT_EQ(0700u, made.st_mode & 07777);
+        EXPECT_EQ(geteuid(), made.st_uid);
+        for (const char* name : {"a", "b", "c"})
+        {
+            const std::string folder = Folder() + "/" + name;
+            mkdir(folder.c_str(), 0700);
+            EXPECT_EQ(0, run({"render", bundle, in, folder + "/o.wav", "--save-chunk",
+                              Folder() + "/" + name + ".chunks"})
+                             .status);
+        }
+        EXPECT_EQ(0, system(("test \"$(ls -A '" + locks + "')\" = locks").c_str()));
+        // The lock file and its folder take no output.
+        const std::string lockFile = locks + "/locks";
+        for (const std::string& into : {lockFile, locks + "/new.chunks"})
+        {
+            const CRun refused =
+                run({"render", bundle, in, Folder() + "/kept.wav", "--save-chunk", into});
+            EXPECT_EQ(1, refused.status);
+            EXPECT_EQ("phaser-host: cannot write " + into + ": it is in " + locks +
+                          ", the folder of the tool's own lock file\n",
+                      refused.err);
+        }
+        EXPECT_EQ(0, system(("test \"$(ls -A '" + locks + "')\" = locks").c_str()));
+        EXPECT_FALSE(HostToolTest::Exists(Folder() + "/kept.wav"));
+    }
+}
+
+namespace
+{
+
+// Sets or clears the immutable flag of a file; false where the file system has none.
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool done = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+    {
+        close(descriptor);
+    }
+    return done;
+}
+
+// Runs the held program and, while it waits between its two renames, calls between.
+CRun RunHeldBetweenRenames(const std::vector<std::string>& arguments, COptions options,
+                           const std::function<void()>& between)
+{
+    const std::string fifo = Folder() + "/between.fifo";
+    unlink(fifo.c_str());
+    EXPECT_EQ(0, mkfifo(fifo.c_str(), 0666));
+    chmod(fifo.c_str(), 0666);
+    options.paused = true;
+    options.environment.push_back({"PHASER_HOST_TEST_RENAME_FIFO", fifo});
+    const CStarted started = Start(arguments, options);
+    int held = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            held = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return held >= 0 || HasEnded(started.child);
+        }));
+    if (held >= 0)
+    {
+        between();
+        close(held);
+    }
+    return Finish(started);
+}
+
+} // namespace
+
+// A run whose second output cannot take its name once the first is in place (the name made a
+// folder, the file made immutable, another user's file in a sticky folder, a rename the file
+// system refuses, with names swapped or linked) puts the first back as it was and says so: both
+// old files are as they were, and no hidden file is left. Every temporary file has its name
+// before the first rename.
+TEST(HostToolFiles, AFailureAtTheSecondRenamePutsTheFirstOutputBack)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 1000);
+    OpenFolderToUsers();
+    chmod(in.c_str(), 0644);
+    const std::string sound = Folder() + "/sound";
+    const std::string state = Folder() + "/state";
+    mkdir(sound.c_str(), 0777);
+    mkdir(state.c_str(), 0777);
+    // Sticky, as /tmp is.
+    chmod(state.c_str(), 01777);
+    const std::string out = sound + "/o.wav";
+    const std::string chunks = state + "/o.chunks";
+    const bool root = geteuid() == 0;
+    struct CCase
+    {
+        const char* name;
+        // Done while the run waits between its renames; false: the case cannot be made here.
+        std::function<bool()> between;
+        std::vector<std::pair<std::string, std::string>> environment;
+        const char* says;
+        const char* chunksAfter;
+        bool asUser = false;
+        bool newSound = false;
+    };
+    const std::vector<CCase> cases = {
+        {"a folder",
+         [&] { return unlink(chunks.c_str()) == 0 && mkdir(chunks.c_str(), 0755) == 0; },
+         {},
+         "it is a folder",
+         nullptr},
+        {"immutable",
+         [&] { return SetImmutable(chunks, true); },
+         {},
+         "it is immutable",
+         "old chunks"},
+        {"another user's",
+         [&]
+         {
+             return root && unlink(chunks.c_str()) == 0 &&
+                    (WriteText(chunks, "their chunks"), chown(chunks.c_str(), kOtherUser, 0)) ==
+                        0 &&
+                    chmod(chunks.c_str(), 0666) == 0;
+         },
+         {},
+         "it belongs to another user",
+         "their chunks",
+         true},
+        {"refused",
+         [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
+         "input/output error",
+         "old chunks"},
+        {"refused, no swap",
+         [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}, {"PHASER_HOST_TEST_NO_EXCHANGE", "1"}},
+         "input/output error",
+         "old chunks"},
+        {"refused, new sound file",
+         [] { return true; },
+         {{"PHASER_HOST_TEST_PLACE_FAILURE", "1:5"}},
+         "input/output error",
+         "old chunks",
+         false,
+         true},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        rmdir(chunks.c_str());
+        unlink(chunks.c_str());
+        unlink(out.c_str());
+        if (!c.newSound)
+        {
+            WriteText(out, "old sound");
+        }
+        WriteText(chunks, "old chunks");
+        if (c.asUser && !root)
+        {
+            continue;
+        }
+        if (c.asUser)
+        {
+            chown(out.c_str(), kUser, kOtherGroup);
+            chown(chunks.c_str(), kUser, kOtherGroup);
+            chown(sound.c_str(), kUser, kOtherGroup);
+        }
+        struct stat before
+        {
+        };
+        stat(out.c_str(), &before);
+        COptions options;
+        options.asUser = c.asUser;
+        options.environment = c.environment;
+        bool made = true;
+        bool namedFirst = false;
+        const CRun run = RunHeldBetweenRenames(
+            {"render", bundle, in, out, "--set", "Wet=50", "--save-chunk", chunks}, options,
+            [&]
+            {
+                // The second output's temporary file has its name by now.
+                namedFirst = HiddenFiles(state).size() == 1;
+                made = c.between();
+            });
+        SetImmutable(chunks, false);
+        if (!made)
+        {
+            continue; // no immutable files here
+        }
+        EXPECT_TRUE(namedFirst);
+        EXPECT_EQ(1, run.status);
+        EXPECT_TRUE(IsOneLineSaying(run.err, "cannot write " + chunks + ": " + c.says)) << run.err;
+        EXPECT_NE(std::string::npos,
+                  run.err.find("(nothing is replaced: " + out + " put back as it was)"))
+            << run.err;
+        if (c.newSound)
+        {
+            EXPECT_FALSE(HostToolTest::Exists(out));
+        }
+        else
+        {
+            struct stat after
             {
             };
-            ASSERT_EQ(0, lstat(locks.c_str(), &made));
-            EXPECT_TRUE(S_ISDIR(made.st_mode));
-            EXPECT_EQ(0700u, made.st_mode & 07777);
-            EXPECT_EQ(geteuid(), made.st_uid);
+            stat(out.c_str(), &after);
+            EXPECT_EQ("old sound", ReadText(out));
+            EXPECT_EQ(before.st_ino, after.st_ino);
         }
+        if (c.chunksAfter != nullptr)
+        {
+            EXPECT_EQ(c.chunksAfter, ReadText(chunks));
+        }
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(sound));
+        EXPECT_EQ(std::vector<std::string>(), HiddenFiles(state));
     }
+}
+
+// Started with standard input, output or error closed (`2>&-`, as some cron and service set-ups
+// run), a render and a chunk file come out as they do with all three open.
+TEST(HostToolFiles, ARunWithAStandardDescriptorClosedWritesTheSameBytes)
+{
+    const std::string bundle = AAXTest::BundlePath(false);
+    const std::string in = Folder() + "/in.wav";
+    WriteTone(in, 3000);
+    const auto render = [&](const std::string& name, const std::vector<int>& closed)
+    {
+        COptions options;
+        options.closed = closed;
+        const std::string out = Folder() + "/" + name + ".wav";
+        const std::string chunks = Folder() + "/" + name + ".chunks";
+        const CRun run = RunProgram(
+            {"render", bundle, in, out, "--preset", "Deep Phase", "--save-chunk", chunks}, options);
+        EXPECT_EQ(0, run.status) << name << ": " << run.err;
+        return ReadText(out) + ReadText(chunks);
+    };
+    const std::string open = render("open", {});
+    ASSERT_FALSE(open.empty());
+    EXPECT_TRUE(open == render("no-input", {0}));
+    EXPECT_TRUE(open == render("no-output", {1}));
+    EXPECT_TRUE(open == render("no-error", {2}));
+    EXPECT_TRUE(open == render("none", {0, 1, 2}));
 }

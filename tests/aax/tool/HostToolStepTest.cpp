@@ -109,14 +109,17 @@ TEST(HostToolRender, ABypassRampTakesItsStepOnTheHalfwayFrameWhateverTheBlockSiz
                 EXPECT_EQ(-1, parted) << "parts from the steady render before the step";
                 if (rising)
                 {
-                    // As the cross-fade computes it, from the effect's output to the input.
+                    // As the cross-fade computes it, from the effect's output (itself at the
+                    // fade's first frame) to the input.
                     float mix = 1.0f;
                     for (int64_t f = at; f < at + 100; ++f)
                     {
                         for (size_t c = 0; c < 2; ++c)
                         {
                             const size_t i = size_t(2 * f) + c;
-                            ASSERT_EQ((wet[i] - dry[i]) * mix + dry[i], out[i]) << "frame " << f;
+                            const float faded =
+                                mix == 1.0f ? wet[i] : (wet[i] - dry[i]) * mix + dry[i];
+                            ASSERT_EQ(faded, out[i]) << "frame " << f;
                         }
                         mix = mix - step;
                     }
@@ -277,8 +280,7 @@ TEST(HostToolRender, ARampFarIntoALongInputStepsOnItsHalfwayFrameWhateverTheBloc
                         for (int channel = 0; channel < channels; ++channel)
                         {
                             const size_t i = size_t(at * channels + channel);
-                            EXPECT_EQ(rising ? (before[i] - dry[i]) * 1.0f + dry[i] : dry[i],
-                                      out[i]);
+                            EXPECT_EQ(rising ? before[i] : dry[i], out[i]);
                         }
                     }
                 }

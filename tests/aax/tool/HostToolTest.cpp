@@ -324,6 +324,10 @@ TEST(HostToolCommandLine, RefusesWhatItCannotRead)
         {{"editor", "b", "--block", "64"}, "--block is an option of render"},
         {{"editor", "b", "--seconds", "0"}, "--seconds takes"},
         {{"editor"}, "editor takes one bundle"},
+        // A single dash and a letter is an option, as to cp; a file of that name is ./-x.
+        {{"render", "b", "in.wav", "out.wav", "-x"}, "unknown option '-x' (try --help; write ./-x"},
+        {{"describe", "-v", "b"}, "unknown option '-v'"},
+        {{"--version", "extra"}, "--version takes nothing more, not 'extra'"},
     };
     for (const CCase& c : cases)
     {
@@ -467,6 +471,11 @@ TEST(HostToolRender, AValueIsANumberAloneOrWithTheParametersUnit)
         {"Rate=inf", "P7", -1},        {"Rate=nan", "P7", -1},           {"Rate=Hz", "P7", -1},
         {"Dry=5 dB", "P2", -1},        {"Stages=4 %", "P5", -1},         {"Shape=Saw", "P8", -1},
         {"Rate=25", "P7", -1},
+        // A parameter with steps takes a step's whole index, never a fraction between two.
+        {"Shape=1", "P8", 1.0},        {"Shape=0", "P8", 0.0},           {"Shape=0.5", "P8", -1},
+        {"Shape=2", "P8", -1},         {"Shape=-1", "P8", -1},
+        {"Bypass=1", "MasterBypassID", 1.0},
+        {"Bypass=0.9", "MasterBypassID", -1},
     };
     for (const CCase& c : cases)
     {
@@ -1343,7 +1352,17 @@ TEST(HostToolRender, AnUnwritableOutputIsFoundBeforeTheRenderAndReplacesNothing)
         {{"--save-chunk", folder + "/adir"}, "cannot write " + folder + "/adir: it is a folder"},
         {{"--save-chunk", folder + "/../unwritable/./out.wav"},
          "the output and --save-chunk name the same file"},
+        // A hard link of the output is the output under another name.
+        {{"--save-chunk", folder + "/hard.chunks"},
+         "the output and --save-chunk name the same file"},
+        // As cp, nothing is written through a link to nothing.
+        {{"--save-chunk", folder + "/dangling.chunks"},
+         "cannot write " + folder + "/dangling.chunks: it is a symbolic link to " + folder +
+             "/adir/new.chunks, which does not exist (a link to nothing is not written through)"},
     };
+    std::ofstream(out) << "earlier result";
+    ASSERT_EQ(0, link(out.c_str(), (folder + "/hard.chunks").c_str()));
+    ASSERT_EQ(0, symlink("adir/new.chunks", (folder + "/dangling.chunks").c_str()));
     for (const CCase& c : cases)
     {
         std::ofstream(out) << "earlier result";
@@ -1381,13 +1400,12 @@ TEST(HostToolProgram, AReplacedFileKeepsItsModeAndALinkedOutputReplacesItsTarget
     const std::string bundle = AAXTest::BundlePath(false);
     const std::string folder = FreshFolder("modes");
     mkdir((folder + "/renders").c_str(), 0777);
-    // A private earlier output, a link to one in another folder, a link to a file not there yet.
+    // A private earlier output, a link to one in another folder.
     std::ofstream(folder + "/private.wav") << "earlier";
     chmod((folder + "/private.wav").c_str(), 0600);
     std::ofstream(folder + "/renders/target.wav") << "earlier";
     chmod((folder + "/renders/target.wav").c_str(), 0640);
     ASSERT_EQ(0, symlink("renders/target.wav", (folder + "/link.wav").c_str()));
-    ASSERT_EQ(0, symlink("renders/new.wav", (folder + "/dangling.wav").c_str()));
     std::ofstream(folder + "/renders/state.chunks") << "earlier";
     chmod((folder + "/renders/state.chunks").c_str(), 0604);
     ASSERT_EQ(
@@ -1401,8 +1419,7 @@ TEST(HostToolProgram, AReplacedFileKeepsItsModeAndALinkedOutputReplacesItsTarget
     const CCase cases[] = {
         {"private.wav", "private.wav", 0600},
         {"link.wav", "renders/target.wav", 0640},
-        {"dangling.wav", "renders/new.wav", 0660}, // new: 0666 less the mask 006
-        {"fresh.wav", "fresh.wav", 0660},
+        {"fresh.wav", "fresh.wav", 0660}, // new: 0666 less the mask 006
     };
     for (const CCase& c : cases)
     {

@@ -1512,3 +1512,37 @@ TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
         }
     }
 }
+
+// A frame refused as the editor's time runs out: the fallbacks it queued run before the picture
+// is taken, so the picture is the factory skin's, not what the refused skin left on screen.
+TEST(HostileSkinsThroughTheEditor, APictureTakenAsAFrameIsRefusedShowsTheSkinFallenBackTo)
+{
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+    const CLoweredFrameBound bound("15");
+#else
+    const CLoweredFrameBound bound("100");
+#endif
+    const std::string folder = OrvexTest::TestFolder();
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    WriteFailingFallbacks(folder, "");
+    const CRun plain = RunTool({"editor", bundle.root, "--preset-file", folder + "/plain.preset",
+                                "--png", folder + "/plain.png"},
+                               folder + "/plain-config");
+    ASSERT_EQ(0, plain.status) << plain.err.substr(0, 2000);
+    const std::string plainPng = ReadText(folder + "/plain.png");
+    unsigned width = 0;
+    unsigned height = 0;
+    ASSERT_TRUE(PngSize(plainPng, width, height));
+    WriteFailingFallbacks(folder, SlowToDraw(width, height));
+    // Its time is up after the first pass, the one that draws the preset's skin.
+    const CRun run = RunTool({"editor", bundle.root, "--preset-file", folder + "/skinned.preset",
+                              "--seconds", "0.001", "--png", folder + "/e.png"},
+                             folder + "/hostile-config");
+    EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+    EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
+    EXPECT_NE(std::string::npos, run.err.find("preset-skin.xml: skin refused"))
+        << run.err.substr(0, 2000);
+    EXPECT_NE(std::string::npos, run.err.find("global-skin.xml: skin refused"))
+        << run.err.substr(0, 2000);
+    EXPECT_TRUE(ReadText(folder + "/e.png") == plainPng) << "the factory skin was not drawn";
+}

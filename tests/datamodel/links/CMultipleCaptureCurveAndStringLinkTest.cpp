@@ -20,6 +20,7 @@ using Orvex::DataModel::Objects::CMultipleCaptureStringLink;
 using Orvex::DataModel::Tests::CScaledCurve;
 using Orvex::DataModel::Tests::CScopedListener;
 using Orvex::Math::FunctionsLibrary;
+using Orvex::Math::IFunction;
 using Orvex::Math::TFunctionsOperation;
 
 TEST(CMultipleCaptureCurveLinkTest, TargetsGetTheSumOfTheSourceCurvesByDefault)
@@ -151,6 +152,36 @@ TEST(CMultipleCaptureCurveLinkTest, LinksThatDoubleACurveStopAtTheBoundWithAFlat
     EXPECT_FLOAT_EQ(curves[12]->GetValue().Evaluate(1), 0);
     EXPECT_FLOAT_EQ(curves[14]->GetValue().Evaluate(1), 0);
     EXPECT_EQ(curves[14]->GetValue().CountFunctions(bound), 7);
+}
+
+TEST(CMultipleCaptureCurveLinkTest, LinksThatNestACurveStopAtTheDepthBoundWithAFlatZero)
+{
+    // Each curve the sum of the one before and x: one level deeper a link, two functions more,
+    // far within the functions' bound when the levels' is passed.
+    const long long bound = CMultipleCaptureCurveLink::MaxDepth;
+    const int n = static_cast<int>(bound) + 2;
+    std::vector<std::unique_ptr<CCaptureCurve>> curves;
+    std::vector<std::unique_ptr<CMultipleCaptureCurveLink>> links;
+    curves.emplace_back(new CCaptureCurve);
+    curves[0]->SetValue(CScaledCurve(1));
+    for (int i = 1; i < n; ++i)
+    {
+        curves.emplace_back(new CCaptureCurve);
+        links.emplace_back(new CMultipleCaptureCurveLink);
+        links.back()->AddSource(curves[0].get());
+        links.back()->AddSource(curves[i - 1].get());
+        links.back()->AddTarget(curves[i].get());
+        links.back()->SetEnabled(true);
+    }
+    // Curve bound - 1 nests bound levels and sums bound copies of x; the next link would nest
+    // one more.
+    const IFunction& deepest = curves[bound - 1]->GetValue();
+    EXPECT_EQ(deepest.CountDepth(bound), bound);
+    EXPECT_FLOAT_EQ(deepest.Evaluate(1), static_cast<float>(bound));
+    EXPECT_FALSE(links[bound - 2]->IsPastBound());
+    EXPECT_TRUE(links[bound - 1]->IsPastBound());
+    EXPECT_FLOAT_EQ(curves[bound]->GetValue().Evaluate(1), 0);
+    EXPECT_EQ(curves[bound + 1]->GetValue().CountDepth(bound), 2);
 }
 
 TEST(CMultipleCaptureCurveLinkTest, AChainOfSingleSourceLinksCopiesTheCurveWithoutNesting)

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 using namespace Orvex::Audio::DSP;
 using DSPTests::CFakeFilter;
 
@@ -238,4 +243,66 @@ TEST_F(CFilterBypassManagerTest, ScratchKeepsItsStorageForSteadyBlocks)
     }
     EXPECT_EQ(storage, manager.GetScratch().GetAt(0).GetConstBuffer());
     EXPECT_EQ(BlockLength, manager.GetScratch().GetAt(0).GetLength());
+}
+
+TEST(CFilterBypassManagerFadeTest, FadesWriteNoDenormalAndKeepTheSignOfTheInputsZeros)
+{
+    // Blocks longer than a fade, both ways: the input alternates -0, a value just above the
+    // smallest normal float (which a fade towards the filter's 0 takes through the denormals)
+    // and +0; the filter writes 0. Every output sample is a normal number or a zero, and a zero
+    // input comes out with its own sign during each fade and after a fade to bypass.
+    constexpr int length = 4096;
+    for (const bool stepped : {false, true})
+    {
+        CFakeFilter filter;
+        filter.inputGain = 0.0f;
+        filter.constant = 0.0f;
+        CFilterBypassManager manager;
+        manager.SetSampleRate(44100.0);
+        manager.SetFadeTime(10.0f);
+        std::vector<float> in(length);
+        const float values[3] = {-0.0f, 2e-38f, 0.0f};
+        for (int k = 0; k < length; ++k)
+        {
+            in[k] = values[k % 3];
+        }
+        std::vector<float> out(length, 1.0f);
+        CAudioStream inStream(in.data(), length);
+        CAudioStream outStream(out.data(), length);
+        CAudioStreams inputs(1, &inStream, false);
+        CAudioStreams outputs(1, &outStream, false);
+        const CProcessBlock block{&inputs, &outputs, length, nullptr, 0};
+        manager.Process(filter, block);
+        for (const bool bypass : {true, false, true})
+        {
+            manager.SetBypass(bypass);
+            // The fade is run by processing or by tail processing (the input counts as silent).
+            if (stepped)
+            {
+                manager.ProcessTail(filter, block);
+            }
+            else
+            {
+                manager.Process(filter, block);
+            }
+            for (int k = 0; k < length; ++k)
+            {
+                const float sample = out[k];
+                ASSERT_TRUE(sample == 0.0f || std::fabs(sample) >= FLT_MIN)
+                    << "sample " << k << ": " << sample;
+                // The first sample of a fade to bypass and those after a fade in are the
+                // filter's own (a fade takes 441 samples).
+                if (in[k] == 0.0f && (bypass ? k > 0 : k < 400))
+                {
+                    ASSERT_EQ(std::signbit(in[k]), std::signbit(sample)) << "sample " << k;
+                }
+            }
+            // After the fade to bypass the input itself, bit for bit.
+            if (bypass)
+            {
+                EXPECT_EQ(0, std::memcmp(in.data() + 1000, out.data() + 1000,
+                                         sizeof(float) * (length - 1000)));
+            }
+        }
+    }
 }

@@ -72,6 +72,20 @@ struct SPhaserRig
     PluginsFilters::CPhaser phaser;
 };
 
+// Whether a render gives a block of these samples to the filter's tail processing: every sample
+// within 1e-10 of zero.
+inline bool RenderedAsSilence(const float* samples, int length)
+{
+    for (int k = 0; k < length; ++k)
+    {
+        if (std::fabs(static_cast<double>(samples[k])) > 1e-10)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline std::vector<float> Impulse(int length)
 {
     std::vector<float> signal(length, 0.0f);

@@ -4,6 +4,7 @@
 
 #include "../phaser/PhaserRig.h"
 
+#include "aax/AAXPlugin/CAAXPluginVariationsFiller.h"
 #include "audio/dsp/CAudioStream.h"
 #include "audio/dsp/CAudioStreams.h"
 #include "audio/dsp/CDynamicParamsVariations.h"
@@ -191,7 +192,8 @@ enum class EKinds
     Other,
 };
 
-// One block over count streams in and out, of the kinds asked for.
+// One block over count streams in and out, of the kinds asked for. A mono phaser's silent block
+// goes to its tail processing, as the mono render gives it.
 template <class TFilter>
 void ProcessBlockOf(TFilter& filter, CAudioStream* in, CAudioStream* out, int count, int length,
                     CDynamicParamsVariations* variations, EKinds kinds)
@@ -200,14 +202,26 @@ void ProcessBlockOf(TFilter& filter, CAudioStream* in, CAudioStream* out, int co
     {
         CAudioStreams inputs(count, in, false);
         CAudioStreams outputs(count, out, false);
-        filter.Process(CProcessBlock{&inputs, &outputs, length, variations, 0});
+        const CProcessBlock block{&inputs, &outputs, length, variations, 0};
+        if (count == 1 && RenderedAsSilence(in->GetConstBuffer(), length))
+        {
+            filter.ProcessTail(block);
+            return;
+        }
+        filter.Process(block);
         return;
     }
     CStreamList inputs(count, in);
     CStreamList outputs(count, out);
     CForwardedVariations forwarded(variations);
-    filter.Process(
-        CProcessBlock{&inputs, &outputs, length, variations != nullptr ? &forwarded : nullptr, 0});
+    const CProcessBlock block{&inputs, &outputs, length,
+                              variations != nullptr ? &forwarded : nullptr, 0};
+    if (count == 1 && RenderedAsSilence(in->GetConstBuffer(), length))
+    {
+        filter.ProcessTail(block);
+        return;
+    }
+    filter.Process(block);
 }
 
 // The phaser's output for one channel, on its own (a phaser that goes on from where it is).
@@ -368,8 +382,18 @@ TEST(StereoPhaserPassTest, OnePassGivesEachChannelItsOwnSamples)
                     << what << ", left";
                 EXPECT_TRUE(SameSamples(RunMono(right, automation, setting.blockLength), rightOut))
                     << what << ", right";
+                // A ramp of three orders runs in each half alone; silent channels (below the
+                // silence threshold) go to the halves' tails.
+                if (setting.orders > 2)
+                {
+                    EXPECT_EQ(0, stereo.GetLeftFilter().shared) << what;
+                    continue;
+                }
                 EXPECT_EQ(0, stereo.GetLeftFilter().apart) << what;
-                EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
+                if (kind == ESignal::Chord || kind == ESignal::Mixed)
+                {
+                    EXPECT_GT(stereo.GetLeftFilter().shared, 0) << what;
+                }
             }
         }
     }
@@ -467,7 +491,9 @@ TEST(StereoPhaserPassTest, EachRampsOwnLoopGivesTheSamplesOfTheLoopForAnyRamp)
             std::unique_ptr<CStereo> holder;
             CStereo& stereo = MakeStereo(holder, automation.base);
             RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation, 77);
-            EXPECT_EQ(0, stereo.GetLeftFilter().apart) << moved[0];
+            // Three orders run in each half alone.
+            EXPECT_EQ(0, form == 0 ? stereo.GetLeftFilter().apart : stereo.GetLeftFilter().shared)
+                << moved[0];
         }
         for (int channel = 0; channel < 3; ++channel)
         {
@@ -509,7 +535,9 @@ TEST(StereoPhaserPassTest, RampsOfThePartialStageAloneGiveTheSamplesOfTheLoopFor
                     CStereo& stereo = MakeStereo(holder, automation.base);
                     RunStereo(stereo, left, right, outputs[form][1], outputs[form][2], automation,
                               blockLength);
-                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                    // Three orders run in each half alone.
+                    EXPECT_EQ(0, form == 0 ? stereo.GetLeftFilter().apart
+                                           : stereo.GetLeftFilter().shared);
                 }
                 for (int channel = 0; channel < 3; ++channel)
                 {
@@ -651,7 +679,9 @@ TEST(StereoPhaserPassTest, RampsComputedAheadGiveTheSamplesOfRampsComputedSample
                     }
                     outputs[form][1] = result(0);
                     outputs[form][2] = result(1);
-                    EXPECT_EQ(0, stereo.GetLeftFilter().apart);
+                    // Three orders run in each half alone.
+                    EXPECT_EQ(0, orders < 3 ? stereo.GetLeftFilter().apart
+                                            : stereo.GetLeftFilter().shared);
                 }
                 for (int channel = 0; channel < 3; ++channel)
                 {
@@ -751,7 +781,7 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
     automation.amplitude[CPhaser::ParamRate] = 3.0f;
     automation.amplitude[CPhaser::ParamShape] = 1.0f;
     automation.rate = 0.003f;
-    automation.orders = 3;
+    automation.orders = 2;
     CDynamicParamsVariations variations(3, 9);
     for (int round = 0; round < 3; ++round)
     {
@@ -790,9 +820,17 @@ TEST(StereoPhaserPassTest, AfterOneHalfPlaysOutItsTailTheResultStaysTheSame)
             }
             else
             {
+                // The right channel's silent blocks go to the tail, as the mono render's do.
                 stereo.Process(block);
                 leftRig.phaser.Process(leftBlock);
-                rightRig.phaser.Process(rightBlock);
+                if (RenderedAsSilence(right.data() + start, 500))
+                {
+                    rightRig.phaser.ProcessTail(rightBlock);
+                }
+                else
+                {
+                    rightRig.phaser.Process(rightBlock);
+                }
             }
         }
         ASSERT_TRUE(SameSamples(leftExpected, leftOut)) << "round " << round;
@@ -923,103 +961,53 @@ TEST(StereoPhaserPassTest, AMixOfOverflowsWithOppositeSignsIsSilenceOnEveryPath)
 namespace
 {
 
-// A render's variations as a host adapter fills them, block after block: a parameter whose
-// value moved is ramped from its old value to its new one across the block (one with steps,
-// Shape, holds its old value and takes the new one at the block's end); a block without a move
-// after a ramp gives the values once, and the next ones give none. Marked: one variations object
-// for every block, only the entries that may change written, each block numbered with the
-// parameters it wrote; unmarked: a fresh object each block with every entry written.
+// A render's variations as the host adapter fills them, by the adapter's own filler: one
+// variations object for every block, only the entries that may change written, each block
+// numbered with the parameters it wrote.
 class CHostFill
 {
 public:
-    explicit CHostFill(bool marked) : marked(marked), kept(2, 9)
+    explicit CHostFill(CPhaser& phaser) : filler(phaser.GetParamInfos())
     {
         const Params base = PresetParams(1);
         for (int i = 0; i < 9; ++i)
         {
-            held[i] = base[i];
+            filler.Read(i, base[i]);
         }
+        filler.Restart(9);
     }
 
-    // The block's variations for the values moved to targets; null when it gives none.
-    CDynamicParamsVariations* Fill(const std::array<float, 9>& targets, int length)
+    // The block's variations for the values moved to targets.
+    CDynamicParamsVariations& Fill(const std::array<float, 9>& targets, int length)
     {
-        uint32_t moved = 0;
+        uint32_t changed = 0;
         for (int i = 0; i < 9; ++i)
         {
-            moved |= targets[i] != held[i] ? 1u << i : 0u;
+            changed |= filler.Read(i, targets[i]);
         }
-        if (!marked)
-        {
-            fresh = std::make_unique<CDynamicParamsVariations>(2, 9);
-        }
-        CDynamicParamsVariations& v = marked ? kept : *fresh;
-        if (moved == 0)
-        {
-            // The starts written for a change; the increments stay until the next ramp.
-            const uint32_t written = marked ? apart : 0x1FFu;
-            if (!rampLast)
-            {
-                return nullptr;
-            }
-            rampLast = false;
-            v.SetVariationCount(1);
-            for (int i = 0; i < 9; ++i)
-            {
-                if ((written >> i) & 1u)
-                {
-                    v.GetMutableVariation(0).SetValueAt(i, held[i]);
-                }
-            }
-            apart = 0;
-            if (marked)
-            {
-                v.MarkWritten(written);
-            }
-            return &v;
-        }
-        v.SetVariationCount(2);
-        const uint32_t written = marked ? (moved | apart | increments) : 0x1FFu;
-        bool ramped = false;
-        for (int i = 0; i < 9; ++i)
-        {
-            if (((written >> i) & 1u) == 0)
-            {
-                continue;
-            }
-            const bool moves = (moved >> i) & 1u;
-            const bool stepped = i == CPhaser::ParamShape;
-            v.GetMutableVariation(0).SetValueAt(i, held[i]);
-            v.GetMutableVariation(1).SetValueAt(
-                i, moves && !stepped ? float(double(targets[i] - held[i]) / double(length)) : 0.0f);
-            held[i] = moves ? targets[i] : held[i];
-            ramped = ramped || (moves && !stepped);
-        }
-        apart = moved;
-        increments = moved;
-        // A step alone gives the start values only (both orders written), or none at all.
-        if (!ramped)
-        {
-            v.SetVariationCount(rampLast ? 1 : 0);
-        }
-        rampLast = true;
-        if (marked)
-        {
-            v.MarkWritten(written);
-        }
-        return v.GetVariationCount() > 0 ? &v : nullptr;
+        filler.Fill(changed, length);
+        return filler.GetVariations();
     }
 
 private:
-    const bool marked;
-    CDynamicParamsVariations kept;
-    std::unique_ptr<CDynamicParamsVariations> fresh;
-    float held[9];
-    // The parameters whose start may not be the value held, and whose increment may not be 0.
-    uint32_t apart = 0x1FFu;
-    uint32_t increments = 0x1FFu;
-    bool rampLast = true;
+    OrvexExt::AAXPlugin::CAAXPluginVariationsFiller filler;
 };
+
+// The same values in a fresh object that was never marked: a filter reads every one of them.
+std::unique_ptr<CDynamicParamsVariations> ReadWhole(const CDynamicParamsVariations& variations)
+{
+    const int orders = variations.GetVariationCount();
+    auto whole = std::make_unique<CDynamicParamsVariations>(orders, 9);
+    for (int order = 0; order < orders; ++order)
+    {
+        for (int i = 0; i < 9; ++i)
+        {
+            whole->GetMutableVariation(order).SetValueAt(
+                i, variations.GetValues(order).GetValueAt(i));
+        }
+    }
+    return whole;
+}
 
 // The values of block b: each parameter moves in some blocks and holds in others (one at a
 // time, several at once, none), Shape switching now and then.
@@ -1041,10 +1029,10 @@ std::array<float, 9> TargetsOf(int b)
 
 } // namespace
 
-// A phaser given the host's variations with the parameters that changed marked, which reads only
-// those again, gives bit for bit what it gives reading every value of every block: mono and
-// stereo, halves in one pass and apart (a mixed signal whose halves part), in blocks of 1, 37 and
-// 64 samples.
+// A phaser given the host adapter's variations with the parameters that changed marked, which
+// reads only those again, gives bit for bit what it gives reading every value of every block:
+// mono and stereo, halves in one pass and apart (a mixed signal whose halves part), in blocks of
+// 1, 37 and 64 samples.
 TEST(StereoPhaserPassTest, ValuesReadInPartGiveTheSamplesOfValuesReadWhole)
 {
     for (const ESignal kind : {ESignal::Chord, ESignal::Mixed})
@@ -1062,8 +1050,8 @@ TEST(StereoPhaserPassTest, ValuesReadInPartGiveTheSamplesOfValuesReadWhole)
                 rig.Set(PresetParams(1));
                 std::unique_ptr<CStereo> holder;
                 CStereo& stereo = MakeStereo(holder, PresetParams(1));
-                CHostFill monoFill(marked);
-                CHostFill stereoFill(marked);
+                CHostFill monoFill(rig.phaser);
+                CHostFill stereoFill(rig.phaser);
                 std::vector<float>* out = outputs[marked ? 0 : 1];
                 out[0].assign(Length, 0.0f);
                 out[1].assign(Length, 0.0f);
@@ -1072,18 +1060,24 @@ TEST(StereoPhaserPassTest, ValuesReadInPartGiveTheSamplesOfValuesReadWhole)
                 {
                     const int length = std::min(blockLength, Length - start);
                     const std::array<float, 9> targets = TargetsOf(blockLength == 1 ? b / 16 : b);
+                    CDynamicParamsVariations& monoValues = monoFill.Fill(targets, length);
+                    CDynamicParamsVariations& stereoValues = stereoFill.Fill(targets, length);
+                    const std::unique_ptr<CDynamicParamsVariations> monoWhole =
+                        marked ? nullptr : ReadWhole(monoValues);
+                    const std::unique_ptr<CDynamicParamsVariations> stereoWhole =
+                        marked ? nullptr : ReadWhole(stereoValues);
                     CAudioStream monoIn(const_cast<float*>(left.data() + start), length);
                     CAudioStream monoOut(out[0].data() + start, length);
                     ProcessBlockOf(rig.phaser, &monoIn, &monoOut, 1, length,
-                                   monoFill.Fill(targets, length), EKinds::Render);
+                                   marked ? &monoValues : monoWhole.get(), EKinds::Render);
                     CAudioStream in[2];
                     CAudioStream outs[2];
                     in[0].Set(const_cast<float*>(left.data() + start), length);
                     in[1].Set(const_cast<float*>(right.data() + start), length);
                     outs[0].Set(out[1].data() + start, length);
                     outs[1].Set(out[2].data() + start, length);
-                    ProcessBlockOf(stereo, in, outs, 2, length, stereoFill.Fill(targets, length),
-                                   EKinds::Render);
+                    ProcessBlockOf(stereo, in, outs, 2, length,
+                                   marked ? &stereoValues : stereoWhole.get(), EKinds::Render);
                 }
             }
             for (int c = 0; c < 3; ++c)

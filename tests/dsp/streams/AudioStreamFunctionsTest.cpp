@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Orvex::Audio::DSP;
@@ -168,4 +171,46 @@ TEST(AudioStreamFunctionsTest, SharedZeroChannelIsNeverWritten)
     sharedZero = 0.0f;
     ZeroAudioStreams(zeroChannels);
     EXPECT_EQ(0.0f, sharedZero);
+}
+
+TEST(AudioStreamFunctionsTest, CrossFadeEndsAreTheSamplesThemselvesAndNoSampleIsDenormal)
+{
+    // a: -0, a value whose fade towards b's 0 passes the denormals, +0; b: 0, -0, 0. A fade
+    // from b to a that reaches its end within the block, and one from a to b.
+    struct SCase
+    {
+        float mix;
+        float step;
+    };
+    for (const SCase& c : {SCase{1.0f, -0.125f}, SCase{0.0f, 0.125f}})
+    {
+        SChannels a(1, 30, 0.0f);
+        SChannels b(1, 30, 0.0f);
+        SChannels out(1, 30, 1.0f);
+        const float aValues[3] = {-0.0f, 2e-38f, 0.0f};
+        const float bValues[3] = {0.0f, 0.0f, -0.0f};
+        for (int k = 0; k < 30; ++k)
+        {
+            a.buffers[0][k] = aValues[k % 3];
+            b.buffers[0][k] = bValues[k % 3];
+        }
+        float mix = c.mix;
+        CrossFadeAudioStreams(a.streams, b.streams, out.streams, 30, mix, c.step);
+        for (int k = 0; k < 30; ++k)
+        {
+            const float m = c.mix + c.step * static_cast<float>(k);
+            const float sample = out.buffers[0][k];
+            EXPECT_TRUE(sample == 0.0f || std::fabs(sample) >= FLT_MIN) << k << ": " << sample;
+            const float end = m <= 0.0f ? a.buffers[0][k] : (m >= 1.0f ? b.buffers[0][k] : NAN);
+            if (!std::isnan(end))
+            {
+                EXPECT_EQ(0, std::memcmp(&end, &sample, sizeof sample)) << k;
+            }
+            else if (sample == 0.0f)
+            {
+                // Within the fade a zero has the sign of the sample a stands for.
+                EXPECT_EQ(std::signbit(a.buffers[0][k]), std::signbit(sample)) << k;
+            }
+        }
+    }
 }

@@ -6,6 +6,8 @@
 #include "tests/SkinEngine/ui/builder/BuilderFixture.h"
 #include "tests/graphics/files/TestPNGFiles.h"
 
+#include <climits>
+
 namespace Orvex::SkinEngine::Testing
 {
 namespace
@@ -33,6 +35,16 @@ TEST(SkinUIAttributes, FontSizesFollowTheirSignAndPercentRules)
         {"font_size", "+2", 14, 0},   {"font_size", "-20", 0, 0},   {"font_size", "150%", 18, 9},
         {"font_size", "10", 10, 0},   {"font_size", "+50%", 62, 0}, {"font_height", "+50%", 18, 6},
         {"font_height", "50%", 6, 6}, {"font_width", "-2", 12, 4},  {"font_size", "big", 12, 6},
+        // Past what an int holds on the way, held to it at the end.
+        {"font_size", "2000000000%", 240000000, 120000000},
+        {"font_size", "+2147483640", INT_MAX, 0},
+        {"font_size", "-2147483648", 0, 0},
+        {"font_height", "2000000000%", 240000000, 6},
+        {"font_height", "+2147483640", INT_MAX, 6},
+        {"font_height", "-2147483648%", -257698037 + 12, 6},
+        {"font_height", "-2147483640", -2147483628, 6},
+        {"font_width", "+2147483647%", 12, 128849018 + 6},
+        {"font_width", "99999999999", 12, INT_MAX},
     };
     for (const auto& entry : cases)
     {

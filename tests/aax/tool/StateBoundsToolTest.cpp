@@ -1,0 +1,295 @@
+// What the plug-in saves of a skin's or a model file's persistent curves, it opens again: chunks
+// saved by `phaser-host render --save-chunk` and `editor --save-chunk` read back by
+// `--load-chunk` at the bounds of the state (levels of functions, functions, text), and the
+// deepest curves the bounds accept built, drawn, saved and restored with every thread of the
+// program on a 512 KB stack.
+
+#include "tests/aax/AAXTestSupport.h"
+#include "tests/aax/tool/HostToolProcess.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using HostToolProcess::CBundleCopy;
+using HostToolProcess::CRun;
+using HostToolProcess::RunTool;
+
+constexpr const char* kLeftOut = "it is left out of the saved state";
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Curves c1 .. c<links>, each the sum of the one before and c0 = x: the one before as the first
+// operand (a chain stored as one sum) or as the last (one that has no flat form). The last one
+// is persistent.
+std::string ChainedCurves(int links, bool inFirst)
+{
+    std::string text = "<FORMULA_CURVE id=\"c0\" formula=\"x\"/>";
+    for (int i = 1; i <= links; ++i)
+    {
+        const std::string before = "c" + std::to_string(i - 1);
+        text += "<CURVE id=\"c" + std::to_string(i) + "\"/><CURVE_MULTI_LINK from=\"" +
+                (inFirst ? before + ";c0" : "c0;" + before) + "\" to=\"c" + std::to_string(i) +
+                "\" mux_function=\"+\"/>";
+    }
+    return text + "<PERSISTENT_OBJECTS object_ids=\"c" + std::to_string(links) + "\"/>";
+}
+
+// A persistent curve p copied by a link from a formula of count sums (x + 0.5 + ...).
+std::string FormulaSums(int count)
+{
+    std::string formula = "x";
+    for (int i = 0; i < count; ++i)
+        formula += "+0.5";
+    return "<FORMULA_CURVE id=\"f\" formula=\"" + formula +
+           "\"/><CURVE id=\"p\"/><CURVE_LINK from=\"f\" to=\"p\"/>"
+           "<PERSISTENT_OBJECTS object_ids=\"p\"/>";
+}
+
+// A persistent curve summing count copies of x in one link: count + 1 functions.
+std::string WideCurve(int count)
+{
+    std::string from = "c0";
+    for (int i = 1; i < count; ++i)
+        from += ";c0";
+    return "<FORMULA_CURVE id=\"c0\" formula=\"x\"/><CURVE id=\"w\"/><CURVE_MULTI_LINK from=\"" +
+           from + "\" to=\"w\" mux_function=\"+\"/><PERSISTENT_OBJECTS object_ids=\"w\"/>";
+}
+
+// Another persistent curve, v, summing count copies of x.
+std::string SecondWideCurve(int count)
+{
+    std::string from = "c0";
+    for (int i = 1; i < count; ++i)
+        from += ";c0";
+    return "<CURVE id=\"v\"/><CURVE_MULTI_LINK from=\"" + from +
+           "\" to=\"v\"/><PERSISTENT_OBJECTS object_ids=\"v\"/>";
+}
+
+// A short 16-bit stereo WAV file of silence.
+void WriteWav(const std::string& path)
+{
+    std::string wav = "RIFF";
+    const auto put = [&wav](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t frames = 2000;
+    put(36 + frames * 4, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    wav += "data";
+    put(frames * 4, 4);
+    wav += std::string(frames * 4, '\0');
+    WriteText(path, wav);
+}
+
+// The stack every thread of a program started meanwhile gets (the soft limit), put back after.
+class CStackLimit
+{
+public:
+    explicit CStackLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_STACK, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(0, setrlimit(RLIMIT_STACK, &limited));
+    }
+    ~CStackLimit() { setrlimit(RLIMIT_STACK, &previous); }
+    CStackLimit(const CStackLimit&) = delete;
+    CStackLimit& operator=(const CStackLimit&) = delete;
+
+private:
+    rlimit previous{};
+};
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+struct CCase
+{
+    const char* name;
+    std::string objects;
+    // In the model file (a render saves and loads) or in the skin (the editor does).
+    bool inModel;
+    // The persistent curve's identifier, when the chunk holds it.
+    const char* stored;
+    // What the save says of it, or null when it says nothing.
+    const char* leftOut;
+};
+
+// Saves the chunk of a bundle holding c.objects, loads it back, and checks what both said.
+void SaveAndLoad(const CCase& c, const std::string& folder)
+{
+    SCOPED_TRACE(c.name);
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    const std::string chunk = folder + "/saved.chunk";
+    std::remove(chunk.c_str());
+    std::vector<std::string> save;
+    std::vector<std::string> load;
+    if (c.inModel)
+    {
+        mkdir((bundle.data + "/Model").c_str(), 0700);
+        WriteText(bundle.data + "/Model/model.model", "<MODEL>" + c.objects + "</MODEL>");
+        save = {"render", bundle.root, folder + "/in.wav", folder + "/out.wav"};
+    }
+    else
+    {
+        WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + c.objects + "</SKIN>");
+        save = {"editor", bundle.root, "--png", folder + "/e.png"};
+    }
+    load = save;
+    save.insert(save.end(), {"--save-chunk", chunk});
+    load.insert(load.end(), {"--load-chunk", chunk});
+
+    const CRun saved = RunTool(save, config);
+    EXPECT_EQ(0, saved.status) << saved.err.substr(0, 2000);
+    if (c.leftOut != nullptr)
+    {
+        EXPECT_EQ(1u, Occurrences(saved.err, c.leftOut)) << saved.err.substr(0, 2000);
+        EXPECT_NE(std::string::npos, saved.err.find(kLeftOut)) << saved.err.substr(0, 2000);
+    }
+    else
+    {
+        EXPECT_EQ(std::string::npos, saved.err.find("state:")) << saved.err.substr(0, 2000);
+    }
+    const std::string text = HostToolTest::ReadText(chunk);
+    const std::string name = std::string("<name>") + (c.stored ? c.stored : "") + "</name>";
+    EXPECT_EQ(c.stored != nullptr, text.find(name) != std::string::npos);
+
+    const CRun loaded = RunTool(load, config);
+    EXPECT_EQ(0, loaded.status) << loaded.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, loaded.err.find("refused")) << loaded.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, loaded.err.find("damaged")) << loaded.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, loaded.err.find("Sanitizer")) << loaded.err.substr(0, 2000);
+}
+
+} // namespace
+
+TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    WriteWav(folder + "/in.wav");
+    const CCase cases[] = {
+        // 100 nested links: 300 nested elements if stored as built.
+        {"100 links through first curves, in the model", ChainedCurves(100, true), true, "c100",
+         nullptr},
+        {"100 links through first curves, in the skin", ChainedCurves(100, true), false, "c100",
+         nullptr},
+        {"100 links through last curves, in the model", ChainedCurves(100, false), true, nullptr,
+         "the curve 'c100' nests more than 64 levels of functions"},
+        {"100 links through last curves, in the skin", ChainedCurves(100, false), false, nullptr,
+         "the curve 'c100' nests more than 64 levels of functions"},
+        // A formula's operators, a level each: stored as one sum.
+        {"a formula of 120 sums, linked to a persistent curve", FormulaSums(120), true, "p",
+         nullptr},
+        // The levels' bound: c63 nests 64.
+        {"63 links through last curves", ChainedCurves(63, false), true, "c63", nullptr},
+        // The functions' bound: 4,095 copies of x and their sum.
+        {"a curve at the functions' bound", WideCurve(4095), true, "w", nullptr},
+        // 4,001 and 97 functions: the one stored second is left out, whichever it is.
+        {"two curves past the functions' bound together", WideCurve(4000) + SecondWideCurve(96),
+         true, nullptr, "the 4096 functions a state holds in all"},
+    };
+    for (const CCase& c : cases)
+        SaveAndLoad(c, folder);
+}
+
+TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    WriteWav(folder + "/in.wav");
+    // The deepest chain of links the bounds accept: c511 nests 512 levels. Read by a parameter in
+    // the model while a render runs, drawn by a graph in the editor; saved and loaded again.
+    const std::string value = "<CURVE_VALUE_PARAM id=\"v\" curve_id=\"c511\" "
+                              "x_param_id=\"dsp.input1\"/><EXPOSED_OBJECTS object_ids=\"v\"/>";
+    const std::string graph = "<CURVE_GRAPH curve_id=\"c511\" width=\"200\" height=\"100\"/>";
+    const CStackLimit stack(512 * 1024);
+    for (const CCase& c : {
+             CCase{"read in the model", ChainedCurves(511, false) + value, true, nullptr,
+                   "the curve 'c511' nests more than 64 levels"},
+             CCase{"drawn in the skin", ChainedCurves(511, false) + graph, false, nullptr,
+                   "the curve 'c511' nests more than 64 levels"},
+             CCase{"read in the model, stored flat", ChainedCurves(511, true) + value, true, "c511",
+                   nullptr},
+             CCase{"drawn in the skin, stored flat", ChainedCurves(511, true) + graph, false,
+                   "c511", nullptr},
+         })
+    {
+        SaveAndLoad(c, folder);
+    }
+
+    // A chain of 2,047 links, within the functions' bound, is past the levels': refused as the
+    // skin opens, on the same stack.
+    const std::string config = folder + "/config";
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    WriteText(bundle.data + "/Skins/default.xml",
+              "<SKIN>" + ChainedCurves(2047, true) + graph + "</SKIN>");
+    const CRun run = RunTool(
+        {"editor", bundle.root, "--png", folder + "/e.png", "--save-chunk", folder + "/deep.chunk"},
+        config);
+    EXPECT_NE(std::string::npos, run.err.find("nesting more than 512 levels"))
+        << run.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, run.err.find("SIGSEGV")) << run.err.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+}
+
+// Through the host library: the state chunk of a bundle whose model file holds such curves, saved
+// and restored by the instance that saved it and by a new one.
+TEST(StateBoundsThroughTheBundle, SavedStateChunksAreRestored)
+{
+    for (const bool inFirst : {true, false})
+    {
+        SCOPED_TRACE(inFirst ? "through first curves" : "through last curves");
+        const CBundleCopy copy(ORVEX_STEREO_BUNDLE);
+        mkdir((copy.data + "/Model").c_str(), 0700);
+        WriteText(copy.data + "/Model/model.model",
+                  "<MODEL>" + ChainedCurves(100, inFirst) + "</MODEL>");
+        AAXHost::CHostBundle bundle;
+        std::string error;
+        ASSERT_TRUE(bundle.Load(copy.root, error)) << error;
+        std::vector<unsigned char> saved;
+        std::vector<unsigned char> again;
+        {
+            AAXHost::CHostInstance instance(bundle);
+            instance.SetSampleRate(48000.0);
+            ASSERT_TRUE(instance.Create(error)) << error;
+            testing::internal::CaptureStderr();
+            ASSERT_EQ(AAX_SUCCESS, instance.SaveChunk(AAXTest::kStateChunk, saved));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(inFirst ? 0u : 1u, Occurrences(said, kLeftOut)) << said;
+            const std::string text(saved.begin(), saved.end());
+            EXPECT_EQ(inFirst, text.find("<name>c100</name>") != std::string::npos);
+            EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(saved));
+        }
+        AAXHost::CHostInstance instance(bundle);
+        instance.SetSampleRate(48000.0);
+        ASSERT_TRUE(instance.Create(error)) << error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AAX_SUCCESS, instance.RestoreChunk(saved));
+        ASSERT_EQ(AAX_SUCCESS, instance.SaveChunk(AAXTest::kStateChunk, again));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string::npos, said.find("refused")) << said;
+        EXPECT_EQ(saved, again);
+    }
+}
