@@ -138,6 +138,7 @@ protected:
         {
             GTEST_SKIP() << "Xvfb is not installed";
         }
+        SeedFontCache();
         ASSERT_TRUE(server.Start()) << "Xvfb did not start";
         setenv("DISPLAY", server.GetDisplay().c_str(), 1);
         setenv("ORVEX_DISPLAY", "x11", 1);
@@ -179,6 +180,31 @@ protected:
     CXvfb server;
     CXClient x;
     CWindowManager windowManager;
+
+private:
+    // The process's font cache (its own, under XDG_CACHE_HOME) starts as a copy of the one built
+    // with the tests: the editor's dialogs draw with the system's fonts, and finding them
+    // without a cache reads every font file, a second or more per test when many run at once.
+    static void SeedFontCache()
+    {
+#ifdef ORVEX_LIVE_FONT_CACHE
+        static bool seeded = false;
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        if (seeded || cache == nullptr)
+        {
+            return;
+        }
+        seeded = true;
+        const std::filesystem::path from = std::filesystem::path(ORVEX_LIVE_FONT_CACHE);
+        const std::filesystem::path to = std::filesystem::path(cache) / "orvex-fontconfig";
+        std::error_code error;
+        if (std::filesystem::is_directory(from, error) && !std::filesystem::exists(to, error) &&
+            std::filesystem::create_directories(to, error))
+        {
+            std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, error);
+        }
+#endif
+    }
 };
 
 // The host tool's editor session over the real stereo bundle, in this process: the test runs its
@@ -197,7 +223,9 @@ protected:
         std::string error;
         ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
         ASSERT_TRUE(editor.Open(line, error)) << error;
-        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }))
+        // The editor's loop runs meanwhile: whatever its window still waits for is done.
+        ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, kPatience,
+                            [&] { editor.Run(0.01); }))
             << "the editor's window never showed";
     }
 
