@@ -398,7 +398,7 @@ AAX_Result AAXExtEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID i
     const AAX_Result result = !found || carriedByPacket[size_t(index)] != 0
                                   ? packetDispatcher.SetDirty(id, true)
                                   : AAX_SUCCESS;
-    ++changeCount;
+    changeCount.fetch_add(1, std::memory_order_relaxed);
     return result;
 }
 
@@ -690,9 +690,10 @@ AAX_Result AAXExtEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* ch
 
 AAX_Result AAXExtEffectParameters::GetNumberOfChanges(int32_t* changes) const
 {
-    if (changes != nullptr && changeCount >= 0)
+    const int32_t count = changeCount.load(std::memory_order_relaxed);
+    if (changes != nullptr && count >= 0)
     {
-        *changes = changeCount;
+        *changes = count;
     }
     return AAX_SUCCESS;
 }

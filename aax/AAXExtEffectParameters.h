@@ -11,6 +11,7 @@
 #include "aax/AAXExtPacketDispatcher.h"
 #include "aax/AAXExtParameterList.h"
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ private:
     // identifier only when carriedByPacket says it has some (or was made at another registration
     // count than the dispatcher's).
     void FindCarriedParameters();
-    int32_t changeCount;
+    // Counted on whatever thread the host changes a value from, read on another.
+    std::atomic<int32_t> changeCount;
     std::vector<uint8_t> carriedByPacket;
     size_t carriedAtRegistrations;
     AAX_IController* controller;
