@@ -255,7 +255,7 @@ public:
         {
             pid = -1;
         }
-        return managing && !ended;
+        return managing && !ended && Manages(connection, root);
     }
 
     void Stop()
@@ -269,6 +269,40 @@ public:
     }
 
 private:
+    // A manager names itself before its loop reads what it is sent: a window mapped in between
+    // may never be managed (openbox drops the request and leaves it unmapped for good). Ready is
+    // when it has managed a window of ours, asked again until it does.
+    static bool Manages(xcb_connection_t* connection, xcb_window_t root)
+    {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, 8, "WM_STATE"), nullptr);
+        const xcb_atom_t wmState = atom != nullptr ? atom->atom : XCB_ATOM_NONE;
+        free(atom);
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        const bool managed = WaitFor(
+            [&]
+            {
+                xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, probe, wmState, wmState, 0, 1),
+                    nullptr);
+                const bool has = reply != nullptr && xcb_get_property_value_length(reply) > 0;
+                free(reply);
+                if (!has)
+                {
+                    xcb_map_window(connection, probe);
+                    xcb_flush(connection);
+                }
+                return has;
+            });
+        xcb_destroy_window(connection, probe);
+        xcb_flush(connection);
+        return managed;
+    }
+
     pid_t pid = -1;
 };
 
