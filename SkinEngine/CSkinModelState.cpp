@@ -70,6 +70,7 @@ template <class TEntry> void CloneValues(const std::vector<TEntry>& from, std::v
                         entry.GetValue() != nullptr ? entry.GetValue()->Clone() : nullptr);
     }
 }
+
 // Whether a function is within what a state stores: its functions (set), added to those the state
 // already holds (spent), within MaxFunctions, and its levels within MaxDepth. The count comes
 // first: it takes at most about its bound in steps, and bounds the steps of the depth.

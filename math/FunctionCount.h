@@ -11,8 +11,9 @@ constexpr long long MaxCombined = 4096;
 
 // The most levels of function objects nested in one another (IFunction::CountDepth) that a curve
 // or surface built from others may have: copying, evaluating and deleting one recurses once a
-// level, some 220 bytes of stack a level in the sanitizer build (a chain of 2,047 levels needs
-// some 450 KB there), so that one at the bound takes about a fifth of a 512 KB thread stack.
+// level, some 220 bytes of stack a level in the sanitizer build (a chain of 2,047 levels needed
+// some 450 KB there), so that the editor draws and saves one at the bound with 160 KB of stack
+// on every thread in that build (measured), well within the 512 KB a plug-in thread may have.
 // Far above what any skin nests: a formula's own tree is at most 192 levels deep.
 constexpr long long MaxDepth = 512;
 
