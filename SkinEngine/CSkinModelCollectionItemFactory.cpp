@@ -83,7 +83,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         }
         if (budget != nullptr)
         {
-            spending.elements += CSkinParser::ItemCost;
+            spending[ESkinCost::Elements] += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }

@@ -82,9 +82,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       publicState(*this), platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), textBytes(0), includedBytes(0), surfaces(0),
-      formulaCharacters(0), entityCharacters(0), measuringProlog(false),
-      scannedSubsetCharacters(-1), deliveredEntityCharacters(0), entityCharacterBound(0)
+      refused(false), errorMessages(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -292,12 +291,7 @@ bool CSkinParser::PrepareParse()
     nesting = 0;
     refused = false;
     errorMessages = 0;
-    textBytes = 0;
-    includedBytes = 0;
-    surfaces = 0;
-    drawnPixels = 0;
-    formulaCharacters = 0;
-    entityCharacters = 0;
+    spending = CItemSpending();
     // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
     // the opening if there is one.
     if (ownBudget)

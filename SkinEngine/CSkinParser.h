@@ -258,7 +258,7 @@ public:
     // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
-    // What this parser, building a collection item, took from the items' share of its budget.
+    // What this parser, building a collection item, spent of its budget.
     CItemSpending GetItemSpending() const;
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
@@ -513,20 +513,14 @@ private:
     bool refused;
     // Errors this parse reported (AddMessage of type 0).
     mutable int errorMessages;
-    long long textBytes;
-    long long includedBytes;
-    // 3D views this parser made.
-    int surfaces;
-    // What the widgets of this parse will cost to draw, given back when an item goes.
-    long long drawnPixels = 0;
+    // What this parse spent of each quantity (with what its items spent, for the parser of an
+    // item: given back when the item goes).
+    CItemSpending spending;
     bool refusedAgain = false;
     // The tokens of each curve's or surface's formula, by id (SpendFormula).
     std::unordered_map<std::string, long long> formulaEvaluationCosts;
     // The characters of each string's default text, by id (NoteStringDefault).
     std::unordered_map<std::string, long long> stringDefaultLengths;
-    long long formulaCharacters;
-    // Entity text the files of this parse may produce.
-    long long entityCharacters;
     // The opening the parses belong to (BeginOpening): what they spent (the budget of a parse
     // refers to it while the parse runs), and the files that failed (path, size and time of
     // change).

@@ -171,7 +171,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         if (budget != nullptr)
         {
             CItemSpending spending = parser.GetItemSpending();
-            spending.elements += CSkinParser::ItemCost;
+            spending[ESkinCost::Elements] += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }
