@@ -138,6 +138,12 @@ struct CSkinLoadBudget
     // A skin shows a few; at the bound they hold some 200 MB.
     static constexpr long long MaxHistorySamples = 4LL * 1024 * 1024;
 
+    // Collection items built one inside another (an item whose content holds a collection
+    // builds that collection's items while it is built): each level holds a parser and a
+    // builder on the thread's stack, a few kilobytes (some 5 KB in the sanitizer build), and a
+    // plug-in's thread may have a stack of 512 KB. A skin nests collections two or three deep.
+    static constexpr int MaxItemNesting = 32;
+
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.
     long long limit;
@@ -156,6 +162,8 @@ struct CSkinLoadBudget
     // The items' share ran out (an item was left empty), and the user was told so.
     bool itemsExhausted = false;
     bool itemsReported = false;
+    // Items being built at the moment, one inside another.
+    int itemNesting = 0;
 
     long long& Spent(ESkinCost what) { return spent[static_cast<int>(what)]; }
     long long& ItemsSpent(ESkinCost what) { return itemsSpent[static_cast<int>(what)]; }
@@ -344,6 +352,8 @@ inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
     };
     // Elements with the item's cost; every other quantity once it has reached its bound (an
     // item spends before it is counted: past the bound, no item may).
+    if (itemNesting >= MaxItemNesting)
+        return report(MaxItemNesting, "collections nested in one another");
     const int elements = static_cast<int>(ESkinCost::Elements);
     if (itemsSpent[elements] + cost > itemsLimit)
         return report(itemsLimit, "elements");
@@ -376,6 +386,27 @@ inline void CSkinLoadBudget::SpendItemCost(long long cost)
     if (opening != nullptr)
         opening->itemsSpent[static_cast<int>(ESkinCost::Elements)] += cost;
 }
+
+// Counts a collection item as being built while it lives (CSkinLoadBudget::itemNesting).
+class CItemNestingScope
+{
+public:
+    explicit CItemNestingScope(CSkinLoadBudget* budget) : budget(budget)
+    {
+        if (budget != nullptr)
+            ++budget->itemNesting;
+    }
+    ~CItemNestingScope()
+    {
+        if (budget != nullptr)
+            --budget->itemNesting;
+    }
+    CItemNestingScope(const CItemNestingScope&) = delete;
+    CItemNestingScope& operator=(const CItemNestingScope&) = delete;
+
+private:
+    CSkinLoadBudget* budget;
+};
 
 // What one collection item spent of each quantity, given back whole when the item goes.
 struct CItemSpending

@@ -54,6 +54,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     // thread).
     if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
+        const CItemNestingScope nesting(budget.get());
         CItemSpending spending;
         bool refused = false;
         {

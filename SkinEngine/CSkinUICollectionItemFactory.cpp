@@ -117,6 +117,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
     // handler.
     if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
+        const CItemNestingScope nesting(budget.get());
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);

@@ -358,6 +358,32 @@ TEST(CollectionItemShares, RebuiltItemsGiveBackTheirHistories)
     }
 }
 
+// Items build their collections' items inside their own building, one level of the thread's
+// stack each: past CSkinLoadBudget::MaxItemNesting levels the items are left empty, and the
+// levels above them are whole.
+TEST(CollectionItemShares, CollectionsNestOnlySoDeep)
+{
+    const int levels = CSkinLoadBudget::MaxItemNesting + 8;
+    std::string model;
+    for (int i = 0; i < levels; ++i)
+        model += "<COLLECTION id='" +
+                 (i == 0 ? std::string("c") : "$i" + std::to_string(i - 1) + "$.c") +
+                 "' item_name='i" + std::to_string(i) + "' count='1'><PARAM id='$i" +
+                 std::to_string(i) + "$.p'/>";
+    for (int i = 0; i < levels; ++i)
+        model += "</COLLECTION>";
+    CModelRig rig;
+    ASSERT_TRUE(rig.Parse(model));
+    std::string id = "c[0]";
+    for (int level = 1; level <= levels; ++level)
+    {
+        EXPECT_EQ(rig.Find<TParamObject>((id + ".p").c_str()) != nullptr,
+                  level <= CSkinLoadBudget::MaxItemNesting)
+            << level;
+        id += ".c[0]";
+    }
+}
+
 // The items that the parses of one opening build spend from it too: failing skins whose items
 // each fill most of a parse's share leave the next skin of the opening only what is left, and
 // the last fallback, with an opening budget of its own, builds all of its items.

@@ -144,8 +144,7 @@ CDeepDocument PlaceholderChain(int n, const std::string& leaf)
     document.text = "<TEMPLATE id=\"T0\"><TEMPLATE_INNER_CONTENT/></TEMPLATE>";
     for (int i = 1; i < n; ++i)
         document.text += "<TEMPLATE id=\"T" + std::to_string(i) + "\"><T" + std::to_string(i - 1) +
-                         "><TEMPLATE_INNER_CONTENT/></T" + std::to_string(i - 1) +
-                         "></TEMPLATE>";
+                         "><TEMPLATE_INNER_CONTENT/></T" + std::to_string(i - 1) + "></TEMPLATE>";
     const std::string last = "T" + std::to_string(n - 1);
     document.text += "<" + last + ">" + leaf + "</" + last + ">";
     return document;
@@ -207,12 +206,15 @@ struct CCase
 // Each as deep as its bound allows: template replays nest 4,096 levels (each replay one level
 // and one a level of its recorded tree), elements 256, files 32.
 const std::vector<CCase> kCases = {
-    {"a chain of templates", [](int n, const std::string&, const std::string& leaf)
-     { return TemplateChain(n, leaf); }, 2048, "nests templates and repeats too deeply"},
-    {"templates around their placeholders", [](int n, const std::string&, const std::string& leaf)
-     { return PlaceholderChain(n, leaf); }, 1365, ""},
-    {"repeats inside templates", [](int n, const std::string&, const std::string& leaf)
-     { return RepeatChain(n, leaf); }, 819, ""},
+    {"a chain of templates",
+     [](int n, const std::string&, const std::string& leaf) { return TemplateChain(n, leaf); },
+     2048, "nests templates and repeats too deeply"},
+    {"templates around their placeholders",
+     [](int n, const std::string&, const std::string& leaf) { return PlaceholderChain(n, leaf); },
+     1365, ""},
+    {"repeats inside templates",
+     [](int n, const std::string&, const std::string& leaf) { return RepeatChain(n, leaf); }, 819,
+     ""},
     {"nested elements", Nested, 256, "nested elements"},
     {"elements nested through templates", NestedThroughTemplates, 256, ""},
     {"included files", Included, 32, "includes nested too deeply"},
@@ -239,7 +241,8 @@ TEST(DeepDocumentsOnASmallStack, TheDeepestSkinsAreShownByTheEditor)
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(depth) + " deep");
             const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
-            WriteDocument(bundle.data + "/Skins/default.xml", "SKIN", c.make(depth, "COLUMN", leaf));
+            WriteDocument(bundle.data + "/Skins/default.xml", "SKIN",
+                          c.make(depth, "COLUMN", leaf));
             const std::string picture = OrvexTest::TestFolder() + "/editor.png";
             std::remove(picture.c_str());
             const CRun run = RunOnSmallStacks({"editor", bundle.root, "--png", picture});
@@ -270,7 +273,8 @@ TEST(DeepDocumentsOnASmallStack, TheDeepestModelFilesAreReadByARender)
     {
         SCOPED_TRACE(c.name);
         const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
-        WriteDocument(bundle.data + "/Model/model.model", "MODEL", c.make(c.deepest, "GROUP", leaf));
+        WriteDocument(bundle.data + "/Model/model.model", "MODEL",
+                      c.make(c.deepest, "GROUP", leaf));
         const std::string chunk = folder + "/chunk";
         std::remove(chunk.c_str());
         const CRun run = RunOnSmallStacks({"render", bundle.root, folder + "/in.wav",
@@ -280,4 +284,52 @@ TEST(DeepDocumentsOnASmallStack, TheDeepestModelFilesAreReadByARender)
         EXPECT_LT(run.cpuSeconds, kMaxSkinSeconds);
         EXPECT_NE(HostToolTest::ReadText(chunk).find("<name>deep</name>"), std::string::npos);
     }
+}
+
+// Collections nested one inside another, each level's item_name its own, the deepest holding
+// leaf.
+std::string NestedCollections(int levels, const std::string& leaf)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<COLLECTION id=\"" +
+                (i == 0 ? std::string("c") : "$i" + std::to_string(i - 1) + "$.c") +
+                "\" item_name=\"i" + std::to_string(i) + "\" count=\"1\">";
+    return text + leaf + Repeated("</COLLECTION>", levels);
+}
+
+// Collections inside collections build their items inside one another, a parser and a builder
+// on the stack a level: past 32 levels their items are left empty, so that as deep as the
+// elements' budget lets them nest (198 levels) they are read on a small stack too, in the skin
+// (with the bound named) and in the model file.
+TEST(DeepDocumentsOnASmallStack, NestedCollectionsAreReadOnASmallStack)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const int levels = 198;
+    {
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+        WriteText(bundle.data + "/Skins/default.xml",
+                  "<SKIN><TEXT value=\"SHOWN\" font_size=\"24\" text_color=\"#ff0000\"/>" +
+                      NestedCollections(levels, "<TEXT value=\"deep\"/>") + "</SKIN>");
+        const std::string picture = folder + "/editor.png";
+        const CRun run = RunOnSmallStacks({"editor", bundle.root, "--png", picture});
+        ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+        EXPECT_NE(run.err.find("more than 32 collections nested in one another"), std::string::npos)
+            << run.err.substr(0, 2000);
+        EXPECT_GT(RedPixels(picture), 20) << "the skin is drawn";
+    }
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    WriteText(bundle.data + "/Model/model.model",
+              "<MODEL>" +
+                  NestedCollections(levels,
+                                    "<PARAM id=\"$i" + std::to_string(levels - 1) + "$.deep\"/>") +
+                  "<PARAM id=\"after\"/><PERSISTENT_OBJECTS object_ids=\"after\"/></MODEL>");
+    const std::string chunk = folder + "/chunk";
+    WriteSilence(folder + "/in.wav");
+    const CRun run = RunOnSmallStacks(
+        {"render", bundle.root, folder + "/in.wav", folder + "/out.wav", "--save-chunk", chunk});
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find("refused"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_NE(HostToolTest::ReadText(chunk).find("<name>after</name>"), std::string::npos)
+        << "the model is read to its end";
 }
