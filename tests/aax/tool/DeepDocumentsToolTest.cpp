@@ -12,11 +12,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -37,25 +34,6 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A short 16-bit stereo WAV file of silence.
-void WriteSilence(const std::string& path)
-{
-    std::string wav = "RIFF";
-    const auto put = [&wav](uint32_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const uint32_t frames = 2000;
-    put(36 + frames * 4, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
-    wav += "data";
-    put(frames * 4, 4);
-    wav += std::string(frames * 4, '\0');
-    WriteText(path, wav);
-}
-
 std::string Repeated(const std::string& part, int count)
 {
     std::string text;
@@ -67,36 +45,10 @@ std::string Repeated(const std::string& part, int count)
 // The program run with every thread's stack at kThreadStack.
 CRun RunOnSmallStacks(const std::vector<std::string>& arguments)
 {
-    const std::string folder = OrvexTest::TestFolder();
-    const std::string errors = folder + "/tool.err";
-    const std::string config = folder + "/config";
+    const std::string config = OrvexTest::TestFolder() + "/config";
     mkdir(config.c_str(), 0700);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(err, 2);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        const rlimit stack{kThreadStack, kThreadStack};
-        if (setrlimit(RLIMIT_STACK, &stack) != 0)
-            _exit(126);
-        signal(SIGALRM, SIG_DFL);
-        alarm(120);
-        HostToolTest::ExecProgram(ORVEX_HOST_TOOL, arguments);
-    }
-    CRun run;
-    int status = 0;
-    rusage usage{};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child)
-    {
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
-                         usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    }
-    run.err = HostToolTest::ReadText(errors);
-    return run;
+    const HostToolProcess::CStackLimit stack(kThreadStack);
+    return HostToolProcess::RunTool(arguments, config);
 }
 
 // How many pixels of the picture are plainly red (the deepest element's text).
@@ -265,7 +217,7 @@ TEST(DeepDocumentsOnASmallStack, TheDeepestSkinsAreShownByTheEditor)
 TEST(DeepDocumentsOnASmallStack, TheDeepestModelFilesAreReadByARender)
 {
     const std::string folder = OrvexTest::TestFolder();
-    WriteSilence(folder + "/in.wav");
+    WriteText(folder + "/in.wav", HostToolTest::SilentWav(2000));
     // The deepest parameter is saved with the model's state: the chunk names it only when the
     // model was read to its end.
     const std::string leaf = "<PARAM id=\"deep\"/><PERSISTENT_OBJECTS object_ids=\"deep\"/>";
@@ -325,7 +277,7 @@ TEST(DeepDocumentsOnASmallStack, NestedCollectionsAreReadOnASmallStack)
                                     "<PARAM id=\"$i" + std::to_string(levels - 1) + "$.deep\"/>") +
                   "<PARAM id=\"after\"/><PERSISTENT_OBJECTS object_ids=\"after\"/></MODEL>");
     const std::string chunk = folder + "/chunk";
-    WriteSilence(folder + "/in.wav");
+    WriteText(folder + "/in.wav", HostToolTest::SilentWav(2000));
     const CRun run = RunOnSmallStacks(
         {"render", bundle.root, folder + "/in.wav", folder + "/out.wav", "--save-chunk", chunk});
     ASSERT_EQ(run.status, 0) << run.err.substr(0, 2000);
