@@ -12,41 +12,36 @@ namespace Orvex
 namespace SkinEngine
 {
 
-CParsedTemplateNodeInstance::CParsedTemplateNodeInstance(IParserElementHandler* handler,
-                                                         CTemplateNode* node)
-    : handler(handler), node(node), nextChild(0), pausedChild(nullptr), started(false)
+CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(
+    IParserElementHandler* handler, CTemplateRootNode* root,
+    const Containers::IConstNamedAttributes& arguments)
+    : handler(handler), root(root), mergedArguments(root->GetAttributes())
 {
+    mergedArguments.CopyFrom(arguments);
+    open.push_back({root, 0});
+    SetActive(true);
 }
 
-CParsedTemplateNodeInstance::~CParsedTemplateNodeInstance()
+CParsedTemplateRootNodeInstance::~CParsedTemplateRootNodeInstance()
 {
-    delete pausedChild;
+    SetActive(false);
 }
 
-bool CParsedTemplateNodeInstance::ReplayChildren(const Containers::IConstNamedAttributes& arguments)
+void CParsedTemplateRootNodeInstance::SetActive(bool now)
 {
-    if (pausedChild != nullptr)
-    {
-        if (!pausedChild->Resume(arguments))
-            return false;
-        delete pausedChild;
-        pausedChild = nullptr;
-    }
-    while (nextChild < static_cast<std::size_t>(node->GetChildrenCount()))
-    {
-        CTemplateNode* child = node->GetChild(static_cast<int>(nextChild));
-        ++nextChild;
-        pausedChild = child->CreateInstance(arguments, handler);
-        if (pausedChild != nullptr)
-            return false;
-    }
-    return true;
+    if (now == active)
+        return;
+    active = now;
+    if (active)
+        root->EnterReplay();
+    else
+        root->LeaveReplay();
 }
 
-void CParsedTemplateNodeInstance::ReplayStart(const Containers::IConstNamedAttributes& arguments)
+void CParsedTemplateRootNodeInstance::ReplayStart(const CTemplateNode& node)
 {
     Containers::CNamedAttributes replayed;
-    const Containers::CNamedAttributes& recorded = node->GetAttributes();
+    const Containers::CNamedAttributes& recorded = node.GetAttributes();
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(
         recorded.CreateNamesIterator());
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(
@@ -56,61 +51,58 @@ void CParsedTemplateNodeInstance::ReplayStart(const Containers::IConstNamedAttri
     {
         Core::CCharString value(values->GetCurrent());
         bool tooLong = false;
-        Containers::SubstituteNames(arguments, value, '$', CSkinLoadBudget::MaxTextValue, tooLong);
+        Containers::SubstituteNames(mergedArguments, value, '$', CSkinLoadBudget::MaxTextValue,
+                                    tooLong);
         // Arguments can multiply a text: one that would pass the bound is handed over as a
         // text just past it, which the handler refuses as it refuses any value over the bound.
         if (tooLong)
             value.SetString(std::string(CSkinLoadBudget::MaxTextValue + 1, ' ').c_str());
         replayed.SetAttribute(names->GetCurrent(), value.GetString());
     }
-    handler->StartElement(node->GetName(), replayed);
+    handler->StartElement(node.GetName(), replayed);
 }
 
-bool CParsedTemplateNodeInstance::Resume(const Containers::IConstNamedAttributes& arguments)
+EReplayStep CParsedTemplateRootNodeInstance::Step()
 {
-    if (!started)
+    if (open.empty())
+        return EReplayStep::Finished;
+    // Counted for every replay, the one after the placeholder too, so that a template that uses
+    // itself anywhere meets the recursion limit.
+    SetActive(true);
+    CParsedTemplateNodeInstance& top = open.back();
+    if (top.nextChild < static_cast<std::size_t>(top.node->GetChildrenCount()))
     {
-        started = true;
-        ReplayStart(arguments);
+        const CTemplateNode* child = top.node->GetChild(static_cast<int>(top.nextChild));
+        ++top.nextChild;
+        if (child->IsInnerContent())
+        {
+            SetActive(false);
+            return EReplayStep::Paused;
+        }
+        // Open before the handler sees it: whatever the handler does, the replay resumes after
+        // this element's start.
+        open.push_back({child, 0});
+        ReplayStart(*child);
+        return EReplayStep::Replayed;
     }
-    if (!ReplayChildren(arguments))
-        return false;
-    handler->EndElement(node->GetName());
-    return true;
-}
-
-CParsedTemplateContentNodeInstance::CParsedTemplateContentNodeInstance(
-    IParserElementHandler* handler, CTemplateNode* node)
-    : CParsedTemplateNodeInstance(handler, node)
-{
-}
-
-bool CParsedTemplateContentNodeInstance::Resume(const Containers::IConstNamedAttributes&)
-{
-    return true;
-}
-
-CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(
-    IParserElementHandler* handler, CTemplateRootNode* root,
-    const Containers::IConstNamedAttributes& arguments)
-    : CParsedTemplateNodeInstance(handler, root), root(root), mergedArguments(root->GetAttributes())
-{
-    mergedArguments.CopyFrom(arguments);
+    const CTemplateNode* ended = top.node;
+    open.pop_back();
+    // The root itself produces no element: a template id never reaches the handler.
+    if (open.empty())
+    {
+        SetActive(false);
+        return EReplayStep::Finished;
+    }
+    handler->EndElement(ended->GetName());
+    return EReplayStep::Replayed;
 }
 
 bool CParsedTemplateRootNodeInstance::Resume()
 {
-    // Counted for every replay, the one after the placeholder too, so that a template that uses
-    // itself anywhere meets the recursion limit.
-    root->EnterReplay();
-    const bool finished = ReplayChildren(mergedArguments);
-    root->LeaveReplay();
-    return finished;
-}
-
-bool CParsedTemplateRootNodeInstance::Resume(const Containers::IConstNamedAttributes&)
-{
-    return Resume();
+    EReplayStep step = EReplayStep::Replayed;
+    while (step == EReplayStep::Replayed)
+        step = Step();
+    return step == EReplayStep::Finished;
 }
 
 } // namespace SkinEngine

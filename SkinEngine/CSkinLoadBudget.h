@@ -32,6 +32,20 @@ enum class ESkinCost
 };
 constexpr int SkinCostCount = static_cast<int>(ESkinCost::Count);
 
+// How the collection items of a parse are charged for a quantity. What an item spent of a
+// quantity it holds is given back whole when the item goes.
+enum class EItemCharge
+{
+    // From a share of their own, held while an item lives.
+    OwnShareHeld = 1,
+    // From the parse's own, held while an item lives (a 3D view, what drawing costs, a
+    // history's ring).
+    ParseShareHeld,
+    // From the parse's own, and kept when the item goes: what the item made stays for the skin
+    // (pictures stay cached, fonts are made once).
+    ParseShareKept
+};
+
 // The bounds of one quantity: of a parse, of the collection items at a time, of the parses of
 // one opening and of the items built while they run (0: no bound there).
 struct CSkinCostBound
@@ -43,9 +57,12 @@ struct CSkinCostBound
     long long items;
     long long opening;
     long long openingItems;
-    // Spent by the parse and its items together (pictures stay cached for the skin, 3D views
-    // and fonts are made once): the items have no share of their own.
-    bool shared;
+    EItemCharge itemCharge;
+
+    // Spent by the parse and its items together: the items have no share of their own.
+    constexpr bool IsShared() const { return itemCharge != EItemCharge::OwnShareHeld; }
+    // Given back when an item that spent it goes.
+    constexpr bool IsHeldByItems() const { return itemCharge != EItemCharge::ParseShareKept; }
 };
 
 // What loading one skin may cost. Skins are outside input: whatever they say, a load ends within
@@ -121,6 +138,12 @@ struct CSkinLoadBudget
     // A skin shows a few; at the bound they hold some 200 MB.
     static constexpr long long MaxHistorySamples = 4LL * 1024 * 1024;
 
+    // Collection items built one inside another (an item whose content holds a collection
+    // builds that collection's items while it is built): each level holds a parser and a
+    // builder on the thread's stack, a few kilobytes (some 5 KB in the sanitizer build), and a
+    // plug-in's thread may have a stack of 512 KB. A skin nests collections two or three deep.
+    static constexpr int MaxItemNesting = 32;
+
     explicit CSkinLoadBudget(long long limit) : limit(limit) {}
     // The bound of the parse's elements (a parser's own may be lower), and of the items'.
     long long limit;
@@ -139,6 +162,8 @@ struct CSkinLoadBudget
     // The items' share ran out (an item was left empty), and the user was told so.
     bool itemsExhausted = false;
     bool itemsReported = false;
+    // Items being built at the moment, one inside another.
+    int itemNesting = 0;
 
     long long& Spent(ESkinCost what) { return spent[static_cast<int>(what)]; }
     long long& ItemsSpent(ESkinCost what) { return itemsSpent[static_cast<int>(what)]; }
@@ -276,28 +301,46 @@ struct CSkinOpeningBudget
 // Every quantity's bounds, in the order of ESkinCost.
 inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
     {"elements", CSkinLoadBudget::MaxElements, CSkinLoadBudget::MaxItemElements,
-     CSkinOpeningBudget::MaxElements, CSkinOpeningBudget::MaxItemElements, false},
+     CSkinOpeningBudget::MaxElements, CSkinOpeningBudget::MaxItemElements,
+     EItemCharge::OwnShareHeld},
     {"bytes of attribute text", CSkinLoadBudget::MaxTextBytes, CSkinLoadBudget::MaxTextBytes,
-     CSkinOpeningBudget::MaxTextBytes, 0, false},
+     CSkinOpeningBudget::MaxTextBytes, 0, EItemCharge::OwnShareHeld},
     {"bytes of skin files", CSkinLoadBudget::MaxIncludedBytes, CSkinLoadBudget::MaxIncludedBytes,
-     CSkinOpeningBudget::MaxIncludedBytes, 0, false},
+     CSkinOpeningBudget::MaxIncludedBytes, 0, EItemCharge::OwnShareHeld},
     {"characters of entity text", CSkinLoadBudget::MaxEntityCharacters,
-     CSkinLoadBudget::MaxEntityCharacters, CSkinOpeningBudget::MaxEntityCharacters, 0, false},
+     CSkinLoadBudget::MaxEntityCharacters, CSkinOpeningBudget::MaxEntityCharacters, 0,
+     EItemCharge::OwnShareHeld},
     {"formulas costing more than %lld (each formula 128, each character 1 and each token 3 more)",
      CSkinLoadBudget::MaxFormulaCharacters, CSkinLoadBudget::MaxFormulaCharacters,
-     CSkinOpeningBudget::MaxFormulaCost, CSkinOpeningBudget::MaxItemFormulaCost, false},
-    {"pictures", CSkinLoadBudget::MaxPictures, 0, CSkinOpeningBudget::MaxPictures, 0, true},
+     CSkinOpeningBudget::MaxFormulaCost, CSkinOpeningBudget::MaxItemFormulaCost,
+     EItemCharge::OwnShareHeld},
+    {"pictures", CSkinLoadBudget::MaxPictures, 0, CSkinOpeningBudget::MaxPictures, 0,
+     EItemCharge::ParseShareKept},
     {"pixels of pictures", CSkinLoadBudget::MaxPicturePixels, 0,
-     CSkinOpeningBudget::MaxPicturePixels, 0, true},
-    {"3D views", CSkinLoadBudget::MaxSurfaces, 0, CSkinOpeningBudget::MaxSurfaces, 0, true},
-    {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0, true},
+     CSkinOpeningBudget::MaxPicturePixels, 0, EItemCharge::ParseShareKept},
+    {"3D views", CSkinLoadBudget::MaxSurfaces, 0, CSkinOpeningBudget::MaxSurfaces, 0,
+     EItemCharge::ParseShareHeld},
+    {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0,
+     EItemCharge::ParseShareKept},
     {"more than %lld pixels drawn a frame (each pixel of a widget's size 1, each sample of a "
      "plot or graph 8 and 3 more a token of its formula, each character of a text 512)",
-     CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0, true},
+     CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0,
+     EItemCharge::ParseShareHeld},
     {"more than %lld samples of histories (each sample of a parameter's history 1, each "
      "history of a curve 65536)",
-     CSkinLoadBudget::MaxHistorySamples, 0, CSkinOpeningBudget::MaxHistorySamples, 0, true},
+     CSkinLoadBudget::MaxHistorySamples, 0, CSkinOpeningBudget::MaxHistorySamples, 0,
+     EItemCharge::ParseShareHeld},
 };
+
+// Every quantity has its line, and says how the collection items are charged for it.
+constexpr bool EveryQuantityHasItsBounds()
+{
+    for (const CSkinCostBound& bound : SkinCostBounds)
+        if (bound.counted == nullptr || bound.itemCharge == EItemCharge{})
+            return false;
+    return true;
+}
+static_assert(EveryQuantityHasItsBounds(), "a quantity of ESkinCost without its line");
 
 inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* bound) const
 {
@@ -309,6 +352,8 @@ inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
     };
     // Elements with the item's cost; every other quantity once it has reached its bound (an
     // item spends before it is counted: past the bound, no item may).
+    if (itemNesting >= MaxItemNesting)
+        return report(MaxItemNesting, "collections nested in one another");
     const int elements = static_cast<int>(ESkinCost::Elements);
     if (itemsSpent[elements] + cost > itemsLimit)
         return report(itemsLimit, "elements");
@@ -322,14 +367,14 @@ inline std::string CSkinLoadBudget::UsedUpItemShare(long long cost, long long* b
             i == static_cast<int>(ESkinCost::FormulaCost)   ? "units of formula cost"
             : i == static_cast<int>(ESkinCost::DrawnPixels) ? "pixels drawn a frame"
                                                             : limits.counted;
-        const long long items = limits.shared ? limits.parse : limits.items;
-        if (items > 0 && (limits.shared ? spent[i] : itemsSpent[i]) >= items)
+        const long long items = limits.IsShared() ? limits.parse : limits.items;
+        if (items > 0 && (limits.IsShared() ? spent[i] : itemsSpent[i]) >= items)
             return report(items, counted);
         if (opening == nullptr)
             continue;
-        const long long inOpening = limits.shared ? limits.opening : limits.openingItems;
+        const long long inOpening = limits.IsShared() ? limits.opening : limits.openingItems;
         if (inOpening > 0 &&
-            (limits.shared ? opening->spent[i] : opening->itemsSpent[i]) >= inOpening)
+            (limits.IsShared() ? opening->spent[i] : opening->itemsSpent[i]) >= inOpening)
             return report(inOpening, counted + " in one opening");
     }
     return std::string();
@@ -342,19 +387,38 @@ inline void CSkinLoadBudget::SpendItemCost(long long cost)
         opening->itemsSpent[static_cast<int>(ESkinCost::Elements)] += cost;
 }
 
-// What one collection item took from a budget's item share.
-struct CItemSpending
+// Counts a collection item as being built while it lives (CSkinLoadBudget::itemNesting).
+class CItemNestingScope
 {
-    long long elements = 0;
-    long long formulaCharacters = 0;
-    long long textBytes = 0;
-    long long includedBytes = 0;
-    long long entityCharacters = 0;
-    long long surfaces = 0;
-    long long drawnPixels = 0;
+public:
+    explicit CItemNestingScope(CSkinLoadBudget* budget) : budget(budget)
+    {
+        if (budget != nullptr)
+            ++budget->itemNesting;
+    }
+    ~CItemNestingScope()
+    {
+        if (budget != nullptr)
+            --budget->itemNesting;
+    }
+    CItemNestingScope(const CItemNestingScope&) = delete;
+    CItemNestingScope& operator=(const CItemNestingScope&) = delete;
+
+private:
+    CSkinLoadBudget* budget;
 };
 
-// What one collection item took from a budget's item share, given back when the item goes.
+// What one collection item spent of each quantity, given back whole when the item goes.
+struct CItemSpending
+{
+    long long spent[SkinCostCount] = {};
+
+    long long& operator[](ESkinCost what) { return spent[static_cast<int>(what)]; }
+    long long operator[](ESkinCost what) const { return spent[static_cast<int>(what)]; }
+};
+
+// What one collection item took from a budget, given back when the item goes: of the items'
+// share or of the parse's, as SkinCostBounds says of each quantity.
 class CExpansionShare
 {
 public:
@@ -373,13 +437,12 @@ public:
     {
         if (budget != nullptr)
         {
-            budget->ItemsSpent(ESkinCost::Elements) -= held.elements;
-            budget->ItemsSpent(ESkinCost::FormulaCost) -= held.formulaCharacters;
-            budget->ItemsSpent(ESkinCost::TextBytes) -= held.textBytes;
-            budget->ItemsSpent(ESkinCost::IncludedBytes) -= held.includedBytes;
-            budget->ItemsSpent(ESkinCost::EntityCharacters) -= held.entityCharacters;
-            budget->Spent(ESkinCost::Surfaces) -= held.surfaces;
-            budget->Spent(ESkinCost::DrawnPixels) -= held.drawnPixels;
+            for (int i = 0; i < SkinCostCount; ++i)
+            {
+                const CSkinCostBound& bound = SkinCostBounds[i];
+                if (bound.IsHeldByItems())
+                    (bound.IsShared() ? budget->spent : budget->itemsSpent)[i] -= held.spent[i];
+            }
         }
         budget.reset();
         held = CItemSpending();

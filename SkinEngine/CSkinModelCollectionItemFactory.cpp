@@ -54,6 +54,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     // thread).
     if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
+        const CItemNestingScope nesting(budget.get());
         CItemSpending spending;
         bool refused = false;
         {
@@ -83,7 +84,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         }
         if (budget != nullptr)
         {
-            spending.elements += CSkinParser::ItemCost;
+            spending[ESkinCost::Elements] += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }

@@ -78,13 +78,12 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       repeatRecorder("REPEAT", nullptr, log), repeatCount(0), repeatStart(0),
       repeatRecording(false), contentRecorder(nullptr), recordedAttributes(nullptr),
       recordingDepth(0), definitionFlag(false), undefinitionFlag(false), templateFlag(false),
-      currentReader(nullptr), locator(nullptr), elementDepth(0), publicState(*this),
-      platformInitialized(false), replayLevels(0), expansionCount(0),
+      currentReader(nullptr), locator(nullptr), replayHandler(*this), elementDepth(0),
+      publicState(*this), platformInitialized(false), replayLevels(0), expansionCount(0),
       expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
       budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), textBytes(0), includedBytes(0), surfaces(0),
-      formulaCharacters(0), entityCharacters(0), measuringProlog(false),
-      scannedSubsetCharacters(-1), deliveredEntityCharacters(0), entityCharacterBound(0)
+      refused(false), errorMessages(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
@@ -292,12 +291,7 @@ bool CSkinParser::PrepareParse()
     nesting = 0;
     refused = false;
     errorMessages = 0;
-    textBytes = 0;
-    includedBytes = 0;
-    surfaces = 0;
-    drawnPixels = 0;
-    formulaCharacters = 0;
-    entityCharacters = 0;
+    spending = CItemSpending();
     // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
     // the opening if there is one.
     if (ownBudget)
@@ -312,6 +306,7 @@ void CSkinParser::ClearPendingState()
 {
     // What a parse stopped inside open elements (a fatal XML error) leaves behind is dropped, so
     // that a reused parser starts clean.
+    DropReplays(0);
     for (IParsedTemplateInstance* instance : templateInstances)
         delete instance;
     templateInstances.clear();
@@ -355,6 +350,22 @@ void CSkinParser::FinishParse()
 // ---- Dispatch
 
 bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& attributes)
+{
+    const std::size_t base = replays.size();
+    const bool result = DispatchStart(name, attributes);
+    RunReplays(base);
+    return result;
+}
+
+bool CSkinParser::EndElement(const char* name)
+{
+    const std::size_t base = replays.size();
+    const bool result = DispatchEnd(name);
+    RunReplays(base);
+    return result;
+}
+
+bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& attributes)
 {
     if (name == nullptr || refused)
         return false;
@@ -465,7 +476,7 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
         // One element, however many definitions it goes through: the base counts its level.
         --nesting;
         startChain.emplace_back(name);
-        StartElement(baseName.GetString(), attributes);
+        DispatchStart(baseName.GetString(), attributes);
         startChain.pop_back();
         return true;
     }
@@ -500,7 +511,7 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
     return true;
 }
 
-bool CSkinParser::EndElement(const char* name)
+bool CSkinParser::DispatchEnd(const char* name)
 {
     if (name == nullptr)
         return false;
@@ -536,7 +547,7 @@ bool CSkinParser::EndElement(const char* name)
         {
             ++nesting;
             endChain.emplace_back(name);
-            EndElement(baseName.GetString());
+            DispatchEnd(baseName.GetString());
             endChain.pop_back();
         }
     }

@@ -138,6 +138,9 @@ public:
     XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId,
                                                      const XMLCh* const systemId) override;
 
+    // An element read from a file or replayed by a caller: dispatched, and every replay it
+    // starts (a template instance, a REPEAT) runs to its end or to its placeholder before the
+    // call returns.
     bool StartElement(const char* name, Containers::CNamedAttributes& attributes) override;
     bool EndElement(const char* name) override;
 
@@ -255,7 +258,7 @@ public:
     // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
-    // What this parser, building a collection item, took from the items' share of its budget.
+    // What this parser, building a collection item, spent of its budget.
     CItemSpending GetItemSpending() const;
     // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
@@ -316,10 +319,82 @@ private:
     void PopLocalVariables();
     void ClearPendingState();
 
+    // The dispatch of one element start or end through the preprocessor. A replay it starts is
+    // queued, and run by the loop of whoever handed the element over.
+    bool DispatchStart(const char* name, Containers::CNamedAttributes& attributes);
+    bool DispatchEnd(const char* name);
     bool StartNormalElement(const char* name, Containers::CNamedAttributes& attributes);
     bool StartTemplateInstance(const char* name, IParsedTemplate* parsedTemplate,
                                Containers::CNamedAttributes& attributes);
     void EndTemplateInstance(IParsedTemplate* parsedTemplate);
+
+    // Template and repeat replays under way, driven from one loop (CSkinParserTemplates.cpp): a
+    // replayed element that starts another replay queues it on top, and the loop runs the top
+    // replay first, so replays nest in the order of a recursive replay while the thread's stack
+    // stays flat however deeply the skin nests its templates and repeats.
+    struct CReplay
+    {
+        enum class EKind
+        {
+            // A template's part up to its placeholder (or the whole template).
+            Start,
+            // A template's part after its placeholder.
+            Resume,
+            // A REPEAT, which queues its passes one by one.
+            Repeat,
+            // One pass of a REPEAT's body.
+            Pass
+        };
+        CReplay() = default;
+        ~CReplay();
+        CReplay(const CReplay&) = delete;
+        CReplay& operator=(const CReplay&) = delete;
+
+        EKind kind = EKind::Start;
+        // What the loop steps (none for a Repeat); owned.
+        IParsedTemplateInstance* instance = nullptr;
+        // The replay levels it takes (CheckReplayLevels).
+        int cost = 0;
+        // Repeat: its body (owned), the indices of its passes (index_list's fields, or count
+        // from start), the next of them, and whether every pass so far could run.
+        IParsedTemplate* body = nullptr;
+        std::vector<Core::CCharString> indices;
+        bool fromList = false;
+        int count = 0;
+        int start = 0;
+        int next = 0;
+        Core::CCharString indexName;
+        Containers::CNamedAttributes arguments;
+        bool result = true;
+        // Repeat and Pass: the element depth of the REPEAT element, where its passes replay;
+        // Pass: the element depth to return to after it.
+        int depth = 0;
+        int keptDepth = 0;
+    };
+    // The handler replays are stepped into: elements reach the dispatch without starting a loop
+    // of their own.
+    class CReplayHandler : public IParserElementHandler
+    {
+    public:
+        explicit CReplayHandler(CSkinParser& parser) : parser(parser) {}
+        bool StartElement(const char* name, Containers::CNamedAttributes& attributes) override
+        {
+            return parser.DispatchStart(name, attributes);
+        }
+        bool EndElement(const char* name) override { return parser.DispatchEnd(name); }
+
+    private:
+        CSkinParser& parser;
+    };
+    // Runs the replays queued above base, the top one first, until none is left above base.
+    void RunReplays(std::size_t base);
+    // Ends the top replay, as the recursive replay did when it returned (paused: the template
+    // stopped at its placeholder).
+    void FinishReplay(bool paused);
+    // Queues the next pass of a Repeat; false when none is left (or the budget refuses it).
+    bool StartRepeatPass(CReplay& repeat);
+    // Drops the replays above base (a parse stopped in the middle of them).
+    void DropReplays(std::size_t base);
     bool IsRecordedEnd(const CTemplateParser& recorder, const char* name,
                        const char* definitionName) const;
     bool IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const;
@@ -405,6 +480,8 @@ private:
     Core::CCharString rootFolder;
     std::set<Core::CCharString> includedOnce;
     std::vector<IParsedTemplateInstance*> templateInstances;
+    std::vector<std::unique_ptr<CReplay>> replays;
+    CReplayHandler replayHandler;
     std::vector<std::pair<int, Core::CCharString>> localVariables;
     int elementDepth;
     CPublicState publicState;
@@ -436,20 +513,14 @@ private:
     bool refused;
     // Errors this parse reported (AddMessage of type 0).
     mutable int errorMessages;
-    long long textBytes;
-    long long includedBytes;
-    // 3D views this parser made.
-    int surfaces;
-    // What the widgets of this parse will cost to draw, given back when an item goes.
-    long long drawnPixels = 0;
+    // What this parse spent of each quantity (with what its items spent, for the parser of an
+    // item: given back when the item goes).
+    CItemSpending spending;
     bool refusedAgain = false;
     // The tokens of each curve's or surface's formula, by id (SpendFormula).
     std::unordered_map<std::string, long long> formulaEvaluationCosts;
     // The characters of each string's default text, by id (NoteStringDefault).
     std::unordered_map<std::string, long long> stringDefaultLengths;
-    long long formulaCharacters;
-    // Entity text the files of this parse may produce.
-    long long entityCharacters;
     // The opening the parses belong to (BeginOpening): what they spent (the budget of a parse
     // refers to it while the parse runs), and the files that failed (path, size and time of
     // change).

@@ -57,8 +57,9 @@ bool CSkinParser::CheckMemory(const char* name)
 void CSkinParser::AddSpent(ESkinCost what, long long amount, bool inOpening)
 {
     const int i = static_cast<int>(what);
-    const bool asItem = !ownBudget && !SkinCostBounds[i].shared;
+    const bool asItem = !ownBudget && !SkinCostBounds[i].IsShared();
     (asItem ? budget->itemsSpent : budget->spent)[i] += amount;
+    spending.spent[i] += amount;
     if (CSkinOpeningBudget* const current = budget->opening.get(); current != nullptr && inOpening)
         (asItem ? current->itemsSpent : current->spent)[i] += amount;
 }
@@ -67,7 +68,7 @@ bool CSkinParser::CheckSpent(ESkinCost what, const char* name)
 {
     const int i = static_cast<int>(what);
     const CSkinCostBound& limits = SkinCostBounds[i];
-    const bool asItem = !ownBudget && !limits.shared;
+    const bool asItem = !ownBudget && !limits.IsShared();
     const std::string counted =
         std::string(limits.counted) + (asItem ? " in collection items" : "");
     long long bound = asItem ? limits.items : limits.parse;
@@ -111,14 +112,6 @@ void CSkinParser::CountElement()
 
 CItemSpending CSkinParser::GetItemSpending() const
 {
-    CItemSpending spending;
-    spending.elements = expansionCount;
-    spending.formulaCharacters = formulaCharacters;
-    spending.textBytes = textBytes;
-    spending.includedBytes = includedBytes;
-    spending.entityCharacters = entityCharacters;
-    spending.surfaces = surfaces;
-    spending.drawnPixels = drawnPixels;
     return spending;
 }
 
@@ -195,7 +188,6 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
         tooLong = tooLong || length > CSkinLoadBudget::MaxTextValue;
         spent += static_cast<long long>(length);
     }
-    textBytes += spent;
     if (tooLong)
         return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
     return Spend(ESkinCost::TextBytes, spent, name);
@@ -279,7 +271,6 @@ bool CSkinParser::SpendDrawing(long long pixels)
         return false;
     if (pixels <= 0)
         return true;
-    drawnPixels += pixels;
     return Spend(ESkinCost::DrawnPixels, pixels, GetCurrentElementName());
 }
 
@@ -330,7 +321,6 @@ bool CSkinParser::SpendFormula(const char* formula, const char* id)
         CSkinLoadBudget::FormulaCompileCost +
         (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
         CSkinLoadBudget::FormulaTokenCost * shape.tokens;
-    formulaCharacters += length;
     if (!Spend(ESkinCost::FormulaCost, length, GetCurrentElementName()))
         return false;
     // The chains are within their bound; a tree too deep all the same (chains in groups, signs)
@@ -383,7 +373,6 @@ bool CSkinParser::SpendSurface()
 {
     if (refused)
         return false;
-    ++surfaces;
     return Spend(ESkinCost::Surfaces, 1, GetCurrentElementName());
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <locale>
+#include <memory>
 #include <sstream>
 
 namespace Orvex
@@ -218,40 +219,29 @@ bool CSkinParser::OnRepeatEnd()
         delete body;
         return false;
     }
+    // The passes replay from the loop of whoever handed this end over, one level inside the
+    // REPEAT element; whether they could all run counts when they are done.
     replayLevels += cost;
-    Containers::CNamedAttributes arguments;
-    bool result = true;
-    auto replay = [&](const char* index)
-    {
-        CountElement();
-        if (!CheckExpansionLimit("REPEAT"))
-            return false;
-        arguments.SetAttribute(indexName.GetString(), index);
-        ++elementDepth;
-        delete body->CreateInstance(arguments, this);
-        --elementDepth;
-        PopLocalVariables();
-        return true;
-    };
+    auto repeat = std::make_unique<CReplay>();
+    repeat->kind = CReplay::EKind::Repeat;
+    repeat->body = body;
+    repeat->cost = cost;
+    repeat->indexName = indexName;
+    repeat->depth = elementDepth;
     if (indexList.GetLength() > 0)
     {
+        repeat->fromList = true;
         Core::CCharStringTokenizer fields(indexList, ';');
-        for (fields.First(); !fields.IsAtEnd() && result; fields.Next())
-            result = replay(fields.GetToken().GetString());
+        for (fields.First(); !fields.IsAtEnd(); fields.Next())
+            repeat->indices.push_back(fields.GetToken());
     }
     else
     {
-        for (int i = 0; i < count && result; ++i)
-        {
-            Core::CCharString index;
-            const long long number = static_cast<long long>(start) + i;
-            index.Format("%lld", number);
-            result = replay(index.GetString());
-        }
+        repeat->count = count;
+        repeat->start = start;
     }
-    replayLevels -= cost;
-    delete body;
-    return result;
+    replays.push_back(std::move(repeat));
+    return true;
 }
 
 bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)

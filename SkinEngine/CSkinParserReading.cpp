@@ -271,7 +271,6 @@ bool CSkinParser::ReadFile(const char* path)
         return false;
     }
     const long long size = static_cast<long long>(data.size());
-    includedBytes += size;
     if (!Spend(ESkinCost::IncludedBytes, size, path))
         return false;
     // Decoded once, as the reader decides: the checks below and the reader read this text.
@@ -449,7 +448,6 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
     if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
         MaxNamespaceBindings)
         return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
-    entityCharacters += allowed * characters;
     AddSpent(ESkinCost::EntityCharacters, allowed * characters);
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
@@ -650,7 +648,6 @@ void CSkinParser::startPrefixMapping(const XMLCh* const, const XMLCh* const uri)
         Refuse("xmlns", "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
         return;
     }
-    textBytes += bytes;
     Spend(ESkinCost::TextBytes, bytes, "xmlns");
 }
 

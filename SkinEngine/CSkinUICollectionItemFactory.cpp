@@ -117,6 +117,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
     // handler.
     if (budget == nullptr || budget->HasItemShareFor(CSkinParser::ItemCost))
     {
+        const CItemNestingScope nesting(budget.get());
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
@@ -171,7 +172,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         if (budget != nullptr)
         {
             CItemSpending spending = parser.GetItemSpending();
-            spending.elements += CSkinParser::ItemCost;
+            spending[ESkinCost::Elements] += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);
         }

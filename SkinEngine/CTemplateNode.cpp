@@ -5,6 +5,10 @@
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace Orvex
 {
 namespace SkinEngine
@@ -33,8 +37,18 @@ CTemplateNode::CTemplateNode() {}
 
 CTemplateNode::~CTemplateNode()
 {
-    for (CTemplateNode* child : children)
-        delete child;
+    // The descendants are taken over level by level and deleted childless: a deep tree does not
+    // nest one destructor inside another.
+    std::vector<CTemplateNode*> pending;
+    pending.swap(children);
+    while (!pending.empty())
+    {
+        CTemplateNode* node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+        node->children.clear();
+        delete node;
+    }
 }
 
 const CTemplateNode* CTemplateNode::GetChild(int index) const
@@ -56,26 +70,16 @@ void CTemplateNode::AddChild(CTemplateNode* child)
 int CTemplateNode::GetTreeDepth() const
 {
     int depth = 0;
-    for (const CTemplateNode* child : children)
+    std::vector<std::pair<const CTemplateNode*, int>> pending{{this, 0}};
+    while (!pending.empty())
     {
-        const int childDepth = child->GetTreeDepth() + 1;
-        if (childDepth > depth)
-            depth = childDepth;
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        depth = std::max(depth, level);
+        for (const CTemplateNode* child : node->children)
+            pending.emplace_back(child, level + 1);
     }
     return depth;
-}
-
-CParsedTemplateNodeInstance*
-CTemplateNode::CreateInstance(const Containers::IConstNamedAttributes& arguments,
-                              IParserElementHandler* handler)
-{
-    auto* instance = new CParsedTemplateNodeInstance(handler, this);
-    if (instance->Resume(arguments))
-    {
-        delete instance;
-        return nullptr;
-    }
-    return instance;
 }
 
 bool CTemplateNode::Serialize(Serialization::IWriteDataStream& stream) const
@@ -130,10 +134,17 @@ CTemplateRootNode::CTemplateRootNode(const char* id,
 CTemplateRootNode::CTemplateRootNode() {}
 
 CParsedTemplateRootNodeInstance*
+CTemplateRootNode::StartInstance(const Containers::IConstNamedAttributes& arguments,
+                                 IParserElementHandler* handler)
+{
+    return new CParsedTemplateRootNodeInstance(handler, this, arguments);
+}
+
+CParsedTemplateRootNodeInstance*
 CTemplateRootNode::CreateInstance(const Containers::IConstNamedAttributes& arguments,
                                   IParserElementHandler* handler)
 {
-    auto* instance = new CParsedTemplateRootNodeInstance(handler, this, arguments);
+    CParsedTemplateRootNodeInstance* instance = StartInstance(arguments, handler);
     if (instance->Resume())
     {
         delete instance;
@@ -146,13 +157,6 @@ CTemplateContentNode::CTemplateContentNode(const char* name,
                                            const Containers::IConstNamedAttributes& attributes)
     : CTemplateNode(name, attributes)
 {
-}
-
-CParsedTemplateNodeInstance*
-CTemplateContentNode::CreateInstance(const Containers::IConstNamedAttributes&,
-                                     IParserElementHandler* handler)
-{
-    return new CParsedTemplateContentNodeInstance(handler, this);
 }
 
 } // namespace SkinEngine

@@ -19,8 +19,9 @@ namespace SkinEngine
 class CTemplateNode : public virtual Serialization::ISerializable
 {
 public:
-    // Replaying recursion follows the tree, so recorded and stored trees are kept this shallow
-    // (the root is level 0).
+    // Reading a stored tree follows it recursively, so recorded and stored trees are kept this
+    // shallow (the root is level 0). Replaying, measuring and deleting a tree take no stack per
+    // level.
     static constexpr int MaxTreeDepth = 256;
 
     CTemplateNode(const char* name, const Containers::IConstNamedAttributes& attributes);
@@ -30,11 +31,8 @@ public:
     CTemplateNode& operator=(const CTemplateNode&) = delete;
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // Replays this element into handler; answers the instance paused at a placeholder inside it,
-    // owned by the caller, or null when the element was replayed completely.
-    virtual CParsedTemplateNodeInstance*
-    CreateInstance(const Containers::IConstNamedAttributes& arguments,
-                   IParserElementHandler* handler);
+    // The inner-content placeholder: a replay pauses there and replays nothing of it.
+    virtual bool IsInnerContent() const { return false; }
     // Replaces name and attributes and appends the children read; false when an item is missing,
     // a child cannot be read (reading stops there) or the stored tree is deeper than
     // MaxTreeDepth.
@@ -74,6 +72,9 @@ public:
     CParsedTemplateRootNodeInstance*
     CreateInstance(const Containers::IConstNamedAttributes& arguments,
                    IParserElementHandler* handler) override;
+    CParsedTemplateRootNodeInstance*
+    StartInstance(const Containers::IConstNamedAttributes& arguments,
+                  IParserElementHandler* handler) override;
     int GetActiveInstancesCount() const override { return activeInstances; }
 
     // Counted by the root instance around each of its replays.
@@ -90,8 +91,7 @@ class CTemplateContentNode : public CTemplateNode
 public:
     CTemplateContentNode(const char* name, const Containers::IConstNamedAttributes& attributes);
 
-    CParsedTemplateNodeInstance* CreateInstance(const Containers::IConstNamedAttributes& arguments,
-                                                IParserElementHandler* handler) override;
+    bool IsInnerContent() const override { return true; }
 };
 
 } // namespace SkinEngine

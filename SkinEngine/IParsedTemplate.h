@@ -26,6 +26,11 @@ public:
     virtual IParsedTemplateInstance*
     CreateInstance(const Containers::IConstNamedAttributes& arguments,
                    IParserElementHandler* handler) = 0;
+    // The same replay, not yet begun: the caller drives it with IParsedTemplateInstance::Step
+    // (or Resume) and owns it. It counts as active from now until it pauses or finishes.
+    virtual IParsedTemplateInstance*
+    StartInstance(const Containers::IConstNamedAttributes& arguments,
+                  IParserElementHandler* handler) = 0;
     // How many replays of this template are running, nested inside one another.
     virtual int GetActiveInstancesCount() const = 0;
     virtual ~IParsedTemplate() {}

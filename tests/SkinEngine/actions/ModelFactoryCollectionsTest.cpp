@@ -327,6 +327,63 @@ TEST(CollectionItemShares, ItemsShareTheTextAndFilesOfAParseAndGiveThemBack)
     }
 }
 
+// Whatever an item spends is given back when it goes, histories included: a collection whose
+// items each hold a history of 65,536 samples (64 of them fill the skin's bound) is rebuilt 200
+// times, and its items are built every time.
+TEST(CollectionItemShares, RebuiltItemsGiveBackTheirHistories)
+{
+    const struct
+    {
+        const char* name;
+        const char* history;
+    } cases[] = {
+        {"a curve's history", "<SURFACE_FROM_CURVE_OVER_TIME id='$item_id$.h'/>"},
+        {"a parameter's history of 65,536 samples",
+         "<CURVE_FROM_PARAM_OVER_TIME id='$item_id$.h' duration_ms='3276800'/>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CModelRig rig;
+        ASSERT_TRUE(rig.Parse(std::string("<COLLECTION id='coll' count='4'>") + c.history +
+                              "<PARAM id='$item_id$.g'/></COLLECTION>"));
+        DataModel::ICollection* collection = rig.Find<DataModel::ICollection>("coll");
+        ASSERT_NE(collection, nullptr);
+        for (int rebuild = 0; rebuild < 200; ++rebuild)
+        {
+            collection->SetCount(0);
+            collection->SetCount(4);
+            ASSERT_NE(rig.Find<TParamObject>("coll[3].g"), nullptr) << "rebuilt " << rebuild;
+        }
+    }
+}
+
+// Items build their collections' items inside their own building, one level of the thread's
+// stack each: past CSkinLoadBudget::MaxItemNesting levels the items are left empty, and the
+// levels above them are whole.
+TEST(CollectionItemShares, CollectionsNestOnlySoDeep)
+{
+    const int levels = CSkinLoadBudget::MaxItemNesting + 8;
+    std::string model;
+    for (int i = 0; i < levels; ++i)
+        model += "<COLLECTION id='" +
+                 (i == 0 ? std::string("c") : "$i" + std::to_string(i - 1) + "$.c") +
+                 "' item_name='i" + std::to_string(i) + "' count='1'><PARAM id='$i" +
+                 std::to_string(i) + "$.p'/>";
+    for (int i = 0; i < levels; ++i)
+        model += "</COLLECTION>";
+    CModelRig rig;
+    ASSERT_TRUE(rig.Parse(model));
+    std::string id = "c[0]";
+    for (int level = 1; level <= levels; ++level)
+    {
+        EXPECT_EQ(rig.Find<TParamObject>((id + ".p").c_str()) != nullptr,
+                  level <= CSkinLoadBudget::MaxItemNesting)
+            << level;
+        id += ".c[0]";
+    }
+}
+
 // The items that the parses of one opening build spend from it too: failing skins whose items
 // each fill most of a parse's share leave the next skin of the opening only what is left, and
 // the last fallback, with an opening budget of its own, builds all of its items.

@@ -85,4 +85,23 @@ struct CBundleCopy
     std::string data;
 };
 
+// The stack every thread of a program started meanwhile gets (the soft limit), put back after.
+class CStackLimit
+{
+public:
+    explicit CStackLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_STACK, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(0, setrlimit(RLIMIT_STACK, &limited));
+    }
+    ~CStackLimit() { setrlimit(RLIMIT_STACK, &previous); }
+    CStackLimit(const CStackLimit&) = delete;
+    CStackLimit& operator=(const CStackLimit&) = delete;
+
+private:
+    rlimit previous{};
+};
+
 } // namespace HostToolProcess

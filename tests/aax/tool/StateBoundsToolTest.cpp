@@ -24,6 +24,7 @@ namespace
 
 using HostToolProcess::CBundleCopy;
 using HostToolProcess::CRun;
+using HostToolProcess::CStackLimit;
 using HostToolProcess::RunTool;
 
 constexpr const char* kLeftOut = "it is left out of the saved state";
@@ -96,25 +97,6 @@ std::string SecondWideCurve(int count)
     return "<CURVE id=\"v\"/><CURVE_MULTI_LINK from=\"" + from +
            "\" to=\"v\"/><PERSISTENT_OBJECTS object_ids=\"v\"/>";
 }
-
-// The stack every thread of a program started meanwhile gets (the soft limit), put back after.
-class CStackLimit
-{
-public:
-    explicit CStackLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_STACK, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        EXPECT_EQ(0, setrlimit(RLIMIT_STACK, &limited));
-    }
-    ~CStackLimit() { setrlimit(RLIMIT_STACK, &previous); }
-    CStackLimit(const CStackLimit&) = delete;
-    CStackLimit& operator=(const CStackLimit&) = delete;
-
-private:
-    rlimit previous{};
-};
 
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
