@@ -116,9 +116,12 @@ struct CSkinLoadBudget
     // What drawing the skin's widgets once costs, counted where they are built so that no skin
     // loads whose every paint stalls the editor: each pixel of a widget's own size (a picture,
     // a layer, a knob's frame) is 1, each sample a plot or graph computes for a frame (a colour
-    // map's cell, a curve's point) is DrawSampleCost. A side that follows the layout is counted
-    // at MaxSurfaceSide, as large as it may be laid out. Measured: a colour map's cell takes
-    // about eight times as long as a stretched picture's pixel (some 80 and 10 ns), and each
+    // map's cell, a curve's point) is DrawSampleCost and, for evaluating it, FormulaTokenCost a
+    // token of the object's formula or 1 a function object it evaluates (the curves a formula
+    // calls and a history's copies included, counted once the model is linked), whichever is
+    // more. A side that follows the layout is counted at MaxSurfaceSide, as large as it may be
+    // laid out. Measured: a colour map's cell takes about eight times as long as a stretched
+    // picture's pixel (some 80 and 10 ns), a function object evaluated some 3 ns; each cell
     // holds four bytes while the skin is shown; at the bound a frame takes under a second and
     // what its widgets hold for it stays within 256 MB.
     static constexpr long long MaxDrawnPixels = 64LL * 1024 * 1024;
@@ -323,7 +326,8 @@ inline constexpr CSkinCostBound SkinCostBounds[SkinCostCount] = {
     {"distinct fonts", CSkinLoadBudget::MaxFonts, 0, CSkinOpeningBudget::MaxFonts, 0,
      EItemCharge::ParseShareKept},
     {"more than %lld pixels drawn a frame (each pixel of a widget's size 1, each sample of a "
-     "plot or graph 8 and 3 more a token of its formula, each character of a text 512)",
+     "plot or graph 8 and 3 more a token of its formula or 1 a function it evaluates, whichever "
+     "is more, each character of a text 512)",
      CSkinLoadBudget::MaxDrawnPixels, 0, CSkinOpeningBudget::MaxDrawnPixels, 0,
      EItemCharge::ParseShareHeld},
     {"more than %lld samples of histories (each sample of a parameter's history 1, each "

@@ -234,8 +234,9 @@ public:
     // one key), once a skin and once an opening; false, with the skin refused, past the bound.
     bool SpendFont(const std::string& font);
     // Counts what drawing a widget once will cost, in pixels (CSkinLoadBudget::MaxDrawnPixels);
-    // false, with the skin refused, past the bound.
-    bool SpendDrawing(long long pixels);
+    // false, with the skin refused, past the bound. The refusal names the element (the current
+    // one when null).
+    bool SpendDrawing(long long pixels, const char* element = nullptr);
     // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
     // makes copies of the picture's size); false, with the skin refused, past the bound.
     bool SpendMaskedPicture(const char* image, const char* mask);

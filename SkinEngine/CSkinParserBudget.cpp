@@ -265,13 +265,14 @@ bool CSkinParser::SpendFont(const std::string& font)
     return Spend(ESkinCost::Fonts, 1, GetCurrentElementName(), newInOpening);
 }
 
-bool CSkinParser::SpendDrawing(long long pixels)
+bool CSkinParser::SpendDrawing(long long pixels, const char* element)
 {
     if (refused)
         return false;
     if (pixels <= 0)
         return true;
-    return Spend(ESkinCost::DrawnPixels, pixels, GetCurrentElementName());
+    return Spend(ESkinCost::DrawnPixels, pixels,
+                 element != nullptr ? element : GetCurrentElementName());
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)

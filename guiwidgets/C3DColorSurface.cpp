@@ -1,5 +1,7 @@
 #include "guiwidgets/C3DColorSurface.h"
 
+#include "gui/CPaintWatch.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -135,8 +137,15 @@ void C3DColorSurface::DrawContent()
         glColor4f(color.r, color.g, color.b, opacity);
         glVertex3f(vx, vy, vz);
     };
+    // A heavy surface may take longer to evaluate than a frame may: the frame's watch is read at
+    // every column, and the mesh ends where it refuses the frame.
+    GUI::CPaintWatch* const watch = GUI::CPaintWatch::Current();
     for (int column = 0; column < columns; ++column)
     {
+        if (watch != nullptr && !watch->Check())
+        {
+            break;
+        }
         const float x1 = x0 + columnWidth;
         float y = y0;
         float oldHeight = columnHeights[0];

@@ -4,6 +4,7 @@
 #include "datamodel/Controls/IParamViewerConfig.h"
 #include "datamodel/Controls/ISurfaceViewer.h"
 #include "graphics/IDrawSurface.h"
+#include "gui/CPaintWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,9 +115,17 @@ bool CGUISurfaceColorMapDrawer::FillMap(int nx, int ny)
     // One cell along an axis stands at its position 0.
     const float xStep = nx > 1 ? 1.0f / static_cast<float>(nx - 1) : 0.0f;
     const float yStep = ny > 1 ? 1.0f / static_cast<float>(ny - 1) : 0.0f;
+    // One draw of a heavy surface may take longer than a frame may: the frame's watch is read
+    // at every column, and once it has refused the frame the map is left unfilled (filled again
+    // at a draw the watch allows).
+    GUI::CPaintWatch* const watch = GUI::CPaintWatch::Current();
     float x = 0.0f;
     for (int i = 0; i < nx; ++i)
     {
+        if (watch != nullptr && !watch->Check())
+        {
+            return false;
+        }
         float y = 0.0f;
         for (int j = 0; j < ny; ++j)
         {
@@ -165,8 +174,15 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface,
         map.Resize(needed);
         stale = true;
     }
-    if (nx > 0 && ny > 0 && (stale || nx != filledX || ny != filledY) && FillMap(nx, ny))
+    if (nx > 0 && ny > 0 && (stale || nx != filledX || ny != filledY))
     {
+        if (!FillMap(nx, ny))
+        {
+            // Cut by the frame's watch (or no pixels): what was filled is not this map.
+            filledX = 0;
+            filledY = 0;
+            return;
+        }
         filledX = nx;
         filledY = ny;
         stale = false;

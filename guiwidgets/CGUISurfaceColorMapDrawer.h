@@ -65,7 +65,8 @@ public:
     void NotifyExtraPixelsChanged();
 
 private:
-    // False when the bitmap has no pixels to fill.
+    // False when the bitmap has no pixels to fill, or when the frame's paint watch refused the
+    // frame before the map was filled.
     bool FillMap(int nx, int ny);
 
     Controls::ISurfaceViewer& viewer;

@@ -7,14 +7,18 @@
 # over 512 MB in all, 1 GB for skins) lands in build/fuzz/work/<target>/artifacts (copy it to
 # tests/fuzz/<target>/failures once fixed). The per-input timeout is measured: each seed is run
 # once first, and the timeout is four times the slowest seed (at least one second, two for
-# skins), so that a loaded machine does not stop a target at its first seed.
-# Run by hand, not by CI: besides the packages of .ci/install-packages it needs clang and
-# libclang-rt-14-dev (libFuzzer and the sanitizer runtimes for clang).
+# skins), so that a loaded machine does not stop a target at its first seed; the target's time
+# runs from when it has read its seeds.
+# A target that stops before it has run a number of new inputs beyond its seeds (one that stops
+# at its seed corpus, say, for a leak there) fails the run as a failing input does: it fuzzed
+# nothing. CI runs every target briefly this way (.ci/run); it needs clang and libclang-rt-14-dev
+# (libFuzzer and the sanitizer runtimes for clang), which .ci/install-packages installs.
 #
-#   tools/fuzz.sh [-t seconds] [-T seconds] [-j parallel] [-b] [target...]
-#     -t  how long each target runs (default 600)
+#   tools/fuzz.sh [-t seconds] [-T seconds] [-j parallel] [-u units] [-b] [target...]
+#     -t  how long each target runs beyond reading its seeds (default 600)
 #     -T  the per-input timeout in seconds, instead of the measured one
 #     -j  how many run at once (default 3)
+#     -u  the new inputs (units) each target must run beyond its seeds (default 100)
 #     -b  build only
 #   Targets: skin formula formulalook markup chunk state png data xml model resources hosttool
 #   editor skinchoice
@@ -26,14 +30,16 @@ root=$(pwd)
 seconds=600
 input_timeout=
 parallel=3
+least_units=100
 build_only=0
-while getopts "t:T:j:b" option; do
+while getopts "t:T:j:u:b" option; do
     case $option in
         t) seconds=$OPTARG ;;
         T) input_timeout=$OPTARG ;;
         j) parallel=$OPTARG ;;
+        u) least_units=$OPTARG ;;
         b) build_only=1 ;;
-        *) sed -n '2,21p' "$0"; exit 2 ;;
+        *) sed -n '2,24p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -76,9 +82,10 @@ inflated() { # inflated <seed folder> <work folder>
 }
 trap 'rm -rf "$build"/work/*/seeds.??????' EXIT
 
-# Four times the slowest seed, in whole seconds, and at least <least>: every seed is run once
-# as the fuzzer will run it (under the same machine's load), each file by itself.
-measured_timeout() { # measured_timeout <target> <least> <seed folder>...
+# What the seeds take: every seed is run once as the fuzzer will run it (under the same machine's
+# load), each file by itself. Prints the per-input timeout, four times the slowest seed in whole
+# seconds and at least <least>, and the seconds all the seeds took together, rounded up.
+measure_seeds() { # measure_seeds <target> <least> <seed folder>...
     local target=$1 least=$2
     shift 2
     local files=() file
@@ -87,14 +94,17 @@ measured_timeout() { # measured_timeout <target> <least> <seed folder>...
         while IFS= read -r -d '' file; do files+=("$file"); done \
             < <(find "$folder" -maxdepth 1 -type f ! -name '.*' ! -name '*.gz' -print0)
     done
-    local slowest=0
+    local times=
     if [ ${#files[@]} -gt 0 ]; then
-        slowest=$(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
+        times=$(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
             "$build/tests/fuzz/fuzz_$target" -rss_limit_mb=0 -malloc_limit_mb=0 "${files[@]}" 2>&1 |
-            sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | tail -1) || true
+            sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p') || true
     fi
+    local slowest total
+    slowest=$(printf '%s\n' "$times" | sort -n | tail -1)
+    total=$(printf '%s\n' "$times" | awk '{ sum += $1 } END { print sum + 0 }')
     local measured=$(((4 * ${slowest:-0} + 999) / 1000))
-    echo $((measured > least ? measured : least))
+    echo "$((measured > least ? measured : least)) $(((total + 999) / 1000))"
 }
 
 run() { # run <target>
@@ -118,16 +128,16 @@ run() { # run <target>
     for folder in "$root/tests/fuzz/$target/corpus" "$root/tests/fuzz/$target/failures"; do
         [ -d "$folder" ] && seeds+=("$(inflated "$folder" "$work")")
     done
-    if [ -n "$input_timeout" ]; then
-        timeout=$input_timeout
-    else
-        timeout=$(measured_timeout "$target" "$timeout" "${seeds[@]}")
-    fi
+    local measured seeds_seconds
+    read -r measured seeds_seconds < <(measure_seeds "$target" "$timeout" "${seeds[@]}")
+    timeout=${input_timeout:-$measured}
     echo "fuzz_$target: ${timeout}s per input" >"$work/timeout"
+    # The time is what it fuzzes beyond reading its seeds, which the fuzzer does with the leak
+    # checker on (and with the corpus it grew): twice what the seeds took by themselves.
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32:malloc_context_size=10}" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         "$build/tests/fuzz/fuzz_$target" "$work/corpus" "${seeds[@]}" "${dict[@]}" "${options[@]}" \
-        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss" -malloc_limit_mb=512 \
+        -max_total_time="$((seconds + 2 * seeds_seconds))" -timeout="$timeout" -rss_limit_mb="$rss" -malloc_limit_mb=512 \
         -max_len=1048576 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
         >"$work/log" 2>&1
 }
@@ -147,9 +157,28 @@ while [ "$running" -gt 0 ]; do
     wait -n || status=1
     running=$((running - 1))
 done
+# The units a run executed beyond its seeds: all it executed (its final stats) less those it had
+# executed when its seeds were read in (the INITED line); 0 when it never got past its seeds.
+new_units() { # new_units <log>
+    local log=$1 executed inited
+    executed=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\)$/\1/p' "$log" | tail -1)
+    inited=$(sed -n 's/^#\([0-9]*\)[[:space:]]*INITED.*/\1/p' "$log" | head -1)
+    if [ -z "$executed" ] || [ -z "$inited" ]; then
+        echo 0
+    else
+        echo $((executed > inited ? executed - inited : 0))
+    fi
+}
+
 for target in "${targets[@]}"; do
+    log=$build/work/$target/log
     found=$(find "$build/work/$target/artifacts" -type f | wc -l)
-    echo "fuzz_$target: $found failing inputs; $(cat "$build/work/$target/timeout" 2>/dev/null); $(grep -h '^stat::number_of_executed_units' "$build/work/$target/log" | tail -1)"
+    units=$(new_units "$log")
+    echo "fuzz_$target: $found failing inputs; $(cat "$build/work/$target/timeout" 2>/dev/null); $(grep -h '^stat::number_of_executed_units' "$log" | tail -1); $units new"
     [ "$found" -eq 0 ] || status=1
+    if [ "$units" -lt "$least_units" ]; then
+        echo "fuzz_$target: stopped after $units new inputs beyond its seeds (at least $least_units wanted): $(grep -h -m1 -e '^INFO: a leak' -e '^==[0-9]*==ERROR' -e '^ERROR:' "$log" || echo 'see its log')" >&2
+        status=1
+    fi
 done
 exit $status

@@ -1,5 +1,6 @@
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
+#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinModelExposure.h"
@@ -20,6 +21,7 @@
 #include "layout/CTableLayoutCell.h"
 #include "layout/IGroupLayoutCell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -450,7 +452,8 @@ void CSkinUIElementsHandler::OpenWindow(GUI::IChildCreate* window)
 
 bool CSkinUIElementsHandler::BuildWidgets()
 {
-    const bool linked = modelFactory.LinkModel();
+    bool linked = modelFactory.LinkModel();
+    linked = ChargeLinkedEvaluations() && linked;
     if (state.groupCell != nullptr)
     {
         static_cast<Layout::ILayoutCell*>(state.groupCell)
@@ -478,8 +481,45 @@ bool CSkinUIElementsHandler::BuildWidgets()
     return linked;
 }
 
+void CSkinUIElementsHandler::AddLinkedEvaluationCharge(
+    long long samples, long long charged, std::function<long long(long long limit)> count)
+{
+    if (samples > 0 && count)
+    {
+        const char* element = parser != nullptr ? parser->GetCurrentElementName() : nullptr;
+        linkedEvaluationCharges.push_back(
+            {element != nullptr ? element : "", samples, charged, std::move(count)});
+    }
+}
+
+bool CSkinUIElementsHandler::ChargeLinkedEvaluations()
+{
+    std::vector<CLinkedEvaluationCharge> charges;
+    charges.swap(linkedEvaluationCharges);
+    for (const CLinkedEvaluationCharge& charge : charges)
+    {
+        if (parser == nullptr || parser->IsRefused())
+        {
+            return false;
+        }
+        // No count need go past what the whole frame may draw: beyond it the plot is refused
+        // whatever the exact figure.
+        const long long limit =
+            charge.charged + CSkinLoadBudget::MaxDrawnPixels / charge.samples + 1;
+        const long long functions = std::min(charge.count(limit), limit);
+        if (functions > charge.charged &&
+            !parser->SpendDrawing(charge.samples * (functions - charge.charged),
+                                  charge.element.c_str()))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CSkinUIElementsHandler::Clear()
 {
+    linkedEvaluationCharges.clear();
     for (auto& entry : openList)
     {
         delete entry.second;

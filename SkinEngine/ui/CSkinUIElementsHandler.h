@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,12 @@ public:
     // The tokens of the formula of the curve or surface id names, from this skin's parse or, for
     // an object of another document (the model file), from the skin model; 0 when unknown.
     long long GetFormulaEvaluationCost(const char* id) const;
+    // What a plot's samples evaluate is known only once the model is linked (a curve a formula
+    // calls is combined by a link, a history samples the curve it is connected to): the plot
+    // records its samples, what each was charged for evaluating, and how to count the function
+    // objects one evaluation runs; BuildWidgets charges the difference once linked.
+    void AddLinkedEvaluationCharge(long long samples, long long charged,
+                                   std::function<long long(long long limit)> count);
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinUI& GetSkinUI() const { return *skinUI; }
     ISkinUI* GetParentSkinUI() const { return parentUI; }
@@ -349,6 +356,9 @@ private:
     bool PreParseActionIds(const Containers::IConstNamedAttributes& attributes);
     bool PreParseXYCurveIds(const Containers::IConstNamedAttributes& attributes);
     bool PreParseView3D(const Containers::IConstNamedAttributes& attributes);
+    // Charges what the plots' samples evaluate beyond what they were charged for, once the
+    // model is linked; false, the parse refused, past the drawing bound.
+    bool ChargeLinkedEvaluations();
 
     CSkinParser* parser;
     std::vector<Layout::IGroupLayoutCell*> groupStack;
@@ -360,6 +370,15 @@ private:
     std::vector<int> textColorStack;
     TWidgetPair previousSibling;
     std::vector<std::pair<GUI::IChildCreate*, Core::ICommand*>> openList;
+    // Recorded by AddLinkedEvaluationCharge, charged and dropped by BuildWidgets.
+    struct CLinkedEvaluationCharge
+    {
+        std::string element;
+        long long samples;
+        long long charged;
+        std::function<long long(long long limit)> count;
+    };
+    std::vector<CLinkedEvaluationCharge> linkedEvaluationCharges;
     std::vector<CSkinUIBuildItemFactory*> collectionItemFactories;
     CoreUtilities::CMemMessageLog* log;
     Graphics::CGraphicResourcesManager* resources;

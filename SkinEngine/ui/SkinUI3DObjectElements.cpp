@@ -134,12 +134,13 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     const long long points =
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetXViewerConfig(), "x_") *
         MeshPoints(handler, attributes, surface->GetSurfaceViewer().GetYViewerConfig(), "y_");
+    const long long formulaCost =
+        CSkinLoadBudget::FormulaTokenCost *
+        handler.GetFormulaEvaluationCost(attributes.GetAttribute("surface_id"));
     result = handler.GetParser().SpendDrawing(
-                 points *
-                 (CSkinLoadBudget::DrawSampleCost +
-                  CSkinLoadBudget::FormulaTokenCost *
-                      handler.GetFormulaEvaluationCost(attributes.GetAttribute("surface_id")))) &&
+                 points * (CSkinLoadBudget::DrawSampleCost + formulaCost)) &&
              result;
+    ChargeLinkedEvaluation(handler, surface->GetSurfaceViewer(), points, formulaCost);
     const int low = GetColorAttribute(attributes, "low_color", 0);
     const int high = GetColorAttribute(attributes, "high_color", 0xFFFFFF);
     surface->SetLowColor(Red(low), Green(low), Blue(low));
@@ -185,13 +186,14 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
             ? C3DXYZCurves::MaxPositionsCount
             : std::max(0, curves->GetPositionsCount());
     CSkinParser& parser = handler.GetParser();
-    result = parser.SpendDrawing(
-                 positions *
-                 (CSkinLoadBudget::DrawSampleCost +
-                  CSkinLoadBudget::FormulaTokenCost *
-                      (handler.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
-                       handler.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id"))))) &&
-             result;
+    const long long formulaCost =
+        CSkinLoadBudget::FormulaTokenCost *
+        (handler.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
+         handler.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id")));
+    result =
+        parser.SpendDrawing(positions * (CSkinLoadBudget::DrawSampleCost + formulaCost)) && result;
+    ChargeLinkedEvaluation(handler, curves->GetXCurveViewer(), &curves->GetYCurveViewer(),
+                           positions, formulaCost);
     result =
         PublishIntegerProperty<DataModel::GUIWidgets::C3DXYZCurvesPositionsCaptureValueWrapper>(
             handler, attributes, "positions_count", curves, &C3DXYZCurves::GetPositionsCount,

@@ -6,6 +6,9 @@
 #include "core/Containers/IConstNamedAttributes.h"
 #include "core/Core/CCharString.h"
 #include "datamodel/Controls/CParamViewerConfig.h"
+#include "datamodel/Controls/ICurveViewer.h"
+#include "datamodel/Controls/ISurfaceViewer.h"
+#include "datamodel/Objects/CCaptureSurfaceFromCurveOverTime.h"
 #include "datamodel/Objects/IConstAction.h"
 
 namespace Orvex::SkinEngine
@@ -40,7 +43,49 @@ ISkinModel& GetModel(CSkinUIElementsHandler& handler)
     return handler.GetSkinUI().GetSkinModel();
 }
 
+// The function objects evaluating a curve once runs, counted up to limit.
+long long CurveEvaluation(DataModel::Controls::ICurveViewer* viewer, long long limit)
+{
+    return viewer != nullptr ? viewer->GetCurve().GetValue().CountFunctions(limit) : 0;
+}
+
 } // namespace
+
+void ChargeLinkedEvaluation(CSkinUIElementsHandler& handler,
+                            DataModel::Controls::ISurfaceViewer& viewer, long long samples,
+                            long long charged)
+{
+    handler.AddLinkedEvaluationCharge(
+        samples, charged,
+        [&viewer](long long limit) -> long long
+        {
+            const TConstSurfaceObject* surface = viewer.GetSurface();
+            if (surface == nullptr)
+            {
+                return 0;
+            }
+            using DataModel::Objects::CCaptureSurfaceFromCurveOverTime;
+            if (const auto* history = dynamic_cast<const CCaptureSurfaceFromCurveOverTime*>(surface))
+            {
+                return 1 + 2 * history->CountSampleFunctions();
+            }
+            return surface->GetValue().CountFunctions(limit);
+        });
+}
+
+void ChargeLinkedEvaluation(CSkinUIElementsHandler& handler,
+                            DataModel::Controls::ICurveViewer& viewer,
+                            DataModel::Controls::ICurveViewer* other, long long samples,
+                            long long charged)
+{
+    handler.AddLinkedEvaluationCharge(
+        samples, charged,
+        [&viewer, other](long long limit)
+        {
+            const long long first = CurveEvaluation(&viewer, limit);
+            return first > limit ? first : first + CurveEvaluation(other, limit - first);
+        });
+}
 
 void BindAction(CSkinUIElementsHandler& handler,
                 Core::TIConnect<DataModel::Objects::IConstAction>& connector,

@@ -19,7 +19,9 @@ class IConstNamedAttributes;
 namespace DataModel::Controls
 {
 class CParamViewerConfig;
-}
+class ICurveViewer;
+class ISurfaceViewer;
+} // namespace DataModel::Controls
 namespace DataModel::Objects
 {
 class IConstAction;
@@ -57,5 +59,20 @@ void BindCurve(CSkinUIElementsHandler& handler, Core::TIConnect<TConstCurveObjec
 // prefix + "param_id", writable.
 void BindParam(CSkinUIElementsHandler& handler, Core::TIConnect<TParamObject>& connector,
                const Containers::IConstNamedAttributes& attributes, const char* prefix);
+
+// What a plot's sample evaluates is known once the model is linked: each function object the
+// surface or curve its viewer shows holds (the curves and surfaces a formula calls included,
+// as the copies it holds of them), and for a history of a curve the two copies of the curve a
+// cell interpolates between. The plot is charged then for samples times what that is beyond the
+// charged units a sample it was charged for its formula as it opened (CSkinUIElementsHandler::
+// AddLinkedEvaluationCharge). The viewers are borrowed: they outlive the skin's build.
+void ChargeLinkedEvaluation(CSkinUIElementsHandler& handler,
+                            DataModel::Controls::ISurfaceViewer& viewer, long long samples,
+                            long long charged);
+// Each sample evaluates every curve of the viewers once (one or two).
+void ChargeLinkedEvaluation(CSkinUIElementsHandler& handler,
+                            DataModel::Controls::ICurveViewer& viewer,
+                            DataModel::Controls::ICurveViewer* other, long long samples,
+                            long long charged);
 
 } // namespace Orvex::SkinEngine

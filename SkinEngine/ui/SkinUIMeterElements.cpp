@@ -114,14 +114,20 @@ long long SamplesAlong(const IParamViewerConfig& config, long long pixels, float
     return rate > 0.0f ? static_cast<long long>(static_cast<float>(pixels) * rate + 0.5f) : 0;
 }
 
-// What a plot's sample costs: its drawing, and evaluating the formula of the curve or surface it
-// draws once (an operation a token).
+// What evaluating the formula of the curve or surface a plot draws costs as it opens (an
+// operation a token); what the objects it calls hold is charged once linked.
+long long FormulaCost(CSkinUIElementsHandler& handler,
+                      const Containers::IConstNamedAttributes& attributes, const char* idName)
+{
+    return CSkinLoadBudget::FormulaTokenCost *
+           handler.GetFormulaEvaluationCost(attributes.GetAttribute(idName));
+}
+
+// What a plot's sample costs: its drawing, and evaluating the formula once.
 long long SampleCost(CSkinUIElementsHandler& handler,
                      const Containers::IConstNamedAttributes& attributes, const char* idName)
 {
-    return CSkinLoadBudget::DrawSampleCost +
-           CSkinLoadBudget::FormulaTokenCost *
-               handler.GetFormulaEvaluationCost(attributes.GetAttribute(idName));
+    return CSkinLoadBudget::DrawSampleCost + FormulaCost(handler, attributes, idName);
 }
 
 // Places a widget at its content's own size.
@@ -339,6 +345,8 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
     result =
         handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
         result;
+    ChargeLinkedEvaluation(handler, graph->GetCurveViewer(), nullptr, points,
+                           FormulaCost(handler, attributes, "curve_id"));
 
     using DataModel::GUIWidgets::CCurveGraphicsBoolCaptureValueWrapper;
     using DataModel::GUIWidgets::CCurveGraphicsFloatCaptureValueWrapper;
@@ -389,11 +397,12 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
     const long long pointCost =
         SampleCost(handler, attributes, "x_curve_id") +
         (SampleCost(handler, attributes, "y_curve_id") - CSkinLoadBudget::DrawSampleCost);
-    result = handler.GetParser().SpendDrawing(pointCost *
-                                              (ExposesPointsCount(handler, attributes)
-                                                   ? MaxGraphPointsCount
-                                                   : std::max(0, graphics.GetPointsCount()))) &&
-             result;
+    const long long points = ExposesPointsCount(handler, attributes)
+                                 ? MaxGraphPointsCount
+                                 : std::max(0, graphics.GetPointsCount());
+    result = handler.GetParser().SpendDrawing(pointCost * points) && result;
+    ChargeLinkedEvaluation(handler, graph->GetXCurveViewer(), &graph->GetYCurveViewer(), points,
+                           pointCost - CSkinLoadBudget::DrawSampleCost);
 
     using DataModel::GUIWidgets::CXYCurvesGraphicsBoolCaptureValueWrapper;
     using DataModel::GUIWidgets::CXYCurvesGraphicsFloatCaptureValueWrapper;
@@ -442,6 +451,8 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
     result =
         handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
         result;
+    ChargeLinkedEvaluation(handler, map->GetSurfaceViewer(), cells,
+                           FormulaCost(handler, attributes, "surface_id"));
 
     using DataModel::GUIWidgets::CSurfaceColorMapFloatCaptureValueWrapper;
     result = ExportExtraPixels<CSurfaceColorMapFloatCaptureValueWrapper>(

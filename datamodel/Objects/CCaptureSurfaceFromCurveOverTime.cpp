@@ -59,6 +59,17 @@ void CCaptureSurfaceFromCurveOverTime::SetDuration(int durationMs)
     valueChanged.Notify();
 }
 
+long long CCaptureSurfaceFromCurveOverTime::CountSampleFunctions() const
+{
+    if (source == nullptr)
+    {
+        return 0;
+    }
+    const long long functions =
+        source->GetValue().CountFunctions(HistorySizing::MaxSampleFunctions);
+    return functions > HistorySizing::MaxSampleFunctions ? 0 : functions;
+}
+
 void CCaptureSurfaceFromCurveOverTime::OnTimer()
 {
     if (!running || source == nullptr)

@@ -45,6 +45,9 @@ public:
     // The span shown, in milliseconds; the history starts again empty and value-changed is
     // notified.
     void SetDuration(int durationMs);
+    // The function objects a copy of its curve as it stands holds, as a sample would keep it
+    // (Math::IFunction::CountFunctions); 0 for a curve too heavy to be sampled.
+    long long CountSampleFunctions() const;
 
 protected:
     void OnTimer() override;

@@ -26,7 +26,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
+// Built with the address sanitizer, and so with its leak checker: GCC says so with
+// __SANITIZE_ADDRESS__, clang (the fuzz targets' compiler) only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(ORVEX_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -220,11 +229,11 @@ void AddFontFile(FcConfig* config, const std::string& file)
 {
     if (!config)
         return;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVEX_LEAK_CHECKED)
     __lsan_disable();
 #endif
     FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVEX_LEAK_CHECKED)
     __lsan_enable();
 #endif
 }

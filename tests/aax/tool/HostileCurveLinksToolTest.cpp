@@ -178,3 +178,79 @@ TEST(HostileCurveLinksThroughTheEditor, LoadWithinTheirBoundsAndHistoriesStayBou
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
     }
 }
+
+namespace
+{
+
+// Curve c, the sum of curves k0 .. k<n-1> by one link (4,095 of them: 4,096 functions, at the
+// bound a combination may hold).
+std::string SummedCurves(int n)
+{
+    std::string skin;
+    std::string from;
+    for (int i = 0; i < n; ++i)
+    {
+        skin += "<CURVE id=\"k" + std::to_string(i) + "\"/>";
+        from += (i == 0 ? "k" : ";k") + std::to_string(i);
+    }
+    return skin + "<CURVE id=\"c\"/><CURVE_MULTI_LINK from=\"" + from +
+           "\" to=\"c\" mux_function=\"+\"/>";
+}
+
+std::string ColorMap(int side)
+{
+    return "<SURFACE_COLORMAP_2DPLOT surface_id=\"s\" width=\"" + std::to_string(side) +
+           "\" height=\"" + std::to_string(side) + "\" sample_rate=\"1\"/>";
+}
+
+} // namespace
+
+// A colour map whose every cell evaluates a curve of thousands of functions, through a formula
+// calling it or a history of it: charged for them once the model is linked, so refused as it
+// opens rather than drawn for half a minute; a formula calling a light curve still draws.
+TEST(HostileCurveLinksThroughTheEditor, AColourMapIsChargedForTheCurvesItsCellsEvaluate)
+{
+#if defined(__OPTIMIZE__)
+    const double maxSeconds = 3.0;
+#else
+    const double maxSeconds = 10.0;
+#endif
+    const std::string formula = "<FORMULA_SURFACE id=\"s\" formula=\"c(x)*y\"/>";
+    const std::string history = "<SURFACE_FROM_CURVE_OVER_TIME id=\"s\" curve_id=\"c\" "
+                                "refresh_time_ms=\"10\" duration_ms=\"1000\"/>";
+    const struct
+    {
+        const char* name;
+        std::string skin;
+        bool refused;
+    } cases[] = {
+        {"a formula calling the sum", SummedCurves(4095) + formula + ColorMap(1560), true},
+        {"a history of the sum", SummedCurves(4095) + history + ColorMap(1560), true},
+        {"a formula calling a light curve", SummedCurves(2) + formula + ColorMap(400), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string bundle = BundleWithSkin(c.skin);
+        const std::string config = OrvexTest::TestFolder() + "/config";
+        mkdir(config.c_str(), 0700);
+        const CRun run =
+            RunTool({"editor", bundle, "--png", OrvexTest::TestFolder() + "/e.png"}, config);
+        if (c.refused)
+        {
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos,
+                      run.err.find("SURFACE_COLORMAP_2DPLOT: skin refused, it needs more than its "
+                                   "load budget allows (more than 67108864 pixels drawn a frame"))
+                << run.err.substr(0, 2000);
+        }
+        else
+        {
+            EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+            EXPECT_EQ("", run.err.substr(0, 2000));
+        }
+        EXPECT_LT(run.cpuSeconds, maxSeconds);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
+    }
+}

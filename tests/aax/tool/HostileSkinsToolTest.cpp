@@ -1311,8 +1311,9 @@ TEST(HostileSkinsThroughTheEditor, WhatAFrameCostsAndTheTextBoundsAreNamedAsTheS
         EXPECT_LT(fallen.maxResidentKilobytes, kGigabyteInKilobytes);
         EXPECT_NE(std::string::npos,
                   fallen.err.find(frame + " (each pixel of a widget's size 1, each sample of a "
-                                          "plot or graph 8 and 3 more a token of its formula, "
-                                          "each character of a text 512)) (preset-skin.xml)"))
+                                          "plot or graph 8 and 3 more a token of its formula or "
+                                          "1 a function it evaluates, whichever is more, each "
+                                          "character of a text 512)) (preset-skin.xml)"))
             << fallen.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, fallen.err.find("Could not load global skin"))
             << fallen.err.substr(0, 2000);

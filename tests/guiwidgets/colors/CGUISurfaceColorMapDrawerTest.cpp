@@ -2,6 +2,7 @@
 #include "guiwidgets/CGUISurfaceColorMap.h"
 
 #include "datamodel/Controls/CSurfaceViewer.h"
+#include "gui/CPaintWatch.h"
 #include "tests/datamodel/CountingListener.h"
 #include "tests/guiwidgets/graphs/GraphTestSupport.h"
 
@@ -220,4 +221,30 @@ TEST(CGUISurfaceColorMapDrawerTest, TheWidgetIsAMouseInsensitiveOpaqueMap)
     EXPECT_EQ(widget.GetContentGraphics(), &widget.GetColorMapDrawer());
     EXPECT_FALSE(widget.GetColorMapDrawer().IsTransparent());
     EXPECT_EQ(widget.GetSurfaceViewer().GetSurface(), &surface);
+}
+
+// The frame's paint watch is read at every column: a map whose frame has run out of time stops
+// at the column where the watch refuses it, draws nothing, and is filled whole at a draw the
+// watch allows.
+TEST(CGUISurfaceColorMapDrawerTest, AFrameOutOfTimeStopsTheMapWithinItsColumns)
+{
+    MapFixture f;
+    f.drawer.SetSize(Core::C2DPoint(50, 40));
+    {
+        GUI::CPaintWatch watch(0.0);
+        const GUI::CPaintWatch::CScope scope(&watch);
+        // The frame opens with this check and has no time left after it.
+        ASSERT_TRUE(watch.Check());
+        CRecordingDrawSurface surface;
+        f.drawer.Draw(surface, nullptr);
+        EXPECT_TRUE(watch.IsRefused());
+        EXPECT_LE(*f.evaluations, 40);
+        EXPECT_TRUE(surface.calls.empty());
+    }
+    *f.evaluations = 0;
+    CRecordingDrawSurface surface;
+    f.drawer.Draw(surface, nullptr);
+    EXPECT_EQ(*f.evaluations, 2000);
+    EXPECT_EQ(surface.calls,
+              std::vector<std::string>{"DrawBitmapStretched(50x40 (0,0,50,40) (0,0,50,40))"});
 }
