@@ -683,10 +683,23 @@ public:
         }
     };
 
-    // Rate: the oscillator's step, computed as SetFrequency would (a change of shape takes it
-    // from the oscillator instead), which the oscillator keeps and takes once, at the end
-    // (COscillator).
-    struct CStep : TOneValue<CStep>
+    // The steps of a value the oscillator keeps (D::Kept reads it) and takes once, at the block's
+    // end (COscillator), computed as SetFrequency would; a change of shape takes it from the
+    // oscillator at every sample instead.
+    template <class D> struct TOscillatorValue : TOneValue<D>
+    {
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
+        {
+        }
+        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        {
+            return ramp.MovesAny(1 << D::Param) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
+        }
+    };
+
+    // Rate: the oscillator's step.
+    struct CStep : TOscillatorValue<CStep>
     {
         static constexpr int Param = ParamRate;
         struct SValue
@@ -697,21 +710,9 @@ public:
         {
             alignas(16) double stepAt[Phaser::runLength];
         };
+        static double Kept(const CPhaser& phaser) { return phaser.currentLfo->GetStep(); }
         template <class T> static auto& Held(T& values) { return values.step; }
         template <class T> static auto& Run(T& runs) { return runs.stepAt; }
-        template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
-        {
-            values.step = phaser.currentLfo->GetStep();
-        }
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
-        {
-        }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
-        {
-            return ramp.MovesAny(1 << Param) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
-        }
         template <class TRamp, class TCourse>
         __attribute__((always_inline)) static void FillRun(const TRamp& ramp, const TCourse& course,
                                                            int begin, int n, double* run)
@@ -724,8 +725,8 @@ public:
         }
     };
 
-    // Phase: the oscillator's phase offset, as CStep.
-    struct COffset : TOneValue<COffset>
+    // Phase: the oscillator's phase offset.
+    struct COffset : TOscillatorValue<COffset>
     {
         static constexpr int Param = ParamPhase;
         using LoopsWith = CStep;
@@ -737,21 +738,9 @@ public:
         {
             alignas(16) double offsetAt[Phaser::runLength];
         };
+        static double Kept(const CPhaser& phaser) { return phaser.currentLfo->GetPhaseOffset(); }
         template <class T> static auto& Held(T& values) { return values.offset; }
         template <class T> static auto& Run(T& runs) { return runs.offsetAt; }
-        template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
-        {
-            values.offset = phaser.currentLfo->GetPhaseOffset();
-        }
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
-        {
-        }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
-        {
-            return ramp.MovesAny(1 << Param) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
-        }
         template <class TRamp, class TCourse>
         __attribute__((always_inline)) static void FillRun(const TRamp& ramp, const TCourse& course,
                                                            int begin, int n, double* run)
