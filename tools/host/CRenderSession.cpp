@@ -368,6 +368,15 @@ std::vector<std::string> ListFactoryPresets(const std::string& module, std::stri
     return names;
 }
 
+bool ReadFactoryPresets(const std::string& module, std::string& folder,
+                        std::vector<std::string>& names, std::string& error)
+{
+    std::string problem;
+    names = ListFactoryPresets(module, folder, &problem);
+    error = problem.empty() ? error : problem;
+    return problem.empty();
+}
+
 CParameterTable::CParameterTable(AAX_IEffectParameters& effectParameters,
                                  const AAXHost::CHostBundle& bundle)
     : parameters(effectParameters)
@@ -525,12 +534,9 @@ bool CRenderSession::FindFactoryPreset(const std::string& name, std::string& pat
                                        std::string& error) const
 {
     std::string folder;
-    std::string problem;
-    const std::vector<std::string> names =
-        ListFactoryPresets(bundle.GetModulePath(), folder, &problem);
-    if (!problem.empty())
+    std::vector<std::string> names;
+    if (!ReadFactoryPresets(bundle.GetModulePath(), folder, names, error))
     {
-        error = problem;
         return false;
     }
     for (const std::string& candidate : names)

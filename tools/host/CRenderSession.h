@@ -215,6 +215,9 @@ bool CheckBundlePath(const std::string& path, std::string& error);
 // folder there that cannot be read is said in problem, when given.
 std::vector<std::string> ListFactoryPresets(const std::string& modulePath, std::string& folder,
                                             std::string* problem = nullptr);
+// As ListFactoryPresets, false with the reason in error when their folder cannot be read.
+bool ReadFactoryPresets(const std::string& modulePath, std::string& folder,
+                        std::vector<std::string>& names, std::string& error);
 
 // The bytes of a regular file of at most a few megabytes (chunks, presets); false, with a
 // one-line reason in the second form, for a folder, a missing or unreadable file or a larger one.

@@ -143,12 +143,9 @@ bool DescribeEffect(const std::string& bundlePath, FILE* out, std::string& error
                 PrintableText(table.GetValueText(entry, 1.0)).c_str(), steps.c_str());
     }
     std::string folder;
-    std::string problem;
-    const std::vector<std::string> presets =
-        ListFactoryPresets(bundle.GetModulePath(), folder, &problem);
-    if (!problem.empty())
+    std::vector<std::string> presets;
+    if (!ReadFactoryPresets(bundle.GetModulePath(), folder, presets, error))
     {
-        error = problem;
         return false;
     }
     fprintf(out, "factory presets:%s\n", presets.empty() ? " none" : "");

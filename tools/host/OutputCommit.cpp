@@ -16,8 +16,9 @@
 #include <functional>
 #include <utility>
 
-// The commit of phaser-host's outputs: every temporary file renamed onto its target, all or
-// nothing as far as the system allows.
+// The commit of phaser-host's outputs: every temporary file swapped into its target's place, the
+// files replaced kept until the last output is in place, so that a failure puts the earlier ones
+// back.
 
 namespace PhaserHost
 {

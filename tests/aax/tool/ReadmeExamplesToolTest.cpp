@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,13 +103,15 @@ struct CShell
     std::string err;
 };
 
-// Runs script with sh in folder.
+// Runs script with sh in folder; what it starts is ended after two minutes.
 CShell RunShell(const std::string& folder, const std::string& script)
 {
     const std::string out = folder + "/sh.out";
     const std::string err = folder + "/sh.err";
-    const std::string command =
-        "cd '" + folder + "' && { " + script + "\n} >'" + out + "' 2>'" + err + "' </dev/null";
+    const std::string file = folder + "/example.sh";
+    std::ofstream(file) << script << "\n";
+    const std::string command = "cd '" + folder + "' && timeout -k 5 120 sh '" + file + "' >'" +
+                                out + "' 2>'" + err + "' </dev/null";
     const int status = system(command.c_str());
     CShell shell;
     shell.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -243,9 +246,10 @@ TEST(HostToolReadme, EveryExampleOfTheHostToolDoesWhatTheTextSays)
 // saved its state, and the screenshot is taken.
 TEST(HostToolReadme, TheLiveExampleOnABareServerSavesItsState)
 {
-    if (system("command -v Xvfb >/dev/null && command -v import >/dev/null") != 0)
+    if (system("command -v Xvfb >/dev/null && command -v import >/dev/null && "
+               "command -v xdotool >/dev/null") != 0)
     {
-        GTEST_SKIP() << "needs Xvfb and ImageMagick's import";
+        GTEST_SKIP() << "needs Xvfb, ImageMagick's import and xdotool";
     }
     const std::vector<std::vector<std::string>> blocks = BlocksOf("The editor, live");
     ASSERT_GE(blocks.size(), 2u);
