@@ -123,6 +123,15 @@ void CAAXPluginAudioProcessor::SetSampleRate(double sampleRate)
 
 void CAAXPluginAudioProcessor::SetMaxBlockLength(int length)
 {
+    // Hosts announce their block again and again, also while audio runs: an announcement that
+    // changes no buffer leaves the blocks that come meanwhile processed, not passed through.
+    {
+        const std::lock_guard<std::mutex> hold(reconfigurationLock);
+        if (core->ReservationFor(length) == core->GetReservedBlockLength())
+        {
+            return;
+        }
+    }
     const CReconfiguration reconfiguration(*this);
     core->SetMaxBlockLength(length);
 }

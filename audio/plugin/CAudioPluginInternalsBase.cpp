@@ -538,13 +538,17 @@ void CAudioPluginInternalsBase::SetSampleRate(double rate, bool& applyDefaults)
     }
 }
 
-void CAudioPluginInternalsBase::SetMaxBlockLength(int length)
+int CAudioPluginInternalsBase::ReservationFor(int length)
 {
     // A host that announces a shorter block still gets the generous default; an absurd one is
     // not taken at its word (the buffers would take gigabytes).
     length = length < ReservedBlockLength ? ReservedBlockLength : length;
-    length = length > MaxAnnouncedBlockLength ? MaxAnnouncedBlockLength : length;
-    reservedBlockLength = length;
+    return length > MaxAnnouncedBlockLength ? MaxAnnouncedBlockLength : length;
+}
+
+void CAudioPluginInternalsBase::SetMaxBlockLength(int length)
+{
+    reservedBlockLength = ReservationFor(length);
     if (filter != nullptr)
     {
         bypassManager.Reserve(*filter, reservedBlockLength);

@@ -138,6 +138,9 @@ public:
     // and grow on the audio thread only for a longer block.
     void SetMaxBlockLength(int length);
     static constexpr int MaxAnnouncedBlockLength = 1 << 22;
+    // The length the buffers are sized for once a host announces this one, and now.
+    static int ReservationFor(int length);
+    int GetReservedBlockLength() const { return reservedBlockLength; }
     // Audio thread. The filter's own sync, else the instance's; never null.
     DSP::IOutputDataSync* GetOutputDataSync();
     // Audio thread, after each block. Returns the sync GetOutputDataSync would.

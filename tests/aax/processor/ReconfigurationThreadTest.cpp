@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -175,6 +176,58 @@ TEST(ProcessorReconfiguration, NewBuffersAndSampleRatesWhileAnotherThreadRenders
     audio.join();
     EXPECT_EQ(-1, stalledAt) << "the rendering thread made no progress in this round";
     EXPECT_EQ(0, nonFinite.load());
+}
+
+// An announcement that changes no buffer (the length already reserved, or a shorter one, which
+// gets the same) changes nothing a block renders: no block that meets it is passed through.
+TEST(ProcessorReconfiguration, AnnouncingWhatIsReservedAlreadyPassesNoBlockThrough)
+{
+    constexpr int kLength = 64;
+    constexpr int kBlocks = 3000;
+    const auto render = [](bool announcing)
+    {
+        CStereoInstance instance;
+        instance.processor.SetMaxBlockLength(8192);
+        std::atomic<bool> done(false);
+        std::thread host(
+            [&]
+            {
+                for (long n = 0; announcing && !done.load(); ++n)
+                {
+                    instance.processor.SetMaxBlockLength(n % 2 == 0 ? 8192 : 512);
+                }
+            });
+        std::vector<float> in[2] = {std::vector<float>(kLength), std::vector<float>(kLength)};
+        std::vector<float> out[2] = {std::vector<float>(kLength), std::vector<float>(kLength)};
+        float* inPointers[2] = {in[0].data(), in[1].data()};
+        float* outPointers[2] = {out[0].data(), out[1].data()};
+        std::vector<float> rendered;
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int k = 0; k < kLength; ++k)
+                {
+                    in[c][size_t(k)] = 0.5f * std::sin(0.01f * float(b * kLength + k) * (c + 1));
+                }
+            }
+            instance.Render(inPointers, outPointers, kLength);
+            rendered.insert(rendered.end(), out[0].begin(), out[0].end());
+            rendered.insert(rendered.end(), out[1].begin(), out[1].end());
+        }
+        done.store(true);
+        host.join();
+        return rendered;
+    };
+    const std::vector<float> alone = render(false);
+    const std::vector<float> announced = render(true);
+    ASSERT_EQ(alone.size(), announced.size());
+    size_t first = alone.size();
+    for (size_t i = 0; i < alone.size() && first == alone.size(); ++i)
+    {
+        first = std::memcmp(&alone[i], &announced[i], sizeof(float)) != 0 ? i : first;
+    }
+    EXPECT_EQ(first, alone.size()) << "differs from sample " << first;
 }
 
 } // namespace
