@@ -2,6 +2,7 @@
 #include "../Foundation/FoundationInternal.h"
 #include "AppKitInternal.h"
 #include "ControlsInternal.h"
+#include "MenusInternal.h"
 #include "ToolTipTracking.h"
 #include "X11Display.h"
 
@@ -372,6 +373,9 @@ BOOL Yes(id, SEL)
 
 void Close(id self, SEL)
 {
+    // A window the host or another client takes away leaves no menu, dialog or panel of its own
+    // running over nothing.
+    OrvexCocoa::EndWhatHangsOn(static_cast<NSWindow*>(self));
     NSNotificationCenter::defaultCenter()->postNotificationName_object(
         NSWindowWillCloseNotification, self);
     static_cast<NSWindow*>(self)->orderOut(nil);
