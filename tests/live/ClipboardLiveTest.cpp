@@ -361,8 +361,7 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
 // text it shows, and the preset is saved under that name: not under the raw bytes.
 TEST_F(ClipboardLiveTest, MalformedPastedBytesAreSavedAsTheyShow)
 {
-    const std::string malformed =
-        "p\x80q\xE2\x82r\xC0\x91s\xED\xA0\x80t\xF4\x90\x80\x80u\xC3\xA9";
+    const std::string malformed = "p\x80q\xE2\x82r\xC0\x91s\xED\xA0\x80t\xF4\x90\x80\x80u\xC3\xA9";
     const std::string folder = OrvexTest::TestFolder();
     const std::string fffd = "\xEF\xBF\xBD";
     const std::string expected = "p" + fffd + "q" + fffd + fffd + "r" + fffd + fffd + "s" + fffd +

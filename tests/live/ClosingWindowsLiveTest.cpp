@@ -710,8 +710,8 @@ TEST_F(ClosingLiveTest, TheEditorsWindowDestroyedFromOutsideEndsWhatIsOpenAndThe
 // open ends with nothing chosen, and the editor's session ends.
 TEST_F(ClosingLiveTest, TheEditorsWindowClosedByTheHostEndsWhatIsOpen)
 {
-    const int rows[] = {kMainMenu,  kGlobalSettingsRow, kPresetSettingsRow,
-                        kAboutBox,  kLoadPresetRow,     kSavePresetRow};
+    const int rows[] = {kMainMenu, kGlobalSettingsRow, kPresetSettingsRow,
+                        kAboutBox, kLoadPresetRow,     kSavePresetRow};
     for (const int row : rows)
     {
         SCOPED_TRACE("row " + std::to_string(row));

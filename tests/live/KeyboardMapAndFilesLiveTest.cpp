@@ -228,9 +228,9 @@ TEST_F(KeyMapAndFilesLiveTest, AKeyOfASurrogateTypesNoMalformedText)
             x.Geometry(panel, &left, &top, &width, &height);
             const auto typedShows = [&](const CPicture& before)
             {
-                return WaitFor([&]
-                               { return x.Grab(panel).CountChanged(before, 90, height - 84, 300,
-                                                                    24) > 5; });
+                return WaitFor(
+                    [&]
+                    { return x.Grab(panel).CountChanged(before, 90, height - 84, 300, 24) > 5; });
             };
             x.KeyDown(kSymControl); // all the name selected: "a" replaces it
             x.Key('a');

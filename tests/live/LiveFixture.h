@@ -139,7 +139,7 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         }
         SeedFontCache();
-        ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+        ASSERT_TRUE(server.Start(Screen())) << "Xvfb did not start";
         setenv("DISPLAY", server.GetDisplay().c_str(), 1);
         setenv("ORVEX_DISPLAY", "x11", 1);
         // The settings folder (XDG_CONFIG_HOME) is the test's own already (tests/support).
@@ -176,6 +176,9 @@ protected:
             out.write(rgb, 3);
         }
     }
+
+    // The server's screen: width x height x depth.
+    virtual const char* Screen() const { return "1280x800x24"; }
 
     CXvfb server;
     CXClient x;

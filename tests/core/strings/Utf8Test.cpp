@@ -1,5 +1,5 @@
-#include "core/Core/StringFunctions.h"
 #include "core/Core/Utf8.h"
+#include "core/Core/StringFunctions.h"
 
 #include <gtest/gtest.h>
 

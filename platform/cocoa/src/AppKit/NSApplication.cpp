@@ -322,8 +322,8 @@ void OrvexCocoa::EndWhatHangsOn(NSWindow* gone)
     ApplicationState& state = State();
     std::vector<ModalSession>& sessions = state.modalSessions;
     size_t first = 0;
-    while (first < sessions.size() &&
-           !HangsOn(sessions[first].window, gone) && !HangsOn(sessions[first].owner, gone))
+    while (first < sessions.size() && !HangsOn(sessions[first].window, gone) &&
+           !HangsOn(sessions[first].owner, gone))
     {
         ++first;
     }
