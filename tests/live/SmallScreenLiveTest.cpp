@@ -40,8 +40,8 @@ protected:
         }
         if (left < 0 || top < 0 || left + width > kScreenWidth || top + height > kScreenHeight)
         {
-            return ::testing::AssertionFailure() << "at " << left << "," << top << ", " << width
-                                                 << "x" << height;
+            return ::testing::AssertionFailure()
+                   << "at " << left << "," << top << ", " << width << "x" << height;
         }
         return ::testing::AssertionSuccess();
     }
@@ -73,13 +73,13 @@ protected:
                     return !picture.pixels.empty() && picture.At(thumbX, thumbY) == kThumb;
                 });
         };
-        EXPECT_TRUE(wheelUntilThumbAt(width / 2, height - kBarWidth / 2,
-                                      width - kBarWidth - 3, height - kBarWidth / 2))
+        EXPECT_TRUE(wheelUntilThumbAt(width / 2, height - kBarWidth / 2, width - kBarWidth - 3,
+                                      height - kBarWidth / 2))
             << "no scroll to the right end";
         if (down)
         {
-            EXPECT_TRUE(wheelUntilThumbAt(width - kBarWidth / 2, height / 2,
-                                          width - kBarWidth / 2, height - kBarWidth - 3))
+            EXPECT_TRUE(wheelUntilThumbAt(width - kBarWidth / 2, height / 2, width - kBarWidth / 2,
+                                          height - kBarWidth - 3))
                 << "no scroll to the bottom";
         }
     }
