@@ -395,7 +395,7 @@ TEST_F(ClipboardLiveTest, MalformedPastedBytesAreSavedAsTheyShow)
                     << "the paste showed nothing";
             }
             x.Key(kSymHome);
-            Type(folder + "/");
+            x.Type(folder + "/");
             x.Key(kSymReturn);
             WaitForNoOthers();
         }));

@@ -235,7 +235,7 @@ TEST_F(KeyMapAndFilesLiveTest, AKeyOfASurrogateTypesNoMalformedText)
             x.KeyDown(kSymControl); // all the name selected: "a" replaces it
             x.Key('a');
             x.KeyUp(kSymControl);
-            Type("a");
+            x.Type("a");
             // Alone and with Control (a shortcut's character is the key's own). The key keeps
             // its sym until the "b" after it shows: the keys before it have then been read.
             mapper.Bind(spare, 0x100D800);
@@ -244,12 +244,12 @@ TEST_F(KeyMapAndFilesLiveTest, AKeyOfASurrogateTypesNoMalformedText)
             PressAndRelease(x.Get(), spare);
             x.KeyUp(kSymControl);
             const CPicture before = x.Grab(panel);
-            Type("b");
+            x.Type("b");
             EXPECT_TRUE(typedShows(before)) << "b typed nothing";
             mapper.Restore(spare);
             SaveShot(panel, "save-panel-surrogate");
             x.Key(kSymHome);
-            Type(folder + "/");
+            x.Type(folder + "/");
             x.Key(kSymReturn);
             WaitForNoOthers();
         }));
