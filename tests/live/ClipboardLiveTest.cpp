@@ -370,14 +370,13 @@ TEST_F(ClipboardLiveTest, MalformedPastedBytesAreSavedAsTheyShow)
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+            int width = 0, height = 0;
+            const xcb_window_t panel = OpenSavePanel(&width, &height);
             shown = panel != 0;
             if (!shown)
             {
                 return;
             }
-            int left = 0, top = 0, width = 0, height = 0;
-            x.Geometry(panel, &left, &top, &width, &height);
             const CPicture before = x.Grab(panel);
             {
                 CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::InPieces,

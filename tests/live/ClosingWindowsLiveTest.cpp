@@ -159,25 +159,7 @@ protected:
             const std::vector<xcb_window_t> menus = WaitForOthers(1);
             return menus.size() == 1 ? menus.front() : 0;
         }
-        if (row != kAboutBox)
-        {
-            return OpenFromMainMenu(row);
-        }
-        x.Click(window, kBackgroundX, kBackgroundY, 3);
-        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-        if (menus.empty())
-        {
-            return 0;
-        }
-        int left = 0, top = 0, width = 0, height = 0;
-        x.Geometry(menus.front(), &left, &top, &width, &height);
-        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
-        xcb_window_t opened = 0;
-        if (WaitFor([&] { return (opened = FindTitled("About")) != 0; }))
-        {
-            WaitForKeys(opened);
-        }
-        return opened;
+        return row == kAboutBox ? OpenAboutBox() : OpenFromMainMenu(row);
     }
 
     // The ways that apply here: Alt+F4 only under a window manager.

@@ -218,14 +218,13 @@ TEST_F(KeyMapAndFilesLiveTest, AKeyOfASurrogateTypesNoMalformedText)
     ASSERT_TRUE(RunUser(
         [&]
         {
-            const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+            int width = 0, height = 0;
+            const xcb_window_t panel = OpenSavePanel(&width, &height);
             shown = panel != 0;
             if (!shown)
             {
                 return;
             }
-            int left = 0, top = 0, width = 0, height = 0;
-            x.Geometry(panel, &left, &top, &width, &height);
             const auto typedShows = [&](const CPicture& before)
             {
                 return WaitFor(

@@ -112,30 +112,54 @@ TEST_F(SmallScreenLiveTest, TheEditorsMenuAndTheDialogsButtonsAreReachable)
             [&]
             {
                 x.Click(window, menuX, kMenuButtonY);
-                const std::vector<xcb_window_t> menus = WaitForOthers(1);
-                menuOpened = menus.size() == 1;
+                // The menu, among the other windows (a tooltip of the button may show too).
+                xcb_window_t menu = 0;
+                WaitFor(
+                    [&]
+                    {
+                        for (const xcb_window_t other : Others())
+                        {
+                            int left = 0, top = 0, width = 0, height = 0;
+                            if (x.Geometry(other, &left, &top, &width, &height) && height > 100)
+                            {
+                                menu = other;
+                            }
+                        }
+                        return menu != 0;
+                    });
+                menuOpened = menu != 0;
                 if (!menuOpened)
                 {
                     return;
                 }
-                EXPECT_TRUE(OnScreen(menus.front()));
-                EXPECT_TRUE(ChooseRow(menus.front(), 40, RowCentre(row, 3)));
+                EXPECT_TRUE(OnScreen(menu));
+                WaitForDrawn(menu);
+                int menuLeft = 0, menuTop = 0, menuWidth = 0, menuHeight = 0;
+                x.Geometry(menu, &menuLeft, &menuTop, &menuWidth, &menuHeight);
+                EXPECT_TRUE(ChooseRow(menu, 40, RowCentre(row, 3)))
+                    << "the menu at " << menuLeft << "," << menuTop << " " << menuWidth << "x"
+                    << menuHeight << " among " << Others().size() << " other windows";
                 xcb_window_t dialog = 0;
                 WaitFor(
                     [&]
                     {
-                        const std::vector<xcb_window_t> others = Others();
-                        dialog = others.size() == 1 && others.front() != menus.front()
-                                     ? others.front()
-                                     : 0;
+                        dialog = 0;
+                        for (const xcb_window_t other : Others())
+                        {
+                            dialog = x.Title(other).find("Settings") != std::string::npos
+                                         ? other
+                                         : dialog;
+                        }
                         return dialog != 0;
                     });
-                dialogOpened = dialog != 0 && WaitForDrawn(dialog);
+                // Only a window wholly on the screen can be read back, so once it is there.
+                const bool onScreen = dialog != 0 && ComesOnScreen(dialog);
+                EXPECT_TRUE(dialog == 0 || onScreen) << x.Title(dialog);
+                dialogOpened = onScreen && WaitForDrawn(dialog);
                 if (!dialogOpened)
                 {
                     return;
                 }
-                EXPECT_TRUE(ComesOnScreen(dialog)) << x.Title(dialog);
                 // Both are wider than the screen; Preset Settings is taller too, and Global
                 // Settings is with the bar below it.
                 ScrollToTheBottomRight(dialog, true);

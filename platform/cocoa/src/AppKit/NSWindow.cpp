@@ -250,7 +250,14 @@ void PlaceContentView(id self)
 NSSize ShownContentSize(id self, NSSize document)
 {
     const WindowState& state = State(self);
-    if ((state.style & NSTitledWindowMask) == 0 || state.level >= NSPopUpMenuWindowLevel ||
+    if ((state.style & NSTitledWindowMask) == 0 || state.level >= NSPopUpMenuWindowLevel)
+    {
+        return document;
+    }
+    // Only a window larger than the screen is fitted to the work area (the server is asked
+    // nothing for the others).
+    const NSRect screen = ContentRectForFrame(OrvexCocoa::MainScreenFrame(), state.style);
+    if ((document.width <= screen.size.width && document.height <= screen.size.height) ||
         !OrvexCocoa::X11DisplayActive())
     {
         return document;
