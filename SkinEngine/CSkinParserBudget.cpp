@@ -5,6 +5,7 @@
 
 #include "SkinEngine/Formula/CFormulaParse.h"
 #include "core/Core/CFilePath.h"
+#include "core/Core/Utf8.h"
 #include "graphics/ImageFile.h"
 
 #include <algorithm>
@@ -283,9 +284,7 @@ Core::CCharString CSkinParser::QuoteBounded(const char* text)
     if (length <= static_cast<std::size_t>(MaxQuotedCharacters))
         return Core::CCharString(text);
     // Cut before a character, not inside one.
-    length = MaxQuotedCharacters;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
+    length = Core::Utf8CharacterStart(std::string_view(text, length), MaxQuotedCharacters);
     Core::CCharString quoted(std::string(text, length).c_str());
     quoted.Append("...");
     return quoted;

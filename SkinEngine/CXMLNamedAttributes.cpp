@@ -1,42 +1,13 @@
 #include "SkinEngine/CXMLNamedAttributes.h"
 
+#include "core/Core/Utf8.h"
+
 #include <string>
 
 namespace Orvex
 {
 namespace SkinEngine
 {
-
-namespace
-{
-
-void AppendUTF8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-    {
-        out += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-} // namespace
 
 Core::CCharString TranscodeXMLText(const XMLCh* text)
 {
@@ -56,7 +27,7 @@ Core::CCharString TranscodeXMLText(const XMLCh* text)
             // A lone surrogate has no character of its own.
             c = 0xFFFD;
         }
-        AppendUTF8(out, c);
+        Core::AppendUtf8(out, c);
     }
     return Core::CCharString(out.c_str());
 }

@@ -1,5 +1,6 @@
 #include "SkinEngine/ShowParseReport.h"
 
+#include "core/Core/Utf8.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
 #include "gui/IWidget.h"
 #include "gui/Private/CocoaUtilities.h"
@@ -60,14 +61,11 @@ std::string BoundMessageText(const char* text)
     if (whole.size() <= MaxReportedMessageHead + MaxReportedMessageTail + 3)
         return whole;
     // Cuts fall before a character, not inside one.
-    const auto isContinuation = [&whole](std::size_t at)
-    { return (static_cast<unsigned char>(whole[at]) & 0xC0) == 0x80; };
-    std::size_t head = MaxReportedMessageHead;
-    while (head > 0 && isContinuation(head))
-        --head;
+    const std::size_t head = Core::Utf8CharacterStart(whole, MaxReportedMessageHead);
     std::size_t tail = whole.size() - MaxReportedMessageTail;
-    while (tail < whole.size() && isContinuation(tail))
-        ++tail;
+    const std::size_t split = Core::Utf8CharacterStart(whole, tail);
+    if (split != tail)
+        tail = split + Core::DecodeUtf8(whole, split).length;
     return whole.substr(0, head) + "..." + whole.substr(tail);
 }
 

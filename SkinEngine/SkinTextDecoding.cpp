@@ -1,5 +1,7 @@
 #include "SkinEngine/SkinTextDecoding.h"
 
+#include "core/Core/Utf8.h"
+
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLDocumentHandler.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
@@ -158,30 +160,6 @@ bool IsWide(std::string name)
     return false;
 }
 
-void AppendUtf8(char32_t c, std::string& text)
-{
-    if (c < 0x80)
-        text.push_back(static_cast<char>(c));
-    else if (c < 0x800)
-    {
-        text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x10000)
-    {
-        text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else
-    {
-        text.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // Appends the bytes decoded by the transcoder as UTF-8; a high surrogate left at the end of a
 // block is carried in pending. False, with the offset of the first byte it cannot decode, when
 // the bytes are not text in its encoding.
@@ -221,7 +199,7 @@ bool Transcode(XMLTranscoder& transcoder, const char* data, std::size_t size, st
                     failedAt = done;
                     return false;
                 }
-                AppendUtf8(0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00), text);
+                Core::AppendUtf8(text, 0x10000 + ((pending - 0xD800) << 10) + (unit - 0xDC00));
                 pending = 0;
             }
             else if (unit >= 0xD800 && unit <= 0xDBFF)
@@ -232,7 +210,7 @@ bool Transcode(XMLTranscoder& transcoder, const char* data, std::size_t size, st
                 return false;
             }
             else
-                AppendUtf8(unit, text);
+                Core::AppendUtf8(text, unit);
         }
         done += eaten;
     }

@@ -1,6 +1,7 @@
 #include "graphics/CTextDrawer.h"
 
 #include "core/Core/IEventProvider.h"
+#include "core/Core/Utf8.h"
 #include "graphics/DefaultFont.h"
 #include "graphics/DrawSurfaceFactory.h"
 #include "graphics/IDrawSurface.h"
@@ -144,19 +145,11 @@ size_t CTextDrawer::CharactersPrefix(const char* utf8Text, long long characters,
 {
     long long seen = 0;
     size_t bytes = 0;
-    for (; utf8Text != nullptr && utf8Text[bytes] != '\0' && seen != characters; ++seen)
-    {
-        // A lead byte takes the continuation bytes (10xxxxxx) its form announces, as many as
-        // follow; any other byte is a character of its own.
-        const unsigned char lead = static_cast<unsigned char>(utf8Text[bytes++]);
-        const int continuations = lead >= 0xF0 && lead < 0xF8   ? 3
-                                  : lead >= 0xE0 && lead < 0xF0 ? 2
-                                  : lead >= 0xC0 && lead < 0xE0 ? 1
-                                                                : 0;
-        for (int i = 0;
-             i < continuations && (static_cast<unsigned char>(utf8Text[bytes]) & 0xC0) == 0x80; ++i)
-            ++bytes;
-    }
+    // Characters as every reader of text counts them: a well-formed sequence, or one byte
+    // that is none (drawn as U+FFFD).
+    const std::string_view text(utf8Text != nullptr ? utf8Text : "");
+    for (; bytes < text.size() && seen != characters; ++seen)
+        bytes += Core::DecodeUtf8(text, bytes).length;
     if (counted != nullptr)
         *counted = seen;
     return bytes;

@@ -1,5 +1,7 @@
 #include "core/Core/PrintableText.h"
 
+#include "core/Core/Utf8.h"
+
 namespace Orvex
 {
 namespace Core
@@ -30,52 +32,14 @@ void AppendEscape(std::string& to, unsigned char byte)
     to += kDigits[byte & 0x0F];
 }
 
-// The length of the valid UTF-8 sequence of two to four bytes at text[at]; 0 when there is none
-// (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut one).
+// The length of the well-formed UTF-8 sequence of two to four bytes at text[at]; 0 when there
+// is none (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut
+// one).
 size_t SequenceLength(const std::string& text, size_t at)
 {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    size_t length = 0;
-    unsigned value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-        value = lead & 0x1Fu;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        value = lead & 0x0Fu;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        value = lead & 0x07u;
-    }
-    else
-    {
-        return 0;
-    }
-    if (text.size() - at < length)
-    {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i)
-    {
-        const unsigned char next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0u) != 0x80u)
-        {
-            return 0;
-        }
-        value = value << 6 | (next & 0x3Fu);
-    }
-    const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    {
-        return 0;
-    }
+    const SUtf8Character c = DecodeUtf8(text, at);
     // C1 control characters (U+0080 to U+009F) drive some terminals as escapes do.
-    return value <= 0x9F ? 0 : length;
+    return c.wellFormed && c.length > 1 && c.code > 0x9F ? c.length : 0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/Core/StringFunctions.h"
 
+#include "core/Core/Utf8.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -228,14 +230,13 @@ bool HasWildcard(const char* pattern)
 
 int Utf8CutWithin(const char* text, int bound)
 {
-    const auto continues = [text](int at)
-    { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
-    int cut = bound;
-    for (int back = 0; back < 3 && cut > 0 && continues(cut); ++back)
-    {
-        --cut;
-    }
-    return continues(cut) ? bound : cut;
+    if (bound <= 0)
+        return bound;
+    // The character at text[bound] takes at most three bytes before it; the string ends at its
+    // NUL, so the bytes looked at past the bound are those before the first NUL.
+    const std::size_t readable = static_cast<std::size_t>(bound) + strnlen(text + bound, 3);
+    return static_cast<int>(
+        Utf8CharacterStart(std::string_view(text, readable), static_cast<std::size_t>(bound)));
 }
 
 } // namespace Core

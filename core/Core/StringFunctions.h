@@ -44,7 +44,8 @@ bool HasWildcard(const char* pattern);
 
 // Where to cut UTF-8 text of which at least bound + 1 bytes are readable so that what is kept,
 // bound bytes at most, ends after a whole character: bound, or as many as three bytes before it
-// when text[bound] continues a character (bound itself where text is no UTF-8 there).
+// when text[bound] falls inside a well-formed character (a malformed byte is a character of its
+// own, as Core/Utf8.h reads text).
 int Utf8CutWithin(const char* text, int bound);
 
 } // namespace Core

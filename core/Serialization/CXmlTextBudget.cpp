@@ -1,5 +1,7 @@
 #include "core/Serialization/CXmlTextBudget.h"
 
+#include "core/Core/Utf8.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -622,56 +624,6 @@ private:
     SName tagName = {nullptr, 0};
 };
 
-// True when the text is well-formed UTF-8: no cut or overlong sequence, no surrogate, nothing
-// above U+10FFFF.
-bool IsWellFormedUtf8(const unsigned char* text, std::size_t length)
-{
-    std::size_t i = 0;
-    while (i < length)
-    {
-        const unsigned char lead = text[i];
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        std::size_t more = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            more = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            more = 2;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            more = 3;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        }
-        else
-            return false;
-        if (length - i - 1 < more)
-            return false;
-        if (text[i + 1] < low || text[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k <= more; ++k)
-        {
-            if (text[i + k] < 0x80 || text[i + k] > 0xBF)
-                return false;
-        }
-        i += more + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 bool CXmlTextBudget::ChooseEncoding(const char* text, std::size_t length, bool& legacy)
@@ -681,7 +633,7 @@ bool CXmlTextBudget::ChooseEncoding(const char* text, std::size_t length, bool& 
         return true;
     length = strnlen(text, length);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    const bool wellFormed = IsWellFormedUtf8(bytes, length);
+    const bool wellFormed = Core::IsWellFormedUtf8(std::string_view(text, length));
     // A byte-order mark decides before any declaration, as it does for the reader.
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         return wellFormed;

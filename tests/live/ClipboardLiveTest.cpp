@@ -356,6 +356,56 @@ TEST_F(ClipboardLiveTest, CopyCutAndPasteGoBetweenTheFieldsAndOtherClients)
         << "not saved as " << path;
 }
 
+// Pasted bytes that are no UTF-8 (a stray byte, a cut sequence, an overlong form, an encoded
+// surrogate, a code past U+10FFFF) come into the save panel's name field as U+FFFD each, the
+// text it shows, and the preset is saved under that name: not under the raw bytes.
+TEST_F(ClipboardLiveTest, MalformedPastedBytesAreSavedAsTheyShow)
+{
+    const std::string malformed = "p\x80q\xE2\x82r\xC0\x91s\xED\xA0\x80t\xF4\x90\x80\x80u\xC3\xA9";
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::string expected = "p" + fffd + "q" + fffd + fffd + "r" + fffd + fffd + "s" + fffd +
+                                 fffd + fffd + "t" + fffd + fffd + fffd + fffd + "u\xC3\xA9";
+    bool shown = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            int width = 0, height = 0;
+            const xcb_window_t panel = OpenSavePanel(&width, &height);
+            shown = panel != 0;
+            if (!shown)
+            {
+                return;
+            }
+            const CPicture before = x.Grab(panel);
+            {
+                CForeignOwner owner(server.GetDisplay(), CForeignOwner::EAnswer::InPieces,
+                                    malformed);
+                EXPECT_TRUE(owner.Owns());
+                Control('a');
+                Control('v');
+                EXPECT_TRUE(WaitFor(
+                    [&]
+                    {
+                        return x.Grab(panel).CountChanged(before, kNameFieldLeft,
+                                                          height - kNameFieldFromBottom,
+                                                          kNameFieldWidth, kNameFieldHeight) > 5;
+                    }))
+                    << "the paste showed nothing";
+            }
+            x.Key(kSymHome);
+            x.Type(folder + "/");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(shown) << "no save panel showed";
+    const std::string path = folder + "/" + expected + ".preset";
+    EXPECT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; }))
+        << "not saved as " << path;
+    const std::string raw = folder + "/" + malformed + ".preset";
+    EXPECT_NE(access(raw.c_str(), F_OK), 0) << "saved under the raw bytes";
+}
+
 // A paste larger than one piece comes by INCR and is cut to the field's bound, without its line
 // breaks; copied again, it goes to xclip by INCR too. One past the most a paste may be is cut
 // too (read to its end, the rest dropped). An owner that never answers is asked once only

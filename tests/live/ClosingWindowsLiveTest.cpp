@@ -10,6 +10,8 @@
 #include "tests/support/TestFolder.h"
 #include "tools/host/CRenderSession.h"
 
+#include <AppKit/NSWindow.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -99,6 +101,67 @@ const int kResponseX = 429; // Gain's response list, on the Learn button's row
 class ClosingLiveTest : public LiveSettingsEditorTest
 {
 protected:
+    // Gain's value in the state the chunk file restores (the bundle's own with none).
+    double GainInChunk(const std::string& chunk)
+    {
+        PhaserHost::CCommandLine line;
+        std::string reason;
+        PhaserHost::CRenderSession session;
+        std::vector<std::string> words = {"editor", ORVEX_STEREO_BUNDLE};
+        if (!chunk.empty())
+        {
+            words.insert(words.end(), {"--load-chunk", chunk});
+        }
+        double value = -1;
+        if (!line.Parse(words, reason) || !session.Prepare(line, 44100.0, reason))
+        {
+            ADD_FAILURE() << reason;
+            return value;
+        }
+        session.GetInstance().GetParameters()->GetParameterNormalizedValue(Knob("P1").id, &value);
+        return value;
+    }
+
+    // The host tool's editor, saving its chunk to the file when it closes and writing its errors
+    // to the other, once shown with Gain turned one notch up (a change the chunk must keep, seen
+    // on the knob): its process, and whether the knob turned. The editor's window is window.
+    pid_t StartToolAndTurnGain(const std::string& chunk, const std::string& said, bool* turned)
+    {
+        *turned = false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const pid_t tool = Spawn(
+            {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE, "--save-chunk", chunk}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        if (tool > 0 && WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }) &&
+            WaitForDrawn(window))
+        {
+            const CKnobPlace& gain = Knob("P1");
+            const CPicture before = Grab();
+            x.Wheel(window, gain.x, gain.y, 1);
+            *turned = WaitFor([&] { return KnobPixelsChanged(before, Grab(), gain) > 20; });
+        }
+        return tool;
+    }
+
+    // Opens what the row says (user's thread): a row of the main menu, kMainMenu for the main
+    // menu itself, kAboutBox for the about box from the context menu. The window opened (the
+    // menu's for the main menu), 0 when none showed.
+    static const int kMainMenu = -1;
+    static const int kAboutBox = -2;
+    xcb_window_t OpenByRow(int row)
+    {
+        if (row == kMainMenu)
+        {
+            x.Click(window, kMenuButtonX, kMenuButtonY);
+            const std::vector<xcb_window_t> menus = WaitForOthers(1);
+            return menus.size() == 1 ? menus.front() : 0;
+        }
+        return row == kAboutBox ? OpenAboutBox() : OpenFromMainMenu(row);
+    }
+
     // The ways that apply here: Alt+F4 only under a window manager.
     std::vector<EWay> Ways(std::vector<EWay> ways)
     {
@@ -317,10 +380,10 @@ TEST_F(ClosingLiveTest, TheAboutBoxAndTheFilePanelsCloseEveryWay)
     struct CWindowCase
     {
         const char* what;
-        int row; // -1: the about box, the context menu's last row
+        int row; // of the main menu, or kAboutBox
         bool clickList;
     };
-    const CWindowCase windows[] = {{"about box", -1, false},
+    const CWindowCase windows[] = {{"about box", kAboutBox, false},
                                    {"load panel", kLoadPresetRow, false},
                                    {"load panel, list clicked", kLoadPresetRow, true},
                                    {"save panel", kSavePresetRow, false}};
@@ -339,28 +402,7 @@ TEST_F(ClosingLiveTest, TheAboutBoxAndTheFilePanelsCloseEveryWay)
             ASSERT_TRUE(RunUser(
                 [&]
                 {
-                    xcb_window_t opened = 0;
-                    if (w.row < 0)
-                    {
-                        x.Click(window, kBackgroundX, kBackgroundY, 3);
-                        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-                        if (menus.empty())
-                        {
-                            return;
-                        }
-                        int left = 0, top = 0, width = 0, height = 0;
-                        x.Geometry(menus.front(), &left, &top, &width, &height);
-                        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
-                        WaitFor([&] { return (opened = FindTitled("About")) != 0; });
-                        if (opened != 0)
-                        {
-                            WaitForKeys(opened);
-                        }
-                    }
-                    else
-                    {
-                        opened = OpenFromMainMenu(w.row);
-                    }
+                    const xcb_window_t opened = OpenByRow(w.row);
                     shown = opened != 0;
                     if (!shown)
                     {
@@ -568,34 +610,14 @@ TEST_F(ClosingLiveTest, ALostDisplayEndsTheHostToolWithItsChunkSaved)
     std::string error;
     ASSERT_TRUE(editor.Close(error)) << error;
     ASSERT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
-    const CKnobPlace& gain = Knob("P1");
-    const auto gainIn = [&](const std::string& chunk) -> double
-    {
-        PhaserHost::CCommandLine line;
-        std::string reason;
-        PhaserHost::CRenderSession session;
-        std::vector<std::string> words = {"editor", ORVEX_STEREO_BUNDLE};
-        if (!chunk.empty())
-        {
-            words.insert(words.end(), {"--load-chunk", chunk});
-        }
-        double value = -1;
-        if (!line.Parse(words, reason) || !session.Prepare(line, 44100.0, reason))
-        {
-            ADD_FAILURE() << reason;
-            return value;
-        }
-        session.GetInstance().GetParameters()->GetParameterNormalizedValue(gain.id, &value);
-        return value;
-    };
-    const double initial = gainIn("");
+    const double initial = GainInChunk("");
     struct CCase
     {
         const char* what;
-        int row; // 0: none, -1: the main menu open
+        int row; // 0: none, or as OpenByRow takes it
     };
     const CCase cases[] = {{"nothing open", 0},
-                           {"main menu open", -1},
+                           {"main menu open", kMainMenu},
                            {"save panel", kSavePresetRow},
                            {"Global Settings", kGlobalSettingsRow}};
     for (const CCase& c : cases)
@@ -604,32 +626,10 @@ TEST_F(ClosingLiveTest, ALostDisplayEndsTheHostToolWithItsChunkSaved)
         const std::string chunk = OrvexTest::TestFolder() + "/lost.chunks";
         const std::string said = OrvexTest::TestFolder() + "/lost.err";
         std::filesystem::remove(chunk);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const pid_t tool = Spawn(
-            {ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE, "--save-chunk", chunk}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_GT(tool, 0);
         bool placed = false;
-        if (WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }) &&
-            WaitForDrawn(window))
-        {
-            // A change the chunk must keep: one notch up on Gain, seen on its knob.
-            const CPicture before = Grab();
-            x.Wheel(window, gain.x, gain.y, 1);
-            placed = WaitFor([&] { return KnobPixelsChanged(before, Grab(), gain) > 20; });
-            if (c.row == -1)
-            {
-                x.Click(window, kMenuButtonX, kMenuButtonY);
-                placed = placed && WaitForOthers(1).size() == 1;
-            }
-            else if (c.row > 0)
-            {
-                placed = placed && OpenFromMainMenu(c.row) != 0;
-            }
-        }
+        const pid_t tool = StartToolAndTurnGain(chunk, said, &placed);
+        ASSERT_GT(tool, 0);
+        placed = placed && (c.row == 0 || OpenByRow(c.row) != 0);
         EXPECT_TRUE(placed) << "the knob did not turn or the case's window did not open";
         xcb_kill_client(x.Get(), window);
         xcb_flush(x.Get());
@@ -640,10 +640,86 @@ TEST_F(ClosingLiveTest, ALostDisplayEndsTheHostToolWithItsChunkSaved)
         EXPECT_NE(text.find("connection to the X display was lost"), std::string::npos) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
         ASSERT_TRUE(std::filesystem::exists(chunk)) << "no chunk was saved";
-        EXPECT_GT(gainIn(chunk), initial) << "the chunk lost the turned knob";
+        EXPECT_GT(GainInChunk(chunk), initial) << "the chunk lost the turned knob";
         WaitFor([&] { return x.MappedWindows().empty(); });
     }
     window = 0;
+}
+
+// Another client destroys the editor's window (as xdotool windowclose does, and a host that drops
+// a plug-in's window) while a menu, a settings dialog, the about box or a file panel is open over
+// it: what was open goes with it, nothing chosen, and the tool ends as on a normal close (status
+// 0), its chunk keeping the knob turned before.
+TEST_F(ClosingLiveTest, TheEditorsWindowDestroyedFromOutsideEndsWhatIsOpenAndTheTool)
+{
+    std::string error;
+    ASSERT_TRUE(editor.Close(error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
+    const double initial = GainInChunk("");
+    const struct
+    {
+        const char* what;
+        int row;
+    } cases[] = {{"main menu", kMainMenu},
+                 {"Global Settings", kGlobalSettingsRow},
+                 {"Preset Settings", kPresetSettingsRow},
+                 {"about box", kAboutBox},
+                 {"load panel", kLoadPresetRow},
+                 {"save panel", kSavePresetRow}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string chunk = OrvexTest::TestFolder() + "/destroyed.chunks";
+        const std::string said = OrvexTest::TestFolder() + "/destroyed.err";
+        std::filesystem::remove(chunk);
+        bool placed = false;
+        const pid_t tool = StartToolAndTurnGain(chunk, said, &placed);
+        ASSERT_GT(tool, 0);
+        placed = placed && OpenByRow(c.row) != 0;
+        EXPECT_TRUE(placed) << "the knob did not turn or the case's window did not open";
+        xcb_destroy_window(x.Get(), window);
+        xcb_flush(x.Get());
+        EXPECT_EQ(WaitForExit(tool, kPatience), 0) << "the tool did not end as a normal close";
+        EXPECT_TRUE(WaitFor([&] { return x.MappedWindows().empty(); })) << "a window stayed";
+        ASSERT_TRUE(std::filesystem::exists(chunk)) << "no chunk was saved";
+        EXPECT_GT(GainInChunk(chunk), initial) << "the chunk lost the turned knob";
+    }
+    window = 0;
+}
+
+// The host closes the editor's window itself (a call on its loop, as a host dropping the
+// plug-in's view does) while a menu, a dialog, the about box or a file panel is open: what was
+// open ends with nothing chosen, and the editor's session ends.
+TEST_F(ClosingLiveTest, TheEditorsWindowClosedByTheHostEndsWhatIsOpen)
+{
+    const int rows[] = {kMainMenu, kGlobalSettingsRow, kPresetSettingsRow,
+                        kAboutBox, kLoadPresetRow,     kSavePresetRow};
+    for (const int row : rows)
+    {
+        SCOPED_TRACE("row " + std::to_string(row));
+        bool shown = false, gone = false;
+        NSWindow* host = editor.GetWindow();
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                shown = OpenByRow(row) != 0;
+                if (!shown)
+                {
+                    return;
+                }
+                CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                                      [host] { host->close(); });
+                CFRunLoopWakeUp(CFRunLoopGetMain());
+                gone = WaitFor([&] { return x.MappedWindows().empty(); });
+            }));
+        ASSERT_TRUE(shown) << "the window did not open";
+        EXPECT_TRUE(gone) << "a window stayed open";
+        AfterCase(EWay::kEditorClosed);
+        if (HasFatalFailure())
+        {
+            return;
+        }
+    }
 }
 
 } // namespace

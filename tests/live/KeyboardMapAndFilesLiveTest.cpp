@@ -6,6 +6,8 @@
 
 #include "tests/support/TestFolder.h"
 
+#include "core/Core/Utf8.h"
+
 #include <AppKit/NSAlert.h>
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSTextField.h>
@@ -201,6 +203,75 @@ TEST_F(KeyMapAndFilesLiveTest, KeysRemappedWhileTheEditorRunsTypeTheirNewCharact
     ASSERT_TRUE(shown) << "no save panel showed";
     EXPECT_TRUE(RunUntil([&] { return access(path.c_str(), R_OK) == 0; }, 10))
         << "not saved as " << path;
+}
+
+// A key bound to the key sym of a surrogate code (which has no character), pressed alone and with
+// Control, types no bytes that are not UTF-8 into the save panel's name field: the preset is
+// saved under the name the field shows, well-formed, not under the surrogate's encoded bytes.
+TEST_F(KeyMapAndFilesLiveTest, AKeyOfASurrogateTypesNoMalformedText)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    CKeyboardMapper mapper(x.Get());
+    const xcb_keycode_t spare = mapper.Spare();
+    ASSERT_NE(spare, 0) << "the server's keyboard map has no spare key";
+    bool shown = false;
+    ASSERT_TRUE(RunUser(
+        [&]
+        {
+            int width = 0, height = 0;
+            const xcb_window_t panel = OpenSavePanel(&width, &height);
+            shown = panel != 0;
+            if (!shown)
+            {
+                return;
+            }
+            const auto typedShows = [&](const CPicture& before)
+            {
+                return WaitFor(
+                    [&]
+                    { return x.Grab(panel).CountChanged(before, 90, height - 84, 300, 24) > 5; });
+            };
+            x.KeyDown(kSymControl); // all the name selected: "a" replaces it
+            x.Key('a');
+            x.KeyUp(kSymControl);
+            x.Type("a");
+            // Alone and with Control (a shortcut's character is the key's own). The key keeps
+            // its sym until the "b" after it shows: the keys before it have then been read.
+            mapper.Bind(spare, 0x100D800);
+            PressAndRelease(x.Get(), spare);
+            x.KeyDown(kSymControl);
+            PressAndRelease(x.Get(), spare);
+            x.KeyUp(kSymControl);
+            const CPicture before = x.Grab(panel);
+            x.Type("b");
+            EXPECT_TRUE(typedShows(before)) << "b typed nothing";
+            mapper.Restore(spare);
+            SaveShot(panel, "save-panel-surrogate");
+            x.Key(kSymHome);
+            x.Type(folder + "/");
+            x.Key(kSymReturn);
+            WaitForNoOthers();
+        }));
+    ASSERT_TRUE(shown) << "no save panel showed";
+    std::string saved;
+    EXPECT_TRUE(RunUntil(
+        [&]
+        {
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > 7 && name.compare(name.size() - 7, 7, ".preset") == 0)
+                {
+                    saved = name;
+                }
+            }
+            return !saved.empty();
+        }))
+        << "no preset saved";
+    EXPECT_TRUE(saved.rfind("a", 0) == 0 && saved.find("b.preset") != std::string::npos &&
+                Orvex::Core::IsWellFormedUtf8(saved))
+        << "saved as " << saved;
+    EXPECT_EQ(saved.find("\xED\xA0\x80"), std::string::npos) << "the surrogate's bytes kept";
 }
 
 } // namespace LiveTest

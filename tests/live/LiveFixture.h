@@ -139,7 +139,7 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         }
         SeedFontCache();
-        ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+        ASSERT_TRUE(server.Start(Screen())) << "Xvfb did not start";
         setenv("DISPLAY", server.GetDisplay().c_str(), 1);
         setenv("ORVEX_DISPLAY", "x11", 1);
         // The settings folder (XDG_CONFIG_HOME) is the test's own already (tests/support).
@@ -176,6 +176,9 @@ protected:
             out.write(rgb, 3);
         }
     }
+
+    // The server's screen: width x height x depth.
+    virtual const char* Screen() const { return "1280x800x24"; }
 
     CXvfb server;
     CXClient x;
@@ -493,6 +496,45 @@ protected:
         EXPECT_TRUE(WaitForKeys(shown))
             << (title != nullptr ? title : "the window") << " never had the keyboard";
         return shown;
+    }
+
+    // The save panel, from the main menu, and its size (user's thread); 0 when none showed.
+    xcb_window_t OpenSavePanel(int* width, int* height)
+    {
+        const xcb_window_t panel = OpenFromMainMenu(9, "Save Preset");
+        int left = 0, top = 0;
+        if (panel != 0)
+        {
+            x.Geometry(panel, &left, &top, width, height);
+        }
+        return panel;
+    }
+
+    // The about box, the last row of the context menu (user's thread); 0 when none showed.
+    xcb_window_t OpenAboutBox()
+    {
+        x.Click(window, kBackgroundX, kBackgroundY, 3);
+        const std::vector<xcb_window_t> menus = WaitForOthers(1);
+        if (menus.empty())
+        {
+            return 0;
+        }
+        int left = 0, top = 0, width = 0, height = 0;
+        x.Geometry(menus.front(), &left, &top, &width, &height);
+        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
+        xcb_window_t about = 0;
+        WaitFor(
+            [&]
+            {
+                const std::vector<xcb_window_t> others = Others();
+                about = others.size() == 1 && others.front() != menus.front() ? others.front() : 0;
+                return about != 0;
+            });
+        if (about != 0)
+        {
+            EXPECT_TRUE(WaitForKeys(about)) << "the about box never had the keyboard";
+        }
+        return about;
     }
 
     PhaserHost::CEditorSession editor;

@@ -18,33 +18,6 @@ namespace
 class DesktopLiveTest : public LiveEditorTest
 {
 protected:
-    // The about box, the last row of the context menu (user's thread); 0 when none showed.
-    xcb_window_t OpenAboutBox()
-    {
-        x.Click(window, kBackgroundX, kBackgroundY, 3);
-        const std::vector<xcb_window_t> menus = WaitForOthers(1);
-        if (menus.empty())
-        {
-            return 0;
-        }
-        int left = 0, top = 0, width = 0, height = 0;
-        x.Geometry(menus.front(), &left, &top, &width, &height);
-        ChooseRow(menus.front(), width / 2, height - kMenuPadding - kMenuRow / 2);
-        xcb_window_t about = 0;
-        WaitFor(
-            [&]
-            {
-                const std::vector<xcb_window_t> others = Others();
-                about = others.size() == 1 && others.front() != menus.front() ? others.front() : 0;
-                return about != 0;
-            });
-        if (about != 0)
-        {
-            EXPECT_TRUE(WaitForKeys(about)) << "the about box never had the keyboard";
-        }
-        return about;
-    }
-
     bool Has(const std::vector<uint32_t>& atoms, const char* name)
     {
         return std::find(atoms.begin(), atoms.end(), x.Atom(name)) != atoms.end();

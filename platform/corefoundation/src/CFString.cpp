@@ -1,5 +1,7 @@
 #include "CFInternal.h"
 
+#include "core/Core/Utf8.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -314,97 +316,17 @@ std::string ToUTF8(CFStringRef string)
 
 bool DecodeUTF8(const char* bytes, size_t length, std::u16string& out)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < length)
-    {
-        unsigned c = p[i];
-        unsigned code;
-        size_t extra;
-        if (c < 0x80)
-        {
-            code = c;
-            extra = 0;
-        }
-        else if (c >= 0xC2 && c <= 0xDF)
-        {
-            code = c & 0x1F;
-            extra = 1;
-        }
-        else if (c >= 0xE0 && c <= 0xEF)
-        {
-            code = c & 0x0F;
-            extra = 2;
-        }
-        else if (c >= 0xF0 && c <= 0xF4)
-        {
-            code = c & 0x07;
-            extra = 3;
-        }
-        else
-            return false;
-        if (extra > 0 && i + extra >= length)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            unsigned next = p[i + k];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        }
-        else
-            out.push_back(static_cast<char16_t>(code));
-        i += extra + 1;
-    }
+    // Core Foundation refuses bytes that are not UTF-8 where a decoder would replace them.
+    const std::string_view text(bytes, length);
+    if (!Orvex::Core::IsWellFormedUtf8(text))
+        return false;
+    out = Orvex::Core::Utf8ToUtf16(text);
     return true;
 }
 
 std::string EncodeUTF8(const std::u16string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        unsigned code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-        {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (code >= 0xD800 && code <= 0xDFFF)
-            code = 0xFFFD; // an unpaired surrogate has no UTF-8 form
-        if (code < 0x80)
-            out.push_back(static_cast<char>(code));
-        else if (code < 0x800)
-        {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else if (code < 0x10000)
-        {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        else
-        {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return out;
+    return Orvex::Core::Utf16ToUtf8(text);
 }
 
 CFStringRef MakeString(const std::string& utf8)

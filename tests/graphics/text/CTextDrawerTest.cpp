@@ -419,12 +419,14 @@ TEST(CTextDrawerTest, AtMostTheCharactersAllowedAreMeasuredAndDrawn)
         {"abc", -1, "abc"},
         {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},
         {"\xE2\x82\xAC\xF0\x9F\x8E\xB5x", 2, "\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
-        // A lead byte cut short and stray continuation bytes are a character each.
+        // Each byte of a lead cut short, a stray continuation byte or an overlong form is a
+        // character of its own.
         {"\xE2\x82"
          "a\x80\x80z",
-         3,
+         4,
          "\xE2\x82"
          "a\x80"},
+        {"\xC0\x91z", 2, "\xC0\x91"},
         {"abc", 0, ""},
     };
     for (const Case& c : cases)

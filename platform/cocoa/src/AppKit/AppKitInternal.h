@@ -58,6 +58,13 @@ void ExitTrackingAreas(NSWindow* window, NSEvent* event);
 
 // Windows (NSWindow.cpp).
 NSWindow* WindowWithNumber(NSInteger number);
+// The frame moved into the screen's work area (platform coordinates). A window larger than the
+// area keeps its right and bottom edges in it, where a dialog has its buttons and the editor its
+// menu; the rest reaches past the left and top edges.
+NSRect FitInWorkArea(NSRect frame);
+// The window's whole content shown again in what the work area leaves (its frame, of the
+// window manager, may have taken room since), moved into the area.
+void RefitInWorkArea(NSWindow* window);
 std::vector<NSWindow*> AllWindows();
 NSWindow* CurrentKeyWindow();
 // The key window (if any) stops being key; no window is key afterwards.

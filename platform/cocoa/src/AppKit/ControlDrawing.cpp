@@ -1,4 +1,5 @@
 #include "ControlsInternal.h"
+#include "core/Core/Utf8.h"
 
 #include <AppKit/NSGraphicsContext.h>
 #include <AppKit/NSWindow.h>
@@ -96,7 +97,9 @@ CTLineRef CreateLabelLine(const char* text, NSFont* font)
     }
     CTLineRef line = nullptr;
     CTFontRef ctFont = MakeFont(font);
-    CFStringRef string = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
+    // Drawn as it reads (a malformed byte as U+FFFD), where a string would refuse it whole.
+    CFStringRef string = CFStringCreateWithCString(
+        nullptr, Orvex::Core::WellFormedUtf8(text).c_str(), kCFStringEncodingUTF8);
     if (ctFont != nullptr && string != nullptr)
     {
         const void* keys[] = {kCTFontAttributeName};

@@ -1,41 +1,11 @@
 #include <AppKit/OrvexFileNames.h>
 
+#include "core/Core/Utf8.h"
+
 #include <cstddef>
 
 namespace
 {
-
-// The length of the well-formed UTF-8 sequence at the text's start, 0 when there is none there.
-size_t SequenceLength(const unsigned char* text, size_t left)
-{
-    const unsigned char c = text[0];
-    if (c < 0x80)
-    {
-        return 1;
-    }
-    const size_t length = c >= 0xc2 && c <= 0xdf   ? 2
-                          : c >= 0xe0 && c <= 0xef ? 3
-                          : c >= 0xf0 && c <= 0xf4 ? 4
-                                                   : 0;
-    if (length == 0 || length > left)
-    {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((text[i] & 0xc0) != 0x80)
-        {
-            return 0;
-        }
-    }
-    // No overlong form, surrogate or code point past U+10FFFF.
-    if ((c == 0xe0 && text[1] < 0xa0) || (c == 0xed && text[1] > 0x9f) ||
-        (c == 0xf0 && text[1] < 0x90) || (c == 0xf4 && text[1] > 0x8f))
-    {
-        return 0;
-    }
-    return length;
-}
 
 int HexDigit(char c)
 {
@@ -53,8 +23,8 @@ std::string OrvexShownFileName(const std::string& name)
     std::string shown;
     for (size_t at = 0; at < name.size();)
     {
-        const size_t length = SequenceLength(bytes + at, name.size() - at);
-        if (length == 0)
+        const Orvex::Core::SUtf8Character c = Orvex::Core::DecodeUtf8(name, at);
+        if (!c.wellFormed)
         {
             static const char digits[] = "0123456789ABCDEF";
             shown += "\\x";
@@ -63,8 +33,8 @@ std::string OrvexShownFileName(const std::string& name)
             ++at;
             continue;
         }
-        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, length);
-        at += length;
+        shown += name[at] == '\\' ? std::string("\\\\") : name.substr(at, c.length);
+        at += c.length;
     }
     return shown;
 }

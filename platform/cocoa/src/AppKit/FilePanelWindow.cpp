@@ -11,6 +11,8 @@
 
 #include <AppKit/NSAlert.h>
 #include <AppKit/OrvexFileNames.h>
+
+#include "core/Core/Utf8.h"
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSSavePanel.h>
 #include <CoreFoundation/CFRunLoop.h>
@@ -213,15 +215,11 @@ std::string ShownFolder(const std::string& folder, NSTextField* label)
     }
     const std::string ellipsis = "\u2026";
     // Longest tail that fits, starting at a character boundary.
-    size_t start = 1;
-    while (start < folder.size())
+    size_t start = Orvex::Core::NextUtf8Character(folder, 0);
+    while (start < folder.size() &&
+           OrvexCocoa::MeasureLabel((ellipsis + folder.substr(start)).c_str(), font) > room)
     {
-        if ((static_cast<unsigned char>(folder[start]) & 0xC0) != 0x80 &&
-            OrvexCocoa::MeasureLabel((ellipsis + folder.substr(start)).c_str(), font) <= room)
-        {
-            break;
-        }
-        ++start;
+        start = Orvex::Core::NextUtf8Character(folder, start);
     }
     const size_t slash = folder.find('/', start);
     if (slash != std::string::npos && slash + 1 < folder.size())

@@ -59,6 +59,7 @@ struct Session
     bool pressed = false; // a press happened inside a menu since it opened
     bool grabbed = false;
     bool x11 = false;
+    NSWindow* owner = nullptr; // the window the menu opened over (not retained)
     id chosen = nil; // retained
     CFAbsoluteTime opened = 0; // when the first menu window showed
     // The timestamp of the press or release that opened the menu, 0 when none or unknown.
@@ -599,6 +600,11 @@ void CancelMenuTracking()
     }
 }
 
+NSWindow* MenuTrackingOwner()
+{
+    return session.active ? session.owner : nullptr;
+}
+
 // The press or release the menu opens in answer to, null when it opens for a key or for no
 // event (a call from a timer, say, long after the last click).
 static NSEvent* OpeningClick()
@@ -629,6 +635,7 @@ NSMenuItem* TrackMenuLive(NSMenu* menu, NSRect frame, NSView* view, NSMenuItem* 
     session = Session();
     session.active = true;
     session.x11 = X11DisplayActive();
+    session.owner = view != nullptr ? view->window() : nullptr;
     NSEvent* click = OpeningClick();
     session.clickTime = click != nullptr ? click->timestamp() : 0;
     session.pointer = NSEvent::mouseLocation();

@@ -22,9 +22,15 @@ bool MenuTrackingTakesEvent(NSEvent* event);
 bool MenuTrackingActive();
 // Ends the menu being tracked with nothing chosen (nothing when none is).
 void CancelMenuTracking();
+// The window of the view the tracked menu opened over (null when none is tracked).
+NSWindow* MenuTrackingOwner();
 
 // Modal sessions (NSApplication.cpp): whether a mouse or key event is kept from its window
 // because a modal window runs and the event's window is another one.
 bool ModalSessionBlocksEvent(NSEvent* event);
+// The window is going (closed, or its X window destroyed by another client): the modal runs that
+// hang on it (its own, those of windows it owns, and those nested in them) end as cancelled, and
+// so does the menu tracked over one of them, so that nothing stays over a window that is gone.
+void EndWhatHangsOn(NSWindow* window);
 
 } // namespace OrvexCocoa

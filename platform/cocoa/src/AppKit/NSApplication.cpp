@@ -24,6 +24,7 @@ namespace
 struct ModalSession
 {
     id window;
+    id owner; // the window it is a dialog of (retained by its run), nil when none
     bool stopped;
     NSInteger response;
 };
@@ -126,7 +127,7 @@ NSInteger RunModalForWindow(id, SEL, id window)
     OrvexCocoa::X11SetTransientFor(modal, owner);
     modal->makeKeyAndOrderFront(nil);
     OrvexCocoa::X11FocusWindow(modal);
-    state.modalSessions.push_back(ModalSession{window, false, NSModalResponseStop});
+    state.modalSessions.push_back(ModalSession{window, owner, false, NSModalResponseStop});
     const size_t depth = state.modalSessions.size();
     OrvexModalResponder responder = nullptr;
     void* context = nullptr;
@@ -301,6 +302,52 @@ bool OrvexCocoa::ModalSessionBlocksEvent(NSEvent* event)
         }
     }
     return true;
+}
+
+// Whether the window is the gone one or one of its child windows.
+static bool HangsOn(id window, NSWindow* gone)
+{
+    for (NSWindow* at = objc_as<NSWindow>(window); at != nullptr; at = at->parentWindow())
+    {
+        if (at == gone)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OrvexCocoa::EndWhatHangsOn(NSWindow* gone)
+{
+    ApplicationState& state = State();
+    std::vector<ModalSession>& sessions = state.modalSessions;
+    size_t first = 0;
+    while (first < sessions.size() && !HangsOn(sessions[first].window, gone) &&
+           !HangsOn(sessions[first].owner, gone))
+    {
+        ++first;
+    }
+    if (first == sessions.size())
+    {
+        if (HangsOn(OrvexCocoa::MenuTrackingOwner(), gone))
+        {
+            OrvexCocoa::CancelMenuTracking();
+        }
+        return;
+    }
+    // The runs nested in the first one that hangs on it end with it: it returns only after them.
+    // A run already told how it ends keeps its answer.
+    for (size_t i = first; i < sessions.size(); ++i)
+    {
+        if (!sessions[i].stopped)
+        {
+            sessions[i].stopped = true;
+            sessions[i].response = NSModalResponseAbort;
+        }
+    }
+    OrvexCocoa::CancelMenuTracking(); // a menu open now is one of those runs' windows
+    CFRunLoopStop(CFRunLoopGetMain());
+    CFRunLoopWakeUp(CFRunLoopGetMain());
 }
 
 void OrvexDisplayEndModalRuns(void)

@@ -2,6 +2,8 @@
 #include "ControlsInternal.h"
 #include "X11Display.h"
 
+#include "core/Core/Utf8.h"
+
 #include <AppKit/NSEvent.h>
 #include <AppKit/NSTextField.h>
 #include <AppKit/NSWindow.h>
@@ -100,9 +102,12 @@ void EndEditing(id self)
     }
 }
 
-// The selection becomes the inserted text (empty for a deletion), the caret after it.
-void Replace(id self, size_t start, size_t length, const std::string& inserted)
+// The selection becomes the inserted text (empty for a deletion), the caret after it. What is
+// inserted is taken as it reads: a byte that is no UTF-8 as U+FFFD, so that the text saved from
+// the field is the text it shows.
+void Replace(id self, size_t start, size_t length, const std::string& typed)
 {
+    const std::string inserted = Orvex::Core::WellFormedUtf8(typed);
     BeginIfNeeded(self);
     std::string text = Text(self);
     ClampSelection(self, text);
@@ -125,19 +130,10 @@ void Replace(id self, size_t start, size_t length, const std::string& inserted)
     SendTextMessage(self, "textDidChange:");
 }
 
-// The start of the UTF-8 character after the one at the position.
+// The start of the character after the one at the position (a malformed byte is one).
 size_t NextCharacter(const std::string& text, size_t position)
 {
-    if (position >= text.size())
-    {
-        return text.size();
-    }
-    ++position;
-    while (position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
-    {
-        ++position;
-    }
-    return position;
+    return Orvex::Core::NextUtf8Character(text, position);
 }
 
 // The selection from the fixed end to the moving end.
@@ -159,19 +155,10 @@ void MoveCaret(id self, size_t position, bool extend)
     SetSelection(self, extend ? anchor : position, position);
 }
 
-// The start of the last UTF-8 character before the position.
+// The start of the last character before the position.
 size_t PreviousCharacter(const std::string& text, size_t position)
 {
-    if (position == 0)
-    {
-        return 0;
-    }
-    --position;
-    while (position > 0 && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
-    {
-        --position;
-    }
-    return position;
+    return Orvex::Core::PreviousUtf8Character(text, position);
 }
 
 // The selections a field copies to and pastes from: the X server's under the X11 back end, else
@@ -215,32 +202,19 @@ std::string OneLine(const std::string& pasted)
     std::string line;
     for (size_t i = 0; i < pasted.size() && line.size() < kMostPastedInField;)
     {
-        const unsigned char c = static_cast<unsigned char>(pasted[i]);
-        const size_t length = c < 0x80         ? 1
-                              : (c >> 5) == 6  ? 2
-                              : (c >> 4) == 14 ? 3
-                              : (c >> 3) == 30 ? 4
-                                               : 0;
-        bool valid = length != 0 && i + length <= pasted.size();
-        for (size_t k = 1; valid && k < length; ++k)
+        const Orvex::Core::SUtf8Character c = Orvex::Core::DecodeUtf8(pasted, i);
+        i += c.length;
+        if (c.code < 0x20 || c.code == 0x7f)
         {
-            valid = (static_cast<unsigned char>(pasted[i + k]) & 0xC0) == 0x80;
-        }
-        if (!valid)
-        {
-            line += "\xEF\xBF\xBD"; // the replacement character
-            ++i;
             continue;
         }
-        if (length > 1 || (c >= 0x20 && c != 0x7f))
+        std::string character;
+        Orvex::Core::AppendUtf8(character, c.code);
+        if (line.size() + character.size() > kMostPastedInField)
         {
-            if (line.size() + length > kMostPastedInField)
-            {
-                break;
-            }
-            line.append(pasted, i, length);
+            break;
         }
-        i += length;
+        line += character;
     }
     return line;
 }

@@ -14,6 +14,7 @@
 #include "ControlsInternal.h"
 #include "MenusInternal.h"
 #include "X11Display.h"
+#include "core/Core/Utf8.h"
 
 #include <AppKit/NSFont.h>
 #include <AppKit/NSMenu.h>
@@ -334,11 +335,8 @@ bool AskText(NSWindow** host, std::string* text, NSInteger* style)
     size_t length = std::strlen(utf8);
     if (length > kMaxTextBytes)
     {
-        length = kMaxTextBytes;
-        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xc0) == 0x80)
-        {
-            --length; // not inside a character
-        }
+        // not inside a character
+        length = Orvex::Core::Utf8CharacterStart(std::string_view(utf8, length), kMaxTextBytes);
     }
     text->assign(utf8, length);
     return true;

@@ -57,6 +57,10 @@ void X11UngrabInput();
 void X11SetTransientFor(NSWindow* window, NSWindow* owner);
 void X11FocusWindow(NSWindow* window);
 
+// The screen's work area (platform coordinates): what the window manager leaves to windows
+// (_NET_WORKAREA of the current desktop), the whole screen when none says.
+NSRect X11WorkArea();
+
 // The window's X window takes the shape of the rectangles (the window's top-left coordinates):
 // pixels outside them are not shown and take no input. For tool tips of a balloon's shape.
 void X11SetWindowShape(NSWindow* window, const NSRect* rects, size_t count);

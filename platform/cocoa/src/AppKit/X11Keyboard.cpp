@@ -6,6 +6,7 @@
 
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
+#include "core/Core/Utf8.h"
 
 #include <AppKit/NSApplication.h>
 #include <Foundation/NSString.h>
@@ -208,7 +209,10 @@ uint32_t FunctionCharacter(xkb_keysym_t sym)
 uint32_t KeyCharacter(xkb_keysym_t sym)
 {
     const uint32_t function = FunctionCharacter(sym);
-    return function != 0 ? function : xkb_keysym_to_utf32(sym);
+    const uint32_t code = function != 0 ? function : xkb_keysym_to_utf32(sym);
+    // A sym of a code that is no character (a surrogate) types nothing, as a pressed key's
+    // text from xkbcommon says.
+    return (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ? 0 : code;
 }
 
 // The first sym of the key at the level in the layout, 0 when it has none there.
@@ -406,28 +410,7 @@ NSUInteger ModifierFlags(uint16_t state)
 std::string Utf8(uint32_t c)
 {
     std::string text;
-    if (c < 0x80)
-    {
-        text += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        text += static_cast<char>(0xc0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    else if (c < 0x10000)
-    {
-        text += static_cast<char>(0xe0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    else if (c < 0x110000)
-    {
-        text += static_cast<char>(0xf0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    }
+    Orvex::Core::AppendUtf8(text, c);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "X11Display.h"
 #include "X11Internal.h"
+#include "core/Core/Utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -97,14 +98,9 @@ std::string Latin1FromUtf8(const std::string& text)
     std::string latin;
     for (size_t i = 0; i < text.size();)
     {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        const uint32_t code =
-            length == 2 && i + 1 < text.size() ? ((c & 0x1fu) << 6) | (text[i + 1] & 0x3f) : c;
-        latin += length == 1                   ? static_cast<char>(c)
-                 : length == 2 && code <= 0xff ? static_cast<char>(code)
-                                               : '?';
-        i += length;
+        const Orvex::Core::SUtf8Character c = Orvex::Core::DecodeUtf8(text, i);
+        latin += c.code <= 0xff ? static_cast<char>(c.code) : '?';
+        i += c.length;
     }
     return latin;
 }

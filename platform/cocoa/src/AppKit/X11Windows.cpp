@@ -170,14 +170,12 @@ XWindow* FindOwner(NSWindow* window)
 // A dialog opens centred over its owner (on the screen), as toolkits place them.
 void PlaceOver(NSWindow* window, NSWindow* owner)
 {
-    const NSRect screen = OrvexCocoa::MainScreenFrame();
     const NSRect frame = window->frame();
     const NSRect over = owner->frame();
-    CGFloat x = std::floor(over.origin.x + (over.size.width - frame.size.width) / 2);
-    CGFloat y = std::floor(over.origin.y + (over.size.height - frame.size.height) / 2);
-    x = std::max<CGFloat>(0, std::min(x, screen.size.width - frame.size.width));
-    y = std::max<CGFloat>(0, std::min(y, screen.size.height - frame.size.height));
-    window->setFrameOrigin(NSMakePoint(x, y));
+    NSRect placed = frame;
+    placed.origin.x = std::floor(over.origin.x + (over.size.width - frame.size.width) / 2);
+    placed.origin.y = std::floor(over.origin.y + (over.size.height - frame.size.height) / 2);
+    window->setFrameOrigin(OrvexCocoa::FitInWorkArea(placed).origin);
 }
 
 // ICCCM size hints: where the content goes (static gravity: the content itself, not a frame,
@@ -863,6 +861,12 @@ void HandleProperty(const xcb_property_notify_event_t* event)
         }
         return;
     }
+    if (event->atom == InternAtom("_NET_FRAME_EXTENTS"))
+    {
+        // The manager's frame takes room of the screen: the window fits what is left.
+        OrvexCocoa::RefitInWorkArea(entry->window);
+        return;
+    }
     if (event->atom != windows.stateAtom ||
         (entry->window->styleMask() & NSResizableWindowMask) != 0)
     {
@@ -1117,6 +1121,50 @@ void X11UngrabInput()
     xcb_ungrab_pointer(Link(), XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(Link(), XCB_CURRENT_TIME);
     xcb_flush(Link());
+}
+
+NSRect X11WorkArea()
+{
+    const NSRect screen = MainScreenFrame();
+    if (!X11DisplayActive())
+    {
+        return screen;
+    }
+    const xcb_window_t root = OrvexX11::Screen()->root;
+    const std::vector<uint32_t> areas =
+        OrvexX11::Property32(root, OrvexX11::InternAtom("_NET_WORKAREA"));
+    const std::vector<uint32_t> desktop =
+        OrvexX11::Property32(root, OrvexX11::InternAtom("_NET_CURRENT_DESKTOP"));
+    const size_t at = 4 * (desktop.empty() ? 0 : desktop.front());
+    // Top-left X coordinates, y down.
+    CGFloat x = 0;
+    CGFloat y = 0;
+    CGFloat width = screen.size.width;
+    CGFloat height = screen.size.height;
+    if (areas.size() >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0)
+    {
+        x = static_cast<int32_t>(areas[at]);
+        y = static_cast<int32_t>(areas[at + 1]);
+        width = areas[at + 2];
+        height = areas[at + 3];
+    }
+    // The manager's frame round a window, as it framed one of ours: its sides and bottom take
+    // room; its title bar stands where a window's frame has its own above the content.
+    const xcb_atom_t extents = OrvexX11::InternAtom("_NET_FRAME_EXTENTS");
+    for (const std::unique_ptr<OrvexX11::XWindow>& entry : OrvexX11::XWindows())
+    {
+        const std::vector<uint32_t> frame = OrvexX11::Property32(entry->id, extents);
+        if (frame.size() == 4 && frame[0] < 200 && frame[1] < 200 && frame[3] < 200)
+        {
+            x += frame[0];
+            width -= frame[0] + frame[1];
+            height -= frame[3];
+            break;
+        }
+    }
+    const NSRect area = NSMakeRect(x, screen.size.height - y - height, width, height);
+    const NSRect shown = NSIntersectionRect(area, screen);
+    return shown.size.width > 0 && shown.size.height > 0 ? shown : screen;
 }
 
 void X11SetTransientFor(NSWindow* window, NSWindow* owner)

@@ -2,6 +2,8 @@
 
 #include <Foundation/NSString.h>
 
+#include "core/Core/Utf8.h"
+
 #include <string>
 
 namespace
@@ -20,62 +22,11 @@ StringState& State(id self)
     return OrvexCocoa::StateOf<StringState>(self, stateIvar);
 }
 
-// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
-std::u16string ToUTF16(const std::string& text)
-{
-    std::u16string result;
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        unsigned int code = 0xFFFD;
-        size_t length = 1;
-        if (lead < 0x80)
-        {
-            code = lead;
-        }
-        else if (lead >= 0xC2 && lead < 0xF5)
-        {
-            length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            unsigned int value = lead & (0xFF >> (length + 1));
-            bool valid = i + length <= text.size();
-            for (size_t k = 1; valid && k < length; ++k)
-            {
-                const unsigned char next = static_cast<unsigned char>(text[i + k]);
-                valid = (next & 0xC0) == 0x80;
-                value = (value << 6) | (next & 0x3F);
-            }
-            const unsigned int minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-            if (valid && value >= minimum && value <= 0x10FFFF &&
-                !(value >= 0xD800 && value < 0xE000))
-            {
-                code = value;
-            }
-            else
-            {
-                length = 1;
-            }
-        }
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            result += static_cast<char16_t>(0xD800 + (code >> 10));
-            result += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        }
-        else
-        {
-            result += static_cast<char16_t>(code);
-        }
-        i += length;
-    }
-    return result;
-}
-
 id InitWithUTF8String(id self, SEL, const char* text)
 {
     StringState& state = State(self);
     state.utf8 = text != nullptr ? text : "";
-    state.utf16 = ToUTF16(state.utf8);
+    state.utf16 = Orvex::Core::Utf8ToUtf16(state.utf8);
     return self;
 }
 
