@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <atomic>
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -96,7 +99,10 @@ struct OrvexCFRunLoop : OrvexCFObject
         bool stopped = false;
     };
 
-    OrvexCFRunLoop() : OrvexCFObject(RunLoopType()) { commonModes.insert(kDefaultModeName); }
+    OrvexCFRunLoop() : OrvexCFObject(RunLoopType()), wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        commonModes.insert(kDefaultModeName);
+    }
     ~OrvexCFRunLoop() override;
 
     bool IsCommon(const std::string& mode) const { return commonModes.count(mode) != 0; }
@@ -114,10 +120,52 @@ struct OrvexCFRunLoop : OrvexCFObject
     std::set<std::string> commonModes;
     std::deque<Call> calls;
     std::vector<Run*> runs; // innermost last
-    bool wakeUpPending = false;
     bool waiting = false;
-    std::condition_variable wake;
+    // Outside the lock, so that any thread (the audio thread, a signal handler) can wake the loop
+    // without waiting for it: a pending wake-up, and the counter the sleeping loop polls.
+    std::atomic<bool> wakeUpPending{false};
+    const int wakeFd;
 };
+
+// Lock-free and async-signal-safe: the loop's next sleep, or the one under way, ends at once.
+void Wake(OrvexCFRunLoop* rl)
+{
+    const uint64_t one = 1;
+    if (rl->wakeFd >= 0)
+    {
+        ssize_t written;
+        do
+            written = write(rl->wakeFd, &one, sizeof one);
+        while (written < 0 && errno == EINTR);
+    }
+}
+
+// Under the lock: a loop asleep on another thread looks again (a timer added, a call queued).
+void WakeIfWaiting(OrvexCFRunLoop* rl)
+{
+    if (rl->waiting)
+        Wake(rl);
+}
+
+// Sleeps until a wake or the date, whichever comes first; a signal handled meanwhile also ends
+// the sleep, so that its flag is looked at.
+void Sleep(OrvexCFRunLoop* rl, std::chrono::steady_clock::time_point until)
+{
+    const auto left = until - std::chrono::steady_clock::now();
+    const long long ns =
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(left).count());
+    // Without its counter (no descriptor was left) the loop looks again every 10 ms.
+    const long long capped = rl->wakeFd >= 0 ? ns : std::min<long long>(ns, 10000000);
+    timespec timeout = {static_cast<time_t>(capped / 1000000000), static_cast<long>(capped % 1000000000)};
+    pollfd fd = {rl->wakeFd, POLLIN, 0};
+    if (ppoll(&fd, rl->wakeFd >= 0 ? 1 : 0, &timeout, nullptr) > 0)
+    {
+        uint64_t count;
+        while (read(rl->wakeFd, &count, sizeof count) < 0 && errno == EINTR)
+        {
+        }
+    }
+}
 
 // What timers, sources and observers share: they join the sets of a loop's modes, and the loop
 // holds one reference to each while it is in any of them.
@@ -179,7 +227,7 @@ struct OrvexCFRunLoopSource : OrvexCFRunLoopMember
 
     // Under the lock: everything below. A source belongs to one loop at a time.
     CFRunLoopSourceContext context = {};
-    bool signalled = false;
+    std::atomic<bool> signalled{false};
 };
 
 struct OrvexCFRunLoopObserver : OrvexCFRunLoopMember
@@ -383,7 +431,7 @@ void AddLocked(OrvexCFRunLoop* rl, T* item, const std::string& mode, Deferred& d
     }
     else
         Join(rl, rl->modes[mode], item, &mode, deferred);
-    rl->wake.notify_all();
+    WakeIfWaiting(rl);
 }
 
 template <class T>
@@ -761,7 +809,7 @@ void PerformLater(CFRunLoopRef rl, CFTypeRef mode, std::function<void()> functio
     std::lock_guard<std::mutex> guard(Lock());
     loop->calls.push_back({std::move(modes), std::move(function)});
     loop->wakeUpPending = true;
-    loop->wake.notify_all();
+    Wake(loop);
 }
 
 OrvexCFRunLoopTimer* NewTimer(CFAbsoluteTime fireDate, CFTimeInterval interval, CFIndex order)
@@ -796,6 +844,8 @@ OrvexCFRunLoop::~OrvexCFRunLoop()
     drop(common, nullptr);
     for (auto& m : modes)
         drop(m.second, &m.first);
+    if (wakeFd >= 0)
+        close(wakeFd);
 }
 
 extern "C"
@@ -901,7 +951,9 @@ extern "C"
                                                          std::chrono::duration<double>(wait)));
                 }
                 rl->waiting = true;
-                rl->wake.wait_until(lock, until, [&] { return rl->wakeUpPending || run.stopped; });
+                lock.unlock();
+                Sleep(rl, until);
+                lock.lock();
                 rl->waiting = false;
             }
             rl->wakeUpPending = false;
@@ -918,7 +970,7 @@ extern "C"
         std::lock_guard<std::mutex> guard(Lock());
         if (!loop->runs.empty())
             loop->runs.back()->stopped = true;
-        loop->wake.notify_all();
+        Wake(loop);
     }
 
     void CFRunLoopWakeUp(CFRunLoopRef rl)
@@ -926,9 +978,8 @@ extern "C"
         OrvexCFRunLoop* loop = Loop(rl);
         if (!loop)
             return;
-        std::lock_guard<std::mutex> guard(Lock());
         loop->wakeUpPending = true;
-        loop->wake.notify_all();
+        Wake(loop);
     }
 
     Boolean CFRunLoopIsWaiting(CFRunLoopRef rl)
@@ -996,7 +1047,7 @@ extern "C"
             Join(loop, items, s, name, deferred);
         for (OrvexCFRunLoopObserver* o : loop->common.observers)
             Join(loop, items, o, name, deferred);
-        loop->wake.notify_all();
+        WakeIfWaiting(loop);
     }
 
     void CFRunLoopPerformFunction(CFRunLoopRef rl, CFTypeRef mode, void (*fn)(void* info),
@@ -1082,7 +1133,7 @@ extern "C"
             return;
         t->fireDate = fireDate;
         if (t->loop)
-            t->loop->wake.notify_all();
+            WakeIfWaiting(t->loop);
     }
 
     CFTimeInterval CFRunLoopTimerGetInterval(CFRunLoopTimerRef timer)
@@ -1145,9 +1196,8 @@ extern "C"
         OrvexCFRunLoopSource* s = Member<OrvexCFRunLoopSource>(source);
         if (!s)
             return;
-        std::lock_guard<std::mutex> guard(Lock());
-        if (s->valid)
-            s->signalled = true;
+        // No lock: any thread may signal (the performing pass checks the source is still valid).
+        s->signalled = true;
     }
 
     void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source)

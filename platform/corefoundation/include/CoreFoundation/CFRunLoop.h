@@ -103,6 +103,7 @@ extern "C"
     // Makes the innermost running CFRunLoopRunInMode of the loop return kCFRunLoopRunStopped; no
     // effect on a loop that is not running.
     void CFRunLoopStop(CFRunLoopRef rl);
+    // Any thread, without a lock, and from a signal handler: the loop's sleep ends.
     void CFRunLoopWakeUp(CFRunLoopRef rl);
     // True while the loop sleeps waiting for something to do.
     Boolean CFRunLoopIsWaiting(CFRunLoopRef rl);
@@ -145,6 +146,7 @@ extern "C"
     void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode);
     void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode);
     Boolean CFRunLoopContainsSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFRunLoopMode mode);
+    // Any thread, without a lock (then CFRunLoopWakeUp).
     void CFRunLoopSourceSignal(CFRunLoopSourceRef source);
     void CFRunLoopSourceInvalidate(CFRunLoopSourceRef source);
     Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef source);
