@@ -2,6 +2,7 @@
 
 #include "core/Core/CEventProvider.h"
 #include "core/Core/TCommand.h"
+#include "core/System/CSignalledTimer.h"
 #include "core/System/ITimerProvider.h"
 #include "datamodel/Objects/IConstCurveInfo.h"
 #include "datamodel/Objects/IConstStringInfo.h"
@@ -82,7 +83,9 @@ public:
 
     TConstCaptureObjectTimerProxy(TSource* source, System::ITimerProvider* timerProvider)
         : changePending(false), captured(false), sourceCaptured(false), copy(), source(source),
-          timerProvider(timerProvider), timerCommand(nullptr),
+          timerProvider(timerProvider),
+          timerCommand(new TListener(this, &TConstCaptureObjectTimerProxy::OnRefreshTimer)),
+          timer(timerProvider, timerCommand, 50),
           valueChangedListener(
               new TListener(this, &TConstCaptureObjectTimerProxy::OnSourceValueChanged)),
           beginCaptureListener(
@@ -94,8 +97,7 @@ public:
         source->GetBeginCaptureEventProvider().AddListener(beginCaptureListener);
         source->GetEndCaptureEventProvider().AddListener(endCaptureListener);
         source->GetValueChangedEventProvider().AddListener(valueChangedListener);
-        timerCommand = new TListener(this, &TConstCaptureObjectTimerProxy::OnRefreshTimer);
-        timerProvider->AddTimer(50, timerCommand);
+        timer.Start();
         copy = TCopyPolicy::Replace(copy, source->CreateValue());
         const bool sourceIsCaptured = source->IsCaptured();
         captured = sourceIsCaptured;
@@ -107,7 +109,8 @@ public:
         source->GetBeginCaptureEventProvider().RemoveAndDeleteListener(beginCaptureListener, true);
         source->GetEndCaptureEventProvider().RemoveAndDeleteListener(endCaptureListener, true);
         source->GetValueChangedEventProvider().RemoveAndDeleteListener(valueChangedListener, true);
-        timerProvider->RemoveTimer(timerCommand, true);
+        timer.Stop();
+        delete timerCommand;
         TCopyPolicy::Release(copy);
     }
 
@@ -128,9 +131,7 @@ public:
     // decides what it makes of an odd period.
     void SetRefreshTime(int periodMs) override
     {
-        timerProvider->RemoveTimer(timerCommand, true);
-        timerCommand = new TListener(this, &TConstCaptureObjectTimerProxy::OnRefreshTimer);
-        timerProvider->AddTimer(periodMs, timerCommand);
+        timer.SetPeriod(periodMs);
         refreshMs = periodMs;
     }
     int GetRefreshTime() const override { return refreshMs; }
@@ -148,11 +149,30 @@ public:
 
     // While paused, ticks change nothing: the copy stays and pending changes stay pending.
     bool IsPaused() const { return !running; }
-    void SetPaused(bool paused) { running = !paused; }
+    void SetPaused(bool paused)
+    {
+        running = !paused;
+        if (!paused)
+        {
+            timer.Signal();
+        }
+    }
 
-    void OnSourceBeginCapture() { sourceCaptured = true; }
-    void OnSourceEndCapture() { sourceCaptured = false; }
-    void OnSourceValueChanged() { changePending = true; }
+    void OnSourceBeginCapture()
+    {
+        sourceCaptured = true;
+        timer.Signal();
+    }
+    void OnSourceEndCapture()
+    {
+        sourceCaptured = false;
+        timer.Signal();
+    }
+    void OnSourceValueChanged()
+    {
+        changePending = true;
+        timer.Signal();
+    }
 
     void OnRefreshTimer()
     {
@@ -190,6 +210,8 @@ private:
     TSource* source;
     System::ITimerProvider* timerProvider;
     Core::ICommand* timerCommand;
+    // Runs the timer command only while the source has news.
+    System::CSignalledTimer timer;
     Core::ICommand* valueChangedListener;
     Core::ICommand* beginCaptureListener;
     Core::ICommand* endCaptureListener;

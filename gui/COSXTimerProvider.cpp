@@ -1,6 +1,7 @@
 #include "gui/COSXTimerProvider.h"
 
 #include "core/Core/ICommand.h"
+#include "core/System/CSignalledTimer.h"
 
 #include <CoreFoundation/CFDate.h>
 
@@ -12,10 +13,45 @@ namespace GUI
 namespace
 {
 constexpr size_t kTimerBuckets = 100;
+
+// Pollers' timers that came off the main thread's timers are put back by a source of its loop,
+// which any thread signals without a lock.
+CFRunLoopRef mainLoop = nullptr;
+CFRunLoopSourceRef armSource = nullptr;
+
+void PerformArm(void*)
+{
+    System::CSignalledTimer::ArmSignalled();
 }
+
+void WakeMainLoop()
+{
+    CFRunLoopSourceSignal(armSource);
+    CFRunLoopWakeUp(mainLoop);
+}
+
+void InstallWakerOnce(CFRunLoopRef runLoop)
+{
+    if (armSource != nullptr || runLoop == nullptr || runLoop != CFRunLoopGetMain())
+    {
+        return;
+    }
+    CFRunLoopSourceContext context = {};
+    context.perform = &PerformArm;
+    armSource = CFRunLoopSourceCreate(kCFAllocatorDefault, 0, &context);
+    if (armSource == nullptr)
+    {
+        return;
+    }
+    mainLoop = runLoop;
+    CFRunLoopAddSource(mainLoop, armSource, kCFRunLoopCommonModes);
+    System::CSignalledTimer::SetWaker(&WakeMainLoop);
+}
+} // namespace
 
 COSXTimerProvider::COSXTimerProvider(CFRunLoopRef runLoop) : runLoop(runLoop), timers(kTimerBuckets)
 {
+    InstallWakerOnce(runLoop);
 }
 
 COSXTimerProvider::~COSXTimerProvider()

@@ -19,17 +19,19 @@ const int DefaultRefreshTime = 50;
 
 CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(const IConstMIDICCMessage& source,
                                                              System::ITimerProvider& timerProvider)
-    : source(source), timerProvider(timerProvider), timerCommand(nullptr),
-      refreshTime(DefaultRefreshTime), seenSourceCount(source.GetChangeCount()), announcedCount(0)
+    : source(source), timerProvider(timerProvider),
+      timerCommand(new Core::TCommand<CConstMIDICCMessageTimerProxy>(
+          this, &CConstMIDICCMessageTimerProxy::OnRefreshTimer)),
+      timer(&timerProvider, timerCommand, DefaultRefreshTime), refreshTime(DefaultRefreshTime),
+      seenSourceCount(source.GetChangeCount()), announcedCount(0)
 {
-    timerCommand = new Core::TCommand<CConstMIDICCMessageTimerProxy>(
-        this, &CConstMIDICCMessageTimerProxy::OnRefreshTimer);
-    timerProvider.AddTimer(refreshTime, timerCommand);
+    timer.Start();
 }
 
 CConstMIDICCMessageTimerProxy::~CConstMIDICCMessageTimerProxy()
 {
-    timerProvider.RemoveTimer(timerCommand, true);
+    timer.Stop();
+    delete timerCommand;
 }
 
 int CConstMIDICCMessageTimerProxy::GetChannel() const
@@ -60,10 +62,7 @@ unsigned CConstMIDICCMessageTimerProxy::GetChangeCount() const
 void CConstMIDICCMessageTimerProxy::SetRefreshTime(int periodMs)
 {
     refreshTime = periodMs;
-    timerProvider.RemoveTimer(timerCommand, true);
-    timerCommand = new Core::TCommand<CConstMIDICCMessageTimerProxy>(
-        this, &CConstMIDICCMessageTimerProxy::OnRefreshTimer);
-    timerProvider.AddTimer(refreshTime, timerCommand);
+    timer.SetPeriod(refreshTime);
 }
 
 int CConstMIDICCMessageTimerProxy::GetRefreshTime() const

@@ -3,6 +3,7 @@
 #include "audio/plugin/IConstMIDICCMessage.h"
 #include "core/Core/CEventProvider.h"
 #include "core/Core/IRefreshTime.h"
+#include "core/System/CSignalledTimer.h"
 
 namespace Orvex
 {
@@ -56,6 +57,8 @@ private:
     const IConstMIDICCMessage& source;
     System::ITimerProvider& timerProvider;
     Core::ICommand* timerCommand;
+    // Off its provider while the source is unchanged; a change puts it back.
+    System::CSignalledTimer timer;
     int refreshTime;
     unsigned seenSourceCount;
     unsigned announcedCount;

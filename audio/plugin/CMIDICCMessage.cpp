@@ -1,5 +1,7 @@
 #include "audio/plugin/CMIDICCMessage.h"
 
+#include "core/System/CSignalledTimer.h"
+
 namespace Orvex
 {
 namespace Audio
@@ -40,6 +42,8 @@ void CMIDICCMessage::AnnounceChange()
 {
     // Released after the fields, so a poller that sees the new count reads the new values.
     changeCount.fetch_add(1, std::memory_order_release);
+    // The pollers sleep while nothing changes: this wakes them, lock-free.
+    System::CSignalledTimer::SignalAll();
     messageChanged.Notify();
 }
 

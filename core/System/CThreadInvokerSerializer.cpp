@@ -13,7 +13,8 @@ using Core::TOwnership;
 
 CThreadInvokerSerializer::CThreadInvokerSerializer(IThreadInvoker* target, ITimerProvider* provider,
                                                    int periodMs)
-    : provider(provider), target(target), period(periodMs), started(false)
+    : provider(provider), target(target), period(periodMs), started(false),
+      timer(provider, this, periodMs)
 {
 }
 
@@ -29,21 +30,14 @@ bool CThreadInvokerSerializer::Start()
         return false;
     }
     started.store(true);
-    if (provider != nullptr)
-    {
-        provider->AddTimer(period.load(), this);
-    }
+    timer.Start();
     return true;
 }
 
 void CThreadInvokerSerializer::Stop()
 {
     started.store(false);
-    if (provider != nullptr)
-    {
-        ICommand* self = this;
-        provider->RemoveTimer(self, false);
-    }
+    timer.Stop();
 }
 
 bool CThreadInvokerSerializer::IsStarted() const
@@ -80,8 +74,11 @@ bool CThreadInvokerSerializer::InvokeSync(ICommand* command, bool deleteAfter)
 
 bool CThreadInvokerSerializer::InvokeAsync(ICommand* command, bool deleteAfter)
 {
-    CAutoLock locked(queueLock);
-    queue.push_back(new TOwnership<ICommand>(command, deleteAfter ? 1 : 0));
+    {
+        CAutoLock locked(queueLock);
+        queue.push_back(new TOwnership<ICommand>(command, deleteAfter ? 1 : 0));
+    }
+    timer.Signal();
     return true;
 }
 
@@ -92,11 +89,7 @@ void CThreadInvokerSerializer::SetRefreshTime(int periodMs)
         return;
     }
     period.store(periodMs);
-    if (started.load())
-    {
-        Stop();
-        Start();
-    }
+    timer.SetPeriod(periodMs);
 }
 
 int CThreadInvokerSerializer::GetRefreshTime() const

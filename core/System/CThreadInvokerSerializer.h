@@ -4,6 +4,7 @@
 #include "core/Core/IRefreshTime.h"
 #include "core/Core/TOwnership.h"
 #include "core/System/CCriticalSection.h"
+#include "core/System/CSignalledTimer.h"
 #include "core/System/IThreadInvoker.h"
 #include "core/System/ITimerProvider.h"
 
@@ -64,6 +65,8 @@ private:
     CCriticalSection executeLock;
     std::atomic<int> period;
     std::atomic<bool> started;
+    // Ticks only while there is something queued.
+    CSignalledTimer timer;
 };
 
 } // namespace System

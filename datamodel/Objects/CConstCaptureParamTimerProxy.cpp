@@ -10,8 +10,10 @@ CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(TSource* source,
                                                            System::ITimerProvider* timerProvider)
     : publishedCaptured(false), sourceCaptured(false), changePending(false), writingThread(),
       source(source), timerProvider(timerProvider), valueChangedListener(nullptr),
-      timerCommand(nullptr), beginCaptureListener(nullptr), endCaptureListener(nullptr),
-      running(true), refreshMs(50)
+      timerCommand(new Core::TCommand<CConstCaptureParamTimerProxy>(
+          this, &CConstCaptureParamTimerProxy::OnTimer)),
+      timer(timerProvider, timerCommand, 50), beginCaptureListener(nullptr),
+      endCaptureListener(nullptr), running(true), refreshMs(50)
 {
     typedef Core::TCommand<CConstCaptureParamTimerProxy> TListener;
     beginCaptureListener = new TListener(this, &CConstCaptureParamTimerProxy::OnSourceBeginCapture);
@@ -20,8 +22,7 @@ CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(TSource* source,
     source->GetBeginCaptureEventProvider().AddListener(beginCaptureListener);
     source->GetEndCaptureEventProvider().AddListener(endCaptureListener);
     source->GetValueChangedEventProvider().AddListener(valueChangedListener);
-    timerCommand = new TListener(this, &CConstCaptureParamTimerProxy::OnTimer);
-    timerProvider->AddTimer(50, timerCommand);
+    timer.Start();
     const bool captured = source->IsCaptured();
     publishedCaptured = captured;
     sourceCaptured = captured;
@@ -33,7 +34,8 @@ CConstCaptureParamTimerProxy::~CConstCaptureParamTimerProxy()
     source->GetBeginCaptureEventProvider().RemoveAndDeleteListener(beginCaptureListener, true);
     source->GetEndCaptureEventProvider().RemoveAndDeleteListener(endCaptureListener, true);
     source->GetValueChangedEventProvider().RemoveAndDeleteListener(valueChangedListener, true);
-    timerProvider->RemoveTimer(timerCommand, true);
+    timer.Stop();
+    delete timerCommand;
 }
 
 Core::IEventProvider& CConstCaptureParamTimerProxy::GetValueChangedEventProvider()
@@ -73,10 +75,7 @@ bool CConstCaptureParamTimerProxy::IsCaptured() const
 
 void CConstCaptureParamTimerProxy::SetRefreshTime(int periodMs)
 {
-    timerProvider->RemoveTimer(timerCommand, true);
-    timerCommand = new Core::TCommand<CConstCaptureParamTimerProxy>(
-        this, &CConstCaptureParamTimerProxy::OnTimer);
-    timerProvider->AddTimer(periodMs, timerCommand);
+    timer.SetPeriod(periodMs);
     refreshMs = periodMs;
 }
 
@@ -97,6 +96,11 @@ void CConstCaptureParamTimerProxy::UpdateValue()
 void CConstCaptureParamTimerProxy::SetPaused(bool paused)
 {
     running = !paused;
+    if (!paused)
+    {
+        // What changed meanwhile is announced at the next tick.
+        timer.Signal();
+    }
 }
 
 bool CConstCaptureParamTimerProxy::IsPaused() const
@@ -140,16 +144,19 @@ void CConstCaptureParamTimerProxy::OnSourceValueChanged()
         return;
     }
     changePending = true;
+    timer.Signal();
 }
 
 void CConstCaptureParamTimerProxy::OnSourceBeginCapture()
 {
     sourceCaptured = true;
+    timer.Signal();
 }
 
 void CConstCaptureParamTimerProxy::OnSourceEndCapture()
 {
     sourceCaptured = false;
+    timer.Signal();
 }
 
 } // namespace Orvex::DataModel::Objects

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Core/CEventProvider.h"
+#include "core/System/CSignalledTimer.h"
 #include "datamodel/Objects/IConstParamInfo.h"
 #include "datamodel/TIConstCaptureObject.h"
 #include "datamodel/TIConstCaptureObjectTimerProxy.h"
@@ -84,6 +85,8 @@ private:
     System::ITimerProvider* timerProvider;
     Core::ICommand* valueChangedListener;
     Core::ICommand* timerCommand;
+    // Runs the timer command only while the source has news.
+    System::CSignalledTimer timer;
     Core::ICommand* beginCaptureListener;
     Core::ICommand* endCaptureListener;
     std::atomic<bool> running;

@@ -39,26 +39,18 @@ const double kDefaultDrawSeconds = 1.0;
 // processor time, 30 s unoptimised, and drawing the fallbacks of a skin refused for it takes
 // more passes).
 const double kLongestDrawSeconds = 90.0;
-// The loop runs in slices so that the editor's size requests and an interruption are seen.
+// A pass of RunUntilIdle that took longer than this does not count against its time.
 const double kSliceSeconds = 0.05;
-// What is left of a run's time when its last slice ended at a timer a moment early.
+// What is left of a run's time when it ended a moment early.
 const double kLeftOverSeconds = 0.001;
-
-// A slice of the loop ends when the editor's next timer fires, when that comes within a slice:
-// the loop wakes once for both.
-double SliceFrom(CFAbsoluteTime now)
-{
-    const double toTimer =
-        CFRunLoopGetNextTimerFireDate(CFRunLoopGetMain(), kCFRunLoopDefaultMode) - now;
-    return toTimer > 0.0 && toTimer < kSliceSeconds ? toTimer : kSliceSeconds;
-}
+// A run without an end: the loop sleeps until something wakes it.
+const double kForeverSeconds = 1.0e10;
 
 // Set when the time runs out. While it is set, or once a signal has asked the tool to end
 // (Ctrl-C, kill, the terminal closing), every modal run (a dialog, a panel, an alert) and menu is
 // ended, so that the editor's loop comes back and closes the editor.
 std::atomic<bool> timeUp{false};
 CFAbsoluteTime deadline = 0; // main thread; 0: none
-const CFTimeInterval kQuitCheckSeconds = 0.05;
 // Set when the X server the editor showed on has gone: nobody can see or close the window any
 // more, so the run ends as if it had been closed, and fails.
 bool displayLost = false; // main thread
@@ -69,8 +61,7 @@ bool Ending()
     return timeUp.load() || CSignalCleanup::GetSignal() != 0 || displayLost;
 }
 
-// Runs in every common mode, so in modal runs and menu tracking too.
-void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
+void EndModalRunsWhenQuitting()
 {
     if (deadline > 0 && CFAbsoluteTimeGetCurrent() >= deadline)
     {
@@ -81,6 +72,37 @@ void EndModalRunsWhenQuitting(CFRunLoopTimerRef, void*)
         OrvexDisplayEndModalRuns();
     }
 }
+
+// Nothing polls: the loop sleeps until an event, a wake or a timer that is due. A signal wakes
+// it (the handler interrupts its sleep, and the signal watcher wakes it as well), a lost display
+// wakes it from the display's reader, and the time ends by a timer at the deadline. After every
+// pass, in every common mode (modal runs and menu tracking too), the loop looks whether the run
+// ends.
+void LookAfterPass(CFRunLoopObserverRef, CFRunLoopActivity, void*)
+{
+    EndModalRunsWhenQuitting();
+}
+
+void EndAtDeadline(CFRunLoopTimerRef, void*)
+{
+    EndModalRunsWhenQuitting();
+}
+
+CFRunLoopRef wokenLoop = nullptr; // set before the signal watcher may use it
+
+void WakeOnSignal()
+{
+    CFRunLoopWakeUp(wokenLoop);
+}
+
+// What a default-mode pass of Run leaves for the host: the editor's size requests and its
+// automation; and the run ends once the window is closed or the editor is to end.
+struct CPassFollower
+{
+    AAXHost::CHostInstance* instance;
+    NSWindow* window;
+    size_t* seen;
+};
 
 // Drawn into a file, the editor has nobody to show an alert to (a skin that did not load, say):
 // what it says goes to stderr as a warning, and its first button answers it, as it would at once.
@@ -199,6 +221,17 @@ void FollowSizeRequests(AAXHost::CHostInstance& instance, NSWindow* window, size
         const AAX_Point& size = requests.back();
         window->setContentSize(NSMakeSize(CGFloat(size.horz), CGFloat(size.vert)));
         window->contentView()->setNeedsDisplay(YES);
+    }
+}
+
+void FollowPass(CFRunLoopObserverRef, CFRunLoopActivity, void* info)
+{
+    CPassFollower& follower = *static_cast<CPassFollower*>(info);
+    FollowSizeRequests(*follower.instance, follower.window, *follower.seen);
+    follower.instance->DeliverAutomation();
+    if (!follower.window->isVisible() || Ending())
+    {
+        CFRunLoopStop(CFRunLoopGetCurrent());
     }
 }
 
@@ -333,16 +366,23 @@ bool CEditorSession::Run(double seconds)
         return false;
     }
     AAXHost::CHostInstance& instance = session->GetInstance();
-    // By the clock, not by counted slices: a slice ends early when the loop has nothing to do.
+    CPassFollower follower = {&instance, window, &sizeRequestsSeen};
+    CFRunLoopObserverContext context = {0, &follower, nullptr, nullptr, nullptr};
+    // Before the display observer, so that a size followed is drawn in the same pass.
+    CFRunLoopObserverRef observer = CFRunLoopObserverCreate(
+        nullptr, kCFRunLoopBeforeWaiting | kCFRunLoopExit, true, 0, &FollowPass, &context);
+    CFRunLoopAddObserver(CFRunLoopGetMain(), observer, kCFRunLoopDefaultMode);
     const CFAbsoluteTime end = CFAbsoluteTimeGetCurrent() + std::max(seconds, 0.0);
     do
     {
-        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
-        const double slice = std::min(SliceFrom(now), std::max(end - now, 0.0));
-        CFRunLoopRunInMode(kCFRunLoopDefaultMode, slice, false);
-        FollowSizeRequests(instance, window, sizeRequestsSeen);
-        instance.DeliverAutomation();
-    } while (end - CFAbsoluteTimeGetCurrent() > kLeftOverSeconds && window->isVisible());
+        const double left = std::max(end - CFAbsoluteTimeGetCurrent(), 0.0);
+        CFRunLoopRunInMode(kCFRunLoopDefaultMode, left, false);
+    } while (end - CFAbsoluteTimeGetCurrent() > kLeftOverSeconds && window->isVisible() &&
+             !Ending());
+    CFRunLoopObserverInvalidate(observer);
+    CFRelease(observer);
+    FollowSizeRequests(instance, window, sizeRequestsSeen);
+    instance.DeliverAutomation();
     return window->isVisible();
 }
 
@@ -501,15 +541,35 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     timeUp.store(false);
     displayLost = false;
     deadline = line.seconds > 0.0 ? CFAbsoluteTimeGetCurrent() + line.seconds : 0;
-    CFRunLoopTimerRef quitCheck =
-        CFRunLoopTimerCreate(nullptr, CFAbsoluteTimeGetCurrent() + kQuitCheckSeconds,
-                             kQuitCheckSeconds, 0, 0, &EndModalRunsWhenQuitting, nullptr);
-    CFRunLoopAddTimer(CFRunLoopGetMain(), quitCheck, kCFRunLoopCommonModes);
+    wokenLoop = CFRunLoopGetMain();
+    CSignalCleanup::SetSignalNotice(&WakeOnSignal);
+    CFRunLoopObserverRef quitCheck = CFRunLoopObserverCreate(
+        nullptr, kCFRunLoopBeforeWaiting | kCFRunLoopExit, true, 0, &LookAfterPass, nullptr);
+    CFRunLoopAddObserver(CFRunLoopGetMain(), quitCheck, kCFRunLoopCommonModes);
+    CFRunLoopTimerRef deadlineTimer = nullptr;
+    const auto setDeadline = [&]
+    {
+        if (deadlineTimer != nullptr)
+        {
+            CFRunLoopTimerInvalidate(deadlineTimer);
+            CFRelease(deadlineTimer);
+            deadlineTimer = nullptr;
+        }
+        if (deadline > 0)
+        {
+            deadlineTimer =
+                CFRunLoopTimerCreate(nullptr, deadline, 0, 0, 0, &EndAtDeadline, nullptr);
+            CFRunLoopAddTimer(CFRunLoopGetMain(), deadlineTimer, kCFRunLoopCommonModes);
+        }
+    };
+    setDeadline();
     const auto endChecks = [&]
     {
-        CFRunLoopTimerInvalidate(quitCheck);
+        CSignalCleanup::SetSignalNotice(nullptr);
+        CFRunLoopObserverInvalidate(quitCheck);
         CFRelease(quitCheck);
         deadline = 0;
+        setDeadline();
     };
     alertLines.clear();
     // Said once the editor is closed, whatever way it ends.
@@ -527,6 +587,7 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     if (line.seconds > 0.0 && !timeUp.load())
     {
         deadline = CFAbsoluteTimeGetCurrent() + line.seconds;
+        setDeadline();
     }
     // Shown, the editor runs until its window is closed; drawn, for its time, or without one
     // until it has drawn what it opened with.
@@ -538,10 +599,9 @@ bool RunEditor(const CCommandLine& line, std::string& error)
     while (!Ending() && (seconds == 0.0 || CFAbsoluteTimeGetCurrent() < end) &&
            !(drawing && line.seconds <= 0.0))
     {
-        const CFAbsoluteTime now = CFAbsoluteTimeGetCurrent();
-        const double slice =
-            seconds == 0.0 ? SliceFrom(now) : std::min(SliceFrom(now), std::max(end - now, 0.0));
-        if (!editor.Run(slice) && !drawing)
+        const double left =
+            seconds == 0.0 ? kForeverSeconds : std::max(end - CFAbsoluteTimeGetCurrent(), 0.0);
+        if (!editor.Run(left) && !drawing)
         {
             break;
         }

@@ -45,6 +45,8 @@ std::atomic<pthread_t> mainThread{};
 std::atomic<int> received{0};
 std::atomic<int> firstSignal{0};
 std::atomic<bool> graceful{false};
+// Told on the watcher's thread when the first signal asks a graceful run to end.
+std::atomic<void (*)()> signalNotice{nullptr};
 // A CSignalCleanup exists: without one, holding the signals is no business of the files.
 std::atomic<bool> active{false};
 // Which of the signals have the handler (a signal ignored at start has not), by number.
@@ -288,6 +290,10 @@ struct CSignalCleanup::CWatchdog
         while (sem_wait(&wake) != 0 && errno == EINTR)
         {
         }
+        if (void (*notice)() = signalNotice.load())
+        {
+            notice();
+        }
         std::unique_lock<std::mutex> guard(lock);
         if (!ended.wait_for(guard, std::chrono::duration<double>(grace),
                             [this] { return quitting; }))
@@ -402,6 +408,11 @@ CSignalCleanup::~CSignalCleanup()
     }
     graceful.store(false);
     watchdog.reset();
+}
+
+void CSignalCleanup::SetSignalNotice(void (*notice)())
+{
+    signalNotice.store(notice);
 }
 
 int CSignalCleanup::GetSignal()

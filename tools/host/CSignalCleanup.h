@@ -41,6 +41,9 @@ public:
 
     // The signal that asked the run to end; 0 while none has.
     static int GetSignal();
+    // Called on another thread (not in the handler) once the first signal has asked a run given
+    // a grace period to end: a run that sleeps until something happens is woken by it.
+    static void SetSignalNotice(void (*notice)());
 
     // A registered temporary file: the name of a file in a folder open as a descriptor.
     struct CRegistration;
