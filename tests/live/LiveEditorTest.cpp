@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <signal.h>
+#include <sys/resource.h>
 
 namespace LiveTest
 {
@@ -269,6 +271,88 @@ TEST_F(LiveEditorTest, ClosingTheWindowThroughTheWindowManagerEndsTheSession)
     x.SendDelete(window);
     EXPECT_TRUE(WaitFor([&] { return !editor.Run(0.01); })) << "the session goes on";
     EXPECT_TRUE(WaitFor([&] { return x.FindWindow(kEditorTitle) == 0; }));
+}
+
+// An editor in which nothing moves sleeps: a few wakes for what the server or the window manager
+// sends, where polling at 20 per second would give about 40 in the 2 s.
+const long kIdleWakes = 10;
+
+// The times the calling thread gave way (slept) so far.
+long ThreadSleeps()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+TEST_F(LiveEditorTest, IdleEditorSleepsAndStillShowsTheHostsChangesAtOnce)
+{
+    const CKnobPlace& wet = Knob("P3");
+    EXPECT_TRUE(RunUntil([&] { return IsDrawn(Grab()); })) << "never drawn";
+    RunPastTheTooltipDelay();
+    const long before = ThreadSleeps();
+    editor.Run(2.0);
+    EXPECT_LE(ThreadSleeps() - before, kIdleWakes) << "the idle editor's loop was woken";
+
+    // The host moves a parameter: its knob turns on screen, without any input.
+    const CPicture shown = Grab();
+    const double start = Normalized(wet.id);
+    editor.GetInstance().GetParameters()->SetParameterNormalizedValue(wet.id,
+                                                                      start > 0.5 ? 0.1 : 0.9);
+    EXPECT_TRUE(RunUntil([&] { return KnobPixelsChanged(shown, Grab(), wet) > 20; }))
+        << "the host's change did not reach the knob";
+
+    // Once it is drawn the editor sleeps again.
+    RunFor(0.2);
+    const long after = ThreadSleeps();
+    editor.Run(2.0);
+    EXPECT_LE(ThreadSleeps() - after, kIdleWakes) << "the editor kept waking after the change";
+}
+
+// The times a process's main thread gave way (slept) so far, -1 when it is gone.
+long ProcessSleeps(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+// The host tool's own loop sleeps too, and an interrupt still ends it.
+TEST_F(LiveTest, HostToolEditorSleepsWhileIdleAndEndsOnAnInterrupt)
+{
+    const pid_t tool = Spawn({ORVEX_HOST_TOOL, "editor", ORVEX_STEREO_BUNDLE}, nullptr);
+    ASSERT_GT(tool, 0);
+    xcb_window_t window = 0;
+    const bool shown = WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; });
+    EXPECT_TRUE(shown) << "the tool's window never showed";
+    if (shown)
+    {
+        // Settled: drawn, and past the tooltip's delay.
+        WaitFor([&] { return IsDrawn(x.Grab(window)); });
+        WaitFor([] { return false; }, 1.5);
+        const long before = ProcessSleeps(tool);
+        WaitFor([] { return false; }, 2.0);
+        EXPECT_LE(ProcessSleeps(tool) - before, kIdleWakes) << "the idle tool's loop was woken";
+    }
+    kill(tool, SIGINT);
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(tool, &status, WNOHANG) == tool; });
+    EXPECT_TRUE(ended) << "the interrupt did not end the tool";
+    if (ended)
+    {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    }
+    else
+    {
+        WaitForExit(tool, 0);
+    }
 }
 
 // The host tool itself, as the README runs it: closing its window ends it, with its chunk saved.
