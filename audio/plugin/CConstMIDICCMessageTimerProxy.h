@@ -26,7 +26,8 @@ namespace Plugin
 // the timer provider's thread. The getters read the source at the call; changes are announced
 // on the proxy's own event at the next tick, at most once per tick. The proxy polls the source's
 // change count instead of listening to it, so the source's event and the audio thread are never
-// touched from the reader's thread. Source and timer provider are borrowed and must outlive the
+// touched from the reader's thread; its ticks run only after the source has woken the pollers
+// (CSignalledTimer::SignalAll, lock-free). Source and timer provider are borrowed and must outlive the
 // proxy; it is built, used and destroyed on the timer provider's thread.
 class CConstMIDICCMessageTimerProxy : public virtual IConstMIDICCMessage,
                                       public virtual Core::IRefreshTime

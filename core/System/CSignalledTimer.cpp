@@ -113,12 +113,11 @@ void CSignalledTimer::SignalAll()
 
 void CSignalledTimer::NoteNews()
 {
-    if (!anyNews.exchange(true))
+    // Without a waker no timer comes off, and nothing is noted for a later one.
+    void (*wake)() = waker.load();
+    if (wake != nullptr && !anyNews.exchange(true))
     {
-        if (void (*wake)() = waker.load())
-        {
-            wake();
-        }
+        wake();
     }
 }
 
