@@ -57,8 +57,7 @@ CSignalledTimer::~CSignalledTimer()
 
 void CSignalledTimer::Start()
 {
-    started = true;
-    if (!onProvider.load())
+    if (!started.exchange(true))
     {
         Arm();
     }
@@ -87,7 +86,7 @@ void CSignalledTimer::SetPeriod(int periodMs)
     {
         Core::ICommand* self = this;
         provider->RemoveTimer(self, false);
-        provider->AddTimer(period, this);
+        provider->AddTimer(period.load(), this);
     }
 }
 
@@ -154,7 +153,7 @@ void CSignalledTimer::Arm()
     onProvider.store(true);
     if (provider != nullptr)
     {
-        provider->AddTimer(period, this);
+        provider->AddTimer(period.load(), this);
     }
 }
 

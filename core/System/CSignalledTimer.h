@@ -21,8 +21,8 @@ class ITimerProvider;
 // (SetWaker) that wakes it, lock-free and from any thread, and then has it call ArmSignalled.
 // Until a waker is installed the timers simply keep running.
 //
-// Start, Stop, SetPeriod and the destructor are called on the providers' thread, as is
-// ArmSignalled; the command is borrowed and runs on that thread.
+// Start, Stop, SetPeriod and the destructor are called by the owner, ArmSignalled on the thread
+// the waker wakes; the command is borrowed and runs at the provider's ticks.
 class CSignalledTimer : private Core::ICommand
 {
 public:
@@ -33,6 +33,7 @@ public:
     CSignalledTimer& operator=(const CSignalledTimer&) = delete;
 
     // Puts the timer on its provider (it runs its first tick a period later) / takes it off.
+    // Starting a started timer changes nothing.
     void Start();
     void Stop();
     bool IsStarted() const;
@@ -59,8 +60,8 @@ private:
 
     ITimerProvider* provider;
     Core::ICommand* command;
-    int period;
-    bool started;
+    std::atomic<int> period;
+    std::atomic<bool> started;
     std::atomic<bool> onProvider;
     std::atomic<bool> news;
     // Every timer, in a list kept on the providers' thread.
