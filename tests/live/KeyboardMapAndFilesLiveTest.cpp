@@ -909,8 +909,9 @@ TEST_F(KeyMapAndFilesLiveTest, UseGlobalSkinGreysTheSkinPathField)
                 }
                 return count;
             };
-            // Checked at first (the preset uses the global skin): the field's text is grey.
-            greyed.push_back(dark(x.Grab(dialog)) == 0);
+            // Checked at first (the preset uses the global skin): the field's text is grey (a
+            // dialog not drawn yet is black: it is waited for).
+            greyed.push_back(WaitFor([&] { return dark(x.Grab(dialog)) == 0; }));
             SaveShot(dialog, "use-global-checked");
             // Unchecked by a click, then checked again by Space (the box has the keys): the
             // field's text turns dark, then grey again.
