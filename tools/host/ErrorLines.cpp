@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -16,6 +17,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// The sanitizers' own, where the program is built with them.
+extern "C" void __sanitizer_set_report_fd(void* descriptor) __attribute__((weak));
 
 namespace PhaserHost
 {
@@ -279,6 +283,12 @@ void CaptureStandardError()
     dup2(data[1], STDERR_FILENO);
     close(data[1]);
     CSignalCleanup::SetMessageDescriptor(saved);
+    // A sanitizer's report ends the process as soon as it is written: straight to standard
+    // error, so that none of it is lost in the pipe.
+    if (&__sanitizer_set_report_fd != nullptr)
+    {
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(intptr_t(saved)));
+    }
     captured.store(true);
 }
 

@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,10 +36,13 @@ struct CRun
     std::string err;
 };
 
+// While the program runs: its process and the file its standard error goes to.
+using CWhileRunning = std::function<void(pid_t, const std::string&)>;
+
 // The program with debug (LD_DEBUG's value, empty for none); standard error closed when
 // closeErr.
 CRun RunProgram(const std::vector<std::string>& arguments, const std::string& debug,
-                bool closeErr = false)
+                bool closeErr = false, const CWhileRunning& whileRunning = {})
 {
     static int counter = 0;
     const std::string stem =
@@ -59,6 +66,10 @@ CRun RunProgram(const std::vector<std::string>& arguments, const std::string& de
         }
         alarm(240);
         ExecProgram(ORVEX_HOST_TOOL, arguments);
+    }
+    if (child > 0 && whileRunning)
+    {
+        whileRunning(child, stem + ".err");
     }
     CRun run;
     int status = 0;
@@ -195,4 +206,33 @@ TEST(HostToolLibraryLines, WithStandardErrorClosedARunGivesTheSameOutputAndStatu
     const CRun missing = RunProgram({"describe", "no-such.aaxplugin"}, "", true);
     EXPECT_EQ(1, missing.status);
     EXPECT_EQ("", missing.out);
+}
+
+// An editor that a signal ends has said what the libraries said, and ends by the signal.
+TEST(HostToolLibraryLines, AnEditorEndedByASignalHasShownTheLibrariesLines)
+{
+    const std::string folder = FreshFolder("library-lines-editor");
+    const std::string png = folder + "/ed.png";
+    // Without the signal it would draw for a minute.
+    const CRun run = RunProgram(
+        {"editor", AAXTest::BundlePath(false), "--png", png, "--seconds", "60"}, "files", false,
+        [](pid_t child, const std::string& err)
+        {
+            // Once the module is started, the editor is on its way: then the signal.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (ModuleLines(ReadText(err)).size() < 2 &&
+                   std::chrono::steady_clock::now() < deadline)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            kill(child, SIGTERM);
+        });
+    EXPECT_EQ(128 + SIGTERM, run.status) << run.err;
+    const std::vector<std::string> lines = ModuleLines(run.err);
+    ASSERT_EQ(2u, lines.size()) << run.err;
+    for (const std::string& line : lines)
+    {
+        EXPECT_EQ(0u, line.find("phaser-host: ")) << line;
+    }
+    EXPECT_FALSE(HostToolTest::Exists(png));
 }
