@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -207,11 +209,22 @@ void Drain()
     }
 }
 
+// Set by the forwarder once it is ready to read: from then on it calls nothing new.
+std::mutex readyLock;
+std::condition_variable readyChanged;
+bool ready = false;
+
 void Watch()
 {
     // The signals are the main thread's to take.
     const CSignalCleanup::CBlockSignals blocked;
     pollfd watched[2] = {{stopRead, POLLIN, 0}, {readEnd, POLLIN, 0}};
+    poll(watched, 2, 0);
+    {
+        const std::lock_guard<std::mutex> guard(readyLock);
+        ready = true;
+    }
+    readyChanged.notify_all();
     for (;;)
     {
         bool ended = false;
@@ -234,6 +247,55 @@ void Watch()
         const std::lock_guard<std::mutex> guard(lock);
         Drain();
     }
+}
+
+// A program the run starts (a browser for a link) writes to standard error itself: it may
+// outlive the pipe, and its lines are none of the run's libraries'.
+void GiveChildItsStandardError()
+{
+    if (captured.load())
+    {
+        dup2(original.load(), STDERR_FILENO);
+    }
+}
+
+// The forwarder must never write to descriptor 2 itself: with the pipe full it would wait on
+// itself. The dynamic loader does so when it binds a function on its first call (LD_DEBUG), so
+// every path of the forwarding is taken once before the pipe is put in place, into /dev/null.
+void BindForwarding()
+{
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0)
+    {
+        return;
+    }
+    const int kept = original.exchange(null);
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        try
+        {
+            const std::string tool = std::string(kPrefix) + "a\\b\n";
+            Forward(tool.data(), tool.size());
+            for (size_t line = 0; line <= kMaxLines; ++line)
+            {
+                const std::string text = "\x1B\\" + std::to_string(line) + "\r\n";
+                Forward(text.data(), text.size());
+            }
+            const std::string longLine(kHeldLineBytes + 1, 'x');
+            Forward(longLine.data(), longLine.size());
+            Forward("\n", 1);
+        }
+        catch (...)
+        {
+        }
+        Drain();
+        pending.clear();
+        discarding = false;
+        shown.clear();
+        keptBack = false;
+    }
+    original.store(kept);
+    close(null);
 }
 
 void CloseAll(std::initializer_list<int> descriptors)
@@ -268,6 +330,7 @@ void CaptureStandardError()
     stopRead = stop[0];
     stopWrite = stop[1];
     original.store(saved);
+    BindForwarding();
     try
     {
         forwarder = std::thread(&Watch);
@@ -278,6 +341,11 @@ void CaptureStandardError()
         original.store(STDERR_FILENO);
         return;
     }
+    {
+        std::unique_lock<std::mutex> guard(readyLock);
+        readyChanged.wait(guard, [] { return ready; });
+    }
+    pthread_atfork(nullptr, nullptr, &GiveChildItsStandardError);
     // The write end stays blocking: a library's line waits for room, it is never dropped.
     fflush(stderr);
     dup2(data[1], STDERR_FILENO);
