@@ -9,6 +9,7 @@
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/CSoundFile.h"
 #include "tools/host/EditorLibrary.h"
+#include "tools/host/ErrorLines.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
@@ -120,7 +121,7 @@ class CProgress
 public:
     CProgress() : start(std::chrono::steady_clock::now()), last(start), shown(false)
     {
-        terminal = isatty(STDERR_FILENO) != 0;
+        terminal = isatty(OriginalStandardError()) != 0;
     }
     // The render itself starts: only its time counts.
     void Start()
@@ -141,34 +142,31 @@ public:
         }
         last = now;
         shown = true;
-        CSignalCleanup::SetLineOpen(true);
-        fprintf(stderr, "\rphaser-host: rendering %3d%%", int(done * 100 / total));
-        fflush(stderr);
+        // Straight to the terminal: a progress line is no line of a library's.
+        char text[64];
+        const int size = snprintf(text, sizeof text, "\rphaser-host: rendering %3d%%",
+                                  int(done * 100 / total));
+        WriteStandardErrorDirectly(text, size_t(size), true);
     }
     // The whole file is rendered and written.
     void Finish()
     {
         if (shown)
         {
-            fprintf(stderr, "\rphaser-host: rendering 100%%\n");
-            End();
+            const char text[] = "\rphaser-host: rendering 100%\n";
+            WriteStandardErrorDirectly(text, sizeof text - 1, false);
+            shown = false;
         }
     }
     ~CProgress()
     {
         if (shown)
         {
-            fprintf(stderr, "\n");
-            End();
+            EndOpenLine();
         }
     }
 
 private:
-    void End()
-    {
-        shown = false;
-        CSignalCleanup::SetLineOpen(false);
-    }
 
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point last;

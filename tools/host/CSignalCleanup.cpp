@@ -1,5 +1,7 @@
 #include "tools/host/CSignalCleanup.h"
 
+#include "tools/host/ErrorLines.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -525,6 +527,8 @@ int CSignalCleanup::TakeHeldSignal()
 
 void CSignalCleanup::EndBySignal(int signalNumber)
 {
+    // Not from a handler: the libraries' last lines can still be shown.
+    EndStandardErrorCapture();
     EndNow(signalNumber);
 }
 
@@ -541,6 +545,11 @@ bool CSignalCleanup::IsHandled(int signalNumber)
 void CSignalCleanup::SetLineOpen(bool open)
 {
     lineOpen.store(open);
+}
+
+bool CSignalCleanup::TakeLineOpen()
+{
+    return lineOpen.exchange(false);
 }
 
 void CSignalCleanup::SetMessageDescriptor(int descriptor)

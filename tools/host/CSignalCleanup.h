@@ -88,6 +88,8 @@ public:
     // A line left open on the terminal (a progress line) is ended by the signal's handler, so
     // that the shell's prompt starts on a line of its own.
     static void SetLineOpen(bool open);
+    // Whether a line was left open; it is not any more (the caller ends it).
+    static bool TakeLineOpen();
 
     // The descriptor the handlers' lines go to (standard error as it was while a library's
     // lines are caught; -1: standard error again). Async-signal-safe to read.

@@ -2,6 +2,7 @@
 
 #include "tools/host/CBufferedFile.h"
 #include "tools/host/CSignalCleanup.h"
+#include "tools/host/ErrorLines.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/SoundFileHeader.h"
@@ -214,7 +215,12 @@ struct CSoundFileReader::CLibraryLines
         }
         readEnd = ends[0];
         writeEnd = ends[1];
-        CSignalCleanup::SetMessageDescriptor(saved);
+        // While the run's standard error is caught, the handlers write past the pipe already.
+        redirectsMessages = !IsStandardErrorCaptured();
+        if (redirectsMessages)
+        {
+            CSignalCleanup::SetMessageDescriptor(saved);
+        }
     }
     ~CLibraryLines()
     {
@@ -223,7 +229,10 @@ struct CSoundFileReader::CLibraryLines
             return;
         }
         Show(true);
-        CSignalCleanup::SetMessageDescriptor(-1);
+        if (redirectsMessages)
+        {
+            CSignalCleanup::SetMessageDescriptor(-1);
+        }
         close(readEnd);
         close(writeEnd);
         close(saved);
@@ -295,6 +304,7 @@ private:
     int readEnd = -1;
     int writeEnd = -1;
     int saved = -1;
+    bool redirectsMessages = false;
     std::string pending;
     std::vector<std::string> shown;
 };

@@ -8,6 +8,7 @@
 #include "tools/host/CRenderSession.h"
 #include "tools/host/CSignalCleanup.h"
 #include "tools/host/DescribeEffect.h"
+#include "tools/host/ErrorLines.h"
 #include "tools/host/FileAccess.h"
 #include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
@@ -148,6 +149,8 @@ int Fail(const std::string& error)
 // Writes text to standard output whole; a full disk or a closed pipe is an error, reported once.
 int PrintOutput(const std::string& text)
 {
+    // What the libraries said before it comes first, as where both go to one file.
+    PhaserHost::SettleStandardError();
     size_t done = 0;
     while (done < text.size())
     {
@@ -248,6 +251,8 @@ void WriteMessage(const char* text)
 [[noreturn]] void OnTerminate()
 {
     PhaserHost::CSignalCleanup::RemoveTemporaryFiles();
+    // The libraries' lines before this one, and standard error itself again for what follows.
+    PhaserHost::EndStandardErrorCapture();
     const std::exception_ptr thrown = std::current_exception();
     if (thrown == nullptr)
     {
@@ -503,6 +508,10 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     // While the process has one thread: for systems where the mask cannot be read from /proc.
     PhaserHost::RecordFileCreationMask();
+    // Before any library has a word to say; every way out of the run shows what they said.
+    // Standard error's copy is counted as what the run was started with, as standard error is.
+    PhaserHost::CaptureStandardError();
+    atexit(&PhaserHost::EndStandardErrorCapture);
     PhaserHost::RecordInheritedDescriptors();
     PhaserHost::WatchAllocations();
     std::set_terminate(&OnTerminate);
