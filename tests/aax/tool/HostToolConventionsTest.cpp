@@ -1100,3 +1100,73 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
     EXPECT_NE(std::string::npos, shown.find(" Hz (from ")) << shown;
     EXPECT_NE(std::string::npos, shown.find(" % #1 (from ")) << shown;
 }
+
+// A file the caller's standard error or output is open on (a log), however the output names it,
+// is refused and keeps what was written there; a lock that only reads the output is no log.
+TEST(HostToolProgram, AnOutputThatIsTheCallersLogIsRefusedAndTheLogKept)
+{
+    const std::string folder = Folder("starters-files");
+    const std::string log = folder + "/log.wav"; // a log, named as a sound file may be
+    const std::string bundle = AAXTest::BundlePath(false);
+    enum EOnLog
+    {
+        kStandardError,
+        kStandardOutputAndError,
+        kDescriptor7Only, // standard error on a file of the test's own
+    };
+    struct CCase
+    {
+        std::vector<std::string> outputs; // the sound file, then --save-chunk where given
+        EOnLog onLog;
+        std::string says;
+    };
+    const CCase cases[] = {
+        {{folder + "/o.wav", "/dev/stderr"}, kStandardError, "standard error"},
+        {{folder + "/o.wav", "/proc/self/fd/2"}, kStandardError, "standard error"},
+        {{folder + "/o.wav", "/dev/stdout"}, kStandardOutputAndError, "standard output"},
+        {{folder + "/o.wav", "/dev/fd/7"}, kDescriptor7Only, "descriptor 7"},
+        {{log}, kStandardError, "standard error"},
+    };
+    for (const CCase& c : cases)
+    {
+        std::ofstream(log) << "an earlier line\n";
+        struct stat before
+        {
+        };
+        ASSERT_EQ(0, stat(log.c_str(), &before));
+        const int opened = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(opened, 0);
+        // Descriptor 7 stays open on the log in the program, as a shell's "7>>log" leaves it.
+        ASSERT_EQ(7, dup2(opened, 7));
+        std::vector<std::string> arguments = {"render", bundle, Tone(), c.outputs[0]};
+        if (c.outputs.size() > 1)
+        {
+            arguments.insert(arguments.end(), {"--save-chunk", c.outputs[1]});
+        }
+        const CRun run = RunProgram(arguments, c.onLog == kStandardOutputAndError ? opened : -1,
+                                    c.onLog == kDescriptor7Only ? -1 : opened);
+        close(opened);
+        close(7);
+        const std::string text = ReadText(log);
+        const std::string said = c.onLog == kDescriptor7Only ? run.err : text;
+        EXPECT_EQ(1, run.status) << c.outputs.back() << ": " << said;
+        EXPECT_EQ(0u, text.rfind("an earlier line\n", 0)) << text;
+        EXPECT_NE(std::string::npos,
+                  said.find("it is the file the tool's " + c.says + " is open on"))
+            << said;
+        struct stat after
+        {
+        };
+        ASSERT_EQ(0, stat(log.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << c.outputs.back();
+        EXPECT_FALSE(Exists(folder + "/o.wav")) << c.outputs.back();
+    }
+    // A descriptor the starter holds only to read the output (flock(1)'s lock) is no log.
+    const int reading = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(7, dup2(reading, 7));
+    const CRun run = RunProgram({"render", bundle, Tone(), log});
+    close(reading);
+    close(7);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(SF_FORMAT_WAV, ReadBack(log).first & SF_FORMAT_TYPEMASK);
+}
