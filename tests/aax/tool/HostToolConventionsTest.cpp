@@ -585,13 +585,15 @@ TEST(HostToolProgram, ADecodersOwnLinesCarryTheToolsPrefix)
 namespace
 {
 
-// A variable-rate MP3 of silence and then a sweep (so that its size says little of its length),
-// written to a file or, as to a pipe, where the encoder cannot go back to count its frames.
-void WriteVariableMp3(const std::string& path, bool throughAPipe)
+// A variable-rate MP3 of silence and then a sweep, or the sweep first (so that its size says
+// little of its length), written to a file or, as to a pipe, where the encoder cannot go back
+// to count its frames.
+void WriteVariableMp3(const std::string& path, bool throughAPipe, bool sweepFirst = false)
 {
     const int frames = 300000;
     std::vector<float> samples(size_t(frames) * 2);
-    for (size_t i = size_t(frames); i < samples.size(); ++i)
+    for (size_t i = sweepFirst ? 0 : size_t(frames); i < (sweepFirst ? 1 : 2) * size_t(frames);
+         ++i)
     {
         samples[i] = 0.3f * sinf(float(i) * 0.01f * (1.0f + float(i) / 200000.0f));
     }
@@ -656,16 +658,38 @@ TEST(HostToolRender, AnMp3IsCutShortOnlyWhereItCountsItsFramesAndDamageStopsItAt
         bytes[i] = char(noise >> 24);
     }
     std::ofstream(damaged, std::ios::binary) << bytes;
+    // Without its first frame, which counts the frames, the stream has only the decoder's
+    // estimate from the file's size and the next frame's bit rate, which a loud start followed
+    // by silence makes fall well short.
+    const std::string uncounted = folder + "/uncounted.mp3";
+    const std::string sweepFirst = folder + "/sweep-first.mp3";
+    WriteVariableMp3(sweepFirst, false, true);
+    const std::string whole = ReadText(sweepFirst);
+    ASSERT_GT(whole.size(), 4u);
+    const auto header = [&](size_t at) { return uint8_t(whole[at]); };
+    // MPEG-1 layer III (as libsndfile writes 44.1 kHz): 144 x bit rate / rate bytes, and padding.
+    ASSERT_EQ(0xFF, header(0));
+    ASSERT_EQ(0xFA, header(1) & 0xFE);
+    static const int kKilobitsPerSecond[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                               112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    const int rate = kRates[(header(2) >> 2) & 3];
+    ASSERT_NE(0, rate);
+    const size_t firstFrame =
+        size_t(144 * 1000 * kKilobitsPerSecond[header(2) >> 4] / rate + ((header(2) >> 1) & 1));
+    std::ofstream(uncounted, std::ios::binary) << whole.substr(firstFrame);
     struct CCase
     {
         std::string input;
         std::string says; // empty: no warning
+        int64_t leastFrames; // what a whole render holds at least (0: not checked)
     };
     const CCase cases[] = {
-        {counted, ""},
-        {piped, ""},
-        {cut, cut + " is cut short: its header promises"},
-        {damaged, damaged + " stopped at an error after "},
+        {counted, "", 300000},
+        {piped, "", 300000},
+        {uncounted, "", 300000},
+        {cut, cut + " is cut short: its header promises", 0},
+        {damaged, damaged + " stopped at an error after ", 0},
     };
     for (const CCase& c : cases)
     {
@@ -686,6 +710,7 @@ TEST(HostToolRender, AnMp3IsCutShortOnlyWhereItCountsItsFramesAndDamageStopsItAt
         if (c.says.empty())
         {
             EXPECT_EQ("", warnings) << c.input;
+            EXPECT_LE(c.leastFrames, ReadBack(folder + "/out.wav").second) << c.input;
         }
         else
         {
