@@ -490,6 +490,21 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
          SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
         {"384010", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 384010, false, "384010.flac",
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        // A WAV header's bytes a second (the rate times a frame's bytes) fit 32 bits; an AIFF
+        // header's rate, as libsndfile writes it, stays below 2^30 Hz.
+        {"2^30", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741824, false, "2^30.wav", 0,
+         "a WAV header counts at most 4,294,967,295 bytes a second, and 2 channels of 2-byte "
+         "samples at 1,073,741,824 Hz take 4,294,967,296"},
+        {"2^30", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741824, false, "2^30.aiff", 0,
+         "an AIFF header holds sample rates below 1,073,741,824 Hz"},
+        {"2^31-1", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 2147483647, false, "2^31-1.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_U8, ""},
+        {"2^31-1", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 2147483647, false, "2^31-1.aiff", 0,
+         "an AIFF header holds sample rates below 1,073,741,824 Hz"},
+        {"2^30-1", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741823, false, "2^30-1.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
+        {"2^30-1", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741823, false, "2^30-1.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16, ""},
     };
     for (const CCase& c : cases)
     {
@@ -510,12 +525,28 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
         const std::pair<int, int64_t> read = ReadBack(output);
         EXPECT_EQ(c.expected, read.first) << c.output << std::hex << " 0x" << read.first;
         EXPECT_GT(read.second, 7000) << c.output;
+        SF_INFO info{};
+        SNDFILE* written = sf_open(output.c_str(), SFM_READ, &info);
+        EXPECT_EQ(c.rate, info.samplerate) << c.output;
+        if (written != nullptr)
+        {
+            sf_close(written);
+        }
         // libsndfile writes AIFF in more forms than other readers open: the ones chosen open.
         if ((c.expected & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)
         {
             EXPECT_TRUE(SoxOpens(output)) << c.output;
         }
     }
+    // The program says it before any render, in one line and status 1.
+    const CRun run = RunProgram({"render", AAXTest::BundlePath(false), folder + "/2^30.wav.input",
+                                 folder + "/2^30.wav"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + folder +
+                  "/2^30.wav: a WAV header counts at most 4,294,967,295 bytes a second, and 2 "
+                  "channels of 2-byte samples at 1,073,741,824 Hz take 4,294,967,296 (resample "
+                  "the input to a lower rate)\n",
+              run.err);
 }
 
 // A writer that fails without a system error says libsndfile's reason, not the disk's: the FLAC
