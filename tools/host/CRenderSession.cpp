@@ -1091,18 +1091,19 @@ bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, s
 {
     CloseInstance();
     // A saved state holds the editor's part, which the plug-in gets from its editor library:
-    // loaded before the plug-in asks for it, so that one that does not load fails the save
-    // instead of leaving a state without the editor's part. A bundle without it has no editor,
-    // and its state none to save.
+    // loaded before the plug-in asks for it, so that a lack of memory fails the run instead of
+    // leaving a state without the editor's part. A library that is missing, or there but does
+    // not load, leaves the plug-in without an editor: it says so itself, and keeps the editor's
+    // part of a state it restored unchanged.
     std::string libraryPath;
     if (!line.saveChunk.empty() &&
         LoadEditorLibrary(bundle.GetModulePath(), libraryPath, error) == EEditorLibrary::Failed)
     {
-        if (error != "out of memory")
+        if (error == "out of memory")
         {
-            error = "the state cannot be saved without its editor's part: " + error;
+            return false;
         }
-        return false;
+        error.clear();
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
     instance->SetSampleRate(sampleRate);
