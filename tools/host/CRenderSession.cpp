@@ -515,9 +515,9 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
     };
     double lowValue = 0.0;
     double highValue = 0.0;
-    const bool pastAnEnd = endValue(low, 0.0, lowValue) && endValue(high, 1.0, highValue) &&
-                           (number < std::min(lowValue, highValue) ||
-                            number > std::max(lowValue, highValue));
+    const bool pastAnEnd =
+        endValue(low, 0.0, lowValue) && endValue(high, 1.0, highValue) &&
+        (number < std::min(lowValue, highValue) || number > std::max(lowValue, highValue));
     AAXHost::CHostString value(text.substr(0, length).c_str());
     if (!pastAnEnd &&
         parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)

@@ -371,8 +371,7 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
                         HasMpegFrameCount(descriptor);
     cutStream = IsCutOggStream(descriptor);
     chainedStreams = IsChainedOggFile(descriptor);
-    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG && !mpegFramesCounted &&
-        !CountMpegFrames())
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG && !mpegFramesCounted && !CountMpegFrames())
     {
         error = "cannot read " + path + ": " + OpenFailureText(sf_error(nullptr));
         return false;

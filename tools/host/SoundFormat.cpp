@@ -152,8 +152,8 @@ std::string HeaderRateRefusal(int format, int channels, int sampleRate)
     {
         return "a WAV header counts at most " + Grouped(long(UINT32_MAX)) +
                " bytes a second, and " + std::to_string(channels) + " channels of " +
-               std::to_string(frameBytes / channels) + "-byte samples at " +
-               Grouped(long(rate)) + " Hz take " + Grouped(long(rate * frameBytes));
+               std::to_string(frameBytes / channels) + "-byte samples at " + Grouped(long(rate)) +
+               " Hz take " + Grouped(long(rate * frameBytes));
     }
     return "";
 }

@@ -548,8 +548,8 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
         }
     }
     // The program says it before any render, in one line and status 1.
-    const CRun run = RunProgram({"render", AAXTest::BundlePath(false), folder + "/2^30.wav.input",
-                                 folder + "/2^30.wav"});
+    const CRun run = RunProgram(
+        {"render", AAXTest::BundlePath(false), folder + "/2^30.wav.input", folder + "/2^30.wav"});
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("phaser-host: cannot write " + folder +
                   "/2^30.wav: a WAV header counts at most 4,294,967,295 bytes a second, and 2 "
@@ -632,8 +632,7 @@ void WriteVariableMp3(const std::string& path, bool throughAPipe, bool sweepFirs
 {
     const int frames = 300000;
     std::vector<float> samples(size_t(frames) * 2);
-    for (size_t i = sweepFirst ? 0 : size_t(frames); i < (sweepFirst ? 1 : 2) * size_t(frames);
-         ++i)
+    for (size_t i = sweepFirst ? 0 : size_t(frames); i < (sweepFirst ? 1 : 2) * size_t(frames); ++i)
     {
         samples[i] = 0.3f * sinf(float(i) * 0.01f * (1.0f + float(i) / 200000.0f));
     }
