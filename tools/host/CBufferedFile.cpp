@@ -26,6 +26,10 @@ int64_t CBufferedFile::GetLength() const
 
 int64_t CBufferedFile::Seek(int64_t offset, int whence)
 {
+    if (whence == SEEK_END && lengthHidden)
+    {
+        return -1;
+    }
     const int64_t base = whence == SEEK_CUR   ? int64_t(position)
                          : whence == SEEK_END ? GetLength()
                                               : 0;

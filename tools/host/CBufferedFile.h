@@ -26,6 +26,9 @@ public:
     // lseek's whence; the new position, or -1 for a position before the start.
     int64_t Seek(int64_t offset, int whence);
     int64_t Tell() const { return position; }
+    // From now on a seek from the end fails, as on a stream: a reader that sizes the data by the
+    // file's length then finds none, and reads to the data's end.
+    void HideLength() { lengthHidden = true; }
     // The bytes moved: fewer than count at the end of the file or on an error (GetError).
     int64_t Read(void* data, int64_t count);
     int64_t Write(const void* data, int64_t count);
@@ -43,6 +46,7 @@ private:
     bool dirty = false;
     off_t position = 0;
     int error = 0;
+    bool lengthHidden = false;
 };
 
 } // namespace PhaserHost

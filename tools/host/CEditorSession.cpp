@@ -122,7 +122,8 @@ NSInteger ReportAlert(NSAlert* alert, void*)
             text += (text.empty() ? "" : ": ") + std::string(utf8);
         }
     }
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    // Escaped whole when said, as every line is: a line feed in a file's name reads apart from
+    // a space.
     alertLines.push_back("warning: the editor showed an alert: " + text);
     return NSAlertFirstButtonReturn;
 }

@@ -176,6 +176,11 @@ std::string COutputFile::NameRefusal(struct stat& status, bool& found) const
         return FileTypeText(status.st_mode);
     }
     found = true;
+    const std::string startersFile = StartersFileText(status.st_dev, status.st_ino);
+    if (!startersFile.empty())
+    {
+        return startersFile;
+    }
     struct stat folderStatus
     {
     };

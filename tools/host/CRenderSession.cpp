@@ -498,8 +498,27 @@ bool CParameterTable::ReadValue(const CEntry& entry, const std::string& given, d
         normalized = number / double(steps - 1);
         return true;
     }
+    // Past either end by one rule: the plug-in reads the number as a float, which takes a
+    // number a hair past an end away from zero (32.0000001 is 32 as a float) but none past zero.
+    // Checked here where the ends' texts are their values exactly (read back as the ends).
+    const auto endValue = [&](const std::string& endText, double position, double& end)
+    {
+        const size_t endLength = ReadNumberAtStart(endText, end);
+        double read = -1.0;
+        return endLength > 0 &&
+               parameters.GetParameterValueFromString(
+                   entry.id.c_str(), &read,
+                   AAXHost::CHostString(endText.substr(0, endLength).c_str())) == AAX_SUCCESS &&
+               read == position;
+    };
+    double lowValue = 0.0;
+    double highValue = 0.0;
+    const bool pastAnEnd =
+        endValue(low, 0.0, lowValue) && endValue(high, 1.0, highValue) &&
+        (number < std::min(lowValue, highValue) || number > std::max(lowValue, highValue));
     AAXHost::CHostString value(text.substr(0, length).c_str());
-    if (parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
+    if (!pastAnEnd &&
+        parameters.GetParameterValueFromString(entry.id.c_str(), &normalized, value) == AAX_SUCCESS)
     {
         return true;
     }
@@ -1089,18 +1108,19 @@ bool CRenderSession::MakeInstance(const CCommandLine& line, double sampleRate, s
 {
     CloseInstance();
     // A saved state holds the editor's part, which the plug-in gets from its editor library:
-    // loaded before the plug-in asks for it, so that one that does not load fails the save
-    // instead of leaving a state without the editor's part. A bundle without it has no editor,
-    // and its state none to save.
+    // loaded before the plug-in asks for it, so that a lack of memory fails the run instead of
+    // leaving a state without the editor's part. A library that is missing, or there but does
+    // not load, leaves the plug-in without an editor: it says so itself, and keeps the editor's
+    // part of a state it restored unchanged.
     std::string libraryPath;
     if (!line.saveChunk.empty() &&
         LoadEditorLibrary(bundle.GetModulePath(), libraryPath, error) == EEditorLibrary::Failed)
     {
-        if (error != "out of memory")
+        if (error == "out of memory")
         {
-            error = "the state cannot be saved without its editor's part: " + error;
+            return false;
         }
-        return false;
+        error.clear();
     }
     instance = std::make_unique<AAXHost::CHostInstance>(bundle);
     instance->SetSampleRate(sampleRate);

@@ -381,7 +381,49 @@ bool CSoundFileReader::Open(const std::string& path, std::string& error)
                         HasMpegFrameCount(descriptor);
     cutStream = IsCutOggStream(descriptor);
     chainedStreams = IsChainedOggFile(descriptor);
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG && !mpegFramesCounted && !CountMpegFrames())
+    {
+        error = "cannot read " + path + ": " + OpenFailureText(sf_error(nullptr));
+        return false;
+    }
     return true;
+}
+
+bool CSoundFileReader::Reopen(bool hideLength)
+{
+    libraryLines->Begin();
+    sf_close(file);
+    buffered = std::make_unique<CBufferedFile>(descriptor);
+    if (hideLength)
+    {
+        buffered->HideLength();
+    }
+    SF_INFO info{};
+    file = sf_open_virtual(&kBufferedIO, SFM_READ, &info, buffered.get());
+    libraryLines->End();
+    return file != nullptr;
+}
+
+bool CSoundFileReader::CountMpegFrames()
+{
+    // Without a count in its first frame, the decoder's length is an estimate from the file's
+    // size and the first frames' bit rate, and libsndfile reads no further than it: a variable
+    // bit rate stream would be cut there. With the file's length hidden the decoder knows none
+    // and reads to the stream's end, once to count it and once more for the render.
+    if (!Reopen(true))
+    {
+        return false;
+    }
+    const int64_t piece = 4096;
+    std::vector<float> scratch(size_t(piece) * size_t(channels));
+    int64_t counted = 0;
+    for (int64_t got = 0; (got = Read(scratch.data(), piece)) > 0;)
+    {
+        counted += got;
+    }
+    // Where the stream ended and why stay as this reading found them.
+    frames = counted;
+    return Reopen(true);
 }
 
 std::string CSoundFileReader::DescribeShortfall(const std::string& path, int64_t held) const

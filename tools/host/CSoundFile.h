@@ -31,7 +31,8 @@ public:
     int GetChannelCount() const { return channels; }
     int GetSampleRate() const { return sampleRate; }
     // The frames the file holds (libsndfile's count, which follows the data present for most
-    // types; the largest count for a stream whose length it cannot tell).
+    // types; the largest count for a stream whose length it cannot tell; the frames decoded of
+    // an MPEG stream that counts none, whose count would be an estimate).
     int64_t GetFrameCount() const { return frames; }
     // The frames the file's header promises (SoundFileHeader, or libsndfile's count where that
     // is the header's); -1 when it states none.
@@ -54,6 +55,11 @@ public:
 
 private:
     struct CLibraryLines;
+
+    // Opens the file again through libsndfile, its length hidden from the decoder where asked.
+    bool Reopen(bool hideLength);
+    // Reads an MPEG stream that counts no frames to its end, for its real length.
+    bool CountMpegFrames();
 
     sf_private_tag* file = nullptr;
     int descriptor = -1;

@@ -161,6 +161,7 @@ struct CInherited
     int descriptor;
     dev_t device;
     ino_t inode;
+    bool regularWriter; // a regular file the descriptor may write to
 };
 
 std::vector<CInherited> inherited; // written once at the start of main
@@ -185,7 +186,11 @@ void RecordInheritedDescriptors()
         if (end != entry->d_name && *end == '\0' && number != own &&
             fstat(int(number), &status) == 0)
         {
-            inherited.push_back({int(number), status.st_dev, status.st_ino});
+            const int flags = fcntl(int(number), F_GETFL);
+            const bool writes = flags >= 0 && (flags & O_PATH) == 0 &&
+                                ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
+            inherited.push_back(
+                {int(number), status.st_dev, status.st_ino, writes && S_ISREG(status.st_mode)});
         }
     }
     closedir(descriptors);
@@ -201,6 +206,28 @@ bool IsInheritedDescriptor(int descriptor, dev_t device, ino_t inode)
         }
     }
     return false;
+}
+
+std::string StartersFileText(dev_t device, ino_t inode)
+{
+    for (const CInherited& entry : inherited)
+    {
+        // Standard input, output and error whatever their mode; any other only where the starter
+        // writes to it (a lock that flock(1) holds on the output reads, and is no log).
+        if (entry.device != device || entry.inode != inode ||
+            (entry.descriptor > 2 && !entry.regularWriter))
+        {
+            continue;
+        }
+        static const char* const names[] = {"standard input", "standard output", "standard error"};
+        const std::string what = entry.descriptor <= 2
+                                     ? std::string(names[entry.descriptor])
+                                     : "descriptor " + std::to_string(entry.descriptor);
+        return "it is the file the tool's " + what +
+               " is open on (a descriptor it was started with): replacing it would lose what was "
+               "written there";
+    }
+    return "";
 }
 
 void RecordFileCreationMask()

@@ -37,5 +37,8 @@ void RecordFileCreationMask();
 void RecordInheritedDescriptors();
 // Whether descriptor is one of them, still open on the same file.
 bool IsInheritedDescriptor(int descriptor, dev_t device, ino_t inode);
+// Why a file may not be replaced as an output, where it is one the process was started with:
+// standard input, output or error, or another descriptor writing to it. Empty where it is none.
+std::string StartersFileText(dev_t device, ino_t inode);
 
 } // namespace PhaserHost

@@ -105,10 +105,19 @@ int OpenPrivateFolder(int parent, const std::string& name, const std::string& sh
 // no other user can make a name first; empty with problem set when there is none to use.
 std::string CacheFolder(std::string& problem)
 {
+    const auto made = [&problem](const std::string& path)
+    {
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            problem = "cannot make " + path + ": " + SystemText(errno);
+            return std::string();
+        }
+        return path;
+    };
     const char* cache = getenv("XDG_CACHE_HOME");
     if (cache != nullptr && cache[0] == '/')
     {
-        return cache;
+        return made(cache);
     }
     const char* home = getenv("HOME");
     const passwd* account = home == nullptr || home[0] != '/' ? getpwuid(geteuid()) : nullptr;
@@ -121,13 +130,7 @@ std::string CacheFolder(std::string& problem)
                   "the lock in";
         return "";
     }
-    const std::string made = homePath + "/.cache";
-    if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-    {
-        problem = "cannot make " + made + ": " + SystemText(errno);
-        return "";
-    }
-    return made;
+    return made(homePath + "/.cache");
 }
 
 // The folder of the lock file, opened once a process: $XDG_RUNTIME_DIR/phaser-host when the

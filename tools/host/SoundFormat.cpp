@@ -1,6 +1,7 @@
 #include "tools/host/SoundFormat.h"
 
 #include <sndfile.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
@@ -115,6 +116,48 @@ std::string GibiBytes(double bytes)
     return text;
 }
 
+// Why a header of this format cannot state this rate as libsndfile writes it; empty where it
+// can. A WAV (and RF64) header states the bytes a second in 32 bits, which libsndfile works out
+// in int arithmetic (for ADPCM and GSM from the rate times the block's bytes, before dividing);
+// an AIFF header's 80-bit rate is written with no mantissa from 2^30 Hz on.
+std::string HeaderRateRefusal(int format, int channels, int sampleRate)
+{
+    const int type = format & SF_FORMAT_TYPEMASK;
+    const int sub = format & SF_FORMAT_SUBMASK;
+    const int64_t rate = sampleRate;
+    if (type == SF_FORMAT_AIFF && rate >= (int64_t(1) << 30))
+    {
+        return "an AIFF header holds sample rates below " + Grouped(1L << 30) + " Hz";
+    }
+    if (type != SF_FORMAT_WAV)
+    {
+        return "";
+    }
+    if (sub == SF_FORMAT_IMA_ADPCM || sub == SF_FORMAT_MS_ADPCM || sub == SF_FORMAT_GSM610)
+    {
+        const int64_t block = sub == SF_FORMAT_GSM610 ? 65
+                              : rate < 12000          ? 256 * int64_t(channels)
+                              : rate < 23000          ? 512 * int64_t(channels)
+                                                      : 1024 * int64_t(channels);
+        if (rate * block > INT32_MAX)
+        {
+            return "a WAV header of compressed samples holds rates up to " +
+                   Grouped(long(INT32_MAX / block)) + " Hz for " + std::to_string(channels) +
+                   " channels";
+        }
+        return "";
+    }
+    const int64_t frameBytes = int64_t(channels) * int64_t(BytesPerSample(sub));
+    if (rate * frameBytes > int64_t(UINT32_MAX))
+    {
+        return "a WAV header counts at most " + Grouped(long(UINT32_MAX)) +
+               " bytes a second, and " + std::to_string(channels) + " channels of " +
+               std::to_string(frameBytes / channels) + "-byte samples at " + Grouped(long(rate)) +
+               " Hz take " + Grouped(long(rate * frameBytes));
+    }
+    return "";
+}
+
 } // namespace
 
 void SetLargestPlainFileForTests(double bytes)
@@ -210,19 +253,26 @@ bool ChooseOutputFormat(const std::string& path, int type, int sourceFormat, int
     const int eightBit = source == SF_FORMAT_PCM_U8   ? SF_FORMAT_PCM_S8
                          : source == SF_FORMAT_PCM_S8 ? SF_FORMAT_PCM_U8
                                                       : 0;
+    format = type | SF_FORMAT_PCM_24;
     for (const int sub : {source, eightBit})
     {
         if (sub != 0 && KeepsSampleFormat(type, sub) && Holds(type | sub, channels, sampleRate))
         {
             format = type | sub;
-            return true;
+            break;
         }
     }
-    format = type | SF_FORMAT_PCM_24;
     if (!Holds(format, channels, sampleRate))
     {
         error = "cannot write " + path + ": a " + TypeName(type) + " file cannot hold " +
                 std::to_string(channels) + " channels at " + Grouped(sampleRate) + " Hz";
+        return false;
+    }
+    // Checked before the render: libsndfile writes such a header without a complaint.
+    const std::string refusal = HeaderRateRefusal(format, channels, sampleRate);
+    if (!refusal.empty())
+    {
+        error = "cannot write " + path + ": " + refusal + " (resample the input to a lower rate)";
         return false;
     }
     return true;

@@ -307,18 +307,21 @@ TEST(HostToolEditorLibrary, WithoutTheLibraryAnInstanceHasNoEditorAndKeepsItsSta
         << run.err;
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
     EXPECT_FALSE(HostToolTest::Exists(folder + "/editor.png"));
-    // Nor is a state saved without the editor's part of a library that is there but does not
-    // load: the save is refused with the loader's reason, and nothing is written.
-    std::ofstream(out) << "earlier";
-    run = RunWithLoaderLog({"render", bundle, in, out, "--save-chunk", fresh}, "files");
-    EXPECT_EQ(1, run.status);
-    EXPECT_EQ(0u, run.err.find("phaser-host: the state cannot be saved without its editor's part: "
-                               "the editor library does not load: "))
+    // A library that is there but does not load is as good as none: the plug-in says why once,
+    // renders, and keeps the editor's part it restored byte for byte (or writes it empty).
+    const std::string keptAgain = folder + "/kept-again.chunk";
+    run = RunWithLoaderLog(
+        {"render", bundle, in, out, "--load-chunk", full, "--save-chunk", keptAgain}, "files");
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(0u, run.err.find("phaser-host: The editor library does not load (")) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("phaser-stereo-editor.so: file too short)"))
         << run.err;
-    EXPECT_NE(std::string::npos, run.err.find("phaser-stereo-editor.so: file too short\n"))
-        << run.err;
-    EXPECT_EQ(freshText, HostToolTest::ReadText(fresh));
-    EXPECT_EQ("earlier", HostToolTest::ReadText(out));
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_EQ(fullText, HostToolTest::ReadText(keptAgain));
+    const std::string freshAgain = folder + "/fresh-again.chunk";
+    run = RunWithLoaderLog({"render", bundle, in, out, "--save-chunk", freshAgain}, "files");
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(freshText, HostToolTest::ReadText(freshAgain));
 }
 
 // The plug-in's line of an editor library that does not load holds the loader's reason, and so

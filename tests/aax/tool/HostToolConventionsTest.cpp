@@ -325,6 +325,15 @@ TEST(HostToolProgram, NumbersAreReadByTheRuleOfTheEditorAndTheDocuments)
         {{"--set", "Rate=1e999 Hz"}, "cannot set Rate to '1e999 Hz': give a number"},
         {{"--set", "Rate=nan"}, "cannot set Rate to 'nan': give a number"},
         {{"--set", "Rate=0x10"}, "cannot set Rate to '0x10': give a number"},
+        // Both ends by one rule, however near: nothing past either, at zero or away from it.
+        {{"--set", "Stages=32"}, nullptr},
+        {{"--set", "Stages=0"}, nullptr},
+        {{"--set", "Stages=32.0000001"}, "cannot set Stages to '32.0000001' (it goes from 0"},
+        {{"--set", "Stages=-0.000000001"}, "cannot set Stages to '-0.000000001' (it goes from"},
+        {{"--set", "Gain=+20 dB"}, nullptr},
+        {{"--set", "Gain=20.0000001"}, "cannot set Gain to '20.0000001' (it goes from"},
+        {{"--set", "Gain=-20.0000001"}, "cannot set Gain to '-20.0000001' (it goes from"},
+        {{"--ramp", "Stages=-1e-9:32"}, "cannot set Stages to '-1e-9' (it goes from"},
         {{"--ramp", "Rate=1e999:2"}, "cannot set Rate to '1e999': give a number"},
         {{"--ramp", "Rate=1:1.7e308"}, "cannot set Rate to '1.7e308' (it goes from"},
         {{"--block", "1.6e1"}, nullptr},
@@ -490,6 +499,21 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
          SF_FORMAT_WAV | SF_FORMAT_PCM_24, ""},
         {"384010", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 384010, false, "384010.flac",
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24, ""},
+        // A WAV header's bytes a second (the rate times a frame's bytes) fit 32 bits; an AIFF
+        // header's rate, as libsndfile writes it, stays below 2^30 Hz.
+        {"2^30", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741824, false, "2^30.wav", 0,
+         "a WAV header counts at most 4,294,967,295 bytes a second, and 2 channels of 2-byte "
+         "samples at 1,073,741,824 Hz take 4,294,967,296"},
+        {"2^30", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741824, false, "2^30.aiff", 0,
+         "an AIFF header holds sample rates below 1,073,741,824 Hz"},
+        {"2^31-1", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 2147483647, false, "2^31-1.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_U8, ""},
+        {"2^31-1", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 2147483647, false, "2^31-1.aiff", 0,
+         "an AIFF header holds sample rates below 1,073,741,824 Hz"},
+        {"2^30-1", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741823, false, "2^30-1.wav",
+         SF_FORMAT_WAV | SF_FORMAT_PCM_16, ""},
+        {"2^30-1", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1073741823, false, "2^30-1.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16, ""},
     };
     for (const CCase& c : cases)
     {
@@ -510,12 +534,28 @@ TEST(HostToolRender, TheOutputsSampleFormatIsOneItsTypeHoldsForItsChannelsAndRat
         const std::pair<int, int64_t> read = ReadBack(output);
         EXPECT_EQ(c.expected, read.first) << c.output << std::hex << " 0x" << read.first;
         EXPECT_GT(read.second, 7000) << c.output;
+        SF_INFO info{};
+        SNDFILE* written = sf_open(output.c_str(), SFM_READ, &info);
+        EXPECT_EQ(c.rate, info.samplerate) << c.output;
+        if (written != nullptr)
+        {
+            sf_close(written);
+        }
         // libsndfile writes AIFF in more forms than other readers open: the ones chosen open.
         if ((c.expected & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)
         {
             EXPECT_TRUE(SoxOpens(output)) << c.output;
         }
     }
+    // The program says it before any render, in one line and status 1.
+    const CRun run = RunProgram(
+        {"render", AAXTest::BundlePath(false), folder + "/2^30.wav.input", folder + "/2^30.wav"});
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("phaser-host: cannot write " + folder +
+                  "/2^30.wav: a WAV header counts at most 4,294,967,295 bytes a second, and 2 "
+                  "channels of 2-byte samples at 1,073,741,824 Hz take 4,294,967,296 (resample "
+                  "the input to a lower rate)\n",
+              run.err);
 }
 
 // A writer that fails without a system error says libsndfile's reason, not the disk's: the FLAC
@@ -585,13 +625,14 @@ TEST(HostToolProgram, ADecodersOwnLinesCarryTheToolsPrefix)
 namespace
 {
 
-// A variable-rate MP3 of silence and then a sweep (so that its size says little of its length),
-// written to a file or, as to a pipe, where the encoder cannot go back to count its frames.
-void WriteVariableMp3(const std::string& path, bool throughAPipe)
+// A variable-rate MP3 of silence and then a sweep, or the sweep first (so that its size says
+// little of its length), written to a file or, as to a pipe, where the encoder cannot go back
+// to count its frames.
+void WriteVariableMp3(const std::string& path, bool throughAPipe, bool sweepFirst = false)
 {
     const int frames = 300000;
     std::vector<float> samples(size_t(frames) * 2);
-    for (size_t i = size_t(frames); i < samples.size(); ++i)
+    for (size_t i = sweepFirst ? 0 : size_t(frames); i < (sweepFirst ? 1 : 2) * size_t(frames); ++i)
     {
         samples[i] = 0.3f * sinf(float(i) * 0.01f * (1.0f + float(i) / 200000.0f));
     }
@@ -656,16 +697,38 @@ TEST(HostToolRender, AnMp3IsCutShortOnlyWhereItCountsItsFramesAndDamageStopsItAt
         bytes[i] = char(noise >> 24);
     }
     std::ofstream(damaged, std::ios::binary) << bytes;
+    // Without its first frame, which counts the frames, the stream has only the decoder's
+    // estimate from the file's size and the next frame's bit rate, which a loud start followed
+    // by silence makes fall well short.
+    const std::string uncounted = folder + "/uncounted.mp3";
+    const std::string sweepFirst = folder + "/sweep-first.mp3";
+    WriteVariableMp3(sweepFirst, false, true);
+    const std::string whole = ReadText(sweepFirst);
+    ASSERT_GT(whole.size(), 4u);
+    const auto header = [&](size_t at) { return uint8_t(whole[at]); };
+    // MPEG-1 layer III (as libsndfile writes 44.1 kHz): 144 x bit rate / rate bytes, and padding.
+    ASSERT_EQ(0xFF, header(0));
+    ASSERT_EQ(0xFA, header(1) & 0xFE);
+    static const int kKilobitsPerSecond[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                               112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    const int rate = kRates[(header(2) >> 2) & 3];
+    ASSERT_NE(0, rate);
+    const size_t firstFrame =
+        size_t(144 * 1000 * kKilobitsPerSecond[header(2) >> 4] / rate + ((header(2) >> 1) & 1));
+    std::ofstream(uncounted, std::ios::binary) << whole.substr(firstFrame);
     struct CCase
     {
         std::string input;
         std::string says; // empty: no warning
+        int64_t leastFrames; // what a whole render holds at least (0: not checked)
     };
     const CCase cases[] = {
-        {counted, ""},
-        {piped, ""},
-        {cut, cut + " is cut short: its header promises"},
-        {damaged, damaged + " stopped at an error after "},
+        {counted, "", 300000},
+        {piped, "", 300000},
+        {uncounted, "", 300000},
+        {cut, cut + " is cut short: its header promises", 0},
+        {damaged, damaged + " stopped at an error after ", 0},
     };
     for (const CCase& c : cases)
     {
@@ -686,6 +749,7 @@ TEST(HostToolRender, AnMp3IsCutShortOnlyWhereItCountsItsFramesAndDamageStopsItAt
         if (c.says.empty())
         {
             EXPECT_EQ("", warnings) << c.input;
+            EXPECT_LE(c.leastFrames, ReadBack(folder + "/out.wav").second) << c.input;
         }
         else
         {
@@ -1099,4 +1163,74 @@ TEST(HostToolProgram, ABundleDescriptionIsReadOnlyWhenItIsOneAndItsFaultIsNamed)
     EXPECT_EQ(std::string::npos, shown.find('\x1B')) << shown;
     EXPECT_NE(std::string::npos, shown.find(" Hz (from ")) << shown;
     EXPECT_NE(std::string::npos, shown.find(" % #1 (from ")) << shown;
+}
+
+// A file the caller's standard error or output is open on (a log), however the output names it,
+// is refused and keeps what was written there; a lock that only reads the output is no log.
+TEST(HostToolProgram, AnOutputThatIsTheCallersLogIsRefusedAndTheLogKept)
+{
+    const std::string folder = Folder("starters-files");
+    const std::string log = folder + "/log.wav"; // a log, named as a sound file may be
+    const std::string bundle = AAXTest::BundlePath(false);
+    enum EOnLog
+    {
+        kStandardError,
+        kStandardOutputAndError,
+        kDescriptor7Only, // standard error on a file of the test's own
+    };
+    struct CCase
+    {
+        std::vector<std::string> outputs; // the sound file, then --save-chunk where given
+        EOnLog onLog;
+        std::string says;
+    };
+    const CCase cases[] = {
+        {{folder + "/o.wav", "/dev/stderr"}, kStandardError, "standard error"},
+        {{folder + "/o.wav", "/proc/self/fd/2"}, kStandardError, "standard error"},
+        {{folder + "/o.wav", "/dev/stdout"}, kStandardOutputAndError, "standard output"},
+        {{folder + "/o.wav", "/dev/fd/7"}, kDescriptor7Only, "descriptor 7"},
+        {{log}, kStandardError, "standard error"},
+    };
+    for (const CCase& c : cases)
+    {
+        std::ofstream(log) << "an earlier line\n";
+        struct stat before
+        {
+        };
+        ASSERT_EQ(0, stat(log.c_str(), &before));
+        const int opened = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(opened, 0);
+        // Descriptor 7 stays open on the log in the program, as a shell's "7>>log" leaves it.
+        ASSERT_EQ(7, dup2(opened, 7));
+        std::vector<std::string> arguments = {"render", bundle, Tone(), c.outputs[0]};
+        if (c.outputs.size() > 1)
+        {
+            arguments.insert(arguments.end(), {"--save-chunk", c.outputs[1]});
+        }
+        const CRun run = RunProgram(arguments, c.onLog == kStandardOutputAndError ? opened : -1,
+                                    c.onLog == kDescriptor7Only ? -1 : opened);
+        close(opened);
+        close(7);
+        const std::string text = ReadText(log);
+        const std::string said = c.onLog == kDescriptor7Only ? run.err : text;
+        EXPECT_EQ(1, run.status) << c.outputs.back() << ": " << said;
+        EXPECT_EQ(0u, text.rfind("an earlier line\n", 0)) << text;
+        EXPECT_NE(std::string::npos,
+                  said.find("it is the file the tool's " + c.says + " is open on"))
+            << said;
+        struct stat after
+        {
+        };
+        ASSERT_EQ(0, stat(log.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << c.outputs.back();
+        EXPECT_FALSE(Exists(folder + "/o.wav")) << c.outputs.back();
+    }
+    // A descriptor the starter holds only to read the output (flock(1)'s lock) is no log.
+    const int reading = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(7, dup2(reading, 7));
+    const CRun run = RunProgram({"render", bundle, Tone(), log});
+    close(reading);
+    close(7);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(SF_FORMAT_WAV, ReadBack(log).first & SF_FORMAT_TYPEMASK);
 }

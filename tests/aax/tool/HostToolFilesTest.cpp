@@ -2010,6 +2010,8 @@ TEST(HostToolFiles, WithoutARuntimeFolderTheLockIsKeptInTheUsersCacheFolder)
     };
     const CCase cases[] = {
         {[&] {}, ""},
+        // A cache folder that is missing is made, private, as ~/.cache is.
+        {[&] { EXPECT_EQ(0, system(("rm -rf '" + cache + "'").c_str())); }, ""},
         {[&] { EXPECT_EQ(0, symlink(elsewhere.c_str(), locks.c_str())); },
          locks + " is no folder of the user's own"},
         {[&]
@@ -2073,6 +2075,8 @@ TEST(HostToolFiles, WithoutARuntimeFolderTheLockIsKeptInTheUsersCacheFolder)
         struct stat made
         {
         };
+        ASSERT_EQ(0, lstat(cache.c_str(), &made));
+        EXPECT_EQ(0700u, made.st_mode & 07777);
         ASSERT_EQ(0, lstat(locks.c_str(), &made));
         EXPECT_TRUE(S_ISDIR(made.st_mode));
         EXPECT_EQ(0700u, made.st_mode & 07777);

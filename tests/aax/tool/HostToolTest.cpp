@@ -940,6 +940,28 @@ TEST(HostToolEditor, DrawsTheFactorySkinAtTheEditorsSizeShowingTheInstancesSetti
     EXPECT_NE(first, second) << "the knobs show the preset's values";
 }
 
+// An alert's text is escaped as every line is: a line feed in the skin's name (written as a
+// character reference, which the preset's reader keeps) is "\n", not a space that would make it
+// another name.
+TEST(HostToolEditor, AnAlertsLineFeedsAreEscaped)
+{
+    const std::string folder = FreshFolder("editor-alert\nline");
+    const std::string preset = folder + "/missing-skin.preset";
+    std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2"
+                             "</version><progName>P</progName><inputParams><paramCount>0"
+                             "</paramCount></inputParams><GUI><useDefault>0</useDefault><skinFile>"
+                          << OrvexTest::ProcessFolder()
+                          << "/editor-alert&#10;line/missing.xml</skinFile></GUI></Preset>";
+    const CProgramRun run = RunProgram({"editor", AAXTest::BundlePath(false), "--preset-file",
+                                        preset, "--png", folder + "/broken.png"});
+    EXPECT_EQ(0, run.status) << run.err;
+    const size_t alert = run.err.find("phaser-host: warning: the editor showed an alert: ");
+    ASSERT_NE(std::string::npos, alert) << run.err;
+    const std::string line = run.err.substr(alert, run.err.find('\n', alert) - alert);
+    EXPECT_NE(std::string::npos, line.find("editor-alert\\nline/missing.xml")) << line;
+    EXPECT_EQ(std::string::npos, line.find("editor-alert line")) << line;
+}
+
 // Drawn into a file, the editor has nobody to show its alerts to: each is one warning line on
 // stderr, and the picture is still drawn (with the skin the editor fell back to).
 TEST(HostToolEditor, AlertsWhileDrawingAreWarningsOnStandardError)

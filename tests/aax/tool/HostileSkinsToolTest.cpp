@@ -791,7 +791,8 @@ TEST(HostileSkinsThroughTheEditor, FailingSkinsOfOneOpeningSpendOneBudget)
     EXPECT_EQ(1u, Occurrences(failing.err, "the editor showed an alert"))
         << failing.err.substr(0, 4000);
     EXPECT_NE(std::string::npos, failing.err.find("Could not load factory default skin. Please "
-                                                  "reinstall the software.  Cannot load font"))
+                                                  "reinstall the software.\\n\\nCannot load "
+                                                  "font"))
         << failing.err.substr(0, 4000);
     EXPECT_EQ(1, failing.status);
 }
@@ -1412,9 +1413,9 @@ TEST(HostileSkinsThroughTheEditor, ASkinTooSlowToDrawIsRefusedAndTheChainEnds)
     const std::string drawnBound = "took more than 0.1 seconds of processor time to draw one frame";
 #endif
     const std::string folder = OrvexTest::TestFolder();
-    // The factory skin's alert, its reason after it (on a line of its own, joined by the tool).
+    // The factory skin's alert, its reason after it (on a line of its own, escaped by the tool).
     const std::string factoryFailed =
-        "Error: Could not load factory default skin. Please reinstall the software.  ";
+        "Error: Could not load factory default skin. Please reinstall the software.\\n\\n";
     const char* const kNoSkin = "the editor's window has nothing to draw (an empty size: no skin "
                                 "loaded)";
     // The factory skin as it is drawn with the preset's values, and its size, which the slow
