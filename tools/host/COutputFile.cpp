@@ -92,7 +92,9 @@ bool COutputFile::Check(const std::string& givenPath, std::string& error)
     if (!found && stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode))
     {
         folderPath = FolderOf(target);
-        return FailWith(FileTypeText(reached.st_mode), error);
+        const std::string standardError = CapturedStandardErrorText(reached.st_dev, reached.st_ino);
+        return FailWith(!standardError.empty() ? standardError : FileTypeText(reached.st_mode),
+                        error);
     }
     // As cp, no file is made through a link to nothing: the name it holds may be a mistake or
     // a trap, and the user named the link.
@@ -173,7 +175,8 @@ std::string COutputFile::NameRefusal(struct stat& status, bool& found) const
     }
     if (!S_ISREG(status.st_mode))
     {
-        return FileTypeText(status.st_mode);
+        const std::string standardError = CapturedStandardErrorText(status.st_dev, status.st_ino);
+        return !standardError.empty() ? standardError : FileTypeText(status.st_mode);
     }
     found = true;
     const std::string startersFile = StartersFileText(status.st_dev, status.st_ino);

@@ -1,5 +1,7 @@
 #include "tools/host/FileAccess.h"
 
+#include "tools/host/ErrorLines.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -214,20 +216,38 @@ std::string StartersFileText(dev_t device, ino_t inode)
     {
         // Standard input, output and error whatever their mode; any other only where the starter
         // writes to it (a lock that flock(1) holds on the output reads, and is no log).
-        if (entry.device != device || entry.inode != inode ||
-            (entry.descriptor > 2 && !entry.regularWriter))
+        // Standard error's copy, kept while descriptor 2 is the capture's pipe, is standard error.
+        const int as = entry.descriptor == OriginalStandardError() ? STDERR_FILENO
+                                                                    : entry.descriptor;
+        if (entry.device != device || entry.inode != inode || (as > 2 && !entry.regularWriter))
         {
             continue;
         }
         static const char* const names[] = {"standard input", "standard output", "standard error"};
-        const std::string what = entry.descriptor <= 2
-                                     ? std::string(names[entry.descriptor])
-                                     : "descriptor " + std::to_string(entry.descriptor);
+        const std::string what =
+            as <= 2 ? std::string(names[as]) : "descriptor " + std::to_string(as);
         return "it is the file the tool's " + what +
                " is open on (a descriptor it was started with): replacing it would lose what was "
                "written there";
     }
     return "";
+}
+
+std::string CapturedStandardErrorText(dev_t device, ino_t inode)
+{
+    struct stat captured
+    {
+    };
+    struct stat original
+    {
+    };
+    if (!IsStandardErrorCaptured() || fstat(STDERR_FILENO, &captured) != 0 ||
+        captured.st_dev != device || captured.st_ino != inode ||
+        fstat(OriginalStandardError(), &original) != 0)
+    {
+        return "";
+    }
+    return StartersFileText(original.st_dev, original.st_ino);
 }
 
 void RecordFileCreationMask()

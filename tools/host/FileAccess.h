@@ -40,5 +40,8 @@ bool IsInheritedDescriptor(int descriptor, dev_t device, ino_t inode);
 // Why a file may not be replaced as an output, where it is one the process was started with:
 // standard input, output or error, or another descriptor writing to it. Empty where it is none.
 std::string StartersFileText(dev_t device, ino_t inode);
+// The same for a file that is the pipe standard error goes through while the run captures it
+// (named as /dev/stderr): the file it stands for is the one the tool was started with.
+std::string CapturedStandardErrorText(dev_t device, ino_t inode);
 
 } // namespace PhaserHost
