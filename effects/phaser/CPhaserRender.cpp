@@ -229,7 +229,14 @@ int CPhaser::RunPipelined(const SChannel& channel, int length)
     }
 }
 
-template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, int length)
+struct CPhaser::SDepthCourse
+{
+    TParamCourse<false> course;
+    float next;
+};
+
+template <int Vectors, bool DepthMoves>
+int CPhaser::RunPipelinedWith(const SChannel& channel, int length, SDepthCourse* moving)
 {
     const float fraction = stageFraction;
     const int used = stageCount + (fraction != 0.0f ? 1 : 0);
@@ -243,6 +250,9 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
     const double offset = lfo->GetPhaseOffset();
     alignas(16) float raw[pipelineRun];
     alignas(16) float cascaded[pipelineRun];
+    // Entry 0 the depth at the run's first sample, entry i + 1 the one at the sample after i's
+    // (filled four at a time).
+    alignas(16) float depthAt[DepthMoves ? pipelineRun + 4 : 1];
     const float* in = channel.in;
     const int inStride = channel.inStride;
     float* out = channel.out;
@@ -258,6 +268,11 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         double position = start;
         float envelope = inputEnvelope;
         const float* read = in;
+        if constexpr (DepthMoves)
+        {
+            depthAt[0] = moving->next;
+            CourseRun(moving->course, done, n, depthAt + 1);
+        }
         TStagePipeline<Vectors> pipeline;
         const bool passed = pipeline.Run(
             allpassInputs, allpassOutputs, used, n,
@@ -267,7 +282,7 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
                 raw[s] = x;
                 const double p = offset + position;
                 position += step;
-                c = lfo->ReadAt(p) * c0;
+                c = lfo->ReadAt(p) * (DepthMoves ? depthAt[s] : c0);
                 return Flush(x);
             },
             [&](int i, __m128 ts, __m128 ws) __attribute__((always_inline)) {
@@ -317,6 +332,10 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         lfo->SetPosition(position);
         inputEnvelope = envelope;
         feedbackState = cascaded[n - 1];
+        if constexpr (DepthMoves)
+        {
+            moving->next = depthAt[n];
+        }
         done += n;
     }
     return done;
@@ -901,8 +920,78 @@ CPhaser::RunLinearRamp(int length, const F& mixesRunsApart, TArgs&... args)
                    : RunRampIn<TCascade, false, Shared>(ramp, chosen, length, args...);
 }
 
+bool CPhaser::RunMonoDepthRamp(const SChannel& channel, int length)
+{
+#if defined(__SSE2__)
+    // The host's everyday ramp: the depth is read from a run where the steady pipeline holds it,
+    // the same operations on the same values as RunRamp's loop made for Depth.
+    const float* const steps = paramSets[1];
+    const int used = stageCount + (stageFraction != 0.0f ? 1 : 0);
+    if (feedback != 0.0f || used < 2 || used > 8 || length < 2 * used || length > (1 << 24) ||
+        !WritesApart(channel, channel, length))
+    {
+        return false;
+    }
+    for (int i = 0; i < ParamCount; ++i)
+    {
+        if (i != ParamDepth && steps[i] != 0.0f)
+        {
+            return false;
+        }
+    }
+    SDepthCourse moving = {{paramSets[0][ParamDepth], steps[ParamDepth], 0.0f}, depth};
+    const int done = used > 4 ? RunPipelinedWith<2, true>(channel, length, &moving)
+                              : RunPipelinedWith<1, true>(channel, length, &moving);
+    if (done < length)
+    {
+        // The rest a sample at a time, as the pipeline leaves a run that meets its bound.
+        const SChannel rest{
+            channel.in + static_cast<ptrdiff_t>(done) * channel.inStride, channel.inStride,
+            channel.out + static_cast<ptrdiff_t>(done) * channel.outStride, channel.outStride};
+        CMonoCascade cascade(*this, rest);
+        const auto at = CRampValues::Values::Load(*this);
+        CLFO* const lfo = at.lfo;
+        double position = at.position;
+        alignas(16) float depths[runLength + 4];
+        depths[0] = moving.next;
+        auto state = cascade.Start();
+        for (int begin = done; begin < length; begin += runLength)
+        {
+            const int n = length - begin < runLength ? length - begin : runLength;
+            CourseRun(moving.course, begin, n, depths + 1);
+            for (int i = 0; i < n; ++i)
+            {
+                const double p = at.offset + position;
+                position += at.step;
+                const float c = lfo->ReadAt(p) * depths[i];
+                state = cascade.template Sample<false>(state, c, at);
+            }
+            depths[0] = depths[n];
+        }
+        cascade.Finish(state);
+        lfo->SetPosition(position);
+        moving.next = depths[0];
+    }
+    // Depth where the block leaves it, as RunRamp leaves a parameter that moved.
+    depth = moving.next;
+    staleParams |= 1u << ParamDepth;
+    derivedFrom[ParamDepth] = NAN;
+    paramSets[0][ParamDepth] = moving.course.At(static_cast<float>(length), 0.0f);
+    ++parameterChanges;
+    return true;
+#else
+    (void)channel;
+    (void)length;
+    return false;
+#endif
+}
+
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
 {
+    if (orders == 2 && RunMonoDepthRamp(channel, length))
+    {
+        return;
+    }
     if (orders == 2)
     {
         RunLinearRamp<CMonoCascade>(
