@@ -251,8 +251,9 @@ int CPhaser::RunPipelinedWith(const SChannel& channel, int length, SDepthCourse*
     alignas(16) float raw[pipelineRun];
     alignas(16) float cascaded[pipelineRun];
     // Entry 0 the depth at the run's first sample, entry i + 1 the one at the sample after i's
-    // (filled four at a time).
-    alignas(16) float depthAt[DepthMoves ? pipelineRun + 4 : 1];
+    // (filled four at a time, from an aligned entry).
+    alignas(16) float depthRun[DepthMoves ? pipelineRun + 8 : 1];
+    float* const depthAt = depthRun + (DepthMoves ? 3 : 0);
     const float* in = channel.in;
     const int inStride = channel.inStride;
     float* out = channel.out;
@@ -952,7 +953,8 @@ bool CPhaser::RunMonoDepthRamp(const SChannel& channel, int length)
         const auto at = CRampValues::Values::Load(*this);
         CLFO* const lfo = at.lfo;
         double position = at.position;
-        alignas(16) float depths[runLength + 4];
+        alignas(16) float depthRun[runLength + 8];
+        float* const depths = depthRun + 3;
         depths[0] = moving.next;
         auto state = cascade.Start();
         for (int begin = done; begin < length; begin += runLength)
