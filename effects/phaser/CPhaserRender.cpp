@@ -345,29 +345,10 @@ int CPhaser::RunPipelinedWith(const SChannel& channel, int length, SDepthCourse*
 inline bool CPhaser::RampsFractionAlone(int orders, int length) const
 {
     const float* const steps = paramSets[1];
-    if (steps[ParamStages] == 0.0f || orders != 2 || length > (1 << 24))
+    if (orders != 2 || length > (1 << 24) || NonZeroParams(steps) != 1 << ParamStages)
     {
         return false;
     }
-#if defined(__SSE2__)
-    // The four values before Stages and the four after it.
-    static_assert(ParamStages == 4 && ParamCount == 9, "the values around Stages");
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 moving = _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(steps), zero),
-                                    _mm_cmpneq_ps(_mm_loadu_ps(steps + ParamStages + 1), zero));
-    if (_mm_movemask_ps(moving) != 0)
-    {
-        return false;
-    }
-#else
-    for (int i = 0; i < ParamCount; ++i)
-    {
-        if (i != ParamStages && steps[i] != 0.0f)
-        {
-            return false;
-        }
-    }
-#endif
     // Along a straight course the values (and the whole stages of each) rise or fall with the
     // sample count, so the whole stages at the start and at the end hold in between.
     const float start = paramSets[0][ParamStages];
@@ -929,16 +910,9 @@ bool CPhaser::RunMonoDepthRamp(const SChannel& channel, int length)
     const float* const steps = paramSets[1];
     const int used = stageCount + (stageFraction != 0.0f ? 1 : 0);
     if (feedback != 0.0f || used < 2 || used > 8 || length < 2 * used || length > (1 << 24) ||
-        !WritesApart(channel, channel, length))
+        NonZeroParams(steps) != 1 << ParamDepth || !WritesApart(channel, channel, length))
     {
         return false;
-    }
-    for (int i = 0; i < ParamCount; ++i)
-    {
-        if (i != ParamDepth && steps[i] != 0.0f)
-        {
-            return false;
-        }
     }
     SDepthCourse moving = {{paramSets[0][ParamDepth], steps[ParamDepth], 0.0f}, depth};
     const int done = used > 4 ? RunPipelinedWith<2, true>(channel, length, &moving)
