@@ -575,12 +575,12 @@ void CPhaser::FollowParameters(const CPhaser& leader, double position)
     // orders' size a call. The sets past a block's orders are written before they are read.
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets);
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
-    dryGain = leader.dryGain;
-    wetGain = leader.wetGain;
-    depth = leader.depth;
-    feedback = leader.feedback;
-    stageCount = leader.stageCount;
-    stageFraction = leader.stageFraction;
+    // The values the loop keeps between blocks, as their descriptions keep them.
+    using Values = CRampValues::Values;
+    const Values::SValues kept = Values::Load(leader);
+    Values::ForEach([&](auto value) __attribute__((always_inline)) {
+        decltype(value)::Type::Store(*this, kept);
+    });
     currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
     currentLfo->CopySettingsFrom(*leader.currentLfo);
     // The release stays this half's own: both computed it at the block's start from the same
