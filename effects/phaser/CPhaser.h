@@ -152,7 +152,13 @@ private:
     // The steady block without feedback with its stages pipelined (the first samples of it, as
     // many as it answers; the rest runs a sample at a time).
     int RunPipelined(const SChannel& channel, int length);
-    template <int Vectors> int RunPipelinedWith(const SChannel& channel, int length);
+    // Depth's course over a block where it alone moves, and its value at the next sample to run.
+    struct SDepthCourse;
+    template <int Vectors, bool DepthMoves = false>
+    int RunPipelinedWith(const SChannel& channel, int length, SDepthCourse* moving = nullptr);
+    // A linear ramp of Depth alone without feedback at few stages: the steady block's pipeline
+    // with the depth read from a run at each sample. False where it does not apply.
+    __attribute__((noinline)) bool RunMonoDepthRamp(const SChannel& channel, int length);
     __attribute__((noinline)) void RunMonoRamp(const SChannel& channel, int length, int orders);
     // A linear ramp of Stages alone that keeps the whole stages over the block (only the partial
     // stage's weight moves): the steady loop with that weight read from a run at each sample.

@@ -229,7 +229,14 @@ int CPhaser::RunPipelined(const SChannel& channel, int length)
     }
 }
 
-template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, int length)
+struct CPhaser::SDepthCourse
+{
+    TParamCourse<false> course;
+    float next;
+};
+
+template <int Vectors, bool DepthMoves>
+int CPhaser::RunPipelinedWith(const SChannel& channel, int length, SDepthCourse* moving)
 {
     const float fraction = stageFraction;
     const int used = stageCount + (fraction != 0.0f ? 1 : 0);
@@ -243,6 +250,10 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
     const double offset = lfo->GetPhaseOffset();
     alignas(16) float raw[pipelineRun];
     alignas(16) float cascaded[pipelineRun];
+    // Entry 0 the depth at the run's first sample, entry i + 1 the one at the sample after i's
+    // (filled four at a time, from an aligned entry).
+    alignas(16) float depthRun[DepthMoves ? pipelineRun + 8 : 1];
+    float* const depthAt = depthRun + (DepthMoves ? 3 : 0);
     const float* in = channel.in;
     const int inStride = channel.inStride;
     float* out = channel.out;
@@ -258,6 +269,11 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         double position = start;
         float envelope = inputEnvelope;
         const float* read = in;
+        if constexpr (DepthMoves)
+        {
+            depthAt[0] = moving->next;
+            CourseRun(moving->course, done, n, depthAt + 1);
+        }
         TStagePipeline<Vectors> pipeline;
         const bool passed = pipeline.Run(
             allpassInputs, allpassOutputs, used, n,
@@ -267,7 +283,7 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
                 raw[s] = x;
                 const double p = offset + position;
                 position += step;
-                c = lfo->ReadAt(p) * c0;
+                c = lfo->ReadAt(p) * (DepthMoves ? depthAt[s] : c0);
                 return Flush(x);
             },
             [&](int i, __m128 ts, __m128 ws) __attribute__((always_inline)) {
@@ -317,6 +333,10 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
         lfo->SetPosition(position);
         inputEnvelope = envelope;
         feedbackState = cascaded[n - 1];
+        if constexpr (DepthMoves)
+        {
+            moving->next = depthAt[n];
+        }
         done += n;
     }
     return done;
@@ -325,29 +345,10 @@ template <int Vectors> int CPhaser::RunPipelinedWith(const SChannel& channel, in
 inline bool CPhaser::RampsFractionAlone(int orders, int length) const
 {
     const float* const steps = paramSets[1];
-    if (steps[ParamStages] == 0.0f || orders != 2 || length > (1 << 24))
+    if (orders != 2 || length > (1 << 24) || NonZeroParams(steps) != 1 << ParamStages)
     {
         return false;
     }
-#if defined(__SSE2__)
-    // The four values before Stages and the four after it.
-    static_assert(ParamStages == 4 && ParamCount == 9, "the values around Stages");
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 moving = _mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(steps), zero),
-                                    _mm_cmpneq_ps(_mm_loadu_ps(steps + ParamStages + 1), zero));
-    if (_mm_movemask_ps(moving) != 0)
-    {
-        return false;
-    }
-#else
-    for (int i = 0; i < ParamCount; ++i)
-    {
-        if (i != ParamStages && steps[i] != 0.0f)
-        {
-            return false;
-        }
-    }
-#endif
     // Along a straight course the values (and the whole stages of each) rise or fall with the
     // sample count, so the whole stages at the start and at the end hold in between.
     const float start = paramSets[0][ParamStages];
@@ -574,12 +575,12 @@ void CPhaser::FollowParameters(const CPhaser& leader, double position)
     // orders' size a call. The sets past a block's orders are written before they are read.
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets);
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
-    dryGain = leader.dryGain;
-    wetGain = leader.wetGain;
-    depth = leader.depth;
-    feedback = leader.feedback;
-    stageCount = leader.stageCount;
-    stageFraction = leader.stageFraction;
+    // The values the loop keeps between blocks, as their descriptions keep them.
+    using Values = CRampValues::Values;
+    const Values::SValues kept = Values::Load(leader);
+    Values::ForEach([&](auto value) __attribute__((always_inline)) {
+        decltype(value)::Type::Store(*this, kept);
+    });
     currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
     currentLfo->CopySettingsFrom(*leader.currentLfo);
     // The release stays this half's own: both computed it at the block's start from the same
@@ -901,8 +902,72 @@ CPhaser::RunLinearRamp(int length, const F& mixesRunsApart, TArgs&... args)
                    : RunRampIn<TCascade, false, Shared>(ramp, chosen, length, args...);
 }
 
+bool CPhaser::RunMonoDepthRamp(const SChannel& channel, int length)
+{
+#if defined(__SSE2__)
+    // The host's everyday ramp: the depth is read from a run where the steady pipeline holds it,
+    // the same operations on the same values as RunRamp's loop made for Depth.
+    const float* const steps = paramSets[1];
+    const int used = stageCount + (stageFraction != 0.0f ? 1 : 0);
+    if (feedback != 0.0f || used < 2 || used > 8 || length < 2 * used || length > (1 << 24) ||
+        NonZeroParams(steps) != 1 << ParamDepth || !WritesApart(channel, channel, length))
+    {
+        return false;
+    }
+    SDepthCourse moving = {{paramSets[0][ParamDepth], steps[ParamDepth], 0.0f}, depth};
+    const int done = used > 4 ? RunPipelinedWith<2, true>(channel, length, &moving)
+                              : RunPipelinedWith<1, true>(channel, length, &moving);
+    if (done < length)
+    {
+        // The rest a sample at a time, as the pipeline leaves a run that meets its bound.
+        const SChannel rest{
+            channel.in + static_cast<ptrdiff_t>(done) * channel.inStride, channel.inStride,
+            channel.out + static_cast<ptrdiff_t>(done) * channel.outStride, channel.outStride};
+        CMonoCascade cascade(*this, rest);
+        const auto at = CRampValues::Values::Load(*this);
+        CLFO* const lfo = at.lfo;
+        double position = at.position;
+        alignas(16) float depthRun[runLength + 8];
+        float* const depths = depthRun + 3;
+        depths[0] = moving.next;
+        auto state = cascade.Start();
+        for (int begin = done; begin < length; begin += runLength)
+        {
+            const int n = length - begin < runLength ? length - begin : runLength;
+            CourseRun(moving.course, begin, n, depths + 1);
+            for (int i = 0; i < n; ++i)
+            {
+                const double p = at.offset + position;
+                position += at.step;
+                const float c = lfo->ReadAt(p) * depths[i];
+                state = cascade.template Sample<false>(state, c, at);
+            }
+            depths[0] = depths[n];
+        }
+        cascade.Finish(state);
+        lfo->SetPosition(position);
+        moving.next = depths[0];
+    }
+    // Depth where the block leaves it, as RunRamp leaves a parameter that moved.
+    depth = moving.next;
+    staleParams |= 1u << ParamDepth;
+    derivedFrom[ParamDepth] = NAN;
+    paramSets[0][ParamDepth] = moving.course.At(static_cast<float>(length), 0.0f);
+    ++parameterChanges;
+    return true;
+#else
+    (void)channel;
+    (void)length;
+    return false;
+#endif
+}
+
 void CPhaser::RunMonoRamp(const SChannel& channel, int length, int orders)
 {
+    if (orders == 2 && RunMonoDepthRamp(channel, length))
+    {
+        return;
+    }
     if (orders == 2)
     {
         RunLinearRamp<CMonoCascade>(

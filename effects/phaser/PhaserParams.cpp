@@ -7,6 +7,8 @@
 #include "datamodel/Objects/CProductInfo.h"
 #include "math/FunctionsLibrary.h"
 
+#include <cstring>
+
 namespace PluginsFilters::Phaser
 {
 
@@ -65,6 +67,12 @@ const SParamLimits& ParamLimits()
             built.laneMin[i] = built.min[i];
             built.laneMax[i] = built.max[i];
             built.laneDefaults[i] = built.defaults[i];
+            built.scale[i] = std::strcmp(descriptions.GetAt(i).GetUnit(), "%") == 0 ? 0.01f : 1.0f;
+            built.laneScale[i] = built.scale[i];
+        }
+        for (int i = CPhaser::ParamCount; i < SParamLimits::Lanes; ++i)
+        {
+            built.laneScale[i] = 1.0f;
         }
         return built;
     }();

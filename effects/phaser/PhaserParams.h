@@ -43,11 +43,15 @@ struct SParamLimits
     float min[CPhaser::ParamCount];
     float max[CPhaser::ParamCount];
     float defaults[CPhaser::ParamCount];
-    // The same, padded to whole lanes of four (the padding 0).
+    // What a value is multiplied by where it is kept: 0.01 for a percentage (kept as a
+    // fraction); 1 for the others, which are kept as they are read (a tiny number too).
+    float scale[CPhaser::ParamCount];
+    // The same, padded to whole lanes of four (the padding 0, the scale's 1).
     static constexpr int Lanes = (CPhaser::ParamCount + 3) & ~3;
     alignas(16) float laneMin[Lanes];
     alignas(16) float laneMax[Lanes];
     alignas(16) float laneDefaults[Lanes];
+    alignas(16) float laneScale[Lanes];
 };
 
 // The shared limits and decibel table, built on first use (a phaser's construction builds them,
@@ -137,10 +141,7 @@ inline float ReadParamValue(float value, int order, int i, const SParamLimits& l
     {
         value = 0.0f;
     }
-    const bool percent = i == CPhaser::ParamDry || i == CPhaser::ParamWet ||
-                         i == CPhaser::ParamFeedback || i == CPhaser::ParamDepth ||
-                         i == CPhaser::ParamPhase;
-    return percent ? value * 0.01f : value;
+    return limits.scale[i] != 1.0f ? value * limits.scale[i] : value;
 }
 
 // A parameter vector read into a set of its order (StoreParamSet); false, with nothing read, for
@@ -152,41 +153,17 @@ template <class TValues> bool ReadParamSet(const TValues& values, int order, flo
         return false;
     }
     const SParamLimits& limits = Limits();
-    (void)limits;
     for (int i = 0; i < CPhaser::ParamCount; ++i)
     {
-        float value = values.GetValueAt(i);
-        if (order == 0)
-        {
-            // Values from outside the range (only a direct caller gives them: the plug-in keeps
-            // its parameters in range) are held at its ends; a NaN takes the default.
-            if (std::isnan(value))
-            {
-                value = limits.defaults[i];
-            }
-            value = value < limits.min[i] ? limits.min[i]
-                                          : (value > limits.max[i] ? limits.max[i] : value);
-        }
-        else if (!std::isfinite(value))
-        {
-            // A change per sample that is no number leaves the parameter where it is.
-            value = 0.0f;
-        }
-        set[i] = value;
+        set[i] = ReadParamValue(values.GetValueAt(i), order, i, limits);
     }
-    // Percentages are kept as fractions.
-    set[CPhaser::ParamDry] *= 0.01f;
-    set[CPhaser::ParamWet] *= 0.01f;
-    set[CPhaser::ParamFeedback] *= 0.01f;
-    set[CPhaser::ParamDepth] *= 0.01f;
-    set[CPhaser::ParamPhase] *= 0.01f;
     return true;
 }
 
 #if defined(__SSE2__)
 
 // A render's parameter vector read as ReadParamSet reads it, four values at a time: the same
-// selections and products on each lane (a value that is no percentage is not multiplied).
+// selections and products on each lane.
 inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& values, int order,
                               float* set, const SParamLimits& limits)
 {
@@ -204,8 +181,7 @@ inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& val
     const float* const low = limits.laneMin;
     const float* const high = limits.laneMax;
     const float* const fallback = limits.laneDefaults;
-    // The percentages: Dry, Wet, Feedback, Depth and Phase.
-    alignas(16) static const int32_t percent[lanes] = {0, -1, -1, -1, 0, -1, 0, 0, -1, 0, 0, 0};
+    const float* const scale = limits.laneScale;
     alignas(16) float stored[lanes];
     for (int q = 0; q < lanes; q += 4)
     {
@@ -222,15 +198,34 @@ inline bool ReadPlainParamSet(const Orvex::Audio::DSP::CDynamicParamsValues& val
             const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
             v = _mm_and_ps(_mm_cmple_ps(magnitude, _mm_set1_ps(FLT_MAX)), v);
         }
-        const __m128 scaled = _mm_mul_ps(v, _mm_set1_ps(0.01f));
+        const __m128 factor = _mm_load_ps(scale + q);
         _mm_store_ps(stored + q,
-                     Select(_mm_load_ps(reinterpret_cast<const float*>(percent + q)), scaled, v));
+                     Select(_mm_cmpneq_ps(factor, _mm_set1_ps(1.0f)), _mm_mul_ps(v, factor), v));
     }
     std::memcpy(set, stored, sizeof(float) * count);
     return true;
 }
 
 #endif
+
+// The parameters whose entry in a set is not a zero, a bit each (by index): four at a time.
+inline int NonZeroParams(const float* set)
+{
+    constexpr int count = CPhaser::ParamCount;
+    int mask = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+    {
+        mask |= _mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(set + i), _mm_setzero_ps())) << i;
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        mask |= set[i] != 0.0f ? 1 << i : 0;
+    }
+    return mask;
+}
 
 inline bool SameBits(float a, float b)
 {

@@ -330,34 +330,15 @@ public:
             : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
               entries(phaser.currentLfo->GetSize())
         {
-            // The sets copied whole, the masks four values at a time (the ninth alone).
+            // The sets copied whole, the masks four values at a time.
             std::memcpy(courses.a, phaser.paramSets[0], sizeof courses.a);
             std::memcpy(courses.b, phaser.paramSets[1], sizeof courses.b);
             if (Quadratic)
             {
                 std::memcpy(courses.c, phaser.paramSets[2], sizeof courses.c);
             }
-#if defined(__SSE2__)
-            static_assert(ParamCount == 9, "eight values and one");
-            const __m128 zero = _mm_setzero_ps();
-            __m128 low = _mm_cmpneq_ps(_mm_loadu_ps(courses.b), zero);
-            __m128 high = _mm_cmpneq_ps(_mm_loadu_ps(courses.b + 4), zero);
-            bool last = courses.b[8] != 0.0f;
-            if (Quadratic)
-            {
-                low = _mm_or_ps(low, _mm_cmpneq_ps(_mm_loadu_ps(courses.c), zero));
-                high = _mm_or_ps(high, _mm_cmpneq_ps(_mm_loadu_ps(courses.c + 4), zero));
-                last = last || courses.c[8] != 0.0f;
-            }
-            moving = _mm_movemask_ps(low) | _mm_movemask_ps(high) << 4 | (last ? 1 << 8 : 0);
-#else
-            int mask = 0;
-            for (int i = 0; i < ParamCount; ++i)
-            {
-                mask |= courses[i].b != 0.0f || courses[i].c != 0.0f ? 1 << i : 0;
-            }
-            moving = mask;
-#endif
+            moving = Phaser::NonZeroParams(courses.b) |
+                     (Quadratic ? Phaser::NonZeroParams(courses.c) : 0);
             // The output gain alone, where Dry or Wet moves without it.
             constexpr int mixed = 1 << ParamGain | 1 << ParamDry | 1 << ParamWet;
             gain = MovesAny(mixed) && !Moves(ParamGain) ? gainOf(phaser.paramSets[0][ParamGain])

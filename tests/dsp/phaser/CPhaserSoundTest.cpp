@@ -317,7 +317,8 @@ TEST(CPhaserSoundTest, ZeroFeedbackSoundsAsTheFedBackTermWould)
 // them one sample at a time. Both give the same bits: at stage counts that fill the vector
 // unit's lanes, leave some idle and end in a partial stage, in blocks that leave runs of every
 // length, in place, and over a sample beyond any audio (the loop is cleared where it meets it)
-// followed by the stages' state ringing on into the next blocks.
+// followed by the stages' state ringing on into the next blocks. The same holds where Depth
+// alone ramps over each block.
 TEST(CPhaserSoundTest, StagesSideBySideSoundAsOneSampleAtATime)
 {
     const int length = 1500;
@@ -337,38 +338,50 @@ TEST(CPhaserSoundTest, StagesSideBySideSoundAsOneSampleAtATime)
         bool inPlace;
         const std::vector<float>* input;
     };
-    const SCase cases[] = {{2.0f, 512, false, &noise},   {4.0f, 512, false, &noise},
-                           {4.5f, 77, false, &noise},    {7.25f, 300, true, &noise},
-                           {12.0f, 512, false, &huge},   {31.5f, 512, false, &noise},
-                           {32.0f, 1500, true, &huge},   {17.0f, 40, false, &noise},
-                           {3.0f, 512, true, &huge}};
+    const SCase cases[] = {
+        {2.0f, 512, false, &noise}, {4.0f, 512, false, &noise}, {4.5f, 77, false, &noise},
+        {7.25f, 300, true, &noise}, {12.0f, 512, false, &huge}, {31.5f, 512, false, &noise},
+        {32.0f, 1500, true, &huge}, {17.0f, 40, false, &noise}, {3.0f, 512, true, &huge},
+        {6.0f, 1500, false, &huge}, {8.0f, 256, false, &noise}};
     for (const SCase& c : cases)
     {
-        const auto render = [&c](float feedback)
+        for (const bool ramped : {false, true})
         {
-            SPhaserRig rig;
-            Params p = {-2.0f, 60.0f, 70.0f, feedback, c.stages, 80.0f, 3.0f, 0.0f, 10.0f};
-            rig.Set(p);
-            if (!c.inPlace)
+            const auto render = [&c, ramped](float feedback)
             {
-                return rig.Run(*c.input, c.block);
-            }
-            std::vector<float> buffer = *c.input;
-            for (int start = 0; start < length; start += c.block)
-            {
-                const int n = std::min(c.block, length - start);
-                Orvex::Audio::DSP::CAudioStream stream(buffer.data() + start, n);
-                Orvex::Audio::DSP::CAudioStreams inputs(1, &stream, false);
-                Orvex::Audio::DSP::CAudioStreams outputs(1, &stream, false);
-                rig.phaser.Process(
-                    Orvex::Audio::DSP::CProcessBlock{&inputs, &outputs, n, nullptr, 0});
-            }
-            return buffer;
-        };
-        const std::vector<float> oneAtATime = render(1e-28f);
-        const std::vector<float> sideBySide = render(0.0f);
-        EXPECT_EQ(0, memcmp(oneAtATime.data(), sideBySide.data(), oneAtATime.size() * sizeof(float)))
-            << c.stages << " stages in blocks of " << c.block << (c.inPlace ? ", in place" : "")
-            << (c.input == &huge ? ", a huge sample" : "");
+                SPhaserRig rig;
+                Params p = {-2.0f, 60.0f, 70.0f, feedback, c.stages, 80.0f, 3.0f, 0.0f, 10.0f};
+                rig.Set(p);
+                Orvex::Audio::DSP::CDynamicParamsVariations variations(2, 9);
+                for (int i = 0; i < 9; ++i)
+                {
+                    variations.GetMutableVariation(0).SetValueAt(i, p[size_t(i)]);
+                    variations.GetMutableVariation(1).SetValueAt(i, 0.0f);
+                }
+                variations.GetMutableVariation(1).SetValueAt(CPhaser::ParamDepth, -0.01f);
+                Orvex::Audio::DSP::IParamsVariations* const moving = ramped ? &variations : nullptr;
+                if (!c.inPlace)
+                {
+                    return rig.Run(*c.input, c.block, moving);
+                }
+                std::vector<float> buffer = *c.input;
+                for (int start = 0; start < length; start += c.block)
+                {
+                    const int n = std::min(c.block, length - start);
+                    Orvex::Audio::DSP::CAudioStream stream(buffer.data() + start, n);
+                    Orvex::Audio::DSP::CAudioStreams inputs(1, &stream, false);
+                    Orvex::Audio::DSP::CAudioStreams outputs(1, &stream, false);
+                    rig.phaser.Process(
+                        Orvex::Audio::DSP::CProcessBlock{&inputs, &outputs, n, moving, 0});
+                }
+                return buffer;
+            };
+            const std::vector<float> oneAtATime = render(1e-28f);
+            const std::vector<float> sideBySide = render(0.0f);
+            EXPECT_EQ(
+                0, memcmp(oneAtATime.data(), sideBySide.data(), oneAtATime.size() * sizeof(float)))
+                << c.stages << " stages in blocks of " << c.block << (c.inPlace ? ", in place" : "")
+                << (c.input == &huge ? ", a huge sample" : "") << (ramped ? ", Depth ramped" : "");
+        }
     }
 }
