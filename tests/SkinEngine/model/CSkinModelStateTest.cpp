@@ -14,6 +14,7 @@
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
 #include "math/CFunctionsCombination.h"
+#include "math/CSweptValues.h"
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
 #include "math/TFunctionsOperation.h"
@@ -646,6 +647,16 @@ std::unique_ptr<IFunction> FlatSum(int functions)
     return sum;
 }
 
+// A history of samples points, one a second up to now, of the values 0, 1, 2, ...
+std::unique_ptr<IFunction> History(int samples)
+{
+    std::unique_ptr<Orvex::Math::CSweptValues> history(new Orvex::Math::CSweptValues());
+    history->SetCapacity(samples);
+    for (int i = 0; i < samples; ++i)
+        history->AddPoint(static_cast<float>(i - samples), static_cast<float>(i));
+    return history;
+}
+
 // The model's state written as the plug-in writes it, under as many holders as the deepest
 // place it is stored at, printed, and read back by the document reader with its bounds.
 std::string PrintedState(const CSkinModel& model)
@@ -721,6 +732,10 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         {"a curve past it", FlatSum(4097), 8, "curve 'curve' holds more than 4096 functions"},
         {"a curve that leaves no room for the surface", FlatSum(4096), 8,
          "surface 'surface' would pass the 4096 functions"},
+        // One function, but written as a ring of samples: four nodes a sample.
+        {"a history of a thousand samples", History(1000), 8, nullptr},
+        {"a history of 65,536 samples", History(65536), 8,
+         "curve 'curve' would pass the 40960 elements and texts"},
         {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
         {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
     };
