@@ -128,7 +128,8 @@ public:
         // Writes the lists, spending the bounds entry by entry in the order they are stored. A
         // curve past them is written flattened where that gives the same values (an operation
         // nested as the first operand of the same operation is one operation over all the
-        // operands); an entry still past them is left out and named in GetLeftOut.
+        // operands); an entry still past them, or a parameter holding no finite number, is left
+        // out and named in GetLeftOut.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // The stored lists are outside input: a list, an entry, a stored null curve or a class
         // that cannot be created fails the whole read, which then leaves the state empty. An

@@ -17,6 +17,7 @@
 #include "math/TFunctionsOperation.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -251,6 +252,21 @@ template <class T>
 bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<T>& entry,
            std::string& why)
 {
+    return Spend(spent, entry.GetName(), nullptr, static_cast<const Math::IFunction*>(nullptr),
+                 why);
+}
+
+// A value that is no finite number is not stored: the document's reader takes none back.
+bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<float>& entry,
+           std::string& why)
+{
+    const float value = entry.GetValue();
+    if (!std::isfinite(value))
+    {
+        why = std::string("holds no finite number (") +
+              (std::isnan(value) ? "nan" : value > 0.0f ? "inf" : "-inf") + ")";
+        return false;
+    }
     return Spend(spent, entry.GetName(), nullptr, static_cast<const Math::IFunction*>(nullptr),
                  why);
 }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -772,6 +773,59 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
                   surface.GetValue().Evaluate(0.2f, 0.7f));
         if (leftOut.find("text") == std::string::npos)
             EXPECT_EQ(typed, text.GetValue());
+    }
+}
+
+TEST_F(CSkinModelStateTest, AParameterHoldingNoFiniteNumberIsLeftOutOnBothSides)
+{
+    gain.GetInfo().SetMin(-INFINITY);
+    gain.GetInfo().SetMax(INFINITY);
+    const struct
+    {
+        float value;
+        const char* leftOut;
+    } cases[] = {
+        {INFINITY, "the parameter 'gain' holds no finite number (inf)\n"},
+        {-INFINITY, "the parameter 'gain' holds no finite number (-inf)\n"},
+        // A parameter holds no NaN, but a stored state may.
+        {NAN, "the parameter 'gain' holds no finite number (nan)\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.leftOut);
+        if (!std::isnan(c.value))
+        {
+            text.SetValue("typed");
+            gain.SetValue(c.value);
+            const std::string printed = PrintedState(model);
+            EXPECT_EQ(c.leftOut, Joined(model.GetStateLeftOut()));
+            EXPECT_EQ(std::string::npos, printed.find("<name>gain</name>"));
+            gain.SetValue(1.0f);
+            text.SetValue("changed");
+            ASSERT_TRUE(ReadPrintedState(model, printed));
+            // Not mentioned: its default; the rest as stored.
+            EXPECT_EQ(5.0f, gain.GetValue());
+            EXPECT_EQ(std::string("typed"), text.GetValue());
+        }
+
+        // A stored state that holds it (a memory document can): the reader leaves it out too.
+        CDocument document;
+        document.params = [&c](IWriteDataStream& list)
+        {
+            list.WriteInt("paramCount", 1);
+            list.WriteObject("param0", CFields(
+                                           [&c](IWriteDataStream& entry)
+                                           {
+                                               entry.WriteString("name", "gain");
+                                               entry.WriteFloat("value", c.value);
+                                           }));
+        };
+        CMemDataObject memory;
+        document.WriteInto(memory);
+        gain.SetValue(1.0f);
+        ASSERT_TRUE(model.DeSerialize(memory));
+        EXPECT_EQ(5.0f, gain.GetValue());
+        EXPECT_EQ(c.leftOut, Joined(model.GetStateLeftOut()));
     }
 }
 

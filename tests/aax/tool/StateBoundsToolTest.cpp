@@ -105,6 +105,13 @@ const char* const LongHistory =
     "refresh_time_ms=\"1\"/><CURVE id=\"c\"/><CURVE_LINK from=\"h\" to=\"c\"/>"
     "<PERSISTENT_OBJECTS object_ids=\"c\"/>";
 
+// Persistent parameters: p set to inf by a formula (its range that of all floats), keep to 7.
+const char* const InfiniteParameter =
+    "<PARAM id=\"keep\" min=\"0\" max=\"100\"/><PARAM id=\"p\" min=\"-1e39\" max=\"1e39\"/>"
+    "<PARAM_LINK from=\"dsp.input1\" to=\"keep\" formula=\"7\"/>"
+    "<PARAM_LINK from=\"dsp.input1\" to=\"p\" formula=\"1/0\"/>"
+    "<PERSISTENT_OBJECTS object_ids=\"keep;p\"/>";
+
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -212,6 +219,11 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
          "the curve 'c' would pass the 40960 elements and texts"},
         {"a long history linked to a curve, in the skin", LongHistory, false, nullptr,
          "the curve 'c' would pass the 40960 elements and texts"},
+        // What the reader cannot take back is not written.
+        {"a parameter holding inf, in the model", InfiniteParameter, true, "keep",
+         "the parameter 'p' holds no finite number (inf)"},
+        {"a parameter holding inf, in the skin", InfiniteParameter, false, "keep",
+         "the parameter 'p' holds no finite number (inf)"},
         // 4,001 and 97 functions: the one stored second is left out, whichever it is.
         {"two curves past the functions' bound together", WideCurve(4000) + SecondWideCurve(96),
          true, nullptr, "the 4096 functions a state holds in all"},
