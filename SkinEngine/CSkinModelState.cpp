@@ -143,7 +143,7 @@ public:
     bool WriteFloat(const char* name, const float&) override { return Value(name, FloatLength); }
     bool WriteDouble(const char* name, const double&) override
     {
-        return Value(name, FloatLength);
+        return Value(name, DoubleLength);
     }
     bool WriteString(const char* name, const char* text) override
     {
@@ -159,13 +159,15 @@ public:
         return Add(1, Tags(name)) && object.Serialize(*this);
     }
 
-    bool IsPast() const { return nodes > nodeBound || bytes > byteBound; }
+    bool IsPastNodes() const { return nodes > nodeBound; }
+    bool IsPast() const { return IsPastNodes() || bytes > byteBound; }
     long long GetNodes() const { return nodes; }
     long long GetBytes() const { return bytes; }
 
 private:
-    // The longest number the document writes, as "-1.1754943508e-38" or a double's 20 digits.
-    static constexpr long long FloatLength = 28;
+    // The longest numbers the document writes: "-1.1754943508e-38", and a double's 20 digits.
+    static constexpr long long FloatLength = 17;
+    static constexpr long long DoubleLength = 27;
 
     static long long Tags(const char* name)
     {
@@ -233,10 +235,12 @@ bool Spend(CSpending& spent, const char* name, const char* text, const F* functi
         function->Serialize(written);
         if (written.IsPast())
         {
-            why = "would pass the " + std::to_string(CSkinModel::CState::MaxFunctionNodes) +
-                  " elements and texts and the " +
-                  std::to_string(CSkinModel::CState::MaxFunctionBytes) +
-                  " bytes a state writes for its curves and surfaces";
+            why = "would pass the " +
+                  (written.IsPastNodes()
+                       ? std::to_string(CSkinModel::CState::MaxFunctionNodes) +
+                             " elements and texts"
+                       : std::to_string(CSkinModel::CState::MaxFunctionBytes) + " bytes") +
+                  " a state writes for its curves and surfaces";
             return false;
         }
     }

@@ -736,7 +736,7 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         // One function, but written as a ring of samples: four nodes a sample.
         {"a history of a thousand samples", History(1000), 8, nullptr},
         {"a history of 65,536 samples", History(65536), 8,
-         "curve 'curve' would pass the 40960 elements and texts"},
+         "curve 'curve' would pass the 655360 bytes"},
         {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
         {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
     };

@@ -216,9 +216,9 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
         {"texts past the text's bound", LongStrings(20, 60000), true, nullptr,
          "bytes of text a state holds"},
         {"a long history linked to a curve, in the model", LongHistory, true, nullptr,
-         "the curve 'c' would pass the 40960 elements and texts"},
+         "a state writes for its curves and surfaces"},
         {"a long history linked to a curve, in the skin", LongHistory, false, nullptr,
-         "the curve 'c' would pass the 40960 elements and texts"},
+         "a state writes for its curves and surfaces"},
         // What the reader cannot take back is not written.
         {"a parameter holding inf, in the model", InfiniteParameter, true, "keep",
          "the parameter 'p' holds no finite number (inf)"},
