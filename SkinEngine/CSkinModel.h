@@ -100,10 +100,15 @@ public:
         // Bytes of the entries' identifiers and the strings' texts as written, each character
         // that the document writes as a reference ("&lt;", "&#x1;") counted at its length.
         static constexpr std::size_t MaxText = 512 * 1024;
-        static_assert(2 * (MaxText + 160 * MaxFunctions + 80 * MaxEntries) + 64 * 1024 <=
+        // What the curves and surfaces write in all, as counted by writing them: some 160 bytes
+        // and 10 nodes a function, and as much for a history that is one function holding a
+        // ring of samples.
+        static constexpr long long MaxFunctionBytes = 160 * MaxFunctions;
+        static constexpr long long MaxFunctionNodes = 10 * MaxFunctions;
+        static_assert(2 * (MaxText + MaxFunctionBytes + 80 * MaxEntries) + 64 * 1024 <=
                           Serialization::CXmlDataObject::MaxFileSize,
                       "a chunk of two states at the bounds is read back");
-        static_assert(2 * (10 * MaxFunctions + 5 * MaxEntries) + 1024 <=
+        static_assert(2 * (MaxFunctionNodes + 5 * MaxEntries) + 1024 <=
                           Serialization::CXmlTextBudget::MaxNodes,
                       "a chunk of two states at the bounds has the nodes a document may have");
         // Levels of function objects nested in one curve or surface. A level takes at most three
@@ -123,7 +128,8 @@ public:
         // Writes the lists, spending the bounds entry by entry in the order they are stored. A
         // curve past them is written flattened where that gives the same values (an operation
         // nested as the first operand of the same operation is one operation over all the
-        // operands); an entry still past them is left out and named in GetLeftOut.
+        // operands); an entry still past them, or a parameter holding no finite number, is left
+        // out and named in GetLeftOut.
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // The stored lists are outside input: a list, an entry, a stored null curve or a class
         // that cannot be created fails the whole read, which then leaves the state empty. An

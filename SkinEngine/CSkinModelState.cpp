@@ -17,6 +17,7 @@
 #include "math/TFunctionsOperation.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -125,12 +126,79 @@ std::size_t WrittenLength(const char* text)
     return length;
 }
 
+// What a function object puts in the document, counted by writing it to nothing: the nodes
+// (elements and texts) and bytes of text. The counting stops once a bound is passed, so it takes
+// at most about the bound's steps; the object's depth must be checked first, as its writing
+// recurses through its levels.
+class CWrittenSize : public Serialization::IWriteDataStream
+{
+public:
+    CWrittenSize(long long nodeBound, long long byteBound)
+        : nodeBound(nodeBound), byteBound(byteBound)
+    {
+    }
+
+    bool WriteBool(const char* name, const bool&) override { return Value(name, 1); }
+    bool WriteInt(const char* name, const int&) override { return Value(name, 11); }
+    bool WriteFloat(const char* name, const float&) override { return Value(name, FloatLength); }
+    bool WriteDouble(const char* name, const double&) override
+    {
+        return Value(name, DoubleLength);
+    }
+    bool WriteString(const char* name, const char* text) override
+    {
+        return Value(name, static_cast<long long>(WrittenLength(text)));
+    }
+    bool WriteData(const char* name, const void*, int size) override
+    {
+        // Base64, four characters for every three bytes.
+        return Value(name, 4LL * (size / 3 + 1));
+    }
+    bool WriteObject(const char* name, const Serialization::ISerialize& object) override
+    {
+        return Add(1, Tags(name)) && object.Serialize(*this);
+    }
+
+    bool IsPastNodes() const { return nodes > nodeBound; }
+    bool IsPast() const { return IsPastNodes() || bytes > byteBound; }
+    long long GetNodes() const { return nodes; }
+    long long GetBytes() const { return bytes; }
+
+private:
+    // The longest numbers the document writes: "-1.1754943508e-38", and a double's 20 digits.
+    static constexpr long long FloatLength = 17;
+    static constexpr long long DoubleLength = 27;
+
+    static long long Tags(const char* name)
+    {
+        return 2 * static_cast<long long>(WrittenLength(name)) + 5;
+    }
+    // An element and its text.
+    bool Value(const char* name, long long length) { return Add(2, Tags(name) + length); }
+    bool Add(long long addedNodes, long long addedBytes)
+    {
+        if (IsPast())
+            return false;
+        nodes += addedNodes;
+        bytes += addedBytes;
+        return !IsPast();
+    }
+
+    const long long nodeBound;
+    const long long byteBound;
+    long long nodes = 0;
+    long long bytes = 0;
+};
+
 // What a state has spent of its bounds, entry by entry in the order the entries are stored.
 struct CSpending
 {
     std::size_t entries = 0;
     std::size_t text = 0;
     long long functions = 0;
+    // What the curves and surfaces stored so far write: nodes and bytes.
+    long long functionNodes = 0;
+    long long functionBytes = 0;
     // Entries left out for MaxEntries alone, told in one line.
     std::size_t pastEntries = 0;
 };
@@ -158,9 +226,29 @@ bool Spend(CSpending& spent, const char* name, const char* text, const F* functi
     long long functions = 0;
     if (function != nullptr && !IsStorable(*function, spent.functions, functions, why))
         return false;
+    // A function is also held to what it writes: a history's ring writes every slot, however few
+    // functions it is.
+    CWrittenSize written(CSkinModel::CState::MaxFunctionNodes - spent.functionNodes,
+                         CSkinModel::CState::MaxFunctionBytes - spent.functionBytes);
+    if (function != nullptr)
+    {
+        function->Serialize(written);
+        if (written.IsPast())
+        {
+            why = "would pass the " +
+                  (written.IsPastNodes()
+                       ? std::to_string(CSkinModel::CState::MaxFunctionNodes) +
+                             " elements and texts"
+                       : std::to_string(CSkinModel::CState::MaxFunctionBytes) + " bytes") +
+                  " a state writes for its curves and surfaces";
+            return false;
+        }
+    }
     ++spent.entries;
     spent.text += length;
     spent.functions += functions;
+    spent.functionNodes += written.GetNodes();
+    spent.functionBytes += written.GetBytes();
     return true;
 }
 
@@ -168,6 +256,21 @@ template <class T>
 bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<T>& entry,
            std::string& why)
 {
+    return Spend(spent, entry.GetName(), nullptr, static_cast<const Math::IFunction*>(nullptr),
+                 why);
+}
+
+// A value that is no finite number is not stored: the document's reader takes none back.
+bool Spend(CSpending& spent, const Serialization::TSerializableNamedValue<float>& entry,
+           std::string& why)
+{
+    const float value = entry.GetValue();
+    if (!std::isfinite(value))
+    {
+        why = std::string("holds no finite number (") +
+              (std::isnan(value) ? "nan" : value > 0.0f ? "inf" : "-inf") + ")";
+        return false;
+    }
     return Spend(spent, entry.GetName(), nullptr, static_cast<const Math::IFunction*>(nullptr),
                  why);
 }

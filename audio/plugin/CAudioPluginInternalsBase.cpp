@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Orvex
 {
@@ -716,13 +717,7 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
                  result;
     }
 
-    const CEmptyObject empty;
-    const Serialization::ISerialize& guiState =
-        gui != nullptr ? static_cast<const Serialization::ISerialize&>(*gui) : empty;
-    result = stream.WriteObject("GUI", guiState) && result;
-    const Serialization::ISerialize& modelState =
-        model != nullptr ? static_cast<const Serialization::ISerialize&>(*model) : empty;
-    result = stream.WriteObject("model", modelState) && result;
+    result = WriteSkinStates(stream, true, true) && result;
 
     result =
         stream.WriteBool("AutomationOutputDefault", automationOutputDefault.GetValue()) && result;
@@ -733,6 +728,65 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
                      Serialization::TVectorSerializer<CAutomationSettings::TVector>(
                          midiController.GetAutomationCollection().GetVector(), SettingItemName)) &&
                  result;
+    }
+    return result;
+}
+
+bool CAudioPluginInternalsBase::WriteSkinStates(Serialization::IWriteDataStream& stream,
+                                                bool withGUI, bool withModel) const
+{
+    const CEmptyObject empty;
+    const Serialization::ISerialize& guiState =
+        gui != nullptr && withGUI ? static_cast<const Serialization::ISerialize&>(*gui) : empty;
+    bool result = stream.WriteObject("GUI", guiState);
+    const Serialization::ISerialize& modelState =
+        model != nullptr && withModel ? static_cast<const Serialization::ISerialize&>(*model)
+                                      : empty;
+    return stream.WriteObject("model", modelState) && result;
+}
+
+namespace
+{
+// Whether a load would take the document back; otherwise refusal says why.
+bool IsReadBack(const Serialization::CXmlDataObject& document, std::string& refusal)
+{
+    char* text = nullptr;
+    const bool readable = document.SaveToString(text);
+    delete[] text;
+    refusal = document.GetRefusal();
+    return readable;
+}
+} // namespace
+
+bool CAudioPluginInternalsBase::SerializeReadable(Serialization::CXmlDataObject& document) const
+{
+    bool result = Serialize(document);
+    std::string refusal;
+    if (IsReadBack(document, refusal) || refusal.empty())
+    {
+        return result;
+    }
+    // The editor's or the model's state (or both) written empty, the parameters and settings
+    // kept: a document its own load refuses would lose them all.
+    static const struct
+    {
+        bool withGUI;
+        bool withModel;
+        const char* consequence;
+    } fallbacks[] = {
+        {false, true, "it was saved without the editor's state"},
+        {true, false, "it was saved without the model's state"},
+        {false, false, "it was saved without the editor's and the model's states"},
+    };
+    for (const auto& fallback : fallbacks)
+    {
+        result = WriteSkinStates(document, fallback.withGUI, fallback.withModel);
+        std::string ignored;
+        if (IsReadBack(document, ignored))
+        {
+            ReportRefusedDocument("state", nullptr, refusal.c_str(), fallback.consequence);
+            return result;
+        }
     }
     return result;
 }
@@ -874,7 +928,7 @@ bool CAudioPluginInternalsBase::SaveState(char*& text) const
 {
     Serialization::CXmlDataObject document(StateRootName,
                                            Serialization::CXmlDataObject::eElementMode);
-    Serialize(document);
+    SerializeReadable(document);
     if (document.SaveToString(text))
     {
         return true;
@@ -906,7 +960,7 @@ bool CAudioPluginInternalsBase::SaveStateFile(const char* path) const
 {
     Serialization::CXmlDataObject document(StateRootName,
                                            Serialization::CXmlDataObject::eElementMode);
-    Serialize(document);
+    SerializeReadable(document);
     if (path == nullptr || path[0] == '\0')
     {
         return false;

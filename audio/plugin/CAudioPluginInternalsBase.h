@@ -117,6 +117,10 @@ public:
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
+    // Serialize into an XML document, the editor's state, the model's state or both written
+    // empty (said on the standard error stream) where the whole document would be one its load
+    // refuses: what is saved is always read back, with the parameters and settings.
+    bool SerializeReadable(Serialization::CXmlDataObject& document) const;
     // The state document as the text of a "Preset" XML document (new array, delete[]).
     bool SaveState(char*& text) const;
     // Reads a state document from the text of an XML document; a text that does not parse, whose
@@ -201,6 +205,9 @@ private:
     // A refresh rate changed on another thread reaches the sync on the audio thread.
     void ApplyPendingRefreshRate();
     IAudioPluginDataPath* GetDataPaths() const;
+    // The items "GUI" and "model": the editor's and the model's states, or empty.
+    bool WriteSkinStates(Serialization::IWriteDataStream& stream, bool withGUI,
+                         bool withModel) const;
 
     DSP::IFilter* filter;
     IPluginGUI* gui;

@@ -213,6 +213,8 @@ public:
     void SetGUIConnections(IPluginGUIConnections* given) override { connections.CopyFrom(given); }
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
+        if (!padding.empty() && !stream.WriteString("padding", padding.c_str()))
+            return false;
         return stream.WriteInt("zoom", zoom);
     }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
@@ -223,6 +225,8 @@ public:
     }
     CGUIConnections connections;
     int zoom = 3;
+    // Written beside the number when not empty (a state as large as a test needs).
+    std::string padding;
 };
 
 } // namespace Orvex::Audio::Plugin::Tests

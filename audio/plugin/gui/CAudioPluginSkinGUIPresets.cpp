@@ -1,5 +1,6 @@
 // Preset files: the whole instance state in an XML document with the root "Preset".
 
+#include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CProgramNameDeSerializer.h"
 #include "audio/plugin/IProgramName.h"
 #include "audio/plugin/RefusedDocumentNotice.h"
@@ -133,7 +134,10 @@ void CAudioPluginSkinGUI::SavePreset()
     }
     RememberFolder(path);
     Serialization::CXmlDataObject document(kPresetRoot, 0);
-    bool written = state->Serialize(document);
+    // The plug-in's own state never writes a preset its load would refuse.
+    const auto* internals = dynamic_cast<const CAudioPluginInternalsBase*>(state);
+    bool written =
+        internals != nullptr ? internals->SerializeReadable(document) : state->Serialize(document);
     // The file holds the name it is saved under, not the one of the preset loaded before.
     const std::string savedName = PresetNameOf(path);
     if (written && !savedName.empty())

@@ -14,6 +14,7 @@
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
 #include "math/CFunctionsCombination.h"
+#include "math/CSweptValues.h"
 #include "math/TBinaryFunction.h"
 #include "math/TFunction.h"
 #include "math/TFunctionsOperation.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -646,6 +648,16 @@ std::unique_ptr<IFunction> FlatSum(int functions)
     return sum;
 }
 
+// A history of samples points, one a second up to now, of the values 0, 1, 2, ...
+std::unique_ptr<IFunction> History(int samples)
+{
+    std::unique_ptr<Orvex::Math::CSweptValues> history(new Orvex::Math::CSweptValues());
+    history->SetCapacity(samples);
+    for (int i = 0; i < samples; ++i)
+        history->AddPoint(static_cast<float>(i - samples), static_cast<float>(i));
+    return history;
+}
+
 // The model's state written as the plug-in writes it, under as many holders as the deepest
 // place it is stored at, printed, and read back by the document reader with its bounds.
 std::string PrintedState(const CSkinModel& model)
@@ -721,6 +733,10 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         {"a curve past it", FlatSum(4097), 8, "curve 'curve' holds more than 4096 functions"},
         {"a curve that leaves no room for the surface", FlatSum(4096), 8,
          "surface 'surface' would pass the 4096 functions"},
+        // One function, but written as a ring of samples: four nodes a sample.
+        {"a history of a thousand samples", History(1000), 8, nullptr},
+        {"a history of 65,536 samples", History(65536), 8,
+         "curve 'curve' would pass the 655360 bytes"},
         {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
         {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
     };
@@ -757,6 +773,59 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
                   surface.GetValue().Evaluate(0.2f, 0.7f));
         if (leftOut.find("text") == std::string::npos)
             EXPECT_EQ(typed, text.GetValue());
+    }
+}
+
+TEST_F(CSkinModelStateTest, AParameterHoldingNoFiniteNumberIsLeftOutOnBothSides)
+{
+    gain.GetInfo().SetMin(-INFINITY);
+    gain.GetInfo().SetMax(INFINITY);
+    const struct
+    {
+        float value;
+        const char* leftOut;
+    } cases[] = {
+        {INFINITY, "the parameter 'gain' holds no finite number (inf)\n"},
+        {-INFINITY, "the parameter 'gain' holds no finite number (-inf)\n"},
+        // A parameter holds no NaN, but a stored state may.
+        {NAN, "the parameter 'gain' holds no finite number (nan)\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.leftOut);
+        if (!std::isnan(c.value))
+        {
+            text.SetValue("typed");
+            gain.SetValue(c.value);
+            const std::string printed = PrintedState(model);
+            EXPECT_EQ(c.leftOut, Joined(model.GetStateLeftOut()));
+            EXPECT_EQ(std::string::npos, printed.find("<name>gain</name>"));
+            gain.SetValue(1.0f);
+            text.SetValue("changed");
+            ASSERT_TRUE(ReadPrintedState(model, printed));
+            // Not mentioned: its default; the rest as stored.
+            EXPECT_EQ(5.0f, gain.GetValue());
+            EXPECT_EQ(std::string("typed"), text.GetValue());
+        }
+
+        // A stored state that holds it (a memory document can): the reader leaves it out too.
+        CDocument document;
+        document.params = [&c](IWriteDataStream& list)
+        {
+            list.WriteInt("paramCount", 1);
+            list.WriteObject("param0", CFields(
+                                           [&c](IWriteDataStream& entry)
+                                           {
+                                               entry.WriteString("name", "gain");
+                                               entry.WriteFloat("value", c.value);
+                                           }));
+        };
+        CMemDataObject memory;
+        document.WriteInto(memory);
+        gain.SetValue(1.0f);
+        ASSERT_TRUE(model.DeSerialize(memory));
+        EXPECT_EQ(5.0f, gain.GetValue());
+        EXPECT_EQ(c.leftOut, Joined(model.GetStateLeftOut()));
     }
 }
 

@@ -98,6 +98,20 @@ std::string SecondWideCurve(int count)
            "\" to=\"v\"/><PERSISTENT_OBJECTS object_ids=\"v\"/>";
 }
 
+// A persistent curve c copied by a link from a history of 65,536 samples of a parameter: one
+// function, written as every slot of its ring.
+const char* const LongHistory =
+    "<CURVE_FROM_PARAM_OVER_TIME id=\"h\" param_id=\"dsp.input1\" duration_ms=\"65536\" "
+    "refresh_time_ms=\"1\"/><CURVE id=\"c\"/><CURVE_LINK from=\"h\" to=\"c\"/>"
+    "<PERSISTENT_OBJECTS object_ids=\"c\"/>";
+
+// Persistent parameters: p set to inf by a formula (its range that of all floats), keep to 7.
+const char* const InfiniteParameter =
+    "<PARAM id=\"keep\" min=\"0\" max=\"100\"/><PARAM id=\"p\" min=\"-1e39\" max=\"1e39\"/>"
+    "<PARAM_LINK from=\"dsp.input1\" to=\"keep\" formula=\"7\"/>"
+    "<PARAM_LINK from=\"dsp.input1\" to=\"p\" formula=\"1/0\"/>"
+    "<PERSISTENT_OBJECTS object_ids=\"keep;p\"/>";
+
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -201,6 +215,15 @@ TEST(StateBoundsThroughTheTool, WhatARenderOrTheEditorSavesTheyOpenAgain)
         // state holds are left out, whichever are stored first.
         {"texts past the text's bound", LongStrings(20, 60000), true, nullptr,
          "bytes of text a state holds"},
+        {"a long history linked to a curve, in the model", LongHistory, true, nullptr,
+         "a state writes for its curves and surfaces"},
+        {"a long history linked to a curve, in the skin", LongHistory, false, nullptr,
+         "a state writes for its curves and surfaces"},
+        // What the reader cannot take back is not written.
+        {"a parameter holding inf, in the model", InfiniteParameter, true, "keep",
+         "the parameter 'p' holds no finite number (inf)"},
+        {"a parameter holding inf, in the skin", InfiniteParameter, false, "keep",
+         "the parameter 'p' holds no finite number (inf)"},
         // 4,001 and 97 functions: the one stored second is left out, whichever it is.
         {"two curves past the functions' bound together", WideCurve(4000) + SecondWideCurve(96),
          true, nullptr, "the 4096 functions a state holds in all"},

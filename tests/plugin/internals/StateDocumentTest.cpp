@@ -321,3 +321,45 @@ TEST(StateDocument, TheLargestStateTheWriterMakesIsFarWithinTheTextBound)
     EXPECT_TRUE(Load(second.internals, text));
     EXPECT_EQ(text, StateText(second.internals));
 }
+
+// An editor's or a model's state its load would refuse (past the bytes a document holds): the
+// state is saved without it, said once, and read back with every parameter.
+TEST(StateDocument, AStateItsLoadWouldRefuseIsSavedWithoutTheEditorsOrTheModelsPart)
+{
+    const std::string huge(Serialization::CXmlDataObject::MaxFileSize + 1, 'z');
+    const struct
+    {
+        const char* name;
+        bool largeEditor;
+        bool largeModel;
+        const char* said;
+    } cases[] = {
+        {"the editor's state", true, false, "it was saved without the editor's state"},
+        {"the model's state", false, true, "it was saved without the model's state"},
+        {"both", true, true, "it was saved without the editor's and the model's states"},
+    };
+    CTestStaticSettings settings;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestInstance instance(new PluginsFilters::CPhaser(), &settings);
+        instance.Initialise();
+        instance.inputs->GetMutableAt(2).SetValue(42.0f);
+        instance.gui->skin.SetString(c.largeEditor ? huge.c_str() : "small skin");
+        instance.model->zoom = 7;
+        instance.model->padding = c.largeModel ? huge : "";
+        testing::internal::CaptureStderr();
+        const std::string text = StateText(instance.internals);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, said.find(c.said)) << said;
+        EXPECT_LT(text.size(), 64u * 1024u);
+
+        CTestInstance reader(new PluginsFilters::CPhaser(), &settings);
+        reader.Initialise();
+        ASSERT_TRUE(Load(reader.internals, text)) << text.substr(0, 2000);
+        EXPECT_EQ(42.0f, reader.inputs->Value(2));
+        EXPECT_EQ(c.largeEditor ? "default skin" : "small skin",
+                  std::string(reader.gui->skin.GetString()));
+        EXPECT_EQ(c.largeModel ? 1 : 7, reader.model->zoom);
+    }
+}
