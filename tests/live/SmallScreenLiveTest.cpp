@@ -112,7 +112,9 @@ TEST_F(SmallScreenLiveTest, TheEditorsMenuAndTheDialogsButtonsAreReachable)
             [&]
             {
                 x.Click(window, menuX, kMenuButtonY);
-                // The menu, among the other windows (a tooltip of the button may show too).
+                // The menu, among the other windows: the one tall enough for the row. A
+                // tooltip of the button may show too, and so may the submenu of the first row,
+                // where the menu opens under the pointer.
                 xcb_window_t menu = 0;
                 WaitFor(
                     [&]
@@ -120,7 +122,8 @@ TEST_F(SmallScreenLiveTest, TheEditorsMenuAndTheDialogsButtonsAreReachable)
                         for (const xcb_window_t other : Others())
                         {
                             int left = 0, top = 0, width = 0, height = 0;
-                            if (x.Geometry(other, &left, &top, &width, &height) && height > 100)
+                            if (x.Geometry(other, &left, &top, &width, &height) &&
+                                height >= RowCentre(row, 3) + kMenuRow)
                             {
                                 menu = other;
                             }
