@@ -46,8 +46,10 @@ std::string FileIdentity(const char* file)
 
 bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& stream) const
 {
-    const bool rootWritten = stream.WriteString("rootFilePath", parser.rootFolder.GetString());
-    const bool fileWritten = stream.WriteString("currentFile", parser.currentFile.GetString());
+    const bool rootWritten =
+        stream.WriteString("rootFilePath", parser.files.RootFolder().GetString());
+    const bool fileWritten =
+        stream.WriteString("currentFile", parser.files.CurrentFile().GetString());
     return rootWritten && fileWritten;
 }
 
@@ -55,16 +57,16 @@ bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream
 {
     char* text = nullptr;
     const bool rootRead = stream.ReadString("rootFilePath", text);
-    parser.rootFolder.SetString(nullptr);
+    parser.files.RootFolder().SetString(nullptr);
     if (rootRead)
-        parser.rootFolder.Attach(text);
+        parser.files.RootFolder().Attach(text);
     else
         delete[] text;
     text = nullptr;
     const bool fileRead = stream.ReadString("currentFile", text);
-    parser.currentFile.SetString(nullptr);
+    parser.files.CurrentFile().SetString(nullptr);
     if (fileRead)
-        parser.currentFile.Attach(text);
+        parser.files.CurrentFile().Attach(text);
     else
         delete[] text;
     return rootRead && fileRead;
@@ -93,7 +95,6 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
 
 CSkinParser::~CSkinParser()
 {
-    fileCache.clear();
     ClearElementHandlers();
     ClearPendingState();
 }
@@ -258,8 +259,8 @@ bool CSkinParser::ParseOnce(const char* file)
         Core::CFilePath path(file);
         path.Normalize();
         char* folder = path.GetDirectory();
-        rootFolder.SetString(nullptr);
-        rootFolder.Attach(folder);
+        files.RootFolder().SetString(nullptr);
+        files.RootFolder().Attach(folder);
         CLayoutTimeCheck layoutCheck(*this);
         const Layout::CLayoutStepCheckScope layoutScope(budget->opening != nullptr ? &layoutCheck
                                                                                    : nullptr);
@@ -279,7 +280,7 @@ bool CSkinParser::PrepareParse()
     repeatIndexName.SetString(nullptr);
     repeatIndexList.SetString(nullptr);
     repeatRecording = false;
-    includedOnce.clear();
+    files.ClearIncludes();
     rootElementSeen = false;
     definitionFlag = false;
     undefinitionFlag = false;
@@ -334,12 +335,12 @@ void CSkinParser::FinishParse()
     repeatIndexList.SetString(nullptr);
     repeatRecording = false;
     variables.RemoveAllAttributes();
-    includedOnce.clear();
+    files.ClearIncludes();
     rootElementSeen = false;
     definitionFlag = false;
     undefinitionFlag = false;
     templateFlag = false;
-    rootFolder.SetString(nullptr);
+    files.RootFolder().SetString(nullptr);
     elementDepth = 0;
     // Items built from now on spend from the skin's budget only.
     if (ownBudget)

@@ -2,6 +2,7 @@
 
 #include "SkinEngine/CDefineParser.h"
 #include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParserFiles.h"
 #include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
 #include "core/Containers/CNamedAttributes.h"
@@ -59,8 +60,7 @@ class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserE
 public:
     using TStartHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
     using TEndHandler = Core::TIReturnCommand<bool>;
-    using TNameParts =
-        Core::TDynamicVector<const char*, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>;
+    using TNameParts = CSkinParserFiles::TNameParts;
 
     // Nested files being read (the root file counts).
     static constexpr int MaxIncludeDepth = 32;
@@ -182,8 +182,8 @@ public:
     const char* GetCurrentElementName() const { return currentElementName.GetString(); }
     // The normalized path of the file being read, and the folder of the root file (ending with
     // '/', or '').
-    const char* GetCurrentFile() const { return currentFile.GetString(); }
-    const char* GetRootFolder() const { return rootFolder.GetString(); }
+    const char* GetCurrentFile() const { return files.CurrentFile().GetString(); }
+    const char* GetRootFolder() const { return files.RootFolder().GetString(); }
     void SetVariable(const char* name, const char* value);
     // The variable's text, or null.
     const char* GetVariable(const char* name) const { return variables.GetAttribute(name); }
@@ -197,18 +197,25 @@ public:
     // caller; deleted when attributes is null).
     IParsedTemplate* StopRecording(Containers::CNamedAttributes** attributes);
 
-    // Paths resolved against the root folder, as new[] texts the caller frees, or null. See the
-    // source for the search order of the image lookups.
+    // Paths resolved against the root folder, and files looked up (CSkinParserFiles).
     char* ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
                                const char* name, const char* suffix = nullptr,
-                               const char* insertText = nullptr);
+                               const char* insertText = nullptr)
+    {
+        return files.ResolveFileAttribute(attributes, name, suffix, insertText);
+    }
     char* FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
-                            const TNameParts& parts);
+                            const TNameParts& parts)
+    {
+        return files.FindFileAttribute(attributes, parts);
+    }
     char* FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
-                                      const TNameParts& parts, const TNameParts& suffixParts);
-    // Cached per path until ClearFileCache; false for null or ''.
-    bool FileExists(const char* path);
-    void ClearFileCache();
+                                      const TNameParts& parts, const TNameParts& suffixParts)
+    {
+        return files.FindFileAttributeWithSuffix(attributes, parts, suffixParts);
+    }
+    bool FileExists(const char* path) { return files.FileExists(path); }
+    void ClearFileCache() { files.ClearFileCache(); }
 
     CPublicState& GetPublicState() { return publicState; }
 
@@ -288,8 +295,6 @@ private:
     using TEndHandlers =
         std::unordered_map<Core::CCharString, TEndHandler*, CoreUtilities::CCharStringHash,
                            CoreUtilities::CCharStringEquals>;
-    using TFileCache = std::unordered_map<Core::CCharString, bool, CoreUtilities::CCharStringHash,
-                                          CoreUtilities::CCharStringEquals>;
     using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
 
     // Entity expansions one skin file may make inside its own DTD before the reader stops (see
@@ -429,10 +434,6 @@ private:
     void AddXMLMessage(int type, const char* prefix,
                        const XERCES_CPP_NAMESPACE::SAXParseException& exception);
     int GetCurrentLine() const;
-    char* ResolvePath(const char* value) const;
-    // Search of the image lookups over the names in parts.
-    char* SearchFile(const Containers::IConstNamedAttributes& attributes,
-                     const std::vector<const char*>& parts);
 
     // Directives.
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);
@@ -452,7 +453,6 @@ private:
                               int& value);
     void RegisterDirective(const char* name, TDirective start, TDirectiveEnd end);
 
-    TFileCache fileCache;
     TStartHandlers startHandlers;
     TEndHandlers endHandlers;
     CoreUtilities::CMemMessageLog* log;
@@ -477,9 +477,7 @@ private:
     const XERCES_CPP_NAMESPACE::Locator* locator;
     Containers::CNamedAttributes variables;
     Core::CCharString rootElementName;
-    Core::CCharString currentFile;
-    Core::CCharString rootFolder;
-    std::set<Core::CCharString> includedOnce;
+    CSkinParserFiles files;
     std::vector<IParsedTemplateInstance*> templateInstances;
     std::vector<std::unique_ptr<CReplay>> replays;
     CReplayHandler replayHandler;
@@ -489,7 +487,6 @@ private:
 
     // Bounds on outside input.
     XERCES_CPP_NAMESPACE::SecurityManager securityManager;
-    std::vector<Core::CCharString> openFiles;
     std::vector<Core::CCharString> startChain;
     std::vector<Core::CCharString> endChain;
     // Elements refused at their start (root check, reserved names inside DEFINE), so that their

@@ -153,12 +153,11 @@ bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
                     name != nullptr ? name : "", counted.GetString());
         // The file the bound was passed in (a collection item names the file it was recorded
         // from).
-        Core::CFilePath file(currentFile.GetString());
-        file.MakeRelative(rootFolder.GetString());
-        if (file.GetString() != nullptr && *file.GetString() != 0)
+        const Core::CCharString file = files.GetRelativeCurrentFile();
+        if (file.GetLength() > 0)
         {
             text.Append(" (");
-            text.Append(file.GetString());
+            text.AppendString(file);
             text.Append(")");
         }
         AddMessage(0, text.GetString());

@@ -1,5 +1,7 @@
 // File attributes resolved against the skin's folder, and included files.
 
+#include "SkinEngine/CSkinParserFiles.h"
+
 #include "SkinEngine/CSkinParser.h"
 
 #include "core/Core/CFilePath.h"
@@ -26,7 +28,7 @@ Core::CCharString Join(const std::vector<const char*>& parts, int first, int las
     return text;
 }
 
-std::vector<const char*> ToVector(const CSkinParser::TNameParts& parts)
+std::vector<const char*> ToVector(const CSkinParserFiles::TNameParts& parts)
 {
     std::vector<const char*> out;
     for (int i = 0; i < parts.count; ++i)
@@ -39,6 +41,7 @@ std::vector<const char*> ToVector(const CSkinParser::TNameParts& parts)
 bool CSkinParser::ParseFile(const char* path)
 {
     const char* text = path != nullptr ? path : "";
+    Core::CCharString& currentFile = files.CurrentFile();
     const Core::CCharString savedFile(currentFile);
     const XERCES_CPP_NAMESPACE::Locator* savedLocator = locator;
 
@@ -47,7 +50,7 @@ bool CSkinParser::ParseFile(const char* path)
     currentFile.SetString(normalized.GetString());
 
     bool result = false;
-    if (FileExists(text))
+    if (files.FileExists(text))
     {
         // A parser that only replays (a collection item's, built when the count changes long
         // after the parse) reads an include outside any parse: the XML library is set up for it.
@@ -71,7 +74,7 @@ bool CSkinParser::ParseFile(const char* path)
 
 // ---- Files
 
-char* CSkinParser::ResolvePath(const char* value) const
+char* CSkinParserFiles::ResolvePath(const char* value) const
 {
     if (value == nullptr)
         return nullptr;
@@ -87,7 +90,7 @@ char* CSkinParser::ResolvePath(const char* value) const
     return text;
 }
 
-bool CSkinParser::FileExists(const char* path)
+bool CSkinParserFiles::FileExists(const char* path)
 {
     if (path == nullptr || *path == 0)
         return false;
@@ -100,14 +103,24 @@ bool CSkinParser::FileExists(const char* path)
     return exists;
 }
 
-void CSkinParser::ClearFileCache()
+Core::CCharString CSkinParserFiles::GetRelativeCurrentFile() const
 {
-    fileCache.clear();
+    Core::CFilePath file(currentFile.GetString());
+    file.MakeRelative(rootFolder.GetString());
+    return Core::CCharString(file.GetString());
 }
 
-char* CSkinParser::ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
-                                        const char* name, const char* suffix,
-                                        const char* insertText)
+bool CSkinParserFiles::IsOpen(const char* key) const
+{
+    for (const Core::CCharString& entry : openFiles)
+        if (entry.IsEqualTo(key))
+            return true;
+    return false;
+}
+
+char* CSkinParserFiles::ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                                             const char* name, const char* suffix,
+                                             const char* insertText)
 {
     if (name == nullptr)
         return nullptr;
@@ -124,8 +137,8 @@ char* CSkinParser::ResolveFileAttribute(const Containers::IConstNamedAttributes&
     return path.Detach();
 }
 
-char* CSkinParser::SearchFile(const Containers::IConstNamedAttributes& attributes,
-                              const std::vector<const char*>& parts)
+char* CSkinParserFiles::SearchFile(const Containers::IConstNamedAttributes& attributes,
+                                   const std::vector<const char*>& parts)
 {
     const int count = static_cast<int>(parts.size());
     for (int n = count - 1; n >= 0; --n)
@@ -144,8 +157,8 @@ char* CSkinParser::SearchFile(const Containers::IConstNamedAttributes& attribute
     return nullptr;
 }
 
-char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
-                                     const TNameParts& parts)
+char* CSkinParserFiles::FindFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                                          const TNameParts& parts)
 {
     const std::vector<const char*> names = ToVector(parts);
     const int count = static_cast<int>(names.size());
@@ -160,9 +173,9 @@ char* CSkinParser::FindFileAttribute(const Containers::IConstNamedAttributes& at
     return nullptr;
 }
 
-char* CSkinParser::FindFileAttributeWithSuffix(const Containers::IConstNamedAttributes& attributes,
-                                               const TNameParts& parts,
-                                               const TNameParts& suffixParts)
+char* CSkinParserFiles::FindFileAttributeWithSuffix(
+    const Containers::IConstNamedAttributes& attributes, const TNameParts& parts,
+    const TNameParts& suffixParts)
 {
     const std::vector<const char*> names = ToVector(parts);
     const std::vector<const char*> suffixes = ToVector(suffixParts);
@@ -187,7 +200,7 @@ bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
 {
     if (!CheckExpansionLimit("INCLUDE"))
         return false;
-    char* path = ResolvePath(attributes.GetAttribute("file"));
+    char* path = files.ResolvePath(attributes.GetAttribute("file"));
     const bool result = ParseFile(path);
     delete[] path;
     return result;
@@ -195,14 +208,14 @@ bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
 
 bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attributes)
 {
-    char* path = ResolvePath(attributes.GetAttribute("file"));
+    char* path = files.ResolvePath(attributes.GetAttribute("file"));
     const Core::CCharString key(path);
     delete[] path;
-    if (includedOnce.count(key) != 0)
+    if (files.IsIncludedOnce(key))
         return true;
     if (!CheckExpansionLimit("INCLUDE_ONCE"))
         return false;
-    includedOnce.insert(key);
+    files.MarkIncludedOnce(key);
     return ParseFile(key.GetString());
 }
 

@@ -240,14 +240,14 @@ bool CSkinParser::ReadFile(const char* path)
     char* canonical = realpath(path, nullptr);
     const Core::CCharString key(canonical != nullptr ? canonical : path);
     std::free(canonical);
-    if (IsInChain(openFiles, key.GetString()))
+    if (files.IsOpen(key.GetString()))
     {
         Core::CCharString message(path);
         message.Append(": recursive include, the file is already being read");
         AddMessage(0, message.GetString());
         return false;
     }
-    if (static_cast<int>(openFiles.size()) >= MaxIncludeDepth)
+    if (files.GetOpenCount() >= MaxIncludeDepth)
     {
         Core::CCharString message;
         message.Format("%s: includes nested too deeply (more than %d files)", path,
@@ -279,7 +279,7 @@ bool CSkinParser::ReadFile(const char* path)
     if (!DecodeSkinText(data.data(), data.size(), text, why))
     {
         Core::CCharString message;
-        message.Format("%s: skin refused, %s", currentFile.GetString(), why.c_str());
+        message.Format("%s: skin refused, %s", files.CurrentFile().GetString(), why.c_str());
         AddMessage(0, message.GetString());
         success = false;
         refused = true;
@@ -311,7 +311,7 @@ bool CSkinParser::ReadFile(const char* path)
     const XMLSize_t keptExpansions = securityManager.getEntityExpansionLimit();
     securityManager.setEntityExpansionLimit(expansions);
 
-    openFiles.push_back(key);
+    files.Open(key);
     SAX2XMLReader* const keptReader = currentReader;
     SAX2XMLReader* reader = nullptr;
     bool result = false;
@@ -357,7 +357,7 @@ bool CSkinParser::ReadFile(const char* path)
     delete reader;
     currentReader = keptReader;
     securityManager.setEntityExpansionLimit(keptExpansions);
-    openFiles.pop_back();
+    files.Close();
     return result;
 }
 
@@ -658,9 +658,7 @@ void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseExce
     text.Format(prefix, line > static_cast<XMLFileLoc>(INT_MAX) ? INT_MAX : static_cast<int>(line));
     text.AppendString(TranscodeXMLText(exception.getMessage()));
     text.Append(" (");
-    Core::CFilePath file(currentFile.GetString());
-    file.MakeRelative(rootFolder.GetString());
-    text.Append(file.GetString());
+    text.AppendString(files.GetRelativeCurrentFile());
     text.Append(")");
     AddMessage(type, text.GetString());
 }
