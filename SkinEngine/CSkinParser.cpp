@@ -12,8 +12,6 @@
 #include "core/Serialization/IWriteDataStream.h"
 #include "layout/LayoutStepCheck.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,20 +23,6 @@ namespace SkinEngine
 
 namespace
 {
-
-// The file as it is now: its path, size and time of change ('' when it cannot be looked at).
-std::string FileIdentity(const char* file)
-{
-    struct stat status;
-    char* canonical = file != nullptr ? realpath(file, nullptr) : nullptr;
-    std::string identity;
-    if (canonical != nullptr && stat(canonical, &status) == 0)
-        identity = std::string(canonical) + '\n' + std::to_string(status.st_size) + '\n' +
-                   std::to_string(status.st_mtim.tv_sec) + '.' +
-                   std::to_string(status.st_mtim.tv_nsec);
-    std::free(canonical);
-    return identity;
-}
 
 } // namespace
 
@@ -81,10 +65,8 @@ CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
       repeatRecording(false), contentRecorder(nullptr), recordedAttributes(nullptr),
       recordingDepth(0), definitionFlag(false), undefinitionFlag(false), templateFlag(false),
       currentReader(nullptr), locator(nullptr), replayHandler(*this), elementDepth(0),
-      publicState(*this), platformInitialized(false), replayLevels(0), expansionCount(0),
-      expansionLimit(DefaultExpansionLimit), expansionLimitReported(false),
-      budget(std::make_shared<CSkinLoadBudget>(DefaultExpansionLimit)), ownBudget(true), nesting(0),
-      refused(false), errorMessages(0), measuringProlog(false), scannedSubsetCharacters(-1),
+      publicState(*this), platformInitialized(false), replayLevels(0), nesting(0), errorMessages(0),
+      loadBudget(*this), measuringProlog(false), scannedSubsetCharacters(-1),
       deliveredEntityCharacters(0), entityCharacterBound(0)
 {
     startHandlers.reserve(100);
@@ -202,8 +184,8 @@ void CSkinParser::SetVariable(const char* name, const char* value)
 
 bool CSkinParser::Parse(const char* file)
 {
-    const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
-    refusedAgain = !identity.empty() && failedInOpening.count(identity) != 0;
+    const std::string identity = loadBudget.GetOpeningIdentity(file);
+    refusedAgain = loadBudget.HasFailedInOpening(identity);
     if (refusedAgain)
     {
         Core::CCharString message;
@@ -213,16 +195,14 @@ bool CSkinParser::Parse(const char* file)
         return false;
     }
     const bool parsed = ParseOnce(file);
-    if (!parsed && !identity.empty())
-        failedInOpening.insert(identity);
+    if (!parsed)
+        loadBudget.MarkFailedInOpening(identity);
     return parsed;
 }
 
 void CSkinParser::MarkFailedInOpening(const char* file)
 {
-    const std::string identity = opening != nullptr ? FileIdentity(file) : std::string();
-    if (!identity.empty())
-        failedInOpening.insert(identity);
+    loadBudget.MarkFailedInOpening(loadBudget.GetOpeningIdentity(file));
 }
 
 // Laying out the views a parse builds (at the end of the skin, and as collection items are
@@ -238,7 +218,7 @@ public:
     explicit CLayoutTimeCheck(CSkinParser& parser) : parser(parser) {}
     bool MayLayOut() override
     {
-        if (parser.refused)
+        if (parser.loadBudget.IsRefused())
             return false;
         if (++steps < StepsPerReading)
             return true;
@@ -262,8 +242,8 @@ bool CSkinParser::ParseOnce(const char* file)
         files.RootFolder().SetString(nullptr);
         files.RootFolder().Attach(folder);
         CLayoutTimeCheck layoutCheck(*this);
-        const Layout::CLayoutStepCheckScope layoutScope(budget->opening != nullptr ? &layoutCheck
-                                                                                   : nullptr);
+        const Layout::CLayoutStepCheckScope layoutScope(
+            loadBudget.GetCurrentOpening() != nullptr ? &layoutCheck : nullptr);
         result = ParseFile(file);
     }
     FinishParse();
@@ -287,19 +267,9 @@ bool CSkinParser::PrepareParse()
     templateFlag = false;
     elementDepth = 0;
     success = true;
-    expansionCount = 0;
-    expansionLimitReported = false;
     nesting = 0;
-    refused = false;
     errorMessages = 0;
-    spending = CItemSpending();
-    // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
-    // the opening if there is one.
-    if (ownBudget)
-    {
-        budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
-        budget->opening = opening;
-    }
+    loadBudget.StartParse();
     return prepared;
 }
 
@@ -342,9 +312,7 @@ void CSkinParser::FinishParse()
     templateFlag = false;
     files.RootFolder().SetString(nullptr);
     elementDepth = 0;
-    // Items built from now on spend from the skin's budget only.
-    if (ownBudget)
-        budget->opening.reset();
+    loadBudget.FinishParse();
     TerminatePlatform();
 }
 
@@ -368,14 +336,14 @@ bool CSkinParser::EndElement(const char* name)
 
 bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& attributes)
 {
-    if (name == nullptr || refused)
+    if (name == nullptr || loadBudget.IsRefused())
         return false;
     // Ends come for every start, refused or not: the depth stays in step with them.
     ++nesting;
     if (nesting > CSkinLoadBudget::MaxDepth)
-        return Refuse(name, "nested elements", CSkinLoadBudget::MaxDepth);
-    CountElement();
-    if (!CheckExpansionLimit(name))
+        return loadBudget.Refuse(name, "nested elements", CSkinLoadBudget::MaxDepth);
+    loadBudget.CountElement();
+    if (!loadBudget.CheckExpansionLimit(name))
         return false;
     bool result = true;
     if (repeatRecording)
@@ -517,7 +485,7 @@ bool CSkinParser::DispatchEnd(const char* name)
     if (name == nullptr)
         return false;
     --nesting;
-    if (refused)
+    if (loadBudget.IsRefused())
         return false;
     bool result = true;
     if (repeatRecording && IsRecordedEnd(repeatRecorder, name, "REPEAT"))

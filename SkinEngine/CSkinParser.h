@@ -2,6 +2,7 @@
 
 #include "SkinEngine/CDefineParser.h"
 #include "SkinEngine/CSkinLoadBudget.h"
+#include "SkinEngine/CSkinParserBudget.h"
 #include "SkinEngine/CSkinParserFiles.h"
 #include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
@@ -94,7 +95,7 @@ public:
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         // The parser's budget (not part of the serialized state), for the item factories the
         // parse makes.
-        const TSkinLoadBudget& GetLoadBudget() const { return parser.budget; }
+        const TSkinLoadBudget& GetLoadBudget() const { return parser.loadBudget.GetShared(); }
 
     private:
         CSkinParser& parser;
@@ -168,11 +169,14 @@ public:
     // calling thread's processor time, and grow the process by memoryGrowth bytes where it
     // decodes pictures (tests lower them).
     void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds,
-                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth);
+                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth)
+    {
+        loadBudget.BeginOpening(processorSeconds, memoryGrowth);
+    }
     // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
     // own: the skins that failed before it cannot leave it nothing. The files that failed are
     // still not parsed again.
-    void BeginLastFallback();
+    void BeginLastFallback() { loadBudget.BeginLastFallback(); }
     // A file refused after it was read (its drawing took too long): not parsed again in the
     // opening, as one that failed to parse.
     void MarkFailedInOpening(const char* file);
@@ -220,46 +224,67 @@ public:
     CPublicState& GetPublicState() { return publicState; }
 
     // The bound on elements and repeat passes per parse (DefaultExpansionLimit unless set).
-    void SetExpansionLimit(int limit);
+    void SetExpansionLimit(int limit) { loadBudget.SetExpansionLimit(limit); }
     // Draws from a budget of another parse (an item of its collections) instead of one of its
     // own; null gives it back its own.
-    void SetLoadBudget(const TSkinLoadBudget& shared);
+    void SetLoadBudget(const TSkinLoadBudget& shared) { loadBudget.SetLoadBudget(shared); }
     // Elements and repeat passes this parser produced since its parse started (or since it was
     // made, for a parser that only replays).
-    long long GetExpansionCount() const { return expansionCount; }
+    long long GetExpansionCount() const { return loadBudget.GetExpansionCount(); }
 
     // From the builders: a picture file to be decoded, a 3D view's surface made. False, and the
     // parse refused (one message, the reading stops), past the load budget.
     // A picture counts once for the skin and its collection items, by the file it leads to, and
     // by the size its header declares, before anything decodes it; a file whose header does not
     // read as a picture's is not counted, and readable says not to decode it (no reader would).
-    bool SpendPictureFile(const char* path, bool& readable);
-    bool SpendSurface();
+    bool SpendPictureFile(const char* path, bool& readable)
+    {
+        return loadBudget.SpendPictureFile(path, readable);
+    }
+    bool SpendSurface() { return loadBudget.SpendSurface(); }
     // A history of the model (a parameter's or a curve's over time) that holds samples.
-    bool SpendHistory(long long samples);
+    bool SpendHistory(long long samples) { return loadBudget.SpendHistory(samples); }
     // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
     // one key), once a skin and once an opening; false, with the skin refused, past the bound.
-    bool SpendFont(const std::string& font);
+    bool SpendFont(const std::string& font) { return loadBudget.SpendFont(font); }
     // Counts what drawing a widget once will cost, in pixels (CSkinLoadBudget::MaxDrawnPixels);
     // false, with the skin refused, past the bound. The refusal names the element (the current
     // one when null).
-    bool SpendDrawing(long long pixels, const char* element = nullptr);
+    bool SpendDrawing(long long pixels, const char* element = nullptr)
+    {
+        return loadBudget.SpendDrawing(pixels, element);
+    }
     // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
     // makes copies of the picture's size); false, with the skin refused, past the bound.
-    bool SpendMaskedPicture(const char* image, const char* mask);
+    bool SpendMaskedPicture(const char* image, const char* mask)
+    {
+        return loadBudget.SpendMaskedPicture(image, mask);
+    }
     // From every caller of the formula compiler, before it compiles formula: its characters
     // are counted in the load budget (compiling costs far more per character than reading).
     // False, and the parse refused, past the bound: the formula is then not compiled. A
     // formula of a curve or surface (id given) records its tokens as what evaluating it once
     // costs, for the plots drawing it.
-    bool SpendFormula(const char* formula, const char* id = nullptr);
+    bool SpendFormula(const char* formula, const char* id = nullptr)
+    {
+        return loadBudget.SpendFormula(formula, id);
+    }
     // The tokens of the formula recorded for id by this parser (the pre-parse and the parse of
     // one skin): each is an operation evaluating it once; 0 for an id without one.
-    long long GetFormulaEvaluationCost(const char* id) const;
+    long long GetFormulaEvaluationCost(const char* id) const
+    {
+        return loadBudget.GetFormulaEvaluationCost(id);
+    }
     // The longest default text given to a string of this id in this parse, for the texts
     // showing it; 0 for an id without one.
-    void NoteStringDefault(const char* id, const char* text);
-    long long GetStringDefaultLength(const char* id) const;
+    void NoteStringDefault(const char* id, const char* text)
+    {
+        loadBudget.NoteStringDefault(id, text);
+    }
+    long long GetStringDefaultLength(const char* id) const
+    {
+        return loadBudget.GetStringDefaultLength(id);
+    }
     // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
     // compilation itself.
     static long long FormulaCost(const char* formula);
@@ -267,22 +292,25 @@ public:
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
     // What this parser, building a collection item, spent of its budget.
-    CItemSpending GetItemSpending() const;
+    CItemSpending GetItemSpending() const { return loadBudget.GetItemSpending(); }
     // The parse went over its budget: it stops, and nothing more is handled.
-    bool IsRefused() const { return refused; }
+    bool IsRefused() const { return loadBudget.IsRefused(); }
     // False, the parse refused naming the bound (name is what was being done: an element, the
     // layout, the model's links), once the thread building the opening has taken more
     // processor time than the opening may; false too once the parse is refused. Checked at
     // every element, and by the work a parse does besides its elements (the layout, the link
     // step of a model).
-    bool CheckProcessorTime(const char* name);
+    bool CheckProcessorTime(const char* name) { return loadBudget.CheckProcessorTime(name); }
     // Likewise once the process has grown by more memory than the opening may (at pictures,
     // and in the link step of a model). Reads the process's memory from /proc: some
     // microseconds.
-    bool CheckMemory(const char* name);
+    bool CheckMemory(const char* name) { return loadBudget.CheckMemory(name); }
     // Refuses the parse for a bound the work besides its elements found passed (what: "curves
     // combining more than ..."), named as the budget's bounds are; false.
-    bool RefuseForBound(const char* name, const char* what) { return Refuse(name, what, -1); }
+    bool RefuseForBound(const char* name, const char* what)
+    {
+        return loadBudget.Refuse(name, what, -1);
+    }
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.
@@ -406,29 +434,13 @@ private:
     bool IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const;
     // Levels a replay of parsedTemplate takes on the stack.
     static int GetReplayCost(IParsedTemplate* parsedTemplate);
-    // False, with a message, when the expansion limit has been passed.
-    bool CheckExpansionLimit(const char* name);
-    // One element more, counted in the parse's share of the budget or, for a parser that builds
-    // a collection item, in the items' share.
-    void CountElement();
-    // Stops the parse: the message names the element and the bound it passed; only the first
-    // refusal of a parse speaks.
-    bool Refuse(const char* name, const char* what, long long bound);
     // Variables substituted into attributes, and their text counted; false when over budget.
     bool SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes);
-    bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
     // False, with a message, when a replay of cost levels would nest too deeply.
     bool CheckReplayLevels(const char* name, int cost);
     // Installed for the layout while a parse of an opening runs: CheckProcessorTime at every
     // layout step.
     class CLayoutTimeCheck;
-    // Adds amount to what the parse (or, for an item's parser, the items) spent of one
-    // quantity, and to the opening's while a parse of it runs (unless inOpening is false: spent
-    // there already); CheckSpent refuses the parse, naming the bound, once a bound of it is
-    // passed. Spend does both.
-    void AddSpent(ESkinCost what, long long amount, bool inOpening = true);
-    bool CheckSpent(ESkinCost what, const char* name);
-    bool Spend(ESkinCost what, long long amount, const char* name, bool inOpening = true);
 
     void AddMessage(int type, const char* text) const;
     void AddXMLMessage(int type, const char* prefix,
@@ -501,29 +513,14 @@ private:
     std::vector<CRefusedElement> refusedElements;
     bool platformInitialized;
     int replayLevels;
-    long long expansionCount;
-    int expansionLimit;
-    bool expansionLimitReported;
-    TSkinLoadBudget budget;
-    bool ownBudget;
-    // What this parse spent of the rest of its budget.
+    // Open elements, read or replayed (CSkinLoadBudget::MaxDepth).
     int nesting;
-    bool refused;
     // Errors this parse reported (AddMessage of type 0).
     mutable int errorMessages;
-    // What this parse spent of each quantity (with what its items spent, for the parser of an
-    // item: given back when the item goes).
-    CItemSpending spending;
     bool refusedAgain = false;
-    // The tokens of each curve's or surface's formula, by id (SpendFormula).
-    std::unordered_map<std::string, long long> formulaEvaluationCosts;
-    // The characters of each string's default text, by id (NoteStringDefault).
-    std::unordered_map<std::string, long long> stringDefaultLengths;
-    // The opening the parses belong to (BeginOpening): what they spent (the budget of a parse
-    // refers to it while the parse runs), and the files that failed (path, size and time of
-    // change).
-    std::shared_ptr<CSkinOpeningBudget> opening;
-    std::set<std::string> failedInOpening;
+    // What the parse spends, and its refusal; it speaks through the parser.
+    friend class CSkinParserBudget;
+    CSkinParserBudget loadBudget;
 
     // A file's document type declaration as the reader reported it.
     struct CDocumentType

@@ -1,6 +1,8 @@
 // What a parse spends of its load budget, and the backstops (processor time, memory) no skin can
 // dodge.
 
+#include "SkinEngine/CSkinParserBudget.h"
+
 #include "SkinEngine/CSkinParser.h"
 
 #include "SkinEngine/Formula/CFormulaParse.h"
@@ -14,12 +16,72 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace Orvex
 {
 namespace SkinEngine
 {
 
-void CSkinParser::BeginOpening(double processorSeconds, long long memoryGrowth)
+CSkinParserBudget::CSkinParserBudget(CSkinParser& parser)
+    : parser(parser), budget(std::make_shared<CSkinLoadBudget>(CSkinLoadBudget::MaxElements)),
+      expansionLimit(static_cast<int>(CSkinLoadBudget::MaxElements))
+{
+}
+
+const char* CSkinParserBudget::GetElementName() const
+{
+    return parser.GetCurrentElementName();
+}
+
+std::string CSkinParserBudget::GetOpeningIdentity(const char* file) const
+{
+    if (opening == nullptr || file == nullptr)
+        return std::string();
+    struct stat status;
+    char* canonical = realpath(file, nullptr);
+    std::string identity;
+    if (canonical != nullptr && stat(canonical, &status) == 0)
+        identity = std::string(canonical) + '\n' + std::to_string(status.st_size) + '\n' +
+                   std::to_string(status.st_mtim.tv_sec) + '.' +
+                   std::to_string(status.st_mtim.tv_nsec);
+    std::free(canonical);
+    return identity;
+}
+
+bool CSkinParserBudget::HasFailedInOpening(const std::string& identity) const
+{
+    return !identity.empty() && failedInOpening.count(identity) != 0;
+}
+
+void CSkinParserBudget::MarkFailedInOpening(const std::string& identity)
+{
+    if (!identity.empty())
+        failedInOpening.insert(identity);
+}
+
+void CSkinParserBudget::StartParse()
+{
+    expansionCount = 0;
+    expansionLimitReported = false;
+    refused = false;
+    spending = CItemSpending();
+    // Items of an earlier parse keep the budget they draw from; this parse starts a new one, in
+    // the opening if there is one.
+    if (ownBudget)
+    {
+        budget = std::make_shared<CSkinLoadBudget>(expansionLimit);
+        budget->opening = opening;
+    }
+}
+
+void CSkinParserBudget::FinishParse()
+{
+    if (ownBudget)
+        budget->opening.reset();
+}
+
+void CSkinParserBudget::BeginOpening(double processorSeconds, long long memoryGrowth)
 {
     opening = std::make_shared<CSkinOpeningBudget>();
     opening->processorSecondsBound = processorSeconds;
@@ -27,13 +89,13 @@ void CSkinParser::BeginOpening(double processorSeconds, long long memoryGrowth)
     failedInOpening.clear();
 }
 
-void CSkinParser::BeginLastFallback()
+void CSkinParserBudget::BeginLastFallback()
 {
     if (opening != nullptr)
         opening = std::make_shared<CSkinOpeningBudget>();
 }
 
-bool CSkinParser::CheckProcessorTime(const char* name)
+bool CSkinParserBudget::CheckProcessorTime(const char* name)
 {
     const CSkinOpeningBudget* const current = budget->opening.get();
     if (current == nullptr || !current->IsPastProcessorBound())
@@ -44,7 +106,7 @@ bool CSkinParser::CheckProcessorTime(const char* name)
     return Refuse(name, phrase.GetString(), -1);
 }
 
-bool CSkinParser::CheckMemory(const char* name)
+bool CSkinParserBudget::CheckMemory(const char* name)
 {
     const CSkinOpeningBudget* const current = budget->opening.get();
     if (current == nullptr || !current->IsPastMemoryBound())
@@ -55,7 +117,7 @@ bool CSkinParser::CheckMemory(const char* name)
     return Refuse(name, phrase.GetString(), -1);
 }
 
-void CSkinParser::AddSpent(ESkinCost what, long long amount, bool inOpening)
+void CSkinParserBudget::AddSpent(ESkinCost what, long long amount, bool inOpening)
 {
     const int i = static_cast<int>(what);
     const bool asItem = !ownBudget && !SkinCostBounds[i].IsShared();
@@ -65,7 +127,7 @@ void CSkinParser::AddSpent(ESkinCost what, long long amount, bool inOpening)
         (asItem ? current->itemsSpent : current->spent)[i] += amount;
 }
 
-bool CSkinParser::CheckSpent(ESkinCost what, const char* name)
+bool CSkinParserBudget::CheckSpent(ESkinCost what, const char* name)
 {
     const int i = static_cast<int>(what);
     const CSkinCostBound& limits = SkinCostBounds[i];
@@ -86,46 +148,41 @@ bool CSkinParser::CheckSpent(ESkinCost what, const char* name)
     return true;
 }
 
-bool CSkinParser::Spend(ESkinCost what, long long amount, const char* name, bool inOpening)
+bool CSkinParserBudget::Spend(ESkinCost what, long long amount, const char* name, bool inOpening)
 {
     AddSpent(what, amount, inOpening);
     return CheckSpent(what, name);
 }
 
-void CSkinParser::SetExpansionLimit(int limit)
+void CSkinParserBudget::SetExpansionLimit(int limit)
 {
     expansionLimit = limit;
     if (ownBudget)
         budget->limit = limit;
 }
 
-void CSkinParser::SetLoadBudget(const TSkinLoadBudget& shared)
+void CSkinParserBudget::SetLoadBudget(const TSkinLoadBudget& shared)
 {
     ownBudget = shared == nullptr;
     budget = ownBudget ? std::make_shared<CSkinLoadBudget>(expansionLimit) : shared;
 }
 
-void CSkinParser::CountElement()
+void CSkinParserBudget::CountElement()
 {
     ++expansionCount;
     AddSpent(ESkinCost::Elements, 1);
 }
 
-CItemSpending CSkinParser::GetItemSpending() const
-{
-    return spending;
-}
-
-bool CSkinParser::CheckExpansionLimit(const char* name)
+bool CSkinParserBudget::CheckExpansionLimit(const char* name)
 {
     if (refused)
         return false;
-    if (!success && errorMessages >= MaxErrorMessages)
+    if (!parser.success && parser.errorMessages >= CSkinParser::MaxErrorMessages)
     {
         Core::CCharString text;
         text.Format("%s: more than %d errors, the rest of the skin is not read", name,
-                    MaxErrorMessages);
-        AddMessage(0, text.GetString());
+                    CSkinParser::MaxErrorMessages);
+        parser.AddMessage(0, text.GetString());
         refused = true;
         return false;
     }
@@ -134,9 +191,9 @@ bool CSkinParser::CheckExpansionLimit(const char* name)
     return CheckProcessorTime(name) && CheckSpent(ESkinCost::Elements, name);
 }
 
-bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
+bool CSkinParserBudget::Refuse(const char* name, const char* what, long long bound)
 {
-    success = false;
+    parser.success = false;
     if (!refused && !expansionLimitReported)
     {
         expansionLimitReported = true;
@@ -153,30 +210,21 @@ bool CSkinParser::Refuse(const char* name, const char* what, long long bound)
                     name != nullptr ? name : "", counted.GetString());
         // The file the bound was passed in (a collection item names the file it was recorded
         // from).
-        const Core::CCharString file = files.GetRelativeCurrentFile();
+        const Core::CCharString file = parser.files.GetRelativeCurrentFile();
         if (file.GetLength() > 0)
         {
             text.Append(" (");
             text.AppendString(file);
             text.Append(")");
         }
-        AddMessage(0, text.GetString());
+        parser.AddMessage(0, text.GetString());
     }
     refused = true;
     return false;
 }
 
-bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes)
-{
-    bool tooLong = false;
-    Containers::SubstituteNamesInAttributes(variables, attributes, '$',
-                                            CSkinLoadBudget::MaxTextValue, tooLong);
-    if (tooLong)
-        return Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
-    return SpendText(name, attributes);
-}
-
-bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParserBudget::SpendText(const char* name,
+                                  const Containers::IConstNamedAttributes& attributes)
 {
     bool tooLong = false;
     long long spent = 0;
@@ -193,14 +241,14 @@ bool CSkinParser::SpendText(const char* name, const Containers::IConstNamedAttri
     return Spend(ESkinCost::TextBytes, spent, name);
 }
 
-bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
+bool CSkinParserBudget::SpendPictureFile(const char* path, bool& readable)
 {
     readable = false;
     if (refused)
         return false;
     if (path == nullptr)
         return true;
-    if (!CheckProcessorTime(GetCurrentElementName()) || !CheckMemory(GetCurrentElementName()))
+    if (!CheckProcessorTime(GetElementName()) || !CheckMemory(GetElementName()))
         return false;
     // Counted by the file it leads to, as the pictures are cached.
     char* resolved = realpath(path, nullptr);
@@ -221,17 +269,17 @@ bool CSkinParser::SpendPictureFile(const char* path, bool& readable)
     // Decoded already by an earlier parse of the opening, and still cached.
     CSkinOpeningBudget* const inOpening = budget->opening.get();
     const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
-    return Spend(ESkinCost::Pictures, 1, GetCurrentElementName(), newInOpening) &&
-           Spend(ESkinCost::PicturePixels, decoded, GetCurrentElementName(), newInOpening);
+    return Spend(ESkinCost::Pictures, 1, GetElementName(), newInOpening) &&
+           Spend(ESkinCost::PicturePixels, decoded, GetElementName(), newInOpening);
 }
 
-bool CSkinParser::SpendMaskedPicture(const char* image, const char* mask)
+bool CSkinParserBudget::SpendMaskedPicture(const char* image, const char* mask)
 {
     if (refused)
         return false;
     if (image == nullptr || mask == nullptr)
         return true;
-    if (!CheckMemory(GetCurrentElementName()))
+    if (!CheckMemory(GetElementName()))
         return false;
     char* resolvedImage = realpath(image, nullptr);
     char* resolvedMask = realpath(mask, nullptr);
@@ -249,30 +297,29 @@ bool CSkinParser::SpendMaskedPicture(const char* image, const char* mask)
     CSkinOpeningBudget* const inOpening = budget->opening.get();
     const bool newInOpening = inOpening == nullptr || inOpening->picturePaths.insert(key).second;
     return Spend(ESkinCost::PicturePixels, static_cast<long long>(size.width) * size.height,
-                 GetCurrentElementName(), newInOpening);
+                 GetElementName(), newInOpening);
 }
 
-bool CSkinParser::SpendFont(const std::string& font)
+bool CSkinParserBudget::SpendFont(const std::string& font)
 {
     if (refused)
         return false;
-    if (!CheckProcessorTime(GetCurrentElementName()))
+    if (!CheckProcessorTime(GetElementName()))
         return false;
     if (!budget->fonts.insert(font).second)
         return true;
     CSkinOpeningBudget* const inOpening = budget->opening.get();
     const bool newInOpening = inOpening == nullptr || inOpening->fonts.insert(font).second;
-    return Spend(ESkinCost::Fonts, 1, GetCurrentElementName(), newInOpening);
+    return Spend(ESkinCost::Fonts, 1, GetElementName(), newInOpening);
 }
 
-bool CSkinParser::SpendDrawing(long long pixels, const char* element)
+bool CSkinParserBudget::SpendDrawing(long long pixels, const char* element)
 {
     if (refused)
         return false;
     if (pixels <= 0)
         return true;
-    return Spend(ESkinCost::DrawnPixels, pixels,
-                 element != nullptr ? element : GetCurrentElementName());
+    return Spend(ESkinCost::DrawnPixels, pixels, element != nullptr ? element : GetElementName());
 }
 
 Core::CCharString CSkinParser::QuoteBounded(const char* text)
@@ -297,37 +344,37 @@ long long CSkinParser::FormulaCost(const char* formula)
            CSkinLoadBudget::FormulaTokenCost * Formula::CFormulaParse::Measure(formula).tokens;
 }
 
-bool CSkinParser::SpendFormula(const char* formula, const char* id)
+bool CSkinParserBudget::SpendFormula(const char* formula, const char* id)
 {
     if (refused)
         return false;
-    if (!CheckProcessorTime(GetCurrentElementName()))
+    if (!CheckProcessorTime(GetElementName()))
         return false;
     // Measured on the lexer's own tokens: a chain too long for any tree the compiler accepts is
     // refused here, with the skin and its bound named, instead of failing as an invalid formula.
     const Formula::CFormulaParse::CShape shape = Formula::CFormulaParse::Measure(formula);
     if (shape.leastDepth > Formula::CFormulaParse::MaxDepth)
-        return Refuse(GetCurrentElementName(),
+        return Refuse(GetElementName(),
                       "a formula chaining more than %lld binary operators on one level",
                       Formula::CFormulaParse::MaxDepth - 1);
     if (shape.parenthesisDepth > Formula::CFormulaParse::MaxParenthesisDepth)
-        return Refuse(GetCurrentElementName(), "a formula nesting parentheses more than %lld deep",
+        return Refuse(GetElementName(), "a formula nesting parentheses more than %lld deep",
                       Formula::CFormulaParse::MaxParenthesisDepth);
     if (shape.parentheses > Formula::CFormulaParse::MaxParentheses)
-        return Refuse(GetCurrentElementName(), "a formula opening more than %lld parentheses",
+        return Refuse(GetElementName(), "a formula opening more than %lld parentheses",
                       Formula::CFormulaParse::MaxParentheses);
     const long long length =
         CSkinLoadBudget::FormulaCompileCost +
         (formula != nullptr ? static_cast<long long>(std::strlen(formula)) : 0) +
         CSkinLoadBudget::FormulaTokenCost * shape.tokens;
-    if (!Spend(ESkinCost::FormulaCost, length, GetCurrentElementName()))
+    if (!Spend(ESkinCost::FormulaCost, length, GetElementName()))
         return false;
     // The chains are within their bound; a tree too deep all the same (chains in groups, signs)
     // is refused naming its bound rather than failing as an invalid formula. Parsing is a
     // fraction of what compiling costs.
     Formula::CFormulaParse parse(formula);
     if (parse.Parse() == nullptr && parse.IsTooDeep())
-        return Refuse(GetCurrentElementName(), "a formula whose tree is deeper than %lld levels",
+        return Refuse(GetElementName(), "a formula whose tree is deeper than %lld levels",
                       Formula::CFormulaParse::MaxTreeDepth);
     if (id != nullptr && id[0] != '\0')
     {
@@ -337,7 +384,7 @@ bool CSkinParser::SpendFormula(const char* formula, const char* id)
     return true;
 }
 
-long long CSkinParser::GetFormulaEvaluationCost(const char* id) const
+long long CSkinParserBudget::GetFormulaEvaluationCost(const char* id) const
 {
     if (id == nullptr)
         return 0;
@@ -345,7 +392,7 @@ long long CSkinParser::GetFormulaEvaluationCost(const char* id) const
     return found != formulaEvaluationCosts.end() ? found->second : 0;
 }
 
-void CSkinParser::NoteStringDefault(const char* id, const char* text)
+void CSkinParserBudget::NoteStringDefault(const char* id, const char* text)
 {
     if (id == nullptr || id[0] == '\0' || text == nullptr)
         return;
@@ -353,7 +400,7 @@ void CSkinParser::NoteStringDefault(const char* id, const char* text)
     length = std::max(length, static_cast<long long>(std::strlen(text)));
 }
 
-long long CSkinParser::GetStringDefaultLength(const char* id) const
+long long CSkinParserBudget::GetStringDefaultLength(const char* id) const
 {
     if (id == nullptr)
         return 0;
@@ -361,18 +408,18 @@ long long CSkinParser::GetStringDefaultLength(const char* id) const
     return found != stringDefaultLengths.end() ? found->second : 0;
 }
 
-bool CSkinParser::SpendHistory(long long samples)
+bool CSkinParserBudget::SpendHistory(long long samples)
 {
     if (refused)
         return false;
-    return Spend(ESkinCost::HistorySamples, samples, GetCurrentElementName());
+    return Spend(ESkinCost::HistorySamples, samples, GetElementName());
 }
 
-bool CSkinParser::SpendSurface()
+bool CSkinParserBudget::SpendSurface()
 {
     if (refused)
         return false;
-    return Spend(ESkinCost::Surfaces, 1, GetCurrentElementName());
+    return Spend(ESkinCost::Surfaces, 1, GetElementName());
 }
 
 } // namespace SkinEngine

@@ -255,5 +255,15 @@ bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)
     return false;
 }
 
+bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes)
+{
+    bool tooLong = false;
+    Containers::SubstituteNamesInAttributes(variables, attributes, '$',
+                                            CSkinLoadBudget::MaxTextValue, tooLong);
+    if (tooLong)
+        return loadBudget.Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+    return loadBudget.SpendText(name, attributes);
+}
+
 } // namespace SkinEngine
 } // namespace Orvex

@@ -198,7 +198,7 @@ char* CSkinParserFiles::FindFileAttributeWithSuffix(
 
 bool CSkinParser::OnInclude(const Containers::IConstNamedAttributes& attributes)
 {
-    if (!CheckExpansionLimit("INCLUDE"))
+    if (!loadBudget.CheckExpansionLimit("INCLUDE"))
         return false;
     char* path = files.ResolvePath(attributes.GetAttribute("file"));
     const bool result = ParseFile(path);
@@ -213,7 +213,7 @@ bool CSkinParser::OnIncludeOnce(const Containers::IConstNamedAttributes& attribu
     delete[] path;
     if (files.IsIncludedOnce(key))
         return true;
-    if (!CheckExpansionLimit("INCLUDE_ONCE"))
+    if (!loadBudget.CheckExpansionLimit("INCLUDE_ONCE"))
         return false;
     files.MarkIncludedOnce(key);
     return ParseFile(key.GetString());

@@ -271,7 +271,7 @@ bool CSkinParser::ReadFile(const char* path)
         return false;
     }
     const long long size = static_cast<long long>(data.size());
-    if (!Spend(ESkinCost::IncludedBytes, size, path))
+    if (!loadBudget.Spend(ESkinCost::IncludedBytes, size, path))
         return false;
     // Decoded once, as the reader decides: the checks below and the reader read this text.
     std::string text;
@@ -282,7 +282,7 @@ bool CSkinParser::ReadFile(const char* path)
         message.Format("%s: skin refused, %s", files.CurrentFile().GetString(), why.c_str());
         AddMessage(0, message.GetString());
         success = false;
-        refused = true;
+        loadBudget.MarkRefused();
         return false;
     }
     std::vector<char>().swap(data);
@@ -328,12 +328,12 @@ bool CSkinParser::ReadFile(const char* path)
         XMLPScanToken token;
         if (reader->parseFirst(source, token))
         {
-            while (!refused && reader->parseNext(token))
+            while (!loadBudget.IsRefused() && reader->parseNext(token))
             {
             }
         }
         ResetProgressiveParse(*reader, token);
-        result = success && !refused;
+        result = success && !loadBudget.IsRefused();
     }
     catch (const CReadingRefused&)
     {
@@ -389,9 +389,9 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
     CMarkupCounts markup;
     MeasureMarkup(text.data(), text.size(), markup);
     if (markup.attributesInOneTag > MaxAttributesPerTag)
-        return Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
+        return loadBudget.Refuse("start tag", "attributes in one start tag", MaxAttributesPerTag);
     if (markup.namespaceBindings > MaxNamespaceBindings)
-        return Refuse("start tag", "namespace bindings", MaxNamespaceBindings);
+        return loadBudget.Refuse("start tag", "namespace bindings", MaxNamespaceBindings);
 
     // The reader counts expansions, not characters: one expansion yields at most the longest
     // entity text, so that length sets how many one file may make, and the text they may
@@ -409,10 +409,10 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
     case EInternalSubset::Bounded:
         break;
     case EInternalSubset::TooLarge:
-        return Refuse("DOCTYPE", "characters in the internal DTD subset",
-                      MaxInternalSubsetCharacters);
+        return loadBudget.Refuse("DOCTYPE", "characters in the internal DTD subset",
+                                 MaxInternalSubsetCharacters);
     case EInternalSubset::ParameterEntityReference:
-        return Refuse("DOCTYPE", "parameter entity references", 0);
+        return loadBudget.Refuse("DOCTYPE", "parameter entity references", 0);
     }
     scannedSubsetCharacters = characters;
     if (!MeasureDocumentType(text))
@@ -424,11 +424,13 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
         return true;
     const long long perFile = MaxEntityCharactersPerFile / characters;
     // An item's files reserve from the share of all items at a time.
-    const long long reserved = ownBudget ? budget->Spent(ESkinCost::EntityCharacters)
-                                         : budget->ItemsSpent(ESkinCost::EntityCharacters);
+    const long long reserved =
+        loadBudget.IsOwn() ? loadBudget.GetShared()->Spent(ESkinCost::EntityCharacters)
+                           : loadBudget.GetShared()->ItemsSpent(ESkinCost::EntityCharacters);
     const long long left = (CSkinLoadBudget::MaxEntityCharacters - reserved) / characters;
     // What an item's files deliver is counted as its text.
-    CSkinOpeningBudget* const inOpening = ownBudget ? budget->opening.get() : nullptr;
+    CSkinOpeningBudget* const inOpening =
+        loadBudget.IsOwn() ? loadBudget.GetCurrentOpening() : nullptr;
     const long long leftInOpening = inOpening != nullptr
                                         ? (CSkinOpeningBudget::MaxEntityCharacters -
                                            inOpening->Spent(ESkinCost::EntityCharacters)) /
@@ -437,18 +439,19 @@ bool CSkinParser::LimitEntityExpansions(const std::string& text, XMLSize_t& expa
     const long long allowed = std::min<long long>(
         {static_cast<long long>(EntityExpansionLimit), perFile, left, leftInOpening});
     if (left <= 0)
-        return Refuse("DOCTYPE",
-                      ownBudget ? "characters of entity text"
-                                : "characters of entity text in collection items",
-                      CSkinLoadBudget::MaxEntityCharacters);
+        return loadBudget.Refuse("DOCTYPE",
+                                 loadBudget.IsOwn()
+                                     ? "characters of entity text"
+                                     : "characters of entity text in collection items",
+                                 CSkinLoadBudget::MaxEntityCharacters);
     if (allowed <= 0)
-        return Refuse("DOCTYPE", "characters of entity text in one opening",
-                      CSkinOpeningBudget::MaxEntityCharacters);
+        return loadBudget.Refuse("DOCTYPE", "characters of entity text in one opening",
+                                 CSkinOpeningBudget::MaxEntityCharacters);
     // Every expansion may bring the bindings its text holds.
     if (markup.namespaceBindings + allowed * measuredType.entityNamespaceBindings >
         MaxNamespaceBindings)
-        return Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
-    AddSpent(ESkinCost::EntityCharacters, allowed * characters);
+        return loadBudget.Refuse("DOCTYPE", "namespace bindings", MaxNamespaceBindings);
+    loadBudget.AddSpent(ESkinCost::EntityCharacters, allowed * characters);
     entityCharacterBound = allowed * characters;
     expansions = static_cast<XMLSize_t>(allowed);
     return true;
@@ -492,7 +495,7 @@ bool CSkinParser::MeasureDocumentType(const std::string& text)
 
 void CSkinParser::RefuseDocumentType(const char* what, long long bound)
 {
-    Refuse("DOCTYPE", what, bound);
+    loadBudget.Refuse("DOCTYPE", what, bound);
     throw CReadingRefused();
 }
 
@@ -635,7 +638,7 @@ void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XML
 
 void CSkinParser::startPrefixMapping(const XMLCh* const, const XMLCh* const uri)
 {
-    if (measuringProlog || refused || uri == nullptr)
+    if (measuringProlog || loadBudget.IsRefused() || uri == nullptr)
         return;
     // Each UTF-16 unit is at most three bytes of UTF-8: a URI past the bound in units is past it
     // in bytes, and is not transcoded.
@@ -645,10 +648,10 @@ void CSkinParser::startPrefixMapping(const XMLCh* const, const XMLCh* const uri)
         bytes = TranscodeXMLText(uri).GetLength();
     if (bytes > CSkinLoadBudget::MaxTextValue)
     {
-        Refuse("xmlns", "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
+        loadBudget.Refuse("xmlns", "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
         return;
     }
-    Spend(ESkinCost::TextBytes, bytes, "xmlns");
+    loadBudget.Spend(ESkinCost::TextBytes, bytes, "xmlns");
 }
 
 void CSkinParser::AddXMLMessage(int type, const char* prefix, const SAXParseException& exception)
@@ -688,7 +691,7 @@ void CSkinParser::fatalError(const SAXParseException& exception)
                     static_cast<unsigned long long>(securityManager.getEntityExpansionLimit()),
                     MaxEntityCharactersPerFile,
                     static_cast<unsigned long long>(EntityExpansionLimit));
-        Refuse("DOCTYPE", what.GetString(), -1);
+        loadBudget.Refuse("DOCTYPE", what.GetString(), -1);
         return;
     }
     AddXMLMessage(0, "Fatal error line %d: ", exception);

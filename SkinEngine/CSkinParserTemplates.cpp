@@ -26,7 +26,7 @@ bool CSkinParser::StartTemplateInstance(const char* name, IParsedTemplate* parse
         text.Append(" has been recursively instantiated more than 256 times.");
         AddMessage(1, text.GetString());
     }
-    else if (CheckExpansionLimit(name) && CheckReplayLevels(name, cost))
+    else if (loadBudget.CheckExpansionLimit(name) && CheckReplayLevels(name, cost))
     {
         // The instance joins the instance stack when its replay stops (FinishReplay).
         replayLevels += cost;
@@ -144,8 +144,8 @@ bool CSkinParser::StartRepeatPass(CReplay& repeat)
         index.Format("%lld", number);
     }
     ++repeat.next;
-    CountElement();
-    if (!CheckExpansionLimit("REPEAT"))
+    loadBudget.CountElement();
+    if (!loadBudget.CheckExpansionLimit("REPEAT"))
     {
         repeat.result = false;
         return false;
