@@ -175,11 +175,6 @@ void CSkinParser::RegisterDirectiveHandlers()
     RegisterDirective("SCRIPT", &CSkinParser::OnScript, nullptr);
 }
 
-void CSkinParser::SetVariable(const char* name, const char* value)
-{
-    variables.SetAttribute(name, value);
-}
-
 // ---- Parsing
 
 bool CSkinParser::Parse(const char* file)
@@ -281,7 +276,7 @@ void CSkinParser::ClearPendingState()
     for (IParsedTemplateInstance* instance : templateInstances)
         delete instance;
     templateInstances.clear();
-    localVariables.clear();
+    variables.ClearLocals();
     delete contentRecorder;
     contentRecorder = nullptr;
     delete recordedAttributes;
@@ -304,7 +299,7 @@ void CSkinParser::FinishParse()
     repeatIndexName.SetString(nullptr);
     repeatIndexList.SetString(nullptr);
     repeatRecording = false;
-    variables.RemoveAllAttributes();
+    variables.Clear();
     files.ClearIncludes();
     rootElementSeen = false;
     definitionFlag = false;
@@ -502,7 +497,7 @@ bool CSkinParser::DispatchEnd(const char* name)
         if (refusedElements.back().counted)
         {
             --elementDepth;
-            PopLocalVariables();
+            variables.PopLocals(elementDepth);
         }
         refusedElements.pop_back();
     }
@@ -537,19 +532,10 @@ bool CSkinParser::DispatchEnd(const char* name)
         if (found != endHandlers.end())
             result = found->second->Execute();
         --elementDepth;
-        PopLocalVariables();
+        variables.PopLocals(elementDepth);
     }
     success = success && result;
     return result;
-}
-
-void CSkinParser::PopLocalVariables()
-{
-    while (!localVariables.empty() && elementDepth < localVariables.back().first)
-    {
-        variables.RemoveAttribute(localVariables.back().second.GetString());
-        localVariables.pop_back();
-    }
 }
 
 bool CSkinParser::IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const

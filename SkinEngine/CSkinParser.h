@@ -4,6 +4,7 @@
 #include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParserBudget.h"
 #include "SkinEngine/CSkinParserFiles.h"
+#include "SkinEngine/CSkinParserVariables.h"
 #include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
 #include "core/Containers/CNamedAttributes.h"
@@ -188,9 +189,9 @@ public:
     // '/', or '').
     const char* GetCurrentFile() const { return files.CurrentFile().GetString(); }
     const char* GetRootFolder() const { return files.RootFolder().GetString(); }
-    void SetVariable(const char* name, const char* value);
+    void SetVariable(const char* name, const char* value) { variables.Set(name, value); }
     // The variable's text, or null.
-    const char* GetVariable(const char* name) const { return variables.GetAttribute(name); }
+    const char* GetVariable(const char* name) const { return variables.Get(name); }
 
     // From a start handler: the content of the element is recorded (definitions expanded,
     // variables substituted, templates instantiated) instead of dispatched. The parser keeps
@@ -350,7 +351,6 @@ private:
     bool MeasureDocumentType(const std::string& text);
     // Stops the reading at once (from a reader callback), the skin refused.
     [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
-    void PopLocalVariables();
     void ClearPendingState();
 
     // The dispatch of one element start or end through the preprocessor. A replay it starts is
@@ -487,13 +487,12 @@ private:
     bool templateFlag;
     XERCES_CPP_NAMESPACE::SAX2XMLReader* currentReader;
     const XERCES_CPP_NAMESPACE::Locator* locator;
-    Containers::CNamedAttributes variables;
+    CSkinParserVariables variables;
     Core::CCharString rootElementName;
     CSkinParserFiles files;
     std::vector<IParsedTemplateInstance*> templateInstances;
     std::vector<std::unique_ptr<CReplay>> replays;
     CReplayHandler replayHandler;
-    std::vector<std::pair<int, Core::CCharString>> localVariables;
     int elementDepth;
     CPublicState publicState;
 

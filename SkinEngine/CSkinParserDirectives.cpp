@@ -77,8 +77,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         return false;
     }
     const char* override = attributes.GetAttribute("override");
-    if (variables.GetAttribute(id) != nullptr &&
-        (override == nullptr || std::strcmp(override, "true") != 0))
+    if (variables.Get(id) != nullptr && (override == nullptr || std::strcmp(override, "true") != 0))
     {
         Core::CCharString text(id);
         text.Append(" variable already in use. New definition will overwrite previous one.");
@@ -111,7 +110,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
     {
         value.SetString(attributes.GetAttribute("value"));
     }
-    variables.SetAttribute(id, value.GetString());
+    variables.Set(id, value.GetString());
     return true;
 }
 
@@ -119,11 +118,11 @@ bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attri
 {
     const char* id = attributes.GetAttribute("id");
     const Core::CCharString name(id);
-    const bool existed = id != nullptr && variables.GetAttribute(id) != nullptr;
+    const bool existed = id != nullptr && variables.Get(id) != nullptr;
     const bool result = OnVariable(attributes);
     // The element depth counts this element: the entry records the enclosing element's depth.
     if (name.GetLength() > 0 && !existed)
-        localVariables.emplace_back(elementDepth - 1, name);
+        variables.AddLocal(elementDepth - 1, name);
     return result;
 }
 
@@ -255,11 +254,27 @@ bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)
     return false;
 }
 
+// ---- Variables
+
+void CSkinParserVariables::PopLocals(int elementDepth)
+{
+    while (!locals.empty() && elementDepth < locals.back().first)
+    {
+        variables.RemoveAttribute(locals.back().second.GetString());
+        locals.pop_back();
+    }
+}
+
+void CSkinParserVariables::Substitute(Containers::CNamedAttributes& attributes,
+                                      std::size_t maxLength, bool& tooLong) const
+{
+    Containers::SubstituteNamesInAttributes(variables, attributes, '$', maxLength, tooLong);
+}
+
 bool CSkinParser::SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes)
 {
     bool tooLong = false;
-    Containers::SubstituteNamesInAttributes(variables, attributes, '$',
-                                            CSkinLoadBudget::MaxTextValue, tooLong);
+    variables.Substitute(attributes, CSkinLoadBudget::MaxTextValue, tooLong);
     if (tooLong)
         return loadBudget.Refuse(name, "bytes in one attribute", CSkinLoadBudget::MaxTextValue);
     return loadBudget.SpendText(name, attributes);

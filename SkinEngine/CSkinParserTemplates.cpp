@@ -103,7 +103,7 @@ void CSkinParser::FinishReplay(bool paused)
     case CReplay::EKind::Start:
         --elementDepth;
         replayLevels -= replay->cost;
-        PopLocalVariables();
+        variables.PopLocals(elementDepth);
         // Paused at its placeholder, it goes on at the end of the instance element.
         templateInstances.push_back(paused ? replay->instance : nullptr);
         if (paused)
@@ -119,7 +119,7 @@ void CSkinParser::FinishReplay(bool paused)
     case CReplay::EKind::Pass:
         // A REPEAT body has no placeholder: a pass is never resumed.
         elementDepth = replay->depth;
-        PopLocalVariables();
+        variables.PopLocals(elementDepth);
         elementDepth = replay->keptDepth;
         break;
     }
