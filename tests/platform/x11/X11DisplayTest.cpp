@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -596,4 +597,67 @@ TEST_F(X11DisplayTest, TwoTransfersInPiecesToOneWindowBothEnd)
     EXPECT_TRUE(firstEnded) << "the first copy stalled after " << firstRead.size();
     EXPECT_TRUE(firstRead == text) << firstRead.size();
     EXPECT_TRUE(secondRead == text) << secondRead.size();
+}
+
+// Two and three clients, each with a window of its own, read a large selection of ours in pieces
+// at once, a piece of each in turn: every one of them gets the whole text.
+TEST_F(X11DisplayTest, TransfersInPiecesToSeveralClientsAtOnceAllEnd)
+{
+    ASSERT_TRUE(OrvexCocoa::X11DisplayActive());
+    std::string text;
+    for (int line = 0; text.size() < 300 * 1000; ++line)
+    {
+        text += "line " + std::to_string(line) + " of a copy read by several clients\n";
+    }
+    ASSERT_TRUE(OrvexCocoa::X11OwnSelection(OrvexCocoa::EX11Selection::Clipboard, text));
+    for (size_t clients : {2u, 3u})
+    {
+        SCOPED_TRACE(std::to_string(clients) + " clients");
+        std::vector<std::unique_ptr<CRequestor>> requestors;
+        for (size_t i = 0; i < clients; ++i)
+        {
+            requestors.push_back(std::make_unique<CRequestor>(server.GetDisplay()));
+        }
+        const xcb_atom_t clipboard = requestors[0]->Atom("CLIPBOARD");
+        const xcb_atom_t utf8 = requestors[0]->Atom("UTF8_STRING");
+        const xcb_atom_t incr = requestors[0]->Atom("INCR");
+        const xcb_atom_t property = requestors[0]->Atom("TEST_COPY");
+        for (auto& requestor : requestors)
+        {
+            requestor->Convert(clipboard, utf8, property);
+        }
+        for (auto& requestor : requestors)
+        {
+            ASSERT_TRUE(RunUntil([&] { return requestor->Answered(property); }));
+            requestor->ForgetNewValues(property);
+            xcb_atom_t type = XCB_NONE;
+            requestor->Take(property, &type);
+            ASSERT_EQ(type, incr) << "a copy did not come in pieces";
+        }
+        std::vector<std::string> read(clients);
+        std::vector<bool> ended(clients, false);
+        for (size_t left = clients; left > 0;)
+        {
+            for (size_t i = 0; i < clients; ++i)
+            {
+                std::string piece;
+                if (ended[i])
+                {
+                    continue;
+                }
+                ASSERT_TRUE(requestors[i]->NextPiece(property, &piece))
+                    << "copy " << i << " stalled after " << read[i].size();
+                read[i] += piece;
+                if (piece.empty())
+                {
+                    ended[i] = true;
+                    --left;
+                }
+            }
+        }
+        for (size_t i = 0; i < clients; ++i)
+        {
+            EXPECT_TRUE(read[i] == text) << "copy " << i << ": " << read[i].size();
+        }
+    }
 }

@@ -372,9 +372,10 @@ bool ContinueTransfer(const xcb_property_notify_event_t* event)
     it->started = std::chrono::steady_clock::now();
     if (length == 0)
     {
-        const SelectionTransfer* ended = &*it;
-        EndTransfers(clip,
-                     [ended](const SelectionTransfer& transfer) { return &transfer == ended; });
+        // Erased through its own iterator: the transfers after it move up into its place.
+        const xcb_window_t requestor = it->requestor;
+        clip.transfers.erase(it);
+        WatchRequestor(clip, requestor, false);
     }
     xcb_flush(Link());
     return true;
