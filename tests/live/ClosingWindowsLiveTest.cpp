@@ -687,6 +687,89 @@ TEST_F(ClosingLiveTest, TheEditorsWindowDestroyedFromOutsideEndsWhatIsOpenAndThe
     window = 0;
 }
 
+// Another client destroys the X window of an open menu (the main menu, the context menu, the
+// presets sub-menu of the main menu): the whole menu ends with nothing chosen, and the editor
+// takes the wheel and the keys again, as it would have with the menu dismissed.
+TEST_F(ClosingLiveTest, AMenusWindowDestroyedFromOutsideEndsTheMenu)
+{
+    const CKnobPlace& knob = Knob("P6");
+    const struct
+    {
+        const char* what;
+        bool context;
+        bool submenu; // the presets sub-menu's window is the one destroyed
+    } cases[] = {{"main menu", false, false},
+                 {"context menu", true, false},
+                 {"presets sub-menu", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool shown = false, gone = false, took = false;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                if (c.context)
+                {
+                    x.Click(window, kBackgroundX, kBackgroundY, 3);
+                }
+                else
+                {
+                    x.Click(window, kMenuButtonX, kMenuButtonY);
+                }
+                const std::vector<xcb_window_t> menus = WaitForOthers(1);
+                if (menus.size() != 1)
+                {
+                    return;
+                }
+                xcb_window_t destroyed = menus.front();
+                if (c.submenu)
+                {
+                    x.Key(kSymRight);
+                    for (const xcb_window_t other : WaitForOthers(2))
+                    {
+                        destroyed = other != menus.front() ? other : destroyed;
+                    }
+                    if (destroyed == menus.front())
+                    {
+                        return;
+                    }
+                }
+                shown = true;
+                xcb_destroy_window(x.Get(), destroyed);
+                xcb_flush(x.Get());
+                gone = WaitFor([&] { return Others().empty(); });
+                // A notch sent before the editor has read that the window went goes to the
+                // menu still ending: a second one, once the first did not show soon.
+                const CPicture before = Grab();
+                for (const double patience : {2.0, kPatience})
+                {
+                    x.Wheel(window, knob.x, knob.y, 1);
+                    took = WaitFor([&] { return KnobPixelsChanged(before, Grab(), knob) > 20; },
+                                   patience);
+                    if (took)
+                    {
+                        break;
+                    }
+                }
+                if (!took)
+                {
+                    // A menu tracked on with no window keeps the editor's loop: only the
+                    // editor's own close ends it.
+                    x.SendDelete(window);
+                }
+            }));
+        ASSERT_TRUE(shown) << "the menu did not open";
+        EXPECT_TRUE(gone) << "a menu window stayed open";
+        ASSERT_TRUE(took) << "the wheel did not reach the knob";
+        RunPosted();
+        const double wheeled = Normalized(knob.id);
+        x.Key(kSymUp);
+        EXPECT_GT(RunUntilMoved(knob.id, wheeled), wheeled) << "Up did not reach the knob";
+        x.MoveTo(window, kBackgroundX, kBackgroundY);
+        RunPast(0.1);
+    }
+}
+
 // The host closes the editor's window itself (a call on its loop, as a host dropping the
 // plug-in's view does) while a menu, a dialog, the about box or a file panel is open: what was
 // open ends with nothing chosen, and the editor's session ends.

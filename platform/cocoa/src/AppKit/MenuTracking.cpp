@@ -60,7 +60,7 @@ struct Session
     bool grabbed = false;
     bool x11 = false;
     NSWindow* owner = nullptr; // the window the menu opened over (not retained)
-    id chosen = nil; // retained
+    id chosen = nil;           // retained
     CFAbsoluteTime opened = 0; // when the first menu window showed
     // The timestamp of the press or release that opened the menu, 0 when none or unknown.
     NSTimeInterval clickTime = 0;
@@ -603,6 +603,11 @@ void CancelMenuTracking()
 NSWindow* MenuTrackingOwner()
 {
     return session.active ? session.owner : nullptr;
+}
+
+bool MenuTrackingShows(NSWindow* window)
+{
+    return session.active && window != nullptr && LevelOfWindow(window) != nullptr;
 }
 
 // The press or release the menu opens in answer to, null when it opens for a key or for no

@@ -24,13 +24,16 @@ bool MenuTrackingActive();
 void CancelMenuTracking();
 // The window of the view the tracked menu opened over (null when none is tracked).
 NSWindow* MenuTrackingOwner();
+// Whether the window is one of the tracked menu's own (the menu's or an open sub-menu's).
+bool MenuTrackingShows(NSWindow* window);
 
 // Modal sessions (NSApplication.cpp): whether a mouse or key event is kept from its window
 // because a modal window runs and the event's window is another one.
 bool ModalSessionBlocksEvent(NSEvent* event);
 // The window is going (closed, or its X window destroyed by another client): the modal runs that
 // hang on it (its own, those of windows it owns, and those nested in them) end as cancelled, and
-// so does the menu tracked over one of them, so that nothing stays over a window that is gone.
+// so does the menu tracked over one of them, or the one whose own window it is, so that nothing
+// stays over a window that is gone, nor tracks a menu nobody sees.
 void EndWhatHangsOn(NSWindow* window);
 
 } // namespace OrvexCocoa

@@ -329,7 +329,7 @@ void OrvexCocoa::EndWhatHangsOn(NSWindow* gone)
     }
     if (first == sessions.size())
     {
-        if (HangsOn(OrvexCocoa::MenuTrackingOwner(), gone))
+        if (HangsOn(OrvexCocoa::MenuTrackingOwner(), gone) || OrvexCocoa::MenuTrackingShows(gone))
         {
             OrvexCocoa::CancelMenuTracking();
         }
