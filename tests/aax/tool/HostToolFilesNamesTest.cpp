@@ -6,6 +6,7 @@
 
 #include <CoreFoundation/OrvexFilesRead.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
 

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <math.h>
@@ -40,6 +39,7 @@ namespace HostToolFilesTest
 {
 
 using HostToolTest::ExecProgram;
+using HostToolTest::HiddenFiles;
 using HostToolTest::ReadText;
 
 // Ids no account has: the tool needs none to run.
@@ -87,25 +87,6 @@ inline int64_t FramesOf(const std::string& path)
     }
     sf_close(file);
     return info.frames;
-}
-
-// The hidden files the tool makes beside its outputs.
-inline std::vector<std::string> HiddenFiles(const std::string& folder)
-{
-    std::vector<std::string> found;
-    if (DIR* directory = opendir(folder.c_str()))
-    {
-        while (dirent* entry = readdir(directory))
-        {
-            const std::string name = entry->d_name;
-            if (name[0] == '.' && name != "." && name != "..")
-            {
-                found.push_back(name);
-            }
-        }
-        closedir(directory);
-    }
-    return found;
 }
 
 inline bool WaitUntil(const std::function<bool()>& condition, int seconds = 120)
