@@ -245,6 +245,28 @@ struct CSurfaceDescriptions
 };
 } // namespace
 
+template <class O, class Build>
+bool CSkinModel::RegisterParam(const char* id, O* object, int exposureMask, int ownership,
+                               Build build)
+{
+    const bool result =
+        RegisterObject(id, object, exposureMask, ownership, build, CParamDescriptions{*this});
+    return result && (exposureMask & DerivedParamBits) != 0
+               ? AddParamSubObjects(id, *object, exposureMask)
+               : result;
+}
+
+template <class T, class O>
+bool CSkinModel::Keep(std::vector<T*>& list, O* object, int exposureMask, bool registered)
+{
+    // Converted only when kept: an object registered unexposed may already be deleted.
+    if (registered && exposureMask != 0)
+    {
+        list.push_back(object);
+    }
+    return registered;
+}
+
 bool CSkinModel::AddParam(const char* id, DataModel::Objects::CCaptureParam* object,
                           int exposureMask, int ownership)
 {
@@ -260,102 +282,48 @@ bool CSkinModel::AddParam(const char* id, DataModel::Objects::CCaptureParam* obj
 bool CSkinModel::AddDisconnectableParam(const char* id, TParamWrapper* object, int exposureMask,
                                         int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership, CParamMembers(),
-                                 CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, exposureMask,
+                RegisterParam(id, object, exposureMask, ownership, CParamMembers()));
 }
 
 bool CSkinModel::AddTrackedParam(const char* id, TParamProxy* object, int exposureMask,
                                  int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership, CParamMembers(),
-                                 CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterParam(id, object, exposureMask, ownership, CParamMembers()));
 }
 
 bool CSkinModel::AddTimerProxyParam(const char* id, TParamTimerProxy* object, int exposureMask,
                                     int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership,
-                                 CTimerProxyMembers<CParamMembers>(), CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    return result;
+    return RegisterParam(id, object, exposureMask, ownership, CTimerProxyMembers<CParamMembers>());
 }
 
 bool CSkinModel::AddConstParam(const char* id, TConstParamObject* object, int exposureMask,
                                int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership, CConstParamMembers(),
-                                 CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    return result;
+    return RegisterParam(id, object, exposureMask, ownership, CConstParamMembers());
 }
 
 bool CSkinModel::AddDisconnectableConstParam(const char* id, TConstParamWrapper* object,
                                              int exposureMask, int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership, CConstParamMembers(),
-                                 CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, exposureMask,
+                RegisterParam(id, object, exposureMask, ownership, CConstParamMembers()));
 }
 
 bool CSkinModel::AddTrackedConstParam(const char* id, TConstParamProxy* object, int exposureMask,
                                       int ownership)
 {
-    bool result = RegisterObject(id, object, exposureMask, ownership, CConstParamMembers(),
-                                 CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterParam(id, object, exposureMask, ownership, CConstParamMembers()));
 }
 
 bool CSkinModel::AddConstTimerProxyParam(const char* id, TConstParamTimerProxy* object,
                                          int exposureMask, int ownership)
 {
-    bool result =
-        RegisterObject(id, object, exposureMask, ownership,
-                       CTimerProxyMembers<CConstParamMembers>(), CParamDescriptions{*this});
-    if (result && (exposureMask & DerivedParamBits) != 0)
-    {
-        result = AddParamSubObjects(id, *object, exposureMask);
-    }
-    return result;
+    return RegisterParam(id, object, exposureMask, ownership,
+                         CTimerProxyMembers<CConstParamMembers>());
 }
 
 bool CSkinModel::AddCurve(const char* id, TCurveObject* object, int exposureMask, int ownership)
@@ -367,13 +335,9 @@ bool CSkinModel::AddCurve(const char* id, TCurveObject* object, int exposureMask
 bool CSkinModel::AddTrackedCurve(const char* id, TCurveProxy* object, int exposureMask,
                                  int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CCurveMembers(),
-                                       CCurveDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CCurveMembers(),
+                               CCurveDescriptions{*this}));
 }
 
 bool CSkinModel::AddConstCurve(const char* id, TConstCurveObject* object, int exposureMask,
@@ -386,25 +350,17 @@ bool CSkinModel::AddConstCurve(const char* id, TConstCurveObject* object, int ex
 bool CSkinModel::AddDisconnectableConstCurve(const char* id, TConstCurveWrapper* object,
                                              int exposureMask, int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstCurveMembers(),
-                                       CCurveDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstCurveMembers(),
+                               CCurveDescriptions{*this}));
 }
 
 bool CSkinModel::AddTrackedConstCurve(const char* id, TConstCurveProxy* object, int exposureMask,
                                       int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstCurveMembers(),
-                                       CCurveDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstCurveMembers(),
+                               CCurveDescriptions{*this}));
 }
 
 bool CSkinModel::AddConstTimerProxyCurve(const char* id, TConstCurveTimerProxy* object,
@@ -422,25 +378,17 @@ bool CSkinModel::AddString(const char* id, TStringObject* object, int exposureMa
 bool CSkinModel::AddDisconnectableString(const char* id, TStringWrapper* object, int exposureMask,
                                          int ownership)
 {
-    const bool result =
-        RegisterObject(id, object, exposureMask, ownership, CStringMembers(), CNoDescriptions());
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(
+        disconnectables, object, exposureMask,
+        RegisterObject(id, object, exposureMask, ownership, CStringMembers(), CNoDescriptions()));
 }
 
 bool CSkinModel::AddTrackedString(const char* id, TStringProxy* object, int exposureMask,
                                   int ownership)
 {
-    const bool result =
-        RegisterObject(id, object, exposureMask, ownership, CStringMembers(), CNoDescriptions());
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(
+        trackedProxies, object, exposureMask,
+        RegisterObject(id, object, exposureMask, ownership, CStringMembers(), CNoDescriptions()));
 }
 
 bool CSkinModel::AddConstString(const char* id, TConstStringObject* object, int exposureMask,
@@ -453,25 +401,17 @@ bool CSkinModel::AddConstString(const char* id, TConstStringObject* object, int 
 bool CSkinModel::AddDisconnectableConstString(const char* id, TConstStringWrapper* object,
                                               int exposureMask, int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstStringMembers(),
-                                       CNoDescriptions());
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstStringMembers(),
+                               CNoDescriptions()));
 }
 
 bool CSkinModel::AddTrackedConstString(const char* id, TConstStringProxy* object, int exposureMask,
                                        int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstStringMembers(),
-                                       CNoDescriptions());
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstStringMembers(),
+                               CNoDescriptions()));
 }
 
 bool CSkinModel::AddConstTimerProxyString(const char* id, TConstStringTimerProxy* object,
@@ -484,13 +424,9 @@ bool CSkinModel::AddConstTimerProxyString(const char* id, TConstStringTimerProxy
 bool CSkinModel::AddTrackedSurface(const char* id, TSurfaceProxy* object, int exposureMask,
                                    int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CSurfaceMembers(),
-                                       CSurfaceDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CSurfaceMembers(),
+                               CSurfaceDescriptions{*this}));
 }
 
 bool CSkinModel::AddConstSurface(const char* id, TConstSurfaceObject* object, int exposureMask,
@@ -503,25 +439,17 @@ bool CSkinModel::AddConstSurface(const char* id, TConstSurfaceObject* object, in
 bool CSkinModel::AddDisconnectableConstSurface(const char* id, TConstSurfaceWrapper* object,
                                                int exposureMask, int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstSurfaceMembers(),
-                                       CSurfaceDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstSurfaceMembers(),
+                               CSurfaceDescriptions{*this}));
 }
 
 bool CSkinModel::AddTrackedConstSurface(const char* id, TConstSurfaceProxy* object,
                                         int exposureMask, int ownership)
 {
-    const bool result = RegisterObject(id, object, exposureMask, ownership, CConstSurfaceMembers(),
-                                       CSurfaceDescriptions{*this});
-    if (result && exposureMask != 0)
-    {
-        AddTracked(object);
-    }
-    return result;
+    return Keep(trackedProxies, object, exposureMask,
+                RegisterObject(id, object, exposureMask, ownership, CConstSurfaceMembers(),
+                               CSurfaceDescriptions{*this}));
 }
 
 bool CSkinModel::AddConstTimerProxySurface(const char* id, TConstSurfaceTimerProxy* object,
@@ -570,24 +498,16 @@ bool CSkinModel::AddAction(const char* id, DataModel::Objects::IConstAction* obj
 bool CSkinModel::AddConstCollection(const char* id, DataModel::IConstCollection* object,
                                     int ownership)
 {
-    const bool result = RegisterObject(id, object, AlwaysPublished, ownership,
-                                       CConstCollectionMembers(), CNoDescriptions());
-    if (result)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, AlwaysPublished,
+                RegisterObject(id, object, AlwaysPublished, ownership, CConstCollectionMembers(),
+                               CNoDescriptions()));
 }
 
 bool CSkinModel::AddCollection(const char* id, DataModel::ICollection* object, int ownership)
 {
-    const bool result = RegisterObject(id, object, AlwaysPublished, ownership, CCollectionMembers(),
-                                       CNoDescriptions());
-    if (result)
-    {
-        disconnectables.push_back(object);
-    }
-    return result;
+    return Keep(disconnectables, object, AlwaysPublished,
+                RegisterObject(id, object, AlwaysPublished, ownership, CCollectionMembers(),
+                               CNoDescriptions()));
 }
 
 void CSkinModel::AddConnection(DataModel::IDisconnectAndPause* object, int ownership)

@@ -296,7 +296,13 @@ private:
                         Describe describe);
     bool AddDescriptionObject(const char* id, const char* suffix,
                               const DataModel::Objects::IConstParamInfo& info);
-    void AddTracked(DataModel::IProxyValueUpdate* proxy) { trackedProxies.push_back(proxy); }
+    // RegisterObject for a parameter, then its ".default", ".min" and ".max" where asked for.
+    template <class O, class Build>
+    bool RegisterParam(const char* id, O* object, int exposure, int ownership, Build build);
+    // Keeps a registered object in list (the disconnectables or the tracked proxies) when the
+    // registration succeeded and published it; answers the registration's result.
+    template <class T, class O>
+    static bool Keep(std::vector<T*>& list, O* object, int exposure, bool registered);
     // Where the persistence listeners of an object go: its value-changed event, else the
     // change event of a writable collection; null for neither.
     static Core::IEventProvider* GetPersistenceEvent(Runtime::IDynamicObject& object);

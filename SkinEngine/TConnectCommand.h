@@ -6,6 +6,7 @@
 #include "core/Core/TReturnCommand.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace Orvex::SkinEngine
 {
@@ -20,14 +21,22 @@ namespace Orvex::SkinEngine
 // The operation is any member function of Target (or of a base of Target; virtual ones are
 // called virtually) that accepts the arguments named below.
 
-// The operation takes the source by pointer.
-template <class Target, class Source>
-class TConnectCommand : public virtual Core::TIReturnCommand<bool>
+// How the operation takes the source: by pointer, by reference, or the identifier and the source
+// by reference.
+enum class ConnectForm
+{
+    Pointer,
+    Reference,
+    IdAndReference
+};
+
+template <class Target, class Source, ConnectForm form>
+class TConnectCommandFor : public virtual Core::TIReturnCommand<bool>
 {
 public:
     template <class Operation>
-    TConnectCommand(const ISkinDynamicObjectsDictionary* dictionary, Target* target,
-                    Operation operation, const char* id)
+    TConnectCommandFor(const ISkinDynamicObjectsDictionary* dictionary, Target* target,
+                       Operation operation, const char* id)
         : dictionary(dictionary), target(target), operation(operation), id(id)
     {
     }
@@ -40,81 +49,41 @@ public:
         {
             return false;
         }
-        operation(*target, source);
-        return true;
-    }
-
-    const char* GetIdentifier() const { return id.GetString(); }
-
-private:
-    const ISkinDynamicObjectsDictionary* dictionary;
-    Target* target;
-    std::function<void(Target&, Source*)> operation;
-    Core::CCharString id;
-};
-
-// The operation takes the source by reference.
-template <class Target, class Source>
-class TConnectByRefCommand : public virtual Core::TIReturnCommand<bool>
-{
-public:
-    template <class Operation>
-    TConnectByRefCommand(const ISkinDynamicObjectsDictionary* dictionary, Target* target,
-                         Operation operation, const char* id)
-        : dictionary(dictionary), target(target), operation(operation), id(id)
-    {
-    }
-
-    bool Execute() override
-    {
-        Source* source = FindDynamicObject<Source>(*dictionary, id.GetString(), true);
-        if (source == nullptr)
+        if constexpr (form == ConnectForm::Pointer)
         {
-            return false;
+            operation(*target, source);
         }
-        operation(*target, *source);
-        return true;
-    }
-
-    const char* GetIdentifier() const { return id.GetString(); }
-
-private:
-    const ISkinDynamicObjectsDictionary* dictionary;
-    Target* target;
-    std::function<void(Target&, Source&)> operation;
-    Core::CCharString id;
-};
-
-// The operation takes the identifier and the source by reference.
-template <class Target, class Source>
-class TConnectByRefWithIdCommand : public virtual Core::TIReturnCommand<bool>
-{
-public:
-    template <class Operation>
-    TConnectByRefWithIdCommand(const ISkinDynamicObjectsDictionary* dictionary, Target* target,
-                               Operation operation, const char* id)
-        : dictionary(dictionary), target(target), operation(operation), id(id)
-    {
-    }
-
-    bool Execute() override
-    {
-        Source* source = FindDynamicObject<Source>(*dictionary, id.GetString(), true);
-        if (source == nullptr)
+        else if constexpr (form == ConnectForm::Reference)
         {
-            return false;
+            operation(*target, *source);
         }
-        operation(*target, id.GetString(), *source);
+        else
+        {
+            operation(*target, id.GetString(), *source);
+        }
         return true;
     }
 
     const char* GetIdentifier() const { return id.GetString(); }
 
 private:
+    typedef std::conditional_t<
+        form == ConnectForm::Pointer, std::function<void(Target&, Source*)>,
+        std::conditional_t<form == ConnectForm::Reference, std::function<void(Target&, Source&)>,
+                           std::function<void(Target&, const char*, Source&)>>>
+        TOperation;
+
     const ISkinDynamicObjectsDictionary* dictionary;
     Target* target;
-    std::function<void(Target&, const char*, Source&)> operation;
+    TOperation operation;
     Core::CCharString id;
 };
+
+template <class Target, class Source>
+using TConnectCommand = TConnectCommandFor<Target, Source, ConnectForm::Pointer>;
+template <class Target, class Source>
+using TConnectByRefCommand = TConnectCommandFor<Target, Source, ConnectForm::Reference>;
+template <class Target, class Source>
+using TConnectByRefWithIdCommand = TConnectCommandFor<Target, Source, ConnectForm::IdAndReference>;
 
 } // namespace Orvex::SkinEngine

@@ -103,6 +103,13 @@ public:
     private:
         friend class CLightWidget;
 
+        // The notification to the owner's control, then to the received-event listeners.
+        template <class Event>
+        void Forward(void (IMouseTarget::*notification)(const Event&), const Event& event);
+        // Sets the mouse-over flag and the state, then forwards; false while the owner is being
+        // destroyed, when nothing is done.
+        template <class Event>
+        bool Hover(bool over, void (IMouseTarget::*notification)(const Event&), const Event& event);
         void Press(const IMouseEvent& event,
                    void (IMouseTarget::*notification)(const IMouseEvent&));
         // The owner's control, or null while the owner is being destroyed.
@@ -130,6 +137,9 @@ public:
         void OnFocusLost(const IEvent& event) override;
 
     private:
+        template <class Event>
+        void Forward(void (IKeyboardTarget::*notification)(const Event&), const Event& event);
+        void ChangeFocus(void (IKeyboardTarget::*notification)(const IEvent&), const IEvent& event);
         IKeyboardTarget* GetControl() const;
         void NotifyReceived(const IEvent& event);
 

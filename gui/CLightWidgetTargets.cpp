@@ -34,23 +34,38 @@ void CLightWidget::CLightMouseTarget::NotifyReceived(const IEvent& event)
     }
 }
 
-void CLightWidget::CLightMouseTarget::Press(const IMouseEvent& event,
-                                            void (IMouseTarget::*notification)(const IMouseEvent&))
+template <class Event>
+void CLightWidget::CLightMouseTarget::Forward(void (IMouseTarget::*notification)(const Event&),
+                                              const Event& event)
 {
-    if (owner.destroying)
-    {
-        return;
-    }
-    mouseOver = true;
-    owner.RecomputeState();
     if (IMouseTarget* control = GetControl())
     {
         (control->*notification)(event);
     }
     NotifyReceived(event);
+}
+
+template <class Event>
+bool CLightWidget::CLightMouseTarget::Hover(bool over,
+                                            void (IMouseTarget::*notification)(const Event&),
+                                            const Event& event)
+{
+    if (owner.destroying)
+    {
+        return false;
+    }
+    mouseOver = over;
+    owner.RecomputeState();
+    Forward(notification, event);
+    return true;
+}
+
+void CLightWidget::CLightMouseTarget::Press(const IMouseEvent& event,
+                                            void (IMouseTarget::*notification)(const IMouseEvent&))
+{
     // A press makes the widget the focus of its tree when it takes keys: a click on a picture
     // or a text leaves the focus where it was.
-    if (owner.TakesKeys())
+    if (Hover(true, notification, event) && owner.TakesKeys())
     {
         owner.SetFocus(true);
     }
@@ -68,57 +83,40 @@ void CLightWidget::CLightMouseTarget::OnRightButtonDown(const IMouseEvent& event
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonUp(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnLeftButtonUp(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnLeftButtonUp, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftClick(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnLeftClick(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnLeftClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftDoubleClick(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnLeftDoubleClick(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnLeftDoubleClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightButtonUp(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnRightButtonUp(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnRightButtonUp, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightClick(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnRightClick(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnRightClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnRightDoubleClick(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnRightDoubleClick(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnRightDoubleClick, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
-    if (owner.destroying)
+    if (!Hover(true, &IMouseTarget::OnMouseEnter, event))
     {
         return;
     }
-    mouseOver = true;
-    owner.RecomputeState();
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseEnter(event);
-    NotifyReceived(event);
     owner.mouseOverChanged.Notify();
     if (focusOnMouseOver)
     {
@@ -133,51 +131,33 @@ void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 
 void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseMove(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnMouseMove, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseOver(const IMouseEvent& event)
 {
-    if (owner.destroying)
+    if (Hover(true, &IMouseTarget::OnMouseOver, event))
     {
-        return;
+        owner.pointEvent.Notify(event.GetPosition());
     }
-    mouseOver = true;
-    owner.RecomputeState();
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseOver(event);
-    NotifyReceived(event);
-    owner.pointEvent.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IEvent& event)
 {
-    if (owner.destroying)
+    if (Hover(false, &IMouseTarget::OnMouseLeave, event))
     {
-        return;
+        owner.mouseOverChanged.Notify();
     }
-    mouseOver = false;
-    owner.RecomputeState();
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseLeave(event);
-    NotifyReceived(event);
-    owner.mouseOverChanged.Notify();
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseDrag(const IMouseEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseDrag(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnMouseDrag, event);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
-    if (IMouseTarget* control = GetControl())
-        control->OnMouseWheel(event);
-    NotifyReceived(event);
+    Forward(&IMouseTarget::OnMouseWheel, event);
 }
 
 // --- keyboard
@@ -197,25 +177,46 @@ void CLightWidget::CLightKeyboardTarget::NotifyReceived(const IEvent& event)
     }
 }
 
-void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
+template <class Event>
+void CLightWidget::CLightKeyboardTarget::Forward(
+    void (IKeyboardTarget::*notification)(const Event&), const Event& event)
 {
     if (IKeyboardTarget* control = GetControl())
-        control->OnKeyDown(event);
+    {
+        (control->*notification)(event);
+    }
     NotifyReceived(event);
+}
+
+void CLightWidget::CLightKeyboardTarget::ChangeFocus(
+    void (IKeyboardTarget::*notification)(const IEvent&), const IEvent& event)
+{
+    if (owner.destroying)
+    {
+        return;
+    }
+    owner.RecomputeState();
+    if (owner.DrawsFocusRing())
+    {
+        owner.InvalidateAll();
+    }
+    Forward(notification, event);
+    owner.focusChanged.Notify();
+}
+
+void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
+{
+    Forward(&IKeyboardTarget::OnKeyDown, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event)
 {
-    if (IKeyboardTarget* control = GetControl())
-        control->OnKeyUp(event);
-    NotifyReceived(event);
+    Forward(&IKeyboardTarget::OnKeyUp, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyEvent(const IKeyEvent& event)
 {
-    if (IKeyboardTarget* control = GetControl())
-        control->OnKeyEvent(event);
-    NotifyReceived(event);
+    Forward(&IKeyboardTarget::OnKeyEvent, event);
 }
 
 bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event)
@@ -229,36 +230,12 @@ bool CLightWidget::CLightKeyboardTarget::WantsKey(const IKeyEvent& event)
 
 void CLightWidget::CLightKeyboardTarget::OnFocusGained(const IEvent& event)
 {
-    if (owner.destroying)
-    {
-        return;
-    }
-    owner.RecomputeState();
-    if (owner.DrawsFocusRing())
-    {
-        owner.InvalidateAll();
-    }
-    if (IKeyboardTarget* control = GetControl())
-        control->OnFocusGained(event);
-    NotifyReceived(event);
-    owner.focusChanged.Notify();
+    ChangeFocus(&IKeyboardTarget::OnFocusGained, event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusLost(const IEvent& event)
 {
-    if (owner.destroying)
-    {
-        return;
-    }
-    owner.RecomputeState();
-    if (owner.DrawsFocusRing())
-    {
-        owner.InvalidateAll();
-    }
-    if (IKeyboardTarget* control = GetControl())
-        control->OnFocusLost(event);
-    NotifyReceived(event);
-    owner.focusChanged.Notify();
+    ChangeFocus(&IKeyboardTarget::OnFocusLost, event);
 }
 
 } // namespace GUI

@@ -74,12 +74,7 @@ void MethodViewDidMoveToWindow(id self, SEL cmd)
         widget->OnMovedToWindowMessage(self, cmd);
         return;
     }
-    Class super = FindInstallerSuperclass(self, cmd, objc_imp(&MethodViewDidMoveToWindow));
-    if (super != nullptr)
-    {
-        objc_super target{self, super};
-        objc_msgSendSuper<void()>(&target, cmd);
-    }
+    SendToInstallerSuperclass(self, cmd, objc_imp(&MethodViewDidMoveToWindow));
 }
 
 BOOL MethodAcceptsFirstMouse(id self, SEL, id)

@@ -71,12 +71,7 @@ void MethodDealloc(id self, SEL cmd)
         widget->OnDeallocMessage(self, cmd);
         return;
     }
-    Class super = FindInstallerSuperclass(self, cmd, objc_imp(&MethodDealloc));
-    if (super != nullptr)
-    {
-        objc_super target{self, super};
-        objc_msgSendSuper<void()>(&target, cmd);
-    }
+    SendToInstallerSuperclass(self, cmd, objc_imp(&MethodDealloc));
 }
 
 void MethodFrameChanged(id self, SEL, id)

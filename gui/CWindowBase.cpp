@@ -21,16 +21,6 @@ using namespace Private;
 namespace
 {
 
-void SendToInstallerSuperclass(id self, SEL cmd, IMP implementation)
-{
-    Class super = FindInstallerSuperclass(self, cmd, implementation);
-    if (super != nullptr)
-    {
-        objc_super target{self, super};
-        objc_msgSendSuper<void()>(&target, cmd);
-    }
-}
-
 void MethodKeyDown(id self, SEL cmd, id event)
 {
     if (CWindowBase* window = CWindowBase::FromWindow(self))

@@ -4,6 +4,7 @@
 #include "gui/CRuntimeClassRegistry.h"
 
 #include <objc/NSObject.h>
+#include <objc/message.h>
 
 #include <cstring>
 
@@ -135,6 +136,16 @@ Class FindInstallerSuperclass(id self, SEL selector, IMP implementation)
         cls = super;
     }
     return nullptr;
+}
+
+void SendToInstallerSuperclass(id self, SEL selector, IMP implementation)
+{
+    Class super = FindInstallerSuperclass(self, selector, implementation);
+    if (super != nullptr)
+    {
+        objc_super target{self, super};
+        objc_msgSendSuper<void()>(&target, selector);
+    }
 }
 
 } // namespace GUI

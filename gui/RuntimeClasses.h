@@ -40,6 +40,9 @@ Class SetObjectClass(id object, Class cls);
 // object takes it, however many run-time subclasses lie between. Null past the root.
 Class FindInstallerSuperclass(id self, SEL selector, IMP implementation);
 
+// Sends a message without arguments or answer on to that superclass; nothing past the root.
+void SendToInstallerSuperclass(id self, SEL selector, IMP implementation);
+
 // objc_getClass; null for a null name.
 Class FindClass(const char* name);
 

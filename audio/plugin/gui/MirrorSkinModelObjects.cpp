@@ -83,21 +83,19 @@ int Query(ISkinModelExposure* exposure, TQuery query, const char* name)
     return exposure != nullptr ? (exposure->*query)(name) : 7;
 }
 
-// Mirrors one object through the first face the table finds; -1 when it offers none of them or
-// the exposure does not ask for it, else the add's answer.
-int MirrorAcrossThreads(ISkinModel& target, Runtime::IDynamicObject& object, const char* name,
-                        ISkinModelExposure* exposure, System::IThreadInvoker& targetInvoker,
-                        System::IThreadInvoker& sourceInvoker)
+// Mirrors one object through the first face the table finds; false only when the add refuses it
+// (an object offering none of them, or not asked for, is passed over).
+bool MirrorAcrossThreads(ISkinModel& target, Runtime::IDynamicObject& object, const char* name,
+                         ISkinModelExposure* exposure, System::IThreadInvoker& targetInvoker,
+                         System::IThreadInvoker& sourceInvoker)
 {
     // A face is mirrored with Proxy over it and registered with Add, when Query asks for it.
-    auto mirror = [&](auto* face, auto* proxyType, TQuery query, auto add, bool allBits) -> int
+    auto mirror = [&](auto* face, auto* proxyType, TQuery query, auto add, bool allBits)
     {
         typedef std::remove_pointer_t<decltype(proxyType)> TProxy;
         const int bits = Query(exposure, query, name);
-        if (bits == 0)
-            return -1;
-        TProxy* proxy = new TProxy(*face, targetInvoker, sourceInvoker);
-        return (target.*add)(name, proxy, allBits ? 7 : bits, 1) ? 1 : 0;
+        return bits == 0 || (target.*add)(name, new TProxy(*face, targetInvoker, sourceInvoker),
+                                          allBits ? 7 : bits, 1);
     };
     if (auto* face = GetFacetMember<TSurfaceObject>(object))
         return mirror(face, static_cast<CSurfaceMTProxy*>(nullptr),
@@ -128,38 +126,13 @@ int MirrorAcrossThreads(ISkinModel& target, Runtime::IDynamicObject& object, con
         return mirror(face, static_cast<CConstStringMTProxy*>(nullptr),
                       &ISkinModelExposure::GetObjectExposure, &ISkinModel::AddTrackedConstString,
                       true);
-    return -1;
+    return true;
 }
 
-} // namespace
-
-bool MirrorSharedObjects(ISkinModel& target, ISkinModel& shared, ISkinModelExposure* exposure)
+// Walks the objects source exposes, each under its mirrored name, with their costs: mirror
+// answers 1 (or true) when it mirrored the object, 0 when it failed to, -1 to pass it over.
+template <class Mirror> bool MirrorEach(ISkinModel& target, ISkinModel& source, Mirror mirror)
 {
-    ISkinDynamicObjectsDictionary& objects = target.GetObjectsForWrite();
-    ISkinDynamicObjectsDictionary& exposed = shared.GetExposedObjectsForWrite();
-    std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> iterator(
-        exposed.CreateIterator());
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> ids(exposed.CreateIdsIterator());
-    bool result = true;
-    for (iterator->First(), ids->First(); !iterator->IsDone() && !ids->IsDone();
-         iterator->Next(), ids->Next())
-    {
-        const Core::CCharString name = MirroredName(shared, ids->GetCurrent());
-        if (exposure != nullptr && exposure->GetCurveExposure(name.GetString()) == 0)
-            continue;
-        result = objects.Add(name.GetString(), iterator->GetCurrent(), 0) && result;
-        MirrorFormulaCost(target, shared, ids->GetCurrent(), name.GetString());
-    }
-    return result;
-}
-
-bool MirrorObjectsAcrossThreads(ISkinModel& target, ISkinModel& source,
-                                ISkinModelExposure* exposure)
-{
-    System::IThreadInvoker* targetInvoker = target.GetThreadInvoker();
-    System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
-    if (targetInvoker == nullptr || sourceInvoker == nullptr)
-        return false;
     ISkinDynamicObjectsDictionary& exposed = source.GetExposedObjectsForWrite();
     std::unique_ptr<Containers::IIterator<Runtime::IDynamicObject>> iterator(
         exposed.CreateIterator());
@@ -169,12 +142,42 @@ bool MirrorObjectsAcrossThreads(ISkinModel& target, ISkinModel& source,
          iterator->Next(), ids->Next())
     {
         const Core::CCharString name = MirroredName(source, ids->GetCurrent());
-        if (MirrorAcrossThreads(target, *iterator->GetCurrent(), name.GetString(), exposure,
-                                *targetInvoker, *sourceInvoker) == 0)
-            result = false;
+        const int mirrored = mirror(*iterator->GetCurrent(), name.GetString());
+        if (mirrored < 0)
+            continue;
+        result = mirrored != 0 && result;
         MirrorFormulaCost(target, source, ids->GetCurrent(), name.GetString());
     }
     return result;
+}
+
+} // namespace
+
+bool MirrorSharedObjects(ISkinModel& target, ISkinModel& shared, ISkinModelExposure* exposure)
+{
+    ISkinDynamicObjectsDictionary& objects = target.GetObjectsForWrite();
+    return MirrorEach(target, shared,
+                      [&](Runtime::IDynamicObject& object, const char* name)
+                      {
+                          if (exposure != nullptr && exposure->GetCurveExposure(name) == 0)
+                              return -1;
+                          return objects.Add(name, &object, 0) ? 1 : 0;
+                      });
+}
+
+bool MirrorObjectsAcrossThreads(ISkinModel& target, ISkinModel& source,
+                                ISkinModelExposure* exposure)
+{
+    System::IThreadInvoker* targetInvoker = target.GetThreadInvoker();
+    System::IThreadInvoker* sourceInvoker = source.GetThreadInvoker();
+    if (targetInvoker == nullptr || sourceInvoker == nullptr)
+        return false;
+    // An object passed over still has its cost mirrored.
+    return MirrorEach(target, source,
+                      [&](Runtime::IDynamicObject& object, const char* name) {
+                          return MirrorAcrossThreads(target, object, name, exposure, *targetInvoker,
+                                                     *sourceInvoker);
+                      });
 }
 
 } // namespace Orvex::Audio::Plugin

@@ -7,7 +7,6 @@
 #include "tests/aax/tool/HostToolTestSupport.h"
 #include "tests/support/TestFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <math.h>
 #include <signal.h>
@@ -26,6 +25,7 @@
 namespace
 {
 
+using HostToolTest::HiddenFiles;
 using HostToolTest::ReadText;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,25 +79,6 @@ CSound ReadSound(const std::string& path)
         sf_close(file);
     }
     return sound;
-}
-
-// The hidden files the tool makes beside its outputs.
-std::vector<std::string> HiddenFiles(const std::string& folder)
-{
-    std::vector<std::string> found;
-    if (DIR* directory = opendir(folder.c_str()))
-    {
-        while (dirent* entry = readdir(directory))
-        {
-            const std::string name = entry->d_name;
-            if (name[0] == '.' && name != "." && name != "..")
-            {
-                found.push_back(name);
-            }
-        }
-        closedir(directory);
-    }
-    return found;
 }
 
 struct COptions

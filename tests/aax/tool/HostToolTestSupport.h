@@ -68,6 +68,25 @@ inline std::string ReadText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The hidden files the tool makes beside its outputs.
+inline std::vector<std::string> HiddenFiles(const std::string& folder)
+{
+    std::vector<std::string> found;
+    if (DIR* directory = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(directory))
+        {
+            const std::string name = entry->d_name;
+            if (name[0] == '.' && name != "." && name != "..")
+            {
+                found.push_back(name);
+            }
+        }
+        closedir(directory);
+    }
+    return found;
+}
+
 // A folder of the test process's own, emptied.
 inline std::string FreshFolder(const std::string& name)
 {
@@ -131,8 +150,8 @@ inline std::vector<std::string> UnnamedOpenFiles(pid_t program, const std::strin
                 readlinkat(dirfd(directory), entry->d_name, target, sizeof target - 1);
             const std::string named(target, length > 0 ? size_t(length) : 0);
             if (named.compare(0, folder.size() + 1, folder + "/") == 0 &&
-                named.find('/', folder.size() + 1) == std::string::npos &&
-                named.size() > 10 && named.compare(named.size() - 10, 10, " (deleted)") == 0)
+                named.find('/', folder.size() + 1) == std::string::npos && named.size() > 10 &&
+                named.compare(named.size() - 10, 10, " (deleted)") == 0)
             {
                 found.push_back(descriptors + "/" + entry->d_name);
             }
