@@ -1,0 +1,104 @@
+// The host stand-in's threads as a host has them: an audio thread renders while a host thread
+// changes parameters (one of them through a packet to the algorithm), queues MIDI input and
+// answers set requests, and another host thread reads what the plug-in posted from inside the
+// render calls. Under the thread sanitizer this shows that what they share is shared safely.
+
+#include "tests/aax/AAXTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+// A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
+const char kMappedState[] =
+    "<Preset><version>2</version><progName>MIDI</progName>"
+    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
+    "<settingCount>10</settingCount>"
+    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
+    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
+    "</MIDIInputSettings></Preset>";
+
+AAX_CMidiPacket ControlChange(uint8_t value)
+{
+    AAX_CMidiPacket packet{};
+    packet.length = 3;
+    packet.data[0] = 0xB0;
+    packet.data[1] = 7;
+    packet.data[2] = value;
+    return packet;
+}
+
+TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
+{
+    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    instance->DeliverAutomation();
+    const int length = 32;
+    AAXTest::CBuffers buffers(2, 2, length, 0.25f);
+    AAXTest::Render(*instance, buffers, length);
+
+    std::atomic<bool> rendering(true);
+    std::thread audio(
+        [&]
+        {
+            for (int block = 0; block < 3000; ++block)
+            {
+                instance->Render(buffers.inPointers.data(), buffers.outPointers.data(), length);
+            }
+            rendering = false;
+        });
+    int requestsRead = 0;
+    std::thread reader(
+        [&]
+        {
+            while (rendering)
+            {
+                const std::vector<AAXHost::CAutomationEvent> events =
+                    instance->GetAutomationEvents();
+                for (const AAXHost::CAutomationEvent& event : events)
+                {
+                    requestsRead += event.kind == AAXHost::CAutomationEvent::SetRequest ? 1 : 0;
+                }
+                if (events.size() > 1000)
+                {
+                    instance->ClearAutomationEvents();
+                }
+                double posted = 0.0;
+                instance->GetPostedValue("P1", posted);
+                instance->IsTouched("P1");
+                instance->IsRegistered("P2");
+                instance->TakeMIDIOutput();
+            }
+        });
+    int changes = 0;
+    while (rendering)
+    {
+        instance->QueueMIDIInput(ControlChange(uint8_t(changes % 128)));
+        instance->SetParameterNormalized("P7", double(changes % 10) / 10.0);
+        // The bypass reaches the algorithm as a packet.
+        instance->SetParameterNormalized("MasterBypassID", double(changes / 50 % 2));
+        if (changes % 3 == 2)
+        {
+            instance->DeliverAutomation();
+        }
+        ++changes;
+    }
+    audio.join();
+    reader.join();
+    EXPECT_GT(changes, 0);
+    EXPECT_GT(requestsRead, 0);
+
+    // What is posted last is answered last: Gain ends on it, and no touch is left held.
+    instance->DeliverAutomation();
+    ASSERT_TRUE(instance->QueueMIDIInput(ControlChange(100)));
+    AAXTest::Render(*instance, buffers, length);
+    instance->DeliverAutomation();
+    EXPECT_NEAR(100.0 / 127.0, AAXTest::Normalized(*instance, "P1"), 1e-6);
+    EXPECT_FALSE(instance->IsTouched("P1"));
+}
+
+} // namespace
