@@ -1,5 +1,7 @@
 #include "tests/aax/AAXTestSupport.h"
 
+#include "platform/aax/host/CHostMIDINode.h"
+
 namespace
 {
 
@@ -92,6 +94,44 @@ TEST_F(MIDIInput, MappingsFollowTheInstanceState)
     RenderWith({Packet(0xB2, 7, 127)});
     EXPECT_TRUE(instance->GetAutomationEvents().empty());
     EXPECT_TRUE(instance->TakeMIDIOutput().empty());
+}
+
+// What has no room is lost, as in a host's full queues: the input node holds so many packets
+// until the next render call, and the host takes so many posts from one call; the rest is gone,
+// what fitted arrives in order, and the next call posts again.
+TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
+{
+    size_t queued = 0;
+    while (instance->QueueMIDIInput(Packet(0xB2, 7, uint8_t(queued % 128))))
+    {
+        ++queued;
+        ASSERT_LE(queued, AAXHost::CHostMIDINode::kRoom);
+    }
+    EXPECT_EQ(AAXHost::CHostMIDINode::kRoom, queued);
+    // Each packet posts a touch, a set request and a release for each of two mappings.
+    RenderWith({});
+    const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+    ASSERT_EQ(AAXHost::CHostAutomation::kMaxQueued, events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        const size_t packet = i / 6;
+        ASSERT_EQ(i % 6 < 3 ? "P1" : "P2", events[i].id) << i;
+        ASSERT_EQ(i % 3 == 0   ? CAutomationEvent::Touch
+                  : i % 3 == 1 ? CAutomationEvent::SetRequest
+                               : CAutomationEvent::ReleaseRequest,
+                  events[i].kind)
+            << i;
+        if (i % 6 == 1)
+        {
+            ASSERT_NEAR(double(packet % 128) / 127.0, events[i].value, 1e-6) << i;
+        }
+    }
+    instance->DeliverAutomation();
+    instance->ClearAutomationEvents();
+    RenderWith({Packet(0xB2, 7, 127)});
+    EXPECT_EQ(6u, instance->GetAutomationEvents().size());
+    instance->DeliverAutomation();
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P1"));
 }
 
 } // namespace
