@@ -190,8 +190,6 @@ private:
     std::deque<CPrivateField> privateFields;
     std::vector<float*> inputPointers;
     std::vector<float*> outputPointers;
-    std::vector<float> silence;
-    std::vector<float> scratch;
     int32_t bufferLength;
 
     std::vector<AAX_Point> viewSizes;
