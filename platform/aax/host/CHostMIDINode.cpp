@@ -32,8 +32,10 @@ void CHostMIDINode::BeginCall()
     {
         return;
     }
+    // Packets queued while the call takes them wait for the next call once the buffer is full.
     uint32_t count = 0;
-    while (const AAX_CMidiPacket* packet = queue.Front())
+    const AAX_CMidiPacket* packet = nullptr;
+    while (count < current.size() && (packet = queue.Front()) != nullptr)
     {
         current[count++] = *packet;
         queue.Pop();

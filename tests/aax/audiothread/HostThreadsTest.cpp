@@ -42,16 +42,19 @@ TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
     AAXTest::Render(*instance, buffers, length);
 
     std::atomic<bool> rendering(true);
+    std::atomic<int> changes(0);
+    std::atomic<int> requestsRead(0);
+    // Renders go on until both host threads have done their share, however they are scheduled.
     std::thread audio(
         [&]
         {
-            for (int block = 0; block < 3000; ++block)
+            for (int block = 0;
+                 block < 3000 || ((changes < 300 || requestsRead < 30) && block < 1000000); ++block)
             {
                 instance->Render(buffers.inPointers.data(), buffers.outPointers.data(), length);
             }
             rendering = false;
         });
-    int requestsRead = 0;
     std::thread reader(
         [&]
         {
@@ -74,7 +77,6 @@ TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
                 instance->TakeMIDIOutput();
             }
         });
-    int changes = 0;
     while (rendering)
     {
         instance->QueueMIDIInput(ControlChange(uint8_t(changes % 128)));
@@ -89,10 +91,12 @@ TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
     }
     audio.join();
     reader.join();
-    EXPECT_GT(changes, 0);
-    EXPECT_GT(requestsRead, 0);
+    EXPECT_GE(changes, 300);
+    EXPECT_GE(requestsRead, 30);
 
-    // What is posted last is answered last: Gain ends on it, and no touch is left held.
+    // What is posted last is answered last: Gain ends on it, and no touch is left held. (The
+    // packets still queued go first: so many of them may post more than the host has room for.)
+    AAXTest::Render(*instance, buffers, length);
     instance->DeliverAutomation();
     ASSERT_TRUE(instance->QueueMIDIInput(ControlChange(100)));
     AAXTest::Render(*instance, buffers, length);
