@@ -524,21 +524,11 @@ TEST(AudioThread, TheHostStandInsRenderCallAllocatesNothing)
     }
 }
 
-// A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
-const char kMappedState[] =
-    "<Preset><version>2</version><progName>MIDI</progName>"
-    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
-    "<settingCount>10</settingCount>"
-    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
-    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
-    "</MIDIInputSettings></Preset>";
-
 TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
 {
     auto instance = AAXTest::MakeInstance(false, 48000.0);
-    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk(AAXTest::kControllerSevenState)));
     instance->DeliverAutomation();
     CDirectRenderer renderer(*instance);
     const int length = 128;
@@ -624,7 +614,8 @@ TEST(AudioThread, TheHostStandInsRenderCallsAllocateNothingForParameterChangesAn
                              ((work & eParameterChanges) != 0 ? ", parameter changes" : "") +
                              ((work & eMappedController) != 0 ? ", mapped controller" : ""));
                 auto instance = AAXTest::MakeInstance(mono, 48000.0);
-                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(
+                                           AAXTest::StateChunk(AAXTest::kControllerSevenState)));
                 instance->DeliverAutomation();
                 const int channels = mono ? 1 : 2;
                 AAXTest::CBuffers buffers(channels, channels, length, 0.25f);
@@ -705,16 +696,6 @@ TEST(AudioThread, TheHostStandInsRenderCallsAllocateNothingForParameterChangesAn
     }
 }
 
-AAX_CMidiPacket ControlChange(uint8_t status, uint8_t controller, uint8_t value)
-{
-    AAX_CMidiPacket packet{};
-    packet.length = 3;
-    packet.data[0] = status;
-    packet.data[1] = controller;
-    packet.data[2] = value;
-    return packet;
-}
-
 // A host thread stopped anywhere the host stand-in takes a lock or allocates (in turn at each
 // such point of each of the host's calls that the plug-in's posts meet) holds up no render call:
 // renders whose mapped control changes post touches, set requests and releases inside the call
@@ -725,7 +706,8 @@ TEST(AudioThread, ARenderCallNeverWaitsForAHostThreadStoppedInsideTheHost)
     ASSERT_EQ(0, sem_init(&gStopped, 0, 0));
     ASSERT_EQ(0, sem_init(&gGoOn, 0, 0));
     auto instance = AAXTest::MakeInstance(false, 48000.0);
-    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk(AAXTest::kControllerSevenState)));
     instance->DeliverAutomation();
     const int length = 64;
     AAXTest::CBuffers buffers(2, 2, length, 0.25f);
@@ -736,7 +718,7 @@ TEST(AudioThread, ARenderCallNeverWaitsForAHostThreadStoppedInsideTheHost)
         {"reading the posted events", [&] { instance->GetAutomationEvents(); }},
         {"reading a touch state", [&] { instance->IsTouched(kGain); }},
         {"taking the MIDI output", [&] { instance->TakeMIDIOutput(); }},
-        {"queueing MIDI input", [&] { instance->QueueMIDIInput(ControlChange(0xB1, 7, 3)); }},
+        {"queueing MIDI input", [&] { instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB1, 7, 3)); }},
         {"changing parameters",
          [&]
          {
@@ -759,7 +741,7 @@ TEST(AudioThread, ARenderCallNeverWaitsForAHostThreadStoppedInsideTheHost)
                 {
                     lastValue = (round * 11 + batch * 7 + packet * 5) % 128;
                     instance->QueueMIDIInput(
-                        ControlChange(uint8_t(0xB0 + packet), 7, uint8_t(lastValue)));
+                        AAXTest::MIDIPacket(uint8_t(0xB0 + packet), 7, uint8_t(lastValue)));
                 }
                 if (batch == 0)
                 {

@@ -11,31 +11,16 @@
 namespace
 {
 
-// A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
-const char kMappedState[] =
-    "<Preset><version>2</version><progName>MIDI</progName>"
-    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
-    "<settingCount>10</settingCount>"
-    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
-    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
-    "</MIDIInputSettings></Preset>";
-
 AAX_CMidiPacket ControlChange(uint8_t value)
 {
-    AAX_CMidiPacket packet{};
-    packet.length = 3;
-    packet.data[0] = 0xB0;
-    packet.data[1] = 7;
-    packet.data[2] = value;
-    return packet;
+    return AAXTest::MIDIPacket(0xB0, 7, value);
 }
 
 TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
 {
     auto instance = AAXTest::MakeInstance(false, 48000.0);
-    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk(AAXTest::kControllerSevenState)));
     instance->DeliverAutomation();
     const int length = 32;
     AAXTest::CBuffers buffers(2, 2, length, 0.25f);

@@ -19,16 +19,6 @@ const char kMappedState[] =
     "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
     "</MIDIInputSettings></Preset>";
 
-AAX_CMidiPacket Packet(uint8_t status, uint8_t data1, uint8_t data2)
-{
-    AAX_CMidiPacket packet{};
-    packet.length = 3;
-    packet.data[0] = status;
-    packet.data[1] = data1;
-    packet.data[2] = data2;
-    return packet;
-}
-
 class MIDIInput : public ::testing::Test
 {
 protected:
@@ -56,7 +46,7 @@ protected:
 TEST_F(MIDIInput, AControlChangeSetsEveryMatchingMapping)
 {
     // Channel 3 (status B2), controller 7, value 127: both mappings match.
-    RenderWith({Packet(0xB2, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
     ASSERT_EQ(6u, events.size());
     EXPECT_EQ(CAutomationEvent::Touch, events[0].kind);
@@ -74,7 +64,8 @@ TEST_F(MIDIInput, AControlChangeSetsEveryMatchingMapping)
 TEST_F(MIDIInput, OtherChannelsControllersAndMessagesAreSkipped)
 {
     // Channel 5 reaches only the any-channel mapping; controller 8 and a note-on reach none.
-    RenderWith({Packet(0xB4, 7, 0), Packet(0xB2, 8, 127), Packet(0x92, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB4, 7, 0), AAXTest::MIDIPacket(0xB2, 8, 127),
+                AAXTest::MIDIPacket(0x92, 7, 127)});
     const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
     ASSERT_EQ(3u, events.size());
     EXPECT_EQ("P2", events[1].id);
@@ -91,7 +82,7 @@ TEST_F(MIDIInput, MappingsFollowTheInstanceState)
               instance->RestoreChunk(AAXTest::StateChunk("<Preset><version>2</version></Preset>")));
     instance->DeliverAutomation();
     instance->ClearAutomationEvents();
-    RenderWith({Packet(0xB2, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     EXPECT_TRUE(instance->GetAutomationEvents().empty());
     EXPECT_TRUE(instance->TakeMIDIOutput().empty());
 }
@@ -102,7 +93,7 @@ TEST_F(MIDIInput, MappingsFollowTheInstanceState)
 TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
 {
     size_t queued = 0;
-    while (instance->QueueMIDIInput(Packet(0xB2, 7, uint8_t(queued % 128))))
+    while (instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB2, 7, uint8_t(queued % 128))))
     {
         ++queued;
         ASSERT_LE(queued, AAXHost::CHostMIDINode::kRoom);
@@ -128,7 +119,7 @@ TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
     }
     instance->DeliverAutomation();
     instance->ClearAutomationEvents();
-    RenderWith({Packet(0xB2, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     EXPECT_EQ(6u, instance->GetAutomationEvents().size());
     instance->DeliverAutomation();
     EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P1"));
