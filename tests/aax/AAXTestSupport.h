@@ -130,6 +130,28 @@ inline std::vector<std::vector<float>> RenderSignal(AAXHost::CHostInstance& inst
     return out;
 }
 
+// A state document whose own MIDI input mappings (not the global defaults) map controller 7 on
+// any channel to Gain (-20 to +20 dB) and to Dry (0 to 50 %).
+inline const char kControllerSevenState[] =
+    "<Preset><version>2</version><progName>MIDI</progName>"
+    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
+    "<settingCount>10</settingCount>"
+    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
+    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
+    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
+    "</MIDIInputSettings></Preset>";
+
+inline AAX_CMidiPacket MIDIPacket(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    AAX_CMidiPacket packet{};
+    packet.length = 3;
+    packet.data[0] = status;
+    packet.data[1] = data1;
+    packet.data[2] = data2;
+    return packet;
+}
+
 // A state chunk holding a document text.
 inline std::vector<unsigned char> StateChunk(const std::string& text)
 {

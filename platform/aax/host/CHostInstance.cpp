@@ -3,14 +3,12 @@
 #include "AAX_Errors.h"
 #include "AAX_IEffectGUI.h"
 #include "AAX_IEffectParameters.h"
-#include "AAX_IHostAutomationDelegate.h"
 #include "AAX_IHostController.h"
 #include "AAX_SPlugInChunk.h"
 #include "platform/aax/host/CHostBundle.h"
+#include "platform/aax/host/CHostMIDINode.h"
 
 #include <string.h>
-
-#include <thread>
 
 namespace AAXHost
 {
@@ -37,43 +35,6 @@ AAX_Result CopyHeldChunk(const std::vector<unsigned char>& chunk, std::vector<un
     }
     return AAX_SUCCESS;
 }
-
-// Set on a thread while it is inside a call of the render procedure: what the plug-in asks of
-// the host there is answered without allocating (a host's audio thread allocates nothing).
-thread_local bool tInRenderCall = false;
-
-class CRenderCallScope
-{
-public:
-    CRenderCallScope() : outer(tInRenderCall) { tInRenderCall = true; }
-    ~CRenderCallScope() { tInRenderCall = outer; }
-    CRenderCallScope(const CRenderCallScope&) = delete;
-    CRenderCallScope& operator=(const CRenderCallScope&) = delete;
-
-private:
-    const bool outer;
-};
-
-// A lock for short sections that another thread holds only rarely: taken and given back without
-// a call into the system while no other thread holds it.
-class CShortLock
-{
-public:
-    void lock()
-    {
-        while (held.exchange(true, std::memory_order_acquire))
-        {
-            while (held.load(std::memory_order_relaxed))
-            {
-                std::this_thread::yield();
-            }
-        }
-    }
-    void unlock() { held.store(false, std::memory_order_release); }
-
-private:
-    std::atomic<bool> held{false};
-};
 
 } // namespace
 
@@ -154,385 +115,10 @@ private:
     uint32_t references = 1;
 };
 
-// The host's record of the plug-in's parameters, one entry per identifier the plug-in has named,
-// kept in storage made beforehand: an entry is never moved or removed, so its index names the
-// parameter for good. A parameter registers with its identifier's own storage, which lives as
-// long as it is registered: a call that passes that same address is the parameter's without a
-// look at the text.
-class CHostInstance::CAutomation : public AAX_IHostAutomationDelegate
-{
-public:
-    uint32_t AddRef() override { return ++references; }
-    uint32_t Release() override { return --references; }
-    AAX_Result QueryInterface(AAX_CTypeID, void** out) override
-    {
-        *out = nullptr;
-        return AAX_ERROR_UNIMPLEMENTED;
-    }
-    AAX_Result RegisterParameter(AAX_CParamID id) override
-    {
-        return Record(CAutomationEvent::Register, id, 0.0);
-    }
-    AAX_Result UnregisterParameter(AAX_CParamID id) override
-    {
-        return Record(CAutomationEvent::Unregister, id, 0.0);
-    }
-    AAX_Result PostSetValueRequest(AAX_CParamID id, double value) const override
-    {
-        return Record(CAutomationEvent::SetRequest, id, value);
-    }
-    AAX_Result PostCurrentValue(AAX_CParamID id, double value) const override
-    {
-        // The plug-in answers each of the host's changes with its value: the parameter changed
-        // last, on the main thread, is recorded at once.
-        if (id != nullptr && !tInRenderCall)
-        {
-            std::lock_guard<CShortLock> hold(lock);
-            if (queuedCount == 0 && lastFound < entryCount.load(std::memory_order_relaxed) &&
-                entries[size_t(lastFound)].registeredAs.load(std::memory_order_relaxed) == id &&
-                events.size() < kMaxEvents)
-            {
-                events.push_back({CAutomationEvent::CurrentValue, lastFound, value});
-                entries[size_t(lastFound)].posted = true;
-                entries[size_t(lastFound)].postedValue = value;
-                return AAX_SUCCESS;
-            }
-        }
-        return Record(CAutomationEvent::CurrentValue, id, value);
-    }
-    AAX_Result PostTouchRequest(AAX_CParamID id) override
-    {
-        return Record(CAutomationEvent::Touch, id, 0.0);
-    }
-    AAX_Result PostReleaseRequest(AAX_CParamID id) override
-    {
-        return Record(CAutomationEvent::ReleaseRequest, id, 0.0);
-    }
-    AAX_Result GetTouchState(AAX_CParamID id, AAX_CBoolean* touched) override
-    {
-        if (id == nullptr || touched == nullptr)
-        {
-            return AAX_ERROR_NULL_OBJECT;
-        }
-        std::lock_guard<CShortLock> hold(lock);
-        const int32_t entry = Find(id);
-        if (tInRenderCall)
-        {
-            // The latest queued change of the parameter's touch, else the recorded state.
-            for (size_t i = queuedCount; i-- > 0;)
-            {
-                const CQueuedEvent& event = queued[i];
-                if (Names(event, entry, id) && (event.kind == CAutomationEvent::Touch ||
-                                                event.kind == CAutomationEvent::ReleaseRequest ||
-                                                event.kind == CAutomationEvent::Unregister))
-                {
-                    *touched = event.kind == CAutomationEvent::Touch ? 1 : 0;
-                    return AAX_SUCCESS;
-                }
-            }
-        }
-        else
-        {
-            TakeQueued();
-        }
-        *touched = entry >= 0 && entries[size_t(entry)].touched ? 1 : 0;
-        return AAX_SUCCESS;
-    }
-    CAutomation() : entries(kMaxEntries), queued(kMaxQueued), queuedCount(0) {}
-    ~CAutomation() override = default;
-
-    // The entry of a parameter the plug-in named (made for one it has not named yet, while there
-    // is room); -1 when there is none. Main thread.
-    int32_t Resolve(const char* id)
-    {
-        if (id == nullptr)
-        {
-            return -1;
-        }
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        const int32_t found = Find(id);
-        return found >= 0 ? found : Add(id);
-    }
-    // What a call to the plug-in names the entry's parameter by: the address it registered
-    // with while it is registered, else the identifier's text. Null for no entry.
-    const char* IdentifierOf(int32_t entry) const
-    {
-        if (entry < 0 || entry >= entryCount.load(std::memory_order_acquire))
-        {
-            return nullptr;
-        }
-        const CEntry& held = entries[size_t(entry)];
-        const char* registered = held.registeredAs.load(std::memory_order_acquire);
-        return registered != nullptr ? registered : held.id.c_str();
-    }
-
-    // Set requests are kept in order; a later request for the same parameter does not replace an
-    // earlier one, so every request is answered. The entries the requests name.
-    std::vector<std::pair<int32_t, double>> TakeRequests()
-    {
-        std::vector<std::pair<int32_t, double>> taken;
-        // Most looks find none: they take no lock.
-        if (!requestsPending.load(std::memory_order_acquire))
-        {
-            return taken;
-        }
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        taken.swap(requests);
-        requestsPending.store(false, std::memory_order_relaxed);
-        return taken;
-    }
-    std::vector<CAutomationEvent> GetEvents() const
-    {
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        std::vector<CAutomationEvent> listed;
-        listed.reserve(events.size());
-        for (const CLoggedEvent& event : events)
-        {
-            listed.push_back({event.kind, entries[size_t(event.entry)].id, event.value});
-        }
-        return listed;
-    }
-    void ClearEvents()
-    {
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        events.clear();
-    }
-    bool IsRegistered(const char* id) const
-    {
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        const int32_t entry = Find(id);
-        return entry >= 0 && entries[size_t(entry)].registered;
-    }
-    bool IsTouched(const char* id) const
-    {
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        const int32_t entry = Find(id);
-        return entry >= 0 && entries[size_t(entry)].touched;
-    }
-    bool GetPosted(const char* id, double& value) const
-    {
-        std::lock_guard<CShortLock> hold(lock);
-        TakeQueued();
-        const int32_t entry = Find(id);
-        if (entry < 0 || !entries[size_t(entry)].posted)
-        {
-            return false;
-        }
-        value = entries[size_t(entry)].postedValue;
-        return true;
-    }
-
-private:
-    struct CEntry
-    {
-        std::string id;
-        // The address the parameter registered with, while it is registered.
-        std::atomic<const char*> registeredAs{nullptr};
-        bool registered = false;
-        bool touched = false;
-        bool posted = false;
-        double postedValue = 0.0;
-    };
-    struct CLoggedEvent
-    {
-        CAutomationEvent::EKind kind;
-        int32_t entry;
-        double value;
-    };
-    // An event recorded inside a render call, kept in storage made beforehand: the entry of its
-    // parameter, or (for one the host has no entry of yet) its identifier.
-    struct CQueuedEvent
-    {
-        CAutomationEvent::EKind kind;
-        int32_t entry;
-        char id[64];
-        double value;
-    };
-
-    // The entry named by id (under the lock): first by the address a parameter registered with,
-    // then by the text.
-    int32_t Find(const char* id) const
-    {
-        if (id == nullptr)
-        {
-            return -1;
-        }
-        const int32_t count = entryCount.load(std::memory_order_relaxed);
-        // A parameter that changes often is usually the one named last.
-        if (lastFound < count &&
-            entries[size_t(lastFound)].registeredAs.load(std::memory_order_relaxed) == id)
-        {
-            return lastFound;
-        }
-        for (int32_t i = 0; i < count; ++i)
-        {
-            if (entries[size_t(i)].registeredAs.load(std::memory_order_relaxed) == id)
-            {
-                lastFound = i;
-                return i;
-            }
-        }
-        for (int32_t i = 0; i < count; ++i)
-        {
-            if (strcmp(entries[size_t(i)].id.c_str(), id) == 0)
-            {
-                return i;
-            }
-        }
-        return -1;
-    }
-    // A new entry (under the lock, outside render calls); -1 without room.
-    int32_t Add(const char* id) const
-    {
-        const int32_t count = entryCount.load(std::memory_order_relaxed);
-        if (size_t(count) == entries.size())
-        {
-            return -1;
-        }
-        entries[size_t(count)].id = id;
-        entryCount.store(count + 1, std::memory_order_release);
-        return count;
-    }
-    static bool Names(const CQueuedEvent& event, int32_t entry, const char* id)
-    {
-        return event.entry >= 0 ? event.entry == entry : strcmp(event.id, id) == 0;
-    }
-
-    AAX_Result Record(CAutomationEvent::EKind kind, AAX_CParamID id, double value) const
-    {
-        if (id == nullptr)
-        {
-            return AAX_ERROR_NULL_OBJECT;
-        }
-        std::lock_guard<CShortLock> hold(lock);
-        if (tInRenderCall)
-        {
-            // Recorded on the main thread's next look. Beyond the queue's room (or with an
-            // identifier longer than any of a plug-in's), the event is lost, as a full host
-            // queue loses it.
-            if (queuedCount == queued.size())
-            {
-                return AAX_ERROR_NULL_OBJECT;
-            }
-            CQueuedEvent& event = queued[queuedCount];
-            event.kind = kind;
-            event.entry = Find(id);
-            event.value = value;
-            if (event.entry < 0)
-            {
-                const size_t length = strlen(id);
-                if (length >= sizeof event.id)
-                {
-                    return AAX_ERROR_NULL_OBJECT;
-                }
-                memcpy(event.id, id, length + 1);
-            }
-            ++queuedCount;
-            if (kind == CAutomationEvent::SetRequest)
-            {
-                requestsPending.store(true, std::memory_order_release);
-            }
-            return AAX_SUCCESS;
-        }
-        TakeQueued();
-        const int32_t entry = Find(id);
-        Apply(kind, entry >= 0 ? entry : Add(id), id, value);
-        return AAX_SUCCESS;
-    }
-
-    // The events recorded inside render calls, in order (main thread, under the lock).
-    void TakeQueued() const
-    {
-        for (size_t i = 0; i < queuedCount; ++i)
-        {
-            const CQueuedEvent& event = queued[i];
-            Apply(event.kind, event.entry >= 0 ? event.entry : Add(event.id), event.id,
-                  event.value);
-        }
-        queuedCount = 0;
-    }
-
-    void Apply(CAutomationEvent::EKind kind, int32_t entry, const char* id, double value) const
-    {
-        // Without room for another parameter the event is lost.
-        if (entry < 0)
-        {
-            return;
-        }
-        // A long render with automation output would grow the log without bound: keep the
-        // latest events only.
-        if (events.size() >= kMaxEvents)
-        {
-            events.erase(events.begin(), events.begin() + kMaxEvents / 2);
-        }
-        events.push_back({kind, entry, value});
-        CEntry& held = entries[size_t(entry)];
-        switch (kind)
-        {
-        case CAutomationEvent::Register:
-            held.registered = true;
-            // No other entry keeps the address: it is this parameter's now.
-            for (int32_t i = 0; i < entryCount.load(std::memory_order_relaxed); ++i)
-            {
-                if (entries[size_t(i)].registeredAs.load(std::memory_order_relaxed) == id)
-                {
-                    entries[size_t(i)].registeredAs.store(nullptr, std::memory_order_relaxed);
-                }
-            }
-            held.registeredAs.store(id, std::memory_order_release);
-            break;
-        case CAutomationEvent::Unregister:
-            held.registered = false;
-            held.touched = false;
-            held.registeredAs.store(nullptr, std::memory_order_release);
-            break;
-        case CAutomationEvent::Touch:
-            held.touched = true;
-            break;
-        case CAutomationEvent::ReleaseRequest:
-            held.touched = false;
-            break;
-        case CAutomationEvent::SetRequest:
-            requests.emplace_back(entry, value);
-            requestsPending.store(true, std::memory_order_release);
-            break;
-        case CAutomationEvent::CurrentValue:
-            held.posted = true;
-            held.postedValue = value;
-            break;
-        }
-    }
-
-    static constexpr size_t kMaxEvents = 100000;
-    // Room for the events of render calls between two looks of the main thread: a mapped
-    // control change posts three per parameter it moves.
-    static constexpr size_t kMaxQueued = 4096;
-    // Room for the identifiers a plug-in names, many more than a plug-in has parameters.
-    static constexpr size_t kMaxEntries = 1024;
-    mutable CShortLock lock;
-    mutable std::vector<CEntry> entries;
-    mutable std::atomic<int32_t> entryCount{0};
-    // The entry Find found last by its address (under the lock).
-    mutable int32_t lastFound = 0;
-    mutable std::vector<CLoggedEvent> events;
-    mutable std::vector<std::pair<int32_t, double>> requests;
-    // Set with a request recorded or queued, cleared when the requests are taken.
-    mutable std::atomic<bool> requestsPending{false};
-    mutable std::vector<CQueuedEvent> queued;
-    mutable size_t queuedCount;
-    uint32_t references = 1;
-};
-
 class CHostInstance::CHostObject : public AAX_IUnknown
 {
 public:
-    CHostObject(CController& controller, CAutomation& automation)
+    CHostObject(CController& controller, CHostAutomation& automation)
         : controller(controller), automation(automation)
     {
     }
@@ -563,76 +149,8 @@ public:
 
 private:
     CController& controller;
-    CAutomation& automation;
+    CHostAutomation& automation;
     uint32_t references = 1;
-};
-
-// A MIDI node: the input node's buffer holds the packets queued for the current call; the output
-// node collects what the plug-in posts.
-class CHostInstance::CMIDINode : public AAX_IMIDINode
-{
-public:
-    AAX_CMidiStream* GetNodeBuffer() override
-    {
-        stream.count = uint32_t(current.size());
-        stream.packets = current.empty() ? nullptr : current.data();
-        return &stream;
-    }
-    CMIDINode() { posted.reserve(kPostedRoom); }
-    AAX_Result PostMIDIPacket(AAX_CMidiPacket* packet) override
-    {
-        if (packet == nullptr)
-        {
-            return AAX_ERROR_NULL_OBJECT;
-        }
-        std::lock_guard<std::mutex> hold(lock);
-        // Inside a render call the packets go into the room made beforehand; beyond it they are
-        // lost, as in a host's full output buffer.
-        if (tInRenderCall && posted.size() == posted.capacity())
-        {
-            return AAX_ERROR_NULL_OBJECT;
-        }
-        posted.push_back(*packet);
-        return AAX_SUCCESS;
-    }
-
-    void Queue(const AAX_CMidiPacket& packet)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        queued.push_back(packet);
-        anyQueued.store(true, std::memory_order_release);
-    }
-    // At the start of a render call: the queued packets become the node's buffer. A call without
-    // queued packets takes no lock.
-    void BeginCall()
-    {
-        if (!anyQueued.load(std::memory_order_acquire))
-        {
-            return;
-        }
-        std::lock_guard<std::mutex> hold(lock);
-        current.swap(queued);
-        queued.clear();
-        anyQueued.store(false, std::memory_order_relaxed);
-    }
-    void EndCall() { current.clear(); }
-    std::vector<AAX_CMidiPacket> TakePosted()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<AAX_CMidiPacket> taken;
-        taken.swap(posted);
-        posted.reserve(kPostedRoom);
-        return taken;
-    }
-
-private:
-    static constexpr size_t kPostedRoom = 1024;
-    std::mutex lock;
-    std::atomic<bool> anyQueued{false};
-    std::vector<AAX_CMidiPacket> queued;
-    std::vector<AAX_CMidiPacket> current;
-    std::vector<AAX_CMidiPacket> posted;
-    AAX_CMidiStream stream{0, nullptr};
 };
 
 class CHostInstance::CViewContainer : public AAX_IViewContainer
@@ -659,11 +177,13 @@ private:
 CHostInstance::CHostInstance(const CHostBundle& bundle, int effectIndex, int componentIndex)
     : bundle(bundle), component(nullptr), effect(nullptr), sampleRate(44100.0),
       inputFormat(AAX_eStemFormat_None), outputFormat(AAX_eStemFormat_None), latency(0),
-      maxBlockLength(8192), controller(), automation(), midiIn(std::make_unique<CMIDINode>()),
-      midiOut(std::make_unique<CMIDINode>()), parameters(nullptr), gui(nullptr), bufferLength(0)
+      maxBlockLength(8192), controller(), automation(),
+      midiIn(std::make_unique<CHostMIDINode>(true)),
+      midiOut(std::make_unique<CHostMIDINode>(false)), parameters(nullptr), gui(nullptr),
+      bufferLength(0)
 {
     controller = std::make_unique<CController>(*this);
-    automation = std::make_unique<CAutomation>();
+    automation = std::make_unique<CHostAutomation>();
     hostObject = std::make_unique<CHostObject>(*controller, *automation);
     if (const CHostCollection::CEffect* found = bundle.GetEffect(effectIndex))
     {
@@ -734,9 +254,7 @@ bool CHostInstance::Create(std::string& error)
     {
         if (field.kind == EFieldKind::PrivateData)
         {
-            const size_t size = size_t(field.size);
-            privateFields.push_back({field.index, std::vector<unsigned char>(size),
-                                     std::vector<unsigned char>(size), 0});
+            privateFields.emplace_back(field.index, size_t(field.size));
         }
     }
     for (auto& field : privateFields)
@@ -757,6 +275,7 @@ bool CHostInstance::Create(std::string& error)
     for (auto& field : privateFields)
     {
         parameters->ResetFieldData(field.index, field.bytes.data(), uint32_t(field.bytes.size()));
+        field.image = field.bytes;
     }
     const AAX_Result initialized = parameters->Initialize(hostObject.get());
     if (initialized != AAX_SUCCESS)
@@ -794,12 +313,6 @@ void CHostInstance::Destroy()
         parameters->Release();
         parameters = nullptr;
     }
-    std::lock_guard<std::mutex> hold(packetLock);
-    for (auto& field : privateFields)
-    {
-        field.pendingSize = 0;
-    }
-    packetsPending.store(false);
 }
 
 AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size)
@@ -820,35 +333,33 @@ AAX_Result CHostInstance::PostPacket(AAX_CFieldIndex field, const void* data, ui
             {
                 return AAX_SUCCESS;
             }
-            // Packets to one field are laid over each other in order, into room made with the
-            // field: the render call copies what they wrote, allocating and freeing nothing.
             std::lock_guard<std::mutex> hold(packetLock);
-            memcpy(mine.pending.data(), data, size);
-            mine.pendingSize = size > mine.pendingSize ? size : mine.pendingSize;
-            packetsPending.store(true, std::memory_order_release);
+            mine.Post(data, size);
             return AAX_SUCCESS;
         }
     }
     return AAX_ERROR_INVALID_FIELD_INDEX;
 }
 
-void CHostInstance::ApplyPendingPackets()
+// Packets to one field are laid over each other in order on the posting side; the render call
+// takes the field as the last of them left it. Three copies pass it over without a lock: the
+// posting side fills its own and swaps it for the one in the middle, which the render call swaps
+// for its own when the middle one is fresh.
+void CHostInstance::CPrivateField::Post(const void* data, uint32_t size)
 {
-    // Most render calls find nothing posted: they take no lock.
-    if (!packetsPending.load(std::memory_order_acquire))
+    memcpy(image.data(), data, size);
+    memcpy(copies.data() + size_t(posterCopy) * image.size(), image.data(), image.size());
+    posterCopy = middle.exchange(posterCopy | kFresh, std::memory_order_acq_rel) & ~kFresh;
+}
+
+void CHostInstance::CPrivateField::TakePosted()
+{
+    if ((middle.load(std::memory_order_acquire) & kFresh) == 0)
     {
         return;
     }
-    std::lock_guard<std::mutex> hold(packetLock);
-    for (auto& field : privateFields)
-    {
-        if (field.pendingSize != 0)
-        {
-            memcpy(field.bytes.data(), field.pending.data(), field.pendingSize);
-            field.pendingSize = 0;
-        }
-    }
-    packetsPending.store(false, std::memory_order_relaxed);
+    renderCopy = middle.exchange(renderCopy, std::memory_order_acq_rel) & ~kFresh;
+    memcpy(bytes.data(), copies.data() + size_t(renderCopy) * bytes.size(), bytes.size());
 }
 
 AAX_Result CHostInstance::SetParameterNormalized(const char* id, double normalizedValue)
@@ -944,9 +455,9 @@ bool CHostInstance::GetPostedValue(const char* id, double& normalizedValue) cons
     return automation->GetPosted(id, normalizedValue);
 }
 
-void CHostInstance::QueueMIDIInput(const AAX_CMidiPacket& packet)
+bool CHostInstance::QueueMIDIInput(const AAX_CMidiPacket& packet)
 {
-    midiIn->Queue(packet);
+    return midiIn->Queue(packet);
 }
 
 std::vector<AAX_CMidiPacket> CHostInstance::TakeMIDIOutput()
@@ -989,7 +500,10 @@ void CHostInstance::BindFields()
 
 void CHostInstance::PrepareFields(const float* const* inputs, float* const* outputs, int32_t length)
 {
-    ApplyPendingPackets();
+    for (CPrivateField& field : privateFields)
+    {
+        field.TakePosted();
+    }
     midiIn->BeginCall();
     bufferLength = length;
     // The slots point at these lists since Create: only the buffers change from call to call.
@@ -1016,7 +530,7 @@ void CHostInstance::Render(const float* const* inputs, float* const* outputs, in
         if (proc != nullptr)
         {
             void** block = fieldBlock.data();
-            const CRenderCallScope scope;
+            const CHostAutomation::CRenderCallScope scope;
             proc(&block, &block + 1);
         }
     }
@@ -1051,7 +565,7 @@ void CHostInstance::RenderTargets(const CRenderTarget* targets, size_t count, vo
     }
     if (proc != nullptr && used != 0)
     {
-        const CRenderCallScope scope;
+        const CHostAutomation::CRenderCallScope scope;
         proc(blocks, blocks + used);
     }
     for (size_t t = 0; t < count; ++t)

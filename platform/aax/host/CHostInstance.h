@@ -9,16 +9,18 @@
 // Threads: Render runs on the caller's thread (the host's audio thread); everything else on the
 // host's main thread. Packets posted by the plug-in reach the algorithm's fields at the start of
 // the next Render. Set requests from the plug-in wait until DeliverAutomation, which answers
-// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients. What
-// the plug-in asks of the host inside a render call (automation, MIDI output) is kept in room
-// made beforehand and recorded at the main thread's next look, so that rendering allocates
-// nothing.
+// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients. A
+// render call takes no lock and allocates nothing: what the plug-in asks of the host inside it
+// (automation, MIDI output) goes into bounded queues that the main thread's next look records,
+// and packets and MIDI input reach it the same way.
 
 #include "AAX_IMIDINode.h"
 #include "AAX_IViewContainer.h"
+#include "platform/aax/host/CHostAutomation.h"
 #include "platform/aax/host/CHostCollection.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,22 +33,7 @@ namespace AAXHost
 {
 
 class CHostBundle;
-
-struct CAutomationEvent
-{
-    enum EKind
-    {
-        Register,
-        Unregister,
-        Touch,
-        SetRequest,
-        CurrentValue,
-        ReleaseRequest
-    };
-    EKind kind;
-    std::string id;
-    double value;
-};
+class CHostMIDINode;
 
 class CHostInstance
 {
@@ -98,8 +85,9 @@ public:
     // The last value the plug-in posted as current; false when it posted none.
     bool GetPostedValue(const char* id, double& normalizedValue) const;
 
-    // MIDI received by the input node in the next Render.
-    void QueueMIDIInput(const AAX_CMidiPacket& packet);
+    // MIDI received by the input node in the next Render; false when the node already holds as
+    // many packets as it has room for.
+    bool QueueMIDIInput(const AAX_CMidiPacket& packet);
     // What the plug-in posted to its output node since the last call.
     std::vector<AAX_CMidiPacket> TakeMIDIOutput();
     // MIDI for the plug-in's DoMIDITransfers.
@@ -142,17 +130,30 @@ public:
 private:
     class CHostObject;
     class CController;
-    class CAutomation;
-    class CMIDINode;
     class CViewContainer;
     struct CPrivateField
     {
+        CPrivateField(AAX_CFieldIndex index, size_t size)
+            : index(index), bytes(size), image(size), copies(3 * size)
+        {
+        }
+        // Under packetLock.
+        void Post(const void* data, uint32_t size);
+        // Render call.
+        void TakePosted();
+
+        static constexpr int kFresh = 4;
         AAX_CFieldIndex index;
+        // What the algorithm reads.
         std::vector<unsigned char> bytes;
-        // What the packets posted since the last render call wrote, over its first pendingSize
-        // bytes (under packetLock).
-        std::vector<unsigned char> pending;
-        size_t pendingSize;
+        // The field as the packets posted so far leave it (under packetLock).
+        std::vector<unsigned char> image;
+        // Three copies of the image, one the posting side's, one the render call's, and one in
+        // the middle, marked fresh when the render call has not taken it yet.
+        std::vector<unsigned char> copies;
+        int posterCopy = 0;
+        int renderCopy = 1;
+        std::atomic<int> middle{2};
     };
 
     AAX_Result PostPacket(AAX_CFieldIndex field, const void* data, uint32_t size);
@@ -164,7 +165,6 @@ private:
     // One call of the render procedure; blocks has room for count field blocks.
     static void RenderTargets(const CRenderTarget* targets, size_t count, void*** blocks,
                               int32_t length);
-    void ApplyPendingPackets();
 
     const CHostBundle& bundle;
     const CHostComponentDescriptor* component;
@@ -177,9 +177,9 @@ private:
 
     std::unique_ptr<CHostObject> hostObject;
     std::unique_ptr<CController> controller;
-    std::unique_ptr<CAutomation> automation;
-    std::unique_ptr<CMIDINode> midiIn;
-    std::unique_ptr<CMIDINode> midiOut;
+    std::unique_ptr<CHostAutomation> automation;
+    std::unique_ptr<CHostMIDINode> midiIn;
+    std::unique_ptr<CHostMIDINode> midiOut;
     std::unique_ptr<CViewContainer> viewContainer;
 
     AAX_IEffectParameters* parameters;
@@ -187,18 +187,15 @@ private:
 
     // The field block and what its pointers point to.
     std::vector<void*> fieldBlock;
-    std::vector<CPrivateField> privateFields;
+    std::deque<CPrivateField> privateFields;
     std::vector<float*> inputPointers;
     std::vector<float*> outputPointers;
-    std::vector<float> silence;
-    std::vector<float> scratch;
     int32_t bufferLength;
 
     std::vector<AAX_Point> viewSizes;
 
-    mutable std::mutex packetLock;
-    // Set with a packet posted, cleared when the render takes the pending packets.
-    std::atomic<bool> packetsPending{false};
+    // Posting threads take turns under it; the render call does not take it.
+    std::mutex packetLock;
 
     mutable std::mutex transferLock;
     std::vector<std::pair<AAX_CFieldIndex, AAX_CMidiPacket>> transfers;

@@ -5,7 +5,9 @@
 // to these resolve to the executable's exported definitions. Counting is armed on the rendering
 // thread only, and only around the call of the render procedure: the host stand-in's own work
 // (field blocks, packets) happens outside it. The render procedure is called with a field block
-// and MIDI nodes of the test's own, which allocate nothing either.
+// and MIDI nodes of the test's own, which allocate nothing either. The same wrappers can stop a
+// host thread inside the host stand-in, at a lock it has just taken or an allocation it is about
+// to make, to show that a render call never waits for it.
 
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/support/ReplacedAllocation.h"
@@ -13,12 +15,17 @@
 #include "AAX_IMIDINode.h"
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <link.h>
 #include <math.h>
 #include <pthread.h>
+#include <semaphore.h>
+#include <time.h>
 
 #include <atomic>
+#include <functional>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -92,6 +99,24 @@ void CountNew(const void* caller)
     }
 }
 
+// A host thread given a stop stops at that point of its own in the executable's code (each lock
+// taken and each allocation counts one), posts gStopped and waits for gGoOn.
+thread_local int tStopAt = 0;
+thread_local int tPointsPassed = 0;
+sem_t gStopped;
+sem_t gGoOn;
+
+void MaybeStop(const void* caller)
+{
+    if (tStopAt != 0 && FromExecutable(caller) && ++tPointsPassed == tStopAt)
+    {
+        sem_post(&gStopped);
+        while (sem_wait(&gGoOn) != 0)
+        {
+        }
+    }
+}
+
 void CountLock(const void* mutex, const void* caller)
 {
     if (tArmed)
@@ -115,6 +140,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 void OrvexTestCountAllocation(size_t, const void* caller)
 {
     CountNew(caller);
+    MaybeStop(caller);
 }
 
 void OrvexTestCountDeallocation(void*, const void*)
@@ -131,7 +157,9 @@ extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
     typedef int (*TLock)(pthread_mutex_t*);
     static const TLock next = reinterpret_cast<TLock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
     CountLock(mutex, __builtin_return_address(0));
-    return next(mutex);
+    const int result = next(mutex);
+    MaybeStop(__builtin_return_address(0));
+    return result;
 }
 
 namespace
@@ -496,21 +524,11 @@ TEST(AudioThread, TheHostStandInsRenderCallAllocatesNothing)
     }
 }
 
-// A state whose own MIDI input mappings map controller 7 on any channel to Gain and to Dry.
-const char kMappedState[] =
-    "<Preset><version>2</version><progName>MIDI</progName>"
-    "<MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings>"
-    "<settingCount>10</settingCount>"
-    "<setting1><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>-20</min><max>20</max></setting1>"
-    "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
-    "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
-    "</MIDIInputSettings></Preset>";
-
 TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
 {
     auto instance = AAXTest::MakeInstance(false, 48000.0);
-    ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk(AAXTest::kControllerSevenState)));
     instance->DeliverAutomation();
     CDirectRenderer renderer(*instance);
     const int length = 128;
@@ -596,7 +614,8 @@ TEST(AudioThread, TheHostStandInsRenderCallsAllocateNothingForParameterChangesAn
                              ((work & eParameterChanges) != 0 ? ", parameter changes" : "") +
                              ((work & eMappedController) != 0 ? ", mapped controller" : ""));
                 auto instance = AAXTest::MakeInstance(mono, 48000.0);
-                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(AAXTest::StateChunk(kMappedState)));
+                ASSERT_EQ(AAX_SUCCESS, instance->RestoreChunk(
+                                           AAXTest::StateChunk(AAXTest::kControllerSevenState)));
                 instance->DeliverAutomation();
                 const int channels = mono ? 1 : 2;
                 AAXTest::CBuffers buffers(channels, channels, length, 0.25f);
@@ -675,6 +694,119 @@ TEST(AudioThread, TheHostStandInsRenderCallsAllocateNothingForParameterChangesAn
             }
         }
     }
+}
+
+// A host thread stopped anywhere the host stand-in takes a lock or allocates (in turn at each
+// such point of each of the host's calls that the plug-in's posts meet) holds up no render call:
+// renders whose mapped control changes post touches, set requests and releases inside the call
+// complete while it is stopped, and what they posted reaches the host once it goes on.
+TEST(AudioThread, ARenderCallNeverWaitsForAHostThreadStoppedInsideTheHost)
+{
+    ResetCounts();
+    ASSERT_EQ(0, sem_init(&gStopped, 0, 0));
+    ASSERT_EQ(0, sem_init(&gGoOn, 0, 0));
+    auto instance = AAXTest::MakeInstance(false, 48000.0);
+    ASSERT_EQ(AAX_SUCCESS,
+              instance->RestoreChunk(AAXTest::StateChunk(AAXTest::kControllerSevenState)));
+    instance->DeliverAutomation();
+    const int length = 64;
+    AAXTest::CBuffers buffers(2, 2, length, 0.25f);
+    AAXTest::Render(*instance, buffers, length);
+
+    int round = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"reading the posted events", [&] { instance->GetAutomationEvents(); }},
+        {"reading a touch state", [&] { instance->IsTouched(kGain); }},
+        {"taking the MIDI output", [&] { instance->TakeMIDIOutput(); }},
+        {"queueing MIDI input", [&] { instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB1, 7, 3)); }},
+        {"changing parameters",
+         [&]
+         {
+             instance->SetParameterNormalized(kRate, round % 2 != 0 ? 0.3 : 0.7);
+             instance->SetParameterNormalized(kBypass, round % 2 != 0 ? 1.0 : 0.0);
+         }},
+        {"answering set requests", [&] { instance->DeliverAutomation(); }},
+    };
+    int lastValue = 0;
+    for (const auto& call : calls)
+    {
+        int stops = 0;
+        for (int point = 1; point < 200; ++point, ++round)
+        {
+            // Something for the call to record, then what the renders post while it is stopped
+            // (queued before the host thread sets out).
+            for (int batch = 0; batch < 2; ++batch)
+            {
+                for (int packet = 0; packet < 2; ++packet)
+                {
+                    lastValue = (round * 11 + batch * 7 + packet * 5) % 128;
+                    instance->QueueMIDIInput(
+                        AAXTest::MIDIPacket(uint8_t(0xB0 + packet), 7, uint8_t(lastValue)));
+                }
+                if (batch == 0)
+                {
+                    AAXTest::Render(*instance, buffers, length);
+                }
+            }
+            std::atomic<bool> ended(false);
+            std::thread host(
+                [&]
+                {
+                    tStopAt = point;
+                    tPointsPassed = 0;
+                    call.second();
+                    tStopAt = 0;
+                    ended = true;
+                    sem_post(&gStopped);
+                });
+            while (sem_wait(&gStopped) != 0)
+            {
+            }
+            if (ended)
+            {
+                host.join();
+                break;
+            }
+            ++stops;
+            sem_t rendered;
+            sem_init(&rendered, 0, 0);
+            std::thread audio(
+                [&]
+                {
+                    for (int block = 0; block < 4; ++block)
+                    {
+                        instance->Render(buffers.inPointers.data(), buffers.outPointers.data(),
+                                         length);
+                    }
+                    sem_post(&rendered);
+                });
+            timespec deadline{};
+            clock_gettime(CLOCK_REALTIME, &deadline);
+            deadline.tv_sec += 10;
+            int waited = 0;
+            while ((waited = sem_timedwait(&rendered, &deadline)) != 0 && errno == EINTR)
+            {
+            }
+            // Whatever happened, the host thread goes on, so that both threads end.
+            sem_post(&gGoOn);
+            audio.join();
+            host.join();
+            while (sem_wait(&gStopped) != 0)
+            {
+            }
+            sem_destroy(&rendered);
+            ASSERT_EQ(0, waited) << "renders waited for a host thread " << call.first
+                                 << ", stopped at its point " << point;
+        }
+        EXPECT_GT(stops, 0) << call.first;
+    }
+    // Every change reached the host in order, each touch released.
+    AAXTest::Render(*instance, buffers, length);
+    instance->DeliverAutomation();
+    EXPECT_NEAR(double(lastValue) / 127.0, AAXTest::Normalized(*instance, kGain), 1e-6);
+    EXPECT_FALSE(instance->IsTouched(kGain));
+    sem_destroy(&gStopped);
+    sem_destroy(&gGoOn);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/aax/AAXTestSupport.h"
 
+#include "platform/aax/host/CHostMIDINode.h"
+
 namespace
 {
 
@@ -16,16 +18,6 @@ const char kMappedState[] =
     "<setting2><channel>0</channel><version>1</version><number>7</number><enabled>1</enabled>"
     "<curve>Linear</curve><min>0</min><max>50</max></setting2>"
     "</MIDIInputSettings></Preset>";
-
-AAX_CMidiPacket Packet(uint8_t status, uint8_t data1, uint8_t data2)
-{
-    AAX_CMidiPacket packet{};
-    packet.length = 3;
-    packet.data[0] = status;
-    packet.data[1] = data1;
-    packet.data[2] = data2;
-    return packet;
-}
 
 class MIDIInput : public ::testing::Test
 {
@@ -54,7 +46,7 @@ protected:
 TEST_F(MIDIInput, AControlChangeSetsEveryMatchingMapping)
 {
     // Channel 3 (status B2), controller 7, value 127: both mappings match.
-    RenderWith({Packet(0xB2, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
     ASSERT_EQ(6u, events.size());
     EXPECT_EQ(CAutomationEvent::Touch, events[0].kind);
@@ -72,7 +64,8 @@ TEST_F(MIDIInput, AControlChangeSetsEveryMatchingMapping)
 TEST_F(MIDIInput, OtherChannelsControllersAndMessagesAreSkipped)
 {
     // Channel 5 reaches only the any-channel mapping; controller 8 and a note-on reach none.
-    RenderWith({Packet(0xB4, 7, 0), Packet(0xB2, 8, 127), Packet(0x92, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB4, 7, 0), AAXTest::MIDIPacket(0xB2, 8, 127),
+                AAXTest::MIDIPacket(0x92, 7, 127)});
     const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
     ASSERT_EQ(3u, events.size());
     EXPECT_EQ("P2", events[1].id);
@@ -89,9 +82,47 @@ TEST_F(MIDIInput, MappingsFollowTheInstanceState)
               instance->RestoreChunk(AAXTest::StateChunk("<Preset><version>2</version></Preset>")));
     instance->DeliverAutomation();
     instance->ClearAutomationEvents();
-    RenderWith({Packet(0xB2, 7, 127)});
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     EXPECT_TRUE(instance->GetAutomationEvents().empty());
     EXPECT_TRUE(instance->TakeMIDIOutput().empty());
+}
+
+// What has no room is lost, as in a host's full queues: the input node holds so many packets
+// until the next render call, and the host takes so many posts from one call; the rest is gone,
+// what fitted arrives in order, and the next call posts again.
+TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
+{
+    size_t queued = 0;
+    while (instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB2, 7, uint8_t(queued % 128))))
+    {
+        ++queued;
+        ASSERT_LE(queued, AAXHost::CHostMIDINode::kRoom);
+    }
+    EXPECT_EQ(AAXHost::CHostMIDINode::kRoom, queued);
+    // Each packet posts a touch, a set request and a release for each of two mappings.
+    RenderWith({});
+    const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
+    ASSERT_EQ(AAXHost::CHostAutomation::kMaxQueued, events.size());
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        const size_t packet = i / 6;
+        ASSERT_EQ(i % 6 < 3 ? "P1" : "P2", events[i].id) << i;
+        ASSERT_EQ(i % 3 == 0   ? CAutomationEvent::Touch
+                  : i % 3 == 1 ? CAutomationEvent::SetRequest
+                               : CAutomationEvent::ReleaseRequest,
+                  events[i].kind)
+            << i;
+        if (i % 6 == 1)
+        {
+            ASSERT_NEAR(double(packet % 128) / 127.0, events[i].value, 1e-6) << i;
+        }
+    }
+    instance->DeliverAutomation();
+    instance->ClearAutomationEvents();
+    RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
+    EXPECT_EQ(6u, instance->GetAutomationEvents().size());
+    instance->DeliverAutomation();
+    EXPECT_EQ(1.0, AAXTest::Normalized(*instance, "P1"));
 }
 
 } // namespace

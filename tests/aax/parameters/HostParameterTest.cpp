@@ -265,6 +265,26 @@ TEST(HostParameterLifetime, AParameterFoundOnceIsChangedByWhatWasFound)
     EXPECT_EQ(-1, instance->FindParameter(nullptr));
 }
 
+// The host keeps room for 1,024 identifiers, the plug-in's own among them; past that, a name
+// finds nothing, and the names found before still work.
+TEST(HostParameterLifetime, TheHostKeepsRoomForItsIdentifiersAndNoMore)
+{
+    auto instance = AAXTest::MakeInstance();
+    const int32_t depth = instance->FindParameter("P6");
+    int32_t found = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        found += instance->FindParameter(("X" + std::to_string(i)).c_str()) >= 0 ? 1 : 0;
+    }
+    int32_t known = 0;
+    ASSERT_EQ(AAX_SUCCESS, instance->GetParameters()->GetNumberOfParameters(&known));
+    EXPECT_EQ(int32_t(AAXHost::CHostAutomation::kMaxEntries), found + known);
+    EXPECT_EQ(-1, instance->FindParameter("X5000"));
+    EXPECT_EQ(depth, instance->FindParameter("P6"));
+    ASSERT_EQ(AAX_SUCCESS, instance->SetParameterNormalized(depth, 0.25));
+    EXPECT_EQ(0.25, AAXTest::Normalized(*instance, "P6"));
+}
+
 TEST(HostParameterLifetime, DestroyedParametersUnregister)
 {
     auto instance = AAXTest::MakeInstance();
@@ -300,6 +320,38 @@ TEST(HostParameterLifetime, AnInstanceReleasedWithoutUninitializeCleansUp)
     EXPECT_EQ(AAX_SUCCESS, parameters->GetNumberOfParameters(&count));
     EXPECT_EQ(10, count);
     EXPECT_EQ(0u, parameters->Release());
+}
+
+// Inside a render call the plug-in's touches wait in the host's queue; a touch state asked for
+// there answers by them first, and by what the host has recorded after that.
+TEST(HostAutomation, TouchStatesInsideARenderCallFollowThePostsStillQueued)
+{
+    AAXHost::CHostAutomation automation;
+    static const char gain[] = "P1";
+    ASSERT_EQ(AAX_SUCCESS, automation.RegisterParameter(gain));
+    const auto touchState = [&](const char* id)
+    {
+        AAX_CBoolean touched = 2;
+        EXPECT_EQ(AAX_SUCCESS, automation.GetTouchState(id, &touched));
+        return int(touched);
+    };
+    {
+        const AAXHost::CHostAutomation::CRenderCallScope scope;
+        EXPECT_EQ(0, touchState(gain));
+        automation.PostTouchRequest(gain);
+        EXPECT_EQ(1, touchState(gain));
+        automation.PostReleaseRequest(gain);
+        EXPECT_EQ(0, touchState(gain));
+        automation.PostTouchRequest(gain);
+        // One the host has no entry of yet is known by its text.
+        automation.PostTouchRequest("Q9");
+        EXPECT_EQ(1, touchState("Q9"));
+        EXPECT_EQ(0, touchState("Q8"));
+    }
+    EXPECT_TRUE(automation.IsTouched(gain));
+    EXPECT_TRUE(automation.IsTouched("Q9"));
+    const AAXHost::CHostAutomation::CRenderCallScope scope;
+    EXPECT_EQ(1, touchState(gain));
 }
 
 } // namespace
