@@ -426,7 +426,7 @@ bool CSkinParser::DispatchEnd(const char* name)
     --nesting;
     if (loadBudget.IsRefused())
         return false;
-    if (templates.RecordEnd(name))
+    if (templates.IsRecordingBody() && templates.RecordEnd(name))
         return true;
     if (!refusedElements.empty() && refusedElements.back().depth == elementDepth &&
         refusedElements.back().name.IsEqualTo(name))

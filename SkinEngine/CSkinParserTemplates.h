@@ -64,15 +64,16 @@ public:
     {
         return templateRecorder.GetTemplatesMap().FindTemplate(name);
     }
-    // An instance element starts: its replay is queued up to the placeholder (false, with no
-    // instance, when it would nest too deeply). Its end: the rest is queued.
+    // An instance element starts: its replay is queued up to the placeholder (false, and no
+    // instance, when it may not run: recursion, nesting or the budget). Its end: the rest is
+    // queued.
     bool StartInstance(const char* name, IParsedTemplate* parsedTemplate,
                        Containers::CNamedAttributes& attributes);
     void EndInstance(IParsedTemplate* parsedTemplate);
 
     // See CSkinParser::StartRecording and StopRecording. While content is recorded, the
-    // elements a handler would get are recorded instead; RecordContentEnd answers whether it
-    // recorded (not the end of the element that started the recording).
+    // elements a handler would get are recorded instead; RecordContentStart and RecordContentEnd
+    // answer whether they recorded (not the end of the element that started the recording).
     void StartRecording(Containers::CNamedAttributes* attributes);
     IParsedTemplate* StopRecording(Containers::CNamedAttributes** attributes);
     bool RecordContentStart(const char* name, const Containers::IConstNamedAttributes& attributes);
