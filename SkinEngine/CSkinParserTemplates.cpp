@@ -93,10 +93,8 @@ void CSkinParserTemplates::StartParse()
 
 void CSkinParserTemplates::FinishParse()
 {
-    ClearPending();
+    StartParse();
     templateRecorder.Clear();
-    ClearRepeat();
-    templateRecording = false;
 }
 
 // ---- Recording TEMPLATE and REPEAT bodies
