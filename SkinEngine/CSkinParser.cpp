@@ -4,7 +4,6 @@
 #include "SkinEngine/CSkinParser.h"
 
 #include "SkinEngine/IParsedTemplate.h"
-#include "SkinEngine/IParsedTemplateInstance.h"
 #include "SkinEngine/ShowParseReport.h"
 #include "core/Core/CFilePath.h"
 #include "core/CoreUtilities/CMemMessageLog.h"
@@ -20,11 +19,6 @@ namespace Orvex
 {
 namespace SkinEngine
 {
-
-namespace
-{
-
-} // namespace
 
 // ---- CPublicState
 
@@ -59,26 +53,18 @@ bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream
 // ---- Construction
 
 CSkinParser::CSkinParser(CoreUtilities::CMemMessageLog* log)
-    : log(log), success(true), rootElementSeen(false), definitions(log),
-      templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
-      repeatRecorder("REPEAT", nullptr, log), repeatCount(0), repeatStart(0),
-      repeatRecording(false), contentRecorder(nullptr), recordedAttributes(nullptr),
-      recordingDepth(0), definitionFlag(false), undefinitionFlag(false), templateFlag(false),
-      currentReader(nullptr), locator(nullptr), replayHandler(*this), elementDepth(0),
-      publicState(*this), platformInitialized(false), replayLevels(0), nesting(0), errorMessages(0),
-      loadBudget(*this), measuringProlog(false), scannedSubsetCharacters(-1),
-      deliveredEntityCharacters(0), entityCharacterBound(0)
+    : log(log), success(true), rootElementSeen(false), definitions(log), locator(nullptr),
+      elementDepth(0), publicState(*this), platformInitialized(false), nesting(0), errorMessages(0),
+      loadBudget(*this), templates(*this, log)
 {
     startHandlers.reserve(100);
     endHandlers.reserve(100);
-    securityManager.setEntityExpansionLimit(EntityExpansionLimit);
     RegisterDirectiveHandlers();
 }
 
 CSkinParser::~CSkinParser()
 {
     ClearElementHandlers();
-    ClearPendingState();
 }
 
 void CSkinParser::AddMessage(int type, const char* text) const
@@ -152,27 +138,34 @@ void CSkinParser::SetRootElement(const char* name)
     rootElementName.SetString(name);
 }
 
-void CSkinParser::RegisterDirective(const char* name, TDirective start, TDirectiveEnd end)
+template <class TOwner>
+void CSkinParser::RegisterDirective(const char* name, TOwner* owner,
+                                    bool (TOwner::*start)(const Containers::IConstNamedAttributes&),
+                                    bool (TOwner::*end)())
 {
     AddElementStartHandler(
-        name,
-        new Core::TArgReturnCommand<CSkinParser, bool, const Containers::IConstNamedAttributes&>(
-            this, start));
+        name, new Core::TArgReturnCommand<TOwner, bool, const Containers::IConstNamedAttributes&>(
+                  owner, start));
     if (end != nullptr)
-        AddElementEndHandler(name, new Core::TReturnCommand<CSkinParser, bool>(this, end));
+        AddElementEndHandler(name, new Core::TReturnCommand<TOwner, bool>(owner, end));
 }
 
 void CSkinParser::RegisterDirectiveHandlers()
 {
-    RegisterDirective("INCLUDE", &CSkinParser::OnInclude, nullptr);
-    RegisterDirective("INCLUDE_ONCE", &CSkinParser::OnIncludeOnce, nullptr);
-    RegisterDirective("DEFINE", &CSkinParser::OnDefineStart, &CSkinParser::OnDefineEnd);
-    RegisterDirective("UNDEFINE", &CSkinParser::OnUndefineStart, &CSkinParser::OnUndefineEnd);
-    RegisterDirective("TEMPLATE", &CSkinParser::OnTemplateStart, &CSkinParser::OnTemplateEnd);
-    RegisterDirective("VARIABLE", &CSkinParser::OnVariable, nullptr);
-    RegisterDirective("LOCAL_VARIABLE", &CSkinParser::OnLocalVariable, nullptr);
-    RegisterDirective("REPEAT", &CSkinParser::OnRepeatStart, &CSkinParser::OnRepeatEnd);
-    RegisterDirective("SCRIPT", &CSkinParser::OnScript, nullptr);
+    using CDefinitions = CSkinParserDefinitions;
+    using CTemplates = CSkinParserTemplates;
+    RegisterDirective("INCLUDE", this, &CSkinParser::OnInclude);
+    RegisterDirective("INCLUDE_ONCE", this, &CSkinParser::OnIncludeOnce);
+    RegisterDirective("DEFINE", &definitions, &CDefinitions::OnDefineStart,
+                      &CDefinitions::OnDefineEnd);
+    RegisterDirective("UNDEFINE", &definitions, &CDefinitions::OnUndefineStart,
+                      &CDefinitions::OnUndefineEnd);
+    RegisterDirective("TEMPLATE", &templates, &CTemplates::OnTemplateStart,
+                      &CTemplates::OnTemplateEnd);
+    RegisterDirective("VARIABLE", this, &CSkinParser::OnVariable);
+    RegisterDirective("LOCAL_VARIABLE", this, &CSkinParser::OnLocalVariable);
+    RegisterDirective("REPEAT", &templates, &CTemplates::OnRepeatStart, &CTemplates::OnRepeatEnd);
+    RegisterDirective("SCRIPT", this, &CSkinParser::OnScript);
 }
 
 // ---- Parsing
@@ -249,17 +242,10 @@ bool CSkinParser::PrepareParse()
 {
     const bool prepared = InitializePlatform();
     ClearPendingState();
-    repeatRecorder.Clear();
-    repeatCount = 0;
-    repeatStart = 0;
-    repeatIndexName.SetString(nullptr);
-    repeatIndexList.SetString(nullptr);
-    repeatRecording = false;
+    templates.StartParse();
+    definitions.StartParse();
     files.ClearIncludes();
     rootElementSeen = false;
-    definitionFlag = false;
-    undefinitionFlag = false;
-    templateFlag = false;
     elementDepth = 0;
     success = true;
     nesting = 0;
@@ -272,39 +258,18 @@ void CSkinParser::ClearPendingState()
 {
     // What a parse stopped inside open elements (a fatal XML error) leaves behind is dropped, so
     // that a reused parser starts clean.
-    DropReplays(0);
-    for (IParsedTemplateInstance* instance : templateInstances)
-        delete instance;
-    templateInstances.clear();
     variables.ClearLocals();
-    delete contentRecorder;
-    contentRecorder = nullptr;
-    delete recordedAttributes;
-    recordedAttributes = nullptr;
-    recordingDepth = 0;
     refusedElements.clear();
-    startChain.clear();
-    endChain.clear();
-    replayLevels = 0;
 }
 
 void CSkinParser::FinishParse()
 {
     ClearPendingState();
-    definitions.Clear();
-    templateRecorder.Clear();
-    repeatRecorder.Clear();
-    repeatCount = 0;
-    repeatStart = 0;
-    repeatIndexName.SetString(nullptr);
-    repeatIndexList.SetString(nullptr);
-    repeatRecording = false;
+    templates.FinishParse();
+    definitions.FinishParse();
     variables.Clear();
     files.ClearIncludes();
     rootElementSeen = false;
-    definitionFlag = false;
-    undefinitionFlag = false;
-    templateFlag = false;
     files.RootFolder().SetString(nullptr);
     elementDepth = 0;
     loadBudget.FinishParse();
@@ -315,17 +280,17 @@ void CSkinParser::FinishParse()
 
 bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& attributes)
 {
-    const std::size_t base = replays.size();
+    const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchStart(name, attributes);
-    RunReplays(base);
+    templates.RunReplays(base);
     return result;
 }
 
 bool CSkinParser::EndElement(const char* name)
 {
-    const std::size_t base = replays.size();
+    const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchEnd(name);
-    RunReplays(base);
+    templates.RunReplays(base);
     return result;
 }
 
@@ -340,12 +305,13 @@ bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& 
     loadBudget.CountElement();
     if (!loadBudget.CheckExpansionLimit(name))
         return false;
-    bool result = true;
-    if (repeatRecording)
+    if (templates.IsRecordingBody())
     {
-        repeatRecorder.RecordElementStart(name, attributes);
+        templates.RecordStart(name, attributes);
+        return true;
     }
-    else if (definitionFlag)
+    bool result = true;
+    if (definitions.IsDefining())
     {
         ++elementDepth;
         if (startHandlers.count(Core::CCharString(name)) != 0)
@@ -369,11 +335,7 @@ bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& 
             result = false;
         }
     }
-    else if (templateFlag)
-    {
-        templateRecorder.RecordElementStart(name, attributes);
-    }
-    else if (undefinitionFlag)
+    else if (definitions.IsUndefining())
     {
         ++elementDepth;
         definitions.Undefine(name);
@@ -420,49 +382,31 @@ bool CSkinParser::StartNormalElement(const char* name, Containers::CNamedAttribu
     {
         // Copied: the definitions may change while the element is handled.
         const Core::CCharString baseName(base);
-        if (baseName.IsEqualTo(name) || IsInChain(startChain, baseName.GetString()) ||
-            static_cast<int>(startChain.size()) >= MaxDefinitionChain)
+        Core::CCharString refusal;
+        if (!definitions.Follow(CSkinParserDefinitions::EChain::Start, name, baseName, &refusal))
         {
-            Core::CCharString text;
-            if (static_cast<int>(startChain.size()) >= MaxDefinitionChain)
-                text.Format("%s: invalid definition, more than %d nested base_type definitions",
-                            name, MaxDefinitionChain);
-            else
-            {
-                text.SetString(name);
-                text.Append(": invalid definition, the base_type chain loops back to '");
-                text.AppendString(baseName);
-                text.Append("'");
-            }
-            AddMessage(0, text.GetString());
+            AddMessage(0, refusal.GetString());
             return false;
         }
         // One element, however many definitions it goes through: the base counts its level.
         --nesting;
-        startChain.emplace_back(name);
         DispatchStart(baseName.GetString(), attributes);
-        startChain.pop_back();
+        definitions.Leave(CSkinParserDefinitions::EChain::Start);
         return true;
     }
 
     if (!SubstituteVariables(name, attributes))
         return false;
 
-    IParsedTemplate* parsedTemplate = templateRecorder.GetTemplatesMap().FindTemplate(name);
-    if (parsedTemplate != nullptr)
+    if (IParsedTemplate* parsedTemplate = templates.FindTemplate(name))
     {
         // The instance element itself is no level of the skin: only what it replays is (its
         // recursion has a bound of its own).
         --nesting;
-        return StartTemplateInstance(name, parsedTemplate, attributes);
+        return templates.StartInstance(name, parsedTemplate, attributes);
     }
-
-    if (contentRecorder != nullptr)
-    {
-        ++recordingDepth;
-        contentRecorder->RecordElementStart(name, attributes);
+    if (templates.RecordContentStart(name, attributes))
         return true;
-    }
 
     ++elementDepth;
     auto found = startHandlers.find(Core::CCharString(name));
@@ -482,17 +426,10 @@ bool CSkinParser::DispatchEnd(const char* name)
     --nesting;
     if (loadBudget.IsRefused())
         return false;
-    bool result = true;
-    if (repeatRecording && IsRecordedEnd(repeatRecorder, name, "REPEAT"))
-    {
-        repeatRecorder.RecordElementEnd(name);
-    }
-    else if (templateFlag && IsRecordedEnd(templateRecorder, name, "TEMPLATE"))
-    {
-        templateRecorder.RecordElementEnd(name);
-    }
-    else if (!refusedElements.empty() && refusedElements.back().depth == elementDepth &&
-             refusedElements.back().name.IsEqualTo(name))
+    if (templates.IsRecordingBody() && templates.RecordEnd(name))
+        return true;
+    if (!refusedElements.empty() && refusedElements.back().depth == elementDepth &&
+        refusedElements.back().name.IsEqualTo(name))
     {
         if (refusedElements.back().counted)
         {
@@ -500,50 +437,39 @@ bool CSkinParser::DispatchEnd(const char* name)
             variables.PopLocals(elementDepth);
         }
         refusedElements.pop_back();
+        return true;
     }
-    else if (const char* base =
-                 (definitionFlag || undefinitionFlag) ? nullptr : definitions.GetBaseType(name))
+    const char* base = definitions.IsDefining() || definitions.IsUndefining()
+                           ? nullptr
+                           : definitions.GetBaseType(name);
+    if (base != nullptr)
     {
-        const Core::CCharString baseName(base);
         // A looping or too long chain was refused at the element's start.
-        if (!baseName.IsEqualTo(name) && !IsInChain(endChain, baseName.GetString()) &&
-            static_cast<int>(endChain.size()) < MaxDefinitionChain)
+        const Core::CCharString baseName(base);
+        if (definitions.Follow(CSkinParserDefinitions::EChain::End, name, baseName, nullptr))
         {
             ++nesting;
-            endChain.emplace_back(name);
             DispatchEnd(baseName.GetString());
-            endChain.pop_back();
+            definitions.Leave(CSkinParserDefinitions::EChain::End);
         }
+        return true;
     }
-    else if (IParsedTemplate* parsedTemplate =
-                 templateRecorder.GetTemplatesMap().FindTemplate(name))
+    if (IParsedTemplate* parsedTemplate = templates.FindTemplate(name))
     {
         ++nesting;
-        EndTemplateInstance(parsedTemplate);
+        templates.EndInstance(parsedTemplate);
+        return true;
     }
-    else if (contentRecorder != nullptr && recordingDepth > 0)
-    {
-        --recordingDepth;
-        contentRecorder->RecordElementEnd(name);
-    }
-    else
-    {
-        auto found = endHandlers.find(Core::CCharString(name));
-        if (found != endHandlers.end())
-            result = found->second->Execute();
-        --elementDepth;
-        variables.PopLocals(elementDepth);
-    }
+    if (templates.RecordContentEnd(name))
+        return true;
+    bool result = true;
+    auto found = endHandlers.find(Core::CCharString(name));
+    if (found != endHandlers.end())
+        result = found->second->Execute();
+    --elementDepth;
+    variables.PopLocals(elementDepth);
     success = success && result;
     return result;
-}
-
-bool CSkinParser::IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const
-{
-    for (const Core::CCharString& entry : chain)
-        if (entry.IsEqualTo(name))
-            return true;
-    return false;
 }
 
 } // namespace SkinEngine

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SkinEngine/CDefineParser.h"
 #include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParserBudget.h"
+#include "SkinEngine/CSkinParserDefinitions.h"
 #include "SkinEngine/CSkinParserFiles.h"
+#include "SkinEngine/CSkinParserTemplates.h"
 #include "SkinEngine/CSkinParserVariables.h"
-#include "SkinEngine/CTemplateParser.h"
 #include "SkinEngine/IParserElementHandler.h"
 #include "core/Containers/CNamedAttributes.h"
 #include "core/Core/CCharString.h"
@@ -16,18 +16,10 @@
 #include "core/Serialization/ISerializable.h"
 
 #include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 
-#include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class SAX2XMLReader;
-XERCES_CPP_NAMESPACE_END
 
 namespace Orvex
 {
@@ -39,8 +31,8 @@ class CMemMessageLog;
 namespace SkinEngine
 {
 
+class CSkinParserDocumentType;
 class IParsedTemplate;
-class IParsedTemplateInstance;
 
 // Reads skin files. The XML reader's element stream runs through the skin language's
 // preprocessor (variables, element definitions, templates, repeats, includes, scripts) and every
@@ -66,11 +58,6 @@ public:
 
     // Nested files being read (the root file counts).
     static constexpr int MaxIncludeDepth = 32;
-    // Definitions one element may go through before it reaches a handled name.
-    static constexpr int MaxDefinitionChain = 64;
-    // Template and repeat replays nest inside one another on the stack; each replay counts one
-    // level plus the depth of its recorded tree.
-    static constexpr int MaxReplayLevels = 4096;
     // Errors a failing parse reports before it stops reading: the parse fails anyway, and a
     // repeated or templated mistake would otherwise be reported (and its formula compiled) once
     // per copy.
@@ -124,18 +111,6 @@ public:
     void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
     void resetErrors() override;
-    // What the reader builds from a document type declaration, as it reports it: measured by a
-    // reading of the prolog before the file is read, and held to those figures during the read.
-    void startDTD(const XMLCh* const name, const XMLCh* const publicId,
-                  const XMLCh* const systemId) override;
-    void elementDecl(const XMLCh* const name, const XMLCh* const model) override;
-    void attributeDecl(const XMLCh* const elementName, const XMLCh* const attributeName,
-                       const XMLCh* const type, const XMLCh* const mode,
-                       const XMLCh* const value) override;
-    void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
-    void externalEntityDecl(const XMLCh* const name, const XMLCh* const publicId,
-                            const XMLCh* const systemId) override;
-    void startEntity(const XMLCh* const name) override;
     // Refuses every external entity and DTD: skins are read from their own text only.
     XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* const publicId,
                                                      const XMLCh* const systemId) override;
@@ -196,11 +171,17 @@ public:
     // From a start handler: the content of the element is recorded (definitions expanded,
     // variables substituted, templates instantiated) instead of dispatched. The parser keeps
     // attributes until StopRecording. Nothing happens while a recording is active.
-    void StartRecording(Containers::CNamedAttributes* attributes);
+    void StartRecording(Containers::CNamedAttributes* attributes)
+    {
+        templates.StartRecording(attributes);
+    }
     // From the matching end handler: the recorded content (the caller owns it), or null when
     // nothing was recorded; *attributes receives the set given to StartRecording (owned by the
     // caller; deleted when attributes is null).
-    IParsedTemplate* StopRecording(Containers::CNamedAttributes** attributes);
+    IParsedTemplate* StopRecording(Containers::CNamedAttributes** attributes)
+    {
+        return templates.StopRecording(attributes);
+    }
 
     // Paths resolved against the root folder, and files looked up (CSkinParserFiles).
     char* ResolveFileAttribute(const Containers::IConstNamedAttributes& attributes,
@@ -324,12 +305,6 @@ private:
     using TEndHandlers =
         std::unordered_map<Core::CCharString, TEndHandler*, CoreUtilities::CCharStringHash,
                            CoreUtilities::CCharStringEquals>;
-    using TDirective = bool (CSkinParser::*)(const Containers::IConstNamedAttributes&);
-
-    // Entity expansions one skin file may make inside its own DTD before the reader stops (see
-    // LimitEntityExpansions).
-    static constexpr XMLSize_t EntityExpansionLimit = 4000;
-    using TDirectiveEnd = bool (CSkinParser::*)();
 
     bool ParseOnce(const char* file);
     // The XML library's platform, counted process-wide; false (with a message) when it cannot
@@ -340,17 +315,6 @@ private:
     void FinishParse();
     bool ParseFile(const char* path);
     bool ReadFile(const char* path);
-    // The entity expansions the XML reader may make in a file of these bytes; false, with the
-    // skin refused, when its internal DTD subset is too large or references a parameter entity,
-    // or a start tag of it could cost the reader too much.
-    bool LimitEntityExpansions(const std::string& text, XMLSize_t& expansions);
-    // A reader set up as every skin file is read, with this parser's handlers.
-    XERCES_CPP_NAMESPACE::SAX2XMLReader* CreateReader();
-    // Reads the file's prolog alone, so that the reader reports its document type declaration
-    // before any element is read; false, with the skin refused, past a bound.
-    bool MeasureDocumentType(const std::string& text);
-    // Stops the reading at once (from a reader callback), the skin refused.
-    [[noreturn]] void RefuseDocumentType(const char* what, long long bound);
     void ClearPendingState();
 
     // The dispatch of one element start or end through the preprocessor. A replay it starts is
@@ -358,86 +322,8 @@ private:
     bool DispatchStart(const char* name, Containers::CNamedAttributes& attributes);
     bool DispatchEnd(const char* name);
     bool StartNormalElement(const char* name, Containers::CNamedAttributes& attributes);
-    bool StartTemplateInstance(const char* name, IParsedTemplate* parsedTemplate,
-                               Containers::CNamedAttributes& attributes);
-    void EndTemplateInstance(IParsedTemplate* parsedTemplate);
-
-    // Template and repeat replays under way, driven from one loop (CSkinParserTemplates.cpp): a
-    // replayed element that starts another replay queues it on top, and the loop runs the top
-    // replay first, so replays nest in the order of a recursive replay while the thread's stack
-    // stays flat however deeply the skin nests its templates and repeats.
-    struct CReplay
-    {
-        enum class EKind
-        {
-            // A template's part up to its placeholder (or the whole template).
-            Start,
-            // A template's part after its placeholder.
-            Resume,
-            // A REPEAT, which queues its passes one by one.
-            Repeat,
-            // One pass of a REPEAT's body.
-            Pass
-        };
-        CReplay() = default;
-        ~CReplay();
-        CReplay(const CReplay&) = delete;
-        CReplay& operator=(const CReplay&) = delete;
-
-        EKind kind = EKind::Start;
-        // What the loop steps (none for a Repeat); owned.
-        IParsedTemplateInstance* instance = nullptr;
-        // The replay levels it takes (CheckReplayLevels).
-        int cost = 0;
-        // Repeat: its body (owned), the indices of its passes (index_list's fields, or count
-        // from start), the next of them, and whether every pass so far could run.
-        IParsedTemplate* body = nullptr;
-        std::vector<Core::CCharString> indices;
-        bool fromList = false;
-        int count = 0;
-        int start = 0;
-        int next = 0;
-        Core::CCharString indexName;
-        Containers::CNamedAttributes arguments;
-        bool result = true;
-        // Repeat and Pass: the element depth of the REPEAT element, where its passes replay;
-        // Pass: the element depth to return to after it.
-        int depth = 0;
-        int keptDepth = 0;
-    };
-    // The handler replays are stepped into: elements reach the dispatch without starting a loop
-    // of their own.
-    class CReplayHandler : public IParserElementHandler
-    {
-    public:
-        explicit CReplayHandler(CSkinParser& parser) : parser(parser) {}
-        bool StartElement(const char* name, Containers::CNamedAttributes& attributes) override
-        {
-            return parser.DispatchStart(name, attributes);
-        }
-        bool EndElement(const char* name) override { return parser.DispatchEnd(name); }
-
-    private:
-        CSkinParser& parser;
-    };
-    // Runs the replays queued above base, the top one first, until none is left above base.
-    void RunReplays(std::size_t base);
-    // Ends the top replay, as the recursive replay did when it returned (paused: the template
-    // stopped at its placeholder).
-    void FinishReplay(bool paused);
-    // Queues the next pass of a Repeat; false when none is left (or the budget refuses it).
-    bool StartRepeatPass(CReplay& repeat);
-    // Drops the replays above base (a parse stopped in the middle of them).
-    void DropReplays(std::size_t base);
-    bool IsRecordedEnd(const CTemplateParser& recorder, const char* name,
-                       const char* definitionName) const;
-    bool IsInChain(const std::vector<Core::CCharString>& chain, const char* name) const;
-    // Levels a replay of parsedTemplate takes on the stack.
-    static int GetReplayCost(IParsedTemplate* parsedTemplate);
     // Variables substituted into attributes, and their text counted; false when over budget.
     bool SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes);
-    // False, with a message, when a replay of cost levels would nest too deeply.
-    bool CheckReplayLevels(const char* name, int cost);
     // Installed for the layout while a parse of an opening runs: CheckProcessorTime at every
     // layout step.
     class CLayoutTimeCheck;
@@ -450,20 +336,18 @@ private:
     // Directives.
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);
     bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
-    bool OnDefineStart(const Containers::IConstNamedAttributes& attributes);
-    bool OnDefineEnd();
-    bool OnUndefineStart(const Containers::IConstNamedAttributes& attributes);
-    bool OnUndefineEnd();
-    bool OnTemplateStart(const Containers::IConstNamedAttributes& attributes);
-    bool OnTemplateEnd();
     bool OnVariable(const Containers::IConstNamedAttributes& attributes);
     bool OnLocalVariable(const Containers::IConstNamedAttributes& attributes);
-    bool OnRepeatStart(const Containers::IConstNamedAttributes& attributes);
-    bool OnRepeatEnd();
     bool OnScript(const Containers::IConstNamedAttributes& attributes);
+    // A REPEAT's number: an integer or a constant formula.
     bool ReadIntegerAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                               int& value);
-    void RegisterDirective(const char* name, TDirective start, TDirectiveEnd end);
+    // A directive's handlers: members of the parser or of the part of it that owns the
+    // directive's state.
+    template <class TOwner>
+    void RegisterDirective(const char* name, TOwner* owner,
+                           bool (TOwner::*start)(const Containers::IConstNamedAttributes&),
+                           bool (TOwner::*end)() = nullptr);
 
     TStartHandlers startHandlers;
     TEndHandlers endHandlers;
@@ -471,35 +355,16 @@ private:
     bool success;
     Core::CCharString currentElementName;
     bool rootElementSeen;
-    CDefineParser definitions;
-    CTemplateParser templateRecorder;
-    CTemplateParser repeatRecorder;
-    int repeatCount;
-    int repeatStart;
-    Core::CCharString repeatIndexList;
-    Core::CCharString repeatIndexName;
-    bool repeatRecording;
-    CTemplateParser* contentRecorder;
-    Containers::CNamedAttributes* recordedAttributes;
-    int recordingDepth;
-    bool definitionFlag;
-    bool undefinitionFlag;
-    bool templateFlag;
-    XERCES_CPP_NAMESPACE::SAX2XMLReader* currentReader;
+    CSkinParserDefinitions definitions;
     const XERCES_CPP_NAMESPACE::Locator* locator;
+    // The document type of the file being read (null outside a read).
+    CSkinParserDocumentType* documentType = nullptr;
     CSkinParserVariables variables;
     Core::CCharString rootElementName;
     CSkinParserFiles files;
-    std::vector<IParsedTemplateInstance*> templateInstances;
-    std::vector<std::unique_ptr<CReplay>> replays;
-    CReplayHandler replayHandler;
     int elementDepth;
     CPublicState publicState;
 
-    // Bounds on outside input.
-    XERCES_CPP_NAMESPACE::SecurityManager securityManager;
-    std::vector<Core::CCharString> startChain;
-    std::vector<Core::CCharString> endChain;
     // Elements refused at their start (root check, reserved names inside DEFINE), so that their
     // ends reach no end handler either: the name, the element depth their end will find, and
     // whether that end still closes a counted level.
@@ -511,7 +376,6 @@ private:
     };
     std::vector<CRefusedElement> refusedElements;
     bool platformInitialized;
-    int replayLevels;
     // Open elements, read or replayed (CSkinLoadBudget::MaxDepth).
     int nesting;
     // Errors this parse reported (AddMessage of type 0).
@@ -520,31 +384,9 @@ private:
     // What the parse spends, and its refusal; it speaks through the parser.
     friend class CSkinParserBudget;
     CSkinParserBudget loadBudget;
-
-    // A file's document type declaration as the reader reported it.
-    struct CDocumentType
-    {
-        bool seen = false;
-        long long declarations = 0;
-        long long entityCharacters = 0;
-        long long longestEntity = 0;
-        // Characters of each general entity's text, by name.
-        std::unordered_map<std::u16string, long long> entities;
-        // Attribute declarations (default values included), by element name.
-        std::unordered_map<std::u16string, long long> attributes;
-        // The markup the entities' texts hold.
-        long long entityAttributesInOneTag = 0;
-        long long entityNamespaceBindings = 0;
-    };
-    // What the reading of the prolog measured, and what the read itself reports.
-    CDocumentType measuredType;
-    CDocumentType readType;
-    bool measuringProlog;
-    // The subset's length as the look at the file's bytes found it (-1: it found none).
-    long long scannedSubsetCharacters;
-    // Characters the read's entity references delivered, and how many it may.
-    long long deliveredEntityCharacters;
-    long long entityCharacterBound;
+    // Templates, repeats and recorded content; their replays reach the dispatch.
+    friend class CSkinParserTemplates;
+    CSkinParserTemplates templates;
 };
 
 } // namespace SkinEngine

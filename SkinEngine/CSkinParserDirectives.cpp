@@ -1,16 +1,14 @@
-// The preprocessor directives the parser handles itself.
+// The directives the parser handles itself (variables, scripts), the numbers of a REPEAT, and
+// the definitions an element goes through.
 
 #include "SkinEngine/CSkinParser.h"
 
 #include "SkinEngine/Formula/CFormulaCompiler.h"
-#include "SkinEngine/IParsedTemplate.h"
-#include "SkinEngine/IParsedTemplateInstance.h"
 #include "core/Core/IntToString.h"
 #include "core/Core/StringFunctions.h"
 
 #include <cstring>
 #include <locale>
-#include <memory>
 #include <sstream>
 
 namespace Orvex
@@ -30,43 +28,6 @@ bool IsWholeInt(double value)
 } // namespace
 
 // ---- Directives
-
-bool CSkinParser::OnDefineStart(const Containers::IConstNamedAttributes&)
-{
-    definitionFlag = true;
-    return true;
-}
-
-bool CSkinParser::OnDefineEnd()
-{
-    definitionFlag = false;
-    return true;
-}
-
-bool CSkinParser::OnUndefineStart(const Containers::IConstNamedAttributes&)
-{
-    undefinitionFlag = true;
-    return true;
-}
-
-bool CSkinParser::OnUndefineEnd()
-{
-    undefinitionFlag = false;
-    return true;
-}
-
-bool CSkinParser::OnTemplateStart(const Containers::IConstNamedAttributes& attributes)
-{
-    templateFlag = true;
-    return templateRecorder.StartDefinition(attributes);
-}
-
-bool CSkinParser::OnTemplateEnd()
-{
-    const bool result = templateRecorder.EndDefinition();
-    templateFlag = false;
-    return result;
-}
 
 bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes)
 {
@@ -167,82 +128,6 @@ bool CSkinParser::ReadIntegerAttribute(const Containers::IConstNamedAttributes& 
     return false;
 }
 
-bool CSkinParser::OnRepeatStart(const Containers::IConstNamedAttributes& attributes)
-{
-    bool result = true;
-    if (!ReadIntegerAttribute(attributes, "count", repeatCount))
-    {
-        repeatCount = 0;
-        result = false;
-    }
-    if (!ReadIntegerAttribute(attributes, "start", repeatStart))
-    {
-        repeatStart = 0;
-        result = false;
-    }
-    const char* indexList = attributes.GetAttribute("index_list");
-    repeatIndexList.SetString(indexList);
-    if (indexList != nullptr && attributes.GetAttribute("count") != nullptr)
-        AddMessage(1, "REPEAT: index_list attribute overrides count attribute");
-    repeatRecording = true;
-    Containers::CNamedAttributes definition;
-    definition.SetAttribute("id", "RepeatTemplate");
-    repeatRecorder.StartDefinition(definition);
-    const char* indexName = attributes.GetAttribute("index_name");
-    repeatIndexName.SetString(indexName != nullptr ? indexName : "index");
-    return result;
-}
-
-bool CSkinParser::OnRepeatEnd()
-{
-    repeatRecorder.EndDefinition();
-    repeatRecording = false;
-    IParsedTemplate* body = repeatRecorder.GetTemplatesMap().RemoveTemplate("RepeatTemplate");
-    const int count = repeatCount;
-    const int start = repeatStart;
-    const Core::CCharString indexList(repeatIndexList);
-    const Core::CCharString indexName(repeatIndexName);
-    // The recorder is idle again before the replay, so that a REPEAT inside the body can use it.
-    repeatRecorder.Clear();
-    repeatCount = 0;
-    repeatStart = 0;
-    repeatIndexList.SetString(nullptr);
-    repeatIndexName.SetString(nullptr);
-    repeatRecording = false;
-    if (body == nullptr)
-        return true;
-
-    const int cost = GetReplayCost(body);
-    if (!CheckReplayLevels("REPEAT", cost))
-    {
-        delete body;
-        return false;
-    }
-    // The passes replay from the loop of whoever handed this end over, one level inside the
-    // REPEAT element; whether they could all run counts when they are done.
-    replayLevels += cost;
-    auto repeat = std::make_unique<CReplay>();
-    repeat->kind = CReplay::EKind::Repeat;
-    repeat->body = body;
-    repeat->cost = cost;
-    repeat->indexName = indexName;
-    repeat->depth = elementDepth;
-    if (indexList.GetLength() > 0)
-    {
-        repeat->fromList = true;
-        Core::CCharStringTokenizer fields(indexList, ';');
-        for (fields.First(); !fields.IsAtEnd(); fields.Next())
-            repeat->indices.push_back(fields.GetToken());
-    }
-    else
-    {
-        repeat->count = count;
-        repeat->start = start;
-    }
-    replays.push_back(std::move(repeat));
-    return true;
-}
-
 bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)
 {
     if (attributes.GetAttribute("src") != nullptr)
@@ -251,6 +136,38 @@ bool CSkinParser::OnScript(const Containers::IConstNamedAttributes& attributes)
         return true;
     }
     AddMessage(0, "SCRIPT: missing mandatory src attribute.");
+    return false;
+}
+
+// ---- Definitions
+
+bool CSkinParserDefinitions::Follow(EChain which, const char* name, const Core::CCharString& base,
+                                    Core::CCharString* refusal)
+{
+    std::vector<Core::CCharString>& chain = Chain(which);
+    const bool full = static_cast<int>(chain.size()) >= MaxDefinitionChain;
+    bool loops = base.IsEqualTo(name);
+    for (const Core::CCharString& entry : chain)
+        loops = loops || entry.IsEqualTo(base.GetString());
+    if (!full && !loops)
+    {
+        chain.emplace_back(name);
+        return true;
+    }
+    if (refusal == nullptr)
+        return false;
+    if (full)
+    {
+        refusal->Format("%s: invalid definition, more than %d nested base_type definitions", name,
+                        MaxDefinitionChain);
+    }
+    else
+    {
+        refusal->SetString(name);
+        refusal->Append(": invalid definition, the base_type chain loops back to '");
+        refusal->AppendString(base);
+        refusal->Append("'");
+    }
     return false;
 }
 

@@ -1,13 +1,13 @@
-// Template instances and their replay, and the recording of an element's content.
+// Templates, repeats and recorded content, and their replay.
+
+#include "SkinEngine/CSkinParserTemplates.h"
 
 #include "SkinEngine/CSkinParser.h"
-
 #include "SkinEngine/CTemplateNode.h"
 #include "SkinEngine/IParsedTemplate.h"
 #include "SkinEngine/IParsedTemplateInstance.h"
 
 #include <cstring>
-#include <memory>
 #include <utility>
 
 namespace Orvex
@@ -15,8 +15,188 @@ namespace Orvex
 namespace SkinEngine
 {
 
-bool CSkinParser::StartTemplateInstance(const char* name, IParsedTemplate* parsedTemplate,
-                                        Containers::CNamedAttributes& attributes)
+namespace
+{
+
+// Whether the end of name belongs to the body recorder is recording, not to the directive
+// (definitionName) that started it: with only the root open, or for a directive whose
+// definition failed.
+bool IsRecordedEnd(const CTemplateParser& recorder, const char* name, const char* definitionName)
+{
+    if (recorder.GetStackSize() == 1)
+        return false;
+    return !(std::strcmp(name, definitionName) == 0 && recorder.GetNestingDepth() <= 0);
+}
+
+} // namespace
+
+CSkinParserTemplates::CSkinParserTemplates(CSkinParser& parser, CoreUtilities::CMemMessageLog* log)
+    : parser(parser), templateRecorder("TEMPLATE", "TEMPLATE_INNER_CONTENT", log),
+      repeatRecorder("REPEAT", nullptr, log), replayHandler(parser)
+{
+}
+
+CSkinParserTemplates::~CSkinParserTemplates()
+{
+    // The instances refer to the templates: they go first.
+    ClearPending();
+}
+
+CSkinParserTemplates::CReplay::~CReplay()
+{
+    // A pass's instance refers to its body: the instance goes first.
+    delete instance;
+    delete body;
+}
+
+bool CSkinParserTemplates::CReplayHandler::StartElement(const char* name,
+                                                        Containers::CNamedAttributes& attributes)
+{
+    return parser.DispatchStart(name, attributes);
+}
+
+bool CSkinParserTemplates::CReplayHandler::EndElement(const char* name)
+{
+    return parser.DispatchEnd(name);
+}
+
+// ---- A parse
+
+void CSkinParserTemplates::ClearPending()
+{
+    DropReplays(0);
+    for (IParsedTemplateInstance* instance : instances)
+        delete instance;
+    instances.clear();
+    contentRecorder.reset();
+    recordedAttributes.reset();
+    recordingDepth = 0;
+    replayLevels = 0;
+}
+
+void CSkinParserTemplates::ClearRepeat()
+{
+    repeatRecorder.Clear();
+    repeatCount = 0;
+    repeatStart = 0;
+    repeatIndexList.SetString(nullptr);
+    repeatIndexName.SetString(nullptr);
+    repeatRecording = false;
+}
+
+void CSkinParserTemplates::StartParse()
+{
+    ClearPending();
+    ClearRepeat();
+    templateRecording = false;
+}
+
+void CSkinParserTemplates::FinishParse()
+{
+    StartParse();
+    templateRecorder.Clear();
+}
+
+// ---- Recording TEMPLATE and REPEAT bodies
+
+bool CSkinParserTemplates::OnTemplateStart(const Containers::IConstNamedAttributes& attributes)
+{
+    templateRecording = true;
+    return templateRecorder.StartDefinition(attributes);
+}
+
+bool CSkinParserTemplates::OnTemplateEnd()
+{
+    const bool result = templateRecorder.EndDefinition();
+    templateRecording = false;
+    return result;
+}
+
+void CSkinParserTemplates::RecordStart(const char* name,
+                                       const Containers::IConstNamedAttributes& attributes)
+{
+    (repeatRecording ? repeatRecorder : templateRecorder).RecordElementStart(name, attributes);
+}
+
+bool CSkinParserTemplates::RecordEnd(const char* name)
+{
+    if (repeatRecording && IsRecordedEnd(repeatRecorder, name, "REPEAT"))
+        repeatRecorder.RecordElementEnd(name);
+    else if (templateRecording && IsRecordedEnd(templateRecorder, name, "TEMPLATE"))
+        templateRecorder.RecordElementEnd(name);
+    else
+        return false;
+    return true;
+}
+
+bool CSkinParserTemplates::OnRepeatStart(const Containers::IConstNamedAttributes& attributes)
+{
+    bool result = true;
+    if (!parser.ReadIntegerAttribute(attributes, "count", repeatCount))
+    {
+        repeatCount = 0;
+        result = false;
+    }
+    if (!parser.ReadIntegerAttribute(attributes, "start", repeatStart))
+    {
+        repeatStart = 0;
+        result = false;
+    }
+    const char* indexList = attributes.GetAttribute("index_list");
+    repeatIndexList.SetString(indexList);
+    if (indexList != nullptr && attributes.GetAttribute("count") != nullptr)
+        parser.AddMessage(1, "REPEAT: index_list attribute overrides count attribute");
+    repeatRecording = true;
+    Containers::CNamedAttributes definition;
+    definition.SetAttribute("id", "RepeatTemplate");
+    repeatRecorder.StartDefinition(definition);
+    const char* indexName = attributes.GetAttribute("index_name");
+    repeatIndexName.SetString(indexName != nullptr ? indexName : "index");
+    return result;
+}
+
+bool CSkinParserTemplates::OnRepeatEnd()
+{
+    repeatRecorder.EndDefinition();
+    std::unique_ptr<CReplay> repeat;
+    if (IParsedTemplate* body = repeatRecorder.GetTemplatesMap().RemoveTemplate("RepeatTemplate"))
+    {
+        repeat = std::make_unique<CReplay>();
+        repeat->kind = CReplay::EKind::Repeat;
+        repeat->body = body;
+        repeat->indexName = repeatIndexName;
+        repeat->depth = parser.elementDepth;
+        if (repeatIndexList.GetLength() > 0)
+        {
+            repeat->fromList = true;
+            Core::CCharStringTokenizer fields(repeatIndexList, ';');
+            for (fields.First(); !fields.IsAtEnd(); fields.Next())
+                repeat->indices.push_back(fields.GetToken());
+        }
+        else
+        {
+            repeat->count = repeatCount;
+            repeat->start = repeatStart;
+        }
+    }
+    // The recorder is idle again before the replay, so that a REPEAT inside the body can use it.
+    ClearRepeat();
+    if (repeat == nullptr)
+        return true;
+
+    repeat->cost = GetReplayCost(repeat->body);
+    if (!CheckReplayLevels("REPEAT", repeat->cost))
+        return false;
+    // The passes replay from the loop of whoever handed this end over, one level inside the
+    // REPEAT element; whether they could all run counts when they are done.
+    Queue(std::move(repeat));
+    return true;
+}
+
+// ---- Template instances
+
+bool CSkinParserTemplates::StartInstance(const char* name, IParsedTemplate* parsedTemplate,
+                                         Containers::CNamedAttributes& attributes)
 {
     const int cost = GetReplayCost(parsedTemplate);
     if (parsedTemplate->GetActiveInstancesCount() > 255)
@@ -24,58 +204,56 @@ bool CSkinParser::StartTemplateInstance(const char* name, IParsedTemplate* parse
         Core::CCharString text("Recursion detected: '");
         text.Append(name);
         text.Append(" has been recursively instantiated more than 256 times.");
-        AddMessage(1, text.GetString());
+        parser.AddMessage(1, text.GetString());
     }
-    else if (loadBudget.CheckExpansionLimit(name) && CheckReplayLevels(name, cost))
+    else if (parser.loadBudget.CheckExpansionLimit(name) && CheckReplayLevels(name, cost))
     {
         // The instance joins the instance stack when its replay stops (FinishReplay).
-        replayLevels += cost;
-        ++elementDepth;
+        ++parser.elementDepth;
         auto replay = std::make_unique<CReplay>();
         replay->kind = CReplay::EKind::Start;
         replay->instance = parsedTemplate->StartInstance(attributes, &replayHandler);
         replay->cost = cost;
-        replays.push_back(std::move(replay));
+        Queue(std::move(replay));
         return true;
     }
-    templateInstances.push_back(nullptr);
+    instances.push_back(nullptr);
     return false;
 }
 
-void CSkinParser::EndTemplateInstance(IParsedTemplate* parsedTemplate)
+void CSkinParserTemplates::EndInstance(IParsedTemplate* parsedTemplate)
 {
-    if (templateInstances.empty())
+    if (instances.empty())
         return;
-    IParsedTemplateInstance* instance = templateInstances.back();
-    templateInstances.pop_back();
+    IParsedTemplateInstance* instance = instances.back();
+    instances.pop_back();
     if (instance == nullptr)
         return;
     // The rest replays at the nesting where the first part did, which fitted the bound.
-    const int cost = GetReplayCost(parsedTemplate);
-    replayLevels += cost;
     auto replay = std::make_unique<CReplay>();
     replay->kind = CReplay::EKind::Resume;
     replay->instance = instance;
-    replay->cost = cost;
+    replay->cost = GetReplayCost(parsedTemplate);
+    Queue(std::move(replay));
+}
+
+// ---- The replay loop
+
+void CSkinParserTemplates::Queue(std::unique_ptr<CReplay> replay)
+{
+    replayLevels += replay->cost;
     replays.push_back(std::move(replay));
 }
 
-CSkinParser::CReplay::~CReplay()
-{
-    // A pass's instance refers to its body: the instance goes first.
-    delete instance;
-    delete body;
-}
-
-void CSkinParser::RunReplays(std::size_t base)
+void CSkinParserTemplates::RunReplays(std::size_t base)
 {
     // A failure thrown from inside a replay (memory running out) leaves no replay of this loop
     // behind for the loop that catches it.
     struct CDropOnUnwind
     {
-        CSkinParser& parser;
+        CSkinParserTemplates& templates;
         std::size_t base;
-        ~CDropOnUnwind() { parser.DropReplays(base); }
+        ~CDropOnUnwind() { templates.DropReplays(base); }
     } dropOnUnwind{*this, base};
     while (replays.size() > base)
     {
@@ -94,38 +272,37 @@ void CSkinParser::RunReplays(std::size_t base)
     }
 }
 
-void CSkinParser::FinishReplay(bool paused)
+void CSkinParserTemplates::FinishReplay(bool paused)
 {
     const std::unique_ptr<CReplay> replay = std::move(replays.back());
     replays.pop_back();
+    replayLevels -= replay->cost;
+    int& elementDepth = parser.elementDepth;
     switch (replay->kind)
     {
     case CReplay::EKind::Start:
         --elementDepth;
-        replayLevels -= replay->cost;
-        variables.PopLocals(elementDepth);
+        parser.variables.PopLocals(elementDepth);
         // Paused at its placeholder, it goes on at the end of the instance element.
-        templateInstances.push_back(paused ? replay->instance : nullptr);
+        instances.push_back(paused ? replay->instance : nullptr);
         if (paused)
             replay->instance = nullptr;
         break;
     case CReplay::EKind::Resume:
-        replayLevels -= replay->cost;
         break;
     case CReplay::EKind::Repeat:
-        replayLevels -= replay->cost;
-        success = success && replay->result;
+        parser.success = parser.success && replay->result;
         break;
     case CReplay::EKind::Pass:
         // A REPEAT body has no placeholder: a pass is never resumed.
         elementDepth = replay->depth;
-        variables.PopLocals(elementDepth);
+        parser.variables.PopLocals(elementDepth);
         elementDepth = replay->keptDepth;
         break;
     }
 }
 
-bool CSkinParser::StartRepeatPass(CReplay& repeat)
+bool CSkinParserTemplates::StartRepeatPass(CReplay& repeat)
 {
     if (!repeat.result)
         return false;
@@ -144,8 +321,8 @@ bool CSkinParser::StartRepeatPass(CReplay& repeat)
         index.Format("%lld", number);
     }
     ++repeat.next;
-    loadBudget.CountElement();
-    if (!loadBudget.CheckExpansionLimit("REPEAT"))
+    parser.loadBudget.CountElement();
+    if (!parser.loadBudget.CheckExpansionLimit("REPEAT"))
     {
         repeat.result = false;
         return false;
@@ -155,15 +332,15 @@ bool CSkinParser::StartRepeatPass(CReplay& repeat)
     pass->kind = CReplay::EKind::Pass;
     pass->instance = repeat.body->StartInstance(repeat.arguments, &replayHandler);
     pass->depth = repeat.depth;
-    pass->keptDepth = elementDepth;
+    pass->keptDepth = parser.elementDepth;
     // The body replays one level inside the REPEAT element, whether its end has been dispatched
     // yet or not.
-    elementDepth = repeat.depth + 1;
-    replays.push_back(std::move(pass));
+    parser.elementDepth = repeat.depth + 1;
+    Queue(std::move(pass));
     return true;
 }
 
-void CSkinParser::DropReplays(std::size_t base)
+void CSkinParserTemplates::DropReplays(std::size_t base)
 {
     // From the top: a pass refers to the body its Repeat below it owns.
     while (replays.size() > base)
@@ -173,46 +350,38 @@ void CSkinParser::DropReplays(std::size_t base)
     }
 }
 
-bool CSkinParser::IsRecordedEnd(const CTemplateParser& recorder, const char* name,
-                                const char* definitionName) const
-{
-    if (recorder.GetStackSize() == 1)
-        return false;
-    return !(std::strcmp(name, definitionName) == 0 && recorder.GetNestingDepth() <= 0);
-}
-
-int CSkinParser::GetReplayCost(IParsedTemplate* parsedTemplate)
+int CSkinParserTemplates::GetReplayCost(IParsedTemplate* parsedTemplate)
 {
     const auto* node = dynamic_cast<const CTemplateNode*>(parsedTemplate);
     return node != nullptr ? node->GetTreeDepth() + 1 : 1;
 }
 
-bool CSkinParser::CheckReplayLevels(const char* name, int cost)
+bool CSkinParserTemplates::CheckReplayLevels(const char* name, int cost)
 {
     if (replayLevels + cost <= MaxReplayLevels)
         return true;
     Core::CCharString text("Recursion detected: '");
     text.Append(name);
     text.Append("' nests templates and repeats too deeply.");
-    AddMessage(1, text.GetString());
+    parser.AddMessage(1, text.GetString());
     return false;
 }
 
 // ---- Content recording
 
-void CSkinParser::StartRecording(Containers::CNamedAttributes* attributes)
+void CSkinParserTemplates::StartRecording(Containers::CNamedAttributes* attributes)
 {
     if (contentRecorder != nullptr)
         return;
-    recordedAttributes = attributes;
-    contentRecorder = new CTemplateParser(nullptr, nullptr, nullptr);
+    recordedAttributes.reset(attributes);
+    contentRecorder = std::make_unique<CTemplateParser>(nullptr, nullptr, nullptr);
     Containers::CNamedAttributes definition;
     definition.SetAttribute("id", "RecordedContent");
     contentRecorder->StartDefinition(definition);
     recordingDepth = 0;
 }
 
-IParsedTemplate* CSkinParser::StopRecording(Containers::CNamedAttributes** attributes)
+IParsedTemplate* CSkinParserTemplates::StopRecording(Containers::CNamedAttributes** attributes)
 {
     if (attributes != nullptr)
         *attributes = nullptr;
@@ -220,15 +389,32 @@ IParsedTemplate* CSkinParser::StopRecording(Containers::CNamedAttributes** attri
         return nullptr;
     contentRecorder->EndDefinition();
     IParsedTemplate* content = contentRecorder->GetTemplatesMap().RemoveTemplate("RecordedContent");
-    delete contentRecorder;
-    contentRecorder = nullptr;
+    contentRecorder.reset();
     recordingDepth = 0;
     if (attributes != nullptr)
-        *attributes = recordedAttributes;
+        *attributes = recordedAttributes.release();
     else
-        delete recordedAttributes;
-    recordedAttributes = nullptr;
+        recordedAttributes.reset();
     return content;
+}
+
+bool CSkinParserTemplates::RecordContentStart(const char* name,
+                                              const Containers::IConstNamedAttributes& attributes)
+{
+    if (contentRecorder == nullptr)
+        return false;
+    ++recordingDepth;
+    contentRecorder->RecordElementStart(name, attributes);
+    return true;
+}
+
+bool CSkinParserTemplates::RecordContentEnd(const char* name)
+{
+    if (contentRecorder == nullptr || recordingDepth <= 0)
+        return false;
+    --recordingDepth;
+    contentRecorder->RecordElementEnd(name);
+    return true;
 }
 
 } // namespace SkinEngine

@@ -915,6 +915,43 @@ TEST(SkinParser, DocumentTypeIsMeasuredAsTheReaderReadsIt)
         }
 }
 
+// A file included from inside a template's replay is read with a document type of its own: the
+// including file's entities (in attribute values and in content, where the reader reports them),
+// and its bound on their expansions, hold again once it is read.
+TEST(SkinParser, AnIncludeInsideAReplayHasADocumentTypeOfItsOwn)
+{
+    CSkinFolder folder;
+    folder.Write("part.xml", "<!DOCTYPE B [<!ENTITY f \"xyz\">]>\n<B v=\"&f;\">&f;</B>\n");
+    const auto skin = [&](const std::string& entity, int references)
+    {
+        std::string after;
+        for (int i = 0; i < references; ++i)
+            after += "<A>&e;</A>\n";
+        return folder.Write("skin.xml", "<!DOCTYPE SKIN [<!ENTITY e \"" + entity +
+                                            "\">]>\n<SKIN>\n<TEMPLATE id=\"T\"><INCLUDE "
+                                            "file=\"part.xml\"/><TEMPLATE_INNER_CONTENT/></"
+                                            "TEMPLATE>\n<T><A v=\"&e;\">&e;</A></T>\n" +
+                                            after + "</SKIN>\n");
+    };
+
+    auto out = ParseSkin(skin("ab", 1), {"SKIN", "A", "B"});
+    EXPECT_TRUE(out.result);
+    EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+    EXPECT_EQ(out.events, (Events{"SKIN", "B(v=xyz)", "/B", "A(v=ab)", "/A", "A", "/A", "/SKIN"}));
+
+    // An entity of 60 KB may be expanded 17 times in its file, the include notwithstanding.
+    const std::string large(60 * 1024, 'x');
+    out = ParseSkin(skin(large, 15), {"SKIN", "A", "B"});
+    EXPECT_TRUE(out.result);
+    EXPECT_TRUE(out.errors.empty()) << out.errors[0];
+    EXPECT_EQ(out.events.size(), 2u + 2u + 2u * 16u);
+    out = ParseSkin(skin(large, 16), {"SKIN", "A", "B"});
+    EXPECT_FALSE(out.result);
+    ASSERT_FALSE(out.errors.empty());
+    EXPECT_NE(out.errors[0].find("more than 17 entity expansions in one file"), std::string::npos)
+        << out.errors[0];
+}
+
 // The reader builds a start tag whole, every attribute checked against every other and every
 // prefix looked up among the bindings, before any callback: attributes per tag and namespace
 // bindings are counted in the text first (over-counting is fine), in the encoding the reader
