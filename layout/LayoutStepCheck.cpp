@@ -1,24 +1,35 @@
 #include "layout/LayoutStepCheck.h"
 
+#include "core/System/TThreadValue.h"
+
 namespace Orvex::Layout
 {
 
 namespace
 {
 
-thread_local ILayoutStepCheck* currentCheck = nullptr;
+// The check of each thread (keys, not thread_locals: see TThreadValue).
+System::TThreadValue<ILayoutStepCheck*>& CurrentCheck()
+{
+    static System::TThreadValue<ILayoutStepCheck*> check;
+    return check;
+}
 // The check said no: later steps are skipped without asking it again.
-thread_local bool stopped = false;
+System::TThreadValue<bool>& Stopped()
+{
+    static System::TThreadValue<bool> stopped;
+    return stopped;
+}
 
 } // namespace
 
 CLayoutStepCheckScope::CLayoutStepCheckScope(ILayoutStepCheck* check)
-    : previous(currentCheck), previousStopped(stopped), installed(check != nullptr)
+    : previous(CurrentCheck().Get()), previousStopped(Stopped().Get()), installed(check != nullptr)
 {
     if (installed)
     {
-        currentCheck = check;
-        stopped = false;
+        CurrentCheck().Set(check);
+        Stopped().Set(false);
     }
 }
 
@@ -26,22 +37,23 @@ CLayoutStepCheckScope::~CLayoutStepCheckScope()
 {
     if (installed)
     {
-        currentCheck = previous;
-        stopped = previousStopped;
+        CurrentCheck().Set(previous);
+        Stopped().Set(previousStopped);
     }
 }
 
 bool MayTakeLayoutStep()
 {
-    if (currentCheck == nullptr)
+    ILayoutStepCheck* check = CurrentCheck().Get();
+    if (check == nullptr)
     {
         return true;
     }
-    if (!stopped && !currentCheck->MayLayOut())
+    if (!Stopped().Get() && !check->MayLayOut())
     {
-        stopped = true;
+        Stopped().Set(true);
     }
-    return !stopped;
+    return !Stopped().Get();
 }
 
 } // namespace Orvex::Layout

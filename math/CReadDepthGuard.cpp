@@ -1,8 +1,6 @@
 #include "math/CReadDepthGuard.h"
 
-#include <pthread.h>
-
-#include <cstdint>
+#include "core/System/TThreadValue.h"
 
 namespace Orvex::Math
 {
@@ -10,40 +8,10 @@ namespace Orvex::Math
 namespace
 {
 
-// The depth of each thread, kept as the thread's value of a key rather than as a thread_local:
-// this code is also linked into plug-in bundles, and a bundle's dynamic TLS block is left behind
-// in every thread that used it once the bundle is unloaded.
-class CDepthKey
+// The depth of each thread (a key, not a thread_local: see TThreadValue).
+System::TThreadValue<int>& Depth()
 {
-public:
-    CDepthKey() : valid(pthread_key_create(&key, nullptr) == 0) {}
-    ~CDepthKey()
-    {
-        if (valid)
-        {
-            pthread_key_delete(key);
-        }
-    }
-    int Get() const
-    {
-        return valid ? static_cast<int>(reinterpret_cast<intptr_t>(pthread_getspecific(key))) : 0;
-    }
-    void Set(int depth)
-    {
-        if (valid)
-        {
-            pthread_setspecific(key, reinterpret_cast<void*>(static_cast<intptr_t>(depth)));
-        }
-    }
-
-private:
-    pthread_key_t key;
-    bool valid;
-};
-
-CDepthKey& Depth()
-{
-    static CDepthKey depth;
+    static System::TThreadValue<int> depth;
     return depth;
 }
 
