@@ -7,6 +7,7 @@
 #include "audio/plugin/CAudioPluginXMLPresets.h"
 #include "audio/plugin/IAudioPluginDataPath.h"
 #include "audio/plugin/IAudioPluginModel.h"
+#include "audio/plugin/CMalformedNumberFinder.h"
 #include "audio/plugin/IPluginGUI.h"
 #include "audio/plugin/RefusedDocumentNotice.h"
 #include "core/Core/CAutoLock.h"
@@ -85,84 +86,6 @@ public:
 
 private:
     Serialization::IDeSerialize& object;
-    bool found;
-};
-
-// A number item of a state document and the form of its text.
-struct SNumberItem
-{
-    const char* name;
-    Serialization::ENumberForm form;
-};
-
-// Whether an item holds a text that is not one number of its form ("abc", "12abc", "1e999", a
-// hexadecimal number, "nan", "inf"). Such a text is damage, not a setting: the whole document is
-// refused for it. A missing item is none (its reader takes its default); a typed memory stream
-// (the undo history) holds numbers, not texts, and has none.
-bool HoldsMalformedNumber(const Serialization::IReadDataStream& stream, const SNumberItem& item)
-{
-    char* text = nullptr;
-    if (!stream.ReadString(item.name, text) || text == nullptr)
-    {
-        delete[] text;
-        return false;
-    }
-    const bool malformed = !Serialization::IsWellFormedNumber(text, item.form);
-    delete[] text;
-    return malformed;
-}
-
-// Looks for malformed numbers in the items a state document gives the instance: the version and
-// switches, Bypass, the filter's parameters, the MIDI mappings and the automation settings. It
-// changes nothing.
-class CMalformedNumberFinder : public virtual Serialization::IDeSerialize
-{
-public:
-    // The object's own items items[0 .. itemCount - 1]; with a list name also its list (list0,
-    // list1, ... up to listCount), whose elements are numbers of elementForm when elementItems
-    // is null and otherwise objects looked at for elementItems.
-    CMalformedNumberFinder(const SNumberItem* items, int itemCount, const char* listName = nullptr,
-                           int listCount = 0,
-                           Serialization::ENumberForm elementForm = Serialization::eRealNumber,
-                           const SNumberItem* elementItems = nullptr, int elementItemCount = 0)
-        : items(items), itemCount(itemCount), listName(listName), listCount(listCount),
-          elementForm(elementForm), elementItems(elementItems), elementItemCount(elementItemCount),
-          found(false)
-    {
-    }
-
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        for (int k = 0; k < itemCount; ++k)
-        {
-            found = HoldsMalformedNumber(stream, items[k]) || found;
-        }
-        Core::CCharString key;
-        for (int i = 0; listName != nullptr && i < listCount; ++i)
-        {
-            Serialization::MakeIndexedItemKey(listName, i, key);
-            if (elementItems == nullptr)
-            {
-                found = HoldsMalformedNumber(stream, {key.GetString(), elementForm}) || found;
-                continue;
-            }
-            CMalformedNumberFinder element(elementItems, elementItemCount);
-            stream.ReadObject(key.GetString(), element);
-            found = element.found || found;
-        }
-        return true;
-    }
-
-    bool Found() const { return found; }
-
-private:
-    const SNumberItem* items;
-    int itemCount;
-    const char* listName;
-    int listCount;
-    Serialization::ENumberForm elementForm;
-    const SNumberItem* elementItems;
-    int elementItemCount;
     bool found;
 };
 

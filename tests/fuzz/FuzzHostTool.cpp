@@ -8,6 +8,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "tools/host/CRenderSession.h"
+#include "tools/host/StateFiles.h"
 
 #include <AppKit/AppKit.h>
 #include <Foundation/NSAutoreleasePool.h>
@@ -94,7 +95,7 @@ void Run(CBundleSession& bundle, const std::string& file, bool asChunkFile)
         return;
     Render(bundle.session.GetInstance());
     std::vector<unsigned char> saved;
-    if (!bundle.session.CollectChunks(saved, error))
+    if (!PhaserHost::CollectChunks(bundle.session.GetInstance(), saved, error))
     {
         std::fprintf(stderr, "an instance that took the file saves no chunks: %s\n", error.c_str());
         std::abort();

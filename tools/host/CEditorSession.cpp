@@ -7,6 +7,7 @@
 #include "tools/host/MemoryWatch.h"
 #include "tools/host/MessageText.h"
 #include "tools/host/RunSteps.h"
+#include "tools/host/StateFiles.h"
 
 #include "platform/aax/host/CHostCollection.h"
 
@@ -304,8 +305,9 @@ bool CEditorSession::Open(const CCommandLine& commandLine, std::string& error)
         stderr);
     session = std::make_unique<CRenderSession>();
     if (!session->Prepare(line, 44100.0, error) ||
-        !session->CheckOutputsReadNothing(line.png.empty() ? nullptr : &pngOutput,
-                                          line.saveChunk.empty() ? nullptr : &chunkOutput, error))
+        !session->GetReadFiles().CheckOutputsReadNothing(
+            line.png.empty() ? nullptr : &pngOutput,
+            line.saveChunk.empty() ? nullptr : &chunkOutput, error))
     {
         session.reset();
         return false;
@@ -498,27 +500,14 @@ bool CEditorSession::Close(std::string& error)
     instance.DeliverAutomation();
     if (result && opened && !line.saveChunk.empty())
     {
-        result = session->WriteChunkOption(chunkOutput, error);
+        result = WriteChunkFile(instance, chunkOutput, error);
     }
-    std::vector<COutputFile*> outputs;
-    if (!line.png.empty())
-    {
-        outputs.push_back(&pngOutput);
-    }
-    if (!line.saveChunk.empty())
-    {
-        outputs.push_back(&chunkOutput);
-    }
-    if (result && opened && !outputs.empty())
+    if (result && opened && (!line.png.empty() || !line.saveChunk.empty()))
     {
         ReachStepForTests("complete");
-        result = CommitOutputs(outputs, error,
-                               [&](std::string& reason)
-                               {
-                                   return session->CheckOutputsAtCommit(
-                                       line.png.empty() ? nullptr : &pngOutput,
-                                       line.saveChunk.empty() ? nullptr : &chunkOutput, reason);
-                               });
+        result = session->GetReadFiles().CommitOutputs(
+            line.png.empty() ? nullptr : &pngOutput,
+            line.saveChunk.empty() ? nullptr : &chunkOutput, error);
     }
     pngOutput.Discard();
     chunkOutput.Discard();

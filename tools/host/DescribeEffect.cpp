@@ -4,8 +4,10 @@
 #include "platform/aax/host/CHostBundle.h"
 #include "platform/aax/host/CHostInstance.h"
 #include "platform/aax/host/CHostString.h"
+#include "tools/host/CParameterTable.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/MessageText.h"
+#include "tools/host/StateFiles.h"
 
 namespace PhaserHost
 {

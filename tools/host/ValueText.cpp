@@ -2,6 +2,8 @@
 
 #include "core/Serialization/NumberTexts.h"
 
+#include <strings.h>
+
 namespace PhaserHost
 {
 
@@ -22,6 +24,11 @@ std::string Trimmed(const std::string& text)
     }
     const size_t last = text.find_last_not_of(kWhiteSpace);
     return text.substr(first, last - first + 1);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 size_t ReadNumberAtStart(const std::string& text, double& value)

@@ -19,6 +19,9 @@ std::string Trimmed(const std::string& text);
 // and its value; 0 when it begins with none ("0x10" begins with 0, "nan" and "1e999" with none).
 size_t ReadNumberAtStart(const std::string& text, double& value);
 
+// Whether two names are the same but for the case of their letters (parameters, presets).
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+
 // Whether the text, trimmed, is one finite decimal number and nothing else; its value then.
 bool ReadNumber(const std::string& text, double& value);
 

@@ -6,6 +6,7 @@
 #include "tools/host/CEditorSession.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/DescribeEffect.h"
+#include "tools/host/StateFiles.h"
 
 #include <ApplicationServices/ApplicationServices.h>
 #include <ImageIO/ImageIO.h>
