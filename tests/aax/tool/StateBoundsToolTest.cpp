@@ -168,7 +168,9 @@ void SaveAndLoad(const CCase& c, const std::string& folder)
         for (std::string line; std::getline(said, line);)
         {
             if (line.find("state: ") != std::string::npos)
+            {
                 EXPECT_TRUE(lines.insert(line).second) << line;
+            }
         }
         EXPECT_LE(1u, Occurrences(saved.err, c.leftOut)) << saved.err.substr(0, 2000);
         EXPECT_NE(std::string::npos, saved.err.find(kLeftOut)) << saved.err.substr(0, 2000);
