@@ -94,31 +94,14 @@ void CPhaser::OnSampleRateChanged(bool&)
     UpdateEnvelopeRelease();
 }
 
-void CPhaser::UpdateEnvelopeReleaseAs(const CPhaser& of)
+void CPhaser::ComputeEnvelopeRelease(const float* settings)
 {
-    const float sweeping = of.currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f;
-    const float pumped = loopPumped ? 1.0f : 0.0f;
-    // The stages a round of the loop passes: the partial one counts whole, whatever its weight
-    // (a ramp of Stages within one stage leaves the release as it is).
-    const int passed = of.stageCount + (of.stageFraction != 0.0f ? 1 : 0);
-    const float feedback = of.feedback;
-    const float depth = of.depth;
-    const float settings[releaseSettingCount] = {feedback, depth, static_cast<float>(passed),
-                                                 sweeping, pumped};
-    uint32_t difference = 0;
-    for (int i = 0; i < releaseSettingCount; ++i)
-    {
-        uint32_t now;
-        uint32_t then;
-        std::memcpy(&now, &settings[i], sizeof now);
-        std::memcpy(&then, &releaseSettings[i], sizeof then);
-        difference |= now ^ then;
-    }
-    if (difference == 0 || sampleRate <= 0.0)
-    {
-        return;
-    }
-    std::memcpy(releaseSettings, settings, sizeof settings);
+    std::memcpy(releaseSettings, settings, sizeof releaseSettings);
+    const float feedback = settings[0];
+    const float depth = settings[1];
+    const double stages = settings[releaseStagesSetting];
+    const bool sweeping = settings[releaseSweepingSetting] != 0.0f;
+    const bool pumped = settings[4] != 0.0f;
     // Decibels per sample. The fastest: the fixed release.
     const double fixed = envelopeReleaseDecibels / sampleRate;
     double release = fixed;
@@ -130,7 +113,6 @@ void CPhaser::UpdateEnvelopeReleaseAs(const CPhaser& of)
         // -20 log10 |feedback| dB per round, the slowest decay it can have. Half of that leaves
         // a margin for where the resonance falls.
         const double m = depth < 0.0f ? 0.0 : static_cast<double>(depth);
-        const double stages = passed;
         const double round = m < 1.0 ? 1.0 + stages * (1.0 + m) / (1.0 - m) : HUGE_VAL;
         // Half the loop's own decay is at least the fixed release below a loop gain of
         // 10^(-fixed × round / 10): well below it the release is the fixed one, without the
@@ -162,7 +144,7 @@ void CPhaser::UpdateEnvelopeReleaseAs(const CPhaser& of)
             // fixed release, and at the fixed release once the bound has held it (the sweep
             // pumps energy in, and the loop would ring on at the bound). A loop at rest can
             // never run away, so nothing holds its release.
-            const double floor = sweeping != 0.0f ? (pumped != 0.0f ? fixed : 0.25 * fixed) : 0.0;
+            const double floor = sweeping ? (pumped ? fixed : 0.25 * fixed) : 0.0;
             release = std::min(fixed, std::max(0.5 * loopDecay, floor));
         }
         releaseRound = round;

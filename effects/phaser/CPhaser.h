@@ -121,8 +121,11 @@ private:
     // the fixed release once a sweep has pumped the loop onto the bound.
     void UpdateEnvelopeRelease() { UpdateEnvelopeReleaseAs(*this); }
     // The same from another phaser's settings (those this one is about to take), and whether
-    // this one's loop was pumped.
+    // this one's loop was pumped. Inline, as every update of the parameters asks: the release is
+    // computed afresh (ComputeEnvelopeRelease) only where the settings differ from those it was
+    // last computed from.
     void UpdateEnvelopeReleaseAs(const CPhaser& settings);
+    void ComputeEnvelopeRelease(const float* settings);
     // The bound held the loop (audio thread, inside a block: the release takes effect from the
     // next block).
     void MarkPumped();

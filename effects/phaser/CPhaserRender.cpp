@@ -36,6 +36,11 @@ inline int VariationCountOf(const Orvex::Audio::DSP::IParamsVariations* variatio
 
 } // namespace
 
+void CPhaser::UpdateDerivedValues()
+{
+    UpdateDerivedValuesHere();
+}
+
 void CPhaser::SkipBlock(int length, Orvex::Audio::DSP::IParamsVariations* variations)
 {
     if (sampleRate == 0.0)
@@ -533,34 +538,10 @@ double CPhaser::RunPairSteady(CPhaser& right, const SChannel& leftChannel,
 
 #endif
 
-namespace
-{
-
-template <class T> bool SameBits(const T& a, const T& b)
-{
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-} // namespace
-
 bool CPhaser::SharesParametersWith(const CPhaser& other, int orders) const
 {
-    const CLFO& lfo = *currentLfo;
-    const CLFO& otherLfo = *other.currentLfo;
-    const bool sameShape = (currentLfo == &triangleLfo) == (other.currentLfo == &other.triangleLfo);
-    // The right channel reads the left one's tables, which hold the same entries when both
-    // could be allocated (a missing table reads 0).
-    const bool sameTables = (sineLfo.GetTable().GetData() != nullptr) ==
-                                (other.sineLfo.GetTable().GetData() != nullptr) &&
-                            (triangleLfo.GetTable().GetData() != nullptr) ==
-                                (other.triangleLfo.GetTable().GetData() != nullptr);
-    // The oscillators' positions may differ: each channel reads its own. In a ramp every
-    // parameter moves along the same polynomial when the sets agree.
-    return sameShape && sameTables && stageCount == other.stageCount &&
-           SameBits(depth, other.depth) && SameBits(feedback, other.feedback) &&
-           SameBits(stageFraction, other.stageFraction) && SameBits(dryGain, other.dryGain) &&
-           SameBits(wetGain, other.wetGain) && SameBits(lfo.GetStep(), otherLfo.GetStep()) &&
-           SameBits(lfo.GetPhaseOffset(), otherLfo.GetPhaseOffset()) &&
+    // In a ramp every parameter moves along the same polynomial when the sets agree.
+    return CRampValues::Values::Same(*this, other) &&
            (orders < 2 || (SameBits(sampleRate, other.sampleRate) &&
                            std::memcmp(paramSets, other.paramSets,
                                        sizeof paramSets[0] * static_cast<size_t>(orders)) == 0));
@@ -575,16 +556,12 @@ void CPhaser::FollowParameters(const CPhaser& leader, double position)
     // orders' size a call. The sets past a block's orders are written before they are read.
     std::memcpy(paramSets, leader.paramSets, sizeof paramSets);
     std::memcpy(derivedFrom, leader.derivedFrom, sizeof derivedFrom);
-    // The values the loop keeps between blocks, as their descriptions keep them.
-    using Values = CRampValues::Values;
-    const Values::SValues kept = Values::Load(leader);
-    Values::ForEach([&](auto value) __attribute__((always_inline)) {
-        decltype(value)::Type::Store(*this, kept);
-    });
+    // The values the loop keeps between blocks, as their descriptions keep them, on its own
+    // oscillator of the leader's shape. The release stays this half's own: both computed it at
+    // the block's start from the same settings, and it also follows whether this half's loop
+    // was pumped.
     currentLfo = leader.currentLfo == &leader.triangleLfo ? &triangleLfo : &sineLfo;
-    currentLfo->CopySettingsFrom(*leader.currentLfo);
-    // The release stays this half's own: both computed it at the block's start from the same
-    // settings, and it also follows whether this half's loop was pumped.
+    CRampValues::Values::Store(*this, CRampValues::Values::Load(leader));
     currentLfo->SetPosition(position);
 }
 
@@ -751,9 +728,6 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, SRa
             }
         });
     }
-    Values::ForEach([&](auto value) __attribute__((always_inline)) {
-        decltype(value)::Type::Finish(ramp, values, end, endTriangle);
-    });
     // The parameters where the block leaves them, as the next block (or a second channel that
     // follows this one) finds them.
     // The sets no longer hold the variations' values of what moved: the next block reads them
@@ -774,9 +748,7 @@ inline __attribute__((always_inline)) void CPhaser::RunRampFrom(TRamp& ramp, SRa
         }
     }
     ++parameterChanges;
-    Values::ForEach([&](auto value) __attribute__((always_inline)) {
-        decltype(value)::Type::Store(*this, values);
-    });
+    Values::Store(*this, values);
     cascade.Finish(state);
     values.lfo->SetPosition(values.position);
 }

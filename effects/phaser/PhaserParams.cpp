@@ -182,9 +182,4 @@ void CPhaser::ForgetDerivedValues()
     }
 }
 
-void CPhaser::UpdateDerivedValues()
-{
-    UpdateDerivedValuesHere();
-}
-
 } // namespace PluginsFilters

@@ -227,9 +227,32 @@ inline int NonZeroParams(const float* set)
     return mask;
 }
 
-inline bool SameBits(float a, float b)
+template <class T> inline bool SameBits(const T& a, const T& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The parameters whose values in two sets differ, bit for bit: a bit each (by index), four at a
+// time.
+inline int ChangedParams(const float* set, const float* other)
+{
+    constexpr int count = CPhaser::ParamCount;
+    int mask = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set + i)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(other + i)));
+        mask |= (~_mm_movemask_ps(_mm_castsi128_ps(same)) & 15) << i;
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        mask |= SameBits(set[i], other[i]) ? 0 : 1 << i;
+    }
+    return mask;
 }
 
 } // namespace PluginsFilters::Phaser
@@ -237,60 +260,18 @@ inline bool SameBits(float a, float b)
 namespace PluginsFilters
 {
 
-inline __attribute__((always_inline)) void CPhaser::UpdateDerivedValuesHere()
+inline void CPhaser::UpdateEnvelopeReleaseAs(const CPhaser& of)
 {
-    ++parameterChanges;
-    const float* set = paramSets[0];
-    // What derives from values that have not moved (bit for bit) is as it was computed.
-    const auto moved = [this, set](int i)
+    // The stages a round of the loop passes: the partial one counts whole, whatever its weight
+    // (a ramp of Stages within one stage leaves the release as it is).
+    const int passed = of.stageCount + (of.stageFraction != 0.0f ? 1 : 0);
+    const float settings[releaseSettingCount] = {of.feedback, of.depth, static_cast<float>(passed),
+                                                 of.currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f,
+                                                 loopPumped ? 1.0f : 0.0f};
+    if (std::memcmp(settings, releaseSettings, sizeof settings) != 0 && !(sampleRate <= 0.0))
     {
-        uint32_t now;
-        uint32_t then;
-        std::memcpy(&now, &set[i], sizeof now);
-        std::memcpy(&then, &derivedFrom[i], sizeof then);
-        return now != then;
-    };
-    if (moved(ParamGain) || moved(ParamDry) || moved(ParamWet))
-    {
-        const float g = Phaser::GainOf(Phaser::Table(), set[ParamGain]);
-        dryGain = g * set[ParamDry];
-        wetGain = g * set[ParamWet];
+        ComputeEnvelopeRelease(settings);
     }
-    const bool feedbackMoved = moved(ParamFeedback);
-    const bool depthMoved = moved(ParamDepth);
-    const bool stagesMoved = moved(ParamStages);
-    const bool oscillatorMoved = moved(ParamShape) || moved(ParamRate) || moved(ParamPhase);
-    if (feedbackMoved)
-    {
-        feedback = Phaser::LimitFeedback(set[ParamFeedback]);
-    }
-    depth = set[ParamDepth];
-    if (stagesMoved)
-    {
-        Phaser::StagesFrom(set[ParamStages], stageCount, stageFraction);
-    }
-    if (oscillatorMoved)
-    {
-        double position = currentLfo->GetPosition();
-        SelectOscillator(set[ParamShape], position);
-        const Phaser::CLFOSettings settings = {set[ParamRate], set[ParamPhase]};
-        currentLfo->SetFrequency(settings, sampleRate);
-    }
-    // Of the oscillator the release follows only whether it sweeps: a move of its rate or phase
-    // that leaves that as the release last took it leaves the release as it is.
-    // Of the stages, only how many a round of the loop passes.
-    const bool sweepMoved =
-        oscillatorMoved && !Phaser::SameBits(currentLfo->GetStep() != 0.0 ? 1.0f : 0.0f,
-                                             releaseSettings[releaseSweepingSetting]);
-    const bool passedMoved =
-        stagesMoved &&
-        !Phaser::SameBits(static_cast<float>(stageCount + (stageFraction != 0.0f ? 1 : 0)),
-                          releaseSettings[releaseStagesSetting]);
-    if (feedbackMoved || depthMoved || passedMoved || sweepMoved)
-    {
-        UpdateEnvelopeRelease();
-    }
-    std::memcpy(derivedFrom, set, sizeof derivedFrom);
 }
 
 } // namespace PluginsFilters

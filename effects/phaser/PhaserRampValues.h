@@ -1,7 +1,8 @@
 #pragma once
 
-// The values a ramp's loop reads, each described once; the masks of what moves, the runs and the
-// loops made for what moves follow from their list.
+// The values a ramp's loop reads, each described once; the masks of what moves, the runs, the
+// loops made for what moves, the update of the values from the parameters and the comparison of
+// two phasers' values follow from their list.
 
 #include "effects/phaser/PhaserOscillator.h"
 
@@ -313,38 +314,19 @@ inline void GainRun(CGainReader& gainOf, TParamCourse<Quadratic> gainCourse,
 namespace PluginsFilters
 {
 
-// The values a ramp's loop reads, one description each: the parameters it derives from, how it
-// moves along the block (run ahead into a run of its own, or sample by sample), where the loop
-// reads it and where it is kept between blocks. The masks of what moves, the runs, the loops made
-// for what moves and the sample-by-sample loop all follow from the list at the end: a value is
-// added there, and nowhere else.
+// The values a ramp's loop reads, one description each: the parameters it derives from, where
+// the phaser keeps it between blocks, where the loop holds it, its runs and the function that
+// fills them, and its value at a sample. One set of steps (TValue) serves every description: the
+// masks of what moves, the runs, the loops made for what moves, the sample-by-sample loop, the
+// update of the kept values from a set of parameters and the comparison of two phasers all
+// follow from the list at the end: a value is added there, and nowhere else.
 class CPhaser::CRampValues
 {
 public:
-    // A ramp's block: each parameter's course and whether it moves, and what the values' runs
-    // read besides.
-    template <bool Quadratic> struct TRamp
+    // What a value's steps read besides the parameters: the phaser, the sample rate, the
+    // oscillator's entries and the parameters that move (a bit each, by index).
+    struct SContext
     {
-        static constexpr bool IsQuadratic = Quadratic;
-        TRamp(CPhaser& phaser, Phaser::CGainReader& gainOf)
-            : phaser(phaser), gainOf(gainOf), rate(phaser.sampleRate),
-              entries(phaser.currentLfo->GetSize())
-        {
-            // The sets copied whole, the masks four values at a time.
-            std::memcpy(courses.a, phaser.paramSets[0], sizeof courses.a);
-            std::memcpy(courses.b, phaser.paramSets[1], sizeof courses.b);
-            if (Quadratic)
-            {
-                std::memcpy(courses.c, phaser.paramSets[2], sizeof courses.c);
-            }
-            moving = Phaser::NonZeroParams(courses.b) |
-                     (Quadratic ? Phaser::NonZeroParams(courses.c) : 0);
-            // The output gain alone, where Dry or Wet moves without it.
-            constexpr int mixed = 1 << ParamGain | 1 << ParamDry | 1 << ParamWet;
-            gain = MovesAny(mixed) && !Moves(ParamGain) ? gainOf(phaser.paramSets[0][ParamGain])
-                                                        : 0.0f;
-        }
-        // Whether any of the parameters (a mask of their indices) moves.
         __attribute__((always_inline)) bool MovesAny(int params) const
         {
             return (moving & params) != 0;
@@ -355,9 +337,31 @@ public:
         }
 
         CPhaser& phaser;
-        Phaser::CGainReader& gainOf;
         const double rate;
         const int entries;
+        int moving;
+    };
+
+    // A ramp's block: each parameter's course, those that move, and the decibel table's reader
+    // its runs read.
+    template <bool Quadratic> struct TRamp : SContext
+    {
+        static constexpr bool IsQuadratic = Quadratic;
+        TRamp(CPhaser& phaser, Phaser::CGainReader& gainOf)
+            : SContext{phaser, phaser.sampleRate, phaser.currentLfo->GetSize(), 0}, gainOf(gainOf)
+        {
+            // The sets copied whole, the mask four values at a time.
+            std::memcpy(courses.a, phaser.paramSets[0], sizeof courses.a);
+            std::memcpy(courses.b, phaser.paramSets[1], sizeof courses.b);
+            if (Quadratic)
+            {
+                std::memcpy(courses.c, phaser.paramSets[2], sizeof courses.c);
+            }
+            moving = Phaser::NonZeroParams(courses.b) |
+                     (Quadratic ? Phaser::NonZeroParams(courses.c) : 0);
+        }
+
+        Phaser::CGainReader& gainOf;
         // Each parameter's course, by index.
         struct SCourses
         {
@@ -369,14 +373,53 @@ public:
             float b[ParamCount];
             float c[Quadratic ? ParamCount : 1];
         } courses;
-        // The parameters that move, a bit each (by index).
-        int moving;
-        // The output gain alone, read only where Dry or Wet moves without it (CMix).
-        float gain;
     };
 
-    // What a value does not do, for its description to leave out.
-    struct SValueDefaults
+    // A value's fields where an object holds them (by reference, as Tie gives them, or read off
+    // it): Apply gives them to f, At (of runs) their entries i.
+    template <class... T> struct TFields;
+    template <class A> struct TFields<A>
+    {
+        A a;
+        template <class F> __attribute__((always_inline)) void Apply(F&& f) const { f(a); }
+        __attribute__((always_inline)) auto At(int i) const { return Tie(a[i]); }
+    };
+    template <class A, class B> struct TFields<A, B>
+    {
+        A a;
+        B b;
+        template <class F> __attribute__((always_inline)) void Apply(F&& f) const { f(a, b); }
+        __attribute__((always_inline)) auto At(int i) const { return Tie(a[i], b[i]); }
+    };
+    template <class... T> __attribute__((always_inline)) static TFields<T&...> Tie(T&... fields)
+    {
+        return {fields...};
+    }
+    // f on the fields of two objects, pair by pair.
+    template <class A, class B, class F>
+    __attribute__((always_inline)) static void EachPair(const A& a, const B& b, F&& f)
+    {
+        a.Apply([&](auto&... x) __attribute__((always_inline)) {
+            b.Apply([&](auto&... y) __attribute__((always_inline)) { (f(x, y), ...); });
+        });
+    }
+    // The fields of one object take those of another.
+    template <class A, class B>
+    __attribute__((always_inline)) static void Assign(const A& to, const B& from)
+    {
+        EachPair(
+            to, from, [](auto& x, const auto& y) __attribute__((always_inline)) { x = y; });
+    }
+
+    // The steps of a value, from its description D: the parameters it derives from (D::Params),
+    // where the phaser keeps it between blocks (D::Kept, a tie of its fields there), its fields
+    // where the loop holds it (D::Held), their runs (D::Runs) and the function that fills them
+    // (D::FillRun), and its value at a sample (D::Of, from a context and the parameters' values
+    // there, at(i): along a ramp, or set 0 where the phaser updates what derives from it). A
+    // run's entry i holds the value at sample begin + i + 1, which follows the one that reads it;
+    // the mix's runs hold it from the sample that reads it on (entry 0 the first sample's), for
+    // the mix after the run's cascade.
+    template <class D> struct TValue
     {
         // Computed a run ahead; false: the ramp takes every value sample by sample.
         static constexpr bool RunsAhead = true;
@@ -386,32 +429,109 @@ public:
         using LoopsWith = void;
         // Read by the mix after a run's cascade, not by the cascade.
         static constexpr bool Mixed = false;
+
+        template <class TValues>
+        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
+        {
+            Assign(D::Held(values), D::Kept(phaser));
+        }
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        {
+            Assign(D::Kept(phaser), D::Held(values));
+        }
+        // Whether two phasers hold it alike, bit for bit.
+        template <class TValues>
+        static bool Same(const CPhaser&, const TValues& a, const CPhaser&, const TValues& b)
+        {
+            bool same = true;
+            EachPair(D::Held(a), D::Held(b),
+                     [&](const auto& x, const auto& y) { same = same && Phaser::SameBits(x, y); });
+            return same;
+        }
+        template <class TContext>
+        __attribute__((always_inline)) static bool Moves(const TContext& context)
+        {
+            return context.MovesAny(D::Params);
+        }
+        // Its runs for n samples from begin.
+        template <class TRamp, class TValues, class TRuns>
+        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
+                                                        int begin, int n)
+        {
+            D::Runs(runs).Apply([&](auto&... run) __attribute__((always_inline)) {
+                D::FillRun(ramp, begin, n, (run + (D::Mixed ? 1 : 0))...);
+            });
+        }
+        // Its runs standing still over a run (held samples).
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
+                                                        int held)
+        {
+            if constexpr (D::RunsAhead)
+            {
+                for (int i = 0; i < held + (D::Mixed ? 1 : 0); ++i)
+                {
+                    Assign(D::Runs(runs).At(i), D::Held(values));
+                }
+            }
+        }
+        // The loop's fields at sample i of a run.
+        template <class TValues, class TRuns>
+        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
+        {
+            if constexpr (!D::Mixed)
+            {
+                Assign(D::Held(values), D::Runs(runs).At(i));
+            }
+        }
         // Before the first run, in a loop made for it.
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Start(const TValues&, TRuns&)
+        __attribute__((always_inline)) static void Start(const TValues& values, TRuns& runs)
         {
+            if constexpr (D::Mixed)
+            {
+                Assign(D::Runs(runs).At(0), D::Held(values));
+            }
         }
-        // After a run's cascade.
+        // After a run's cascade: the mix's run mixed, its last entry the next run's first.
         template <class TCascade, class TState, class TRuns>
-        __attribute__((always_inline)) static void EndRun(TCascade&, TState&, TRuns&, int)
+        __attribute__((always_inline)) static void EndRun(TCascade& cascade, TState& state,
+                                                          TRuns& runs, int n)
         {
+            if constexpr (D::Mixed)
+            {
+                D::Runs(runs).Apply([&](auto&... run) __attribute__((always_inline)) {
+                    cascade.MixRun(state, n, run...);
+                });
+                Assign(D::Runs(runs).At(0), D::Runs(runs).At(n));
+            }
         }
         // After the last run.
         template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void EndLoop(TValues&, const TRuns&)
+        __attribute__((always_inline)) static void EndLoop(TValues& values, const TRuns& runs)
         {
+            if constexpr (D::Mixed)
+            {
+                Assign(D::Held(values), D::Runs(runs).At(0));
+            }
         }
-        // After the block, before the parameters are left where it ends.
+        // At the sample count next of a ramp (triangle: next (next + 1) / 2).
         template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Finish(TRamp&, const TValues&, float, float)
+        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
+                                                        float triangle)
         {
+            D::Of(
+                ramp,
+                [&](int param) __attribute__((always_inline)) {
+                    return ramp.courses[param].At(next, triangle);
+                },
+                values);
         }
     };
 
-    // Gain, Dry and Wet: the dry and wet gains, read by the mix. The run holds them from the
-    // sample that reads them on (entry 0 the first sample's), for the mix after the run's
-    // cascade.
-    struct CMix : SValueDefaults
+    // Gain, Dry and Wet: the dry and wet gains, read by the mix.
+    struct CMix : TValue<CMix>
     {
         static constexpr int Params = 1 << ParamGain | 1 << ParamDry | 1 << ParamWet;
         static constexpr bool Mixed = true;
@@ -425,137 +545,42 @@ public:
             alignas(16) float dryAt[Phaser::runLength + 4];
             alignas(16) float wetAt[Phaser::runLength + 4];
         };
-        template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
+        template <class T> static auto Kept(T& phaser)
         {
-            values.dry = phaser.dryGain;
-            values.wet = phaser.wetGain;
+            return Tie(phaser.dryGain, phaser.wetGain);
         }
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
-        {
-            phaser.dryGain = values.dry;
-            phaser.wetGain = values.wet;
-        }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
-        {
-            return ramp.MovesAny(Params);
-        }
-        template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
-                                                        int begin, int n)
+        template <class T> static auto Held(T& values) { return Tie(values.dry, values.wet); }
+        template <class T> static auto Runs(T& runs) { return Tie(runs.dryAt, runs.wetAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           float* dry, float* wet)
         {
             const auto& courses = ramp.courses;
             if (ramp.Moves(ParamGain))
             {
                 Phaser::GainRun(ramp.gainOf, courses[ParamGain], courses[ParamDry],
-                                courses[ParamWet], begin, n, runs.dryAt + 1, runs.wetAt + 1);
+                                courses[ParamWet], begin, n, dry, wet);
             }
             else
             {
-                Phaser::MixGainsRun(nullptr, ramp.gain, courses[ParamDry], courses[ParamWet], begin,
-                                    n, runs.dryAt + 1, runs.wetAt + 1);
+                Phaser::MixGainsRun(nullptr, ramp.gainOf(courses.a[ParamGain]), courses[ParamDry],
+                                    courses[ParamWet], begin, n, dry, wet);
             }
         }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Start(const TValues& values, TRuns& runs)
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext&, const TAt& at,
+                                                      TValues& values)
         {
-            runs.dryAt[0] = values.dry;
-            runs.wetAt[0] = values.wet;
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
-                                                        int held)
-        {
-            for (int i = 0; i <= held; ++i)
-            {
-                runs.dryAt[i] = values.dry;
-                runs.wetAt[i] = values.wet;
-            }
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Read(TValues&, const TRuns&, int)
-        {
-        }
-        template <class TCascade, class TState, class TRuns>
-        __attribute__((always_inline)) static void EndRun(TCascade& cascade, TState& state,
-                                                          TRuns& runs, int n)
-        {
-            cascade.MixRun(state, n, runs.dryAt, runs.wetAt);
-            runs.dryAt[0] = runs.dryAt[n];
-            runs.wetAt[0] = runs.wetAt[n];
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void EndLoop(TValues& values, const TRuns& runs)
-        {
-            values.dry = runs.dryAt[0];
-            values.wet = runs.wetAt[0];
-        }
-        template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
-                                                        float triangle)
-        {
-            const auto& courses = ramp.courses;
-            if (ramp.Moves(ParamGain))
-            {
-                ramp.gain = ramp.gainOf(courses[ParamGain].At(next, triangle));
-            }
-            values.dry = ramp.gain * courses[ParamDry].At(next, triangle);
-            values.wet = ramp.gain * courses[ParamWet].At(next, triangle);
-        }
-    };
-
-    // The steps of a value that is one parameter's (D::Param) and one field of the loop's values
-    // (D::Held) and of its runs (D::Run), kept between blocks in a field of the phaser (D::Kept):
-    // its run filled by D::FillRun, its value at a sample D::Of the parameter's.
-    template <class D> struct TOneValue : SValueDefaults
-    {
-        template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
-        {
-            D::Held(values) = D::Kept(phaser);
-        }
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
-        {
-            D::Kept(phaser) = D::Held(values);
-        }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
-        {
-            return ramp.MovesAny(1 << D::Param);
-        }
-        template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
-                                                        int begin, int n)
-        {
-            D::FillRun(ramp, ramp.courses[D::Param], begin, n, D::Run(runs));
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
-                                                        int held)
-        {
-            for (int i = 0; i < held; ++i)
-            {
-                D::Run(runs)[i] = D::Held(values);
-            }
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
-        {
-            D::Held(values) = D::Run(runs)[i];
-        }
-        template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
-                                                        float triangle)
-        {
-            D::Held(values) = D::Of(ramp, ramp.courses[D::Param].At(next, triangle));
+            const float g = Phaser::GainOf(Phaser::Table(), at(ParamGain));
+            values.dry = g * at(ParamDry);
+            values.wet = g * at(ParamWet);
         }
     };
 
     // Feedback, held within the loop gain allowed.
-    struct CFeedback : TOneValue<CFeedback>
+    struct CFeedback : TValue<CFeedback>
     {
-        static constexpr int Param = ParamFeedback;
+        static constexpr int Params = 1 << ParamFeedback;
         struct SValue
         {
             float feedback;
@@ -564,25 +589,27 @@ public:
         {
             alignas(16) float feedbackAt[Phaser::runLength];
         };
-        template <class T> static auto& Kept(T& phaser) { return phaser.feedback; }
-        template <class T> static auto& Held(T& values) { return values.feedback; }
-        template <class T> static auto& Run(T& runs) { return runs.feedbackAt; }
-        template <class TRamp, class TCourse>
-        __attribute__((always_inline)) static void FillRun(const TRamp&, const TCourse& course,
-                                                           int begin, int n, float* run)
+        template <class T> static auto Kept(T& phaser) { return Tie(phaser.feedback); }
+        template <class T> static auto Held(T& values) { return Tie(values.feedback); }
+        template <class T> static auto Runs(T& runs) { return Tie(runs.feedbackAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           float* run)
         {
-            Phaser::FeedbackRun(course, begin, n, run);
+            Phaser::FeedbackRun(ramp.courses[ParamFeedback], begin, n, run);
         }
-        template <class TRamp> static float Of(const TRamp&, float value)
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext&, const TAt& at,
+                                                      TValues& values)
         {
-            return Phaser::LimitFeedback(value);
+            values.feedback = Phaser::LimitFeedback(at(ParamFeedback));
         }
     };
 
     // Depth: the coefficient's scale.
-    struct CDepth : TOneValue<CDepth>
+    struct CDepth : TValue<CDepth>
     {
-        static constexpr int Param = ParamDepth;
+        static constexpr int Params = 1 << ParamDepth;
         struct SValue
         {
             float depth;
@@ -591,20 +618,25 @@ public:
         {
             alignas(16) float depthAt[Phaser::runLength];
         };
-        template <class T> static auto& Kept(T& phaser) { return phaser.depth; }
-        template <class T> static auto& Held(T& values) { return values.depth; }
-        template <class T> static auto& Run(T& runs) { return runs.depthAt; }
-        template <class TRamp, class TCourse>
-        __attribute__((always_inline)) static void FillRun(const TRamp&, const TCourse& course,
-                                                           int begin, int n, float* run)
+        template <class T> static auto Kept(T& phaser) { return Tie(phaser.depth); }
+        template <class T> static auto Held(T& values) { return Tie(values.depth); }
+        template <class T> static auto Runs(T& runs) { return Tie(runs.depthAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           float* run)
         {
-            Phaser::CourseRun(course, begin, n, run);
+            Phaser::CourseRun(ramp.courses[ParamDepth], begin, n, run);
         }
-        template <class TRamp> static float Of(const TRamp&, float value) { return value; }
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext&, const TAt& at,
+                                                      TValues& values)
+        {
+            values.depth = at(ParamDepth);
+        }
     };
 
     // Stages: the whole stages run and the partial one's weight.
-    struct CStages : SValueDefaults
+    struct CStages : TValue<CStages>
     {
         static constexpr int Params = 1 << ParamStages;
         struct SValue
@@ -617,126 +649,33 @@ public:
             alignas(16) int countAt[Phaser::runLength];
             alignas(16) float fractionAt[Phaser::runLength];
         };
-        template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
+        template <class T> static auto Kept(T& phaser)
         {
-            values.count = phaser.stageCount;
-            values.fraction = phaser.stageFraction;
+            return Tie(phaser.stageCount, phaser.stageFraction);
         }
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
+        template <class T> static auto Held(T& values)
         {
-            phaser.stageFraction = values.fraction;
-            phaser.stageCount = values.count;
+            return Tie(values.count, values.fraction);
         }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        template <class T> static auto Runs(T& runs) { return Tie(runs.countAt, runs.fractionAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           int* counts, float* fractions)
         {
-            return ramp.MovesAny(Params);
+            Phaser::StagesRun(ramp.courses[ParamStages], begin, n, counts, fractions);
         }
-        template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp& ramp, const TValues&, TRuns& runs,
-                                                        int begin, int n)
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext&, const TAt& at,
+                                                      TValues& values)
         {
-            Phaser::StagesRun(ramp.courses[ParamStages], begin, n, runs.countAt, runs.fractionAt);
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues& values, TRuns& runs,
-                                                        int held)
-        {
-            for (int i = 0; i < held; ++i)
-            {
-                runs.countAt[i] = values.count;
-                runs.fractionAt[i] = values.fraction;
-            }
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Read(TValues& values, const TRuns& runs, int i)
-        {
-            values.count = runs.countAt[i];
-            values.fraction = runs.fractionAt[i];
-        }
-        template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
-                                                        float triangle)
-        {
-            Phaser::StagesFrom(ramp.courses[ParamStages].At(next, triangle), values.count,
-                               values.fraction);
+            Phaser::StagesFrom(at(ParamStages), values.count, values.fraction);
         }
     };
 
-    // The steps of a value the oscillator keeps (D::Kept reads it) and takes once, at the block's
-    // end (COscillator), computed as SetFrequency would; a change of shape takes it from the
-    // oscillator at every sample instead.
-    template <class D> struct TOscillatorValue : TOneValue<D>
-    {
-        template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
-        {
-        }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
-        {
-            return ramp.MovesAny(1 << D::Param) && ramp.rate != 0.0 && !ramp.Moves(ParamShape);
-        }
-    };
-
-    // Rate: the oscillator's step.
-    struct CStep : TOscillatorValue<CStep>
-    {
-        static constexpr int Param = ParamRate;
-        struct SValue
-        {
-            double step;
-        };
-        struct SRun
-        {
-            alignas(16) double stepAt[Phaser::runLength];
-        };
-        static double Kept(const CPhaser& phaser) { return phaser.currentLfo->GetStep(); }
-        template <class T> static auto& Held(T& values) { return values.step; }
-        template <class T> static auto& Run(T& runs) { return runs.stepAt; }
-        template <class TRamp, class TCourse>
-        __attribute__((always_inline)) static void FillRun(const TRamp& ramp, const TCourse& course,
-                                                           int begin, int n, double* run)
-        {
-            Phaser::StepRun(course, begin, n, ramp.entries, ramp.rate, run);
-        }
-        template <class TRamp> static double Of(const TRamp& ramp, float rate)
-        {
-            return Phaser::StepOf(ramp.entries, rate, ramp.rate);
-        }
-    };
-
-    // Phase: the oscillator's phase offset.
-    struct COffset : TOscillatorValue<COffset>
-    {
-        static constexpr int Param = ParamPhase;
-        using LoopsWith = CStep;
-        struct SValue
-        {
-            double offset;
-        };
-        struct SRun
-        {
-            alignas(16) double offsetAt[Phaser::runLength];
-        };
-        static double Kept(const CPhaser& phaser) { return phaser.currentLfo->GetPhaseOffset(); }
-        template <class T> static auto& Held(T& values) { return values.offset; }
-        template <class T> static auto& Run(T& runs) { return runs.offsetAt; }
-        template <class TRamp, class TCourse>
-        __attribute__((always_inline)) static void FillRun(const TRamp& ramp, const TCourse& course,
-                                                           int begin, int n, double* run)
-        {
-            Phaser::OffsetRun(course, begin, n, ramp.entries, run);
-        }
-        template <class TRamp> static float Of(const TRamp& ramp, float phase)
-        {
-            return static_cast<float>(ramp.entries) * phase;
-        }
-    };
-
-    // Shape: the oscillator read. A change of shape switches the oscillator, which then gives
-    // the step and the offset at every sample; the ramp takes every value sample by sample.
-    struct COscillator : SValueDefaults
+    // Shape: the oscillator read, which keeps the step and the offset too. A change of shape
+    // switches the oscillator, which then gives the step and the offset at every sample; the
+    // ramp takes every value sample by sample.
+    struct COscillator : TValue<COscillator>
     {
         static constexpr int Params = 1 << ParamShape;
         static constexpr bool RunsAhead = false;
@@ -748,63 +687,120 @@ public:
         struct SRun
         {
         };
+        template <class T> static auto Kept(T& phaser) { return Tie(phaser.currentLfo); }
+        template <class T> static auto Held(T& values) { return Tie(values.lfo); }
+        // The oscillator in use (a change of shape has selected it already, and a half that
+        // follows another selects its own of the other's shape) takes the loop's step and
+        // offset.
         template <class TValues>
-        __attribute__((always_inline)) static void Load(const CPhaser& phaser, TValues& values)
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
         {
-            values.lfo = phaser.currentLfo;
+            phaser.currentLfo->SetSettings(values.step, static_cast<float>(values.offset));
         }
+        // The same shape, read from tables alike (the right channel of a pair reads the left
+        // one's tables, which hold the same entries when both could be allocated; a missing
+        // table reads 0).
         template <class TValues>
-        __attribute__((always_inline)) static void Store(CPhaser&, const TValues&)
+        static bool Same(const CPhaser& a, const TValues&, const CPhaser& b, const TValues&)
         {
+            const auto filled = [](const Phaser::CLFO& lfo)
+            { return lfo.GetTable().GetData() != nullptr; };
+            return (a.currentLfo == &a.triangleLfo) == (b.currentLfo == &b.triangleLfo) &&
+                   filled(a.sineLfo) == filled(b.sineLfo) &&
+                   filled(a.triangleLfo) == filled(b.triangleLfo);
         }
-        template <class TRamp> __attribute__((always_inline)) static bool Moves(const TRamp& ramp)
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext& context, const TAt& at,
+                                                      TValues& values)
         {
-            return ramp.MovesAny(Params);
-        }
-        template <class TRamp, class TValues, class TRuns>
-        __attribute__((always_inline)) static void Fill(TRamp&, const TValues&, TRuns&, int, int)
-        {
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Hold(const TValues&, TRuns&, int)
-        {
-        }
-        template <class TValues, class TRuns>
-        __attribute__((always_inline)) static void Read(TValues&, const TRuns&, int)
-        {
-        }
-        template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Step(TRamp& ramp, TValues& values, float next,
-                                                        float triangle)
-        {
-            const auto& courses = ramp.courses;
-            ramp.phaser.SelectOscillator(courses[ParamShape].At(next, triangle), values.position);
-            values.lfo = ramp.phaser.currentLfo;
-            const Phaser::CLFOSettings settings = {courses[ParamRate].At(next, triangle),
-                                                   courses[ParamPhase].At(next, triangle)};
-            values.lfo->SetFrequency(settings, ramp.phaser.sampleRate);
+            context.phaser.SelectOscillator(at(ParamShape), values.position);
+            values.lfo = context.phaser.currentLfo;
+            const Phaser::CLFOSettings settings = {at(ParamRate), at(ParamPhase)};
+            values.lfo->SetFrequency(settings, context.rate);
             values.step = values.lfo->GetStep();
             values.offset = values.lfo->GetPhaseOffset();
         }
-        // Without a change of shape the oscillator takes the rate and phase where the block
-        // ends.
-        template <class TRamp, class TValues>
-        __attribute__((always_inline)) static void Finish(TRamp& ramp, const TValues& values,
-                                                          float end, float endTriangle)
+    };
+
+    // A value the oscillator keeps (kept there as the oscillator's step and offset): while the
+    // shape moves the oscillator gives it at every sample, and without a sample rate it stands
+    // still, as the oscillator does.
+    template <class D> struct TOscillatorValue : TValue<D>
+    {
+        template <class TValues>
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const TValues& values)
         {
-            const auto& courses = ramp.courses;
-            if (!ramp.Moves(ParamShape) && ramp.Moves(ParamRate) && ramp.rate != 0.0 && end > 0.0f)
-            {
-                // The loop took the step at the block's end last, by SetFrequency's operations.
-                values.lfo->SetSettings(values.step, static_cast<float>(ramp.entries) *
-                                                         courses[ParamPhase].At(end, endTriangle));
-            }
-            else if (!ramp.Moves(ParamShape) && (ramp.Moves(ParamRate) || ramp.Moves(ParamPhase)))
-            {
-                const Phaser::CLFOSettings settings = {courses[ParamRate].At(end, endTriangle),
-                                                       courses[ParamPhase].At(end, endTriangle)};
-                values.lfo->SetFrequency(settings, ramp.phaser.sampleRate);
-            }
+            COscillator::Store(phaser, values);
+        }
+        template <class TContext>
+        __attribute__((always_inline)) static bool Moves(const TContext& context)
+        {
+            return context.MovesAny(D::Params) && context.rate != 0.0 && !context.Moves(ParamShape);
+        }
+    };
+
+    // Rate: the oscillator's step.
+    struct CStep : TOscillatorValue<CStep>
+    {
+        static constexpr int Params = 1 << ParamRate;
+        struct SValue
+        {
+            double step;
+        };
+        struct SRun
+        {
+            alignas(16) double stepAt[Phaser::runLength];
+        };
+        template <class T> static auto Kept(T& phaser)
+        {
+            return TFields<double>{phaser.currentLfo->GetStep()};
+        }
+        template <class T> static auto Held(T& values) { return Tie(values.step); }
+        template <class T> static auto Runs(T& runs) { return Tie(runs.stepAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           double* run)
+        {
+            Phaser::StepRun(ramp.courses[ParamRate], begin, n, ramp.entries, ramp.rate, run);
+        }
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext& context, const TAt& at,
+                                                      TValues& values)
+        {
+            values.step = Phaser::StepOf(context.entries, at(ParamRate), context.rate);
+        }
+    };
+
+    // Phase: the oscillator's phase offset.
+    struct COffset : TOscillatorValue<COffset>
+    {
+        static constexpr int Params = 1 << ParamPhase;
+        using LoopsWith = CStep;
+        struct SValue
+        {
+            double offset;
+        };
+        struct SRun
+        {
+            alignas(16) double offsetAt[Phaser::runLength];
+        };
+        template <class T> static auto Kept(T& phaser)
+        {
+            return TFields<double>{phaser.currentLfo->GetPhaseOffset()};
+        }
+        template <class T> static auto Held(T& values) { return Tie(values.offset); }
+        template <class T> static auto Runs(T& runs) { return Tie(runs.offsetAt); }
+        template <class TRamp>
+        __attribute__((always_inline)) static void FillRun(TRamp& ramp, int begin, int n,
+                                                           double* run)
+        {
+            Phaser::OffsetRun(ramp.courses[ParamPhase], begin, n, ramp.entries, run);
+        }
+        template <class TContext, class TAt, class TValues>
+        __attribute__((always_inline)) static void Of(const TContext& context, const TAt& at,
+                                                      TValues& values)
+        {
+            values.offset = static_cast<float>(context.entries) * at(ParamPhase);
         }
     };
 
@@ -866,6 +862,42 @@ public:
             values.position = phaser.currentLfo->GetPosition();
             (TValue::Load(phaser, values), ...);
             return values;
+        }
+        // The values where the phaser keeps them.
+        __attribute__((always_inline)) static void Store(CPhaser& phaser, const SValues& values)
+        {
+            (TValue::Store(phaser, values), ...);
+        }
+        // Whether two phasers keep every value alike (the oscillators' positions may differ).
+        static bool Same(const CPhaser& a, const CPhaser& b)
+        {
+            const SValues x = Load(a);
+            const SValues y = Load(b);
+            return (TValue::Same(a, x, b, y) && ...);
+        }
+        // The kept values derived afresh from set 0 where a parameter they read has changed (a
+        // bit each); answers the values that moved, a bit each.
+        __attribute__((always_inline)) static int Update(CPhaser& phaser, int changed)
+        {
+            const SContext context{phaser, phaser.sampleRate, phaser.currentLfo->GetSize(),
+                                   changed};
+            const float* const set = phaser.paramSets[0];
+            const auto at = [set](int param) __attribute__((always_inline))
+            {
+                return set[param];
+            };
+            SValues values = Load(phaser);
+            int moved = 0;
+            ForEach([&](auto value) __attribute__((always_inline)) {
+                using T = typename decltype(value)::Type;
+                if (T::Moves(context))
+                {
+                    T::Of(context, at, values);
+                    T::Store(phaser, values);
+                    moved |= BitOf<T>();
+                }
+            });
+            return moved;
         }
         // Each value's run: entry i holds it at sample begin + i + 1, which follows the one that
         // reads it. One object, so that the loop reaches them all from one address.
@@ -939,5 +971,19 @@ public:
         return {moving, made, runAhead};
     }
 };
+
+inline __attribute__((always_inline)) void CPhaser::UpdateDerivedValuesHere()
+{
+    ++parameterChanges;
+    // What derives from values that have not moved (bit for bit) is as it was computed. The
+    // release follows what the loop reads, not the mix.
+    using Values = CRampValues::Values;
+    if ((Values::Update(*this, Phaser::ChangedParams(paramSets[0], derivedFrom)) &
+         ~Values::Mixed()) != 0)
+    {
+        UpdateEnvelopeRelease();
+    }
+    std::memcpy(derivedFrom, paramSets[0], sizeof derivedFrom);
+}
 
 } // namespace PluginsFilters
