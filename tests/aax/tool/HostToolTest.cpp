@@ -1011,11 +1011,6 @@ TEST(HostToolEditor, AlertsWhileDrawingAreWarningsOnStandardError)
 // factory skin), instead of drawing frames of a second each. A light state keeps the skin.
 TEST(HostToolEditor, AStateRestoredWhileTheSkinIsShownChargesItsPlotsAgain)
 {
-#if defined(__OPTIMIZE__)
-    const double maxSeconds = 3.0;
-#else
-    const double maxSeconds = 10.0;
-#endif
     const std::string folder = FreshFolder("open-state");
     const std::string skin = folder + "/plot.xml";
     const std::string preset = folder + "/plot.preset";
@@ -1083,7 +1078,7 @@ TEST(HostToolEditor, AStateRestoredWhileTheSkinIsShownChargesItsPlotsAgain)
         timespec end{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
         EXPECT_LT(double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec),
-                  maxSeconds);
+                  HostToolTest::kMaxPlotSeconds);
         // Refused, the skin gives way to the factory skin.
         EXPECT_EQ(!heavy,
                   PngSize(folder + "/shown.png") == std::make_pair(uint32_t(300), uint32_t(200)));

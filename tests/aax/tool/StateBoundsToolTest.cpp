@@ -284,11 +284,6 @@ TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
 // shows the same skin.
 TEST(StateBoundsThroughTheTool, AStateThatGrowsAPlottedCurveIsChargedToItsPlots)
 {
-#if defined(__OPTIMIZE__)
-    const double maxSeconds = 3.0;
-#else
-    const double maxSeconds = 10.0;
-#endif
     const std::string folder = OrvexTest::TestFolder();
     const std::string config = folder + "/config";
     mkdir(config.c_str(), 0700);
@@ -347,7 +342,7 @@ TEST(StateBoundsThroughTheTool, AStateThatGrowsAPlottedCurveIsChargedToItsPlots)
             EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
             EXPECT_EQ(std::string::npos, run.err.find("refused")) << run.err.substr(0, 2000);
         }
-        EXPECT_LT(run.cpuSeconds, maxSeconds);
+        EXPECT_LT(run.cpuSeconds, HostToolTest::kMaxPlotSeconds);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
     }
 }
