@@ -159,6 +159,7 @@ ISkinModelExposure* CGUISkinWindow::PreParseSkin(const char* skinFile)
 
 void CGUISkinWindow::UnloadSkin()
 {
+    plotCharges.Clear();
     threadedTimer.SetEnabled(false);
     invokerSerializer.Stop();
     invokerSerializer.Clear();
@@ -208,6 +209,14 @@ bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
         windowState.Clear();
     }
     skinData.GetModel().SetState(windowState);
+    if (loaded && !paintWatch.IsRefused())
+    {
+        plotRefusal = plotCharges.Recharge();
+        if (!plotRefusal.empty())
+        {
+            paintWatch.Refuse();
+        }
+    }
     return ok;
 }
 
@@ -389,10 +398,17 @@ void CGUISkinWindow::ReportPaintRefusal()
     const char* path = skinFilePath.GetString();
     const char* slash = std::strrchr(path, '/');
     Core::CCharString text;
-    text.Format("%s: skin refused, it took more than %g seconds of processor time to draw one "
-                "frame",
-                BoundMessageText(slash != nullptr ? slash + 1 : path).c_str(),
-                paintWatch.GetBound());
+    if (!plotRefusal.empty())
+    {
+        text.SetString(plotRefusal.c_str());
+    }
+    else
+    {
+        text.Format("%s: skin refused, it took more than %g seconds of processor time to draw "
+                    "one frame",
+                    BoundMessageText(slash != nullptr ? slash + 1 : path).c_str(),
+                    paintWatch.GetBound());
+    }
     parser.MarkFailedInOpening(path);
     parser.BeginLastFallback();
     log.Clear();
@@ -415,6 +431,7 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
     // A new skin draws, within the bound as it stands now.
     paintWatch.SetBound(FrameProcessorBound());
     paintWatch.Rearm();
+    plotRefusal.clear();
     hasView = true;
     bool result = GUI::CWidgetEventsTarget::OnCreate(event);
     SetFocusOnMouseOver(false);
@@ -446,7 +463,24 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
         if (errors == 0 && parsed)
         {
             GUI::CResourcesManager::GetInstance().ReleaseResources(false);
+            plotCharges = uiFactory->TakePlotCharges();
             skinData.GetModel().SetState(windowState);
+            // The saved state may show the plots heavier objects than the parse charged them
+            // for: past the bound the skin is refused as its parse would have been.
+            const std::string refusal = plotCharges.Recharge();
+            if (!refusal.empty())
+            {
+                parser.MarkFailedInOpening(skinFilePath.GetString());
+                log.Clear();
+                log.AddMessage(0, refusal.c_str(), 0);
+                reportedErrors = showReport;
+                ReportParse();
+                plotCharges.Clear();
+                parsed = false;
+            }
+        }
+        if (errors == 0 && parsed)
+        {
             skinData.GetModel().GetPersistentChangedEventProvider().AddListener(&stateRelayCommand);
             log.Clear();
             invokerSerializer.Start();
@@ -477,6 +511,8 @@ bool CGUISkinWindow::OnCreate(const GUI::IEvent& event)
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
 {
     hasView = false;
+    // They read the widgets' viewers.
+    plotCharges.Clear();
     // A skin that failed to load never received the saved state: its values would replace it.
     if (HasSystemObject() && loaded)
     {

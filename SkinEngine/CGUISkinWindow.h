@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkinEngine/CGUISkinData.h"
+#include "SkinEngine/CPlotCharges.h"
 #include "SkinEngine/CSkinModel.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinWindow.h"
@@ -118,10 +119,13 @@ public:
     double GetFrameProcessorBound() const { return paintWatch.GetBound(); }
     bool IsPaintRefused() const { return paintWatch.IsRefused(); }
     Core::IEventProvider& GetPaintRefusedEventProvider() { return paintRefused; }
+    // A state applied to the loaded skin (DeSerialize) that makes a plot's samples heavier than
+    // a frame may draw refuses the skin the same way, before it draws.
     // Tells the user (or keeps, while errors are held) that the loaded skin took too long to
-    // draw, as a skin refused at its opening is told, and enters its file among those that
-    // failed in the opening; what follows gets a budget of its own (the opening's processor time
-    // ran on while the skin was shown). Not inside the paint.
+    // draw (or would, for the state's plots: the refusal a skin opening with them gets), as a
+    // skin refused at its opening is told, and enters its file among those that failed in the
+    // opening; what follows gets a budget of its own (the opening's processor time ran on while
+    // the skin was shown). Not inside the paint.
     void ReportPaintRefusal();
 
     // A message of the window's host about what the skin depends on (type 1 a warning): the
@@ -226,6 +230,10 @@ private:
     bool holdErrorReport = false;
     std::string heldErrors;
     GUI::CPaintWatch paintWatch;
+    // The loaded skin's plots, charged again after each state; what refused the skin for them
+    // ('' for a frame that took too long).
+    CPlotCharges plotCharges;
+    std::string plotRefusal;
     Core::TCommand<CGUISkinWindow> paintRefusedCommand;
     Core::CEventProvider paintRefused;
     // Read by the two commands on other threads.

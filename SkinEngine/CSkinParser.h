@@ -164,6 +164,8 @@ public:
     // '/', or '').
     const char* GetCurrentFile() const { return files.CurrentFile().GetString(); }
     const char* GetRootFolder() const { return files.RootFolder().GetString(); }
+    // The file being read, relative to the root folder, as refusals name it.
+    Core::CCharString GetRelativeCurrentFile() const { return files.GetRelativeCurrentFile(); }
     void SetVariable(const char* name, const char* value) { variables.Set(name, value); }
     // The variable's text, or null.
     const char* GetVariable(const char* name) const { return variables.Get(name); }

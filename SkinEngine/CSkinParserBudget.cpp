@@ -191,33 +191,40 @@ bool CSkinParserBudget::CheckExpansionLimit(const char* name)
     return CheckProcessorTime(name) && CheckSpent(ESkinCost::Elements, name);
 }
 
+std::string CSkinParserBudget::RefusalText(const char* name, const char* what, long long bound,
+                                           const char* file)
+{
+    Core::CCharString text;
+    // What names its bound itself ("formulas costing more than %lld ...") or is counted.
+    Core::CCharString counted;
+    if (bound < 0)
+        counted.SetString(what);
+    else if (std::strstr(what, "%lld") != nullptr)
+        counted.Format(what, bound);
+    else
+        counted.Format("more than %lld %s", bound, what);
+    text.Format("%s: skin refused, it needs more than its load budget allows (%s)",
+                name != nullptr ? name : "", counted.GetString());
+    if (file != nullptr && file[0] != 0)
+    {
+        text.Append(" (");
+        text.Append(file);
+        text.Append(")");
+    }
+    return text.GetString();
+}
+
 bool CSkinParserBudget::Refuse(const char* name, const char* what, long long bound)
 {
     parser.success = false;
     if (!refused && !expansionLimitReported)
     {
         expansionLimitReported = true;
-        Core::CCharString text;
-        // What names its bound itself ("formulas costing more than %lld ...") or is counted.
-        Core::CCharString counted;
-        if (bound < 0)
-            counted.SetString(what);
-        else if (std::strstr(what, "%lld") != nullptr)
-            counted.Format(what, bound);
-        else
-            counted.Format("more than %lld %s", bound, what);
-        text.Format("%s: skin refused, it needs more than its load budget allows (%s)",
-                    name != nullptr ? name : "", counted.GetString());
         // The file the bound was passed in (a collection item names the file it was recorded
         // from).
-        const Core::CCharString file = parser.files.GetRelativeCurrentFile();
-        if (file.GetLength() > 0)
-        {
-            text.Append(" (");
-            text.AppendString(file);
-            text.Append(")");
-        }
-        parser.AddMessage(0, text.GetString());
+        parser.AddMessage(
+            0, RefusalText(name, what, bound, parser.files.GetRelativeCurrentFile().GetString())
+                   .c_str());
     }
     refused = true;
     return false;

@@ -62,6 +62,10 @@ public:
     // Stops the parse: the message names the element and the bound it passed; only the first
     // refusal of a parse speaks. False.
     bool Refuse(const char* name, const char* what, long long bound);
+    // The refusal's message: the element, the bound it passed (what, counted up to bound, or
+    // naming it with %lld; said as it is for a negative bound) and the file ('' or null: none).
+    static std::string RefusalText(const char* name, const char* what, long long bound,
+                                   const char* file);
     bool CheckProcessorTime(const char* name);
     bool CheckMemory(const char* name);
     // False, with a message, when the expansion limit or the errors a parse reports have been

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinEngine/CPlotCharges.h"
+
 namespace Orvex::Containers
 {
 class INamedAttributes;
@@ -22,6 +24,9 @@ public:
     virtual bool ParseSkin(const char* file) = 0;
     // Puts the builder's default state back.
     virtual void ResetState() = 0;
+    // What the last parse charged its plots for the objects their samples evaluate, for the
+    // window to charge again when a state changes those objects; none are left here.
+    virtual CPlotCharges TakePlotCharges() { return CPlotCharges(); }
     // The variables handed to the parser before each pass (kept between parses), or null.
     virtual Containers::INamedAttributes* GetVariables() { return nullptr; }
     virtual ~ISkinUIFactory() {}

@@ -76,12 +76,21 @@ bool CPaintWatch::Check()
     {
         return true;
     }
+    Refuse();
+    return false;
+}
+
+void CPaintWatch::Refuse()
+{
+    if (refused)
+    {
+        return;
+    }
     refused = true;
     if (refusedCommand != nullptr)
     {
         refusedCommand->Execute();
     }
-    return false;
 }
 
 void CPaintWatch::Rearm()

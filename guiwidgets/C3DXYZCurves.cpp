@@ -1,5 +1,7 @@
 #include "guiwidgets/C3DXYZCurves.h"
 
+#include "gui/CPaintWatch.h"
+
 #include <algorithm>
 
 #include <GL/gl.h>
@@ -60,7 +62,10 @@ void C3DXYZCurves::DrawContent()
     float tB = lowB;
     float previous[3] = {viewerA.GetYPositionAt(tA, false), viewerB.GetYPositionAt(tB, false),
                          (tA + tB) / 2};
-    for (int i = 1; i < n; ++i)
+    // Each point evaluates both curves, which may be heavy: the frame's watch is read every
+    // batch of points, and the lines end where it refuses the frame.
+    GUI::CPaintWatch::CBatch batch;
+    for (int i = 1; i < n && batch.Next(); ++i)
     {
         tA += stepA;
         tB += stepB;

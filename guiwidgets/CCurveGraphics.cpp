@@ -4,6 +4,7 @@
 #include "datamodel/Controls/ICurveViewer.h"
 #include "datamodel/Controls/IParamViewerConfig.h"
 #include "graphics/IDrawSurface.h"
+#include "gui/CPaintWatch.h"
 #include "guiwidgets/RoundToPixel.h"
 
 #include <cstring>
@@ -169,11 +170,18 @@ void CCurveGraphics::DrawLineGraph(Graphics::IDrawSurface& surface, int n, float
     const bool vertical = viewer.IsVertical();
     float coordinate = 0.0f;
     float last = 0.0f;
+    // Each point evaluates the curve, which may be heavy: the frame's watch is read every batch
+    // of points, and a frame it refuses draws nothing of the graph.
+    GUI::CPaintWatch::CBatch batch;
     if (antiAlias)
     {
         std::vector<Graphics::C2DFloatPoint> points(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
         {
+            if (!batch.Next())
+            {
+                return;
+            }
             last = coordinate;
             if (vertical)
             {
@@ -202,6 +210,10 @@ void CCurveGraphics::DrawLineGraph(Graphics::IDrawSurface& surface, int n, float
     std::vector<Core::C2DPoint> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
     {
+        if (!batch.Next())
+        {
+            return;
+        }
         if (vertical)
         {
             points[i] = Core::C2DPoint(RoundToPixel(PositionAt(coordinate / h) * w),
@@ -237,8 +249,10 @@ void CCurveGraphics::DrawBarGraph(Graphics::IDrawSurface& surface, float stepX, 
     const bool vertical = viewer.IsVertical();
     const float length = static_cast<float>(vertical ? size.y : size.x);
     const float step = vertical ? stepY : stepX;
-    // A step too small to move the coordinate any further ends the bars instead of looping.
-    for (float c = 0.0f; c < length; c = c + step)
+    // A step too small to move the coordinate any further ends the bars instead of looping; so
+    // does a frame the watch refuses, read every batch of bars.
+    GUI::CPaintWatch::CBatch batch;
+    for (float c = 0.0f; c < length && batch.Next(); c = c + step)
     {
         if (antiAlias)
         {

@@ -3,6 +3,7 @@
 #include "datamodel/Controls/ICurveViewer.h"
 #include "datamodel/Controls/IParamViewerConfig.h"
 #include "graphics/IDrawSurface.h"
+#include "gui/CPaintWatch.h"
 #include "guiwidgets/RoundToPixel.h"
 
 #include <cstring>
@@ -129,11 +130,19 @@ void CXYCurvesGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     surface.SetPenColor(Graphics::CColor(color));
     surface.SetPenStyle(penStyle);
     float t = 0.0f;
+    // Each point evaluates both curves, which may be heavy: the frame's watch is read every batch
+    // of points, and a frame it refuses draws nothing of the graph.
+    GUI::CPaintWatch::CBatch batch;
     if (antiAlias)
     {
         std::vector<Graphics::C2DFloatPoint> points(static_cast<size_t>(n));
         for (int j = 0; j < n; ++j)
         {
+            if (!batch.Next())
+            {
+                surface.RestoreState();
+                return;
+            }
             const float hx = xViewer.GetYPositionAt(t, clip);
             const float hy = yViewer.GetYPositionAt(t, clip);
             points[j] = Graphics::C2DFloatPoint(hx * w, static_cast<float>(size.y) - hy * h - 1.0f);
@@ -153,6 +162,11 @@ void CXYCurvesGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
         std::vector<Core::C2DPoint> points(static_cast<size_t>(n));
         for (int j = 0; j < n; ++j)
         {
+            if (!batch.Next())
+            {
+                surface.RestoreState();
+                return;
+            }
             const float hx = xViewer.GetYPositionAt(t, clip);
             const float hy = yViewer.GetYPositionAt(t, clip);
             points[j] = Core::C2DPoint(RoundToPixel(hx * w), size.y - RoundToPixel(hy * h) - 1);

@@ -1,6 +1,5 @@
 #include "SkinEngine/ui/CSkinUIElementsHandler.h"
 
-#include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/CSkinParser.h"
 #include "SkinEngine/ISkinModel.h"
 #include "SkinEngine/ISkinModelExposure.h"
@@ -21,7 +20,6 @@
 #include "layout/CTableLayoutCell.h"
 #include "layout/IGroupLayoutCell.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -453,7 +451,7 @@ void CSkinUIElementsHandler::OpenWindow(GUI::IChildCreate* window)
 bool CSkinUIElementsHandler::BuildWidgets()
 {
     bool linked = modelFactory.LinkModel();
-    linked = ChargeLinkedEvaluations() && linked;
+    linked = (parser == nullptr || plotCharges.Charge(*parser)) && linked;
     if (state.groupCell != nullptr)
     {
         static_cast<Layout::ILayoutCell*>(state.groupCell)
@@ -481,45 +479,27 @@ bool CSkinUIElementsHandler::BuildWidgets()
     return linked;
 }
 
-void CSkinUIElementsHandler::AddLinkedEvaluationCharge(
-    long long samples, long long charged, std::function<long long(long long limit)> count)
+void CSkinUIElementsHandler::AddLinkedEvaluationCharge(long long samples, long long charged,
+                                                       CPlotCharges::TCount count)
 {
-    if (samples > 0 && count)
+    if (parser != nullptr)
     {
-        const char* element = parser != nullptr ? parser->GetCurrentElementName() : nullptr;
-        linkedEvaluationCharges.push_back(
-            {element != nullptr ? element : "", samples, charged, std::move(count)});
+        plotCharges.Add(parser->GetCurrentElementName(),
+                        parser->GetRelativeCurrentFile().GetString(), samples, charged,
+                        std::move(count));
     }
 }
 
-bool CSkinUIElementsHandler::ChargeLinkedEvaluations()
+CPlotCharges CSkinUIElementsHandler::TakePlotCharges()
 {
-    std::vector<CLinkedEvaluationCharge> charges;
-    charges.swap(linkedEvaluationCharges);
-    for (const CLinkedEvaluationCharge& charge : charges)
-    {
-        if (parser == nullptr || parser->IsRefused())
-        {
-            return false;
-        }
-        // No count need go past what the whole frame may draw: beyond it the plot is refused
-        // whatever the exact figure.
-        const long long limit =
-            charge.charged + CSkinLoadBudget::MaxDrawnPixels / charge.samples + 1;
-        const long long functions = std::min(charge.count(limit), limit);
-        if (functions > charge.charged &&
-            !parser->SpendDrawing(charge.samples * (functions - charge.charged),
-                                  charge.element.c_str()))
-        {
-            return false;
-        }
-    }
-    return true;
+    CPlotCharges taken = std::move(plotCharges);
+    plotCharges.Clear();
+    return taken;
 }
 
 void CSkinUIElementsHandler::Clear()
 {
-    linkedEvaluationCharges.clear();
+    plotCharges.Clear();
     for (auto& entry : openList)
     {
         delete entry.second;

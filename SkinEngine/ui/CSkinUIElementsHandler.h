@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinEngine/CPlotCharges.h"
 #include "SkinEngine/CSkinModelFactory.h"
 #include "SkinEngine/CSkinUIHandlerState.h"
 #include "SkinEngine/ISkinUI.h"
@@ -16,7 +17,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -228,7 +228,10 @@ public:
     // records its samples, what each was charged for evaluating, and how to count the function
     // objects one evaluation runs; BuildWidgets charges the difference once linked.
     void AddLinkedEvaluationCharge(long long samples, long long charged,
-                                   std::function<long long(long long limit)> count);
+                                   CPlotCharges::TCount count);
+    // The plots charged by the build, for the skin's window to charge again when a state
+    // changes what they show; none are left here.
+    CPlotCharges TakePlotCharges();
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinUI& GetSkinUI() const { return *skinUI; }
     ISkinUI* GetParentSkinUI() const { return parentUI; }
@@ -356,9 +359,6 @@ private:
     bool PreParseActionIds(const Containers::IConstNamedAttributes& attributes);
     bool PreParseXYCurveIds(const Containers::IConstNamedAttributes& attributes);
     bool PreParseView3D(const Containers::IConstNamedAttributes& attributes);
-    // Charges what the plots' samples evaluate beyond what they were charged for, once the
-    // model is linked; false, the parse refused, past the drawing bound.
-    bool ChargeLinkedEvaluations();
 
     CSkinParser* parser;
     std::vector<Layout::IGroupLayoutCell*> groupStack;
@@ -370,15 +370,8 @@ private:
     std::vector<int> textColorStack;
     TWidgetPair previousSibling;
     std::vector<std::pair<GUI::IChildCreate*, Core::ICommand*>> openList;
-    // Recorded by AddLinkedEvaluationCharge, charged and dropped by BuildWidgets.
-    struct CLinkedEvaluationCharge
-    {
-        std::string element;
-        long long samples;
-        long long charged;
-        std::function<long long(long long limit)> count;
-    };
-    std::vector<CLinkedEvaluationCharge> linkedEvaluationCharges;
+    // Recorded by AddLinkedEvaluationCharge, charged by BuildWidgets.
+    CPlotCharges plotCharges;
     std::vector<CSkinUIBuildItemFactory*> collectionItemFactories;
     CoreUtilities::CMemMessageLog* log;
     Graphics::CGraphicResourcesManager* resources;

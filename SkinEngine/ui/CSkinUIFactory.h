@@ -42,6 +42,7 @@ public:
     bool PreParseModel(const char* file) override;
     bool ParseSkin(const char* file) override;
     void ResetState() override;
+    CPlotCharges TakePlotCharges() override { return elementsHandler.TakePlotCharges(); }
     // The model factory's variables.
     Containers::INamedAttributes* GetVariables() override;
 

@@ -1005,6 +1005,86 @@ TEST(HostToolEditor, AlertsWhileDrawingAreWarningsOnStandardError)
     EXPECT_EQ("", quiet.err);
 }
 
+// A state restored while the editor shows its skin, setting the persistent curve an XY graph of
+// 65,536 points plots to 3,960 functions (within what a state holds): the graph is charged again
+// for it, and the skin refused as it would be at its opening (the editor falls back to the
+// factory skin), instead of drawing frames of a second each. A light state keeps the skin.
+TEST(HostToolEditor, AStateRestoredWhileTheSkinIsShownChargesItsPlotsAgain)
+{
+    const std::string folder = FreshFolder("open-state");
+    const std::string skin = folder + "/plot.xml";
+    const std::string preset = folder + "/plot.preset";
+    std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><version>2"
+                             "</version><progName>P</progName><inputParams><paramCount>0"
+                             "</paramCount></inputParams><GUI><useDefault>0</useDefault><skinFile>"
+                          << skin << "</skinFile></GUI></Preset>";
+    // The persistent curve w, the sum of count copies of x by a link, and without a sum a graph
+    // of it (which the sum would leave refused as the skin opens).
+    const auto writeSkin = [&](int count)
+    {
+        std::string sum = "<CURVE id=\"w\"/>";
+        if (count > 0)
+        {
+            std::string from = "t";
+            for (int i = 1; i < count; ++i)
+                from += ";t";
+            sum += "<CURVE_MULTI_LINK from=\"" + from + "\" to=\"w\" mux_function=\"+\"/>";
+        }
+        std::ofstream(skin, std::ios::trunc)
+            << "<SKIN><FORMULA_CURVE id=\"t\" formula=\"x\"/>" << sum
+            << "<PERSISTENT_OBJECTS object_ids=\"w\"/><EXPOSED_OBJECTS object_ids=\"t;w\"/>"
+            << (count > 0 ? ""
+                          : "<XY_CURVES_GRAPH x_curve_id=\"t\" y_curve_id=\"w\" color=\"#FFFFFF\" "
+                            "positions_count=\"65536\" width=\"300\" height=\"200\"/>")
+            << "</SKIN>";
+    };
+    const auto saveChunk = [&](int count, const std::string& chunk)
+    {
+        writeSkin(count);
+        const CProgramRun run =
+            RunProgram({"editor", AAXTest::BundlePath(false), "--preset-file", preset, "--png",
+                        folder + "/saved.png", "--save-chunk", chunk});
+        EXPECT_EQ(0, run.status) << run.err;
+    };
+    saveChunk(3959, folder + "/heavy.chunk");
+    saveChunk(3, folder + "/light.chunk");
+    // The skin shown: w holds one function until a state sets it.
+    writeSkin(0);
+    for (const bool heavy : {true, false})
+    {
+        SCOPED_TRACE(heavy ? "heavy" : "light");
+        CCommandLine line;
+        std::string error;
+        ASSERT_TRUE(line.Parse({"editor", AAXTest::BundlePath(false), "--preset-file", preset,
+                                "--png", folder + "/shown.png"},
+                               error))
+            << error;
+        PhaserHost::CEditorSession editor;
+        ASSERT_TRUE(editor.Open(line, error)) << error;
+        editor.RunUntilIdle(10.0);
+        std::vector<unsigned char> file;
+        std::vector<std::vector<unsigned char>> chunks;
+        ASSERT_TRUE(
+            PhaserHost::ReadFileBytes(folder + (heavy ? "/heavy.chunk" : "/light.chunk"), file));
+        ASSERT_TRUE(PhaserHost::UnpackChunks(file, chunks));
+        timespec start{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        for (const std::vector<unsigned char>& chunk : chunks)
+        {
+            EXPECT_EQ(AAX_SUCCESS, editor.GetInstance().RestoreChunk(chunk));
+        }
+        editor.RunUntilIdle(10.0);
+        EXPECT_TRUE(editor.Close(error)) << error;
+        timespec end{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+        EXPECT_LT(double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec),
+                  HostToolTest::kMaxPlotSeconds);
+        // Refused, the skin gives way to the factory skin.
+        EXPECT_EQ(!heavy,
+                  PngSize(folder + "/shown.png") == std::make_pair(uint32_t(300), uint32_t(200)));
+    }
+}
+
 namespace
 {
 

@@ -25,6 +25,15 @@
 namespace HostToolTest
 {
 
+// The processor time a skin refused for its plots' cost (or drawn within the frame's bound)
+// may take the editor: the frame's bound in an optimised build; the sanitizer build takes about
+// ten times as long for the same drawing.
+#if defined(__OPTIMIZE__)
+constexpr double kMaxPlotSeconds = 3.0;
+#else
+constexpr double kMaxPlotSeconds = 10.0;
+#endif
+
 // In a child made to run it: becomes the program with the arguments (its name first), or ends
 // with 127 when the program cannot be run.
 [[noreturn]] inline void ExecProgram(const char* program, const std::vector<std::string>& arguments)

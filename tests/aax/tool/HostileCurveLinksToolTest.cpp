@@ -210,11 +210,6 @@ std::string ColorMap(int side)
 // opens rather than drawn for half a minute; a formula calling a light curve still draws.
 TEST(HostileCurveLinksThroughTheEditor, AColourMapIsChargedForTheCurvesItsCellsEvaluate)
 {
-#if defined(__OPTIMIZE__)
-    const double maxSeconds = 3.0;
-#else
-    const double maxSeconds = 10.0;
-#endif
     const std::string formula = "<FORMULA_SURFACE id=\"s\" formula=\"c(x)*y\"/>";
     const std::string history = "<SURFACE_FROM_CURVE_OVER_TIME id=\"s\" curve_id=\"c\" "
                                 "refresh_time_ms=\"10\" duration_ms=\"1000\"/>";
@@ -249,7 +244,7 @@ TEST(HostileCurveLinksThroughTheEditor, AColourMapIsChargedForTheCurvesItsCellsE
             EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
             EXPECT_EQ("", run.err.substr(0, 2000));
         }
-        EXPECT_LT(run.cpuSeconds, maxSeconds);
+        EXPECT_LT(run.cpuSeconds, HostToolTest::kMaxPlotSeconds);
         EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
         EXPECT_EQ(std::string::npos, run.err.find("runtime error")) << run.err.substr(0, 2000);
     }

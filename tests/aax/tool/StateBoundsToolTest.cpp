@@ -277,6 +277,76 @@ TEST(StateBoundsThroughTheTool, DeepestAcceptedCurvesRunOnA512KilobyteStack)
     EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
 }
 
+// A chunk that sets a persistent curve to 3,960 functions (within what a state holds) is loaded
+// into a skin whose plot shows that curve, charged as it opened for the one function the curve
+// held then: the plot is charged again once the state is applied, and the skin refused as one
+// opening with that curve would be, instead of drawing frames of seconds each. A light state
+// shows the same skin.
+TEST(StateBoundsThroughTheTool, AStateThatGrowsAPlottedCurveIsChargedToItsPlots)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    const auto chunkOf = [&](int copies, const std::string& chunk)
+    {
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+        WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + WideCurve(copies) + "</SKIN>");
+        const CRun run = RunTool(
+            {"editor", bundle.root, "--png", folder + "/e.png", "--save-chunk", chunk}, config);
+        EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+    };
+    const std::string heavy = folder + "/heavy.chunk";
+    const std::string light = folder + "/light.chunk";
+    chunkOf(3959, heavy);
+    chunkOf(3, light);
+
+    const std::string curve = "<FORMULA_CURVE id=\"t\" formula=\"x\"/><CURVE id=\"w\"/>"
+                              "<PERSISTENT_OBJECTS object_ids=\"w\"/>"
+                              "<EXPOSED_OBJECTS object_ids=\"t;w\"/>";
+    const std::string graph = "<XY_CURVES_GRAPH x_curve_id=\"t\" y_curve_id=\"w\" "
+                              "positions_count=\"65536\" width=\"300\" height=\"200\"/>";
+    const std::string map = "<SURFACE_FROM_CURVE_OVER_TIME id=\"h\" curve_id=\"w\" "
+                            "refresh_time_ms=\"10\" duration_ms=\"1000\"/>"
+                            "<SURFACE_COLORMAP_2DPLOT surface_id=\"h\" width=\"1024\" "
+                            "height=\"1024\" sample_rate=\"1\"/>";
+    const struct
+    {
+        const char* name;
+        std::string skin;
+        const std::string& chunk;
+        // The element refused, or null when the skin is shown.
+        const char* refused;
+    } cases[] = {
+        {"an XY graph of 65,536 points", curve + graph, heavy, "XY_CURVES_GRAPH"},
+        {"a history colour map of 1,024 x 1,024", curve + map, heavy, "SURFACE_COLORMAP_2DPLOT"},
+        {"an XY graph of a light state", curve + graph, light, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+        WriteText(bundle.data + "/Skins/default.xml", "<SKIN>" + c.skin + "</SKIN>");
+        const CRun run = RunTool(
+            {"editor", bundle.root, "--png", folder + "/e.png", "--load-chunk", c.chunk}, config);
+        if (c.refused != nullptr)
+        {
+            EXPECT_EQ(1, run.status);
+            EXPECT_NE(std::string::npos,
+                      run.err.find(std::string(c.refused) +
+                                   ": skin refused, it needs more than its load budget allows "
+                                   "(more than 67108864 pixels drawn a frame"))
+                << run.err.substr(0, 2000);
+        }
+        else
+        {
+            EXPECT_EQ(0, run.status) << run.err.substr(0, 2000);
+            EXPECT_EQ(std::string::npos, run.err.find("refused")) << run.err.substr(0, 2000);
+        }
+        EXPECT_LT(run.cpuSeconds, HostToolTest::kMaxPlotSeconds);
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err.substr(0, 2000);
+    }
+}
+
 // Through the host library: the state chunk of a bundle whose model file holds such curves, saved
 // and restored by the instance that saved it and by a new one.
 TEST(StateBoundsThroughTheBundle, SavedStateChunksAreRestored)

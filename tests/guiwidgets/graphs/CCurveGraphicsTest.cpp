@@ -2,6 +2,7 @@
 #include "guiwidgets/CGUICurveViewer.h"
 
 #include "datamodel/Controls/CCurveViewer.h"
+#include "gui/CPaintWatch.h"
 #include "tests/datamodel/CountingListener.h"
 #include "tests/guiwidgets/graphs/GraphTestSupport.h"
 
@@ -296,4 +297,39 @@ TEST(CCurveGraphicsTest, TheWidgetIsNotMouseSensitiveAndTakesTheGraphicsSize)
     EXPECT_EQ(widget.GetSize().x, 40);
     EXPECT_EQ(widget.GetSize().y, 30);
     EXPECT_TRUE(widget.GetCurveGraphics().IsTransparent());
+}
+
+// The frame's paint watch is read every batch of points or bars: once it refuses the frame, the
+// graph stops within the batch (a line graph draws nothing of it); without a watch every column
+// is evaluated.
+TEST(CCurveGraphicsTest, AFrameOutOfTimeStopsTheGraphWithinABatch)
+{
+    using GUI::CPaintWatch;
+    const struct
+    {
+        const char* name;
+        bool bars;
+        bool antiAlias;
+    } cases[] = {{"line", false, false}, {"anti-aliased line", false, true}, {"bars", true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int evaluations = 0;
+        CurveFixture f(
+            kUnit, kUnit, [&](float x) { return ++evaluations, x; }, 2000, 50);
+        f.graphics.SetBarGraph(c.bars);
+        f.graphics.SetAntiAlias(c.antiAlias);
+        {
+            // The frame opens at the graph's first check, and has no time left after it.
+            CPaintWatch watch(0.0);
+            const CPaintWatch::CScope scope(&watch);
+            f.graphics.Draw(f.surface, nullptr);
+            EXPECT_TRUE(watch.IsRefused());
+        }
+        EXPECT_EQ(CPaintWatch::CBatch::Positions, evaluations);
+        EXPECT_TRUE(f.surface.CallsStartingWith("DrawPolyline").empty());
+        evaluations = 0;
+        f.graphics.Draw(f.surface, nullptr);
+        EXPECT_LE(2000, evaluations);
+    }
 }

@@ -2,6 +2,7 @@
 #include "guiwidgets/CXYCurvesViewer.h"
 
 #include "datamodel/Controls/CCurveViewer.h"
+#include "gui/CPaintWatch.h"
 #include "tests/datamodel/CountingListener.h"
 #include "tests/guiwidgets/graphs/GraphTestSupport.h"
 
@@ -143,4 +144,36 @@ TEST(CXYCurvesGraphicsTest, TheWidgetPlotsItsTwoCurvesAndIgnoresTheMouse)
     EXPECT_EQ(&widget.GetYCurveViewer().GetCurve(), &yCurve);
     widget.GetXYCurvesGraphics().SetSize(Core::C2DPoint(5, 7));
     EXPECT_EQ(widget.GetSize().x, 5);
+}
+
+// The frame's paint watch is read every batch of points: once it refuses the frame, the graph
+// stops within the batch and draws nothing of it; without a watch every point is evaluated.
+TEST(CXYCurvesGraphicsTest, AFrameOutOfTimeStopsTheGraphWithinABatch)
+{
+    using GUI::CPaintWatch;
+    for (const bool antiAlias : {false, true})
+    {
+        SCOPED_TRACE(antiAlias ? "anti-aliased" : "whole pixels");
+        int xEvaluations = 0;
+        int yEvaluations = 0;
+        XYFixture f([&](float t) { return ++xEvaluations, t; },
+                    [&](float t) { return ++yEvaluations, t; }, 100, 100);
+        f.graphics.SetAntiAlias(antiAlias);
+        f.graphics.SetPointsCount(65536);
+        {
+            // The frame opens at the graph's first check, and has no time left after it.
+            CPaintWatch watch(0.0);
+            const CPaintWatch::CScope scope(&watch);
+            f.graphics.Draw(f.surface, nullptr);
+            EXPECT_TRUE(watch.IsRefused());
+        }
+        EXPECT_EQ(CPaintWatch::CBatch::Positions, xEvaluations);
+        EXPECT_EQ(CPaintWatch::CBatch::Positions, yEvaluations);
+        EXPECT_TRUE(f.surface.CallsStartingWith("DrawPo").empty());
+        EXPECT_EQ("RestoreState", f.surface.calls.back());
+        xEvaluations = 0;
+        f.graphics.Draw(f.surface, nullptr);
+        EXPECT_EQ(65536, xEvaluations);
+        EXPECT_EQ(1u, f.surface.CallsStartingWith("DrawPo").size());
+    }
 }

@@ -3,6 +3,7 @@
 #include "datamodel/Objects/CCaptureCurve.h"
 #include "datamodel/Objects/CCaptureSurface.h"
 #include "datamodel/Objects/CParamInfo.h"
+#include "gui/CPaintWatch.h"
 #include "guiwidgets/C3DColorSurface.h"
 #include "guiwidgets/C3DGrid.h"
 #include "guiwidgets/C3DXYZCurves.h"
@@ -193,6 +194,21 @@ TEST_F(SceneFixture, XYZCurvesRunBothCurvesTogetherAlongZ)
     EXPECT_NEAR(v[7], 1.0f, 1e-3f) << "curve A at its high end";
     EXPECT_NEAR(v[8], 0.5f, 1e-3f) << "curve B at its high end";
     EXPECT_NEAR(v[9], 1.0f, 1e-2f) << "to the high ends";
+}
+
+// The frame's paint watch is read every batch of points: once it refuses the frame (it opens at
+// the first check and has no time left after it), the lines end within the batch.
+TEST_F(SceneFixture, XYZCurvesEndWithinABatchOnceTheFrameIsOutOfTime)
+{
+    Objects::CCaptureCurve curve;
+    curve.SetValue(Tests::CScaledCurve(1.0f));
+    C3DXYZCurves path(curve, curve);
+    path.SetPositionsCount(65536);
+    GUI::CPaintWatch watch(0.0);
+    const GUI::CPaintWatch::CScope scope(&watch);
+    EXPECT_EQ(gl.Record([&] { path.Draw(); }).size(),
+              static_cast<size_t>(GUI::CPaintWatch::CBatch::Positions));
+    EXPECT_TRUE(watch.IsRefused());
 }
 
 // Counts from a skin or a model value are outside input: every draw stays bounded.
