@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace OrvexX11
@@ -54,7 +53,6 @@ struct WindowsState
     xcb_atom_t maximizedVertAtom = XCB_NONE;
     xcb_atom_t maximizedHorzAtom = XCB_NONE;
     xcb_atom_t supportingCheckAtom = XCB_NONE;
-    xcb_atom_t pidAtom = XCB_NONE;
     xcb_atom_t workAreaAtom = XCB_NONE;
     xcb_atom_t currentDesktopAtom = XCB_NONE;
     xcb_atom_t frameExtentsAtom = XCB_NONE;
@@ -270,21 +268,6 @@ void SetWindowType(WindowsState& windows, const XWindow& entry)
                         windows.motifHintsAtom, 32, 5, motif);
 }
 
-// Which process on which machine shows the window (EWMH, ICCCM): a manager can offer to end an
-// editor that stopped answering.
-void SetProcess(const WindowsState& windows, const XWindow& entry)
-{
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
-    {
-        xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry.id, XCB_ATOM_WM_CLIENT_MACHINE,
-                            XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(host)), host);
-    }
-    const uint32_t pid = static_cast<uint32_t>(getpid());
-    xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry.id, windows.pidAtom, XCB_ATOM_CARDINAL,
-                        32, 1, &pid);
-}
-
 XWindow* Create(WindowsState& windows, NSWindow* window)
 {
     const EWindowRole role = RoleOf(window);
@@ -358,7 +341,7 @@ XWindow* Create(WindowsState& windows, NSWindow* window)
     static const char kClass[] = "phaser-host\0Orvex";
     xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_CLASS,
                         XCB_ATOM_STRING, 8, sizeof(kClass), kClass);
-    SetProcess(windows, *entry);
+    SayProcessAndMachine(entry->id);
     SetTitle(windows, *entry);
     windows.all.push_back(std::move(entry));
     return windows.all.back().get();
@@ -964,7 +947,6 @@ void WindowsConnected()
     windows.maximizedVertAtom = InternAtom("_NET_WM_STATE_MAXIMIZED_VERT");
     windows.maximizedHorzAtom = InternAtom("_NET_WM_STATE_MAXIMIZED_HORZ");
     windows.supportingCheckAtom = InternAtom("_NET_SUPPORTING_WM_CHECK");
-    windows.pidAtom = InternAtom("_NET_WM_PID");
     windows.workAreaAtom = InternAtom("_NET_WORKAREA");
     windows.currentDesktopAtom = InternAtom("_NET_CURRENT_DESKTOP");
     windows.frameExtentsAtom = InternAtom("_NET_FRAME_EXTENTS");
