@@ -246,7 +246,7 @@ void Center(id self, SEL)
     NSRect content = ContentRect(self);
     content.origin =
         NSMakePoint(area.origin.x + std::floor((area.size.width - content.size.width) / 2),
-                    area.origin.y + std::floor((area.size.height - content.size.height) / 3));
+                    area.origin.y + std::floor((area.size.height - content.size.height) * 2 / 3));
     NSRect centred = frame;
     centred.origin = content.origin;
     static_cast<NSWindow*>(self)->setFrameOrigin(

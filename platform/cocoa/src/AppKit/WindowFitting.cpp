@@ -141,6 +141,7 @@ void FindButtonRow(id self)
     }
     fit.pinned = std::move(row);
     fit.rowHeight = height;
+    fit.rowDocument = fit.document;
 }
 
 // Each view of the row where it shows: at the window's bottom edge, and across where it lies
@@ -154,6 +155,11 @@ void PlaceButtonRow(id self, NSPoint contentOrigin)
     const CGFloat documentWidth = state.fit.document.width;
     for (PinnedView& pinned : state.fit.pinned)
     {
+        NSView* view = static_cast<NSView*>(pinned.view);
+        if (!NSEqualRects(view->frame(), pinned.shownAt))
+        {
+            pinned.inContent = view->frame(); // laid out again by its owner since
+        }
         NSRect shown = FromBottom(content, pinned.inContent);
         if (width < documentWidth && shown.origin.x + shown.size.width / 2 > documentWidth / 2)
         {
@@ -162,7 +168,6 @@ void PlaceButtonRow(id self, NSPoint contentOrigin)
         shown.origin.x -= contentOrigin.x;
         shown.origin.y -= contentOrigin.y;
         shown = FromBottom(content, shown); // flipping back is flipping again
-        NSView* view = static_cast<NSView*>(pinned.view);
         if (!NSEqualRects(view->frame(), shown))
         {
             view->setFrameOrigin(shown.origin);
@@ -179,7 +184,8 @@ void UnpinButtonRow(id self)
     for (const PinnedView& pinned : fit.pinned)
     {
         NSView* view = static_cast<NSView*>(pinned.view);
-        if (view->superview() == StateOfWindow(self).contentView)
+        if (view->superview() == StateOfWindow(self).contentView &&
+            NSEqualRects(view->frame(), pinned.shownAt))
         {
             view->setFrameOrigin(pinned.inContent.origin);
         }
@@ -301,7 +307,8 @@ void PlaceContentView(id self)
     {
         return;
     }
-    if (!ShowsPart(self))
+    // A content of another size has its row found again.
+    if (!ShowsPart(self) || !NSEqualSizes(fit.document, fit.rowDocument))
     {
         UnpinButtonRow(self);
     }

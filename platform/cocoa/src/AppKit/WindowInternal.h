@@ -44,6 +44,7 @@ struct WindowFit
     bool clicking = false;           // a click gives a view the keys
     std::vector<PinnedView> pinned;  // the button row's views, while it is kept in view
     CGFloat rowHeight = 0;           // the height of the content's bottom strip that holds it
+    NSSize rowDocument = {0, 0};     // the content's size when the row was found
 };
 
 // A window's state (NSWindow.cpp owns it, but for its fitting part).
