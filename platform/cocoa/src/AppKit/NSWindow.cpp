@@ -108,6 +108,7 @@ void Dealloc(id self, SEL _cmd)
         std::vector<id>& siblings = State(state.parent).children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
+    OrvexCocoa::UnpinButtonRow(self);
     if (state.contentView != nil)
     {
         OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(state.contentView), nullptr);
@@ -151,6 +152,7 @@ void SetContentView(id self, SEL, id view)
     {
         static_cast<NSView*>(view)->removeFromSuperview();
     }
+    OrvexCocoa::UnpinButtonRow(self); // the old content's row goes back into it
     id old = state.contentView;
     state.contentView = nil;
     state.firstResponder = nil;

@@ -123,11 +123,16 @@ void FindButtonRow(id self)
         const NSRect frame = FromBottom(content, view->frame());
         if (NSMaxY(frame) <= top)
         {
-            row.push_back({view, view->frame(), view->frame()});
+            row.push_back({objc_retain(view), view->frame(), view->frame()});
         }
         else if (frame.origin.y < top)
         {
-            return; // a view reaches into the row: it is no row of its own
+            // A view reaches into the row: it is no row of its own.
+            for (const PinnedView& pinned : row)
+            {
+                objc_release(pinned.view);
+            }
+            return;
         }
         else
         {
@@ -137,6 +142,10 @@ void FindButtonRow(id self)
     const CGFloat height = std::min(top + kRowMargin, above);
     if (height > fit.document.height / 2)
     {
+        for (const PinnedView& pinned : row)
+        {
+            objc_release(pinned.view);
+        }
         return;
     }
     fit.pinned = std::move(row);
@@ -151,6 +160,14 @@ void PlaceButtonRow(id self, NSPoint contentOrigin)
 {
     WindowState& state = StateOfWindow(self);
     NSView* content = static_cast<NSView*>(state.contentView);
+    for (const PinnedView& pinned : state.fit.pinned)
+    {
+        if (static_cast<NSView*>(pinned.view)->superview() != content)
+        {
+            UnpinButtonRow(self); // its owner took a view away: found again as it draws
+            return;
+        }
+    }
     const CGFloat width = ContentRect(self).size.width;
     const CGFloat documentWidth = state.fit.document.width;
     for (PinnedView& pinned : state.fit.pinned)
@@ -175,23 +192,6 @@ void PlaceButtonRow(id self, NSPoint contentOrigin)
         }
         pinned.shownAt = shown;
     }
-}
-
-// The row goes back where it lies in the content (the window shows all of it again).
-void UnpinButtonRow(id self)
-{
-    WindowFit& fit = Fit(self);
-    for (const PinnedView& pinned : fit.pinned)
-    {
-        NSView* view = static_cast<NSView*>(pinned.view);
-        if (view->superview() == StateOfWindow(self).contentView &&
-            NSEqualRects(view->frame(), pinned.shownAt))
-        {
-            view->setFrameOrigin(pinned.inContent.origin);
-        }
-    }
-    fit.pinned.clear();
-    fit.rowHeight = 0;
 }
 
 // The content scrolled as far as it goes towards the point; it draws again where it moved.
@@ -267,6 +267,24 @@ void DrawButtonRow(id self, CGContextRef context)
 }
 
 } // namespace
+
+void UnpinButtonRow(id self)
+{
+    WindowFit& fit = Fit(self);
+    std::vector<PinnedView> pinned;
+    pinned.swap(fit.pinned);
+    fit.rowHeight = 0;
+    for (const PinnedView& each : pinned)
+    {
+        NSView* view = static_cast<NSView*>(each.view);
+        if (view->superview() == StateOfWindow(self).contentView &&
+            NSEqualRects(view->frame(), each.shownAt))
+        {
+            view->setFrameOrigin(each.inContent.origin);
+        }
+        objc_release(each.view);
+    }
+}
 
 NSSize ShownContentSize(id self, NSSize document)
 {

@@ -25,7 +25,7 @@ NSRect FrameRectForContent(NSRect content, NSUInteger style);
 // content view's coordinates) and where it was last put to show.
 struct PinnedView
 {
-    id view = nil; // not retained: a subview of the content view, which holds it
+    id view = nil; // retained while it is kept in view
     NSRect inContent = NSZeroRect;
     NSRect shownAt = NSZeroRect;
 };
@@ -87,6 +87,9 @@ NSSize ShownContentSize(id window, NSSize document);
 // The content view at its whole size, moved by how far it is scrolled, and the button row
 // where it shows.
 void PlaceContentView(id window);
+// The button row goes back where it lies in the content and is let go (the window shows all
+// of it again, or its content view or the window goes).
+void UnpinButtonRow(id window);
 // Before the content draws: the button row is found and put in view, once the window has it.
 void PrepareToDraw(id window);
 // Drawn over the content after it drew: the button row and the bars.
