@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace LiveTest
 {
@@ -85,17 +84,6 @@ TEST_F(KeyboardLiveTest, TabAndShiftTabInTheFineEditBoxLeaveItAndTheEditorLivesO
         x.Wheel(window, gain.x, gain.y, -1);
         EXPECT_LT(RunUntilMoved(gain.id, now), now) << "the editor no longer takes the wheel";
     }
-}
-
-// When the global preferences file was last written (0 when there is none): a file of the
-// test's settings folder that holds them.
-int64_t GlobalSettingsWritten()
-{
-    struct stat info;
-    const std::string file = GlobalSettingsFile();
-    return !file.empty() && stat(file.c_str(), &info) == 0
-               ? static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
-               : 0;
 }
 
 // The state chunk ('skrv'): the plug-in's state document, the preset's settings included.

@@ -15,6 +15,7 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -222,6 +224,11 @@ protected:
         {
             return;
         }
+        SetUpDesktop();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         PhaserHost::CCommandLine line;
         std::string error;
         ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
@@ -234,6 +241,9 @@ protected:
 
     // The bundle whose editor the test opens.
     virtual const char* Bundle() const { return ORVEX_STEREO_BUNDLE; }
+    // What the desktop shows before the editor opens (windows of the test's own, such as a
+    // panel, noted in desktopWindows).
+    virtual void SetUpDesktop() {}
 
     void TearDown() override
     {
@@ -275,13 +285,14 @@ protected:
     // A tooltip whose wait (the platform's delay, 1 s) began before has shown, or never will.
     void RunPastTheTooltipDelay() { RunPast(1.2); }
 
-    // The mapped windows other than the editor's.
+    // The mapped windows other than the editor's and the desktop's.
     std::vector<xcb_window_t> Others()
     {
         std::vector<xcb_window_t> others;
         for (xcb_window_t shown : x.MappedWindows())
         {
-            if (shown != window)
+            if (shown != window && std::find(desktopWindows.begin(), desktopWindows.end(), shown) ==
+                                       desktopWindows.end())
             {
                 others.push_back(shown);
             }
@@ -539,7 +550,19 @@ protected:
 
     PhaserHost::CEditorSession editor;
     xcb_window_t window = 0;
+    std::vector<xcb_window_t> desktopWindows;
 };
+
+// When the global preferences file was last written (0 when there is none): a file of the
+// test's settings folder that holds them.
+inline int64_t GlobalSettingsWritten()
+{
+    struct stat info;
+    const std::string file = GlobalSettingsFile();
+    return !file.empty() && stat(file.c_str(), &info) == 0
+               ? static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+               : 0;
+}
 
 // The editor of a user whose settings folder exists (the test's XDG_CONFIG_HOME), as a user's
 // does: the plug-in saves its global settings in a folder it makes there.

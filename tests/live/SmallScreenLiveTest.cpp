@@ -1,10 +1,14 @@
-// The editor and its settings dialogs on a screen smaller than they are (640 x 480): each window
-// lies within the screen, and what does not fit scrolls into view by the bars at its right and
-// bottom edges, so that the editor's menu button and the dialogs' Ok and Cancel can be clicked.
+// The editor and its dialogs on screens smaller than they are: at 640 x 480 with a panel that
+// takes the top of the work area (a dock window of the test's own, under a window manager), and
+// at 517 x 333. Each window lies within the work area as the manager reports it; what does not
+// fit scrolls into view by the bars at the right and bottom edges of the part that scrolls,
+// while a dialog's row of buttons stays in view below it. The editor's menu button, scrolled to,
+// opens the menu, and the dialogs' Ok and Cancel, clicked where they show, do what they say.
 // Run bare and, as "/openbox", under openbox.
 
 #include "tests/live/LiveFixture.h"
 
+#include <filesystem>
 #include <string>
 
 namespace LiveTest
@@ -12,170 +16,322 @@ namespace LiveTest
 namespace
 {
 
-const int kScreenWidth = 640;
-const int kScreenHeight = 480;
-// The editor's and the settings dialogs' whole content sizes.
+// The editor's whole content width.
 const int kEditorWidth = 692;
 const int kBarWidth = 10;
 const uint32_t kThumb = 0x595959; // a bar's thumb
-// The dialogs' Cancel button: its centre from the content's right and bottom edges.
-const int kCancelFromRight = 46;
-const int kCancelFromBottom = 19;
 // The main menu's rows (after its three separators).
+const int kSavePresetRow = 9;
 const int kPresetSettingsRow = 10;
 const int kGlobalSettingsRow = 11;
+// The height of the panel at the top of the screen: what is left below it is less than the
+// save panel and the settings dialogs need with a manager's frame, though not less than the
+// screen is.
+const int kPanelHeight = 64;
 
-class SmallScreenLiveTest : public LiveEditorTest
+// A button of a dialog: its centre from the dialog's right and bottom edges.
+struct CButtonPlace
+{
+    const char* name;
+    int fromRight;
+    int fromBottom;
+};
+const CButtonPlace kSettingsOk = {"Ok", 131, 19};
+const CButtonPlace kSettingsCancel = {"Cancel", 46, 19};
+const CButtonPlace kSavePanelSave = {"Save", 68, 29};
+const CButtonPlace kSavePanelCancel = {"Cancel", 172, 29};
+
+struct CRect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool Holds(int px, int py) const
+    {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+    bool Holds(const CRect& other) const
+    {
+        return other.x >= x && other.y >= y && other.x + other.width <= x + width &&
+               other.y + other.height <= y + height;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const CRect& rect)
+{
+    return out << rect.width << "x" << rect.height << " at " << rect.x << "," << rect.y;
+}
+
+class SmallScreenLiveTest : public LiveSettingsEditorTest
 {
 protected:
-    const char* Screen() const override { return "640x480x24"; }
-
-    // Whether the window lies within the screen; says where it is when not.
-    ::testing::AssertionResult OnScreen(xcb_window_t shown)
+    // Under a window manager, a panel along the top of the screen: a dock window with a strut,
+    // which the manager takes off the work area. Ready once the work area says so.
+    void AddPanel()
     {
-        int left = 0, top = 0, width = 0, height = 0;
-        if (!x.Geometry(shown, &left, &top, &width, &height))
+        if (!x.UnderWindowManager())
         {
-            return ::testing::AssertionFailure() << "no geometry";
+            GTEST_SKIP() << "a panel takes room of the work area only under a window manager";
         }
-        if (left < 0 || top < 0 || left + width > kScreenWidth || top + height > kScreenHeight)
-        {
-            return ::testing::AssertionFailure()
-                   << "at " << left << "," << top << ", " << width << "x" << height;
-        }
-        return ::testing::AssertionSuccess();
+        const std::vector<int> screen = x.WorkArea();
+        xcb_connection_t* link = x.Get();
+        const xcb_window_t panel = xcb_generate_id(link);
+        const uint32_t black = 0;
+        xcb_create_window(link, XCB_COPY_FROM_PARENT, panel, x.Root(), 0, 0,
+                          static_cast<uint16_t>(screen[2]), kPanelHeight, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                          &black);
+        const xcb_atom_t dock = x.Atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dock);
+        // left, right, top, bottom, then each side's start and end
+        const uint32_t strut[12] = {
+            0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, static_cast<uint32_t>(screen[2] - 1), 0, 0};
+        xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_STRUT"),
+                            XCB_ATOM_CARDINAL, 32, 4, strut);
+        // Where it is put (a program's position and size): a manager places it nowhere else.
+        const uint32_t hints[18] = {1 | 2 | 4 | 8, 0, 0, static_cast<uint32_t>(screen[2]),
+                                    kPanelHeight};
+        xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+        xcb_map_window(link, panel);
+        xcb_flush(link);
+        desktopWindows.push_back(panel);
+        ASSERT_TRUE(WaitFor([&] { return x.WorkArea()[1] >= kPanelHeight; }))
+            << "the window manager left the panel's room in the work area";
     }
 
-    // Waits until the window lies within the screen (under a window manager it fits what the
-    // manager's frame leaves once it is framed) (user's thread).
-    ::testing::AssertionResult ComesOnScreen(xcb_window_t shown)
+    CRect WorkArea()
     {
-        WaitFor([&] { return static_cast<bool>(OnScreen(shown)); });
-        return OnScreen(shown);
+        const std::vector<int> area = x.WorkArea();
+        return {area[0], area[1], area[2], area[3]};
     }
 
-    // Turns the wheel down over the window's bars until their thumbs show at the far ends (the
-    // vertical one's bottom, the horizontal one's right) (user's thread).
-    void ScrollToTheBottomRight(xcb_window_t shown, bool down)
+    CRect Place(xcb_window_t shown)
     {
-        int left = 0, top = 0, width = 0, height = 0;
-        x.Geometry(shown, &left, &top, &width, &height);
-        const auto wheelUntilThumbAt = [&](int x0, int y0, int thumbX, int thumbY)
+        CRect rect;
+        x.Geometry(shown, &rect.x, &rect.y, &rect.width, &rect.height);
+        return rect;
+    }
+
+    // Whether the window lies within the work area, the manager's frame round it included;
+    // says where they are when not.
+    ::testing::AssertionResult InWorkArea(xcb_window_t shown)
+    {
+        const CRect frame = Place(x.FrameOf(shown));
+        const CRect area = WorkArea();
+        if (frame.width > 0 && area.Holds(frame))
         {
-            for (int step = 0; step < 10; ++step)
-            {
-                x.Wheel(shown, x0, y0, -1);
-            }
-            return WaitFor(
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "framed " << frame << ", the work area " << area;
+    }
+
+    // Waits until the window lies within the work area (under a window manager it fits what
+    // the manager's frame leaves once it is framed) (user's thread).
+    ::testing::AssertionResult ComesIntoWorkArea(xcb_window_t shown)
+    {
+        WaitFor([&] { return static_cast<bool>(InWorkArea(shown)); });
+        return InWorkArea(shown);
+    }
+
+    // Whether a point of the window (its top-left coordinates) shows on it within the work area.
+    ::testing::AssertionResult ShowsInWorkArea(xcb_window_t shown, int px, int py)
+    {
+        const CRect place = Place(shown);
+        const CRect area = WorkArea();
+        const int sx = place.x + px;
+        const int sy = place.y + py;
+        if (place.Holds(sx, sy) && area.Holds(sx, sy))
+        {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << sx << "," << sy << " on the window " << place << ", the work area " << area;
+    }
+
+    // Turns the wheel down over the editor's bottom bar until its thumb shows at the right end,
+    // where the menu button is; the button's x then (user's thread).
+    int ScrollTheEditorToItsMenu()
+    {
+        const CRect place = Place(window);
+        if (place.width >= kEditorWidth)
+        {
+            return kMenuButtonX;
+        }
+        bool atTheEnd = false;
+        for (int turn = 0; turn < 5 && !atTheEnd; ++turn)
+        {
+            x.Wheel(window, place.width / 2, place.height - kBarWidth / 2, -10);
+            atTheEnd = WaitFor(
                 [&]
                 {
-                    const CPicture picture = x.Grab(shown);
-                    return !picture.pixels.empty() && picture.At(thumbX, thumbY) == kThumb;
-                });
-        };
-        EXPECT_TRUE(wheelUntilThumbAt(width / 2, height - kBarWidth / 2, width - kBarWidth - 3,
-                                      height - kBarWidth / 2))
-            << "no scroll to the right end";
-        if (down)
+                    const CPicture picture = x.Grab(window);
+                    return !picture.pixels.empty() &&
+                           picture.At(place.width - kBarWidth / 2 - 3,
+                                      place.height - kBarWidth / 2) == kThumb;
+                },
+                kPatience / 5);
+        }
+        EXPECT_TRUE(atTheEnd) << "the editor did not scroll to its right end";
+        return kMenuButtonX - (kEditorWidth - place.width);
+    }
+
+    // The main menu from its button, wherever the editor shows it, and the row chosen; the
+    // window it opens, titled so, once it lies within the work area and is drawn; 0 when none
+    // did (user's thread).
+    xcb_window_t OpenFromTheMenuButton(int row, const std::string& title)
+    {
+        const int menuX = ScrollTheEditorToItsMenu();
+        EXPECT_TRUE(ShowsInWorkArea(window, menuX, kMenuButtonY)) << "the menu button";
+        x.Click(window, menuX, kMenuButtonY);
+        // The menu, among the other windows: the tallest, once it is tall enough for the row. A
+        // tooltip of the button may show too, and so may the submenu of the first row, where
+        // the menu opens under the pointer.
+        xcb_window_t menu = 0;
+        WaitFor(
+            [&]
+            {
+                int tallest = RowCentre(row, 3) + kMenuRow - 1;
+                for (const xcb_window_t other : Others())
+                {
+                    if (Place(other).height > tallest)
+                    {
+                        menu = other;
+                        tallest = Place(other).height;
+                    }
+                }
+                return menu != 0;
+            });
+        if (menu == 0)
         {
-            EXPECT_TRUE(wheelUntilThumbAt(width - kBarWidth / 2, height / 2, width - kBarWidth / 2,
-                                          height - kBarWidth - 3))
-                << "no scroll to the bottom";
+            ADD_FAILURE() << "the menu button opened no menu";
+            return 0;
+        }
+        WaitForDrawn(menu);
+        EXPECT_TRUE(ChooseRow(menu, 40, RowCentre(row, 3)));
+        xcb_window_t shown = 0;
+        WaitFor([&] { return (shown = FindTitled(title)) != 0; });
+        if (shown == 0)
+        {
+            ADD_FAILURE() << title << " did not open";
+            return 0;
+        }
+        EXPECT_TRUE(ComesIntoWorkArea(shown)) << title;
+        EXPECT_TRUE(WaitForDrawn(shown)) << title;
+        EXPECT_TRUE(WaitForKeys(shown)) << title << " never had the keyboard";
+        return shown;
+    }
+
+    // Clicks the button where it shows on the dialog, which must be within the work area; a
+    // button that ends the dialog has ended it then (user's thread).
+    bool ClickToClose(xcb_window_t dialog, const CButtonPlace& button, const std::string& shot)
+    {
+        const CRect place = Place(dialog);
+        const int bx = place.width - button.fromRight;
+        const int by = place.height - button.fromBottom;
+        SaveShot(dialog, shot);
+        EXPECT_TRUE(ShowsInWorkArea(dialog, bx, by)) << button.name;
+        x.Click(dialog, bx, by);
+        return WaitFor([&] { return !x.IsMapped(dialog); });
+    }
+
+    // Every dialog of the menu, each closed by Ok and by Cancel where they show: Global
+    // Settings saves the settings by Ok only, Preset Settings closes by each, the save panel
+    // saves the preset (a name with the test's folder typed) by Save only.
+    void EveryDialogsButtonsWork()
+    {
+        struct CCase
+        {
+            int row;
+            const char* title;
+            const CButtonPlace* button;
+            const char* shot;
+        };
+        const CCase cases[] = {
+            {kGlobalSettingsRow, "Skarvel's Phaser (Stereo) Global Settings", &kSettingsCancel,
+             "global-settings"},
+            {kGlobalSettingsRow, "Skarvel's Phaser (Stereo) Global Settings", &kSettingsOk,
+             "global-settings"},
+            {kPresetSettingsRow, "Skarvel's Phaser (Stereo) Current Preset Settings",
+             &kSettingsCancel, "preset-settings"},
+            {kPresetSettingsRow, "Skarvel's Phaser (Stereo) Current Preset Settings", &kSettingsOk,
+             "preset-settings"},
+            {kSavePresetRow, "Save Preset", &kSavePanelCancel, "save-preset"},
+            {kSavePresetRow, "Save Preset", &kSavePanelSave, "save-preset"}};
+        const std::string saved = OrvexTest::TestFolder() + "/small.preset";
+        for (const CCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.title) + ", " + c.button->name);
+            const bool ok = c.button == &kSettingsOk || c.button == &kSavePanelSave;
+            const int64_t settingsBefore = GlobalSettingsWritten();
+            RunPast(0.6); // past the double-click interval: earlier clicks count for nothing
+            bool closed = false;
+            ASSERT_TRUE(RunUser(
+                [&]
+                {
+                    const xcb_window_t dialog = OpenFromTheMenuButton(c.row, c.title);
+                    if (dialog == 0)
+                    {
+                        return;
+                    }
+                    if (c.row == kSavePresetRow)
+                    {
+                        x.KeyDown(kSymControl); // all the name selected: the typing replaces it
+                        x.Key('a');
+                        x.KeyUp(kSymControl);
+                        x.Type(saved);
+                    }
+                    closed = ClickToClose(dialog, *c.button, c.shot);
+                }));
+            EXPECT_TRUE(closed) << "the dialog stayed open";
+            // What Ok and Save write is written as the dialog ends; Cancel writes nothing.
+            std::error_code error;
+            const auto wrote = [&]
+            {
+                return c.row == kGlobalSettingsRow ? GlobalSettingsWritten() != settingsBefore
+                       : c.row == kSavePresetRow   ? std::filesystem::exists(saved, error)
+                                                   : ok;
+            };
+            if (ok)
+            {
+                EXPECT_TRUE(RunUntil(wrote)) << "nothing written";
+            }
+            else
+            {
+                RunPosted();
+                EXPECT_FALSE(wrote()) << "written by Cancel";
+            }
         }
     }
 };
 
-// The editor is scrolled to its right end, where its menu button is; Preset Settings (taller
-// and wider than the screen) and Global Settings (wider) open within the screen, and their
-// Cancel, scrolled to, closes them.
-TEST_F(SmallScreenLiveTest, TheEditorsMenuAndTheDialogsButtonsAreReachable)
+// 640 x 480, a panel along the top.
+class SmallScreenWithPanelLiveTest : public SmallScreenLiveTest
 {
-    bool editorOnScreen = false;
-    int menuX = 0;
-    ASSERT_TRUE(RunUser(
-        [&]
-        {
-            editorOnScreen = static_cast<bool>(ComesOnScreen(window));
-            EXPECT_TRUE(OnScreen(window));
-            ScrollToTheBottomRight(window, false);
-            int left = 0, top = 0, width = 0, height = 0;
-            x.Geometry(window, &left, &top, &width, &height);
-            menuX = kMenuButtonX - (kEditorWidth - width);
-        }));
-    EXPECT_TRUE(editorOnScreen);
-    for (const int row : {kPresetSettingsRow, kGlobalSettingsRow})
-    {
-        SCOPED_TRACE("row " + std::to_string(row));
-        RunPast(0.6); // past the double-click interval: earlier clicks count for nothing
-        bool menuOpened = false, dialogOpened = false, cancelled = false;
-        ASSERT_TRUE(RunUser(
-            [&]
-            {
-                x.Click(window, menuX, kMenuButtonY);
-                // The menu, among the other windows: the one tall enough for the row. A
-                // tooltip of the button may show too, and so may the submenu of the first row,
-                // where the menu opens under the pointer.
-                xcb_window_t menu = 0;
-                WaitFor(
-                    [&]
-                    {
-                        for (const xcb_window_t other : Others())
-                        {
-                            int left = 0, top = 0, width = 0, height = 0;
-                            if (x.Geometry(other, &left, &top, &width, &height) &&
-                                height >= RowCentre(row, 3) + kMenuRow)
-                            {
-                                menu = other;
-                            }
-                        }
-                        return menu != 0;
-                    });
-                menuOpened = menu != 0;
-                if (!menuOpened)
-                {
-                    return;
-                }
-                EXPECT_TRUE(OnScreen(menu));
-                WaitForDrawn(menu);
-                int menuLeft = 0, menuTop = 0, menuWidth = 0, menuHeight = 0;
-                x.Geometry(menu, &menuLeft, &menuTop, &menuWidth, &menuHeight);
-                EXPECT_TRUE(ChooseRow(menu, 40, RowCentre(row, 3)))
-                    << "the menu at " << menuLeft << "," << menuTop << " " << menuWidth << "x"
-                    << menuHeight << " among " << Others().size() << " other windows";
-                xcb_window_t dialog = 0;
-                WaitFor(
-                    [&]
-                    {
-                        dialog = 0;
-                        for (const xcb_window_t other : Others())
-                        {
-                            dialog = x.Title(other).find("Settings") != std::string::npos
-                                         ? other
-                                         : dialog;
-                        }
-                        return dialog != 0;
-                    });
-                // Only a window wholly on the screen can be read back, so once it is there.
-                const bool onScreen = dialog != 0 && ComesOnScreen(dialog);
-                EXPECT_TRUE(dialog == 0 || onScreen) << x.Title(dialog);
-                dialogOpened = onScreen && WaitForDrawn(dialog);
-                if (!dialogOpened)
-                {
-                    return;
-                }
-                // Both are wider than the screen; Preset Settings is taller too, and Global
-                // Settings is with the bar below it.
-                ScrollToTheBottomRight(dialog, true);
-                int left = 0, top = 0, width = 0, height = 0;
-                x.Geometry(dialog, &left, &top, &width, &height);
-                x.Click(dialog, width - kBarWidth - kCancelFromRight,
-                        height - kBarWidth - kCancelFromBottom);
-                cancelled = WaitFor([&] { return !x.IsMapped(dialog); });
-            }));
-        EXPECT_TRUE(menuOpened) << "the menu button opened no menu";
-        EXPECT_TRUE(dialogOpened) << "the dialog did not open";
-        EXPECT_TRUE(cancelled) << "Cancel did not close the dialog";
-    }
+protected:
+    const char* Screen() const override { return "640x480x24"; }
+    void SetUpDesktop() override { AddPanel(); }
+};
+
+// 517 x 333, bare or with a window manager's frames.
+class SmallerScreenLiveTest : public SmallScreenLiveTest
+{
+protected:
+    const char* Screen() const override { return "517x333x24"; }
+};
+
+TEST_F(SmallScreenWithPanelLiveTest, TheEditorsMenuAndEveryDialogsButtonsShowInTheWorkArea)
+{
+    ASSERT_TRUE(RunUser([&] { EXPECT_TRUE(ComesIntoWorkArea(window)) << "the editor"; }));
+    EveryDialogsButtonsWork();
+}
+
+TEST_F(SmallerScreenLiveTest, TheEditorsMenuAndEveryDialogsButtonsShowInTheWorkArea)
+{
+    ASSERT_TRUE(RunUser([&] { EXPECT_TRUE(ComesIntoWorkArea(window)) << "the editor"; }));
+    EveryDialogsButtonsWork();
 }
 
 } // namespace

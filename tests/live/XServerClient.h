@@ -573,6 +573,41 @@ public:
         return known;
     }
 
+    // The window's top-level ancestor, the child of the root that holds it: a window manager's
+    // frame round it, or the window itself on a bare server; 0 when it is gone.
+    xcb_window_t FrameOf(xcb_window_t window)
+    {
+        while (window != 0)
+        {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+            const xcb_window_t parent = tree != nullptr ? tree->parent : 0;
+            free(tree);
+            if (parent == root || parent == 0)
+            {
+                return parent == root ? window : 0;
+            }
+            window = parent;
+        }
+        return 0;
+    }
+
+    // What the window manager leaves to windows (_NET_WORKAREA of the current desktop: x, y,
+    // width, height), the whole screen when none says.
+    std::vector<int> WorkArea()
+    {
+        const std::vector<uint32_t> areas = Property32(root, "_NET_WORKAREA");
+        const std::vector<uint32_t> desktop = Property32(root, "_NET_CURRENT_DESKTOP");
+        const size_t at = 4 * (desktop.empty() ? 0 : desktop.front());
+        if (areas.size() >= at + 4)
+        {
+            return {static_cast<int>(areas[at]), static_cast<int>(areas[at + 1]),
+                    static_cast<int>(areas[at + 2]), static_cast<int>(areas[at + 3])};
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        return {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    }
+
     // The window's pixels as the server shows them.
     CPicture Grab(xcb_window_t window)
     {

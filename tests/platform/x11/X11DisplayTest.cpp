@@ -291,24 +291,39 @@ std::string Xprop(xcb_window_t id, const char* property)
 }
 
 // A window manager can tell which process on which machine shows the window (and offer to end
-// one that hangs).
+// one that hangs); so can a tool that lists the windows of the back end's connection, its own
+// hidden ones included (its ids share the shown window's client part).
 TEST_F(X11DisplayTest, EveryWindowSaysItsProcessAndMachine)
 {
     const xcb_window_t xid = Shown();
     ASSERT_NE(xid, 0u);
     char host[256] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    EXPECT_EQ(x.Property32(xid, "_NET_WM_PID"),
-              std::vector<uint32_t>{static_cast<uint32_t>(getpid())});
-    xcb_get_property_reply_t* machine = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, xid, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 0, 64),
-        nullptr);
-    ASSERT_NE(machine, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(machine)),
-                          xcb_get_property_value_length(machine)),
-              host);
-    free(machine);
+    const uint32_t client = ~xcb_get_setup(connection)->resource_id_mask;
+    int ours = 0;
+    for (const xcb_window_t each : x.Children(x.Root()))
+    {
+        if ((each & client) != (xid & client))
+        {
+            continue;
+        }
+        ++ours;
+        EXPECT_EQ(x.Property32(each, "_NET_WM_PID"),
+                  std::vector<uint32_t>{static_cast<uint32_t>(getpid())})
+            << "window " << each;
+        xcb_get_property_reply_t* machine =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, each, XCB_ATOM_WM_CLIENT_MACHINE,
+                                                    XCB_ATOM_STRING, 0, 64),
+                                   nullptr);
+        ASSERT_NE(machine, nullptr);
+        EXPECT_EQ(std::string(static_cast<const char*>(xcb_get_property_value(machine)),
+                              xcb_get_property_value_length(machine)),
+                  host)
+            << "window " << each;
+        free(machine);
+    }
+    EXPECT_GE(ours, 3) << "the shown window, the wake window and the selection window";
     if (system("command -v xprop >/dev/null 2>&1") == 0)
     {
         EXPECT_EQ(Xprop(xid, "_NET_WM_PID"),

@@ -41,6 +41,9 @@ NSPoint ViewPointToWindow(NSView* view, NSPoint point);
 NSPoint WindowPointToView(NSView* view, NSPoint point);
 // Draws the marked parts of the tree into the context (the window's, y-up, base coordinates).
 void DisplayViewTree(NSView* view, CGContextRef context, bool everything);
+// Draws the view's own part of the rectangle (its coordinates) into the context, not its
+// subviews.
+void DrawViewAlone(NSView* view, CGContextRef context, NSRect rect);
 // Whether a view of the tree that is not hidden is marked for display.
 bool ViewTreeNeedsDisplay(NSView* view);
 
@@ -58,10 +61,12 @@ void ExitTrackingAreas(NSWindow* window, NSEvent* event);
 
 // Windows (NSWindow.cpp).
 NSWindow* WindowWithNumber(NSInteger number);
-// The frame moved into the screen's work area (platform coordinates). A window larger than the
-// area keeps its right and bottom edges in it, where a dialog has its buttons and the editor its
-// menu; the rest reaches past the left and top edges.
-NSRect FitInWorkArea(NSRect frame);
+
+// Fitting (WindowFitting.cpp). The frame moved so that the window's content lies in the work
+// area, within the window manager's frame (X11ContentArea; platform coordinates). A window
+// larger than the area keeps its right and bottom edges in it, where a dialog has its buttons
+// and the editor its menu; the rest reaches past the left and top edges.
+NSRect FitInWorkArea(NSWindow* window, NSRect frame);
 // The window's whole content shown again in what the work area leaves (its frame, of the
 // window manager, may have taken room since), moved into the area.
 void RefitInWorkArea(NSWindow* window);

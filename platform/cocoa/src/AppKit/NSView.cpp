@@ -562,6 +562,47 @@ bool IsWindowBackground(id view)
            objc_msgSend<BOOL()>(view, OBJC_SEL("isOpaque")) == NO;
 }
 
+// Draws the view's own part rect (its coordinates, within its bounds), not its subviews.
+void DrawOwnPart(id view, CGContextRef context, NSRect rect)
+{
+    const bool flipped = IsFlipped(view);
+    const NSPoint origin = OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(view), NSZeroPoint);
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, origin.x, origin.y);
+    if (flipped)
+    {
+        CGContextScaleCTM(context, 1, -1);
+    }
+    CGContextClipToRect(context, NSRectToCGRect(rect));
+    if (IsWindowBackground(view))
+    {
+        // The window draws its background beneath its content, as on the platform: what the
+        // content leaves undrawn shows the window's colour, not the X window's black.
+        CGContextSetRGBFillColor(context, kWindowBackground, kWindowBackground, kWindowBackground,
+                                 1);
+        CGContextFillRect(context, NSRectToCGRect(rect));
+    }
+    NSGraphicsContext* graphics = OrvexCocoa::MakeGraphicsContext(context, flipped);
+    OrvexCocoa::PushCurrentContext(graphics);
+    ViewState& state = State(view);
+    const bool wasDrawing = state.drawing;
+    const NSRect wasBeingDrawn = state.beingDrawn;
+    state.drawing = true;
+    state.beingDrawn = rect;
+    objc_msgSend<void()>(view, OBJC_SEL("lockFocus"));
+    objc_msgSend<void(NSRect)>(view, OBJC_SEL("drawRect:"), rect);
+    objc_msgSend<void()>(view, OBJC_SEL("unlockFocus"));
+    State(view).drawing = wasDrawing;
+    State(view).beingDrawn = wasBeingDrawn;
+    OrvexCocoa::PopCurrentContext();
+    graphics->release();
+    CGContextRestoreGState(context);
+    if (id window = State(view).window; window != nil)
+    {
+        OrvexCocoa::NoteWindowDrawn(static_cast<NSWindow*>(window), ConvertRect(view, rect, nil));
+    }
+}
+
 // Draws the view (the part rect of its coordinates, and what it marked) and then its subviews.
 void DrawView(id view, CGContextRef context, NSRect forced)
 {
@@ -575,40 +616,7 @@ void DrawView(id view, CGContextRef context, NSRect forced)
     state.needsDisplay = false;
     if (!NSIsEmptyRect(rect))
     {
-        const bool flipped = IsFlipped(view);
-        const NSPoint origin =
-            OrvexCocoa::ViewPointToWindow(static_cast<NSView*>(view), NSZeroPoint);
-        CGContextSaveGState(context);
-        CGContextTranslateCTM(context, origin.x, origin.y);
-        if (flipped)
-        {
-            CGContextScaleCTM(context, 1, -1);
-        }
-        CGContextClipToRect(context, NSRectToCGRect(rect));
-        if (IsWindowBackground(view))
-        {
-            // The window draws its background beneath its content, as on the platform: what
-            // the content leaves undrawn shows the window's colour, not the X window's black.
-            CGContextSetRGBFillColor(context, kWindowBackground, kWindowBackground,
-                                     kWindowBackground, 1);
-            CGContextFillRect(context, NSRectToCGRect(rect));
-        }
-        NSGraphicsContext* graphics = OrvexCocoa::MakeGraphicsContext(context, flipped);
-        OrvexCocoa::PushCurrentContext(graphics);
-        state.drawing = true;
-        state.beingDrawn = rect;
-        objc_msgSend<void()>(view, OBJC_SEL("lockFocus"));
-        objc_msgSend<void(NSRect)>(view, OBJC_SEL("drawRect:"), rect);
-        objc_msgSend<void()>(view, OBJC_SEL("unlockFocus"));
-        State(view).drawing = false;
-        OrvexCocoa::PopCurrentContext();
-        graphics->release();
-        CGContextRestoreGState(context);
-        if (id window = State(view).window; window != nil)
-        {
-            OrvexCocoa::NoteWindowDrawn(static_cast<NSWindow*>(window),
-                                        ConvertRect(view, rect, nil));
-        }
+        DrawOwnPart(view, context, rect);
     }
     std::vector<id> subviews = State(view).subviews;
     for (id subview : subviews)
@@ -721,6 +729,18 @@ void DisplayViewTree(NSView* view, CGContextRef context, bool everything)
 {
     void* pool = objc_autoreleasePoolPush();
     DrawView(view, context, everything ? Bounds(view) : NSZeroRect);
+    objc_autoreleasePoolPop(pool);
+}
+
+void DrawViewAlone(NSView* view, CGContextRef context, NSRect rect)
+{
+    rect = NSIntersectionRect(rect, Bounds(view));
+    if (State(view).hidden || NSIsEmptyRect(rect))
+    {
+        return;
+    }
+    void* pool = objc_autoreleasePoolPush();
+    DrawOwnPart(view, context, rect);
     objc_autoreleasePoolPop(pool);
 }
 

@@ -4,6 +4,7 @@
 #include "ControlsInternal.h"
 #include "MenusInternal.h"
 #include "ToolTipTracking.h"
+#include "WindowInternal.h"
 #include "X11Display.h"
 
 #include <AppKit/NSCell.h>
@@ -23,49 +24,19 @@
 namespace
 {
 
-const CGFloat kTitleBarHeight = 22;
-
-struct WindowState
-{
-    NSRect frame = {{0, 0}, {0, 0}};
-    NSUInteger style = 0;
-    id contentView = nil; // retained
-    id title = nil;       // retained
-    bool visible = false;
-    NSInteger level = NSNormalWindowLevel;
-    CGFloat alpha = 1;
-    bool releasedWhenClosed = true;
-    bool releasePending = false; // closed and autoreleased once already
-    id parent = nil;             // not retained
-    std::vector<id> children;    // not retained
-    id firstResponder = nil;     // not retained; nil: the window itself
-    NSSelectionDirection keyViewDirection = NSDirectSelection; // while Tab moves the focus
-    id mouseTarget = nil; // retained between a press and its release
-    id cursorView = nil;  // the view the pointer last moved over; compared only
-    NSInteger number = 0;
-    id buttons[3] = {nil, nil, nil}; // retained: close, miniaturize, zoom
-    id defaultButtonCell = nil;      // retained
-    std::vector<uint32_t> backing;
-    size_t backingWidth = 0;
-    size_t backingHeight = 0;
-    CGContextRef context = nullptr;
-    bool drawn = false;            // since the X window was last brought in step
-    NSRect drawnRect = NSZeroRect; // base coordinates
-    // A window larger than the screen's work area shows part of its content, which scrolls
-    // there: the content's whole size, and how far it is scrolled right and down.
-    NSSize document = {0, 0};
-    NSPoint scrolled = {0, 0};
-    int draggedBar = 0;              // 1: the vertical bar, 2: the horizontal one, while dragged
-    NSPoint dragFrom = {0, 0};       // where the drag of a bar began (base coordinates)
-    NSPoint scrolledAtDrag = {0, 0}; // and how far the content was scrolled then
-    bool clicking = false;           // a click gives a view the keys
-};
+using OrvexCocoa::WindowState;
 
 Ivar stateIvar = nullptr;
 
 WindowState& State(id self)
 {
     return OrvexCocoa::StateOf<WindowState>(self, stateIvar);
+}
+
+NSRect ContentRect(id self)
+{
+    WindowState& state = State(self);
+    return OrvexCocoa::ContentRectForFrame(state.frame, state.style);
 }
 
 // The live windows, by number, and the key window. Windows are used on the main thread; the list
@@ -84,24 +55,6 @@ WindowList& GetWindowList()
     return *list;
 }
 
-NSRect ContentRectForFrame(NSRect frame, NSUInteger style)
-{
-    if (style & NSTitledWindowMask)
-    {
-        frame.size.height = std::max<CGFloat>(frame.size.height - kTitleBarHeight, 0);
-    }
-    return frame;
-}
-
-NSRect FrameRectForContent(NSRect content, NSUInteger style)
-{
-    if (style & NSTitledWindowMask)
-    {
-        content.size.height += kTitleBarHeight;
-    }
-    return content;
-}
-
 id InitWithContentRect(id self, SEL, NSRect content, NSUInteger style, NSUInteger, BOOL)
 {
     self = OrvexCocoa::SendSuper<id()>(NSWindow::classObject(), self, OBJC_SEL("init"));
@@ -111,8 +64,8 @@ id InitWithContentRect(id self, SEL, NSRect content, NSUInteger style, NSUIntege
     }
     WindowState& state = State(self);
     state.style = style;
-    state.frame = FrameRectForContent(content, style);
-    state.document = content.size;
+    state.frame = OrvexCocoa::FrameRectForContent(content, style);
+    state.fit.document = content.size;
     state.title = NSString::alloc()->initWithUTF8String("");
     {
         WindowList& list = GetWindowList();
@@ -155,6 +108,7 @@ void Dealloc(id self, SEL _cmd)
         std::vector<id>& siblings = State(state.parent).children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
+    OrvexCocoa::UnpinButtonRow(self);
     if (state.contentView != nil)
     {
         OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(state.contentView), nullptr);
@@ -180,313 +134,10 @@ id ContentView(id self, SEL)
     return State(self).contentView;
 }
 
-NSRect ContentRect(id self)
-{
-    WindowState& state = State(self);
-    return ContentRectForFrame(state.frame, state.style);
-}
-
-// The bars of a window that shows part of its content, at its right and bottom edges.
-const CGFloat kBarWidth = 10;
-
-// Which bars a window shows for its content in the size shown: one for each way the content
-// does not fit, counting what the other bar covers.
-void NeededBars(NSSize document, NSSize shown, bool* across, bool* down)
-{
-    *across = document.width > shown.width + 0.5f;
-    *down = document.height > shown.height + 0.5f;
-    *across = *across || (*down && document.width + kBarWidth > shown.width + 0.5f);
-    *down = *down || (*across && document.height + kBarWidth > shown.height + 0.5f);
-    *across = *across || (*down && document.width + kBarWidth > shown.width + 0.5f);
-}
-
-// How far the content can scroll each way: what does not show, and what the bars cover.
-NSSize ScrollRange(id self)
-{
-    const WindowState& state = State(self);
-    const NSSize shown = ContentRect(self).size;
-    bool across = false;
-    bool down = false;
-    NeededBars(state.document, shown, &across, &down);
-    return NSMakeSize(across ? state.document.width + (down ? kBarWidth : 0) - shown.width : 0,
-                      down ? state.document.height + (across ? kBarWidth : 0) - shown.height : 0);
-}
-
-bool ShowsPart(id self)
-{
-    const NSSize range = ScrollRange(self);
-    return range.width > 0 || range.height > 0;
-}
-
-// The content view at its whole size, moved by how far it is scrolled (base coordinates, y up).
-void PlaceContentView(id self)
-{
-    WindowState& state = State(self);
-    if (state.contentView == nil)
-    {
-        return;
-    }
-    const NSSize range = ScrollRange(self);
-    state.scrolled.x = std::max<CGFloat>(0, std::min(state.scrolled.x, range.width));
-    state.scrolled.y = std::max<CGFloat>(0, std::min(state.scrolled.y, range.height));
-    const NSSize shown = ContentRect(self).size;
-    NSView* view = static_cast<NSView*>(state.contentView);
-    const NSRect frame =
-        NSMakeRect(-state.scrolled.x, shown.height - state.document.height + state.scrolled.y,
-                   state.document.width, state.document.height);
-    if (!NSEqualRects(view->frame(), frame))
-    {
-        if (!NSEqualSizes(view->frame().size, frame.size))
-        {
-            view->setFrameSize(frame.size);
-        }
-        view->setFrameOrigin(frame.origin);
-        view->setNeedsDisplay(YES);
-    }
-}
-
-// The content size a window shows for the content size asked: all of it, unless the screen's
-// work area is smaller (a live screen only; menus and borderless windows place themselves).
-NSSize ShownContentSize(id self, NSSize document)
-{
-    const WindowState& state = State(self);
-    if ((state.style & NSTitledWindowMask) == 0 || state.level >= NSPopUpMenuWindowLevel)
-    {
-        return document;
-    }
-    // Only a window larger than the screen is fitted to the work area (the server is asked
-    // nothing for the others).
-    const NSRect screen = ContentRectForFrame(OrvexCocoa::MainScreenFrame(), state.style);
-    if ((document.width <= screen.size.width && document.height <= screen.size.height) ||
-        !OrvexCocoa::X11DisplayActive())
-    {
-        return document;
-    }
-    const NSRect area = ContentRectForFrame(OrvexCocoa::X11WorkArea(), state.style);
-    const NSSize room = {std::max<CGFloat>(area.size.width, 4 * kBarWidth),
-                         std::max<CGFloat>(area.size.height, 4 * kBarWidth)};
-    NSSize shown = {std::min(document.width, room.width), std::min(document.height, room.height)};
-    bool across = false;
-    bool down = false;
-    NeededBars(document, shown, &across, &down);
-    // A bar takes room of its own where the screen has it, not the content's.
-    if (across)
-    {
-        shown.height = std::min(document.height + kBarWidth, room.height);
-    }
-    if (down)
-    {
-        shown.width = std::min(document.width + kBarWidth, room.width);
-    }
-    return shown;
-}
-
-// The content scrolled as far as it goes towards the point; it draws again where it moved.
-void ScrollTo(id self, NSPoint scrolled)
-{
-    State(self).scrolled = scrolled;
-    PlaceContentView(self);
-}
-
-// The bars' tracks (base coordinates): the vertical one at the right edge, the horizontal one
-// at the bottom; an empty rectangle for a bar the window does not need.
-NSRect BarTrack(id self, int bar)
-{
-    const NSSize range = ScrollRange(self);
-    const NSSize shown = ContentRect(self).size;
-    if (bar == 1 && range.height > 0)
-    {
-        const CGFloat bottom = range.width > 0 ? kBarWidth : 0;
-        return NSMakeRect(shown.width - kBarWidth, bottom, kBarWidth, shown.height - bottom);
-    }
-    if (bar == 2 && range.width > 0)
-    {
-        const CGFloat right = range.height > 0 ? kBarWidth : 0;
-        return NSMakeRect(0, 0, shown.width - right, kBarWidth);
-    }
-    return NSZeroRect;
-}
-
-// The thumb inside a bar's track: as long as the part shown is of the whole.
-NSRect BarThumb(id self, int bar)
-{
-    const WindowState& state = State(self);
-    const NSRect track = BarTrack(self, bar);
-    const NSSize range = ScrollRange(self);
-    if (NSIsEmptyRect(track))
-    {
-        return track;
-    }
-    if (bar == 1)
-    {
-        const CGFloat whole = track.size.height + range.height;
-        const CGFloat length = std::max<CGFloat>(20, track.size.height * track.size.height / whole);
-        const CGFloat top = (track.size.height - length) * state.scrolled.y / range.height;
-        return NSMakeRect(track.origin.x + 2, NSMaxY(track) - top - length, kBarWidth - 4, length);
-    }
-    const CGFloat whole = track.size.width + range.width;
-    const CGFloat length = std::max<CGFloat>(20, track.size.width * track.size.width / whole);
-    const CGFloat left = (track.size.width - length) * state.scrolled.x / range.width;
-    return NSMakeRect(track.origin.x + left, track.origin.y + 2, length, kBarWidth - 4);
-}
-
-// Drawn over the content after it, where the content drew or scrolled.
-void DrawBars(id self)
-{
-    if (!ShowsPart(self) || !State(self).drawn)
-    {
-        return;
-    }
-    CGContextRef context = OrvexCocoa::WindowDrawingContext(static_cast<NSWindow*>(self));
-    if (context == nullptr)
-    {
-        return;
-    }
-    for (int bar = 1; bar <= 2; ++bar)
-    {
-        const NSRect track = BarTrack(self, bar);
-        if (NSIsEmptyRect(track))
-        {
-            continue;
-        }
-        OrvexCocoa::FillRect(context, track, OrvexCocoa::CRGB{0.76, 0.76, 0.76});
-        OrvexCocoa::FillRect(context, BarThumb(self, bar), OrvexCocoa::CRGB{0.35, 0.35, 0.35});
-        OrvexCocoa::NoteWindowDrawn(static_cast<NSWindow*>(self), track);
-    }
-    if (!NSIsEmptyRect(BarTrack(self, 1)) && !NSIsEmptyRect(BarTrack(self, 2)))
-    {
-        const NSSize shown = ContentRect(self).size;
-        const NSRect corner = NSMakeRect(shown.width - kBarWidth, 0, kBarWidth, kBarWidth);
-        OrvexCocoa::FillRect(context, corner, OrvexCocoa::CRGB{0.76, 0.76, 0.76});
-        OrvexCocoa::NoteWindowDrawn(static_cast<NSWindow*>(self), corner);
-    }
-}
-
-// A press on a bar moves its thumb there and drags it; true when the press was on a bar.
-bool PressBar(id self, NSPoint point)
-{
-    WindowState& state = State(self);
-    for (int bar = 1; bar <= 2; ++bar)
-    {
-        const NSRect track = BarTrack(self, bar);
-        if (NSIsEmptyRect(track) || !NSPointInRect(point, track))
-        {
-            continue;
-        }
-        const NSRect thumb = BarThumb(self, bar);
-        if (!NSPointInRect(point, NSMakeRect(thumb.origin.x - 2, thumb.origin.y - 2,
-                                             thumb.size.width + 4, thumb.size.height + 4)))
-        {
-            // Off the thumb: the thumb's centre comes to the press.
-            const NSSize range = ScrollRange(self);
-            NSPoint to = state.scrolled;
-            if (bar == 1)
-            {
-                const CGFloat free = track.size.height - thumb.size.height;
-                const CGFloat top = NSMaxY(track) - point.y - thumb.size.height / 2;
-                to.y = free > 0 ? range.height * top / free : 0;
-            }
-            else
-            {
-                const CGFloat free = track.size.width - thumb.size.width;
-                const CGFloat left = point.x - track.origin.x - thumb.size.width / 2;
-                to.x = free > 0 ? range.width * left / free : 0;
-            }
-            ScrollTo(self, to);
-        }
-        state.draggedBar = bar;
-        state.dragFrom = point;
-        state.scrolledAtDrag = state.scrolled;
-        return true;
-    }
-    return false;
-}
-
-void DragBar(id self, NSPoint point)
-{
-    WindowState& state = State(self);
-    const int bar = state.draggedBar;
-    const NSRect track = BarTrack(self, bar);
-    const NSRect thumb = BarThumb(self, bar);
-    const NSSize range = ScrollRange(self);
-    NSPoint to = state.scrolledAtDrag;
-    if (bar == 1)
-    {
-        const CGFloat free = track.size.height - thumb.size.height;
-        to.y += free > 0 ? (state.dragFrom.y - point.y) * range.height / free : 0;
-    }
-    else if (bar == 2)
-    {
-        const CGFloat free = track.size.width - thumb.size.width;
-        to.x += free > 0 ? (point.x - state.dragFrom.x) * range.width / free : 0;
-    }
-    ScrollTo(self, to);
-}
-
-// The wheel scrolls the part shown: down and up, or across (with Shift, over the bottom bar, or
-// when only that way is hidden).
-void ScrollByWheel(id self, NSEvent* event, bool across)
-{
-    if (event == nullptr || !ShowsPart(self))
-    {
-        return;
-    }
-    const CGFloat kLine = 24;
-    const NSSize range = ScrollRange(self);
-    NSPoint to = State(self).scrolled;
-    CGFloat dx = event->deltaX();
-    CGFloat dy = event->deltaY();
-    if (across || range.height <= 0 || (event->modifierFlags() & NSShiftKeyMask) != 0)
-    {
-        dx += dy;
-        dy = 0;
-    }
-    to.x -= dx * kLine;
-    to.y -= dy * kLine;
-    ScrollTo(self, to);
-}
-
 // What the views under the pointer leave of the wheel.
 void WindowScrollWheel(id self, SEL, id object)
 {
-    ScrollByWheel(self, objc_as<NSEvent>(object), false);
-}
-
-// The view that takes the keys comes into the part shown.
-void ScrollToShow(id self, id responder)
-{
-    NSView* view = objc_as<NSView>(responder);
-    if (view == nullptr || !ShowsPart(self) || view == State(self).contentView ||
-        State(self).clicking)
-    {
-        return;
-    }
-    const NSRect bounds = view->bounds();
-    const NSPoint a = view->convertPoint_toView(bounds.origin, nullptr);
-    const NSPoint b =
-        view->convertPoint_toView(NSMakePoint(NSMaxX(bounds), NSMaxY(bounds)), nullptr);
-    const NSRect rect = NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                                   std::abs(b.y - a.y));
-    const NSSize range = ScrollRange(self);
-    const NSSize shown = ContentRect(self).size;
-    // The part shown, in base coordinates: left of the vertical bar, above the horizontal one.
-    const CGFloat right = shown.width - (range.height > 0 ? kBarWidth : 0);
-    const CGFloat bottom = range.width > 0 ? kBarWidth : 0;
-    // Along each axis: a view that fits is shown whole; a larger one is left as it is when part
-    // of it shows already, else its start (left, top) comes in.
-    const auto along = [](CGFloat start, CGFloat end, CGFloat low, CGFloat high)
-    {
-        if (end - start <= high - low)
-        {
-            return start < low ? start - low : end > high ? end - high : CGFloat(0);
-        }
-        return end <= low || start >= high ? start - low : CGFloat(0);
-    };
-    NSPoint to = State(self).scrolled;
-    to.x += along(rect.origin.x, NSMaxX(rect), 0, right);
-    // Up is down the content: the top edge is the start.
-    to.y += along(-NSMaxY(rect), -rect.origin.y, -shown.height, -bottom);
-    ScrollTo(self, to);
+    OrvexCocoa::ScrollByWheel(self, objc_as<NSEvent>(object), false);
 }
 
 void SetContentView(id self, SEL, id view)
@@ -501,6 +152,7 @@ void SetContentView(id self, SEL, id view)
     {
         static_cast<NSView*>(view)->removeFromSuperview();
     }
+    OrvexCocoa::UnpinButtonRow(self); // the old content's row goes back into it
     id old = state.contentView;
     state.contentView = nil;
     state.firstResponder = nil;
@@ -512,9 +164,9 @@ void SetContentView(id self, SEL, id view)
     State(self).contentView = view;
     if (view != nil)
     {
-        const NSSize document = State(self).document;
+        const NSSize document = State(self).fit.document;
         static_cast<NSView*>(view)->setFrame(NSMakeRect(0, 0, document.width, document.height));
-        PlaceContentView(self);
+        OrvexCocoa::PlaceContentView(self);
         OrvexCocoa::MoveViewTreeToWindow(static_cast<NSView*>(view), static_cast<NSWindow*>(self));
         static_cast<NSView*>(view)->setNeedsDisplay(YES);
     }
@@ -529,23 +181,24 @@ void SetFrameDisplay(id self, SEL, NSRect frame, BOOL display)
 {
     WindowState& state = State(self);
     // A window larger than the screen's work area shows what fits, its top edge kept.
-    const NSSize document = ContentRectForFrame(frame, state.style).size;
-    const NSSize shown = ShownContentSize(self, document);
+    const NSSize document = OrvexCocoa::ContentRectForFrame(frame, state.style).size;
+    const NSSize shown = OrvexCocoa::ShownContentSize(self, document);
     if (!NSEqualSizes(shown, document))
     {
-        const NSRect fitted = FrameRectForContent(NSRect{frame.origin, shown}, state.style);
+        const NSRect fitted =
+            OrvexCocoa::FrameRectForContent(NSRect{frame.origin, shown}, state.style);
         frame.origin.y = NSMaxY(frame) - fitted.size.height;
         frame.size = fitted.size;
     }
     const bool resized =
-        !NSEqualSizes(state.frame.size, frame.size) || !NSEqualSizes(state.document, document);
+        !NSEqualSizes(state.frame.size, frame.size) || !NSEqualSizes(state.fit.document, document);
     state.frame = frame;
-    state.document = document;
+    state.fit.document = document;
     if (resized)
     {
         if (state.contentView != nil)
         {
-            PlaceContentView(self);
+            OrvexCocoa::PlaceContentView(self);
             static_cast<NSView*>(state.contentView)->setNeedsDisplay(YES);
         }
         NSNotificationCenter::defaultCenter()->postNotificationName_object(
@@ -567,19 +220,19 @@ void SetContentSize(id self, SEL, NSSize size)
 {
     WindowState& state = State(self);
     const NSRect oldFrame = state.frame;
-    NSRect frame = FrameRectForContent(NSRect{oldFrame.origin, size}, state.style);
+    NSRect frame = OrvexCocoa::FrameRectForContent(NSRect{oldFrame.origin, size}, state.style);
     frame.origin.y = NSMaxY(oldFrame) - frame.size.height;
     static_cast<NSWindow*>(self)->setFrame_display(frame, NO);
 }
 
 NSRect ContentRectForFrameRect(id self, SEL, NSRect frame)
 {
-    return ContentRectForFrame(frame, State(self).style);
+    return OrvexCocoa::ContentRectForFrame(frame, State(self).style);
 }
 
 NSRect FrameRectForContentRect(id self, SEL, NSRect content)
 {
-    return FrameRectForContent(content, State(self).style);
+    return OrvexCocoa::FrameRectForContent(content, State(self).style);
 }
 
 NSUInteger StyleMask(id self, SEL)
@@ -589,11 +242,17 @@ NSUInteger StyleMask(id self, SEL)
 
 void Center(id self, SEL)
 {
-    const NSRect screen = OrvexCocoa::MainScreenFrame();
-    NSRect frame = State(self).frame;
-    frame.origin = NSMakePoint(std::floor((screen.size.width - frame.size.width) / 2),
-                               std::floor((screen.size.height - frame.size.height) * 2 / 3));
-    static_cast<NSWindow*>(self)->setFrameOrigin(OrvexCocoa::FitInWorkArea(frame).origin);
+    // Centred across the work area, a third of the room left above it.
+    const NSRect area = OrvexCocoa::X11ContentArea();
+    const NSRect frame = State(self).frame;
+    NSRect content = ContentRect(self);
+    content.origin =
+        NSMakePoint(area.origin.x + std::floor((area.size.width - content.size.width) / 2),
+                    area.origin.y + std::floor((area.size.height - content.size.height) * 2 / 3));
+    NSRect centred = frame;
+    centred.origin = content.origin;
+    static_cast<NSWindow*>(self)->setFrameOrigin(
+        OrvexCocoa::FitInWorkArea(static_cast<NSWindow*>(self), centred).origin);
 }
 
 id Title(id self, SEL)
@@ -818,7 +477,7 @@ BOOL MakeFirstResponder(id self, SEL, id responder)
     }
     State(self).firstResponder = responder;
     RedrawView(responder);
-    ScrollToShow(self, responder);
+    OrvexCocoa::ScrollToShow(self, responder);
     return YES;
 }
 
@@ -923,30 +582,31 @@ NSPoint ConvertScreenToBase(id self, SEL, NSPoint point)
 
 void Display(id self, SEL)
 {
+    OrvexCocoa::PrepareToDraw(self);
     id view = State(self).contentView;
     if (view != nil)
     {
         static_cast<NSView*>(view)->display();
     }
-    DrawBars(self);
+    OrvexCocoa::DrawFittingParts(self);
     OrvexCocoa::X11WindowDisplayed(static_cast<NSWindow*>(self));
 }
 
 void DisplayIfNeeded(id self, SEL)
 {
+    OrvexCocoa::PrepareToDraw(self);
     id view = State(self).contentView;
     if (view != nil)
     {
         static_cast<NSView*>(view)->displayIfNeeded();
     }
-    DrawBars(self);
+    OrvexCocoa::DrawFittingParts(self);
     OrvexCocoa::X11WindowDisplayed(static_cast<NSWindow*>(self));
 }
 
 NSView* ViewUnderEvent(id self, NSEvent* event)
 {
-    id view = State(self).contentView;
-    return view == nil ? nullptr : static_cast<NSView*>(view)->hitTest(event->locationInWindow());
+    return OrvexCocoa::ViewAtPoint(self, event->locationInWindow());
 }
 
 void SendToResponder(id responder, SEL message, NSEvent* event)
@@ -985,7 +645,8 @@ void SendEvent(id self, SEL, id object)
     case NSRightMouseDown:
     case NSOtherMouseDown:
     {
-        if (event->type() == NSLeftMouseDown && PressBar(self, event->locationInWindow()))
+        if (event->type() == NSLeftMouseDown &&
+            OrvexCocoa::PressBar(self, event->locationInWindow()))
         {
             break;
         }
@@ -993,9 +654,9 @@ void SendEvent(id self, SEL, id object)
         if (hit != nullptr && hit != FirstResponder(self, nullptr) && hit->acceptsFirstResponder())
         {
             // What was clicked shows already: the part shown stays.
-            state.clicking = true;
+            OrvexCocoa::SetClicking(self, true);
             MakeFirstResponder(self, nullptr, hit);
-            State(self).clicking = false;
+            OrvexCocoa::SetClicking(self, false);
         }
         objc_release(state.mouseTarget);
         State(self).mouseTarget = objc_retain(hit);
@@ -1008,9 +669,8 @@ void SendEvent(id self, SEL, id object)
     case NSLeftMouseDragged:
     case NSRightMouseDragged:
     case NSOtherMouseDragged:
-        if (state.draggedBar != 0)
+        if (OrvexCocoa::DragBar(self, event->locationInWindow()))
         {
-            DragBar(self, event->locationInWindow());
             break;
         }
         OrvexCocoa::DeliverTrackingEvents(static_cast<NSWindow*>(self), event);
@@ -1019,9 +679,8 @@ void SendEvent(id self, SEL, id object)
     case NSRightMouseUp:
     case NSOtherMouseUp:
     {
-        if (state.draggedBar != 0)
+        if (OrvexCocoa::ReleaseBar(self, event->type() == NSLeftMouseUp))
         {
-            state.draggedBar = event->type() == NSLeftMouseUp ? 0 : state.draggedBar;
             break;
         }
         id target = state.mouseTarget != nil ? state.mouseTarget : ViewUnderEvent(self, event);
@@ -1057,10 +716,8 @@ void SendEvent(id self, SEL, id object)
         break;
     case NSScrollWheel:
         // Over a bar the wheel scrolls the window; elsewhere a view may take it first.
-        if (NSPointInRect(event->locationInWindow(), BarTrack(self, 1)) ||
-            NSPointInRect(event->locationInWindow(), BarTrack(self, 2)))
+        if (OrvexCocoa::WheelOverBars(self, event))
         {
-            ScrollByWheel(self, event, NSPointInRect(event->locationInWindow(), BarTrack(self, 2)));
             break;
         }
         SendToResponder(ViewUnderEvent(self, event), OBJC_SEL("scrollWheel:"), event);
@@ -1392,16 +1049,39 @@ id PanelInitWithContentRect(id self, SEL _cmd, NSRect content, NSUInteger style,
 
 NSRect NSWindow::contentRectForFrameRect_styleMask(NSRect frame, NSUInteger style)
 {
-    return ContentRectForFrame(frame, style);
+    return OrvexCocoa::ContentRectForFrame(frame, style);
 }
 
 NSRect NSWindow::frameRectForContentRect_styleMask(NSRect content, NSUInteger style)
 {
-    return FrameRectForContent(content, style);
+    return OrvexCocoa::FrameRectForContent(content, style);
 }
 
 namespace OrvexCocoa
 {
+
+WindowState& StateOfWindow(id window)
+{
+    return State(window);
+}
+
+NSRect ContentRectForFrame(NSRect frame, NSUInteger style)
+{
+    if (style & NSTitledWindowMask)
+    {
+        frame.size.height = std::max<CGFloat>(frame.size.height - kWindowTitleBarHeight, 0);
+    }
+    return frame;
+}
+
+NSRect FrameRectForContent(NSRect content, NSUInteger style)
+{
+    if (style & NSTitledWindowMask)
+    {
+        content.size.height += kWindowTitleBarHeight;
+    }
+    return content;
+}
 
 CGContextRef WindowDrawingContext(NSWindow* window)
 {
@@ -1478,27 +1158,6 @@ void DisplayWindowsNeedingDisplay()
     }
     X11DisplaySync();
     objc_autoreleasePoolPop(pool);
-}
-
-NSRect FitInWorkArea(NSRect frame)
-{
-    const NSRect area = X11WorkArea();
-    const CGFloat right = area.origin.x + area.size.width;
-    const CGFloat top = area.origin.y + area.size.height;
-    // y goes up: the bottom edge is the origin's.
-    frame.origin.x = std::min(right - frame.size.width, std::max(frame.origin.x, area.origin.x));
-    frame.origin.y = std::max(area.origin.y, std::min(frame.origin.y, top - frame.size.height));
-    return frame;
-}
-
-void RefitInWorkArea(NSWindow* window)
-{
-    WindowState& state = State(window);
-    const NSRect frame = state.frame;
-    NSRect whole = FrameRectForContent(NSRect{frame.origin, state.document}, state.style);
-    whole.origin.y = NSMaxY(frame) - whole.size.height;
-    window->setFrame_display(whole, NO);
-    window->setFrameOrigin(FitInWorkArea(State(window).frame).origin);
 }
 
 NSWindow* WindowWithNumber(NSInteger number)

@@ -20,6 +20,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace OrvexX11
@@ -46,6 +47,7 @@ struct Connection
     // The reader thread and what it hands over. The wake window only carries the message that
     // stops the reader.
     xcb_window_t wakeWindow = 0;
+    xcb_atom_t pidAtom = XCB_NONE;
     std::thread reader;
     std::mutex queueLock;
     std::deque<QueuedEvent> queue;  // under queueLock
@@ -228,6 +230,7 @@ bool Connect(Connection& link)
     link.connection = connection;
     link.screen = screens.data;
     link.lost.store(false);
+    link.pidAtom = InternAtom("_NET_WM_PID");
     WindowsConnected();
     KeyboardConnected();
     SelectionsConnected();
@@ -235,6 +238,7 @@ bool Connect(Connection& link)
     link.wakeWindow = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, link.wakeWindow, link.screen->root, 0, 0, 1,
                       1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    SayProcessAndMachine(link.wakeWindow);
     xcb_flush(connection);
     // Screen 0 is the X screen, so windows are placed and centred on what the user sees.
     OrvexDisplaySetScreenSize(link.screen->width_in_pixels, link.screen->height_in_pixels);
@@ -381,6 +385,19 @@ xcb_generic_event_t* WaitForQueued(const std::function<bool(const xcb_generic_ev
                                    std::chrono::steady_clock::time_point deadline)
 {
     return WaitForQueued(GetConnection(), matches, deadline);
+}
+
+void SayProcessAndMachine(xcb_window_t window)
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+    {
+        xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
+                            XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(host)), host);
+    }
+    const uint32_t pid = static_cast<uint32_t>(getpid());
+    xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, window, GetConnection().pidAtom,
+                        XCB_ATOM_CARDINAL, 32, 1, &pid);
 }
 
 LastInput& Input()

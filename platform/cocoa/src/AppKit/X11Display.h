@@ -57,9 +57,12 @@ void X11UngrabInput();
 void X11SetTransientFor(NSWindow* window, NSWindow* owner);
 void X11FocusWindow(NSWindow* window);
 
-// The screen's work area (platform coordinates): what the window manager leaves to windows
-// (_NET_WORKAREA of the current desktop), the whole screen when none says.
-NSRect X11WorkArea();
+// Where the content of a titled window may lie (platform coordinates): the screen's work area
+// as the window manager reports it (_NET_WORKAREA of the current desktop, the whole screen when
+// none says), less the frame the manager puts round the editor's windows. On a bare server the
+// content may take it all (nothing shows above it); without the back end, the screen less a
+// title bar at its top.
+NSRect X11ContentArea();
 
 // The window's X window takes the shape of the rectangles (the window's top-left coordinates):
 // pixels outside them are not shown and take no input. For tool tips of a balloon's shape.

@@ -37,6 +37,10 @@ void ReconnectIfGone();
 
 xcb_atom_t InternAtom(const char* name);
 
+// The window says which process on which machine made it (EWMH, ICCCM), as every window of
+// ours does: a manager can offer to end an editor that stopped answering.
+void SayProcessAndMachine(xcb_window_t window);
+
 // Takes the first queued event that matches out of the queue (the others stay in order), waiting
 // for it until the deadline; null when none came by then or the connection broke.
 xcb_generic_event_t* WaitForQueued(const std::function<bool(const xcb_generic_event_t*)>& matches,

@@ -418,6 +418,7 @@ void SelectionsConnected()
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, clip.selectionWindow, Screen()->root, -10,
                       -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_EVENT_MASK, &mask);
+    SayProcessAndMachine(clip.selectionWindow);
 }
 
 void SelectionsDisconnected()

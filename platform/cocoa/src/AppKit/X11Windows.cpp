@@ -9,6 +9,7 @@
 #include "../CocoaInternal.h"
 #include "AppKitInternal.h"
 #include "MenusInternal.h"
+#include "WindowInternal.h"
 
 #include <AppKit/NSApplication.h>
 #include <AppKit/OrvexDisplay.h>
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace OrvexX11
@@ -53,7 +53,17 @@ struct WindowsState
     xcb_atom_t maximizedVertAtom = XCB_NONE;
     xcb_atom_t maximizedHorzAtom = XCB_NONE;
     xcb_atom_t supportingCheckAtom = XCB_NONE;
-    xcb_atom_t pidAtom = XCB_NONE;
+    xcb_atom_t workAreaAtom = XCB_NONE;
+    xcb_atom_t currentDesktopAtom = XCB_NONE;
+    xcb_atom_t frameExtentsAtom = XCB_NONE;
+    // What the manager leaves to windows (X coordinates: x, y, width, height), read once and
+    // again when the root window says it changed; and the frame it puts round our windows
+    // (left, right, top, bottom), once one of ours was framed.
+    bool areaKnown = false;
+    int32_t area[4] = {0, 0, 0, 0};
+    bool managed = false; // a window manager runs
+    bool extentsKnown = false;
+    uint32_t extents[4] = {0, 0, 0, 0};
 };
 
 WindowsState& Windows()
@@ -175,7 +185,7 @@ void PlaceOver(NSWindow* window, NSWindow* owner)
     NSRect placed = frame;
     placed.origin.x = std::floor(over.origin.x + (over.size.width - frame.size.width) / 2);
     placed.origin.y = std::floor(over.origin.y + (over.size.height - frame.size.height) / 2);
-    window->setFrameOrigin(OrvexCocoa::FitInWorkArea(placed).origin);
+    window->setFrameOrigin(OrvexCocoa::FitInWorkArea(window, placed).origin);
 }
 
 // ICCCM size hints: where the content goes (static gravity: the content itself, not a frame,
@@ -258,21 +268,6 @@ void SetWindowType(WindowsState& windows, const XWindow& entry)
                         windows.motifHintsAtom, 32, 5, motif);
 }
 
-// Which process on which machine shows the window (EWMH, ICCCM): a manager can offer to end an
-// editor that stopped answering.
-void SetProcess(const WindowsState& windows, const XWindow& entry)
-{
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
-    {
-        xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry.id, XCB_ATOM_WM_CLIENT_MACHINE,
-                            XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(host)), host);
-    }
-    const uint32_t pid = static_cast<uint32_t>(getpid());
-    xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry.id, windows.pidAtom, XCB_ATOM_CARDINAL,
-                        32, 1, &pid);
-}
-
 XWindow* Create(WindowsState& windows, NSWindow* window)
 {
     const EWindowRole role = RoleOf(window);
@@ -346,7 +341,7 @@ XWindow* Create(WindowsState& windows, NSWindow* window)
     static const char kClass[] = "phaser-host\0Orvex";
     xcb_change_property(Link(), XCB_PROP_MODE_REPLACE, entry->id, XCB_ATOM_WM_CLASS,
                         XCB_ATOM_STRING, 8, sizeof(kClass), kClass);
-    SetProcess(windows, *entry);
+    SayProcessAndMachine(entry->id);
     SetTitle(windows, *entry);
     windows.all.push_back(std::move(entry));
     return windows.all.back().get();
@@ -843,6 +838,16 @@ void HandleConfigure(const xcb_configure_notify_event_t* event, bool synthetic)
 void HandleProperty(const xcb_property_notify_event_t* event)
 {
     WindowsState& windows = Windows();
+    if (event->window == Screen()->root)
+    {
+        // The work area, the desktop shown or the manager changed: read again when next asked.
+        if (event->atom == windows.workAreaAtom || event->atom == windows.currentDesktopAtom ||
+            event->atom == windows.supportingCheckAtom)
+        {
+            windows.areaKnown = false;
+        }
+        return;
+    }
     XWindow* entry = FindById(event->window);
     if (entry == nullptr || !entry->mapped || event->state != XCB_PROPERTY_NEW_VALUE)
     {
@@ -861,9 +866,16 @@ void HandleProperty(const xcb_property_notify_event_t* event)
         }
         return;
     }
-    if (event->atom == InternAtom("_NET_FRAME_EXTENTS"))
+    if (event->atom == windows.frameExtentsAtom)
     {
         // The manager's frame takes room of the screen: the window fits what is left.
+        const std::vector<uint32_t> frame = Property32(entry->id, windows.frameExtentsAtom);
+        if (frame.size() == 4 &&
+            std::all_of(frame.begin(), frame.end(), [](uint32_t side) { return side < 200; }))
+        {
+            std::copy(frame.begin(), frame.end(), windows.extents);
+            windows.extentsKnown = true;
+        }
         OrvexCocoa::RefitInWorkArea(entry->window);
         return;
     }
@@ -935,7 +947,14 @@ void WindowsConnected()
     windows.maximizedVertAtom = InternAtom("_NET_WM_STATE_MAXIMIZED_VERT");
     windows.maximizedHorzAtom = InternAtom("_NET_WM_STATE_MAXIMIZED_HORZ");
     windows.supportingCheckAtom = InternAtom("_NET_SUPPORTING_WM_CHECK");
-    windows.pidAtom = InternAtom("_NET_WM_PID");
+    windows.workAreaAtom = InternAtom("_NET_WORKAREA");
+    windows.currentDesktopAtom = InternAtom("_NET_CURRENT_DESKTOP");
+    windows.frameExtentsAtom = InternAtom("_NET_FRAME_EXTENTS");
+    windows.areaKnown = false;
+    windows.extentsKnown = false;
+    // The root window tells when the work area changes (a panel comes or goes).
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(Link(), Screen()->root, XCB_CW_EVENT_MASK, &mask);
 }
 
 // The X windows went with the connection.
@@ -1123,45 +1142,51 @@ void X11UngrabInput()
     xcb_flush(Link());
 }
 
-NSRect X11WorkArea()
+NSRect X11ContentArea()
 {
     const NSRect screen = MainScreenFrame();
     if (!X11DisplayActive())
     {
-        return screen;
+        return NSMakeRect(0, 0, screen.size.width,
+                          std::max<CGFloat>(screen.size.height - kWindowTitleBarHeight, 0));
     }
+    OrvexX11::WindowsState& windows = OrvexX11::Windows();
     const xcb_window_t root = OrvexX11::Screen()->root;
-    const std::vector<uint32_t> areas =
-        OrvexX11::Property32(root, OrvexX11::InternAtom("_NET_WORKAREA"));
-    const std::vector<uint32_t> desktop =
-        OrvexX11::Property32(root, OrvexX11::InternAtom("_NET_CURRENT_DESKTOP"));
-    const size_t at = 4 * (desktop.empty() ? 0 : desktop.front());
-    // Top-left X coordinates, y down.
-    CGFloat x = 0;
-    CGFloat y = 0;
-    CGFloat width = screen.size.width;
-    CGFloat height = screen.size.height;
-    if (areas.size() >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0)
+    if (!windows.areaKnown)
     {
-        x = static_cast<int32_t>(areas[at]);
-        y = static_cast<int32_t>(areas[at + 1]);
-        width = areas[at + 2];
-        height = areas[at + 3];
+        const std::vector<uint32_t> areas = OrvexX11::Property32(root, windows.workAreaAtom);
+        const std::vector<uint32_t> desktop =
+            OrvexX11::Property32(root, windows.currentDesktopAtom);
+        const size_t at = 4 * (desktop.empty() ? 0 : desktop.front());
+        const bool given = areas.size() >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0 &&
+                           areas[at + 2] <= 32767 && areas[at + 3] <= 32767;
+        windows.area[0] = given ? static_cast<int32_t>(areas[at]) : 0;
+        windows.area[1] = given ? static_cast<int32_t>(areas[at + 1]) : 0;
+        windows.area[2] =
+            given ? static_cast<int32_t>(areas[at + 2]) : static_cast<int32_t>(screen.size.width);
+        windows.area[3] =
+            given ? static_cast<int32_t>(areas[at + 3]) : static_cast<int32_t>(screen.size.height);
+        windows.managed = !OrvexX11::Property32(root, windows.supportingCheckAtom).empty();
+        windows.areaKnown = true;
     }
-    // The manager's frame round a window, as it framed one of ours: its sides and bottom take
-    // room; its title bar stands where a window's frame has its own above the content.
-    const xcb_atom_t extents = OrvexX11::InternAtom("_NET_FRAME_EXTENTS");
-    for (const std::unique_ptr<OrvexX11::XWindow>& entry : OrvexX11::XWindows())
+    // The manager's frame round a window, as it framed one of ours; before it framed any, a
+    // title bar above the content is all that is known. Bare, nothing is round it.
+    CGFloat left = 0;
+    CGFloat right = 0;
+    CGFloat top = windows.managed ? kWindowTitleBarHeight : 0;
+    CGFloat bottom = 0;
+    if (windows.managed && windows.extentsKnown)
     {
-        const std::vector<uint32_t> frame = OrvexX11::Property32(entry->id, extents);
-        if (frame.size() == 4 && frame[0] < 200 && frame[1] < 200 && frame[3] < 200)
-        {
-            x += frame[0];
-            width -= frame[0] + frame[1];
-            height -= frame[3];
-            break;
-        }
+        left = windows.extents[0];
+        right = windows.extents[1];
+        top = windows.extents[2];
+        bottom = windows.extents[3];
     }
+    // Top-left X coordinates, y down, to the platform's.
+    const CGFloat x = windows.area[0] + left;
+    const CGFloat y = windows.area[1] + top;
+    const CGFloat width = windows.area[2] - left - right;
+    const CGFloat height = windows.area[3] - top - bottom;
     const NSRect area = NSMakeRect(x, screen.size.height - y - height, width, height);
     const NSRect shown = NSIntersectionRect(area, screen);
     return shown.size.width > 0 && shown.size.height > 0 ? shown : screen;
