@@ -65,7 +65,8 @@ class IPluginGUI;
 // Threads: the adapter creates, initialises, saves, restores and destroys it on the host's main
 // thread; CountProcessedSamples, GetOutputDataSync and PublishOutputData run on the audio
 // thread, where PublishOutputData tries the output lock, never waiting for it, when it has
-// something to publish, and nothing else takes a lock. The default settings' listeners run on whatever thread changed the defaults.
+// something to publish, and nothing else takes a lock. The default settings' listeners run on
+// whatever thread changed the defaults.
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable,
                                   public virtual IProgramName
 {

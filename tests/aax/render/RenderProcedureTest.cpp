@@ -276,8 +276,8 @@ TEST(RenderBuilds, HostLayoutsAreServedWholeOrRefused)
             EXPECT_NE(std::string::npos, error.find("initialise")) << layout << ": " << error;
             continue;
         }
-        CBuffers buffers(instance.GetInputChannelCount(), instance.GetOutputChannelCount(),
-                         kLength, 0.25f);
+        CBuffers buffers(instance.GetInputChannelCount(), instance.GetOutputChannelCount(), kLength,
+                         0.25f);
         for (auto& channel : buffers.out)
         {
             channel.assign(channel.size(), NAN);

@@ -218,8 +218,8 @@ TEST(PublishOutputData, AReaderHoldingTheLockDefersThePublicationWithoutBlocking
     std::atomic<bool> held(false);
     std::atomic<bool> letGo(false);
     // A reader's copy takes the output lock through its factory; this one holds it at length.
-    auto& outputLock = dynamic_cast<Core::ILock&>(
-        fixture.instance.internals.GetCurveFactories().GetMutableAt(0));
+    auto& outputLock =
+        dynamic_cast<Core::ILock&>(fixture.instance.internals.GetCurveFactories().GetMutableAt(0));
     OrvexTest::CTestThread reader("the reader let go of the output lock",
                                   [&]
                                   {
