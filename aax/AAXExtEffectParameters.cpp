@@ -102,7 +102,12 @@ AAX_Result AAXExtEffectParameters::Initialize(AAX_IUnknown* hostObject)
     parameters.SetAutomationDelegate(automationDelegate);
     packetDispatcher.Initialize(controller, this);
 
-    EffectInit();
+    // An instance the subclass cannot set up for this host is refused.
+    const AAX_Result initialized = EffectInit();
+    if (initialized != AAX_SUCCESS)
+    {
+        return initialized;
+    }
     FindCarriedParameters();
 
     AAXExtString bypassID;

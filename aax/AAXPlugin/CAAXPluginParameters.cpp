@@ -5,6 +5,7 @@
 #include "aax/AAXExtString.h"
 #include "aax/AAXPlugin/CAAXPluginParameter.h"
 #include "audio/dsp/IFilter.h"
+#include "audio/dsp/IProcessInfo.h"
 #include "audio/plugin/IPluginGUI.h"
 #include "effects/PluginDefinition.h"
 
@@ -77,6 +78,20 @@ CAAXPluginParameters::~CAAXPluginParameters()
 
 AAX_Result CAAXPluginParameters::EffectInit()
 {
+    AAX_IController* controller = Controller();
+    AAX_EStemFormat inputFormat = AAX_eStemFormat_None;
+    AAX_EStemFormat outputFormat = AAX_eStemFormat_None;
+    controller->GetInputStemFormat(&inputFormat);
+    controller->GetOutputStemFormat(&outputFormat);
+    const int hostInputs = int(uint32_t(inputFormat) & 0xFFF);
+    const int hostOutputs = int(uint32_t(outputFormat) & 0xFFF);
+    // A host output beyond the filter's would be left unwritten: the layout is refused. Fewer
+    // host channels than the filter's are served (silence in, scratch out).
+    if (hostOutputs > core.GetFilter()->GetProcessInfo().GetOutputs().GetCount())
+    {
+        return AAX_ERROR_UNIMPLEMENTED;
+    }
+
     AAXExtString bypassID;
     GetMasterBypassParameter(&bypassID);
     if (inputParams.GetCount() > 0)
@@ -106,15 +121,9 @@ AAX_Result CAAXPluginParameters::EffectInit()
         AAXExtPacketDispatcher::CHandler(&PacketDispatcher(),
                                          &AAXExtPacketDispatcher::GenerateSingleValuePacket));
 
-    AAX_IController* controller = Controller();
-    AAX_EStemFormat inputFormat = AAX_eStemFormat_None;
-    AAX_EStemFormat outputFormat = AAX_eStemFormat_None;
     AAX_CSampleRate sampleRate = 44100.0;
-    controller->GetInputStemFormat(&inputFormat);
-    controller->GetOutputStemFormat(&outputFormat);
     controller->GetSampleRate(&sampleRate);
-    processor.SetHostChannelCounts(int(uint32_t(inputFormat) & 0xFFF),
-                                   int(uint32_t(outputFormat) & 0xFFF));
+    processor.SetHostChannelCounts(hostInputs, hostOutputs);
     processor.SetSampleRate(sampleRate);
 
     // Only a configured processor reaches the audio thread. Its address travels in a field of

@@ -10,7 +10,6 @@
 #include "audio/plugin/CMalformedNumberFinder.h"
 #include "audio/plugin/IPluginGUI.h"
 #include "audio/plugin/RefusedDocumentNotice.h"
-#include "core/Core/CAutoLock.h"
 #include "core/Core/IDirty.h"
 #include "core/Core/StringFunctions.h"
 #include "core/Core/TCommand.h"
@@ -502,6 +501,36 @@ DSP::IOutputDataSync* CAudioPluginInternalsBase::CountProcessedSamples(int sampl
     return &outputDataSync;
 }
 
+namespace
+{
+
+bool AnyDirty(Containers::IVector<Core::IDirty>& flags, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (flags.GetAt(i).IsDirty())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Releases a lock taken by TryLock.
+class CUnlockAtExit
+{
+public:
+    explicit CUnlockAtExit(System::CCriticalSection& lock) : lock(lock) {}
+    ~CUnlockAtExit() { lock.Unlock(); }
+    CUnlockAtExit(const CUnlockAtExit&) = delete;
+    CUnlockAtExit& operator=(const CUnlockAtExit&) = delete;
+
+private:
+    System::CCriticalSection& lock;
+};
+
+} // namespace
+
 void CAudioPluginInternalsBase::PublishOutputData()
 {
     const int curveCount = filter->GetCurveInfos().GetCount();
@@ -522,7 +551,19 @@ void CAudioPluginInternalsBase::PublishOutputData()
     stringCount =
         std::min({stringCount, stringFactories.GetCount(), strings.GetCount(), stringChangedCount});
 
-    Core::CAutoLock guard(outputLock);
+    // Texts carry no dirty flags: they are compared with the held ones, which the lock guards.
+    if (stringCount <= 0 && !AnyDirty(curveDirty, curvesToPublish) &&
+        !AnyDirty(surfaceDirty, surfacesToPublish))
+    {
+        return;
+    }
+    // The audio thread never waits for a reader copying a value: while one holds the lock the
+    // dirty flags stay set, and the next due publication brings the values.
+    if (!outputLock.TryLock())
+    {
+        return;
+    }
+    const CUnlockAtExit unlock(outputLock);
     for (int i = 0; i < curvesToPublish; ++i)
     {
         if (curveDirty.GetAt(i).IsDirty())

@@ -64,8 +64,9 @@ class IPluginGUI;
 //
 // Threads: the adapter creates, initialises, saves, restores and destroys it on the host's main
 // thread; CountProcessedSamples, GetOutputDataSync and PublishOutputData run on the audio
-// thread, where PublishOutputData takes the output lock once per publication and nothing else
-// takes a lock. The default settings' listeners run on whatever thread changed the defaults.
+// thread, where PublishOutputData tries the output lock, never waiting for it, when it has
+// something to publish, and nothing else takes a lock. The default settings' listeners run on
+// whatever thread changed the defaults.
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable,
                                   public virtual IProgramName
 {

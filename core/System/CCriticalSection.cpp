@@ -24,6 +24,11 @@ void CCriticalSection::Lock()
     pthread_mutex_lock(&mutex);
 }
 
+bool CCriticalSection::TryLock()
+{
+    return pthread_mutex_trylock(&mutex) == 0;
+}
+
 void CCriticalSection::Unlock()
 {
     pthread_mutex_unlock(&mutex);

@@ -22,6 +22,9 @@ public:
 
     void Lock() override;
     void Unlock() override;
+    // Locks without waiting: false, and nothing held, when another thread holds it. Where no
+    // wait is allowed (the audio thread), the caller does its work later instead.
+    bool TryLock();
 
 private:
     pthread_mutex_t mutex;

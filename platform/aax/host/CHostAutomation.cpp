@@ -82,21 +82,22 @@ AAX_Result CHostAutomation::GetTouchState(AAX_CParamID id, AAX_CBoolean* touched
     }
     if (tInRenderCall)
     {
-        // The latest touch change still queued, else the recorded state (which an event leaves
-        // the queue only after it has changed).
+        // The entry holds the state unless a post still waits in the queue to change it: then
+        // the latest such touch change there answers.
         const int32_t entry = Find(id);
-        const bool found = queued.FindNewest(
-            [&](const CQueuedEvent& event)
-            {
-                const bool names =
-                    event.entry >= 0 ? event.entry == entry : strcmp(event.id, id) == 0;
-                if (names && IsTouchChange(event.kind))
-                {
-                    *touched = event.kind == CAutomationEvent::Touch ? 1 : 0;
-                    return true;
-                }
-                return false;
-            });
+        const bool found = queuedStates.load(std::memory_order_acquire) != 0 &&
+                           queued.FindNewest(
+                               [&](const CQueuedEvent& event)
+                               {
+                                   const bool names = event.entry >= 0 ? event.entry == entry
+                                                                       : strcmp(event.id, id) == 0;
+                                   if (!event.applied && names && IsTouchChange(event.kind))
+                                   {
+                                       *touched = event.kind == CAutomationEvent::Touch ? 1 : 0;
+                                       return true;
+                                   }
+                                   return false;
+                               });
         if (!found)
         {
             *touched = entry >= 0 && entries[size_t(entry)].touched.load() ? 1 : 0;
@@ -134,14 +135,25 @@ std::vector<std::pair<int32_t, double>> CHostAutomation::TakeRequests()
 {
     std::vector<std::pair<int32_t, double>> taken;
     // Most looks find nothing: they take no lock.
-    if (!requestsPending.load(std::memory_order_acquire) && queued.IsEmpty())
+    if (!queued.IsEmpty())
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        TakeQueued();
+    }
+    // Cleared before the look, so that a request made meanwhile is found now or next time.
+    if (!requestsPending.exchange(false, std::memory_order_acq_rel))
     {
         return taken;
     }
-    std::lock_guard<std::mutex> hold(lock);
-    TakeQueued();
-    taken.swap(requests);
-    requestsPending.store(false, std::memory_order_relaxed);
+    const int32_t count = entryCount.load(std::memory_order_acquire);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        CEntry& entry = entries[size_t(i)];
+        if (entry.requested.exchange(false, std::memory_order_acq_rel))
+        {
+            taken.emplace_back(i, entry.requestedValue.load(std::memory_order_acquire));
+        }
+    }
     return taken;
 }
 
@@ -158,6 +170,11 @@ std::vector<CAutomationEvent> CHostAutomation::GetEvents() const
     return listed;
 }
 
+size_t CHostAutomation::GetLostEvents() const
+{
+    return lostEvents.load(std::memory_order_relaxed);
+}
+
 void CHostAutomation::ClearEvents()
 {
     std::lock_guard<std::mutex> hold(lock);
@@ -170,7 +187,7 @@ bool CHostAutomation::IsRegistered(const char* id) const
     std::lock_guard<std::mutex> hold(lock);
     TakeQueued();
     const int32_t entry = Find(id);
-    return entry >= 0 && entries[size_t(entry)].registered;
+    return entry >= 0 && entries[size_t(entry)].registered.load();
 }
 
 bool CHostAutomation::IsTouched(const char* id) const
@@ -186,11 +203,11 @@ bool CHostAutomation::GetPosted(const char* id, double& value) const
     std::lock_guard<std::mutex> hold(lock);
     TakeQueued();
     const int32_t entry = Find(id);
-    if (entry < 0 || !entries[size_t(entry)].posted)
+    if (entry < 0 || !entries[size_t(entry)].posted.load(std::memory_order_acquire))
     {
         return false;
     }
-    value = entries[size_t(entry)].postedValue;
+    value = entries[size_t(entry)].postedValue.load();
     return true;
 }
 
@@ -254,6 +271,16 @@ AAX_Result CHostAutomation::Record(CAutomationEvent::EKind kind, AAX_CParamID id
         event.entry = Find(id);
         event.address = id;
         event.value = value;
+        event.applied = event.entry >= 0 && queuedStates.load(std::memory_order_acquire) == 0;
+        if (event.applied)
+        {
+            Apply(kind, event.entry, id, value);
+            if (!queued.Push(event))
+            {
+                lostEvents.fetch_add(1, std::memory_order_relaxed);
+            }
+            return AAX_SUCCESS;
+        }
         if (event.entry < 0)
         {
             // An identifier longer than any of a plug-in's is lost with its event.
@@ -264,47 +291,74 @@ AAX_Result CHostAutomation::Record(CAutomationEvent::EKind kind, AAX_CParamID id
             }
             memcpy(event.id, id, length + 1);
         }
-        return queued.Push(event) ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+        queuedStates.fetch_add(1, std::memory_order_relaxed);
+        if (!queued.Push(event))
+        {
+            queuedStates.fetch_sub(1, std::memory_order_relaxed);
+            lostEvents.fetch_add(1, std::memory_order_relaxed);
+            return AAX_ERROR_NULL_OBJECT;
+        }
+        return AAX_SUCCESS;
     }
     std::lock_guard<std::mutex> hold(lock);
     TakeQueued();
-    const int32_t entry = Find(id);
-    Apply(kind, entry >= 0 ? entry : Add(id), id, value);
+    int32_t entry = Find(id);
+    if (entry < 0)
+    {
+        entry = Add(id);
+    }
+    if (entry >= 0)
+    {
+        Apply(kind, entry, id, value);
+        Log(kind, entry, value);
+    }
     return AAX_SUCCESS;
 }
 
-// Under the lock. Each event leaves the queue once it is recorded, so that a look from inside a
-// render call finds it in one place or the other.
+// Under the lock. Each event leaves the queue once it has changed its entry, so that a look from
+// inside a render call finds the change in one place or the other. Without room for another
+// parameter the event is lost.
 void CHostAutomation::TakeQueued() const
 {
     while (const CQueuedEvent* event = queued.Front())
     {
-        Apply(event->kind, event->entry >= 0 ? event->entry : Add(event->id), event->address,
-              event->value);
+        int32_t entry = event->entry;
+        if (entry < 0)
+        {
+            // Found when an earlier event made it.
+            entry = Find(event->id);
+            if (entry < 0)
+            {
+                entry = Add(event->id);
+            }
+        }
+        if (entry >= 0)
+        {
+            if (!event->applied)
+            {
+                Apply(event->kind, entry, event->address, event->value);
+            }
+            Log(event->kind, entry, event->value);
+        }
+        if (!event->applied)
+        {
+            queuedStates.fetch_sub(1, std::memory_order_release);
+        }
         queued.Pop();
     }
 }
 
-// Under the lock. Without room for another parameter the event is lost.
+// Inside render calls too: it changes only the entries' atomics.
 void CHostAutomation::Apply(CAutomationEvent::EKind kind, int32_t entry, const char* address,
                             double value) const
 {
-    if (entry < 0)
-    {
-        return;
-    }
-    if (events.size() >= kMaxEvents)
-    {
-        events.erase(events.begin(), events.begin() + kMaxEvents / 2);
-    }
-    events.push_back({kind, entry, value});
     CEntry& held = entries[size_t(entry)];
     switch (kind)
     {
     case CAutomationEvent::Register:
-        held.registered = true;
+        held.registered.store(true);
         // No other entry keeps the address: it is this parameter's now.
-        for (int32_t i = 0; i < entryCount.load(std::memory_order_relaxed); ++i)
+        for (int32_t i = 0; i < entryCount.load(std::memory_order_acquire); ++i)
         {
             if (entries[size_t(i)].registeredAs.load(std::memory_order_relaxed) == address)
             {
@@ -314,7 +368,7 @@ void CHostAutomation::Apply(CAutomationEvent::EKind kind, int32_t entry, const c
         held.registeredAs.store(address, std::memory_order_release);
         break;
     case CAutomationEvent::Unregister:
-        held.registered = false;
+        held.registered.store(false);
         held.touched.store(false);
         held.registeredAs.store(nullptr, std::memory_order_release);
         break;
@@ -325,14 +379,25 @@ void CHostAutomation::Apply(CAutomationEvent::EKind kind, int32_t entry, const c
         held.touched.store(false);
         break;
     case CAutomationEvent::SetRequest:
-        requests.emplace_back(entry, value);
+        held.requestedValue.store(value, std::memory_order_relaxed);
+        held.requested.store(true, std::memory_order_release);
         requestsPending.store(true, std::memory_order_release);
         break;
     case CAutomationEvent::CurrentValue:
-        held.posted = true;
-        held.postedValue = value;
+        held.postedValue.store(value, std::memory_order_relaxed);
+        held.posted.store(true, std::memory_order_release);
         break;
     }
+}
+
+// Under the lock.
+void CHostAutomation::Log(CAutomationEvent::EKind kind, int32_t entry, double value) const
+{
+    if (events.size() >= kMaxEvents)
+    {
+        events.erase(events.begin(), events.begin() + kMaxEvents / 2);
+    }
+    events.push_back({kind, entry, value});
 }
 
 } // namespace AAXHost

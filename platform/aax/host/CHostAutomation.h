@@ -6,9 +6,14 @@
 // index names the parameter for good.
 //
 // Threads: inside a render call (while a CRenderCallScope lives on the calling thread) a post
-// takes no lock and allocates nothing: it goes into a bounded queue, and beyond the queue's room
-// it is lost, as in a host's full queue. Every other operation runs on the host's other threads,
-// which take turns under the record's lock and first record what the queue holds, in order.
+// takes no lock and allocates nothing. What a parameter's state is (registered, touched, its
+// latest set request and current value) is kept in its entry at once, so no amount of posts
+// between two looks of the host loses it; the event log is fed through a bounded queue, and an
+// event beyond the queue's room is lost from the log (and counted), as in a host's full queue.
+// A post naming an identifier the host has no entry of yet travels whole through the queue,
+// since only the host's threads make entries; so do later posts while such a one still waits,
+// to keep their order. Every other operation runs on the host's other threads, which take turns
+// under the record's lock and first record what the queue holds, in order.
 
 #include "AAX_IHostAutomationDelegate.h"
 #include "platform/aax/host/THostQueue.h"
@@ -75,10 +80,12 @@ public:
     // What a call to the plug-in names the entry's parameter by: the address it registered with
     // while it is registered, else the identifier's text. Null for no entry.
     const char* IdentifierOf(int32_t entry) const;
-    // The set requests in the order they came (a later one for the same parameter does not
-    // replace an earlier one, so every request is answered), by the entries they name.
+    // The latest set request of each parameter asked to change since the last take, by the
+    // entries they name: a later request replaces an earlier one not yet taken.
     std::vector<std::pair<int32_t, double>> TakeRequests();
     std::vector<CAutomationEvent> GetEvents() const;
+    // Events posted inside render calls that the log lost to a full queue.
+    size_t GetLostEvents() const;
     void ClearEvents();
     bool IsRegistered(const char* id) const;
     bool IsTouched(const char* id) const;
@@ -91,16 +98,19 @@ public:
     static constexpr size_t kMaxQueued = 4096;
 
 private:
+    // The state is written inside render calls and by the host's threads alike.
     struct CEntry
     {
         std::string id;
         // The address the parameter registered with, while it is registered.
         std::atomic<const char*> registeredAs{nullptr};
-        bool registered = false;
-        // Read inside render calls.
+        std::atomic<bool> registered{false};
         std::atomic<bool> touched{false};
-        bool posted = false;
-        double postedValue = 0.0;
+        // The latest set request, waiting while requested is set: the value is written first.
+        std::atomic<double> requestedValue{0.0};
+        std::atomic<bool> requested{false};
+        std::atomic<double> postedValue{0.0};
+        std::atomic<bool> posted{false};
     };
     struct CLoggedEvent
     {
@@ -109,8 +119,9 @@ private:
         double value;
     };
     // A post made inside a render call: the entry of its parameter or, for one the host has no
-    // entry of yet, its identifier's text; and the address it came with, which a registration
-    // keeps (never read through here).
+    // entry of yet, its identifier's text; the address it came with, which a registration keeps
+    // (never read through here); and whether it still has to change the entry's state or only
+    // goes to the log.
     struct CQueuedEvent
     {
         CAutomationEvent::EKind kind;
@@ -118,6 +129,7 @@ private:
         const char* address;
         char id[64];
         double value;
+        bool applied;
     };
 
     int32_t Find(const char* id) const;
@@ -126,6 +138,7 @@ private:
     void TakeQueued() const;
     void Apply(CAutomationEvent::EKind kind, int32_t entry, const char* address,
                double value) const;
+    void Log(CAutomationEvent::EKind kind, int32_t entry, double value) const;
 
     // Entries, their count and the queue are read inside render calls without the lock; the
     // rest is the lock's.
@@ -136,8 +149,10 @@ private:
     mutable std::atomic<int32_t> lastFound{0};
     mutable THostQueue<CQueuedEvent> queued;
     mutable std::vector<CLoggedEvent> events;
-    mutable std::vector<std::pair<int32_t, double>> requests;
-    // Set with a request recorded, cleared when the requests are taken.
+    // Posts in the queue that still have to change an entry's state; only render calls add.
+    mutable std::atomic<size_t> queuedStates{0};
+    mutable std::atomic<size_t> lostEvents{0};
+    // Set after an entry's request, cleared before the entries are looked through.
     mutable std::atomic<bool> requestsPending{false};
     uint32_t references = 1;
 };

@@ -435,6 +435,11 @@ std::vector<CAutomationEvent> CHostInstance::GetAutomationEvents() const
     return automation->GetEvents();
 }
 
+size_t CHostInstance::GetLostAutomationEvents() const
+{
+    return automation->GetLostEvents();
+}
+
 void CHostInstance::ClearAutomationEvents()
 {
     automation->ClearEvents();

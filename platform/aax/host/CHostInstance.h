@@ -9,7 +9,8 @@
 // Threads: Render runs on the caller's thread (the host's audio thread); everything else on the
 // host's main thread. Packets posted by the plug-in reach the algorithm's fields at the start of
 // the next Render. Set requests from the plug-in wait until DeliverAutomation, which answers
-// each of them as a host does: UpdateParameterNormalizedValue, then GenerateCoefficients. A
+// the latest of each parameter as a host does: UpdateParameterNormalizedValue, then
+// GenerateCoefficients. A
 // render call takes no lock and allocates nothing: what the plug-in asks of the host inside it
 // (automation, MIDI output) goes into bounded queues that the main thread's next look records,
 // and packets and MIDI input reach it the same way.
@@ -76,9 +77,12 @@ public:
     // neither builds nor compares a text. -1 when the host can keep no more parameters.
     int32_t FindParameter(const char* id);
     AAX_Result SetParameterNormalized(int32_t parameter, double normalizedValue);
-    // Answers the plug-in's pending set requests; the number delivered.
+    // Answers the plug-in's pending set requests, the latest of each parameter; the number
+    // delivered.
     int DeliverAutomation();
     std::vector<CAutomationEvent> GetAutomationEvents() const;
+    // Events of render calls the list lost to a full queue (the parameters' states are kept).
+    size_t GetLostAutomationEvents() const;
     void ClearAutomationEvents();
     bool IsRegistered(const char* id) const;
     bool IsTouched(const char* id) const;

@@ -1,6 +1,6 @@
 // The audio thread's promise, checked inside the real bundle: once a block size has been seen,
-// rendering allocates nothing and takes no lock but the core's output lock, once per publishing
-// period. The executable replaces operator new and delete, counts malloc through the address
+// rendering allocates nothing and takes no lock (the core publishes its outputs only when one is
+// new, and never waits for the output lock then). The executable replaces operator new and delete, counts malloc through the address
 // sanitizer's hooks when it runs under it, and wraps pthread_mutex_lock; the bundle's references
 // to these resolve to the executable's exported definitions. Counting is armed on the rendering
 // thread only, and only around the call of the render procedure: the host stand-in's own work
@@ -339,8 +339,6 @@ void CheckSteadyRendering(bool mono)
 {
     auto instance = AAXTest::MakeInstance(mono, 48000.0);
     CDirectRenderer renderer(*instance);
-    const void* outputLock = nullptr;
-    int publications = 0;
     bool bypassed = false;
 
     // Blocks grow, then shrink. The bypass manager's scratch channels are sized before the first
@@ -360,8 +358,7 @@ void CheckSteadyRendering(bool mono)
         EXPECT_EQ(0, Counts().mallocs) << "first cross-fades at blocks of " << length;
 
         ResetCounts();
-        int samplesSincePublication = 0;
-        bool publishedInRun = false;
+        // Several publishing periods: no publication takes a lock either.
         const int blocks = std::max(150, 3 * kPublishingPeriod / length + 1);
         const int bypassEvery = std::max(40, 1000 / length);
         for (int b = 0; b < blocks; ++b)
@@ -388,32 +385,11 @@ void CheckSteadyRendering(bool mono)
             }
             const int locksBefore = gLockCount.load();
             renderer.Render(length, b % 5 == 4, true);
-            const int locks = gLockCount.load() - locksBefore;
-            samplesSincePublication += length;
-
-            ASSERT_LE(locks, 1) << "block " << b << " of " << length;
-            if (locks == 1)
-            {
-                const CLockRecord& lock = gLocks[locksBefore];
-                outputLock = outputLock != nullptr ? outputLock : lock.mutex;
-                ASSERT_EQ(outputLock, lock.mutex) << "block " << b << " of " << length;
-                // Published once the period is complete: within the block that completes it.
-                if (publishedInRun)
-                {
-                    ASSERT_GE(samplesSincePublication, kPublishingPeriod)
-                        << "block " << b << " of " << length;
-                    ASSERT_LT(samplesSincePublication, kPublishingPeriod + length)
-                        << "block " << b << " of " << length;
-                }
-                publishedInRun = true;
-                samplesSincePublication = 0;
-                ++publications;
-            }
+            ASSERT_EQ(locksBefore, gLockCount.load()) << "block " << b << " of " << length;
         }
         const CCounts counts = Counts();
         EXPECT_EQ(0, counts.news) << "blocks of " << length;
         EXPECT_EQ(0, counts.mallocs) << "blocks of " << length;
-        EXPECT_TRUE(publishedInRun) << "blocks of " << length;
         for (int c = 0; c < 2; ++c)
         {
             for (int k = 0; k < length; ++k)
@@ -422,7 +398,6 @@ void CheckSteadyRendering(bool mono)
             }
         }
     }
-    EXPECT_GT(publications, 6);
 }
 
 // The counts are not vacuous: making an instance while armed, what the bundle allocates and what
@@ -438,7 +413,7 @@ TEST(AudioThread, TheCountsSeeTheBundlesAllocationsAndTheHostsOwn)
     EXPECT_GT(counts.news, counts.newsFromPlugIn);
 }
 
-TEST(AudioThread, SteadyRenderingAllocatesNothingAndLocksOnlyToPublish)
+TEST(AudioThread, SteadyRenderingAllocatesNothingAndTakesNoLock)
 {
     for (bool mono : {false, true})
     {
@@ -555,9 +530,9 @@ TEST(AudioThread, MappedControlChangesAllocateNothingInThePlugIn)
     {
         plugInLocks += gLocks[i].fromHost ? 0 : 1;
     }
-    // Only the output lock once per period (every 8th block of 128 samples): a parameter a
+    // None, not even to publish the outputs (every 8th block of 128 samples): a parameter a
     // change moves announces it to no one (no editor listens), which takes no lock.
-    EXPECT_EQ(blocks / 8, plugInLocks);
+    EXPECT_EQ(0, plugInLocks);
     EXPECT_NEAR(double((199 * 5) % 128) / 127.0, AAXTest::Normalized(*instance, kGain), 1e-6);
 }
 

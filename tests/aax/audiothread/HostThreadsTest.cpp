@@ -79,8 +79,7 @@ TEST(HostThreads, PostedEventsAreReadOnHostThreadsWhileRendersRun)
     EXPECT_GE(changes, 300);
     EXPECT_GE(requestsRead, 30);
 
-    // What is posted last is answered last: Gain ends on it, and no touch is left held. (The
-    // packets still queued go first: so many of them may post more than the host has room for.)
+    // What is posted last is answered last: Gain ends on it, and no touch is left held.
     AAXTest::Render(*instance, buffers, length);
     instance->DeliverAutomation();
     ASSERT_TRUE(instance->QueueMIDIInput(ControlChange(100)));

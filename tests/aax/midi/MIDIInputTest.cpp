@@ -88,12 +88,14 @@ TEST_F(MIDIInput, MappingsFollowTheInstanceState)
 }
 
 // What has no room is lost, as in a host's full queues: the input node holds so many packets
-// until the next render call, and the host takes so many posts from one call; the rest is gone,
-// what fitted arrives in order, and the next call posts again.
-TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
+// until the next render call, and the log takes so many events from one call; the rest of the
+// log is gone and counted, what fitted arrives in order, and the next call posts again. What the
+// parameters are is never lost: the latest request of each is delivered and every release holds.
+TEST_F(MIDIInput, FullQueuesLoseEventsButNeverTheParametersStates)
 {
+    const auto valueOf = [](size_t packet) { return uint8_t((packet + 5) % 128); };
     size_t queued = 0;
-    while (instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB2, 7, uint8_t(queued % 128))))
+    while (instance->QueueMIDIInput(AAXTest::MIDIPacket(0xB2, 7, valueOf(queued))))
     {
         ++queued;
         ASSERT_LE(queued, AAXHost::CHostMIDINode::kRoom);
@@ -103,6 +105,7 @@ TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
     RenderWith({});
     const std::vector<CAutomationEvent> events = instance->GetAutomationEvents();
     ASSERT_EQ(AAXHost::CHostAutomation::kMaxQueued, events.size());
+    EXPECT_EQ(6 * queued - events.size(), instance->GetLostAutomationEvents());
     for (size_t i = 0; i < events.size(); ++i)
     {
         const size_t packet = i / 6;
@@ -114,10 +117,13 @@ TEST_F(MIDIInput, FullQueuesLoseWhatTheyHaveNoRoomFor)
             << i;
         if (i % 6 == 1)
         {
-            ASSERT_NEAR(double(packet % 128) / 127.0, events[i].value, 1e-6) << i;
+            ASSERT_NEAR(double(valueOf(packet)) / 127.0, events[i].value, 1e-6) << i;
         }
     }
-    instance->DeliverAutomation();
+    EXPECT_EQ(2, instance->DeliverAutomation());
+    EXPECT_NEAR(double(valueOf(queued - 1)) / 127.0, AAXTest::Normalized(*instance, "P1"), 1e-6);
+    EXPECT_FALSE(instance->IsTouched("P1"));
+    EXPECT_FALSE(instance->IsTouched("P2"));
     instance->ClearAutomationEvents();
     RenderWith({AAXTest::MIDIPacket(0xB2, 7, 127)});
     EXPECT_EQ(6u, instance->GetAutomationEvents().size());

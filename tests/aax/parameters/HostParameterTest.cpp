@@ -354,4 +354,52 @@ TEST(HostAutomation, TouchStatesInsideARenderCallFollowThePostsStillQueued)
     EXPECT_EQ(1, touchState(gain));
 }
 
+// A parameter's latest request and touch state outlast any number of posts: the log loses what
+// has no room (and counts it), the state does not. A post naming an identifier with no entry
+// yet waits in the queue, and posts after it keep their order behind it.
+TEST(HostAutomation, AParametersStateOutlastsAFullQueue)
+{
+    AAXHost::CHostAutomation automation;
+    static const char gain[] = "P1";
+    ASSERT_EQ(AAX_SUCCESS, automation.RegisterParameter(gain));
+    const int32_t entry = automation.Resolve(gain);
+    automation.ClearEvents();
+    const size_t posts = 3 * AAXHost::CHostAutomation::kMaxQueued;
+    {
+        const AAXHost::CHostAutomation::CRenderCallScope scope;
+        for (size_t i = 0; i < posts / 3; ++i)
+        {
+            EXPECT_EQ(AAX_SUCCESS, automation.PostTouchRequest(gain));
+            EXPECT_EQ(AAX_SUCCESS, automation.PostSetValueRequest(gain, double(i) / posts));
+            EXPECT_EQ(AAX_SUCCESS, automation.PostReleaseRequest(gain));
+        }
+    }
+    EXPECT_FALSE(automation.IsTouched(gain));
+    EXPECT_EQ(AAXHost::CHostAutomation::kMaxQueued, automation.GetEvents().size());
+    EXPECT_EQ(posts - AAXHost::CHostAutomation::kMaxQueued, automation.GetLostEvents());
+    const std::vector<std::pair<int32_t, double>> latest{{entry, double(posts / 3 - 1) / posts}};
+    EXPECT_EQ(latest, automation.TakeRequests());
+    EXPECT_TRUE(automation.TakeRequests().empty());
+
+    automation.ClearEvents();
+    {
+        const AAXHost::CHostAutomation::CRenderCallScope scope;
+        automation.PostTouchRequest("Q9");
+        automation.PostSetValueRequest(gain, 0.25);
+        automation.PostTouchRequest(gain);
+        automation.PostSetValueRequest("Q9", 0.5);
+        automation.PostSetValueRequest(gain, 0.75);
+        automation.PostReleaseRequest("Q9");
+        AAX_CBoolean touched = 0;
+        EXPECT_EQ(AAX_SUCCESS, automation.GetTouchState(gain, &touched));
+        EXPECT_EQ(1, int(touched));
+    }
+    EXPECT_TRUE(automation.IsTouched(gain));
+    EXPECT_FALSE(automation.IsTouched("Q9"));
+    const std::vector<std::pair<int32_t, double>> both{{entry, 0.75},
+                                                       {automation.Resolve("Q9"), 0.5}};
+    EXPECT_EQ(both, automation.TakeRequests());
+    EXPECT_EQ(6u, automation.GetEvents().size());
+}
+
 } // namespace

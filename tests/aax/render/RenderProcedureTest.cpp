@@ -244,4 +244,53 @@ TEST(RenderBuilds, FewerHostChannelsThanFilterChannels)
     }
 }
 
+// Every host layout the plug-in accepts has each output channel written; one with an output
+// beyond the filter's, which it could not write, is refused when the instance is made.
+TEST(RenderBuilds, HostLayoutsAreServedWholeOrRefused)
+{
+    const struct
+    {
+        bool mono;
+        AAX_EStemFormat input, output;
+        bool accepted;
+    } cases[] = {
+        {true, AAX_eStemFormat_Mono, AAX_eStemFormat_Mono, true},
+        {true, AAX_eStemFormat_Stereo, AAX_eStemFormat_Mono, true},
+        {true, AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo, false},
+        {true, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo, false},
+        {false, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo, true},
+        {false, AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo, true},
+        {false, AAX_eStemFormat_Stereo, AAX_eStemFormat_Mono, true},
+    };
+    for (const auto& row : cases)
+    {
+        AAXHost::CHostInstance instance(AAXTest::Bundle(row.mono));
+        instance.SetStemFormats(row.input, row.output);
+        const std::string layout = std::string(row.mono ? "mono " : "stereo ") +
+                                   std::to_string(instance.GetInputChannelCount()) + " to " +
+                                   std::to_string(instance.GetOutputChannelCount());
+        std::string error;
+        ASSERT_EQ(row.accepted, instance.Create(error)) << layout;
+        if (!row.accepted)
+        {
+            EXPECT_NE(std::string::npos, error.find("initialise")) << layout << ": " << error;
+            continue;
+        }
+        CBuffers buffers(instance.GetInputChannelCount(), instance.GetOutputChannelCount(), kLength,
+                         0.25f);
+        for (auto& channel : buffers.out)
+        {
+            channel.assign(channel.size(), NAN);
+        }
+        AAXTest::Render(instance, buffers, kLength);
+        for (const auto& channel : buffers.out)
+        {
+            for (float sample : channel)
+            {
+                ASSERT_TRUE(isfinite(sample)) << layout;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -62,6 +62,33 @@ TEST(CCriticalSectionTest, OwnerReentersAndOthersWaitForTheLastUnlock)
     EXPECT_TRUE(entered.load());
 }
 
+TEST(CCriticalSectionTest, TryLockEntersWhenFreeOrOwnedAndRefusesWhileAnotherHolds)
+{
+    System::CCriticalSection section;
+    ASSERT_TRUE(section.TryLock());
+    ASSERT_TRUE(section.TryLock());
+    const auto tryElsewhere = [&]
+    {
+        bool entered = false;
+        std::thread other(
+            [&]
+            {
+                entered = section.TryLock();
+                if (entered)
+                {
+                    section.Unlock();
+                }
+            });
+        other.join();
+        return entered;
+    };
+    EXPECT_FALSE(tryElsewhere());
+    section.Unlock();
+    EXPECT_FALSE(tryElsewhere()) << "free after the first of two unlocks";
+    section.Unlock();
+    EXPECT_TRUE(tryElsewhere());
+}
+
 TEST(CCriticalSectionTest, AutoLockExcludesOtherThreads)
 {
     System::CCriticalSection section;

@@ -9,9 +9,11 @@
 #include "datamodel/Objects/CProductInfo.h"
 #include "math/CConstantBinaryFunction.h"
 #include "math/CConstantFunction.h"
+#include "tests/support/TestThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +208,49 @@ TEST(PublishOutputData, TextsArePublishedOnlyWhenTheyDiffer)
     EXPECT_EQ(2, fixture.stringListeners[1].count);
     EXPECT_EQ("third", fixture.Text(0));
     EXPECT_EQ("back", fixture.Text(1));
+}
+
+// The audio thread never waits for a reader: while one holds the output lock a publication
+// leaves everything as it was, and the next one after the reader lets go brings the values.
+TEST(PublishOutputData, AReaderHoldingTheLockDefersThePublicationWithoutBlockingIt)
+{
+    CPublishFixture fixture;
+    std::atomic<bool> held(false);
+    std::atomic<bool> letGo(false);
+    // A reader's copy takes the output lock through its factory; this one holds it at length.
+    auto& outputLock =
+        dynamic_cast<Core::ILock&>(fixture.instance.internals.GetCurveFactories().GetMutableAt(0));
+    OrvexTest::CTestThread reader("the reader let go of the output lock",
+                                  [&]
+                                  {
+                                      outputLock.Lock();
+                                      held = true;
+                                      OrvexTest::WaitFor([&] { return letGo.load(); });
+                                      outputLock.Unlock();
+                                  });
+    ASSERT_TRUE(OrvexTest::WaitFor([&] { return held.load(); }));
+    fixture.filter->curves.items[1]->SetValue(7.0f);
+    fixture.filter->curveFlags.GetElement(1).SetDirty();
+    fixture.filter->texts.texts = {"new", "second"};
+    OrvexTest::CTestThread audio("the publication returned",
+                                 [&] { fixture.instance.internals.PublishOutputData(); });
+    EXPECT_TRUE(OrvexTest::WaitFor([&] { return audio.HasEnded(); }))
+        << "the publication waited for the reader";
+    letGo = true;
+    reader.Join();
+    audio.Join();
+    EXPECT_TRUE(fixture.filter->curveFlags.GetAt(1).IsDirty());
+    EXPECT_EQ(0, fixture.curveListeners[1].count);
+    EXPECT_EQ(0, fixture.stringListeners[0].count);
+    EXPECT_EQ(2.0f, fixture.Curve(1));
+    EXPECT_EQ("first", fixture.Text(0));
+
+    fixture.instance.internals.PublishOutputData();
+    EXPECT_FALSE(fixture.filter->curveFlags.GetAt(1).IsDirty());
+    EXPECT_EQ(1, fixture.curveListeners[1].count);
+    EXPECT_EQ(1, fixture.stringListeners[0].count);
+    EXPECT_EQ(7.0f, fixture.Curve(1));
+    EXPECT_EQ("new", fixture.Text(0));
 }
 
 TEST(PublishOutputData, ReadersMayCopyWhileBeingNotified)
