@@ -3,6 +3,7 @@
 #include "gui/ILightWidget.h"
 #include "gui/IWidget.h"
 #include "gui/Private/CAutoreleaseScope.h"
+#include "gui/Private/CModalRun.h"
 #include "gui/Private/CEvent.h"
 #include "gui/Private/COSXKeyEvent.h"
 #include "gui/Private/COSXNativeEvent.h"
@@ -80,6 +81,11 @@ void CWindow::RunModal()
 {
     CAutoreleaseScope scope;
     if (window == nullptr)
+    {
+        return;
+    }
+    Private::CModalRun run(window);
+    if (run.Ended())
     {
         return;
     }
