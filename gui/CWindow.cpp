@@ -84,7 +84,8 @@ void CWindow::RunModal()
     {
         return;
     }
-    Private::CModalRun run(window);
+    // Over its parent, or, a window without one, over the window the user worked in.
+    Private::CModalRun run(window->parentWindow());
     if (run.Ended())
     {
         return;

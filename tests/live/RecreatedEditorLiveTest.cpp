@@ -3,9 +3,10 @@
 // own window (or one kept for the next editor), audio rendered on a thread of its own all along,
 // and the window dropped with a menu, a dialog or a file panel open over the editor, in every way
 // a host drops it: closed on its loop (inside the editor's menu or modal run), torn down whole in
-// that one call, its view taken back with the window kept, or destroyed by another client. Each
-// new editor must draw the knobs as the instance holds them and take input, and the instance's
-// chunk must keep what was turned. Run bare and, as "/openbox", under openbox.
+// that one call, its view taken back with the window kept, destroyed by another client, or torn
+// down and opened again in a new window in that one call. Each new editor must draw the knobs as
+// the instance holds them and take input, and the instance's chunk must keep what was turned.
+// Run bare and, as "/openbox", under openbox.
 
 #include "tests/live/LiveFixture.h"
 #include "tests/support/TestFolder.h"
@@ -30,13 +31,14 @@ const int kGlobalSettingsRow = 11;
 // How the host drops the editor's window.
 enum class EDrop
 {
-    kClosed,          // the window closed on the host's loop; the view and editor once it is back
-    kTornDown,        // view, editor and window, all in that one call on the host's loop
-    kViewTakenBack,   // view and editor in that call; the window stays for the next editor
-    kDestroyedOutside // another client destroys the X window; the host tears down after
+    kClosed,           // the window closed on the host's loop; the view and editor once it is back
+    kTornDown,         // view, editor and window, all in that one call on the host's loop
+    kViewTakenBack,    // view and editor in that call; the window stays for the next editor
+    kDestroyedOutside, // another client destroys the X window; the host tears down after
+    kReplaced          // torn down and opened again in a new window, all in that one call
 };
 const EDrop kDrops[] = {EDrop::kClosed, EDrop::kTornDown, EDrop::kViewTakenBack,
-                        EDrop::kDestroyedOutside};
+                        EDrop::kDestroyedOutside, EDrop::kReplaced};
 
 const char* Name(EDrop drop)
 {
@@ -50,6 +52,8 @@ const char* Name(EDrop drop)
         return "view taken back, window kept";
     case EDrop::kDestroyedOutside:
         return "destroyed by another client";
+    case EDrop::kReplaced:
+        return "replaced in one call";
     }
     return "";
 }
@@ -165,8 +169,8 @@ public:
         const std::vector<AAX_Point> requests = instance.GetViewSizeRequests();
         if (!requests.empty())
         {
-            window->setContentSize(NSMakeSize(CGFloat(requests.back().horz),
-                                              CGFloat(requests.back().vert)));
+            window->setContentSize(
+                NSMakeSize(CGFloat(requests.back().horz), CGFloat(requests.back().vert)));
         }
         if (fresh)
         {
@@ -352,7 +356,8 @@ protected:
     // Whether the picture shows every knob (not a black or empty window).
     static bool ShowsTheKnobs(const CPicture& picture)
     {
-        if (picture.pixels.empty() || picture.CountUnlike(0x000000) < picture.width * picture.height / 2)
+        if (picture.pixels.empty() ||
+            picture.CountUnlike(0x000000) < picture.width * picture.height / 2)
         {
             return false;
         }
@@ -404,6 +409,15 @@ protected:
             xcb_destroy_window(x.Get(), window);
             xcb_flush(x.Get());
             break;
+        case EDrop::kReplaced:
+            OnHostLoop(
+                [dropping]
+                {
+                    dropping->TearDown();
+                    std::string error;
+                    EXPECT_TRUE(dropping->OpenEditor(error)) << error;
+                });
+            break;
         }
     }
     static void OnHostLoop(const std::function<void()>& call)
@@ -446,10 +460,11 @@ protected:
     CInProcessHost host;
 };
 
-// Twenty times: the editor opened in the host's window, a knob turned, a menu, Global Settings
-// or the save panel opened, and the window dropped one of the host's ways, while the host renders
-// on its audio thread; the editor opened again on the same instance shows every knob as it was
-// left, takes the wheel, and the instance's chunk keeps every knob turned.
+// Twenty times (every way with every window): the editor opened in the host's window, a knob
+// turned, nothing, the main menu, Global Settings or the save panel opened, and the window dropped
+// one of the host's ways, while the host renders on its audio thread; the editor opened again on
+// the same instance shows every knob as it was left, takes the wheel, and the instance's chunk
+// keeps every knob turned.
 TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLeft)
 {
     const int kCycles = 20;
@@ -462,8 +477,9 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
     }
     for (int cycle = 0; cycle < kCycles; ++cycle)
     {
-        const EDrop drop = kDrops[cycle % 4];
-        const EOpen open = kOpens[(cycle + cycle / 4) % 4];
+        // Every way with every window open.
+        const EDrop drop = kDrops[size_t(cycle) % std::size(kDrops)];
+        const EOpen open = kOpens[size_t(cycle) / std::size(kDrops) % std::size(kOpens)];
         SCOPED_TRACE("cycle " + std::to_string(cycle) + ": " + Name(open) + ", " + Name(drop));
         std::string error;
         if (!host.HasEditor())
@@ -493,9 +509,9 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
                     return;
                 }
                 x.MoveTo(window, kBackgroundX, kBackgroundY);
-                asLeft = left.empty() ||
-                         WaitFor([&]
-                                 { return SameSquares(KnobSquares(Grab(), lastTurned), left); });
+                asLeft =
+                    left.empty() ||
+                    WaitFor([&] { return SameSquares(KnobSquares(Grab(), lastTurned), left); });
                 if (!asLeft)
                 {
                     SaveShot(window, "cycle" + std::to_string(cycle) + "-not-as-left");
@@ -526,11 +542,20 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
             {
                 opened = OpenOver(open);
                 Drop(drop);
+                const xcb_window_t dropped = window;
                 gone = WaitFor(
                     [&]
                     {
-                        return drop == EDrop::kViewTakenBack ? Others().empty()
-                                                             : x.MappedWindows().empty();
+                        const std::vector<xcb_window_t> shown = x.MappedWindows();
+                        switch (drop)
+                        {
+                        case EDrop::kViewTakenBack:
+                            return shown.size() == 1 && shown.front() == dropped;
+                        case EDrop::kReplaced:
+                            return shown.size() == 1 && shown.front() != dropped;
+                        default:
+                            return shown.empty();
+                        }
                     });
                 // What stayed is dismissed as a user would, so that the host's loop comes back
                 // and the test ends.
@@ -548,8 +573,15 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
         const bool finished = RunUntil(
             [&]
             {
-                return done.load() && (drop == EDrop::kViewTakenBack ? !host.HasEditor()
-                                                                     : host.GetWindow() == nullptr);
+                switch (drop)
+                {
+                case EDrop::kViewTakenBack:
+                    return done.load() && !host.HasEditor();
+                case EDrop::kReplaced:
+                    return done.load() && host.HasEditor();
+                default:
+                    return done.load() && host.GetWindow() == nullptr;
+                }
             },
             3 * kPatience);
         user.join();
