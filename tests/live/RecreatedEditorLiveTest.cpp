@@ -12,6 +12,7 @@
 #include "tests/support/TestFolder.h"
 #include "tools/host/CRenderSession.h"
 #include "tools/host/EditorLibrary.h"
+#include "tools/host/StateFiles.h"
 
 #include <AppKit/AppKit.h>
 #include <Foundation/NSAutoreleasePool.h>
@@ -218,7 +219,6 @@ public:
     bool HasEditor() const { return attached; }
     NSWindow* GetWindow() const { return window; }
     AAXHost::CHostInstance& Instance() { return session.GetInstance(); }
-    PhaserHost::CRenderSession& GetSession() { return session; }
     // The blocks the audio thread rendered so far.
     long RenderedBlocks() const { return rendered.load(); }
 
@@ -432,18 +432,13 @@ protected:
     {
         std::vector<unsigned char> file;
         std::string error;
-        const std::string path = OrvexTest::TestFolder() + "/recreated.chunks";
         std::vector<double> values;
-        if (!host.GetSession().CollectChunks(file, error) ||
-            !PhaserHost::WriteFileBytes(path, file, error))
-        {
-            ADD_FAILURE() << error;
-            return values;
-        }
         PhaserHost::CCommandLine line;
         PhaserHost::CRenderSession restored;
-        if (!line.Parse({"editor", ORVEX_STEREO_BUNDLE, "--load-chunk", path}, error) ||
-            !restored.Prepare(line, 44100.0, error))
+        if (!PhaserHost::CollectChunks(host.Instance(), file, error) ||
+            !line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error) ||
+            !restored.Prepare(line, 44100.0, error) ||
+            !PhaserHost::RestoreChunkFile(restored.GetInstance(), file, "the saved chunks", error))
         {
             ADD_FAILURE() << error;
             return values;
