@@ -6,6 +6,7 @@
 #include <AppKit/NSMenu.h>
 #include <AppKit/NSWindow.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Orvex
@@ -43,15 +44,21 @@ CModalRun::CModalRun(NSWindow* owner, NSMenu* menu)
     : owner(owner != nullptr ? owner : (NSApp != nullptr ? NSApp->keyWindow() : nullptr)),
       menu(menu), ending(!Runs().empty() && Runs().back()->ending)
 {
+    // Kept while the run lasts: a host may release the window from a call inside the run.
+    if (this->owner != nullptr)
+    {
+        this->owner->retain();
+    }
     Runs().push_back(this);
 }
 
 CModalRun::~CModalRun()
 {
     std::vector<CModalRun*>& runs = Runs();
-    if (!runs.empty() && runs.back() == this)
+    runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
+    if (owner != nullptr)
     {
-        runs.pop_back();
+        owner->release();
     }
     if (!runs.empty() && runs.back()->ending)
     {

@@ -36,7 +36,7 @@ public:
 private:
     void End();
 
-    NSWindow* owner;
+    NSWindow* owner; // retained
     NSMenu* menu;
     bool ending;
 };
