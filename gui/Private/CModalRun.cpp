@@ -5,6 +5,7 @@
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSMenu.h>
 #include <AppKit/NSWindow.h>
+#include <Foundation/NSArray.h>
 
 #include <algorithm>
 #include <vector>
@@ -26,9 +27,25 @@ std::vector<CModalRun*>& Runs()
     return runs;
 }
 
-bool HangsOn(NSWindow* window, NSWindow* gone)
+// The window of the number, null when none is open (a window the host released meanwhile).
+NSWindow* WindowWithNumber(NSInteger number)
 {
-    for (NSWindow* at = window; at != nullptr; at = at->parentWindow())
+    NSArray* windows = NSApp != nullptr && number != 0 ? NSApp->windows() : nullptr;
+    const NSUInteger count = windows != nullptr ? windows->count() : 0;
+    for (NSUInteger i = 0; i < count; ++i)
+    {
+        NSWindow* window = static_cast<NSWindow*>(windows->objectAtIndex(i));
+        if (window->windowNumber() == number)
+        {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool HangsOn(NSInteger number, NSWindow* gone)
+{
+    for (NSWindow* at = WindowWithNumber(number); at != nullptr; at = at->parentWindow())
     {
         if (at == gone)
         {
@@ -41,14 +58,15 @@ bool HangsOn(NSWindow* window, NSWindow* gone)
 } // namespace
 
 CModalRun::CModalRun(NSWindow* owner, NSMenu* menu)
-    : owner(owner != nullptr ? owner : (NSApp != nullptr ? NSApp->keyWindow() : nullptr)),
-      menu(menu), ending(!Runs().empty() && Runs().back()->ending)
+    : ownerNumber(0), menu(menu), ending(!Runs().empty() && Runs().back()->ending)
 {
-    // Kept while the run lasts: a host may release the window from a call inside the run.
-    if (this->owner != nullptr)
+    if (owner == nullptr && NSApp != nullptr)
     {
-        this->owner->retain();
+        owner = NSApp->keyWindow();
     }
+    // By its number: a host may release the window from a call inside the run, and a window
+    // made later at its address is another one.
+    ownerNumber = owner != nullptr ? owner->windowNumber() : 0;
     Runs().push_back(this);
 }
 
@@ -56,10 +74,6 @@ CModalRun::~CModalRun()
 {
     std::vector<CModalRun*>& runs = Runs();
     runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
-    if (owner != nullptr)
-    {
-        owner->release();
-    }
     if (!runs.empty() && runs.back()->ending)
     {
         runs.back()->End();
@@ -82,7 +96,7 @@ void CModalRun::EndRunsOver(NSWindow* window)
 {
     std::vector<CModalRun*>& runs = Runs();
     size_t first = 0;
-    while (first < runs.size() && !HangsOn(runs[first]->owner, window))
+    while (first < runs.size() && !HangsOn(runs[first]->ownerNumber, window))
     {
         ++first;
     }

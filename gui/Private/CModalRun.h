@@ -36,7 +36,7 @@ public:
 private:
     void End();
 
-    NSWindow* owner; // retained
+    long ownerNumber; // the owner's window number, 0 for none
     NSMenu* menu;
     bool ending;
 };
