@@ -5,6 +5,7 @@
 #include "gui/IWidget.h"
 #include "gui/PlatformServices.h"
 #include "gui/Private/CAutoreleaseScope.h"
+#include "gui/Private/CModalRun.h"
 #include "gui/Private/CocoaCoordinates.h"
 #include "gui/Private/CocoaUtilities.h"
 
@@ -55,7 +56,11 @@ int CPopupMenu::Popup(IWidget* parent, const Core::C2DPoint& position)
     cell->setMenu(GetNativeMenu());
     cell->selectItemAtIndex(0);
     // Returns when the menu closes; a choice has run OnItemChosen by then.
-    cell->performClickWithFrame_inView(frame, view);
+    Private::CModalRun run(view != nullptr ? view->window() : nullptr, GetNativeMenu());
+    if (!run.Ended())
+    {
+        cell->performClickWithFrame_inView(frame, view);
+    }
     cell->release();
     return selection;
 }

@@ -4,6 +4,7 @@
 #include "gui/IWidget.h"
 #include "gui/Private/CAutoreleaseScope.h"
 #include "gui/Private/CEvent.h"
+#include "gui/Private/CModalRun.h"
 #include "gui/Private/COSXKeyEvent.h"
 #include "gui/Private/COSXNativeEvent.h"
 #include "gui/Private/COSXOpenEvent.h"
@@ -80,6 +81,12 @@ void CWindow::RunModal()
 {
     CAutoreleaseScope scope;
     if (window == nullptr)
+    {
+        return;
+    }
+    // Over its parent, or, a window without one, over the window the user worked in.
+    Private::CModalRun run(window->parentWindow());
+    if (run.Ended())
     {
         return;
     }

@@ -10,6 +10,8 @@
 
 #include <objc/objc.h>
 
+struct NSWindow;
+
 namespace Orvex
 {
 namespace Graphics
@@ -24,6 +26,11 @@ namespace GUI
 void ShowErrorMessage(id owner, const char* text, const char* caption);
 void ShowWarningMessage(id owner, const char* text, const char* caption);
 void ShowInformationMessage(id owner, const char* text, const char* caption);
+
+// Ends what this library runs over the window (or a window it owns), as cancelled: a modal
+// window's run, a file dialog, an alert, a pop-up menu, and whatever runs inside one of them. For
+// an editor whose host takes its view or window away while one of them is open.
+void EndModalRunsOver(NSWindow* window);
 
 // 0 the text colour, 1 and 2 the text background colour, any other kind black.
 Graphics::CColor GetSystemColor(int kind);

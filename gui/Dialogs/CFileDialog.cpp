@@ -2,6 +2,7 @@
 
 #include "core/Core/CFilePath.h"
 #include "gui/Private/CAutoreleaseScope.h"
+#include "gui/Private/CModalRun.h"
 
 #include <AppKit/NSSavePanel.h>
 #include <Foundation/NSArray.h>
@@ -96,7 +97,8 @@ bool CFileDialog::Show(IWidget*, char*& out)
     out = nullptr;
     Private::CAutoreleaseScope scope;
     panel->setTreatsFilePackagesAsDirectories(YES);
-    const bool ok = RunModal();
+    Private::CModalRun run(nullptr);
+    const bool ok = !run.Ended() && RunModal();
     if (!ok)
     {
         return false;

@@ -1,5 +1,6 @@
 #include "gui/Private/CocoaUtilities.h"
 
+#include "gui/Private/CModalRun.h"
 #include "gui/RuntimeClasses.h"
 
 namespace Orvex
@@ -113,7 +114,8 @@ void ShowAlert(id, const char* text, const char* caption, int style)
     NSAlert* alert = NSAlert::alloc()->init();
     NSString* informative = CreateNSString(text);
     NSString* message = CreateNSString(caption);
-    if (alert != nullptr && informative != nullptr && message != nullptr)
+    CModalRun run(nullptr);
+    if (alert != nullptr && informative != nullptr && message != nullptr && !run.Ended())
     {
         alert->setInformativeText(informative);
         alert->setMessageText(message);

@@ -229,15 +229,23 @@ protected:
         {
             return;
         }
-        PhaserHost::CCommandLine line;
         std::string error;
-        ASSERT_TRUE(line.Parse({"editor", Bundle()}, error)) << error;
-        ASSERT_TRUE(editor.Open(line, error)) << error;
+        ASSERT_TRUE(OpenEditor(error)) << error;
         // The editor's loop runs meanwhile: whatever its window still waits for is done.
         ASSERT_TRUE(WaitFor([&] { return (window = x.FindWindow(kEditorTitle)) != 0; }, kPatience,
-                            [&] { editor.Run(0.01); }))
+                            [&] { RunEditor(0.01); }))
             << "the editor's window never showed";
     }
+
+    // The host the editor runs in: the host tool's editor session here. A test of another
+    // host's ways gives its own, with its own loop and instance.
+    virtual bool OpenEditor(std::string& error)
+    {
+        PhaserHost::CCommandLine line;
+        return line.Parse({"editor", Bundle()}, error) && editor.Open(line, error);
+    }
+    virtual void RunEditor(double seconds) { editor.Run(seconds); }
+    virtual AAXHost::CHostInstance& Instance() { return editor.GetInstance(); }
 
     // The bundle whose editor the test opens.
     virtual const char* Bundle() const { return ORVEX_STEREO_BUNDLE; }
@@ -255,7 +263,7 @@ protected:
     // Runs the editor's loop until the condition holds (at most the time).
     bool RunUntil(const std::function<bool()>& condition, double seconds = kPatience)
     {
-        return WaitFor(condition, seconds, [&] { editor.Run(0.01); });
+        return WaitFor(condition, seconds, [&] { RunEditor(0.01); });
     }
     // Runs the editor's loop for the time, so that what the test sent has been seen.
     void RunFor(double seconds)
@@ -377,13 +385,13 @@ protected:
     double Normalized(const char* id)
     {
         double value = -1;
-        editor.GetInstance().GetParameters()->GetParameterNormalizedValue(id, &value);
+        Instance().GetParameters()->GetParameterNormalizedValue(id, &value);
         return value;
     }
     std::string ValueText(const char* id)
     {
         AAXHost::CHostString text;
-        editor.GetInstance().GetParameters()->GetParameterValueString(id, &text, 32);
+        Instance().GetParameters()->GetParameterValueString(id, &text, 32);
         return text.Str();
     }
     // Runs the loop until the parameter moved away from the value; its new value. The first

@@ -262,6 +262,14 @@ bool CAudioPluginSkinGUI::OpenLocked(void* parentView,
 void CAudioPluginSkinGUI::Close()
 {
     Core::CAutoLock guard(lock);
+    // A host may take the view away while the editor's menu, a dialog, a file panel or an alert
+    // runs over its window (a call on the host's loop, which runs inside theirs): they end as
+    // cancelled, so that nothing stays over a window the editor has left, and the host's loop
+    // comes back out of them.
+    if (isolation.HasSystemObject())
+    {
+        GUI::EndModalRunsOver(isolation.GetSystemWindow());
+    }
     skinWindow.GetSizeChangedEventProvider().RemoveListener(&sizeRelay);
     // The skin window's view goes with its parent's: the skin saves its state and unloads.
     skinWindow.DestroySystemObject();

@@ -4,6 +4,7 @@
 #include "core/Core/TCommand.h"
 #include "gui/CFrameWindow.h"
 #include "gui/CWidgetAdapter.h"
+#include "gui/PlatformServices.h"
 #include "gui/RuntimeClasses.h"
 
 #include <functional>
@@ -248,6 +249,67 @@ TEST_F(CWindowTest, ClosingTheWindowEndsTheModalRun)
     modal.RunModal();
     EXPECT_FALSE(modal.IsRunningModally());
     EXPECT_FALSE(modal.HasSystemObject()) << "the close button ends the binding too";
+}
+
+// What a host's call ends when it takes an editor's window away (EndModalRunsOver): a dialog's
+// run over that window and the run of a dialog of that dialog inside it, both as cancelled; a
+// dialog over another window runs on.
+TEST_F(CWindowTest, EndingTheRunsOverAWindowEndsItsDialogAndWhatRunsInsideOnly)
+{
+    GUI::CFrameWindow editor;
+    GUI::CFrameWindow other;
+    ASSERT_TRUE(editor.Create(static_cast<NSWindow*>(nullptr)));
+    ASSERT_TRUE(other.Create(static_cast<NSWindow*>(nullptr)));
+    CNames log;
+    CTestWindow dialog(log);
+    ASSERT_TRUE(dialog.Create(editor.GetNativeWindow()));
+    CTestWindow inner(log);
+    ASSERT_TRUE(inner.Create(dialog.GetNativeWindow()));
+    bool innerRan = false;
+    bool wentOn = false;
+    ModalAction() = [&](NSWindow* window)
+    {
+        if (window == dialog.GetNativeWindow())
+        {
+            inner.RunModal();
+            return;
+        }
+        innerRan = true;
+        GUI::EndModalRunsOver(editor.GetNativeWindow());
+        // Runs only if the inner run went on: it ends every run then, so the test fails rather
+        // than hangs.
+        CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                              [&wentOn]
+                              {
+                                  wentOn = true;
+                                  OrvexDisplayEndModalRuns();
+                              });
+    };
+    dialog.RunModal();
+    EXPECT_FALSE(wentOn) << "the inner dialog's run went on";
+    CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false); // the block, had it not run
+    EXPECT_TRUE(innerRan);
+    EXPECT_FALSE(inner.IsRunningModally());
+    EXPECT_FALSE(dialog.IsRunningModally());
+    EXPECT_EQ(NSApp->modalWindow(), nullptr) << "a run stayed";
+
+    CTestWindow unrelated(log);
+    ASSERT_TRUE(unrelated.Create(other.GetNativeWindow()));
+    bool ranOn = false;
+    ModalAction() = [&](NSWindow* window)
+    {
+        GUI::EndModalRunsOver(editor.GetNativeWindow());
+        // Runs only if the dialog's run went on; its close then ends it.
+        CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopCommonModes,
+                              [&ranOn, window]
+                              {
+                                  ranOn = true;
+                                  window->close();
+                              });
+        CFRunLoopWakeUp(CFRunLoopGetMain());
+    };
+    unrelated.RunModal();
+    EXPECT_TRUE(ranOn) << "the dialog over the other window was ended";
 }
 
 TEST_F(CWindowTest, OwnedContentIsDeletedWhenReplacedBorrowedContentNever)

@@ -116,6 +116,9 @@ struct NSMenu : NSObject
     {
         return objc_msgSend<NSInteger(id)>(this, OBJC_SEL("indexOfItem:"), item);
     }
+    // Dismisses the menu, nothing chosen, while it (or one of its sub-menus) is tracked; nothing
+    // otherwise.
+    void cancelTracking() { objc_msgSend<void()>(this, OBJC_SEL("cancelTracking")); }
 };
 
 extern "C"

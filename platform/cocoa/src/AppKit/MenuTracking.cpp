@@ -600,6 +600,18 @@ void CancelMenuTracking()
     }
 }
 
+void CancelMenuTrackingOf(NSMenu* menu)
+{
+    for (const Level& level : session.levels)
+    {
+        if (session.active && level.menu == reinterpret_cast<id>(menu))
+        {
+            Finish(nullptr);
+            return;
+        }
+    }
+}
+
 NSWindow* MenuTrackingOwner()
 {
     return session.active ? session.owner : nullptr;

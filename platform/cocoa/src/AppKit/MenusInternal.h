@@ -22,6 +22,8 @@ bool MenuTrackingTakesEvent(NSEvent* event);
 bool MenuTrackingActive();
 // Ends the menu being tracked with nothing chosen (nothing when none is).
 void CancelMenuTracking();
+// The same, only while the menu or one of its sub-menus is open.
+void CancelMenuTrackingOf(NSMenu* menu);
 // The window of the view the tracked menu opened over (null when none is tracked).
 NSWindow* MenuTrackingOwner();
 // Whether the window is one of the tracked menu's own (the menu's or an open sub-menu's).

@@ -288,6 +288,11 @@ NSInteger MenuIndexOfItem(id self, SEL, id item)
     return found == items.end() ? -1 : static_cast<NSInteger>(found - items.begin());
 }
 
+void MenuCancelTracking(id self, SEL)
+{
+    OrvexCocoa::CancelMenuTrackingOf(static_cast<NSMenu*>(self));
+}
+
 // Whether the item belongs to the menu or to one of its sub-menus (a sub-menu shown under two
 // items, or under itself, is searched once).
 bool MenuHoldsItem(id menu, id item, std::vector<id>& searched)
@@ -427,6 +432,7 @@ void BuildNSMenuClasses()
         .Method("numberOfItems", &MenuNumberOfItems)
         .Method("itemAtIndex:", &MenuItemAtIndex)
         .Method("indexOfItem:", &MenuIndexOfItem)
+        .Method("cancelTracking", &MenuCancelTracking)
         .Register();
 }
 
