@@ -410,7 +410,7 @@ void CGUISkinWindow::ReportPaintRefusal()
                     paintWatch.GetBound());
     }
     parser.MarkFailedInOpening(path);
-    parser.BeginLastFallback();
+    parser.GetBudget().BeginLastFallback();
     log.Clear();
     log.AddMessage(0, text.GetString(), 0);
     reportedErrors = showReport;

@@ -72,8 +72,8 @@ public:
     ISkinModelExposure* PreParseSkin(const char* skinFile);
     // Starts an opening: the pre-parses and parses until the next call share one budget for
     // compiling formulas, and a skin that failed in it is not parsed again (CSkinParser).
-    void BeginOpening() { parser.BeginOpening(); }
-    void BeginLastFallback() { parser.BeginLastFallback(); }
+    void BeginOpening() { parser.GetBudget().BeginOpening(); }
+    void BeginLastFallback() { parser.GetBudget().BeginLastFallback(); }
     // Stops the timers, discards queued model requests, unloads the skin data.
     void UnloadSkin();
     // Gives the window the stored opacity again (after it was placed in a host view).

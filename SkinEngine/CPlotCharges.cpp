@@ -32,15 +32,15 @@ bool CPlotCharges::Charge(CSkinParser& parser)
     budget = parser.GetPublicState().GetLoadBudget();
     for (; chargedEntries < entries.size(); ++chargedEntries)
     {
-        if (parser.IsRefused())
+        if (parser.GetBudget().IsRefused())
         {
             return false;
         }
         CEntry& entry = entries[chargedEntries];
         entry.functions = Count(entry);
         if (entry.functions > entry.formula &&
-            !parser.SpendDrawing(entry.samples * (entry.functions - entry.formula),
-                                 entry.element.c_str()))
+            !parser.GetBudget().SpendDrawing(entry.samples * (entry.functions - entry.formula),
+                                             entry.element.c_str()))
         {
             return false;
         }

@@ -62,7 +62,7 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
             CoreUtilities::CMemMessageLog log;
             CSkinParser parser(&log);
             parser.GetPublicState().DeSerialize(parserState);
-            parser.SetLoadBudget(budget);
+            parser.GetBudget().SetLoadBudget(budget);
             CSkinModelFactory factory(&log, &parser, &item->GetSubModel(), parentModel);
             factory.ApplyModelAttributes(Containers::CNamedAttributes());
             if (content != nullptr)
@@ -72,8 +72,8 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
                 delete content->CreateInstance(arguments, &parser);
             }
             factory.LinkModel();
-            spending = parser.GetItemSpending();
-            refused = parser.IsRefused();
+            spending = parser.GetBudget().GetItemSpending();
+            refused = parser.GetBudget().IsRefused();
         }
         if (refused)
         {

@@ -281,7 +281,7 @@ bool CSkinModelFactory::LinkStepAllowed()
     {
         return true;
     }
-    if (parser->IsRefused())
+    if (parser->GetBudget().IsRefused())
     {
         return false;
     }
@@ -294,7 +294,7 @@ bool CSkinModelFactory::LinkStepAllowed()
     if (now - lastTimeCheck >= std::chrono::milliseconds(1))
     {
         lastTimeCheck = now;
-        if (!parser->CheckProcessorTime(kLinkStep))
+        if (!parser->GetBudget().CheckProcessorTime(kLinkStep))
         {
             return false;
         }
@@ -302,7 +302,7 @@ bool CSkinModelFactory::LinkStepAllowed()
     if (now - lastMemoryCheck >= std::chrono::milliseconds(10))
     {
         lastMemoryCheck = now;
-        return parser->CheckMemory(kLinkStep);
+        return parser->GetBudget().CheckMemory(kLinkStep);
     }
     return true;
 }
@@ -405,7 +405,7 @@ bool CSkinModelFactory::LinkModel()
                           "levels",
                           DataModel::Objects::CMultipleCaptureCurveLink::MaxFunctions,
                           DataModel::Objects::CMultipleCaptureCurveLink::MaxDepth);
-            parser->RefuseForBound("model links", phrase.GetString());
+            parser->GetBudget().Refuse("model links", phrase.GetString(), -1);
             result = false;
             break;
         }
@@ -747,11 +747,11 @@ bool CSkinModelFactory::SpendFormula(const char* formula, const char* id) const
 {
     if (parser == nullptr)
         return true;
-    if (!parser->SpendFormula(formula, id))
+    if (!parser->GetBudget().SpendFormula(formula, id))
         return false;
     // Kept with the model, for the plots of other documents that show the object.
     if (model != nullptr && id != nullptr && id[0] != '\0')
-        model->SetFormulaEvaluationCost(id, parser->GetFormulaEvaluationCost(id));
+        model->SetFormulaEvaluationCost(id, parser->GetBudget().GetFormulaEvaluationCost(id));
     return true;
 }
 

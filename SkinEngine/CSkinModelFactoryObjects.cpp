@@ -234,7 +234,7 @@ bool CSkinModelFactory::CreateString(const Containers::IConstNamedAttributes& at
     const char* text = attributes.GetAttribute("default");
     info.SetDefault(text != nullptr ? text : "");
     if (parser != nullptr)
-        parser->NoteStringDefault(id, text);
+        parser->GetBudget().NoteStringDefault(id, text);
     ApplyNameAndComment(info, attributes, nullptr);
     string->SetValue(info.GetDefault());
     // A taken identifier has been reported by the dictionary; the element still succeeds.

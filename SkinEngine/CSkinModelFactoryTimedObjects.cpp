@@ -121,7 +121,7 @@ bool CSkinModelFactory::CreateCurveFromParamOverTime(const IConstNamedAttributes
     // none is given): a skin's histories are as many as its elements.
     const int durationMs = GetIntAttribute(attributes, "duration_ms", 5000);
     if (parser != nullptr &&
-        !parser->SpendHistory(HistorySizing::SampleCount(
+        !parser->GetBudget().SpendHistory(HistorySizing::SampleCount(
             static_cast<float>(durationMs),
             HistorySizing::RefreshPeriod(GetIntAttribute(attributes, "refresh_time_ms", 50)))))
     {
@@ -165,7 +165,7 @@ bool CSkinModelFactory::CreateSurfaceFromCurveOverTime(const IConstNamedAttribut
     {
         return true;
     }
-    if (parser != nullptr && !parser->SpendHistory(HistorySizing::MaxHeldFunctions))
+    if (parser != nullptr && !parser->GetBudget().SpendHistory(HistorySizing::MaxHeldFunctions))
     {
         return false;
     }

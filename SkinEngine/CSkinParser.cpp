@@ -211,7 +211,7 @@ public:
         if (++steps < StepsPerReading)
             return true;
         steps = 0;
-        return parser.CheckProcessorTime("layout");
+        return parser.loadBudget.CheckProcessorTime("layout");
     }
 
 private:

@@ -138,21 +138,6 @@ public:
     // True after a Parse that refused its file unread, as one that failed earlier in the opening
     // (what refused it was reported then).
     bool RefusedAgain() const { return refusedAgain; }
-    // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
-    // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
-    // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
-    // Without a call, every parse is on its own. The opening may take processorSeconds of the
-    // calling thread's processor time, and grow the process by memoryGrowth bytes where it
-    // decodes pictures (tests lower them).
-    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds,
-                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth)
-    {
-        loadBudget.BeginOpening(processorSeconds, memoryGrowth);
-    }
-    // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
-    // own: the skins that failed before it cannot leave it nothing. The files that failed are
-    // still not parsed again.
-    void BeginLastFallback() { loadBudget.BeginLastFallback(); }
     // A file refused after it was read (its drawing took too long): not parsed again in the
     // opening, as one that failed to parse.
     void MarkFailedInOpening(const char* file);
@@ -207,94 +192,17 @@ public:
 
     CPublicState& GetPublicState() { return publicState; }
 
-    // The bound on elements and repeat passes per parse (DefaultExpansionLimit unless set).
-    void SetExpansionLimit(int limit) { loadBudget.SetExpansionLimit(limit); }
-    // Draws from a budget of another parse (an item of its collections) instead of one of its
-    // own; null gives it back its own.
-    void SetLoadBudget(const TSkinLoadBudget& shared) { loadBudget.SetLoadBudget(shared); }
-    // Elements and repeat passes this parser produced since its parse started (or since it was
-    // made, for a parser that only replays).
-    long long GetExpansionCount() const { return loadBudget.GetExpansionCount(); }
+    // What the parse spends of its load budget and of the opening it belongs to: the builders'
+    // spending, the openings of a skin, and the refusal that stops the parse.
+    CSkinParserBudget& GetBudget() { return loadBudget; }
+    const CSkinParserBudget& GetBudget() const { return loadBudget; }
 
-    // From the builders: a picture file to be decoded, a 3D view's surface made. False, and the
-    // parse refused (one message, the reading stops), past the load budget.
-    // A picture counts once for the skin and its collection items, by the file it leads to, and
-    // by the size its header declares, before anything decodes it; a file whose header does not
-    // read as a picture's is not counted, and readable says not to decode it (no reader would).
-    bool SpendPictureFile(const char* path, bool& readable)
-    {
-        return loadBudget.SpendPictureFile(path, readable);
-    }
-    bool SpendSurface() { return loadBudget.SpendSurface(); }
-    // A history of the model (a parameter's or a curve's over time) that holds samples.
-    bool SpendHistory(long long samples) { return loadBudget.SpendHistory(samples); }
-    // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
-    // one key), once a skin and once an opening; false, with the skin refused, past the bound.
-    bool SpendFont(const std::string& font) { return loadBudget.SpendFont(font); }
-    // Counts what drawing a widget once will cost, in pixels (CSkinLoadBudget::MaxDrawnPixels);
-    // false, with the skin refused, past the bound. The refusal names the element (the current
-    // one when null).
-    bool SpendDrawing(long long pixels, const char* element = nullptr)
-    {
-        return loadBudget.SpendDrawing(pixels, element);
-    }
-    // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
-    // makes copies of the picture's size); false, with the skin refused, past the bound.
-    bool SpendMaskedPicture(const char* image, const char* mask)
-    {
-        return loadBudget.SpendMaskedPicture(image, mask);
-    }
-    // From every caller of the formula compiler, before it compiles formula: its characters
-    // are counted in the load budget (compiling costs far more per character than reading).
-    // False, and the parse refused, past the bound: the formula is then not compiled. A
-    // formula of a curve or surface (id given) records its tokens as what evaluating it once
-    // costs, for the plots drawing it.
-    bool SpendFormula(const char* formula, const char* id = nullptr)
-    {
-        return loadBudget.SpendFormula(formula, id);
-    }
-    // The tokens of the formula recorded for id by this parser (the pre-parse and the parse of
-    // one skin): each is an operation evaluating it once; 0 for an id without one.
-    long long GetFormulaEvaluationCost(const char* id) const
-    {
-        return loadBudget.GetFormulaEvaluationCost(id);
-    }
-    // The longest default text given to a string of this id in this parse, for the texts
-    // showing it; 0 for an id without one.
-    void NoteStringDefault(const char* id, const char* text)
-    {
-        loadBudget.NoteStringDefault(id, text);
-    }
-    long long GetStringDefaultLength(const char* id) const
-    {
-        return loadBudget.GetStringDefaultLength(id);
-    }
     // What compiling formula costs, in characters (see CSkinLoadBudget), without the cost of a
     // compilation itself.
     static long long FormulaCost(const char* formula);
     // At most MaxQuotedCharacters of text, for a message ("..." marks a cut).
     static constexpr int MaxQuotedCharacters = 200;
     static Core::CCharString QuoteBounded(const char* text);
-    // What this parser, building a collection item, spent of its budget.
-    CItemSpending GetItemSpending() const { return loadBudget.GetItemSpending(); }
-    // The parse went over its budget: it stops, and nothing more is handled.
-    bool IsRefused() const { return loadBudget.IsRefused(); }
-    // False, the parse refused naming the bound (name is what was being done: an element, the
-    // layout, the model's links), once the thread building the opening has taken more
-    // processor time than the opening may; false too once the parse is refused. Checked at
-    // every element, and by the work a parse does besides its elements (the layout, the link
-    // step of a model).
-    bool CheckProcessorTime(const char* name) { return loadBudget.CheckProcessorTime(name); }
-    // Likewise once the process has grown by more memory than the opening may (at pictures,
-    // and in the link step of a model). Reads the process's memory from /proc: some
-    // microseconds.
-    bool CheckMemory(const char* name) { return loadBudget.CheckMemory(name); }
-    // Refuses the parse for a bound the work besides its elements found passed (what: "curves
-    // combining more than ..."), named as the budget's bounds are; false.
-    bool RefuseForBound(const char* name, const char* what)
-    {
-        return loadBudget.Refuse(name, what, -1);
-    }
 
     // The text of a computed variable value: 11 significant digits, general notation, classic
     // locale.

@@ -27,8 +27,17 @@ public:
     CSkinParserBudget(const CSkinParserBudget&) = delete;
     CSkinParserBudget& operator=(const CSkinParserBudget&) = delete;
 
-    // See CSkinParser::BeginOpening and BeginLastFallback.
-    void BeginOpening(double processorSeconds, long long memoryGrowth);
+    // Starts an opening of a skin: the parses until the next call (a pre-parse, the parse, the
+    // skins fallen back to) spend from one budget of the opening (CSkinOpeningBudget) besides
+    // their own, and a file that failed in it is not parsed again (as long as it is unchanged).
+    // Without a call, every parse is on its own. The opening may take processorSeconds of the
+    // calling thread's processor time, and grow the process by memoryGrowth bytes where it
+    // decodes pictures (tests lower them).
+    void BeginOpening(double processorSeconds = CSkinOpeningBudget::MaxProcessorSeconds,
+                      long long memoryGrowth = CSkinOpeningBudget::MaxMemoryGrowth);
+    // The factory skin, the last of an opening's fallbacks, spends from an opening budget of its
+    // own: the skins that failed before it cannot leave it nothing. The files that failed are
+    // still not parsed again.
     void BeginLastFallback();
     // The file as it is now in the opening (path, size and time of change), '' without an
     // opening or when it cannot be looked at; a file that failed in the opening is not parsed
@@ -50,11 +59,19 @@ public:
     bool IsOwn() const { return ownBudget; }
     // The opening the parse spends from while it runs (null outside an opening).
     CSkinOpeningBudget* GetCurrentOpening() const { return budget->opening.get(); }
+    // The bound on elements and repeat passes per parse (CSkinParser::DefaultExpansionLimit
+    // unless set).
     void SetExpansionLimit(int limit);
+    // Draws from a budget of another parse (an item of its collections) instead of one of its
+    // own; null gives it back its own.
     void SetLoadBudget(const TSkinLoadBudget& shared);
+    // Elements and repeat passes the parser produced since its parse started (or since it was
+    // made, for a parser that only replays).
     long long GetExpansionCount() const { return expansionCount; }
+    // What the parser, building a collection item, spent of its budget.
     CItemSpending GetItemSpending() const { return spending; }
 
+    // The parse went over its budget: it stops, and nothing more is handled.
     bool IsRefused() const { return refused; }
     // A refusal said by the caller itself (a file that cannot be decoded): nothing more is
     // handled, and no other refusal speaks.
@@ -66,7 +83,15 @@ public:
     // naming it with %lld; said as it is for a negative bound) and the file ('' or null: none).
     static std::string RefusalText(const char* name, const char* what, long long bound,
                                    const char* file);
+    // False, the parse refused naming the bound (name is what was being done: an element, the
+    // layout, the model's links), once the thread building the opening has taken more
+    // processor time than the opening may; false too once the parse is refused. Checked at
+    // every element, and by the work a parse does besides its elements (the layout, the link
+    // step of a model).
     bool CheckProcessorTime(const char* name);
+    // Likewise once the process has grown by more memory than the opening may (at pictures,
+    // and in the link step of a model). Reads the process's memory from /proc: some
+    // microseconds.
     bool CheckMemory(const char* name);
     // False, with a message, when the expansion limit or the errors a parse reports have been
     // passed.
@@ -82,16 +107,40 @@ public:
     bool CheckSpent(ESkinCost what, const char* name);
     bool Spend(ESkinCost what, long long amount, const char* name, bool inOpening = true);
 
-    // The builders' spending: see CSkinParser.
+    // The bytes of an element's attribute values; false, with the parse refused, past the bound
+    // of one value or of the budget.
     bool SpendText(const char* name, const Containers::IConstNamedAttributes& attributes);
+
+    // From the builders: a picture file to be decoded, a 3D view's surface made. False, and the
+    // parse refused (one message, the reading stops), past the load budget.
+    // A picture counts once for the skin and its collection items, by the file it leads to, and
+    // by the size its header declares, before anything decodes it; a file whose header does not
+    // read as a picture's is not counted, and readable says not to decode it (no reader would).
     bool SpendPictureFile(const char* path, bool& readable);
-    bool SpendMaskedPicture(const char* image, const char* mask);
-    bool SpendFont(const std::string& font);
-    bool SpendDrawing(long long pixels, const char* element);
-    bool SpendFormula(const char* formula, const char* id);
-    bool SpendHistory(long long samples);
     bool SpendSurface();
+    // A history of the model (a parameter's or a curve's over time) that holds samples.
+    bool SpendHistory(long long samples);
+    // Counts a font the skin's texts ask for (its face, size, weight, slant and escapement as
+    // one key), once a skin and once an opening; false, with the skin refused, past the bound.
+    bool SpendFont(const std::string& font);
+    // Counts what drawing a widget once will cost, in pixels (CSkinLoadBudget::MaxDrawnPixels);
+    // false, with the skin refused, past the bound. The refusal names the element (the current
+    // one when null).
+    bool SpendDrawing(long long pixels, const char* element = nullptr);
+    // Counts the pixels of a picture shown through a mask, once for each new pair (each pair
+    // makes copies of the picture's size); false, with the skin refused, past the bound.
+    bool SpendMaskedPicture(const char* image, const char* mask);
+    // From every caller of the formula compiler, before it compiles formula: its characters
+    // are counted in the load budget (compiling costs far more per character than reading).
+    // False, and the parse refused, past the bound: the formula is then not compiled. A
+    // formula of a curve or surface (id given) records its tokens as what evaluating it once
+    // costs, for the plots drawing it.
+    bool SpendFormula(const char* formula, const char* id = nullptr);
+    // The tokens of the formula recorded for id by this parser (the pre-parse and the parse of
+    // one skin): each is an operation evaluating it once; 0 for an id without one.
     long long GetFormulaEvaluationCost(const char* id) const;
+    // The longest default text given to a string of this id in this parse, for the texts
+    // showing it; 0 for an id without one.
     void NoteStringDefault(const char* id, const char* text);
     long long GetStringDefaultLength(const char* id) const;
 

@@ -47,7 +47,7 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
     Core::CCharString value;
     if (const char* formula = attributes.GetAttribute("formula"))
     {
-        if (!SpendFormula(formula))
+        if (!loadBudget.SpendFormula(formula))
             return false;
         const Formula::CFormulaCompiler compiler;
         Math::IConstant* constant = compiler.CompileConstantFormula(formula);
@@ -106,7 +106,7 @@ bool CSkinParser::ReadIntegerAttribute(const Containers::IConstNamedAttributes& 
         value = text.GetLength() > 0 ? parsed : 0;
         return true;
     }
-    if (!SpendFormula(text.GetString()))
+    if (!loadBudget.SpendFormula(text.GetString()))
         return false;
     const Formula::CFormulaCompiler compiler;
     if (Math::IConstant* constant = compiler.CompileConstantFormula(text.GetString()))

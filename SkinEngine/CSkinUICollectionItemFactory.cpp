@@ -121,7 +121,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(parserState);
-        parser.SetLoadBudget(budget);
+        parser.GetBudget().SetLoadBudget(budget);
         ISkinUIBuilder* builder = GetSkinUIBuilder();
         std::unique_ptr<ISkinUIElementsHandler> handler(
             builder != nullptr ? builder->CreateElementsHandler(&log, &parser, &item->GetSkinData(),
@@ -154,7 +154,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         }
         // The handler goes before its parser and its log.
         handler.reset();
-        if (parser.IsRefused())
+        if (parser.GetBudget().IsRefused())
         {
             // Nothing half built stays: the item is left empty, as one past the share is. What
             // its parse spent stays held by the empty item.
@@ -171,7 +171,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         }
         if (budget != nullptr)
         {
-            CItemSpending spending = parser.GetItemSpending();
+            CItemSpending spending = parser.GetBudget().GetItemSpending();
             spending[ESkinCost::Elements] += CSkinParser::ItemCost;
             budget->SpendItemCost(CSkinParser::ItemCost);
             item->GetExpansionShare().Hold(budget, spending);

@@ -336,8 +336,8 @@ void CSkinUIElementsHandler::PushElementStyle(const Containers::IConstNamedAttri
         std::snprintf(key, sizeof key, "\n%d %d %d %d %g", font->GetHeight(), font->GetWidth(),
                       font->GetWeight(), font->IsItalic() ? 1 : 0,
                       static_cast<double>(font->GetEscapement()));
-        parser->SpendFont(std::string(font->GetFaceName() != nullptr ? font->GetFaceName() : "") +
-                          key);
+        parser->GetBudget().SpendFont(
+            std::string(font->GetFaceName() != nullptr ? font->GetFaceName() : "") + key);
     }
     fontStack.push_back(std::move(font));
     textColorStack.push_back(GetColorAttribute(attributes, "text_color", GetCurrentTextColor()));
@@ -811,7 +811,7 @@ void CSkinUIElementsHandler::AddMessage(int type, const char* text) const
 
 long long CSkinUIElementsHandler::GetFormulaEvaluationCost(const char* id) const
 {
-    const long long own = parser != nullptr ? parser->GetFormulaEvaluationCost(id) : 0;
+    const long long own = parser != nullptr ? parser->GetBudget().GetFormulaEvaluationCost(id) : 0;
     return own > 0 ? own : skinUI->GetSkinModel().GetFormulaEvaluationCost(id);
 }
 

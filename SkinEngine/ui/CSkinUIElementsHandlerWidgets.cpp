@@ -219,11 +219,11 @@ bool CSkinUIElementsHandler::LoadImages(const Containers::IConstNamedAttributes&
     bool imageReadable = false;
     bool maskReadable = false;
     bool mouseReadable = false;
-    if (!parser->SpendPictureFile(imagePath.text, imageReadable) ||
-        !parser->SpendPictureFile(maskPath.text, maskReadable) ||
-        !parser->SpendPictureFile(mousePath.text, mouseReadable) ||
+    if (!parser->GetBudget().SpendPictureFile(imagePath.text, imageReadable) ||
+        !parser->GetBudget().SpendPictureFile(maskPath.text, maskReadable) ||
+        !parser->GetBudget().SpendPictureFile(mousePath.text, mouseReadable) ||
         (imageReadable && maskReadable &&
-         !parser->SpendMaskedPicture(imagePath.text, maskPath.text)))
+         !parser->GetBudget().SpendMaskedPicture(imagePath.text, maskPath.text)))
     {
         return false;
     }
@@ -502,7 +502,7 @@ bool CSkinUIElementsHandler::SpendDrawnArea(long long width, long long height,
     constexpr long long side = CSkinLoadBudget::MaxSurfaceSide;
     width = width == -1 ? side : std::clamp(width, 0LL, side);
     height = height == -1 ? side : std::clamp(height, 0LL, side);
-    return parser->SpendDrawing(width * height * costPerPixel);
+    return parser->GetBudget().SpendDrawing(width * height * costPerPixel);
 }
 
 bool CSkinUIElementsHandler::PlaceWidgetAdapter(GUI::CLightWidgetAdapter* adapter,

@@ -137,7 +137,7 @@ bool OnColorSurface3DStart(CSkinUIElementsHandler& handler,
     const long long formulaCost =
         CSkinLoadBudget::FormulaTokenCost *
         handler.GetFormulaEvaluationCost(attributes.GetAttribute("surface_id"));
-    result = handler.GetParser().SpendDrawing(
+    result = handler.GetParser().GetBudget().SpendDrawing(
                  points * (CSkinLoadBudget::DrawSampleCost + formulaCost)) &&
              result;
     ChargeLinkedEvaluation(handler, surface->GetSurfaceViewer(), points, formulaCost);
@@ -190,8 +190,9 @@ bool OnXYCurves3DStart(CSkinUIElementsHandler& handler,
         CSkinLoadBudget::FormulaTokenCost *
         (handler.GetFormulaEvaluationCost(attributes.GetAttribute("x_curve_id")) +
          handler.GetFormulaEvaluationCost(attributes.GetAttribute("y_curve_id")));
-    result =
-        parser.SpendDrawing(positions * (CSkinLoadBudget::DrawSampleCost + formulaCost)) && result;
+    result = parser.GetBudget().SpendDrawing(positions *
+                                             (CSkinLoadBudget::DrawSampleCost + formulaCost)) &&
+             result;
     ChargeLinkedEvaluation(handler, curves->GetXCurveViewer(), &curves->GetYCurveViewer(),
                            positions, formulaCost);
     result =

@@ -155,7 +155,7 @@ bool OnView3DStart(CSkinUIElementsHandler& handler,
         return false;
     }
     // Each view is a surface of the GL driver of its own: counted in the skin's budget.
-    if (!handler.GetParser().SpendSurface())
+    if (!handler.GetParser().GetBudget().SpendSurface())
     {
         handler.RecordView3DStart(false);
         return false;

@@ -149,7 +149,8 @@ bool ChargeLabels(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics, 
         std::max<long long>(label != nullptr ? static_cast<long long>(std::strlen(label)) : 0,
                             CSkinLoadBudget::MinLabelCharacters);
     graphics.SetMaxCharacters(characters);
-    return handler.GetParser().SpendDrawing(characters * CSkinLoadBudget::DrawGlyphCost);
+    return handler.GetParser().GetBudget().SpendDrawing(characters *
+                                                        CSkinLoadBudget::DrawGlyphCost);
 }
 
 // CURVE_XSCALE and CURVE_YSCALE: the curve's axes, the labels, then rule P.
@@ -232,7 +233,7 @@ bool OnGridStart(CSkinUIElementsHandler& handler,
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, graphics, attributes);
-    const bool drawn = handler.GetParser().SpendDrawing(
+    const bool drawn = handler.GetParser().GetBudget().SpendDrawing(
         GridDrawing(graphics, grid->GetXConfig(), grid->GetYConfig(),
                     GetDrawnSizeAttribute(handler, attributes, "width"),
                     GetDrawnSizeAttribute(handler, attributes, "height")));
@@ -254,7 +255,7 @@ bool OnCurveGridStart(CSkinUIElementsHandler& handler,
     const int width = GetSizeAttribute(attributes, "width", -1);
     const int height = GetSizeAttribute(attributes, "height", -1);
     const bool exported = ExportExtraPixels(handler, grid->GetGridGraphics(), attributes);
-    const bool drawn = handler.GetParser().SpendDrawing(
+    const bool drawn = handler.GetParser().GetBudget().SpendDrawing(
         GridDrawing(grid->GetGridGraphics(), grid->GetCurveViewer().GetXViewerConfig(),
                     grid->GetCurveViewer().GetYViewerConfig(),
                     GetDrawnSizeAttribute(handler, attributes, "width"),

@@ -342,9 +342,9 @@ bool OnCurveGraphStart(CSkinUIElementsHandler& handler,
                      DrawnSide(vertical ? size.drawnHeight : size.drawnWidth),
                      BoundedRate(attributes, "sample_rate", MaxGraphSampleRate));
     graphics.SetMaxPoints(std::max(points, 2LL));
-    result =
-        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "curve_id") * points) &&
-        result;
+    result = handler.GetParser().GetBudget().SpendDrawing(
+                 SampleCost(handler, attributes, "curve_id") * points) &&
+             result;
     ChargeLinkedEvaluation(handler, graph->GetCurveViewer(), nullptr, points,
                            FormulaCost(handler, attributes, "curve_id"));
 
@@ -400,7 +400,7 @@ bool OnXYCurvesGraphStart(CSkinUIElementsHandler& handler,
     const long long points = ExposesPointsCount(handler, attributes)
                                  ? MaxGraphPointsCount
                                  : std::max(0, graphics.GetPointsCount());
-    result = handler.GetParser().SpendDrawing(pointCost * points) && result;
+    result = handler.GetParser().GetBudget().SpendDrawing(pointCost * points) && result;
     ChargeLinkedEvaluation(handler, graph->GetXCurveViewer(), &graph->GetYCurveViewer(), points,
                            pointCost - CSkinLoadBudget::DrawSampleCost);
 
@@ -448,9 +448,9 @@ bool OnSurfaceColormap2DPlotStart(CSkinUIElementsHandler& handler,
         SamplesAlong(map->GetSurfaceViewer().GetYViewerConfig(), DrawnSide(size.drawnHeight),
                      density);
     drawer.SetMaxCells(std::max(cells, 4LL));
-    result =
-        handler.GetParser().SpendDrawing(SampleCost(handler, attributes, "surface_id") * cells) &&
-        result;
+    result = handler.GetParser().GetBudget().SpendDrawing(
+                 SampleCost(handler, attributes, "surface_id") * cells) &&
+             result;
     ChargeLinkedEvaluation(handler, map->GetSurfaceViewer(), cells,
                            FormulaCost(handler, attributes, "surface_id"));
 

@@ -177,15 +177,18 @@ bool OnTextEditBoxStart(CSkinUIElementsHandler& handler,
     handler.PushElementStyle(attributes);
     // Charged for its string's longest default, as a TEXT_FIELD is: the model's text may be far
     // longer once the skin has linked it.
-    const long long characters = ChargedCharacters(
-        handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id")));
+    const long long characters =
+        ChargedCharacters(handler.GetParser().GetBudget().GetStringDefaultLength(
+            attributes.GetAttribute("string_id")));
     auto* field = new TChargedEditBox<DataModel::GUIWidgets::CGUISysStringEditBox>(
         handler.GetSkinUI().GetSkinModel().GetDefaultString(), characters);
     BindString(handler, field->GetStringControl(), attributes, nullptr);
     const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
     // An edit in progress counts as a capture of the skin.
     handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
-    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) && ok;
+    return handler.GetParser().GetBudget().SpendDrawing(CSkinLoadBudget::DrawGlyphCost *
+                                                        characters) &&
+           ok;
 }
 
 bool OnParamTextEditBoxStart(CSkinUIElementsHandler& handler,
@@ -205,7 +208,8 @@ bool OnParamTextEditBoxStart(CSkinUIElementsHandler& handler,
     field->SetCharacters(characters);
     const bool ok = ApplyTextEditAttributes(handler, *field, attributes);
     handler.GetSkinUI().AddCaptureSource(&field->GetTextControl());
-    return handler.GetParser().SpendDrawing(CSkinLoadBudget::DrawGlyphCost * characters) &&
+    return handler.GetParser().GetBudget().SpendDrawing(CSkinLoadBudget::DrawGlyphCost *
+                                                        characters) &&
            formatted && ok;
 }
 

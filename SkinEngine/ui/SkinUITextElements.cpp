@@ -116,7 +116,7 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
     // Each frame lays out and measures every glyph of the text, shown or clipped away; a bound
     // string is charged for its default text at least.
     const long long cost =
-        bound ? BoundTextCost(*drawer, handler.GetParser().GetStringDefaultLength(
+        bound ? BoundTextCost(*drawer, handler.GetParser().GetBudget().GetStringDefaultLength(
                                            attributes.GetAttribute("string_id")))
               : CSkinLoadBudget::DrawGlyphCost * TextLength(attributes.GetAttribute("value"));
     int width = -1;
@@ -124,7 +124,7 @@ bool OnTextStart(CSkinUIElementsHandler& handler,
     const Core::C2DSize size = SizeTextWidget(*drawer, attributes, true, width, height);
     const bool placed =
         handler.PlaceLightWidget(widget, attributes, false, size, false, false, true);
-    return handler.GetParser().SpendDrawing(cost) && placed;
+    return handler.GetParser().GetBudget().SpendDrawing(cost) && placed;
 }
 
 bool OnTextFieldStart(CSkinUIElementsHandler& handler,
@@ -135,9 +135,9 @@ bool OnTextFieldStart(CSkinUIElementsHandler& handler,
         handler.GetSkinUI().GetSkinModel().GetDefaultString(), true);
     BindString(handler, field->GetStringControl(), attributes, nullptr);
     handler.ApplyTextAttributes(field->GetTextDrawer(), attributes);
-    const long long cost = BoundTextCost(
-        field->GetTextDrawer(),
-        handler.GetParser().GetStringDefaultLength(attributes.GetAttribute("string_id")));
+    const long long cost = BoundTextCost(field->GetTextDrawer(),
+                                         handler.GetParser().GetBudget().GetStringDefaultLength(
+                                             attributes.GetAttribute("string_id")));
     int width = -1;
     int height = -1;
     const Core::C2DSize size =
@@ -145,7 +145,7 @@ bool OnTextFieldStart(CSkinUIElementsHandler& handler,
     const bool placed = handler.PlaceLightWidget(field, attributes, true, size, false, false, true);
     // While the text is being edited the skin counts as captured.
     handler.GetSkinUI().AddCaptureSource(&field->GetStringControl());
-    return handler.GetParser().SpendDrawing(cost) && placed;
+    return handler.GetParser().GetBudget().SpendDrawing(cost) && placed;
 }
 
 bool OnParamTextStart(CSkinUIElementsHandler& handler,
@@ -165,7 +165,7 @@ bool OnParamTextStart(CSkinUIElementsHandler& handler,
         SizeTextWidget(text->GetTextDrawer(), attributes, false, width, height);
     const bool placed =
         handler.PlaceLightWidget(text, attributes, false, size, false, false, width != -1);
-    return handler.GetParser().SpendDrawing(cost) && placed;
+    return handler.GetParser().GetBudget().SpendDrawing(cost) && placed;
 }
 
 bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
@@ -195,7 +195,7 @@ bool OnParamTextControlStart(CSkinUIElementsHandler& handler,
         ApplyParamControlAttributes(handler, control->GetParamControl(), attributes, nullptr);
     const bool placed =
         handler.PlaceLightWidget(control, attributes, true, size, false, false, width != -1);
-    return handler.GetParser().SpendDrawing(cost) && controlled && placed;
+    return handler.GetParser().GetBudget().SpendDrawing(cost) && controlled && placed;
 }
 
 void RegisterTextElementHandlers(CSkinUIElementsHandler& handler)

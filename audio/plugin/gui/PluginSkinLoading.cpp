@@ -61,7 +61,7 @@ bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model,
     SkinEngine::CSkinParser parser(log);
     // The model file is outside input as a skin is: its pre-parse and parse are one opening,
     // held to the same processor time and budget.
-    parser.BeginOpening(processorSeconds);
+    parser.GetBudget().BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);
@@ -83,7 +83,7 @@ bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model,
                    CoreUtilities::CMemMessageLog* log, double processorSeconds)
 {
     SkinEngine::CSkinParser parser(log);
-    parser.BeginOpening(processorSeconds);
+    parser.GetBudget().BeginOpening(processorSeconds);
     bool result = false;
     {
         SkinEngine::CSkinModelFactory factory(log, &parser, &model, nullptr);

@@ -401,7 +401,7 @@ TEST(CollectionItemShares, ItemsBuiltInOneOpeningSpendFromIt)
         return count;
     };
     CModelRig rig;
-    rig.parser.BeginOpening();
+    rig.parser.GetBudget().BeginOpening();
     for (const char* failing : {"a", "b"})
     {
         rig.model.Clear();
@@ -420,7 +420,7 @@ TEST(CollectionItemShares, ItemsBuiltInOneOpeningSpendFromIt)
     EXPECT_GT(built(rig), 0);
 
     rig.model.Clear();
-    rig.parser.BeginLastFallback();
+    rig.parser.GetBudget().BeginLastFallback();
     const std::string last = rig.folder.Write("last.xml", "<MODEL>" + items + "</MODEL>");
     EXPECT_TRUE(rig.factory.ParseModel(last.c_str(), false));
     EXPECT_EQ(built(rig), 150);

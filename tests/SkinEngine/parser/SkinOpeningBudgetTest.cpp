@@ -72,25 +72,26 @@ struct COpeningRun
                                                }));
         // The user interface's elements: a picture, a 3D view and one that fails (a font that
         // does not load, say), in the parse only.
-        parser.AddElementStartHandler("P", new CCall(
-                                               [this](const auto& attributes)
-                                               {
-                                                   const long long pixels =
-                                                       Number(attributes, "pixels");
-                                                   if (!inParse)
-                                                       return true;
-                                                   bool readable = false;
-                                                   const bool spent = parser.SpendPictureFile(
-                                                       attributes.GetAttribute("file"), readable);
-                                                   picturePixels += spent && readable ? pixels : 0;
-                                                   return spent;
-                                               }));
+        parser.AddElementStartHandler(
+            "P", new CCall(
+                     [this](const auto& attributes)
+                     {
+                         const long long pixels = Number(attributes, "pixels");
+                         if (!inParse)
+                             return true;
+                         bool readable = false;
+                         const bool spent = parser.GetBudget().SpendPictureFile(
+                             attributes.GetAttribute("file"), readable);
+                         picturePixels += spent && readable ? pixels : 0;
+                         return spent;
+                     }));
         parser.AddElementStartHandler("S", new CCall(
                                                [this](const auto&)
                                                {
                                                    if (!inParse)
                                                        return true;
-                                                   const bool spent = parser.SpendSurface();
+                                                   const bool spent =
+                                                       parser.GetBudget().SpendSurface();
                                                    surfaces += spent ? 1 : 0;
                                                    return spent;
                                                }));
@@ -182,10 +183,10 @@ TEST(SkinOpeningBudget, FailingSkinsOfOneOpeningSpendOneBudgetOfEveryKind)
         SCOPED_TRACE(c.kind);
         COpeningRun run;
         const std::string loads = folder.Write("loads.xml", "<SKIN>" + c.loads() + "</SKIN>");
-        run.parser.BeginOpening();
+        run.parser.GetBudget().BeginOpening();
         EXPECT_TRUE(run.LoadSkin(loads)) << ::testing::PrintToString(Messages(run.log, 0));
 
-        run.parser.BeginOpening();
+        run.parser.GetBudget().BeginOpening();
         run.ClearCounts();
         int failed = 0;
         std::string refusal;
@@ -208,7 +209,7 @@ TEST(SkinOpeningBudget, FailingSkinsOfOneOpeningSpendOneBudgetOfEveryKind)
         }
 
         run.log.Clear();
-        run.parser.BeginLastFallback();
+        run.parser.GetBudget().BeginLastFallback();
         EXPECT_TRUE(run.LoadSkin(loads)) << ::testing::PrintToString(Messages(run.log, 0));
     }
 }
@@ -241,7 +242,7 @@ TEST(SkinOpeningBudget, PicturesStopOnceTheOpeningHasGrownPastItsMemory)
                                                           held.assign(64 * 1024 * 1024, 1);
                                                           return true;
                                                       }));
-        run.parser.BeginOpening(CSkinOpeningBudget::MaxProcessorSeconds, bound);
+        run.parser.GetBudget().BeginOpening(CSkinOpeningBudget::MaxProcessorSeconds, bound);
         run.inParse = true;
         const bool parsed = run.parser.Parse(skin.c_str());
         const std::vector<std::string> errors = Messages(run.log, 0);

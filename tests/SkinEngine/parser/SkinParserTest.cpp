@@ -582,7 +582,7 @@ TEST(SkinParser, NestedRepeatsOfUnknownElementsStopAtTheBound)
         "skin.xml", "<SKIN><REPEAT count=\"100\"><REPEAT count=\"100\"><REPEAT count=\"100\">"
                     "<NOPE/></REPEAT></REPEAT></REPEAT></SKIN>");
     parser.Parse(skin.c_str());
-    EXPECT_LT(parser.GetExpansionCount(), 2LL * CSkinParser::DefaultExpansionLimit);
+    EXPECT_LT(parser.GetBudget().GetExpansionCount(), 2LL * CSkinParser::DefaultExpansionLimit);
     EXPECT_LE(log.GetEntriesCount(), 2 * CoreUtilities::CMemMessageLog::MaxEntries + 1);
     EXPECT_EQ(1, log.GetMessagesCountOfType(0));
     const CoreUtilities::CMemMessageLog::CEntry* refusal =
@@ -634,7 +634,7 @@ TEST(SkinParser, AFailingParseStopsReadingAfterItsShareOfErrors)
                       std::string::npos)
                 << errors.back();
         }
-        EXPECT_LT(parser.GetExpansionCount(), 1000);
+        EXPECT_LT(parser.GetBudget().GetExpansionCount(), 1000);
         EXPECT_EQ(!recorder.events.empty() && recorder.events.back() == "/SKIN", !stopped);
     }
 }
@@ -1273,7 +1273,7 @@ TEST(SkinParser, AnOpeningIsBoundedByItsProcessorTime)
         CSkinParser parser(&log);
         CElementRecorder recorder;
         recorder.Register(parser, {"SKIN", "A"});
-        parser.BeginOpening(bound);
+        parser.GetBudget().BeginOpening(bound);
         const bool parsed = parser.Parse(skin.c_str());
         const std::vector<std::string> errors = Messages(log, 0);
         if (bound > 0)
@@ -1397,7 +1397,7 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
         return parser.Parse(file.c_str());
     };
 
-    parser.BeginOpening();
+    parser.GetBudget().BeginOpening();
     EXPECT_FALSE(parse(failing));
     EXPECT_FALSE(parse(failing));
     EXPECT_TRUE(recorder.events.empty()) << "not read again";
@@ -1411,17 +1411,17 @@ TEST(SkinParser, OneOpeningSpendsOneFormulaBudgetAndReadsAFailedSkinOnce)
               std::string::npos)
         << Messages(log, 0)[0];
     // The factory skin, fallen back to last, is not refused for what the others spent.
-    parser.BeginLastFallback();
+    parser.GetBudget().BeginLastFallback();
     EXPECT_TRUE(parse(fourth)) << ::testing::PrintToString(Messages(log, 0));
 
     // A file changed since it failed is another skin.
-    parser.BeginOpening();
+    parser.GetBudget().BeginOpening();
     EXPECT_FALSE(parse(failing));
     folder.Write("failing.xml", "<SKIN><A/></SKIN>");
     EXPECT_TRUE(parse(failing));
     EXPECT_TRUE(parse(other));
     // The next opening has the whole budget again.
-    parser.BeginOpening();
+    parser.GetBudget().BeginOpening();
     EXPECT_TRUE(parse(third));
 }
 

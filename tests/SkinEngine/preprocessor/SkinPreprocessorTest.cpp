@@ -186,7 +186,7 @@ TEST(SkinRepeat, ExpansionIsBoundedPerParse)
     CSkinParser parser(&log);
     Testing::CElementRecorder recorder;
     recorder.Register(parser, {"SKIN", "A", "B"});
-    parser.SetExpansionLimit(5000);
+    parser.GetBudget().SetExpansionLimit(5000);
     EXPECT_FALSE(parser.Parse(skin.c_str()));
     const std::vector<std::string> errors = Testing::Messages(log, 0);
     ASSERT_EQ(errors.size(), 1u);

@@ -174,7 +174,7 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
     double layout = 1e9;
     const auto measure = [&]
     {
-        parser.BeginOpening(1000.0);
+        parser.GetBudget().BeginOpening(1000.0);
         const double started = OrvexTest::ThreadCpuSeconds();
         EXPECT_TRUE(Parse(costly));
         const double ended = OrvexTest::ThreadCpuSeconds();
@@ -192,7 +192,7 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
         measure();
         bound = reading + layout / 3;
         log.Clear();
-        parser.BeginOpening(bound);
+        parser.GetBudget().BeginOpening(bound);
         const double started = OrvexTest::ThreadCpuSeconds();
         refused = !Parse(costly);
         taken = OrvexTest::ThreadCpuSeconds() - started;
@@ -212,7 +212,7 @@ TEST_F(LayoutElements, LayingOutIsHeldToTheOpeningsProcessorTime)
         << errors[0];
 
     log.Clear();
-    parser.BeginOpening(bound);
+    parser.GetBudget().BeginOpening(bound);
     seen.clear();
     EXPECT_TRUE(Parse("<COLUMN><ROW width=\"30\" height=\"7\"/><PROBE/></COLUMN>"));
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
