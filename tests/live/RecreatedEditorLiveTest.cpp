@@ -416,6 +416,38 @@ protected:
         return true;
     }
 
+    // Waits until the editor's window shows every knob (user's thread); whether it did.
+    bool WaitForTheKnobs()
+    {
+        return WaitFor(
+            [&]
+            {
+                window = x.FindWindow(kEditorTitle);
+                return window != 0 && ShowsTheKnobs(x.Grab(window));
+            });
+    }
+    // Turns the wheel a notch over the knob (user's thread); whether the knob's picture moved.
+    bool WheelTurns(const CKnobPlace& knob, int notch)
+    {
+        const CPicture unturned = Grab();
+        x.Wheel(window, knob.x, knob.y, notch);
+        return WaitFor([&] { return KnobPixelsChanged(unturned, Grab(), knob) > 20; });
+    }
+    // What stayed open is dismissed as a user would (user's thread), so that the host's loop
+    // comes back and the test ends.
+    void DismissWhatStayed()
+    {
+        for (int i = 0; i < 3 && !Others().empty(); ++i)
+        {
+            x.Key(kSymEscape);
+            for (const xcb_window_t other : Others())
+            {
+                x.SendDelete(other);
+            }
+            WaitFor([&] { return Others().empty(); }, 2);
+        }
+    }
+
     // Opens what the case says over the editor (user's thread); whether it showed.
     bool OpenOver(EOpen open)
     {
@@ -544,12 +576,7 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
         ASSERT_TRUE(RunUser(
             [&]
             {
-                shown = WaitFor(
-                    [&]
-                    {
-                        window = x.FindWindow(kEditorTitle);
-                        return window != 0 && ShowsTheKnobs(x.Grab(window));
-                    });
+                shown = WaitForTheKnobs();
                 if (!shown)
                 {
                     return;
@@ -562,9 +589,7 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
                 {
                     SaveShot(window, "cycle" + std::to_string(cycle) + "-not-as-left");
                 }
-                const CPicture unturned = Grab();
-                x.Wheel(window, knob.x, knob.y, notch);
-                took = WaitFor([&] { return KnobPixelsChanged(unturned, Grab(), knob) > 20; });
+                took = WheelTurns(knob, notch);
                 x.MoveTo(window, kBackgroundX, kBackgroundY);
             }));
         ASSERT_TRUE(shown) << "the editor was not drawn with its knobs";
@@ -603,16 +628,9 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
                             return shown.empty();
                         }
                     });
-                // What stayed is dismissed as a user would, so that the host's loop comes back
-                // and the test ends.
-                for (int i = 0; i < 3 && !gone && !Others().empty(); ++i)
+                if (!gone)
                 {
-                    x.Key(kSymEscape);
-                    for (const xcb_window_t other : Others())
-                    {
-                        x.SendDelete(other);
-                    }
-                    WaitFor([&] { return Others().empty(); }, 2);
+                    DismissWhatStayed();
                 }
                 done = true;
             });
@@ -668,15 +686,9 @@ TEST_F(RecreatedEditorLiveTest, TheInstanceDeletedWithWhatIsOpenLeavesTheNextOne
                 CInProcessHost* deleting = &host;
                 OnHostLoop([deleting] { deleting->DeleteInstance(); });
                 gone = WaitFor([&] { return x.MappedWindows().empty(); });
-                // What stayed is dismissed as a user would, so that the host's loop comes back.
-                for (int i = 0; i < 3 && !gone && !Others().empty(); ++i)
+                if (!gone)
                 {
-                    x.Key(kSymEscape);
-                    for (const xcb_window_t other : Others())
-                    {
-                        x.SendDelete(other);
-                    }
-                    WaitFor([&] { return Others().empty(); }, 2);
+                    DismissWhatStayed();
                 }
                 done = true;
             });
@@ -697,25 +709,11 @@ TEST_F(RecreatedEditorLiveTest, TheInstanceDeletedWithWhatIsOpenLeavesTheNextOne
         ASSERT_TRUE(RunUser(
             [&]
             {
-                shown = WaitFor(
-                    [&]
-                    {
-                        window = x.FindWindow(kEditorTitle);
-                        return window != 0 && ShowsTheKnobs(x.Grab(window));
-                    });
-                if (!shown)
-                {
-                    return;
-                }
+                shown = WaitForTheKnobs();
                 x.MoveTo(window, kBackgroundX, kBackgroundY);
-                const CPicture unturned = Grab();
-                x.Wheel(window, knob.x, knob.y, before < 0.5 ? 1 : -1);
-                took = WaitFor([&] { return KnobPixelsChanged(unturned, Grab(), knob) > 20; });
+                took = shown && WheelTurns(knob, before < 0.5 ? 1 : -1);
             }));
-        SaveShot(window, std::string("after-deleted-") + (open == EOpen::kMainMenu ? "menu"
-                                                          : open == EOpen::kSavePanel
-                                                              ? "save-panel"
-                                                              : "settings"));
+        SaveShot(window, "after-deleted-" + std::to_string(int(open)));
         ASSERT_TRUE(shown) << "the new instance's editor was not drawn with its knobs";
         ASSERT_TRUE(took) << "the new editor's knob did not take the wheel";
         EXPECT_TRUE(RunUntil([&] { return Normalized(knob.id) != before; }))
