@@ -31,6 +31,11 @@ void ShowInformationMessage(id owner, const char* text, const char* caption);
 // window's run, a file dialog, an alert, a pop-up menu, and whatever runs inside one of them. For
 // an editor whose host takes its view or window away while one of them is open.
 void EndModalRunsOver(NSWindow* window);
+// Runs the call now when none of those runs is open; else once they have all returned and the
+// main loop is back in its default mode, out of the frames that started them. For an owner
+// deleted from a call on the host's loop inside one of its runs: what those frames still use
+// after their run returns goes only then.
+void AfterModalRuns(void (*call)(void*), void* data);
 
 // 0 the text colour, 1 and 2 the text background colour, any other kind black.
 Graphics::CColor GetSystemColor(int kind);

@@ -328,6 +328,19 @@ Orvex::Core::IEventProvider& CPluginGUIStandIn::GetOpacityChangedEventProvider()
     return editor != nullptr ? editor->GetOpacityChangedEventProvider() : noEvents;
 }
 
+void CPluginGUIStandIn::AfterRuns(void (*call)(void*), void* data)
+{
+    // An editor never made has no runs.
+    if (IPluginGUI* editor = GetMade())
+    {
+        editor->AfterRuns(call, data);
+    }
+    else
+    {
+        call(data);
+    }
+}
+
 void CPluginGUIStandIn::OnIdle()
 {
     if (IPluginGUI* editor = GetMade())

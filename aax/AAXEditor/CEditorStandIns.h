@@ -103,6 +103,7 @@ public:
     Orvex::Core::IEventProvider& GetStateChangedEventProvider() override;
     float GetOpacity() const override;
     Orvex::Core::IEventProvider& GetOpacityChangedEventProvider() override;
+    void AfterRuns(void (*call)(void*), void* data) override;
     void OnIdle() override;
     bool Serialize(Orvex::Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Orvex::Serialization::IReadDataStream& stream) override;

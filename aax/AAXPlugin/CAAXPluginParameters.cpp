@@ -76,6 +76,24 @@ CAAXPluginParameters::~CAAXPluginParameters()
     core.ReleaseConnections();
 }
 
+uint32_t CAAXPluginParameters::Release()
+{
+    // The base's count is kept above 0 here: this object decides when it goes.
+    AddRef();
+    if (AAXExtEffectParameters::Release() > 1)
+    {
+        return AAXExtEffectParameters::Release();
+    }
+    Orvex::Audio::Plugin::IPluginGUI* editor = core.GetGUI();
+    if (editor == nullptr)
+    {
+        delete this;
+        return 0;
+    }
+    editor->AfterRuns([](void* self) { delete static_cast<CAAXPluginParameters*>(self); }, this);
+    return 0;
+}
+
 AAX_Result CAAXPluginParameters::EffectInit()
 {
     AAX_IController* controller = Controller();

@@ -26,6 +26,10 @@ class CAAXPluginParameters : public AAXExtEffectParameters
 public:
     CAAXPluginParameters();
 
+    // The last reference's release deletes the instance once its editor's menus and modal runs
+    // have returned (a host's call on its loop runs inside them).
+    uint32_t Release() override;
+
     AAX_Result GetNumberOfChunks(int32_t* count) const override;
     AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkID) const override;
     AAX_Result GetChunkSize(AAX_CTypeID chunkID, uint32_t* size) override;

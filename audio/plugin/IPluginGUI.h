@@ -39,6 +39,10 @@ public:
     virtual Core::IEventProvider& GetStateChangedEventProvider() = 0;
     virtual float GetOpacity() const = 0;
     virtual Core::IEventProvider& GetOpacityChangedEventProvider() = 0;
+    // Runs the call now, or, while a menu or modal run of the editor's is open (a host deleting
+    // the instance from a call on its loop, which runs inside them), once they have returned:
+    // their frames still use the editor and the instance's core.
+    virtual void AfterRuns(void (*call)(void*), void* data) { call(data); }
     ~IPluginGUI() override {}
 };
 

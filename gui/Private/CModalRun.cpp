@@ -5,6 +5,7 @@
 #include <AppKit/NSApplication.h>
 #include <AppKit/NSMenu.h>
 #include <AppKit/NSWindow.h>
+#include <CoreFoundation/CFRunLoop.h>
 #include <Foundation/NSArray.h>
 
 #include <algorithm>
@@ -43,6 +44,34 @@ NSWindow* WindowWithNumber(NSInteger number)
     return nullptr;
 }
 
+struct SAfterRuns
+{
+    void (*call)(void*);
+    void* data;
+};
+
+std::vector<SAfterRuns>& Waiting()
+{
+    static std::vector<SAfterRuns> waiting;
+    return waiting;
+}
+
+// The calls that waited, once no run is open. A run's mode is never the default one, and the
+// frames that started the runs have returned before the loop runs that mode again.
+void RunWaiting()
+{
+    if (!Runs().empty())
+    {
+        return; // a later run's end posts this again
+    }
+    std::vector<SAfterRuns> due;
+    due.swap(Waiting());
+    for (const SAfterRuns& after : due)
+    {
+        after.call(after.data);
+    }
+}
+
 bool HangsOn(NSInteger number, NSWindow* gone)
 {
     for (NSWindow* at = WindowWithNumber(number); at != nullptr; at = at->parentWindow())
@@ -78,6 +107,11 @@ CModalRun::~CModalRun()
     {
         runs.back()->End();
     }
+    if (runs.empty() && !Waiting().empty())
+    {
+        CFRunLoopPerformBlock(CFRunLoopGetMain(), kCFRunLoopDefaultMode, [] { RunWaiting(); });
+        CFRunLoopWakeUp(CFRunLoopGetMain());
+    }
 }
 
 void CModalRun::End()
@@ -112,7 +146,22 @@ void CModalRun::EndRunsOver(NSWindow* window)
     runs.back()->End();
 }
 
+void CModalRun::After(void (*call)(void*), void* data)
+{
+    if (Runs().empty())
+    {
+        call(data);
+        return;
+    }
+    Waiting().push_back({call, data});
+}
+
 } // namespace Private
+
+void AfterModalRuns(void (*call)(void*), void* data)
+{
+    Private::CModalRun::After(call, data);
+}
 
 void EndModalRunsOver(NSWindow* window)
 {

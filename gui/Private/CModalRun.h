@@ -32,6 +32,8 @@ public:
 
     // Ends the runs over the window and every run started inside one of them.
     static void EndRunsOver(NSWindow* window);
+    // The call now, or once every run has returned and the loop is back in its default mode.
+    static void After(void (*call)(void*), void* data);
 
 private:
     void End();

@@ -106,6 +106,7 @@ public:
             return false;
         }
         loaded = true;
+        live = true;
         NSApplicationLoad();
         pool = NSAutoreleasePool::alloc()->init();
         // The host answers the editor's automation after every pass of its loop, in every mode:
@@ -114,7 +115,13 @@ public:
         delivery = CFRunLoopObserverCreate(
             nullptr, kCFRunLoopBeforeWaiting | kCFRunLoopExit, true, 0,
             [](CFRunLoopObserverRef, CFRunLoopActivity, void* info)
-            { static_cast<CInProcessHost*>(info)->Instance().DeliverAutomation(); },
+            {
+                CInProcessHost* host = static_cast<CInProcessHost*>(info);
+                if (host->HasInstance())
+                {
+                    host->Instance().DeliverAutomation();
+                }
+            },
             &context);
         CFRunLoopAddObserver(CFRunLoopGetMain(), delivery, kCFRunLoopCommonModes);
         StartAudio();
@@ -184,6 +191,10 @@ public:
     // The view taken back and the editor closed, as a host drops a plug-in's editor.
     void DropEditor()
     {
+        if (!live)
+        {
+            return;
+        }
         if (attached)
         {
             Instance().DetachView();
@@ -205,6 +216,36 @@ public:
         }
     }
 
+    // The instance deleted as a host deletes a plug-in, its rendering stopped first, and the
+    // window it showed the editor in closed.
+    void DeleteInstance()
+    {
+        StopAudio();
+        session.CloseInstance();
+        live = false;
+        attached = false;
+        if (window != nullptr)
+        {
+            window->close();
+            window->release();
+            window = nullptr;
+        }
+    }
+
+    // A new instance of the loaded bundle, rendered from now on.
+    bool NewInstance(std::string& error)
+    {
+        PhaserHost::CCommandLine line;
+        if (!line.Parse({"editor", ORVEX_STEREO_BUNDLE}, error) ||
+            !session.MakeInstance(line, 44100.0, error))
+        {
+            return false;
+        }
+        live = true;
+        StartAudio();
+        return true;
+    }
+
     // One run of the host's loop; a window closed under the host (its own close, or another
     // client's destroy) is torn down once the loop is back at the top, where a host does it.
     void Run(double seconds)
@@ -217,6 +258,7 @@ public:
     }
 
     bool HasEditor() const { return attached; }
+    bool HasInstance() const { return live; }
     NSWindow* GetWindow() const { return window; }
     AAXHost::CHostInstance& Instance() { return session.GetInstance(); }
     // The blocks the audio thread rendered so far.
@@ -230,6 +272,8 @@ private:
         AAXHost::CHostInstance& instance = Instance();
         inputs.assign(size_t(instance.GetInputChannelCount()), std::vector<float>(kBlock));
         outputs.assign(size_t(instance.GetOutputChannelCount()), std::vector<float>(kBlock));
+        inputPointers.clear();
+        outputPointers.clear();
         for (std::vector<float>& channel : inputs)
         {
             for (int i = 0; i < kBlock; ++i)
@@ -272,6 +316,7 @@ private:
 
     PhaserHost::CRenderSession session;
     bool loaded = false;
+    bool live = false; // an instance is there
     NSAutoreleasePool* pool = nullptr;
     CFRunLoopObserverRef delivery = nullptr;
     NSWindow* window = nullptr;
@@ -369,6 +414,38 @@ protected:
             }
         }
         return true;
+    }
+
+    // Waits until the editor's window shows every knob (user's thread); whether it did.
+    bool WaitForTheKnobs()
+    {
+        return WaitFor(
+            [&]
+            {
+                window = x.FindWindow(kEditorTitle);
+                return window != 0 && ShowsTheKnobs(x.Grab(window));
+            });
+    }
+    // Turns the wheel a notch over the knob (user's thread); whether the knob's picture moved.
+    bool WheelTurns(const CKnobPlace& knob, int notch)
+    {
+        const CPicture unturned = Grab();
+        x.Wheel(window, knob.x, knob.y, notch);
+        return WaitFor([&] { return KnobPixelsChanged(unturned, Grab(), knob) > 20; });
+    }
+    // What stayed open is dismissed as a user would (user's thread), so that the host's loop
+    // comes back and the test ends.
+    void DismissWhatStayed()
+    {
+        for (int i = 0; i < 3 && !Others().empty(); ++i)
+        {
+            x.Key(kSymEscape);
+            for (const xcb_window_t other : Others())
+            {
+                x.SendDelete(other);
+            }
+            WaitFor([&] { return Others().empty(); }, 2);
+        }
     }
 
     // Opens what the case says over the editor (user's thread); whether it showed.
@@ -499,12 +576,7 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
         ASSERT_TRUE(RunUser(
             [&]
             {
-                shown = WaitFor(
-                    [&]
-                    {
-                        window = x.FindWindow(kEditorTitle);
-                        return window != 0 && ShowsTheKnobs(x.Grab(window));
-                    });
+                shown = WaitForTheKnobs();
                 if (!shown)
                 {
                     return;
@@ -517,9 +589,7 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
                 {
                     SaveShot(window, "cycle" + std::to_string(cycle) + "-not-as-left");
                 }
-                const CPicture unturned = Grab();
-                x.Wheel(window, knob.x, knob.y, notch);
-                took = WaitFor([&] { return KnobPixelsChanged(unturned, Grab(), knob) > 20; });
+                took = WheelTurns(knob, notch);
                 x.MoveTo(window, kBackgroundX, kBackgroundY);
             }));
         ASSERT_TRUE(shown) << "the editor was not drawn with its knobs";
@@ -558,16 +628,9 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
                             return shown.empty();
                         }
                     });
-                // What stayed is dismissed as a user would, so that the host's loop comes back
-                // and the test ends.
-                for (int i = 0; i < 3 && !gone && !Others().empty(); ++i)
+                if (!gone)
                 {
-                    x.Key(kSymEscape);
-                    for (const xcb_window_t other : Others())
-                    {
-                        x.SendDelete(other);
-                    }
-                    WaitFor([&] { return Others().empty(); }, 2);
+                    DismissWhatStayed();
                 }
                 done = true;
             });
@@ -602,6 +665,59 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
     for (size_t i = 0; i < turned.size(); ++i)
     {
         EXPECT_NEAR(inChunk[i], turned[i], 1e-6) << kKnobs[i].id << " in the chunk";
+    }
+}
+
+// The instance deleted by a call on the host's loop while the main menu, Global Settings or the
+// save panel is open over its editor (the call runs inside their run): they end, the host's loop
+// comes back, what their frames still used goes only after them, and a new instance's editor
+// opens, draws its knobs and takes the wheel.
+TEST_F(RecreatedEditorLiveTest, TheInstanceDeletedWithWhatIsOpenLeavesTheNextOneWorking)
+{
+    for (const EOpen open : {EOpen::kMainMenu, EOpen::kGlobalSettings, EOpen::kSavePanel})
+    {
+        SCOPED_TRACE(Name(open));
+        std::atomic<bool> done{false};
+        bool opened = false, gone = false;
+        std::thread user(
+            [&]
+            {
+                opened = OpenOver(open);
+                CInProcessHost* deleting = &host;
+                OnHostLoop([deleting] { deleting->DeleteInstance(); });
+                gone = WaitFor([&] { return x.MappedWindows().empty(); });
+                if (!gone)
+                {
+                    DismissWhatStayed();
+                }
+                done = true;
+            });
+        const bool finished =
+            RunUntil([&] { return done.load() && !host.HasInstance(); }, 3 * kPatience);
+        user.join();
+        ASSERT_TRUE(finished) << "the host's loop never came back with the instance deleted";
+        EXPECT_TRUE(opened) << "what the case opens did not open";
+        EXPECT_TRUE(gone) << "a window stayed";
+        // The passes after the call, where what the runs left goes.
+        RunPosted();
+
+        std::string error;
+        ASSERT_TRUE(host.NewInstance(error) && host.OpenEditor(error)) << error;
+        const CKnobPlace& knob = kKnobs[0];
+        const double before = Normalized(knob.id);
+        bool shown = false, took = false;
+        ASSERT_TRUE(RunUser(
+            [&]
+            {
+                shown = WaitForTheKnobs();
+                x.MoveTo(window, kBackgroundX, kBackgroundY);
+                took = shown && WheelTurns(knob, before < 0.5 ? 1 : -1);
+            }));
+        SaveShot(window, "after-deleted-" + std::to_string(int(open)));
+        ASSERT_TRUE(shown) << "the new instance's editor was not drawn with its knobs";
+        ASSERT_TRUE(took) << "the new editor's knob did not take the wheel";
+        EXPECT_TRUE(RunUntil([&] { return Normalized(knob.id) != before; }))
+            << "the new instance did not get the turned knob";
     }
 }
 

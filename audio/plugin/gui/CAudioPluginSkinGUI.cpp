@@ -335,6 +335,17 @@ Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEventProvider()
     return skinWindow.GetWindowOpacityChangedEventProvider();
 }
 
+void CAudioPluginSkinGUI::AfterRuns(void (*call)(void*), void* data)
+{
+    // The runs over this editor's window end as cancelled (a host that deletes the instance
+    // with the editor still open has not closed it first).
+    if (isolation.HasSystemObject())
+    {
+        GUI::EndModalRunsOver(isolation.GetSystemWindow());
+    }
+    GUI::AfterModalRuns(call, data);
+}
+
 bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream) const
 {
     CStateTransfer transfer(*this, stream, lock);

@@ -87,6 +87,7 @@ public:
     Core::IEventProvider& GetStateChangedEventProvider() override;
     float GetOpacity() const override;
     Core::IEventProvider& GetOpacityChangedEventProvider() override;
+    void AfterRuns(void (*call)(void*), void* data) override;
 
     // "useDefault", "skinFile" (when not using the global skin; relative to the data folder when
     // inside it), then the skin window's own state. Both answer true.
