@@ -298,6 +298,9 @@ bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& 
 {
     if (name == nullptr || loadBudget.IsRefused())
         return false;
+    // A replayed element (a template's, a collection item's) comes here only: what it is
+    // charged for names it.
+    currentElementName = name;
     // Ends come for every start, refused or not: the depth stays in step with them.
     ++nesting;
     if (nesting > CSkinLoadBudget::MaxDepth)
