@@ -282,7 +282,7 @@ bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& a
 {
     const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchStart(name, attributes);
-    templates.RunReplays(base);
+    RunReplays(base);
     return result;
 }
 
@@ -290,8 +290,16 @@ bool CSkinParser::EndElement(const char* name)
 {
     const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchEnd(name);
-    templates.RunReplays(base);
+    RunReplays(base);
     return result;
+}
+
+void CSkinParser::RunReplays(std::size_t base)
+{
+    // What follows the replayed elements belongs to the element that replayed them.
+    const Core::CCharString name = currentElementName;
+    templates.RunReplays(base);
+    currentElementName = name;
 }
 
 bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& attributes)
