@@ -48,6 +48,19 @@ bool CPlotCharges::Charge(CSkinParser& parser)
     return true;
 }
 
+std::vector<CPlotCharges*> CPlotCharges::Counted()
+{
+    std::vector<CPlotCharges*> counted(1, this);
+    for (CPlotCharges* item : budget->itemPlotCharges)
+    {
+        if (item != this)
+        {
+            counted.push_back(item);
+        }
+    }
+    return counted;
+}
+
 std::string CPlotCharges::Recharge()
 {
     if (budget == nullptr)
@@ -55,24 +68,36 @@ std::string CPlotCharges::Recharge()
         return std::string();
     }
     const ESkinCost drawn = ESkinCost::DrawnPixels;
-    std::vector<long long> counts(chargedEntries);
+    const std::vector<CPlotCharges*> counted = Counted();
+    std::vector<std::vector<long long>> counts(counted.size());
     long long spent = budget->Spent(drawn);
-    for (std::size_t i = 0; i < chargedEntries; ++i)
+    for (std::size_t c = 0; c < counted.size(); ++c)
     {
-        const CEntry& entry = entries[i];
-        counts[i] = Count(entry);
-        spent += entry.samples * (counts[i] - entry.functions);
-        if (counts[i] > entry.functions && spent > CSkinLoadBudget::MaxDrawnPixels)
+        const CPlotCharges& charges = *counted[c];
+        counts[c].resize(charges.chargedEntries);
+        for (std::size_t i = 0; i < charges.chargedEntries; ++i)
         {
-            const CSkinCostBound& bound = SkinCostBounds[static_cast<int>(drawn)];
-            return CSkinParserBudget::RefusalText(entry.element.c_str(), bound.counted, bound.parse,
-                                                  entry.file.c_str());
+            const CEntry& entry = charges.entries[i];
+            counts[c][i] = Count(entry);
+            spent += entry.samples * (counts[c][i] - entry.functions);
+            if (counts[c][i] > entry.functions && spent > CSkinLoadBudget::MaxDrawnPixels)
+            {
+                const CSkinCostBound& bound = SkinCostBounds[static_cast<int>(drawn)];
+                return CSkinParserBudget::RefusalText(entry.element.c_str(), bound.counted,
+                                                      bound.parse, entry.file.c_str());
+            }
         }
     }
     budget->Spent(drawn) = spent;
-    for (std::size_t i = 0; i < chargedEntries; ++i)
+    for (std::size_t c = 0; c < counted.size(); ++c)
     {
-        entries[i].functions = counts[i];
+        CPlotCharges& charges = *counted[c];
+        for (std::size_t i = 0; i < charges.chargedEntries; ++i)
+        {
+            CEntry& entry = charges.entries[i];
+            charges.recharged += entry.samples * (counts[c][i] - entry.functions);
+            entry.functions = counts[c][i];
+        }
     }
     return std::string();
 }
@@ -82,6 +107,28 @@ void CPlotCharges::Clear()
     entries.clear();
     chargedEntries = 0;
     budget.reset();
+    recharged = 0;
+}
+
+void CItemPlotCharges::Hold(CPlotCharges built)
+{
+    Release();
+    charges = std::move(built);
+    if (charges.budget != nullptr)
+    {
+        charges.budget->itemPlotCharges.push_back(&charges);
+    }
+}
+
+void CItemPlotCharges::Release()
+{
+    if (charges.budget != nullptr)
+    {
+        std::vector<CPlotCharges*>& held = charges.budget->itemPlotCharges;
+        held.erase(std::remove(held.begin(), held.end(), &charges), held.end());
+        charges.budget->Spent(ESkinCost::DrawnPixels) -= charges.recharged;
+    }
+    charges.Clear();
 }
 
 } // namespace Orvex::SkinEngine

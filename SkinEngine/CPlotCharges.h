@@ -39,6 +39,8 @@ public:
     void Clear();
 
 private:
+    friend class CItemPlotCharges;
+
     struct CEntry
     {
         std::string element;
@@ -52,10 +54,34 @@ private:
     // What one sample of entry evaluates now, the formula's units at least, up to what passes
     // the bound whatever the rest.
     static long long Count(const CEntry& entry);
+    // The charges Recharge counts: these, and those of the skin's living collection items.
+    std::vector<CPlotCharges*> Counted();
 
     std::vector<CEntry> entries;
     std::size_t chargedEntries = 0;
     TSkinLoadBudget budget;
+    // What Recharge added to the budget beyond Charge (less, when what the plots show shrank).
+    long long recharged = 0;
+};
+
+// The plots a collection item's build charged, kept while the item lives: the skin's Recharge
+// counts them with its own, and what that added is given back with the item (what the build
+// charged is held by the item's expansion share). Main (GUI) thread.
+class CItemPlotCharges
+{
+public:
+    CItemPlotCharges() = default;
+    ~CItemPlotCharges() { Release(); }
+    CItemPlotCharges(const CItemPlotCharges&) = delete;
+    CItemPlotCharges& operator=(const CItemPlotCharges&) = delete;
+
+    // Keeps built's charged plots, counted from now on with the skin's.
+    void Hold(CPlotCharges built);
+    // The plots are counted no more (their widgets are going).
+    void Release();
+
+private:
+    CPlotCharges charges;
 };
 
 } // namespace Orvex::SkinEngine

@@ -8,10 +8,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Orvex::SkinEngine
 {
 
+class CPlotCharges;
 struct CSkinOpeningBudget;
 
 // What the load budget counts. Each quantity has one line in SkinCostBounds.
@@ -167,6 +169,9 @@ struct CSkinLoadBudget
     bool itemsReported = false;
     // Items being built at the moment, one inside another.
     int itemNesting = 0;
+    // The plots of the living collection items (CItemPlotCharges), counted again with the
+    // skin's own when a state changes what they show. Borrowed.
+    std::vector<CPlotCharges*> itemPlotCharges;
 
     long long& Spent(ESkinCost what) { return spent[static_cast<int>(what)]; }
     long long& ItemsSpent(ESkinCost what) { return itemsSpent[static_cast<int>(what)]; }

@@ -282,7 +282,7 @@ bool CSkinParser::StartElement(const char* name, Containers::CNamedAttributes& a
 {
     const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchStart(name, attributes);
-    templates.RunReplays(base);
+    RunReplays(base);
     return result;
 }
 
@@ -290,14 +290,25 @@ bool CSkinParser::EndElement(const char* name)
 {
     const std::size_t base = templates.GetQueuedReplays();
     const bool result = DispatchEnd(name);
-    templates.RunReplays(base);
+    RunReplays(base);
     return result;
+}
+
+void CSkinParser::RunReplays(std::size_t base)
+{
+    // What follows the replayed elements belongs to the element that replayed them.
+    const Core::CCharString name = currentElementName;
+    templates.RunReplays(base);
+    currentElementName = name;
 }
 
 bool CSkinParser::DispatchStart(const char* name, Containers::CNamedAttributes& attributes)
 {
     if (name == nullptr || loadBudget.IsRefused())
         return false;
+    // A replayed element (a template's, a collection item's) comes here only: what it is
+    // charged for names it.
+    currentElementName = name;
     // Ends come for every start, refused or not: the depth stays in step with them.
     ++nesting;
     if (nesting > CSkinLoadBudget::MaxDepth)

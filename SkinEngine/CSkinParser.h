@@ -231,6 +231,8 @@ private:
     // queued, and run by the loop of whoever handed the element over.
     bool DispatchStart(const char* name, Containers::CNamedAttributes& attributes);
     bool DispatchEnd(const char* name);
+    // Runs the replays queued since base, the current element's name kept.
+    void RunReplays(std::size_t base);
     bool StartNormalElement(const char* name, Containers::CNamedAttributes& attributes);
     // Variables substituted into attributes, and their text counted; false when over budget.
     bool SubstituteVariables(const char* name, Containers::CNamedAttributes& attributes);

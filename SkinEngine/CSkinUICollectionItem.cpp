@@ -34,6 +34,7 @@ CSkinUICollectionItem::~CSkinUICollectionItem()
 
 void CSkinUICollectionItem::Disconnect()
 {
+    plotCharges.Release();
     if (parentUI != nullptr)
     {
         parentUI->RemoveCaptureSource(&skinData);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkinEngine/CGUISkinData.h"
+#include "SkinEngine/CPlotCharges.h"
 #include "SkinEngine/CSkinLoadBudget.h"
 #include "SkinEngine/ISkinCollectionItem.h"
 
@@ -29,11 +30,15 @@ public:
 
     // What building the item took from the skin's budget, given back with the item.
     CExpansionShare& GetExpansionShare() { return expansionShare; }
+    // The plots the item's build charged, counted again with the skin's while the item lives.
+    CItemPlotCharges& GetPlotCharges() { return plotCharges; }
 
 private:
     CGUISkinData skinData;
     ISkinUI* parentUI;
     CExpansionShare expansionShare;
+    // Goes before the widgets its counts read.
+    CItemPlotCharges plotCharges;
 };
 
 } // namespace Orvex::SkinEngine

@@ -143,6 +143,10 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
                 delete content->CreateInstance(arguments, &parser);
             }
             handler->BuildWidgets();
+            if (!parser.GetBudget().IsRefused())
+            {
+                item->GetPlotCharges().Hold(handler->TakePlotCharges());
+            }
             if (slot + 1 < layoutStates.size())
             {
                 layoutStates[slot + 1] = handler->GetState();

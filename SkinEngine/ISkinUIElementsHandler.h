@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinEngine/CPlotCharges.h"
 #include "SkinEngine/CSkinUIHandlerState.h"
 
 namespace Orvex::Containers
@@ -35,6 +36,9 @@ public:
     virtual void SetUpdatesEnabledAfterBuild(bool enabled) = 0;
     // The widgets of this build still waiting for a companion.
     virtual ISkinWidgetOpenList& GetOpenWidgetList() = 0;
+    // The plots the build charged, for their skin to charge again when a state changes what
+    // they show; none are left here.
+    virtual CPlotCharges TakePlotCharges() { return CPlotCharges(); }
     virtual ~ISkinUIElementsHandler() {}
 };
 

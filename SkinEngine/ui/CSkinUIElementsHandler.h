@@ -231,7 +231,7 @@ public:
                                    CPlotCharges::TCount count);
     // The plots charged by the build, for the skin's window to charge again when a state
     // changes what they show; none are left here.
-    CPlotCharges TakePlotCharges();
+    CPlotCharges TakePlotCharges() override;
     CoreUtilities::CMemMessageLog* GetMessageLog() const { return log; }
     ISkinUI& GetSkinUI() const { return *skinUI; }
     ISkinUI* GetParentSkinUI() const { return parentUI; }

@@ -309,6 +309,14 @@ TEST(StateBoundsThroughTheTool, AStateThatGrowsAPlottedCurveIsChargedToItsPlots)
                             "refresh_time_ms=\"10\" duration_ms=\"1000\"/>"
                             "<SURFACE_COLORMAP_2DPLOT surface_id=\"h\" width=\"1024\" "
                             "height=\"1024\" sample_rate=\"1\"/>";
+    const auto inItems = [](int count, const std::string& content)
+    {
+        return "<COLLECTION id=\"col\" count=\"" + std::to_string(count) + "\">" + content +
+               "</COLLECTION>";
+    };
+    // 10,240 samples: one item's graph is within the bound, three items' are not.
+    const std::string graphs =
+        "<CURVE_GRAPH curve_id=\"w\" width=\"1024\" height=\"50\" sample_rate=\"10\"/>";
     const struct
     {
         const char* name;
@@ -320,6 +328,13 @@ TEST(StateBoundsThroughTheTool, AStateThatGrowsAPlottedCurveIsChargedToItsPlots)
         {"an XY graph of 65,536 points", curve + graph, heavy, "XY_CURVES_GRAPH"},
         {"a history colour map of 1,024 x 1,024", curve + map, heavy, "SURFACE_COLORMAP_2DPLOT"},
         {"an XY graph of a light state", curve + graph, light, nullptr},
+        {"an XY graph in a collection item", curve + inItems(1, graph), heavy, "XY_CURVES_GRAPH"},
+        {"a colour map in a collection item", curve + inItems(1, map), heavy,
+         "SURFACE_COLORMAP_2DPLOT"},
+        {"curve graphs in three items, each within the bound", curve + inItems(3, graphs), heavy,
+         "CURVE_GRAPH"},
+        {"curve graphs in three items of a light state", curve + inItems(3, graphs), light,
+         nullptr},
     };
     for (const auto& c : cases)
     {
