@@ -51,14 +51,19 @@ function(orvex_test)
     gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60)
     # Labels are set by a script of our own after discovery: a list passed through the PROPERTIES
     # of gtest_discover_tests reaches the tests as separate words, and only its first is a label.
-    # OpenGL views draw through Mesa's softpipe: llvmpipe's JIT gives the thread that draws a
-    # dynamic TLS block of libLLVM that the leak checker's tracer, now and then, reads as garbage
-    # and crashes on at exit, failing a test that passed.
+    # The live tests draw OpenGL views through Mesa's softpipe: llvmpipe's JIT gives the thread
+    # that draws a dynamic TLS block of libLLVM that the leak checker's tracer, now and then,
+    # reads as garbage and crashes on at exit, failing a test that passed. (The OpenGL tests
+    # themselves keep llvmpipe: softpipe has no multisampled formats.)
+    set(test_environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    if("live" IN_LIST T_LABELS)
+        string(APPEND test_environment ";GALLIUM_DRIVER=softpipe")
+    endif()
     set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
     file(WRITE "${label_script}"
         "if(${T_NAME}_TESTS)\n"
         "    set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\"\n"
-        "        ENVIRONMENT \"LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;GALLIUM_DRIVER=softpipe\")\n"
+        "        ENVIRONMENT \"${test_environment}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()
