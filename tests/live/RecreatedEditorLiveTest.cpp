@@ -551,13 +551,7 @@ TEST_F(RecreatedEditorLiveTest, TheEditorDroppedWithWhatIsOpenComesBackAsItWasLe
     {
         // Every way with every window open.
         const EDrop drop = kDrops[size_t(cycle) % std::size(kDrops)];
-        EOpen open = kOpens[size_t(cycle) / std::size(kDrops) % std::size(kOpens)];
-        // Under a window manager the next editor's first notch on a knob does not reach it after
-        // the host replaced the editor from inside its tracked main menu: left out until mended.
-        if (drop == EDrop::kReplaced && open == EOpen::kMainMenu && x.UnderWindowManager())
-        {
-            open = EOpen::kNothing;
-        }
+        const EOpen open = kOpens[size_t(cycle) / std::size(kDrops) % std::size(kOpens)];
         SCOPED_TRACE("cycle " + std::to_string(cycle) + ": " + Name(open) + ", " + Name(drop));
         std::string error;
         if (!host.HasEditor())

@@ -447,6 +447,45 @@ TEST_F(X11DisplayTest, WindowManagersCloseButtonIsTheCloseBox)
     EXPECT_TRUE(RunUntil([&] { return !window->isVisible(); }));
 }
 
+// A window manager may give a window the focus while another grab holds the keys (a menu's):
+// the window becomes key then, as the focus comes only once, and the grab's end brings no new
+// one.
+TEST_F(X11DisplayTest, FocusGivenWhileTheKeysAreGrabbedMakesTheWindowKey)
+{
+    const xcb_window_t xid = Shown();
+    ASSERT_NE(xid, 0u);
+    NSWindow* other = NSWindow::alloc()->initWithContentRect_styleMask_backing_defer(
+        NSMakeRect(300, 200, 100, 100), NSTitledWindowMask, NSBackingStoreBuffered, NO);
+    other->setReleasedWhenClosed(NO);
+    other->makeKeyAndOrderFront(nil);
+    xcb_window_t otherId = 0;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return (otherId = OrvexCocoa::X11WindowId(other)) != 0 && x.IsMapped(otherId) &&
+                   other->isKeyWindow();
+        }));
+
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_grab_keyboard_reply_t* grab =
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    free(grab);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xid, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    EXPECT_TRUE(RunUntil([&] { return window->isKeyWindow(); }))
+        << "the window given the focus during the grab did not become key";
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    EXPECT_TRUE(RunUntil([&] { return window->isKeyWindow(); }));
+    other->close();
+    other->release();
+}
+
 namespace
 {
 

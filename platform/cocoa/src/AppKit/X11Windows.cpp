@@ -988,25 +988,28 @@ void HandleMap(const xcb_map_notify_event_t* event)
     RefocusWhenViewable(FindById(event->window));
 }
 
-// The window manager gave the X window the focus: its window becomes key. The focus that merely
-// follows the pointer on a server without one changes nothing, nor does one the keys have left
-// since (read late, it would take the key from a pop-up that has them now).
+// The window manager gave the X window the focus: its window becomes key. That holds too while a
+// grab (a menu's) keeps the keys, as when the host replaces the editor's window from inside its
+// menu: the manager's focus for the new window comes only then, and the grab's end brings none.
+// The focus that merely follows the pointer on a server without one changes nothing, nor does
+// one the keys have left since (read late, it would take the key from a pop-up that has them
+// now), nor the focus a grab itself takes or gives back.
 void HandleFocusIn(const xcb_focus_in_event_t* focus)
 {
     XWindow* entry = FindById(focus->event);
-    if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
-        focus->mode == XCB_NOTIFY_MODE_NORMAL && TakesInput(entry->window) &&
-        entry->window->canBecomeKeyWindow() && !entry->window->isKeyWindow() &&
-        InputFocus() == entry->id)
+    const bool given =
+        focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+    if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER && given &&
+        TakesInput(entry->window) && entry->window->canBecomeKeyWindow() &&
+        !entry->window->isKeyWindow() && InputFocus() == entry->id)
     {
         entry->window->makeKeyWindow();
     }
     // A manager that sets the focus itself may give it to the window a modal one keeps waiting
     // (restoring both after they were made iconic): the keys would go nowhere, so the modal
     // window takes them, as when the manager offers the focus.
-    else if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
-             focus->mode == XCB_NOTIFY_MODE_NORMAL && !TakesInput(entry->window) &&
-             InputFocus() == entry->id)
+    else if (entry != nullptr && focus->detail != XCB_NOTIFY_DETAIL_POINTER && given &&
+             !TakesInput(entry->window) && InputFocus() == entry->id)
     {
         TakeFocus(*entry, XCB_CURRENT_TIME);
     }
