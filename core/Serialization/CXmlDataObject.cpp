@@ -262,7 +262,8 @@ std::string WhyUnreadable(const char* path)
 // decodes character references after condensing, and the library writes every control character
 // as one. So a space the reader would condense is written as a reference too, and a text of white
 // space only as a CDATA section, which the reader keeps as it is. Documents written before read
-// as they did: their texts hold no such references.
+// as they did: their texts hold no such references. Printed layouts are otherwise the
+// library's own, byte for byte.
 class CTextKeepingPrinter : public TiXmlVisitor
 {
 public:
@@ -342,11 +343,13 @@ public:
         std::string encoded;
         TiXmlBase::EncodeString(value, &encoded);
         // The library leaves spaces as they are, so they stand where they stood in the value.
+        // The reader drops them at either end and keeps one of each run inside.
+        const std::size_t first = encoded.find_first_not_of(' ');
+        const std::size_t last = encoded.find_last_not_of(' ');
         for (std::size_t i = 0; i < encoded.size(); ++i)
         {
-            const bool condensed = encoded[i] == ' ' &&
-                                   (i == 0 || i + 1 == encoded.size() || encoded[i - 1] == ' ' ||
-                                    encoded[i + 1] == ' ');
+            const bool condensed =
+                encoded[i] == ' ' && (i < first || i > last || encoded[i + 1] == ' ');
             if (condensed)
                 buffer += "&#x20;";
             else

@@ -255,8 +255,15 @@ TEST(CXmlDataObjectTest, EmptyStringAndEmptyBlockSurviveSavingAndLoading)
 TEST_F(CXmlFileTest, TextsComeBackWithAllTheirWhiteSpace)
 {
     const std::vector<std::string> texts = {
-        "x  y", " lead", "trail ", "  a\rb\tc\nd  ...  end  ", " ", "   ", "\t", "\r\n", " \r \n ",
-        "a \tb", "\t\tx\t\t", "&#x41; & &amp; &#65;", "&#x", "a&#x20;b", "<]]>\"'", "plain",
+        "x  y",       " lead",
+        "trail ",     "  a\rb\tc\nd  ...  end  ",
+        " ",          "   ",
+        "\t",         "\r\n",
+        " \r \n ",    "a \tb",
+        "a   b    c", " \tx",
+        "\t\tx\t\t",  "&#x41; & &amp; &#65;",
+        "&#x",        "a&#x20;b",
+        "<]]>\"'",    "plain",
     };
     const std::string path = folder + "/texts.xml";
     for (int mode = 0; mode <= 2; ++mode)
