@@ -330,14 +330,7 @@ public:
     {
         const std::string& value = text.ValueTStr();
         if (text.CDATA() || IsBlank(value))
-        {
-            DoIndent();
-            buffer += "<![CDATA[";
-            buffer += value;
-            buffer += "]]>";
-            DoLineBreak();
-            return true;
-        }
+            return Markup("<![CDATA[", value, "]]>");
         if (!simpleTextPrint)
             DoIndent();
         std::string encoded;
@@ -361,24 +354,24 @@ public:
     }
     bool Visit(const TiXmlComment& comment) override
     {
-        DoIndent();
-        buffer += "<!--";
-        buffer += comment.Value();
-        buffer += "-->";
-        DoLineBreak();
-        return true;
+        return Markup("<!--", comment.ValueTStr(), "-->");
     }
     bool Visit(const TiXmlUnknown& unknown) override
     {
-        DoIndent();
-        buffer += "<";
-        buffer += unknown.Value();
-        buffer += ">";
-        DoLineBreak();
-        return true;
+        return Markup("<", unknown.ValueTStr(), ">");
     }
 
 private:
+    // Markup on a line of its own, its value as it is.
+    bool Markup(const char* open, const std::string& value, const char* close)
+    {
+        DoIndent();
+        buffer += open;
+        buffer += value;
+        buffer += close;
+        DoLineBreak();
+        return true;
+    }
     static bool IsBlank(const std::string& value)
     {
         return !value.empty() && std::all_of(value.begin(), value.end(), IsReaderWhiteSpace);
