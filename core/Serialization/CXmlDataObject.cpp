@@ -255,6 +255,26 @@ std::string WhyUnreadable(const char* path)
     return "it could not be read";
 }
 
+// A text as the printer writes it, appended to out: the library's references, and a reference
+// for each space the reader would condense (those at either end, all but the last of each run
+// inside). The library leaves spaces as they are, so they stand where they stood in the value.
+void EncodeKeepingSpaces(const std::string& value, std::string& out)
+{
+    std::string encoded;
+    TiXmlBase::EncodeString(value, &encoded);
+    const std::size_t first = encoded.find_first_not_of(' ');
+    const std::size_t last = encoded.find_last_not_of(' ');
+    for (std::size_t i = 0; i < encoded.size(); ++i)
+    {
+        const bool condensed =
+            encoded[i] == ' ' && (i < first || i > last || encoded[i + 1] == ' ');
+        if (condensed)
+            out += "&#x20;";
+        else
+            out += encoded[i];
+    }
+}
+
 // The printer of every document written: the library's layout (indented, or as a stream without
 // indentation and line breaks), except that each text is written so that the reader gives it back
 // exactly. The reader condenses a text's white space (drops it at either end, makes each run one
@@ -333,21 +353,7 @@ public:
             return Markup("<![CDATA[", value, "]]>");
         if (!simpleTextPrint)
             DoIndent();
-        std::string encoded;
-        TiXmlBase::EncodeString(value, &encoded);
-        // The library leaves spaces as they are, so they stand where they stood in the value.
-        // The reader drops them at either end and keeps one of each run inside.
-        const std::size_t first = encoded.find_first_not_of(' ');
-        const std::size_t last = encoded.find_last_not_of(' ');
-        for (std::size_t i = 0; i < encoded.size(); ++i)
-        {
-            const bool condensed =
-                encoded[i] == ' ' && (i < first || i > last || encoded[i + 1] == ' ');
-            if (condensed)
-                buffer += "&#x20;";
-            else
-                buffer += encoded[i];
-        }
+        EncodeKeepingSpaces(value, buffer);
         if (!simpleTextPrint)
             DoLineBreak();
         return true;
@@ -464,6 +470,18 @@ bool CXmlDataObject::ParseOnThread(SParse& parse, std::size_t stackSize)
 // Every text the budget lets through has room for its elements.
 static_assert(CXmlDataObject::MaxElementStarts >= std::size_t(CXmlTextBudget::MaxNodes),
               "the element starts a text may have hold the nodes it may have");
+
+std::size_t CXmlDataObject::WrittenTextLength(const char* text)
+{
+    const std::string value = text != nullptr ? text : "";
+    if (!value.empty() && std::all_of(value.begin(), value.end(), IsReaderWhiteSpace))
+    {
+        return value.size() + std::strlen("<![CDATA[]]>");
+    }
+    std::string written;
+    EncodeKeepingSpaces(value, written);
+    return written.size();
+}
 
 std::size_t CXmlDataObject::CountElementStarts(const char* text, std::size_t length)
 {
