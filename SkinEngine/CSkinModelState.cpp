@@ -4,6 +4,7 @@
 #include "SkinEngine/FindDynamicObject.h"
 #include "core/CoreUtilities/TDestroyAdapter.h"
 #include "core/Runtime/CDynamicObject.h"
+#include "core/Serialization/CXmlDataObject.h"
 #include "core/Serialization/IReadDataStream.h"
 #include "core/Serialization/IWriteDataStream.h"
 #include "core/Serialization/TStdContainerDeSerializer.h"
@@ -99,31 +100,10 @@ bool IsStorable(const F& function, long long spent, long long& functions, std::s
     return true;
 }
 
-// The length of a text as the document writes it: the characters it writes as references
-// ("&amp;", "&lt;", "&#x01;") counted at their length.
+// The length of a text as the document writes it.
 std::size_t WrittenLength(const char* text)
 {
-    std::size_t length = 0;
-    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c)
-    {
-        switch (*c)
-        {
-        case '&':
-            length += 5;
-            break;
-        case '<':
-        case '>':
-            length += 4;
-            break;
-        case '"':
-        case '\'':
-            length += 6;
-            break;
-        default:
-            length += static_cast<unsigned char>(*c) < 32 ? 6 : 1;
-        }
-    }
-    return length;
+    return Serialization::CXmlDataObject::WrittenTextLength(text);
 }
 
 // What a function object puts in the document, counted by writing it to nothing: the nodes

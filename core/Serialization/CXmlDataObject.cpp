@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -119,12 +120,33 @@ int DeepestElement(const TiXmlNode& document)
     return deepest;
 }
 
-// Line ends as the XML reader expects them: "\r\n" and "\r" become "\n".
+// White space as the reader sees it in a text.
+bool IsReaderWhiteSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '\n' || c == '\r';
+}
+
+// Line ends as the XML reader expects them: "\r\n" and "\r" become "\n". A CDATA section of
+// white space only is how a text of white space only is written, and is left as it is.
 void NormaliseLineEnds(std::string& text)
 {
+    static const char kOpen[] = "<![CDATA[";
     std::string::size_type out = 0;
     for (std::string::size_type in = 0; in < text.size(); ++in)
     {
+        if (text[in] == '<' && text.compare(in, sizeof kOpen - 1, kOpen) == 0)
+        {
+            std::string::size_type end = in + sizeof kOpen - 1;
+            while (end < text.size() && IsReaderWhiteSpace(text[end]))
+                ++end;
+            if (text.compare(end, 3, "]]>") == 0)
+            {
+                for (end += 3; in < end; ++in)
+                    text[out++] = text[in];
+                --in;
+                continue;
+            }
+        }
         if (text[in] == '\r')
         {
             text[out++] = '\n';
@@ -233,6 +255,147 @@ std::string WhyUnreadable(const char* path)
     return "it could not be read";
 }
 
+// A text as the printer writes it, appended to out: the library's references, and a reference
+// for each space the reader would condense (those at either end, all but the last of each run
+// inside). The library leaves spaces as they are, so they stand where they stood in the value.
+void EncodeKeepingSpaces(const std::string& value, std::string& out)
+{
+    std::string encoded;
+    TiXmlBase::EncodeString(value, &encoded);
+    const std::size_t first = encoded.find_first_not_of(' ');
+    const std::size_t last = encoded.find_last_not_of(' ');
+    for (std::size_t i = 0; i < encoded.size(); ++i)
+    {
+        const bool condensed =
+            encoded[i] == ' ' && (i < first || i > last || encoded[i + 1] == ' ');
+        if (condensed)
+            out += "&#x20;";
+        else
+            out += encoded[i];
+    }
+}
+
+// The printer of every document written: the library's layout (indented, or as a stream without
+// indentation and line breaks), except that each text is written so that the reader gives it back
+// exactly. The reader condenses a text's white space (drops it at either end, makes each run one
+// space) and drops a text of white space only, a setting it keeps for the whole process; it
+// decodes character references after condensing, and the library writes every control character
+// as one. So a space the reader would condense is written as a reference too, and a text of white
+// space only as a CDATA section, which the reader keeps as it is. Documents written before read
+// as they did: their texts hold no such references. Printed layouts are otherwise the
+// library's own, byte for byte.
+class CTextKeepingPrinter : public TiXmlVisitor
+{
+public:
+    void SetStreamPrinting()
+    {
+        indent.clear();
+        lineBreak.clear();
+    }
+    const char* CStr() const { return buffer.c_str(); }
+    std::size_t Size() const { return buffer.size(); }
+
+    bool VisitEnter(const TiXmlElement& element, const TiXmlAttribute* firstAttribute) override
+    {
+        DoIndent();
+        buffer += "<";
+        buffer += element.Value();
+        for (const TiXmlAttribute* attribute = firstAttribute; attribute != nullptr;
+             attribute = attribute->Next())
+        {
+            buffer += " ";
+            attribute->Print(nullptr, 0, &buffer);
+        }
+        const TiXmlNode* first = element.FirstChild();
+        if (first == nullptr)
+        {
+            buffer += " />";
+            DoLineBreak();
+        }
+        else
+        {
+            buffer += ">";
+            simpleTextPrint = first->ToText() != nullptr && element.LastChild() == first &&
+                              !first->ToText()->CDATA() && !IsBlank(first->ValueTStr());
+            if (!simpleTextPrint)
+                DoLineBreak();
+        }
+        ++depth;
+        return true;
+    }
+    bool VisitExit(const TiXmlElement& element) override
+    {
+        --depth;
+        if (element.FirstChild() != nullptr)
+        {
+            if (simpleTextPrint)
+                simpleTextPrint = false;
+            else
+                DoIndent();
+            buffer += "</";
+            buffer += element.Value();
+            buffer += ">";
+            DoLineBreak();
+        }
+        return true;
+    }
+    bool Visit(const TiXmlDeclaration& declaration) override
+    {
+        DoIndent();
+        declaration.Print(nullptr, 0, &buffer);
+        DoLineBreak();
+        return true;
+    }
+    bool Visit(const TiXmlText& text) override
+    {
+        const std::string& value = text.ValueTStr();
+        if (text.CDATA() || IsBlank(value))
+            return Markup("<![CDATA[", value, "]]>");
+        if (!simpleTextPrint)
+            DoIndent();
+        EncodeKeepingSpaces(value, buffer);
+        if (!simpleTextPrint)
+            DoLineBreak();
+        return true;
+    }
+    bool Visit(const TiXmlComment& comment) override
+    {
+        return Markup("<!--", comment.ValueTStr(), "-->");
+    }
+    bool Visit(const TiXmlUnknown& unknown) override
+    {
+        return Markup("<", unknown.ValueTStr(), ">");
+    }
+
+private:
+    // Markup on a line of its own, its value as it is.
+    bool Markup(const char* open, const std::string& value, const char* close)
+    {
+        DoIndent();
+        buffer += open;
+        buffer += value;
+        buffer += close;
+        DoLineBreak();
+        return true;
+    }
+    static bool IsBlank(const std::string& value)
+    {
+        return !value.empty() && std::all_of(value.begin(), value.end(), IsReaderWhiteSpace);
+    }
+    void DoIndent()
+    {
+        for (int i = 0; i < depth; ++i)
+            buffer += indent;
+    }
+    void DoLineBreak() { buffer += lineBreak; }
+
+    int depth = 0;
+    bool simpleTextPrint = false;
+    std::string buffer;
+    std::string indent = "    ";
+    std::string lineBreak = "\n";
+};
+
 } // namespace
 
 // One parse of a text the budget accepted, and what came of it.
@@ -308,6 +471,18 @@ bool CXmlDataObject::ParseOnThread(SParse& parse, std::size_t stackSize)
 static_assert(CXmlDataObject::MaxElementStarts >= std::size_t(CXmlTextBudget::MaxNodes),
               "the element starts a text may have hold the nodes it may have");
 
+std::size_t CXmlDataObject::WrittenTextLength(const char* text)
+{
+    const std::string value = text != nullptr ? text : "";
+    if (!value.empty() && std::all_of(value.begin(), value.end(), IsReaderWhiteSpace))
+    {
+        return value.size() + std::strlen("<![CDATA[]]>");
+    }
+    std::string written;
+    EncodeKeepingSpaces(value, written);
+    return written.size();
+}
+
 std::size_t CXmlDataObject::CountElementStarts(const char* text, std::size_t length)
 {
     // The reader starts an element only at a '<' followed by a letter, '_' or any byte from 127
@@ -337,7 +512,7 @@ bool CXmlDataObject::SaveFile(const char* path) const
     refusal.clear();
     if (path == nullptr || *path == '\0')
         return false;
-    TiXmlPrinter printer;
+    CTextKeepingPrinter printer;
     if (!GetDocument().Accept(&printer) || !IsReadable(printer.CStr(), printer.Size()))
         return false;
 
@@ -409,7 +584,7 @@ bool CXmlDataObject::SaveFile(const char* path) const
 
 bool CXmlDataObject::IsSavedIn(const char* path) const
 {
-    TiXmlPrinter printer;
+    CTextKeepingPrinter printer;
     if (path == nullptr || *path == '\0' || !GetDocument().Accept(&printer))
         return false;
     std::string content;
@@ -460,7 +635,7 @@ bool CXmlDataObject::LoadFile(const char* path)
 bool CXmlDataObject::SaveToString(char*& text) const
 {
     refusal.clear();
-    TiXmlPrinter printer;
+    CTextKeepingPrinter printer;
     printer.SetStreamPrinting();
     if (!GetDocument().Accept(&printer) || !IsReadable(printer.CStr(), printer.Size()))
         return false;

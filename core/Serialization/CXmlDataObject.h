@@ -48,6 +48,10 @@ public:
     // The places where the XML reader may start an element, however the rest of the text reads:
     // a '<' followed by a byte that the reader may take for a name's first letter.
     static std::size_t CountElementStarts(const char* text, std::size_t length);
+    // The bytes a text takes in a printed document (its references and the spaces kept from the
+    // reader's condensing counted at their length), so that bounds on what is written can be
+    // checked before it is.
+    static std::size_t WrittenTextLength(const char* text);
 
     CXmlDataObject(const char* rootName, int mode);
     ~CXmlDataObject() override;

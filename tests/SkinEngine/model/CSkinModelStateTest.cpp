@@ -723,6 +723,9 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
         std::size_t textLength;
         // Left out of the state, or null when everything is stored.
         const char* leftOut;
+        // A text of spaces between two letters, all but one written as six ("&#x20;") so that
+        // the reader keeps them, in place of control characters.
+        bool spaced = false;
     } cases[] = {
         {"a curve at the levels' bound", NestedSum(64, false), 8, nullptr},
         {"a curve a level past it", NestedSum(65, false), 8, "curve 'curve' nests more than 64"},
@@ -739,13 +742,17 @@ TEST_F(CSkinModelStateTest, StateWritesOnlyWhatItsReaderTakesBack)
          "curve 'curve' would pass the 655360 bytes"},
         {"strings at the text's bound", NestedSum(1, false), fullText, nullptr},
         {"strings past it", NestedSum(1, false), fullText + 1, "bytes of text a state holds"},
+        {"spaces within it", NestedSum(1, false), fullText, nullptr, true},
+        {"spaces past it", NestedSum(1, false), fullText + 4, "bytes of text a state holds", true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         curve.SetValue(*c.curve);
         surface.SetValue(CConstantBinaryFunction(6.0f));
-        const std::string typed(c.textLength, '\x01');
+        const std::string typed =
+            c.spaced ? "x" + std::string(c.textLength - 2, ' ') + "x"
+                     : std::string(c.textLength, '\x01');
         text.SetValue(typed.c_str());
         const std::string printed = PrintedState(model);
         EXPECT_EQ(c.leftOut == nullptr, model.GetStateLeftOut().empty())

@@ -2,19 +2,22 @@
 // saved by `phaser-host render --save-chunk` and `editor --save-chunk` read back by
 // `--load-chunk` at the bounds of the state (levels of functions, functions, text), and the
 // deepest curves the bounds accept built, drawn, saved and restored with every thread of the
-// program on a 512 KB stack.
+// program on a 512 KB stack; and the white space of identifiers and strings, kept.
 
+#include "core/Serialization/CXmlDataObject.h"
 #include "tests/aax/AAXTestSupport.h"
 #include "tests/aax/tool/HostToolProcess.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -399,5 +402,93 @@ TEST(StateBoundsThroughTheBundle, SavedStateChunksAreRestored)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::string::npos, said.find("refused")) << said;
         EXPECT_EQ(saved, again);
+    }
+}
+
+namespace
+{
+
+// The skin state inside the chunks of a file saved by --save-chunk: the value stored under each
+// persistent parameter's or string's identifier, as the plug-in reads it.
+std::map<std::string, std::string> SkinStateValues(const std::string& path)
+{
+    const std::string text = HostToolTest::ReadText(path);
+    const std::size_t start = text.find("<?xml");
+    const std::size_t end = text.find("</Preset>");
+    std::map<std::string, std::string> values;
+    Orvex::Serialization::CXmlDataObject document("Preset", 0);
+    if (start == std::string::npos || end == std::string::npos ||
+        !document.LoadFromString(text.c_str() + start, static_cast<int>(end + 9 - start)))
+        return values;
+    const TiXmlElement* state = document.GetElement()->FirstChildElement("GUI");
+    state = state != nullptr ? state->FirstChildElement("state") : nullptr;
+    for (const char* list : {"paramStates", "stringStates"})
+    {
+        const TiXmlElement* items = state != nullptr ? state->FirstChildElement(list) : nullptr;
+        for (const TiXmlElement* item = items != nullptr ? items->FirstChildElement() : nullptr;
+             item != nullptr; item = item->NextSiblingElement())
+        {
+            const TiXmlElement* name = item->FirstChildElement("name");
+            const TiXmlElement* value = item->FirstChildElement("value");
+            if (name != nullptr && value != nullptr)
+                values[name->GetText() != nullptr ? name->GetText() : ""] =
+                    value->GetText() != nullptr ? value->GetText() : "";
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+// Identifiers and strings of the skin's state come back with every character, white space
+// included, from a chunk and from a preset file, over a skin whose defaults differ.
+TEST(StateBoundsThroughTheTool, WhiteSpaceInIdentifiersAndStringsComesBack)
+{
+    const std::string folder = OrvexTest::TestFolder();
+    const std::string config = folder + "/config";
+    mkdir(config.c_str(), 0700);
+    const CBundleCopy bundle(ORVEX_STEREO_BUNDLE);
+    const std::string skin = bundle.data + "/Skins/default.xml";
+    // As attributes in the skin (references for the characters an attribute would not keep)
+    // and as the texts they are.
+    const std::string id = "  p  q&#9;&#13;&#10;r  ";
+    const std::string idText = "  p  q\t\r\nr  ";
+    const std::string text = "  a&#13;b&#9;c&#10;d  ...  end  ";
+    const std::string textText = "  a\rb\tc\nd  ...  end  ";
+    const auto Skin = [&](const std::string& number, const std::string& s, const std::string& b)
+    {
+        WriteText(skin, "<SKIN><PARAM id=\"" + id +
+                            "\" persistent=\"true\" min=\"0\" max=\"10\" default=\"" + number +
+                            "\"/><STRING id=\"s\" persistent=\"true\" default=\"" + s +
+                            "\"/><STRING id=\"b\" persistent=\"true\" default=\"" + b +
+                            "\"/><TEXT string_id=\"s\" width=\"100\"/></SKIN>");
+    };
+    const std::map<std::string, std::string> expected = {
+        {idText, "7"}, {"s", textText}, {"b", " \r\n "}};
+
+    Skin("7", text, " &#13;&#10; ");
+    const std::string first = folder + "/first.chunk";
+    const CRun saved =
+        RunTool({"editor", bundle.root, "--png", folder + "/e.png", "--save-chunk", first}, config);
+    ASSERT_EQ(0, saved.status) << saved.err.substr(0, 2000);
+    EXPECT_EQ(expected, SkinStateValues(first));
+
+    // The same document as a preset file.
+    const std::string whole = HostToolTest::ReadText(first);
+    const std::size_t start = whole.find("<?xml");
+    ASSERT_NE(std::string::npos, start);
+    const std::string preset = folder + "/saved.preset";
+    WriteText(preset, whole.substr(start, whole.find("</Preset>") + 9 - start));
+
+    Skin("2", "zz", "yy");
+    for (const char* option : {"--load-chunk", "--preset-file"})
+    {
+        SCOPED_TRACE(option);
+        const std::string again = folder + "/again.chunk";
+        const CRun loaded = RunTool({"editor", bundle.root, "--png", folder + "/e.png", option,
+                                     option[2] == 'l' ? first : preset, "--save-chunk", again},
+                                    config);
+        ASSERT_EQ(0, loaded.status) << loaded.err.substr(0, 2000);
+        EXPECT_EQ(expected, SkinStateValues(again));
     }
 }

@@ -250,6 +250,68 @@ TEST(CXmlDataObjectTest, EmptyStringAndEmptyBlockSurviveSavingAndLoading)
     }
 }
 
+// Every text comes back as written, through a string and through a file, in every form: the
+// reader would condense white space that is written as it is.
+TEST_F(CXmlFileTest, TextsComeBackWithAllTheirWhiteSpace)
+{
+    const std::vector<std::string> texts = {
+        "x  y",       " lead",
+        "trail ",     "  a\rb\tc\nd  ...  end  ",
+        " ",          "   ",
+        "\t",         "\r\n",
+        " \r \n ",    "a \tb",
+        "a   b    c", " \tx",
+        "\t\tx\t\t",  "&#x41; & &amp; &#65;",
+        "&#x",        "a&#x20;b",
+        "<]]>\"'",    "plain",
+    };
+    const std::string path = folder + "/texts.xml";
+    for (int mode = 0; mode <= 2; ++mode)
+    {
+        CXmlDataObject xml("Root", mode);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            xml.WriteString(("t" + std::to_string(i)).c_str(), texts[i].c_str());
+        CXmlDataObject fromString("Root", mode);
+        ASSERT_TRUE(Load(fromString, Print(xml)));
+        ASSERT_TRUE(xml.SaveFile(path.c_str()));
+        CXmlDataObject fromFile("Root", mode);
+        ASSERT_TRUE(fromFile.LoadFile(path.c_str()));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            const std::string key = "t" + std::to_string(i);
+            EXPECT_EQ(texts[i], ReadText(fromString, key.c_str())) << mode << " " << i;
+            EXPECT_EQ(texts[i], ReadText(fromFile, key.c_str())) << mode << " " << i;
+        }
+    }
+}
+
+// Documents written before keep reading as they did: indentation makes no text, and white space
+// in a text is condensed as it always was.
+TEST(CXmlDataObjectTest, EarlierDocumentsReadAsBefore)
+{
+    CXmlDataObject xml("Root", 0);
+    ASSERT_TRUE(Load(xml, std::string(kDeclaration) +
+                              "\n<Root>\n    <o>\n        <n>  12  </n>\n    </o>\n"
+                              "    <s>  a   b\n c  </s>\n    <e>\n    </e>\n</Root>\n"));
+    EXPECT_EQ("a b c", ReadText(xml, "s"));
+    EXPECT_EQ("", ReadText(xml, "e"));
+    CXmlDataObject again("Root", 0);
+    ASSERT_TRUE(Load(again, Print(xml)));
+    EXPECT_EQ("a b c", ReadText(again, "s"));
+    int number = 0;
+    struct SNumber : IDeSerialize
+    {
+        int* number;
+        bool DeSerialize(const IReadDataStream& stream) override
+        {
+            return stream.ReadInt("n", *number);
+        }
+    } object;
+    object.number = &number;
+    ASSERT_TRUE(xml.ReadObject("o", object));
+    EXPECT_EQ(12, number);
+}
+
 TEST(CXmlDataObjectTest, DataThatIsNotBase64FailsToRead)
 {
     CXmlDataObject xml("Root", 0);
