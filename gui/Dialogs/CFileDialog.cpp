@@ -1,10 +1,12 @@
 #include "gui/Dialogs/CFileDialog.h"
 
 #include "core/Core/CFilePath.h"
+#include "gui/IWidget.h"
 #include "gui/Private/CAutoreleaseScope.h"
 #include "gui/Private/CModalRun.h"
 
 #include <AppKit/NSSavePanel.h>
+#include <AppKit/NSView.h>
 #include <Foundation/NSArray.h>
 #include <Foundation/NSString.h>
 
@@ -92,12 +94,16 @@ void CFileDialog::GetDirectoryAndFile(Core::CCharString& directory, Core::CCharS
     file = name ? name.get() : "";
 }
 
-bool CFileDialog::Show(IWidget*, char*& out)
+bool CFileDialog::Show(IWidget* parent, char*& out)
 {
     out = nullptr;
     Private::CAutoreleaseScope scope;
     panel->setTreatsFilePackagesAsDirectories(YES);
-    Private::CModalRun run(nullptr);
+    // The run is over the window it was opened from, not the key one: under a window manager
+    // that gives no focus on map the key window may be another, or none, and closing the
+    // editor would then leave the panel up.
+    NSView* view = parent != nullptr ? parent->GetSystemHandle() : nullptr;
+    Private::CModalRun run(view != nullptr ? view->window() : nullptr);
     const bool ok = !run.Ended() && RunModal();
     if (!ok)
     {

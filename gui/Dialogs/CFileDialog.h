@@ -39,7 +39,8 @@ public:
     // proposed.
     void SetInitialPath(const char* path);
     // Runs the dialog; on true out is a new array (delete[]) with the chosen path, on false null.
-    // The parent is not used.
+    // The run is over the parent's window (the key window without one): taking that window
+    // away (EndModalRunsOver) ends it.
     bool Show(IWidget* parent, char*& out);
 
 protected:

@@ -4,8 +4,11 @@
 #include "core/Core/TCommand.h"
 #include "gui/CFrameWindow.h"
 #include "gui/CWidgetAdapter.h"
+#include "gui/Dialogs/CFileOpenDialog.h"
 #include "gui/PlatformServices.h"
 #include "gui/RuntimeClasses.h"
+
+#include <AppKit/NSSavePanel.h>
 
 #include <functional>
 #include <string>
@@ -310,6 +313,45 @@ TEST_F(CWindowTest, EndingTheRunsOverAWindowEndsItsDialogAndWhatRunsInsideOnly)
     };
     unrelated.RunModal();
     EXPECT_TRUE(ranOn) << "the dialog over the other window was ended";
+}
+
+// A file panel runs over the window it was opened from even while another window is key (a
+// window manager that gives no focus on map): taking that window away ends the panel, and a
+// panel that panel would open inside is not started.
+TEST_F(CWindowTest, AFilePanelRunsOverItsOwnWindowNotTheKeyOne)
+{
+    GUI::CFrameWindow editor;
+    GUI::CFrameWindow other;
+    ASSERT_TRUE(editor.Create(static_cast<NSWindow*>(nullptr)));
+    ASSERT_TRUE(other.Create(static_cast<NSWindow*>(nullptr)));
+    other.GetNativeWindow()->makeKeyWindow();
+    struct SPanels
+    {
+        NSWindow* editor;
+        GUI::IWidget* from;
+        int runs;
+    } panels{editor.GetNativeWindow(), editor.GetContentWidget(), 0};
+    OrvexSetFilePanelResponder(
+        [](NSSavePanel*, void* context) -> NSInteger
+        {
+            SPanels& at = *static_cast<SPanels*>(context);
+            if (++at.runs == 1)
+            {
+                GUI::EndModalRunsOver(at.editor);
+                GUI::Dialogs::CFileOpenDialog inner;
+                char* path = nullptr;
+                EXPECT_FALSE(inner.Show(at.from, path));
+                delete[] path;
+            }
+            return NSCancelButton;
+        },
+        &panels);
+    GUI::Dialogs::CFileOpenDialog dialog;
+    char* path = nullptr;
+    EXPECT_FALSE(dialog.Show(editor.GetContentWidget(), path));
+    OrvexSetFilePanelResponder(nullptr, nullptr);
+    delete[] path;
+    EXPECT_EQ(panels.runs, 1) << "the panel's run was not ended with the window it was opened from";
 }
 
 TEST_F(CWindowTest, OwnedContentIsDeletedWhenReplacedBorrowedContentNever)
