@@ -1,6 +1,6 @@
 // The editor and its dialogs on screens smaller than they are: at 640 x 480 with a panel that
-// takes the top of the work area (a dock window of the test's own, under a window manager), and
-// at 517 x 333. Each window lies within the work area as the manager reports it; what does not
+// takes the top of the work area (a dock window of the test's own), and at 517 x 333, bare and
+// with a bar along the bottom. Bare, no manager reports a work area: the panels' struts leave it. Each window lies within the work area as the manager reports it; what does not
 // fit scrolls into view by the bars at the right and bottom edges of the part that scrolls,
 // while a dialog's row of buttons stays in view below it. The editor's menu button, scrolled to,
 // opens the menu, and the dialogs' Ok and Cancel, clicked where they show, do what they say.
@@ -28,6 +28,8 @@ const int kGlobalSettingsRow = 11;
 // save panel and the settings dialogs need with a manager's frame, though not less than the
 // screen is.
 const int kPanelHeight = 64;
+// The height of a bar along the bottom of the screen.
+const int kBarHeight = 20;
 
 // A button of a dialog: its centre from the dialog's right and bottom edges.
 struct CButtonPlace
@@ -64,49 +66,66 @@ std::ostream& operator<<(std::ostream& out, const CRect& rect)
 class SmallScreenLiveTest : public LiveSettingsEditorTest
 {
 protected:
-    // Under a window manager, a panel along the top of the screen: a dock window with a strut,
-    // which the manager takes off the work area. Ready once the work area says so.
-    void AddPanel()
+    // A panel along the top or the bottom of the screen: a dock window with a strut, which a
+    // manager takes off the work area it reports, and the editor off the screen where none
+    // reports one. Ready once the work area says so (or, bare, once it shows).
+    void AddPanel(int height, bool atBottom)
     {
-        if (!x.UnderWindowManager())
-        {
-            GTEST_SKIP() << "a panel takes room of the work area only under a window manager";
-        }
         const std::vector<int> screen = x.WorkArea();
         xcb_connection_t* link = x.Get();
         const xcb_window_t panel = xcb_generate_id(link);
         const uint32_t black = 0;
-        xcb_create_window(link, XCB_COPY_FROM_PARENT, panel, x.Root(), 0, 0,
-                          static_cast<uint16_t>(screen[2]), kPanelHeight, 0,
+        const int y = atBottom ? screen[3] - height : 0;
+        xcb_create_window(link, XCB_COPY_FROM_PARENT, panel, x.Root(), 0, static_cast<int16_t>(y),
+                          static_cast<uint16_t>(screen[2]), static_cast<uint16_t>(height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
                           &black);
         const xcb_atom_t dock = x.Atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_WINDOW_TYPE"),
                             XCB_ATOM_ATOM, 32, 1, &dock);
         // left, right, top, bottom, then each side's start and end
-        const uint32_t strut[12] = {
-            0, 0, kPanelHeight, 0, 0, 0, 0, 0, 0, static_cast<uint32_t>(screen[2] - 1), 0, 0};
+        const uint32_t end = static_cast<uint32_t>(screen[2] - 1);
+        const uint32_t strut[12] = {0, 0, atBottom ? 0u : static_cast<uint32_t>(height),
+                                    atBottom ? static_cast<uint32_t>(height) : 0u, 0, 0, 0, 0, 0,
+                                    atBottom ? 0u : end, 0, atBottom ? end : 0u};
         xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_STRUT_PARTIAL"),
                             XCB_ATOM_CARDINAL, 32, 12, strut);
         xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, x.Atom("_NET_WM_STRUT"),
                             XCB_ATOM_CARDINAL, 32, 4, strut);
         // Where it is put (a program's position and size): a manager places it nowhere else.
-        const uint32_t hints[18] = {1 | 2 | 4 | 8, 0, 0, static_cast<uint32_t>(screen[2]),
-                                    kPanelHeight};
+        const uint32_t hints[18] = {1 | 2 | 4 | 8, 0, static_cast<uint32_t>(y),
+                                    static_cast<uint32_t>(screen[2]),
+                                    static_cast<uint32_t>(height)};
         xcb_change_property(link, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NORMAL_HINTS,
                             XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
         xcb_map_window(link, panel);
         xcb_flush(link);
         desktopWindows.push_back(panel);
-        ASSERT_TRUE(WaitFor([&] { return x.WorkArea()[1] >= kPanelHeight; }))
+        if (!x.UnderWindowManager())
+        {
+            panelTop = atBottom ? 0 : height;
+            panelBottom = atBottom ? height : 0;
+            ASSERT_TRUE(WaitFor([&] { return x.IsMapped(panel); })) << "the panel did not show";
+            return;
+        }
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<int> area = x.WorkArea();
+                return atBottom ? area[1] + area[3] <= screen[3] - height : area[1] >= height;
+            }))
             << "the window manager left the panel's room in the work area";
     }
 
+    // The work area the manager reports, or, bare, the screen less the panel's strut.
     CRect WorkArea()
     {
         const std::vector<int> area = x.WorkArea();
-        return {area[0], area[1], area[2], area[3]};
+        return {area[0], area[1] + panelTop, area[2], area[3] - panelTop - panelBottom};
     }
+
+    int panelTop = 0;    // where no manager reports a work area, the panel's strut
+    int panelBottom = 0;
 
     CRect Place(xcb_window_t shown)
     {
@@ -312,7 +331,15 @@ class SmallScreenWithPanelLiveTest : public SmallScreenLiveTest
 {
 protected:
     const char* Screen() const override { return "640x480x24"; }
-    void SetUpDesktop() override { AddPanel(); }
+    void SetUpDesktop() override { AddPanel(kPanelHeight, false); }
+};
+
+// 517 x 333, a bar along the bottom (where a dialog's buttons are).
+class SmallerScreenWithBarLiveTest : public SmallScreenLiveTest
+{
+protected:
+    const char* Screen() const override { return "517x333x24"; }
+    void SetUpDesktop() override { AddPanel(kBarHeight, true); }
 };
 
 // 517 x 333, bare or with a window manager's frames.
@@ -329,6 +356,12 @@ TEST_F(SmallScreenWithPanelLiveTest, TheEditorsMenuAndEveryDialogsButtonsShowInT
 }
 
 TEST_F(SmallerScreenLiveTest, TheEditorsMenuAndEveryDialogsButtonsShowInTheWorkArea)
+{
+    ASSERT_TRUE(RunUser([&] { EXPECT_TRUE(ComesIntoWorkArea(window)) << "the editor"; }));
+    EveryDialogsButtonsWork();
+}
+
+TEST_F(SmallerScreenWithBarLiveTest, TheEditorsMenuAndEveryDialogsButtonsShowAboveTheBar)
 {
     ASSERT_TRUE(RunUser([&] { EXPECT_TRUE(ComesIntoWorkArea(window)) << "the editor"; }));
     EveryDialogsButtonsWork();

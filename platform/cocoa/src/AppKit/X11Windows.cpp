@@ -56,6 +56,9 @@ struct WindowsState
     xcb_atom_t workAreaAtom = XCB_NONE;
     xcb_atom_t currentDesktopAtom = XCB_NONE;
     xcb_atom_t frameExtentsAtom = XCB_NONE;
+    xcb_atom_t clientListAtom = XCB_NONE;
+    xcb_atom_t strutAtom = XCB_NONE;
+    xcb_atom_t strutPartialAtom = XCB_NONE;
     // What the manager leaves to windows (X coordinates: x, y, width, height), read once and
     // again when the root window says it changed; and the frame it puts round our windows
     // (left, right, top, bottom), once one of ours was framed.
@@ -690,6 +693,80 @@ bool RetakeFocusFromNobody(WindowsState& windows, XWindow* entry,
     return true;
 }
 
+// Where no manager says what it leaves to windows, what the panels leave: the screen less the
+// struts of the shown top-level windows (a reparenting manager's frames, or their clients),
+// as a manager works its area out. The panels found are watched for changes of their struts.
+void AreaLeftByStruts(int32_t width, int32_t height, int32_t area[4])
+{
+    WindowsState& windows = Windows();
+    const xcb_window_t root = Screen()->root;
+    uint32_t side[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(Link(), xcb_query_tree(Link(), root), nullptr);
+    std::vector<xcb_window_t> candidates;
+    if (tree != nullptr)
+    {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        candidates.assign(children, children + xcb_query_tree_children_length(tree));
+        free(tree);
+    }
+    const auto strutOf = [&](xcb_window_t id)
+    {
+        std::vector<uint32_t> strut = Property32(id, windows.strutPartialAtom);
+        if (strut.size() < 4)
+        {
+            strut = Property32(id, windows.strutAtom);
+        }
+        return strut;
+    };
+    for (const xcb_window_t top : candidates)
+    {
+        if (FindById(top) != nullptr || !IsViewable(top))
+        {
+            continue;
+        }
+        std::vector<uint32_t> strut = strutOf(top);
+        xcb_window_t holder = top;
+        if (strut.size() < 4)
+        {
+            // A frame: its client has the strut.
+            xcb_query_tree_reply_t* inner =
+                xcb_query_tree_reply(Link(), xcb_query_tree(Link(), top), nullptr);
+            if (inner != nullptr)
+            {
+                const xcb_window_t* children = xcb_query_tree_children(inner);
+                const int count = xcb_query_tree_children_length(inner);
+                for (int child = 0; child < count && strut.size() < 4; ++child)
+                {
+                    strut = strutOf(children[child]);
+                    holder = children[child];
+                }
+                free(inner);
+            }
+        }
+        if (strut.size() < 4)
+        {
+            continue;
+        }
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(Link(), holder, XCB_CW_EVENT_MASK, &mask);
+        for (int at = 0; at < 4; ++at)
+        {
+            side[at] = std::max(side[at], strut[at]);
+        }
+    }
+    const auto clamp = [](uint32_t value, int32_t limit)
+    { return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(limit))); };
+    const int32_t left = clamp(side[0], width);
+    const int32_t right = clamp(side[1], width - left);
+    const int32_t top = clamp(side[2], height);
+    const int32_t bottom = clamp(side[3], height - top);
+    area[0] = left;
+    area[1] = top;
+    area[2] = width - left - right;
+    area[3] = height - top - bottom;
+}
+
 } // namespace
 
 XWindow* Find(NSWindow* window)
@@ -842,10 +919,16 @@ void HandleProperty(const xcb_property_notify_event_t* event)
     {
         // The work area, the desktop shown or the manager changed: read again when next asked.
         if (event->atom == windows.workAreaAtom || event->atom == windows.currentDesktopAtom ||
-            event->atom == windows.supportingCheckAtom)
+            event->atom == windows.supportingCheckAtom || event->atom == windows.clientListAtom)
         {
             windows.areaKnown = false;
         }
+        return;
+    }
+    if (event->atom == windows.strutAtom || event->atom == windows.strutPartialAtom)
+    {
+        // A panel's room changed (one we watch, as it had a strut).
+        windows.areaKnown = false;
         return;
     }
     XWindow* entry = FindById(event->window);
@@ -950,6 +1033,9 @@ void WindowsConnected()
     windows.workAreaAtom = InternAtom("_NET_WORKAREA");
     windows.currentDesktopAtom = InternAtom("_NET_CURRENT_DESKTOP");
     windows.frameExtentsAtom = InternAtom("_NET_FRAME_EXTENTS");
+    windows.clientListAtom = InternAtom("_NET_CLIENT_LIST");
+    windows.strutAtom = InternAtom("_NET_WM_STRUT");
+    windows.strutPartialAtom = InternAtom("_NET_WM_STRUT_PARTIAL");
     windows.areaKnown = false;
     windows.extentsKnown = false;
     // The root window tells when the work area changes (a panel comes or goes).
@@ -1163,12 +1249,18 @@ NSRect X11ContentArea()
         const size_t at = 4 * (desktop.empty() ? 0 : desktop.front());
         const bool given = areas.size() >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0 &&
                            areas[at + 2] <= 32767 && areas[at + 3] <= 32767;
-        windows.area[0] = given ? static_cast<int32_t>(areas[at]) : 0;
-        windows.area[1] = given ? static_cast<int32_t>(areas[at + 1]) : 0;
-        windows.area[2] =
-            given ? static_cast<int32_t>(areas[at + 2]) : static_cast<int32_t>(screen.size.width);
-        windows.area[3] =
-            given ? static_cast<int32_t>(areas[at + 3]) : static_cast<int32_t>(screen.size.height);
+        if (given)
+        {
+            for (size_t side = 0; side < 4; ++side)
+            {
+                windows.area[side] = static_cast<int32_t>(areas[at + side]);
+            }
+        }
+        else
+        {
+            OrvexX11::AreaLeftByStruts(static_cast<int32_t>(screen.size.width),
+                                       static_cast<int32_t>(screen.size.height), windows.area);
+        }
         windows.managed = !OrvexX11::Property32(root, windows.supportingCheckAtom).empty();
         windows.areaKnown = true;
     }
@@ -1189,7 +1281,10 @@ NSRect X11ContentArea()
     const CGFloat x = windows.area[0] + left;
     const CGFloat y = windows.area[1] + top;
     const CGFloat width = windows.area[2] - left - right;
-    const CGFloat height = windows.area[3] - top - bottom;
+    // A manager whose frame is not known yet may put its title bar above the place asked or
+    // take the place for its frame's: room for it below too keeps the window in either way.
+    const CGFloat unknownFrame = windows.managed && !windows.extentsKnown ? top : 0;
+    const CGFloat height = windows.area[3] - top - bottom - unknownFrame;
     const NSRect area = NSMakeRect(x, screen.size.height - y - height, width, height);
     const NSRect shown = NSIntersectionRect(area, screen);
     return shown.size.width > 0 && shown.size.height > 0 ? shown : screen;
